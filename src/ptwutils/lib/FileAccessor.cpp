@@ -1,0 +1,7 @@
+#include "FileAccessor.h"
+
+namespace zor::io {
+
+FileAccessor::~FileAccessor() = default;
+
+} // namespace zor::io

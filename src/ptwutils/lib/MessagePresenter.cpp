@@ -1,0 +1,7 @@
+#include "MessagePresenter.h"
+
+namespace zor::gui {
+
+MessagePresenter::~MessagePresenter() = default;
+
+} // namespace zor::gui
