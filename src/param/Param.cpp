@@ -1,0 +1,930 @@
+#include "Param.h"
+
+#include "ChildNotFoundException.h"
+#include "HLogger.h"
+#include "ParamPrivate.h"
+#include "System.h"
+#include "Transaction.h"
+#include "UiTexts.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QMetaEnum>
+#include <QRegExp>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace zor::param {
+
+namespace {
+
+const char* const textContext = "zor::param::Param";
+
+// Every parameter alive, so that identities read from documents ("dependentsAddr") are only followed when they
+// name one. Never destroyed: parameters with static storage may outlive any other static object.
+struct LiveParams
+{
+    std::mutex mutex;
+    QSet<const Param*> params;
+};
+
+LiveParams& liveParams()
+{
+    static LiveParams* live = new LiveParams;
+    return *live;
+}
+
+Param* liveParam(quintptr identity)
+{
+    LiveParams& live = liveParams();
+    std::lock_guard<std::mutex> locker(live.mutex);
+    const auto it = live.params.constFind(reinterpret_cast<const Param*>(identity));
+    return it == live.params.constEnd() ? nullptr : const_cast<Param*>(*it);
+}
+
+std::atomic<quint64> modificationCounter{0};
+
+QString translated(const QByteArray& source)
+{
+    if (source.isNull())
+        return QString();
+    return QCoreApplication::translate(textContext, source.constData());
+}
+
+// The role written in the element's own document; only "extended" matters here.
+bool isInExtendedDocument(const QDomElement& element)
+{
+    const QDomElement top = element.ownerDocument().documentElement();
+    return top.attribute(QStringLiteral("docrole")) == QLatin1String("extended");
+}
+
+int widgetPropertiesFromText(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    static const QMetaEnum metaEnum = QMetaEnum::fromType<Param::WidgetProps>();
+    bool ok = false;
+    const int value = metaEnum.keysToValue(text.toLatin1().constData(), &ok);
+    return ok ? value : -1;
+}
+
+} // namespace
+
+const QStringList Param::typeNames = {
+    QStringLiteral("un-typed Param"), QStringLiteral("Config"),  QStringLiteral("Param Group"),
+    QStringLiteral("Param List"),     QStringLiteral("Leaf"),    QStringLiteral("Input"),
+    QStringLiteral("Output"),         QStringLiteral("Runtime"), QStringLiteral("Dependency Forwarder"),
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Construction and the tree
+
+Param::Param(Param* parent, const QString& name)
+    : QObject(nullptr)
+    , d(new ParamPrivate)
+{
+    setObjectName(name.isNull() ? QStringLiteral("un-named_object") : name);
+    {
+        LiveParams& live = liveParams();
+        std::lock_guard<std::mutex> locker(live.mutex);
+        live.params.insert(this);
+    }
+    setParentParam(parent);
+}
+
+Param::~Param()
+{
+    {
+        LiveParams& live = liveParams();
+        std::lock_guard<std::mutex> locker(live.mutex);
+        live.params.remove(this);
+    }
+    Param::prepareToDie();
+    // Each child detaches itself while it is destroyed, which shortens the list.
+    while (!d->children.isEmpty())
+        delete d->children.last();
+    detachFromParent();
+    delete d;
+    d = nullptr;
+}
+
+void Param::setParentParam(Param* newParent)
+{
+    if (newParent == d->parent)
+        return;
+    detachFromParent();
+    if (!newParent)
+        return;
+    d->parent = newParent;
+    newParent->d->children.append(this);
+    newParent->forgetCachedChild(objectName());
+    newParent->childAdded(this);
+}
+
+void Param::detachFromParent()
+{
+    Param* former = d->parent;
+    if (!former)
+        return;
+    former->forgetCachedChild(objectName());
+    former->d->children.removeAll(this);
+    d->parent = nullptr;
+    former->childRemoved(this);
+}
+
+QList<Param*>& Param::children()
+{
+    return d->children;
+}
+
+const QList<Param*>& Param::children() const
+{
+    return d->children;
+}
+
+Param* Param::parentParam()
+{
+    return d->parent;
+}
+
+const Param* Param::parentParam() const
+{
+    return d->parent;
+}
+
+Param* Param::root()
+{
+    Transaction guard;
+    Param* p = this;
+    while (p->d->parent)
+        p = p->d->parent;
+    return p;
+}
+
+const Param* Param::root() const
+{
+    return const_cast<Param*>(this)->root();
+}
+
+unsigned Param::depth(unsigned start) const
+{
+    Transaction guard;
+    for (const Param* p = d->parent; p; p = p->d->parent)
+        ++start;
+    return start;
+}
+
+bool Param::isSelfOrDescendantOf(const Param* other) const
+{
+    if (!other)
+        return false;
+    for (const Param* p = this; p; p = p->d->parent) {
+        if (p == other)
+            return true;
+    }
+    return false;
+}
+
+void Param::moveChildToEnd(const Param& child)
+{
+    const int index = d->children.indexOf(const_cast<Param*>(&child));
+    if (index < 0) {
+        throw zor::Exception(
+            QStringLiteral("%1 param \"%2\" is not a direct child of \"this\" (%3)\n")
+                .arg(QStringLiteral("void zor::param::Param::moveChildToEnd(const zor::param::Param&)"), child.path(),
+                     path()),
+            zor::Exception::Misuse);
+    }
+    d->children.move(index, d->children.size() - 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Lookup
+
+Param* Param::operator[](const QString& name)
+{
+    if (Param** cell = d->childCache.object(name)) {
+        if (*cell)
+            return *cell;
+        throw ChildNotFoundException(this, name);
+    }
+    Param* found = findChild(name, 0);
+    d->childCache.insert(name, new Param*(found), 1);
+    if (!found)
+        throw ChildNotFoundException(this, name);
+    return found;
+}
+
+Param* Param::findChild(const QString& name, int depth) const
+{
+    for (Param* child : d->children) {
+        if (child->objectName() == name)
+            return child;
+    }
+    if (depth == 0)
+        return nullptr;
+    const int next = depth < 0 ? -1 : depth - 1;
+    for (Param* child : d->children) {
+        if (Param* found = child->findChild(name, next))
+            return found;
+    }
+    return nullptr;
+}
+
+Param* Param::nearest(const QString& name, int depth)
+{
+    Param* p = d->parent;
+    if (!p)
+        throwHasNoParent();
+    if (Param* found = p->findChild(name, depth))
+        return found;
+    if (p->objectName() == name)
+        return p;
+    return p->nearest(name, depth);
+}
+
+Param* Param::resolvePath(QStringList& components)
+{
+    Transaction guard;
+    Param* n = this;
+    while (!components.isEmpty()) {
+        const QString c = components.takeFirst();
+        if (c == QLatin1String("."))
+            return n;
+        if (c.isEmpty())
+            return nullptr;
+        if (c.startsWith(QLatin1Char('@'))) {
+            const auto& kids = n->d->children;
+            const auto ui = std::find_if(kids.cbegin(), kids.cend(), [](const Param* child) {
+                return child->objectName().endsWith(QLatin1String("_ui"), Qt::CaseSensitive);
+            });
+            if (ui != kids.cend())
+                n = *ui;
+            continue;
+        }
+        if (c.startsWith(QLatin1Char('~'))) {
+            QRegExp expression(c.mid(1), Qt::CaseSensitive);
+            Param* match = nullptr;
+            for (Param* child : n->d->children) {
+                if (expression.indexIn(child->objectName()) >= 0) {
+                    match = child;
+                    break;
+                }
+            }
+            if (!match)
+                return nullptr;
+            n = match;
+            continue;
+        }
+        if (c.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint index = c.mid(1).toUInt(&ok, 10);
+            if (!ok || index >= static_cast<uint>(n->d->children.size()))
+                return nullptr;
+            n = n->d->children.at(static_cast<int>(index));
+            continue;
+        }
+        try {
+            n = (*n)[c];
+        } catch (const ChildNotFoundException&) {
+            return nullptr;
+        }
+    }
+    return n;
+}
+
+Param* Param::findByPath(const QString& path)
+{
+    Transaction guard;
+    Param* top = System::instance();
+    if (!top)
+        return nullptr;
+    QStringList components = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return top->resolvePath(components);
+}
+
+void Param::forgetCachedChild(const QString& name)
+{
+    if (name.isNull() || d->dying)
+        d->childCache.clear();
+    else
+        d->childCache.remove(name);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Paths and names
+
+QString Param::path() const
+{
+    Transaction guard;
+    QStringList names;
+    for (const Param* p = this; p->d->parent; p = p->d->parent)
+        names.prepend(p->objectName());
+    if (names.isEmpty())
+        return QString();
+    return QLatin1Char('/') + names.join(QLatin1Char('/'));
+}
+
+QString Param::relativePath(const Param* from) const
+{
+    Transaction guard;
+    const QString target = path();
+    if (!from)
+        return target;
+    const QStringList to = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QStringList start = from->path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    int shared = 0;
+    while (shared < to.size() && shared < start.size() && to.at(shared) == start.at(shared))
+        ++shared;
+    const int up = start.size() - shared;
+    if (up > 4)
+        return target;
+    return QStringLiteral("../").repeated(up) + to.mid(shared).join(QLatin1Char('/'));
+}
+
+bool Param::isValidName(const QString& name)
+{
+    static const QRegularExpression expression(QStringLiteral("\\A[A-Za-z_:][A-Za-z_:0-9\\-\\.]*\\z"));
+    return expression.match(name).hasMatch();
+}
+
+bool Param::isValidPath(const QString& path)
+{
+    const QStringList components = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::all_of(components.cbegin(), components.cend(), [](const QString& c) { return isValidName(c); });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// UI texts and flags
+
+void Param::setUiName(const QString& name)
+{
+    d->uiName = name.toUtf8();
+}
+
+void Param::setUiTextKey(const QString& key)
+{
+    if (key.isEmpty()) {
+        d->uiTextKey = QString();
+        d->uiName = QByteArray();
+        d->helpString = QByteArray();
+        d->helpFile = QByteArray();
+        return;
+    }
+    d->uiTextKey = key;
+    const UiTexts texts = uiTextsForKey(key);
+    d->uiName = texts.uiName;
+    d->helpString = texts.helpString;
+    d->helpFile = texts.helpFile;
+}
+
+QString Param::uiTextKey() const
+{
+    return d->uiTextKey;
+}
+
+QString Param::defaultUiName() const
+{
+    if (d->defaultUiNameCache.isNull()) {
+        QString name = objectName();
+        if (name.startsWith(QLatin1Char('_')))
+            name.remove(0, 1);
+        name.replace(QLatin1Char('_'), QLatin1Char(' '));
+        // Keep an empty result distinguishable from "not computed yet".
+        d->defaultUiNameCache = name.isNull() ? QStringLiteral("") : name;
+    }
+    return d->defaultUiNameCache;
+}
+
+void Param::setShown(bool shown)
+{
+    d->shown = shown;
+}
+
+Param::LockState Param::lockState() const
+{
+    return d->lockState;
+}
+
+void Param::setLockState(LockState state)
+{
+    d->lockState = state;
+    d->unlockSerial = 0;
+}
+
+quint64 Param::unlockForCurrentTransaction()
+{
+    d->unlockSerial = Transaction::serial();
+    return d->unlockSerial;
+}
+
+bool Param::isLocked() const
+{
+    for (const Param* p = this; p; p = p->d->parent) {
+        switch (p->d->lockState) {
+        case NOT_SET:
+            continue;
+        case UNLOCKED:
+            return false;
+        case LOCKED:
+            return p->d->unlockSerial != Transaction::serial();
+        }
+    }
+    return false;
+}
+
+int Param::checkState() const
+{
+    return d->checkState;
+}
+
+void Param::setCheckState(int state)
+{
+    d->checkState = state;
+}
+
+bool Param::isCheckEnabled() const
+{
+    for (const Param* p = this; p; p = p->d->parent) {
+        if (p->d->checkState == 1)
+            return true;
+        if (p->d->checkState == 2)
+            return false;
+    }
+    return true;
+}
+
+bool Param::isValid() const
+{
+    QString discarded;
+    return isValid(discarded);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Transaction flags
+
+bool Param::isAffected() const
+{
+    return d->affected;
+}
+
+bool Param::isDying() const
+{
+    return d->dying;
+}
+
+bool Param::isOnDeathRow() const
+{
+    return d->onDeathRow;
+}
+
+bool Param::isInAffectedList() const
+{
+    Transaction guard;
+    return Transaction::isAffected(this);
+}
+
+void Param::clearAffectedFlag()
+{
+    d->affected = false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Dependencies
+
+void Param::addDependency(Param* other)
+{
+    // A parameter depending on itself would make the affected mark travel forever.
+    if (!other || other == this)
+        return;
+    Transaction guard;
+    d->dependencies.insert(other);
+    other->d->dependents.insert(this);
+}
+
+void Param::ensureDependency(Param* other)
+{
+    Transaction guard;
+    if (!d->dependencies.contains(other))
+        addDependency(other);
+}
+
+void Param::removeDependency(Param* other)
+{
+    if (!other)
+        return;
+    Transaction guard;
+    d->dependencies.remove(other);
+    other->d->dependents.remove(this);
+}
+
+void Param::clearDependencies()
+{
+    Transaction guard;
+    while (!d->dependencies.isEmpty())
+        removeDependency(*d->dependencies.begin());
+}
+
+void Param::clearDependents()
+{
+    Transaction guard;
+    while (!d->dependents.isEmpty())
+        (*d->dependents.begin())->removeDependency(this);
+}
+
+QSet<Param*> Param::dependencies() const
+{
+    Transaction guard;
+    return d->dependencies;
+}
+
+QSet<Param*> Param::dependents() const
+{
+    Transaction guard;
+    return d->dependents;
+}
+
+QStringList Param::dependencyPaths() const
+{
+    Transaction guard;
+    QStringList paths;
+    for (const Param* p : qAsConst(d->dependencies))
+        paths << p->relativePath(this);
+    return paths;
+}
+
+QStringList Param::dependentPaths() const
+{
+    Transaction guard;
+    QStringList paths;
+    for (const Param* p : qAsConst(d->dependents))
+        paths << p->relativePath(this);
+    return paths;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Notifications
+
+void Param::markAffected(bool localOnly)
+{
+    if (d->onDeathRow)
+        return;
+    if (!d->affected) {
+        if (!Transaction::isOwnedByCurrentThread()) {
+            HLogger::error(objectName() + QStringLiteral(" marked affected outside a transaction of its thread"));
+            return;
+        }
+        Transaction::addAffected(this);
+        d->affected = true;
+    }
+    if (localOnly)
+        return;
+    // A copy: a dependent's reaction may change the set.
+    const QSet<Param*> dependents = d->dependents;
+    for (Param* dependent : dependents)
+        dependent->notifyDependencyAffected(this);
+}
+
+void Param::emitAffectedOnce()
+{
+    const quint64 serial = Transaction::serial();
+    if (d->affectedSerial != serial) {
+        d->affectedSerial = serial;
+        Q_EMIT affected();
+    }
+}
+
+void Param::emitAffectedRecursiveOnce()
+{
+    const quint64 serial = Transaction::serial();
+    for (Param* p = this; p; p = p->d->parent) {
+        if (p->d->affectedRecursiveSerial == serial)
+            return;
+        p->d->affectedRecursiveSerial = serial;
+        Q_EMIT p->affectedRecursive();
+    }
+}
+
+bool Param::connectAffected(const QObject* receiver, const char* method)
+{
+    Transaction guard;
+    return static_cast<bool>(QObject::connect(this, SIGNAL(affected()), receiver, method,
+                                              Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection)));
+}
+
+bool Param::connectAffectedRecursive(const QObject* receiver, const char* method)
+{
+    Transaction guard;
+    return static_cast<bool>(QObject::connect(this, SIGNAL(affectedRecursive()), receiver, method,
+                                              Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection)));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Modification stamps
+
+quint64 Param::nextModificationStamp()
+{
+    return modificationCounter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void Param::setModificationStamp(quint64 stamp)
+{
+    d->modificationStamp = stamp;
+}
+
+quint64 Param::lastModified(bool recursive, bool storedOnly) const
+{
+    quint64 stamp = (storedOnly && !isStored()) ? 0 : d->modificationStamp;
+    if (recursive) {
+        for (const Param* child : d->children)
+            stamp = std::max(stamp, child->lastModified(true, storedOnly));
+    }
+    return stamp;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Element helpers
+
+unsigned Param::versionAttribute(const QDomElement& element)
+{
+    bool ok = false;
+    const unsigned version = element.attribute(QStringLiteral("ver"), QStringLiteral("1")).toUInt(&ok, 10);
+    if (ok)
+        return version;
+    HLogger::error(QStringLiteral("could not resolve version attribute of DOM element\n") +
+                   zor::Exception::backtrace(10).join(QLatin1Char('\n')));
+    return 1;
+}
+
+void Param::setVersionAttribute(QDomElement& element, quint64 version)
+{
+    element.setAttribute(QStringLiteral("ver"), QString::number(version));
+}
+
+void Param::applyAttributes(const QDomElement& element)
+{
+    Transaction guard;
+    const QStringList identities =
+        element.attribute(QStringLiteral("dependentsAddr")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& entry : identities) {
+        bool ok = false;
+        const quintptr identity = static_cast<quintptr>(entry.toULongLong(&ok, 16));
+        if (!ok || identity == 0 || identity == reinterpret_cast<quintptr>(this))
+            continue;
+        if (Param* dependent = liveParam(identity))
+            dependent->addDependency(this);
+    }
+    if (!identities.isEmpty()) {
+        setModificationStamp(nextModificationStamp());
+        markAffected(false);
+    }
+    if (isInExtendedDocument(element)) {
+        setUiTextKey(element.attribute(QStringLiteral("trIndex")));
+        const QString flags = element.attribute(QStringLiteral("widgetProperties"));
+        d->widgetProperties = WidgetProps(QFlag(widgetPropertiesFromText(flags)));
+        d->shown = element.attribute(QStringLiteral("isShown")) != QLatin1String("false");
+        if (element.hasAttribute(QStringLiteral("uiName")))
+            setUiName(element.attribute(QStringLiteral("uiName")));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Type names
+
+const QString& Param::staticTypeName()
+{
+    static const QString name = QStringLiteral("Param");
+    return name;
+}
+
+const QString& Param::staticTypePath()
+{
+    static const QString path = QStringLiteral("[QObject][Param]");
+    return path;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Virtual operations
+
+QString Param::uiNameShort() const
+{
+    if (d->uiName.isNull())
+        return defaultUiName();
+    return translated(d->uiName);
+}
+
+QString Param::uiNameLong() const
+{
+    return uiNameShort();
+}
+
+QString Param::uiNameMedium() const
+{
+    return uiNameShort();
+}
+
+Param::WidgetProps Param::widgetProperties() const
+{
+    return d->widgetProperties;
+}
+
+bool Param::isValid(QString& reason) const
+{
+    Transaction guard;
+    if (d->onDeathRow)
+        return true;
+    switch (validate(reason)) {
+    case 0:
+        return false;
+    case 2:
+        return true;
+    default:
+        return areChildrenValid(reason);
+    }
+}
+
+bool Param::isEnabled(const Param* /*child*/) const
+{
+    Transaction guard;
+    return d->parent ? d->parent->isEnabled(this) : true;
+}
+
+bool Param::isShown() const
+{
+    return isEnabled(nullptr) && d->shown;
+}
+
+bool Param::isUiEnabled() const
+{
+    return isEnabled(nullptr) && !isLocked();
+}
+
+QString Param::helpFile() const
+{
+    return translated(d->helpFile);
+}
+
+QString Param::helpString() const
+{
+    return translated(d->helpString);
+}
+
+int Param::valueMetaType() const
+{
+    return 0;
+}
+
+QVariant Param::value() const
+{
+    return QVariant();
+}
+
+bool Param::setValue(const QVariant& /*value*/)
+{
+    return false;
+}
+
+QString Param::uiNamePlusContents() const
+{
+    return uiNameShort();
+}
+
+Param::TypeE Param::type() const
+{
+    return NONE;
+}
+
+bool Param::isStored() const
+{
+    return false;
+}
+
+QString Param::contentsPrefix() const
+{
+    return QString();
+}
+
+void Param::notifyDependencyAffected(const Param* /*dependency*/)
+{
+    markAffected(false);
+}
+
+int Param::validate(QString& /*reason*/) const
+{
+    return 1;
+}
+
+bool Param::areChildrenValid(QString& reason) const
+{
+    for (const Param* child : d->children) {
+        if (!child->isValid(reason))
+            return false;
+    }
+    return true;
+}
+
+void Param::childAdded(Param* /*child*/) {}
+
+void Param::childRemoved(Param* /*child*/) {}
+
+void Param::rollback()
+{
+    d->affected = false;
+}
+
+void Param::commit()
+{
+    emitAffectedOnce();
+    emitAffectedRecursiveOnce();
+    d->affected = false;
+}
+
+void Param::putOnDeathRow()
+{
+    d->onDeathRow = true;
+    if (d->affected)
+        Transaction::removeAffected(this);
+    for (Param* child : d->children)
+        child->putOnDeathRow();
+    if (Transaction::state() != Transaction::REPLACING_FILE) {
+        const QSet<Param*> dependents = d->dependents;
+        for (Param* dependent : dependents)
+            dependent->notifyDependencyAffected(this);
+    }
+}
+
+void Param::leaveDeathRow()
+{
+    d->onDeathRow = false;
+    if (d->affected)
+        Transaction::addAffected(this);
+    for (Param* child : d->children)
+        child->leaveDeathRow();
+}
+
+void Param::prepareToDie()
+{
+    if (d->dying)
+        return;
+    d->dying = true;
+    for (Param* child : d->children)
+        child->prepareToDie();
+    if (d->affected) {
+        if (!d->onDeathRow)
+            Transaction::removeAffected(this);
+        d->affected = false;
+    }
+    clearDependencies();
+    clearDependents();
+}
+
+QString Param::typeName() const
+{
+    return staticTypeName();
+}
+
+QString Param::typePath() const
+{
+    return staticTypePath();
+}
+
+unsigned Param::elementVersion() const
+{
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Private helpers
+
+void Param::setUiNamePlusContents(const QString& text)
+{
+    setValue(QVariant(text));
+}
+
+void Param::throwHasNoParent() const
+{
+    throw zor::Exception(path() + QStringLiteral(".parent<>() ") + objectName() + QStringLiteral(" has no parent"),
+                         zor::Exception::MissingParent);
+}
+
+QString Param::nearestCastPrefix(const QString& className, const QString& name, const Param* found) const
+{
+    return QStringLiteral("%1.nearest<%2>(\"%3\") found \"%4\", but ")
+        .arg(path(), className, name, found ? found->path() : QString());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Exceptions
+
+Param::BadCastException::BadCastException(const Param* object, const QString& className, const QString& prefix,
+                                          const QString& suffix)
+    : zor::Exception(QStringLiteral("%1%2, can't be casted as a %3%4")
+                         .arg(prefix, object ? object->objectName() : QString(), className, suffix),
+                     zor::Exception::Misuse)
+{}
+
+} // namespace zor::param
