@@ -1,0 +1,120 @@
+// Hot paths of the parameter core, each beside its yardstick: an uncontended std::mutex
+// lock/unlock pair for the guard and the stamp, a bare QHash lookup for the child cache.
+#include "ChildNotFoundException.h"
+#include "Param.h"
+#include "Transaction.h"
+
+#include <QCoreApplication>
+#include <QHash>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <mutex>
+
+using zor::param::Param;
+using zor::param::Transaction;
+
+static void uncontendedMutexPair(benchmark::State& state)
+{
+    std::mutex mutex;
+    for (auto _ : state) {
+        mutex.lock();
+        mutex.unlock();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(uncontendedMutexPair);
+
+static void nestedGuardEnterLeave(benchmark::State& state)
+{
+    Transaction outer;
+    for (auto _ : state) {
+        Transaction inner;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(nestedGuardEnterLeave);
+
+static void outermostGuardEnterLeave(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Transaction guard;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(outermostGuardEnterLeave);
+
+static void nextModificationStamp(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Param::nextModificationStamp());
+}
+BENCHMARK(nextModificationStamp);
+
+namespace {
+
+struct Tree
+{
+    std::unique_ptr<Param> root;
+    QHash<QString, Param*> bare;
+
+    explicit Tree(int children)
+    {
+        Transaction trans;
+        root = std::make_unique<Param>(nullptr, QStringLiteral("root"));
+        for (int i = 0; i < children; ++i) {
+            auto* child = new Param(root.get(), QStringLiteral("child%1").arg(i));
+            bare.insert(child->objectName(), child);
+        }
+    }
+    ~Tree()
+    {
+        Transaction trans;
+        root.reset();
+    }
+};
+
+} // namespace
+
+static void childLookupHit(benchmark::State& state)
+{
+    Tree tree(static_cast<int>(state.range(0)));
+    const QString name = QStringLiteral("child%1").arg(state.range(0) - 1);
+    Transaction trans;
+    for (auto _ : state)
+        benchmark::DoNotOptimize((*tree.root)[name]);
+}
+BENCHMARK(childLookupHit)->Arg(10)->Arg(100)->Arg(1000);
+
+static void bareHashLookup(benchmark::State& state)
+{
+    Tree tree(static_cast<int>(state.range(0)));
+    const QString name = QStringLiteral("child%1").arg(state.range(0) - 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tree.bare.value(name));
+}
+BENCHMARK(bareHashLookup)->Arg(10)->Arg(100)->Arg(1000);
+
+static void childLookupMiss(benchmark::State& state)
+{
+    Tree tree(static_cast<int>(state.range(0)));
+    const QString name = QStringLiteral("absent");
+    Transaction trans;
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize((*tree.root)[name]);
+        } catch (const zor::param::ChildNotFoundException&) {
+        }
+    }
+}
+BENCHMARK(childLookupMiss)->Arg(10)->Arg(100)->Arg(1000);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
