@@ -2,10 +2,12 @@
 
 namespace zor::param {
 
-const QStringList Leaf::typeNames = {
-    QStringLiteral("Basic"),  QStringLiteral("Input"), QStringLiteral("RunTime-Input"),
-    QStringLiteral("Output"), QStringLiteral("Ref"),   QStringLiteral("UI"),
-};
+const EnumStrings<Leaf::TypeE> Leaf::typeNames([] {
+    return QStringList{
+        QStringLiteral("Basic"),  QStringLiteral("Input"), QStringLiteral("RunTime-Input"),
+        QStringLiteral("Output"), QStringLiteral("Ref"),   QStringLiteral("UI"),
+    };
+});
 
 Leaf::Leaf(Param* parent, const QString& name)
     : Param(parent, name)

@@ -12,10 +12,10 @@ class Leaf : public Param
 
 public:
     // The kind of leaf; outputs are rolled back after every other parameter.
-    enum TypeE { Basic = 0, Input = 1, RunTimeInput = 2, Output = 3, Ref = 4, UI = 5 };
+    enum TypeE : int { Basic = 0, Input = 1, RunTimeInput = 2, Output = 3, Ref = 4, UI = 5 };
     Q_ENUM(TypeE)
     // Display names of TypeE, indexed by value.
-    static const QStringList typeNames;
+    ZOR_ENUM_STRINGS(TypeE, typeNames)
 
     explicit Leaf(Param* parent = nullptr, const QString& name = QString());
     ~Leaf() override;

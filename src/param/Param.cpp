@@ -74,11 +74,13 @@ int widgetPropertiesFromText(const QString& text)
 
 } // namespace
 
-const QStringList Param::typeNames = {
-    QStringLiteral("un-typed Param"), QStringLiteral("Config"),  QStringLiteral("Param Group"),
-    QStringLiteral("Param List"),     QStringLiteral("Leaf"),    QStringLiteral("Input"),
-    QStringLiteral("Output"),         QStringLiteral("Runtime"), QStringLiteral("Dependency Forwarder"),
-};
+const EnumStrings<Param::TypeE> Param::typeNames([] {
+    return QStringList{
+        QStringLiteral("un-typed Param"), QStringLiteral("Config"),  QStringLiteral("Param Group"),
+        QStringLiteral("Param List"),     QStringLiteral("Leaf"),    QStringLiteral("Input"),
+        QStringLiteral("Output"),         QStringLiteral("Runtime"), QStringLiteral("Dependency Forwarder"),
+    };
+});
 
 // ---------------------------------------------------------------------------------------------------------------
 // Construction and the tree
@@ -376,10 +378,9 @@ void Param::setUiTextKey(const QString& key)
         return;
     }
     d->uiTextKey = key;
-    const UiTexts texts = uiTextsForKey(key);
-    d->uiName = texts.uiName;
-    d->helpString = texts.helpString;
-    d->helpFile = texts.helpFile;
+    d->uiName = trIndexUiName(key);
+    d->helpString = trIndexHelpString(key);
+    d->helpFile = trIndexHelpFile(key);
 }
 
 QString Param::uiTextKey() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DemangleTypeName.h"
+#include "EnumStrings.h"
 #include "Exception.h"
 
 #include <QList>
@@ -84,10 +85,10 @@ public:
     enum LockState { NOT_SET = 0, LOCKED = 1, UNLOCKED = 2 };
     Q_ENUM(LockState)
 
-    enum TypeE { NONE = 0, CONFIG, GROUP, LIST, LEAF, INPUT, OUTPUT, RUNTIME, DEP_FWDER, _E_COUNT };
+    enum TypeE : int { NONE = 0, CONFIG, GROUP, LIST, LEAF, INPUT, OUTPUT, RUNTIME, DEP_FWDER, _E_COUNT };
     Q_ENUM(TypeE)
     // Display names of TypeE, indexed by value.
-    static const QStringList typeNames;
+    ZOR_ENUM_STRINGS(TypeE, typeNames)
 
     class BadCastException;
     template <class T>

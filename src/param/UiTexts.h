@@ -6,8 +6,8 @@
 
 namespace zor::param {
 
-// The texts of one entry of the table of dynamic parameter texts, UTF-8 source texts; a field the entry does not
-// give is a null byte string.
+// The UI texts of one key of the table of dynamic parameter texts: UTF-8 source texts, translated where they are
+// shown (context "zor::param::Param"); a field the entry does not give is a null byte string.
 struct UiTexts
 {
     QByteArray uiName;
@@ -17,11 +17,14 @@ struct UiTexts
 
 using UiTextTable = QHash<QString, UiTexts>;
 
-// Makes the table (owned by whoever fills it, alive until exit) the one that lookups read. Called once at start-up;
-// a null table switches the lookups off again.
-void registerUiTextTable(const UiTextTable* table);
+// The texts of the parameters created at run time from data (hardware-profile features, their selections) and of the
+// annotation preference items, by UI-text key (the "trIndex" attribute, or the item's name). Built on first use,
+// which the parameter library makes happen before main; read-only afterwards.
+const UiTextTable& uiTextTable();
 
-// The entry of the key, or three null byte strings when there is no table or the key is unknown.
-UiTexts uiTextsForKey(const QString& key);
+// One text of the key's entry; a null byte string for an unknown or empty key. Keys are case-sensitive.
+QByteArray trIndexUiName(const QString& key);
+QByteArray trIndexHelpString(const QString& key);
+QByteArray trIndexHelpFile(const QString& key);
 
 } // namespace zor::param

@@ -2,7 +2,6 @@
 #include "Param.h"
 #include "TestParams.h"
 #include "Transaction.h"
-#include "UiTexts.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -35,8 +34,6 @@ protected:
         top.appendChild(child);
         return child;
     }
-    void TearDown() override { registerUiTextTable(nullptr); }
-
     QDomDocument document;
     Transaction guard;
 };
@@ -95,10 +92,6 @@ TEST_F(AttributesTest, widgetPropertiesAreReadAsKeyNames)
 
 TEST_F(AttributesTest, extendedRoleCarriesTheUiAttributes)
 {
-    static const UiTextTable table = {
-        {QStringLiteral("digitalFir"), {"Digital Filter", "Selects the range.", "help/en/scan_filter.html"}},
-    };
-    registerUiTextTable(&table);
     Param p(nullptr, QStringLiteral("p"));
     QDomElement e = element();
     e.setAttribute(QStringLiteral("trIndex"), QStringLiteral("digitalFir"));

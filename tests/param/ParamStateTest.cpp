@@ -447,15 +447,9 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-class UiTextTest : public ::testing::Test
-{
-protected:
-    void TearDown() override { registerUiTextTable(nullptr); }
-};
-
 } // namespace
 
-TEST_F(UiTextTest, defaultUiNameComesFromTheObjectName)
+TEST(UiTextTest, defaultUiNameComesFromTheObjectName)
 {
     Param p(nullptr, QStringLiteral("_gate_start_pos"));
     Param twice(nullptr, QStringLiteral("__x"));
@@ -469,7 +463,7 @@ TEST_F(UiTextTest, defaultUiNameComesFromTheObjectName)
     EXPECT_TRUE(p.helpFile().isEmpty());
 }
 
-TEST_F(UiTextTest, textsAreTranslatedInTheParamContext)
+TEST(UiTextTest, textsAreTranslatedInTheParamContext)
 {
     MarkingTranslator translator;
     QCoreApplication::installTranslator(&translator);
@@ -482,25 +476,20 @@ TEST_F(UiTextTest, textsAreTranslatedInTheParamContext)
     EXPECT_EQ(p.uiNameShort(), QStringLiteral("Δ Scan"));
 }
 
-TEST_F(UiTextTest, uiTextKeyTakesTheThreeTextsOfTheTable)
+TEST(UiTextTest, uiTextKeyTakesTheThreeTextsOfTheTable)
 {
-    static const UiTextTable table = {
-        {QStringLiteral("filterWidth"), {"Filter Width", QByteArray(), "help/en/filter_width.html"}},
-        {QStringLiteral("auto"), {"Automatic", "Selects the range.", "help/en/scan_filter.html"}},
-    };
     Param p(nullptr, QStringLiteral("my_param"));
-    p.setUiTextKey(QStringLiteral("auto"));
-    EXPECT_EQ(p.uiNameShort(), QStringLiteral("my param")) << "no table registered yet";
-    registerUiTextTable(&table);
-
     p.setUiTextKey(QStringLiteral("auto"));
     EXPECT_EQ(p.uiTextKey(), QStringLiteral("auto"));
     EXPECT_EQ(p.uiNameShort(), QStringLiteral("Automatic"));
-    EXPECT_EQ(p.helpString(), QStringLiteral("Selects the range."));
+    EXPECT_EQ(p.helpString(),
+              QStringLiteral("Selects the bandpass filter range that maximizes the signal-to-noise ratio for the probe "
+                             "used."));
     EXPECT_EQ(p.property("helpFile").toString(), QStringLiteral("help/en/scan_filter.html"));
 
     p.setUiTextKey(QStringLiteral("filterWidth"));
-    EXPECT_TRUE(p.helpString().isEmpty());
+    EXPECT_EQ(p.uiNameShort(), QStringLiteral("Filter Width"));
+    EXPECT_TRUE(p.helpString().isEmpty()) << "the entry has no help text: the previous one is gone";
     EXPECT_EQ(p.helpFile(), QStringLiteral("help/en/filter_width.html"));
 
     p.setUiTextKey(QStringLiteral("no such key"));
@@ -513,14 +502,16 @@ TEST_F(UiTextTest, uiTextKeyTakesTheThreeTextsOfTheTable)
     EXPECT_TRUE(p.uiTextKey().isNull());
     EXPECT_EQ(p.uiNameShort(), QStringLiteral("my param"));
     EXPECT_TRUE(p.helpString().isEmpty());
+    EXPECT_TRUE(p.helpFile().isEmpty());
 }
 
-TEST_F(UiTextTest, lookupWithoutTableOrKeyGivesNullTexts)
+TEST(UiTextTest, keysAreCaseSensitiveAndUnknownKeysGiveNullTexts)
 {
-    const UiTexts none = uiTextsForKey(QStringLiteral("auto"));
-    EXPECT_TRUE(none.uiName.isNull());
-    EXPECT_TRUE(none.helpString.isNull());
-    EXPECT_TRUE(none.helpFile.isNull());
+    for (const QString& key : {QStringLiteral("Auto"), QStringLiteral("no such key"), QString()}) {
+        EXPECT_TRUE(trIndexUiName(key).isNull()) << key.toStdString();
+        EXPECT_TRUE(trIndexHelpString(key).isNull()) << key.toStdString();
+        EXPECT_TRUE(trIndexHelpFile(key).isNull()) << key.toStdString();
+    }
 }
 
 TEST(ParamDefaultsTest, baseAnswersOfTheVirtualOperations)
