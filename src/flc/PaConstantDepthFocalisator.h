@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Focalisator.h"
+
+namespace zor::flc {
+
+struct FocalLaw;
+
+// Constant focus depth, probe without wedge.
+class PaConstantDepthFocalisator : public Focalisator
+{
+public:
+    using Focalisator::Focalisator;
+
+    void computeFocusPoints() override;
+
+protected:
+    virtual double signedAngleStep() const = 0;
+    virtual void completeLaw(FocalLaw& half) const = 0;
+};
+
+} // namespace zor::flc

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PaConstantOffsetFocalisator.h"
+
+namespace zor::flc {
+
+class PaLinearConstantOffsetFocalisator : public PaConstantOffsetFocalisator
+{
+public:
+    using PaConstantOffsetFocalisator::PaConstantOffsetFocalisator;
+
+protected:
+    double signedAngleStep() const override;
+    void completeLaw(FocalLaw& half) const override;
+};
+
+} // namespace zor::flc

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PaConstantPathFocalisator.h"
+
+namespace zor::flc {
+
+class PaSectorialConstantPathFocalisator : public PaConstantPathFocalisator
+{
+public:
+    using PaConstantPathFocalisator::PaConstantPathFocalisator;
+
+protected:
+    double signedAngleStep() const override;
+    void completeLaw(FocalLaw& half) const override;
+};
+
+} // namespace zor::flc
