@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang under AddressSanitizer and UBSan in their own folder, replays the inputs
+# that once failed, then fuzzes each target for a bounded time. Non-zero exit on any crash, hang or excessive allocation.
+# Options: --build-dir <dir> (default build-fuzz); ZOR_FUZZ_SECONDS sets the time per target (default 60).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+dir=$top/build-fuzz
+if [ "${1:-}" = "--build-dir" ]; then
+    dir=$2
+    shift 2
+fi
+seconds=${ZOR_FUZZ_SECONDS:-60}
+
+"$top/scripts/setup.sh"
+CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DZOR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+artifacts=$dir/fuzz-artifacts
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+for target in container frame_record; do
+    binary=$dir/tests/fuzz/${target}_fuzzer
+    regressions=$top/tests/fuzz/regressions/$target
+    corpus=$top/tests/fuzz/corpus/$target
+    limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10)
+    echo "=== $target: replaying $(ls "$regressions" | wc -l) regression inputs and $(ls "$corpus" | wc -l) seeds"
+    "$binary" "${limits[@]}" -runs=0 "$regressions" "$corpus"
+    echo "=== $target: fuzzing for $seconds s"
+    mkdir -p "$work/$target"
+    # New inputs go to the scratch corpus; the committed folders only seed it.
+    "$binary" "${limits[@]}" -max_len=8192 -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$artifacts/$target-" "$work/$target" "$corpus" "$regressions"
+done
+echo "=== fuzzing found no failure"

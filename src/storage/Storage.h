@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace zor {
+
+// The random-access container file behind configuration and data files: a table of named values and any number
+// of frames of one fixed size, each under a 64-bit id.
+//
+// File layout (big-endian): magic, version 3, compression 0 and the index offset as 64-bit integers; the frames
+// from offset 32, in the order their ids were first written; at the index offset the frame index (a streamed
+// QHash<quint64, qint64>) and the value table (a streamed QHash<QString, QVariant>), all at stream version
+// Qt_4_6. Frames are written at once; index and values reach the file at flush().
+//
+// One recursive mutex serialises every operation, so that a recorder thread can write frames while other threads
+// read frames and values. A frame read from the memory-mapped part of a container is not copied and stays valid
+// only until the container is closed.
+class Storage : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum OpenMode { ReadWrite = 0, ReadWriteTruncate = 1, ReadOnly = 2, ReadWriteNoCreate = 3 };
+
+    // "Storage file \"<file>\" Error: <text>", severity 4.
+    class Exception : public zor::Exception
+    {
+    public:
+        Exception(const QString& fileName, const QString& text);
+        ~Exception() override;
+
+        QString fileName() const { return m_fileName; }
+
+    private:
+        QString m_fileName;
+    };
+
+    static constexpr quint64 magic = 0xA33DFA861E94E4D1ULL;
+    static constexpr quint64 legacyMagic = 0x414DA9CAD2EB8465ULL;
+    static constexpr quint64 version = 3;
+    static constexpr qint64 headerSize = 32;
+
+    explicit Storage(QObject* parent = nullptr);
+    // Opens at once; a failed open throws.
+    Storage(const QString& path, OpenMode mode, QObject* parent = nullptr);
+    // Closes with a flush; a failing flush is logged, never thrown.
+    ~Storage() override;
+
+    void setFilePath(const QString& path);
+    QString filePath() const;
+
+    void open(OpenMode mode);
+    void open(const QString& path, OpenMode mode);
+    void close(bool flush);
+    // Writes frame index, values and header when the container is open, writable and modified.
+    void flush();
+
+    bool isOpen() const;
+    bool isWritable() const;
+    bool isModified() const;
+
+    QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+    void setValue(const QString& key, const QVariant& value);
+    // A copy of the value table.
+    QHash<QString, QVariant> values() const;
+
+    int frameCount() const;
+    QList<quint64> frameIds() const;
+    void writeFrame(quint64 id, const QByteArray& data);
+    // The frame's bytes; null for an id that is not indexed or whose offset holds no whole frame.
+    QByteArray readFrame(quint64 id) const;
+
+    // Direct editing of the frame index: takes the lock and keeps it until unlockFrameIndex(), which ORs its
+    // argument into the modified flag. Nothing is written before the next flush.
+    QHash<quint64, qint64>& lockFrameIndex();
+    void unlockFrameIndex(bool modified);
+
+private:
+    struct Private;
+
+    [[noreturn]] void fail(const QString& text) const;
+    void closeFile();
+    void readIndexAndValues(qint64 indexOffset);
+
+    std::unique_ptr<Private> d;
+};
+
+} // namespace zor

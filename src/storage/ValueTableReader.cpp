@@ -1,0 +1,213 @@
+#include "ValueTableReader.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QIODevice>
+#include <QMetaType>
+
+namespace zor {
+
+namespace {
+
+bool ok(const QDataStream& stream)
+{
+    return stream.status() == QDataStream::Ok;
+}
+
+// The type id as QVariant::load maps the ids of streams before Qt 5.
+int mappedTypeId(quint32 typeId, int version)
+{
+    if (version >= QDataStream::Qt_5_0)
+        return int(typeId);
+    if (typeId == 127)
+        return QMetaType::User;
+    if (typeId >= 128 && typeId != QVariant::UserType)
+        return int(typeId - 97);
+    if (typeId == 75)
+        return QMetaType::QSizePolicy;
+    if (typeId > 75 && typeId <= 86)
+        return int(typeId - 1);
+    return int(typeId);
+}
+
+// Types whose stream readers are bounded by the bytes that are present.
+bool isBoundedLeaf(int type)
+{
+    switch (type) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QChar:
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QBitArray:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::QUrl:
+    case QMetaType::QLocale:
+    case QMetaType::QRect:
+    case QMetaType::QRectF:
+    case QMetaType::QSize:
+    case QMetaType::QSizeF:
+    case QMetaType::QLine:
+    case QMetaType::QLineF:
+    case QMetaType::QPoint:
+    case QMetaType::QPointF:
+    case QMetaType::QRegExp:
+    case QMetaType::QUuid:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::ULong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Float:
+    case QMetaType::SChar:
+    case QMetaType::QRegularExpression:
+    case QMetaType::Nullptr:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool skipVariant(QDataStream& stream, int depth);
+
+bool skipStrings(QDataStream& stream)
+{
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && ok(stream); ++i) {
+        QString text;
+        stream >> text;
+    }
+    return ok(stream);
+}
+
+bool skipByteArrays(QDataStream& stream)
+{
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && ok(stream); ++i) {
+        QByteArray bytes;
+        stream >> bytes;
+    }
+    return ok(stream);
+}
+
+bool skipVariants(QDataStream& stream, int depth)
+{
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && ok(stream); ++i) {
+        if (!skipVariant(stream, depth))
+            return false;
+    }
+    return ok(stream);
+}
+
+bool skipKeyedVariants(QDataStream& stream, int depth)
+{
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && ok(stream); ++i) {
+        QString key;
+        stream >> key;
+        if (!ok(stream) || !skipVariant(stream, depth))
+            return false;
+    }
+    return ok(stream);
+}
+
+// Walks one streamed QVariant without building containers; leaves are read (and dropped) by Qt itself.
+bool skipVariant(QDataStream& stream, int depth)
+{
+    if (depth > ValueTableReader::maxDepth)
+        return false;
+    QIODevice* device = stream.device();
+    const qint64 start = device->pos();
+    quint32 rawType = 0;
+    qint8 isNull = 0;
+    stream >> rawType;
+    if (stream.version() >= QDataStream::Qt_4_2)
+        stream >> isNull;
+    if (!ok(stream))
+        return false;
+    const int type = mappedTypeId(rawType, stream.version());
+    switch (type) {
+    case QMetaType::QVariantList:
+        return skipVariants(stream, depth + 1);
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+        return skipKeyedVariants(stream, depth + 1);
+    case QMetaType::QStringList:
+        return skipStrings(stream);
+    case QMetaType::QByteArrayList:
+        return skipByteArrays(stream);
+    case QMetaType::QVariant:
+        return skipVariant(stream, depth + 1);
+    default:
+        break;
+    }
+    // Registered types of the program come with their own readers.
+    if (!isBoundedLeaf(type) && type < QMetaType::User)
+        return false;
+    if (!device->seek(start))
+        return false;
+    QVariant value;
+    stream >> value;
+    return ok(stream);
+}
+
+bool skipTable(QDataStream& stream)
+{
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && ok(stream); ++i) {
+        QString key;
+        stream >> key;
+        if (!ok(stream) || !skipVariant(stream, 0))
+            return false;
+    }
+    return ok(stream);
+}
+
+} // namespace
+
+bool ValueTableReader::read(QDataStream& stream, QHash<QString, QVariant>& values)
+{
+    values.clear();
+    QIODevice* device = stream.device();
+    if (!device || !ok(stream))
+        return false;
+    const qint64 start = device->pos();
+    if (!skipTable(stream) || !device->seek(start)) {
+        stream.resetStatus();
+        return false;
+    }
+    // The walk found every declared element present, so what Qt reserves is bounded by the bytes.
+    stream >> values;
+    if (!ok(stream)) {
+        values.clear();
+        return false;
+    }
+    return true;
+}
+
+bool ValueTableReader::readBytes(const QByteArray& bytes, QHash<QString, QVariant>& values)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream stream(&buffer);
+    stream.setVersion(QDataStream::Qt_4_6);
+    return read(stream, values);
+}
+
+} // namespace zor

@@ -1,0 +1,244 @@
+#include "Storage.h"
+#include "StorageTestUtil.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using zor::Storage;
+using namespace zor::test;
+
+namespace {
+
+class StorageLayoutTest : public StorageFileTest
+{
+};
+
+QByteArray variantHeader(quint32 type)
+{
+    return be32(type) + QByteArray(1, '\0');
+}
+
+} // namespace
+
+TEST_F(StorageLayoutTest, newContainerWithOneValueHasTheGoldenBytes)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.7"));
+        storage.close(true);
+    }
+    QByteArray bytes = readFile(path());
+
+    const QByteArray expectedHead = QByteArray::fromHex("a33dfa861e94e4d1"
+                                                        "0000000000000003"
+                                                        "0000000000000000"
+                                                        "0000000000000020"
+                                                        "00000000");
+    ASSERT_GE(bytes.size(), expectedHead.size());
+    EXPECT_EQ(bytes.left(expectedHead.size()).toHex().toStdString(), expectedHead.toHex().toStdString());
+
+    // The save date differs from run to run: its nine bytes (date, time, time spec) are masked.
+    const QByteArray dateKey = streamedString(QStringLiteral("save date")) + variantHeader(16);
+    const int dateAt = bytes.indexOf(dateKey);
+    ASSERT_GE(dateAt, 0);
+    bytes.replace(dateAt + dateKey.size(), 9, QByteArray(9, 'X'));
+
+    // Order of the entries: Qt's hash order with the tests' fixed seed, streamed last to first.
+    const QByteArray appVersion =
+        streamedString(QStringLiteral("appVersion")) + variantHeader(10) + streamedString(QStringLiteral("3.11.7"));
+    const QByteArray frameSize = streamedString(QStringLiteral("fixedFrameSize")) + variantHeader(3) + be32(0);
+    const QByteArray saveDate = dateKey + QByteArray(9, 'X');
+    const QByteArray expected = expectedHead + be32(3) + frameSize + appVersion + saveDate;
+    EXPECT_EQ(bytes.toHex().toStdString(), expected.toHex().toStdString());
+}
+
+TEST_F(StorageLayoutTest, saveDateIsTheLocalTimeOfTheFlush)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.setValue(QStringLiteral("a"), 1);
+    }
+    Storage storage(path(), Storage::ReadOnly);
+    const QVariant saved = storage.value(QStringLiteral("save date"));
+    EXPECT_EQ(saved.userType(), QMetaType::QDateTime);
+    EXPECT_GE(saved.toDateTime(), before);
+    EXPECT_LE(saved.toDateTime(), QDateTime::currentDateTime().addSecs(1));
+    EXPECT_EQ(storage.value(QStringLiteral("fixedFrameSize")).userType(), QMetaType::UInt);
+}
+
+TEST_F(StorageLayoutTest, framesFollowTheHeaderAndTheIndexFollowsTheFrames)
+{
+    const int frameSize = 472;
+    {
+        Storage storage(path(), Storage::ReadWriteTruncate);
+        storage.writeFrame(7, frameOf(frameSize, 'a'));
+        storage.writeFrame(3, frameOf(frameSize, 'b'));
+        storage.writeFrame(9, frameOf(frameSize, 'c'));
+        storage.close(true);
+    }
+    const QByteArray bytes = readFile(path());
+    const qint64 indexOffset = qFromBigEndian<qint64>(bytes.constData() + 24);
+    EXPECT_EQ(indexOffset, 32 + 3 * frameSize);
+    EXPECT_EQ(bytes.mid(32, frameSize), frameOf(frameSize, 'a'));
+    EXPECT_EQ(bytes.mid(32 + frameSize, frameSize), frameOf(frameSize, 'b'));
+    EXPECT_EQ(bytes.mid(32 + 2 * frameSize, frameSize), frameOf(frameSize, 'c'));
+    EXPECT_EQ(qFromBigEndian<quint32>(bytes.constData() + indexOffset), 3u);
+}
+
+TEST_F(StorageLayoutTest, createdAndClosedWithoutChangesStaysEmpty)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.close(true);
+    }
+    EXPECT_TRUE(QFileInfo::exists(path()));
+    EXPECT_EQ(QFileInfo(path()).size(), 0);
+}
+
+TEST_F(StorageLayoutTest, valuesAndFramesSurviveReopeningReadOnly)
+{
+    const QDateTime recorded(QDate(2024, 5, 17), QTime(8, 30, 15), Qt::UTC);
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.setValue(QStringLiteral("unitSerial"), QStringLiteral("ZX-0042"));
+        storage.setValue(QStringLiteral("configFileVersion"), QVariant(qulonglong(12)));
+        storage.setValue(QStringLiteral("config"), QByteArray("<config/>"));
+        storage.setValue(QStringLiteral("frameVersion"), QVariant(uint(1)));
+        storage.setValue(QStringLiteral("dateOfRecording"), recorded);
+        for (quint64 id = 0; id < 5; ++id)
+            storage.writeFrame(id, frameOf(100, char('0' + id)));
+        storage.close(true);
+    }
+    Storage storage(path(), Storage::ReadOnly);
+    EXPECT_FALSE(storage.isWritable());
+    EXPECT_EQ(storage.value(QStringLiteral("unitSerial")).toString(), QStringLiteral("ZX-0042"));
+    EXPECT_EQ(storage.value(QStringLiteral("configFileVersion")).userType(), QMetaType::ULongLong);
+    EXPECT_EQ(storage.value(QStringLiteral("configFileVersion")).toULongLong(), 12u);
+    EXPECT_EQ(storage.value(QStringLiteral("config")).toByteArray(), QByteArray("<config/>"));
+    EXPECT_EQ(storage.value(QStringLiteral("frameVersion")).userType(), QMetaType::UInt);
+    EXPECT_EQ(storage.value(QStringLiteral("dateOfRecording")).toDateTime(), recorded);
+    EXPECT_EQ(storage.value(QStringLiteral("fixedFrameSize")).toUInt(), 100u);
+    EXPECT_EQ(storage.values().size(), 7);
+    EXPECT_EQ(storage.value(QStringLiteral("missing"), 5).toInt(), 5);
+    ASSERT_EQ(storage.frameCount(), 5);
+    for (quint64 id = 0; id < 5; ++id)
+        EXPECT_EQ(storage.readFrame(id), frameOf(100, char('0' + id))) << id;
+}
+
+TEST_F(StorageLayoutTest, rewritingAnIndexedIdReplacesTheFrameInPlace)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.writeFrame(1, frameOf(64, 'a'));
+        storage.writeFrame(2, frameOf(64, 'b'));
+        storage.close(true);
+    }
+    const QByteArray before = readFile(path());
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.writeFrame(1, frameOf(64, 'z'));
+        EXPECT_EQ(storage.frameCount(), 2);
+        EXPECT_EQ(storage.readFrame(1), frameOf(64, 'z'));
+        storage.close(true);
+    }
+    const QByteArray after = readFile(path());
+    EXPECT_EQ(qFromBigEndian<qint64>(after.constData() + 24), qFromBigEndian<qint64>(before.constData() + 24));
+    EXPECT_EQ(after.mid(32, 64), frameOf(64, 'z'));
+    EXPECT_EQ(after.mid(96, 64), frameOf(64, 'b'));
+    Storage storage(path(), Storage::ReadOnly);
+    EXPECT_EQ(storage.frameCount(), 2);
+}
+
+TEST_F(StorageLayoutTest, framesOfAStoredContainerAreReadFromTheMappingWithoutACopy)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        for (quint64 id = 0; id < 3; ++id)
+            storage.writeFrame(id, frameOf(256, char('a' + id)));
+        storage.close(true);
+    }
+    Storage storage(path(), Storage::ReadWrite);
+    const QByteArray first = storage.readFrame(1);
+    const QByteArray second = storage.readFrame(1);
+    EXPECT_EQ(first, frameOf(256, 'b'));
+    EXPECT_EQ(first.constData(), second.constData());
+
+    // A frame added after opening lies behind the mapped range: read from the file, a copy each time.
+    storage.writeFrame(3, frameOf(256, 'd'));
+    const QByteArray added = storage.readFrame(3);
+    EXPECT_EQ(added, frameOf(256, 'd'));
+    EXPECT_NE(added.constData(), storage.readFrame(3).constData());
+
+    // A mapped frame rewritten in place shows the new bytes.
+    storage.writeFrame(1, frameOf(256, 'q'));
+    EXPECT_EQ(storage.readFrame(1), frameOf(256, 'q'));
+}
+
+TEST_F(StorageLayoutTest, legacyIndexEditingIsWrittenByTheNextFlush)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.writeFrame(10, frameOf(32, 'a'));
+        storage.writeFrame(11, frameOf(32, 'b'));
+        storage.close(true);
+    }
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        QHash<quint64, qint64>& index = storage.lockFrameIndex();
+        const qint64 first = index.value(10);
+        const qint64 second = index.value(11);
+        index.clear();
+        index.insert(0, first);
+        index.insert(1, second);
+        storage.unlockFrameIndex(true);
+        EXPECT_TRUE(storage.isModified());
+        storage.setValue(QStringLiteral("patched"), true);
+        storage.flush();
+    }
+    Storage storage(path(), Storage::ReadOnly);
+    EXPECT_EQ(storage.frameCount(), 2);
+    EXPECT_EQ(storage.readFrame(0), frameOf(32, 'a'));
+    EXPECT_EQ(storage.readFrame(1), frameOf(32, 'b'));
+    EXPECT_TRUE(storage.readFrame(10).isNull());
+
+    // Read-only: the edited index lives in memory only.
+    QHash<quint64, qint64>& index = storage.lockFrameIndex();
+    index.insert(5, index.value(0));
+    storage.unlockFrameIndex(false);
+    EXPECT_FALSE(storage.isModified());
+    EXPECT_EQ(storage.readFrame(5), frameOf(32, 'a'));
+}
+
+TEST_F(StorageLayoutTest, relativePathIsStoredAbsolute)
+{
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    Storage storage;
+    storage.setFilePath(QStringLiteral("sub/../relative.zudav"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(storage.filePath(), QFileInfo(m_dir.filePath(QStringLiteral("relative.zudav"))).absoluteFilePath());
+    storage.setFilePath(QString());
+    EXPECT_TRUE(storage.filePath().isEmpty());
+}
+
+TEST_F(StorageLayoutTest, settingThePathOfAnOpenContainerFailsAndKeepsTheOldPath)
+{
+    Storage storage(path(), Storage::ReadWrite);
+    const QString other = m_dir.filePath(QStringLiteral("other.zudav"));
+    try {
+        storage.setFilePath(other);
+        FAIL() << "no failure";
+    } catch (const Storage::Exception& e) {
+        EXPECT_EQ(e.fileName(), other);
+        EXPECT_EQ(
+            e.message(),
+            wrapped(other,
+                    QStringLiteral("Trying to set file path (%1) on an already open file (%2)").arg(other, path())));
+    }
+    EXPECT_EQ(storage.filePath(), path());
+    EXPECT_TRUE(storage.isOpen());
+}

@@ -1,0 +1,261 @@
+#include "HLogger.h"
+#include "Storage.h"
+#include "StorageTestUtil.h"
+
+#include <QEasingCurve>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using zor::Storage;
+using namespace zor::test;
+
+namespace {
+
+class StorageWriteTest : public StorageFileTest
+{
+};
+
+const QString deviceFull = QStringLiteral("/dev/full");
+
+// Lets files of this process grow to at most the given size; writes beyond fail with EFBIG.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
+
+private:
+    rlimit m_previous{};
+};
+
+} // namespace
+
+TEST_F(StorageWriteTest, closedContainerRefusesEveryAccess)
+{
+    Storage storage;
+    storage.setFilePath(path());
+    const QString file = path();
+    EXPECT_EQ(failureOf([&] { storage.value(QStringLiteral("k")); }),
+              wrapped(file, QStringLiteral("Cannot read value (key:k), storage is closed")));
+    EXPECT_EQ(failureOf([&] { storage.setValue(QStringLiteral("k"), 1); }),
+              wrapped(file, QStringLiteral("Cannot write value (key:k), storage is closed")));
+    EXPECT_EQ(failureOf([&] { storage.writeFrame(12, QByteArray(4, 'a')); }),
+              wrapped(file, QStringLiteral("Cannot write frame 12, storage is closed")));
+    EXPECT_EQ(failureOf([&] { storage.readFrame(18446744073709551615ULL); }),
+              wrapped(file, QStringLiteral("Cannot read frame 18446744073709551615, storage is closed")));
+    EXPECT_NO_THROW(storage.flush());
+    EXPECT_NO_THROW(storage.close(true));
+    EXPECT_FALSE(QFileInfo::exists(path()));
+}
+
+TEST_F(StorageWriteTest, readOnlyContainerRefusesWritesAndItsFlushWritesNothing)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.writeFrame(0, QByteArray(16, 'a'));
+    }
+    const QByteArray before = readFile(path());
+    Storage storage(path(), Storage::ReadOnly);
+    EXPECT_EQ(failureOf([&] { storage.setValue(QStringLiteral("k"), 1); }),
+              wrapped(path(), QStringLiteral("Cannot write value (key:k), storage is read-only")));
+    EXPECT_EQ(failureOf([&] { storage.writeFrame(3, QByteArray(16, 'b')); }),
+              wrapped(path(), QStringLiteral("Cannot write frame 3, storage is read-only")));
+    storage.flush();
+    storage.close(true);
+    EXPECT_EQ(readFile(path()), before);
+}
+
+TEST_F(StorageWriteTest, frameOfAnotherSizeIsRefusedAndItsNeighbourKept)
+{
+    Storage storage(path(), Storage::ReadWrite);
+    storage.writeFrame(1, QByteArray(8, 'a'));
+    storage.writeFrame(2, QByteArray(8, 'b'));
+    for (int size : {16, 4, 0}) {
+        const QString failure = failureOf([&] { storage.writeFrame(1, QByteArray(size, 'x')); });
+        EXPECT_TRUE(failure.startsWith(wrapped(path(), QStringLiteral("Could not write frame: ")))) << size;
+        EXPECT_TRUE(failureOf([&] { storage.writeFrame(3, QByteArray(size, 'x')); }).contains(QStringLiteral("bytes")))
+            << size;
+    }
+    EXPECT_EQ(storage.frameCount(), 2);
+    EXPECT_EQ(storage.readFrame(1), QByteArray(8, 'a'));
+    EXPECT_EQ(storage.readFrame(2), QByteArray(8, 'b'));
+}
+
+TEST_F(StorageWriteTest, unknownIdAndZeroOffsetReadAsNull)
+{
+    Storage storage(path(), Storage::ReadWrite);
+    storage.writeFrame(1, QByteArray(8, 'a'));
+    EXPECT_TRUE(storage.readFrame(2).isNull());
+    storage.lockFrameIndex().insert(9, 0);
+    storage.unlockFrameIndex(false);
+    EXPECT_TRUE(storage.readFrame(9).isNull());
+    EXPECT_EQ(storage.frameCount(), 2);
+}
+
+TEST_F(StorageWriteTest, closeWithoutFlushLeavesOnlyWhatEarlierFlushesWrote)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.setValue(QStringLiteral("kept"), 1);
+        storage.close(true);
+    }
+    const QByteArray flushed = readFile(path());
+    Storage storage(path(), Storage::ReadWrite);
+    storage.setValue(QStringLiteral("dropped"), 2);
+    storage.close(false);
+    EXPECT_EQ(readFile(path()), flushed);
+    EXPECT_TRUE(storage.isModified());
+
+    // The modified flag outlives the close: the next flush writes even without new changes.
+    storage.open(Storage::ReadWrite);
+    EXPECT_FALSE(storage.values().contains(QStringLiteral("dropped")));
+    storage.flush();
+    EXPECT_FALSE(storage.isModified());
+    storage.close(false);
+    EXPECT_NE(readFile(path()), flushed);
+}
+
+TEST_F(StorageWriteTest, failedFrameWriteReportsTheErrorAndIndexesNothing)
+{
+    Storage storage(deviceFull, Storage::ReadWrite);
+    const QString failure = failureOf([&] { storage.writeFrame(4, QByteArray(8, 'a')); });
+    EXPECT_EQ(failure, wrapped(deviceFull, QStringLiteral("Could not write frame: %1").arg(qt_error_string(ENOSPC))));
+    EXPECT_EQ(storage.frameCount(), 0);
+    EXPECT_FALSE(storage.isModified());
+}
+
+TEST_F(StorageWriteTest, failedFlushReportsTheErrorAndClosesTheContainer)
+{
+    Storage storage(deviceFull, Storage::ReadWrite);
+    storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.7"));
+    EXPECT_EQ(failureOf([&] { storage.flush(); }),
+              wrapped(deviceFull, QStringLiteral("Could not write file: %1").arg(qt_error_string(ENOSPC))));
+    EXPECT_FALSE(storage.isOpen());
+}
+
+TEST_F(StorageWriteTest, valueThatCannotBeReadBackIsRefusedBeforeAnythingIsWritten)
+{
+    Storage storage(path(), Storage::ReadWrite);
+    storage.writeFrame(0, QByteArray(8, 'a'));
+    storage.setValue(QStringLiteral("curve"), QVariant::fromValue(QEasingCurve(QEasingCurve::OutBounce)));
+    EXPECT_EQ(failureOf([&] { storage.flush(); }),
+              wrapped(path(), QStringLiteral("Could not write file: the values cannot be stored")));
+    EXPECT_TRUE(storage.isOpen());
+    EXPECT_TRUE(storage.isModified());
+    EXPECT_EQ(QFileInfo(path()).size(), 32 + 8);
+    storage.setValue(QStringLiteral("curve"), QStringLiteral("OutBounce"));
+    storage.close(true);
+    Storage reopened(path(), Storage::ReadOnly);
+    EXPECT_EQ(reopened.readFrame(0), QByteArray(8, 'a'));
+    EXPECT_EQ(reopened.value(QStringLiteral("curve")).toString(), QStringLiteral("OutBounce"));
+}
+
+TEST_F(StorageWriteTest, failedFlushKeepsTheStoredHeaderAsItWas)
+{
+    const int frameSize = 1000;
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.writeFrame(0, QByteArray(frameSize, 'a'));
+        storage.writeFrame(1, QByteArray(frameSize, 'b'));
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.7"));
+    }
+    const QByteArray storedHeader = readFile(path()).left(32);
+    ASSERT_EQ(qFromBigEndian<qint64>(storedHeader.constData() + 24), 32 + 2 * frameSize);
+
+    Storage storage(path(), Storage::ReadWrite);
+    storage.writeFrame(2, QByteArray(frameSize, 'c'));
+    QString failure;
+    {
+        // The new frame fits; the index behind it does not.
+        FileSizeLimit limit(32 + 3 * frameSize);
+        failure = failureOf([&] { storage.close(true); });
+    }
+    EXPECT_EQ(failure, wrapped(path(), QStringLiteral("Could not write file: %1").arg(qt_error_string(EFBIG))));
+    EXPECT_FALSE(storage.isOpen());
+    EXPECT_EQ(readFile(path()).left(32).toHex().toStdString(), storedHeader.toHex().toStdString());
+}
+
+TEST_F(StorageWriteTest, destructorLogsAFailedFlushInsteadOfEndingTheProgram)
+{
+    HLogger::setRunTimeLevel(HLogger::Error);
+    testing::internal::CaptureStderr();
+    {
+        Storage storage(deviceFull, Storage::ReadWrite);
+        storage.setValue(QStringLiteral("a"), 1);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Exception received in zor::Storage::~Storage"), std::string::npos) << log;
+    EXPECT_NE(log.find("Could not write file"), std::string::npos) << log;
+}
+
+TEST_F(StorageWriteTest, readersAndAccessorsRunWhileTheRecorderWrites)
+{
+    const int frames = 3000;
+    const int frameSize = 64;
+    auto frameFor = [](quint64 id) {
+        QByteArray frame(frameSize, '\0');
+        for (int i = 0; i < frameSize; ++i)
+            frame[i] = char((id * 31 + quint64(i)) & 0xFF);
+        return frame;
+    };
+    {
+        Storage seed(path(), Storage::ReadWrite);
+        for (quint64 id = 0; id < 100; ++id)
+            seed.writeFrame(id, frameFor(id));
+    }
+    Storage storage(path(), Storage::ReadWrite);
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::atomic<int> checked{0};
+    std::thread recorder([&] {
+        for (quint64 id = 100; id < quint64(frames); ++id) {
+            storage.writeFrame(id, frameFor(id));
+            if (id % 100 == 0)
+                storage.setValue(QStringLiteral("progress"), id);
+        }
+        done.store(true);
+    });
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&, r] {
+            while (!done.load()) {
+                const QList<quint64> ids = storage.frameIds();
+                if (ids.isEmpty())
+                    continue;
+                const quint64 id = ids.at((ids.size() - 1 - r * 7) % ids.size());
+                if (storage.readFrame(id) != frameFor(id))
+                    ++wrong;
+                ++checked;
+                (void)storage.values();
+                (void)storage.isModified();
+                (void)storage.isWritable();
+                (void)storage.value(QStringLiteral("progress"));
+            }
+        });
+    }
+    recorder.join();
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(checked.load(), 0);
+    EXPECT_EQ(storage.frameCount(), frames);
+    storage.close(true);
+    Storage reopened(path(), Storage::ReadOnly);
+    EXPECT_EQ(reopened.frameCount(), frames);
+    EXPECT_EQ(reopened.readFrame(frames - 1), frameFor(frames - 1));
+}
