@@ -2,6 +2,7 @@
 
 #include "Factory.h"
 #include "DemangleTypeName.h"
+#include "ParamList.h"
 
 #include <type_traits>
 #include <typeinfo>
@@ -19,6 +20,13 @@ template <typename T>
 Param* createParam(Param* parent, const QString& name)
 {
     return new T(parent, name);
+}
+
+// A plain list created by class name has no quantity limits.
+template <>
+inline Param* createParam<ParamList>(Param* parent, const QString& name)
+{
+    return new ParamList(parent, name, 0, 4294967295u);
 }
 
 // The class name a factory is keyed on: the qualified name without "zor::"; the base node is "Param".

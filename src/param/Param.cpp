@@ -1,15 +1,20 @@
 #include "Param.h"
 
 #include "ChildNotFoundException.h"
+#include "ElementDepthGuard.h"
 #include "HLogger.h"
+#include "ParamDoc.h"
 #include "ParamPrivate.h"
 #include "System.h"
 #include "Transaction.h"
 #include "UiTexts.h"
+#include "VersionException.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QHash>
 #include <QMetaEnum>
 #include <QRegExp>
 #include <QRegularExpression>
@@ -24,12 +29,14 @@ namespace {
 
 const char* const textContext = "zor::param::Param";
 
-// Every parameter alive, so that identities read from documents ("dependentsAddr") are only followed when they
-// name one. Never destroyed: parameters with static storage may outlive any other static object.
+// Every parameter alive under its identity, so that identities read from documents ("dependentsAddr") are only
+// followed when they name one. Identities are serial numbers, never addresses. Never destroyed: parameters with
+// static storage may outlive any other static object.
 struct LiveParams
 {
     std::mutex mutex;
-    QSet<const Param*> params;
+    quint64 lastIdentity = 0;
+    QHash<quint64, Param*> params;
 };
 
 LiveParams& liveParams()
@@ -38,12 +45,48 @@ LiveParams& liveParams()
     return *live;
 }
 
-Param* liveParam(quintptr identity)
+Param* liveParam(quint64 identity)
 {
     LiveParams& live = liveParams();
     std::lock_guard<std::mutex> locker(live.mutex);
-    const auto it = live.params.constFind(reinterpret_cast<const Param*>(identity));
-    return it == live.params.constEnd() ? nullptr : const_cast<Param*>(*it);
+    return live.params.value(identity, nullptr);
+}
+
+thread_local int elementDepth = 0;
+
+// Whether `from` reaches `to` along dependencies (from depends on ... depends on to).
+bool dependsOnTransitively(const Param* from, const Param* to)
+{
+    QSet<const Param*> seen;
+    QList<const Param*> pending{from};
+    while (!pending.isEmpty()) {
+        const Param* p = pending.takeLast();
+        if (p == to)
+            return true;
+        if (seen.contains(p))
+            continue;
+        seen.insert(p);
+        const QSet<Param*> next = p->dependencies();
+        for (const Param* n : next)
+            pending << n;
+    }
+    return false;
+}
+
+QString joinedSorted(QStringList parts)
+{
+    parts.sort();
+    return parts.join(QLatin1Char(','));
+}
+
+QString identityText(const Param* p)
+{
+    return QString::number(p->identity(), 16);
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 std::atomic<quint64> modificationCounter{0};
@@ -53,13 +96,6 @@ QString translated(const QByteArray& source)
     if (source.isNull())
         return QString();
     return QCoreApplication::translate(textContext, source.constData());
-}
-
-// The role written in the element's own document; only "extended" matters here.
-bool isInExtendedDocument(const QDomElement& element)
-{
-    const QDomElement top = element.ownerDocument().documentElement();
-    return top.attribute(QStringLiteral("docrole")) == QLatin1String("extended");
 }
 
 int widgetPropertiesFromText(const QString& text)
@@ -73,6 +109,21 @@ int widgetPropertiesFromText(const QString& text)
 }
 
 } // namespace
+
+ElementDepthGuard::ElementDepthGuard(const Param* param)
+{
+    if (elementDepth >= maxDepth) {
+        throw zor::Exception(param->path() + QStringLiteral(": parameter elements nested deeper than %1 levels")
+                                                 .arg(maxDepth),
+                             zor::Exception::StorageError);
+    }
+    ++elementDepth;
+}
+
+ElementDepthGuard::~ElementDepthGuard()
+{
+    --elementDepth;
+}
 
 const EnumStrings<Param::TypeE> Param::typeNames([] {
     return QStringList{
@@ -93,7 +144,8 @@ Param::Param(Param* parent, const QString& name)
     {
         LiveParams& live = liveParams();
         std::lock_guard<std::mutex> locker(live.mutex);
-        live.params.insert(this);
+        d->identity = ++live.lastIdentity;
+        live.params.insert(d->identity, this);
     }
     setParentParam(parent);
 }
@@ -103,7 +155,7 @@ Param::~Param()
     {
         LiveParams& live = liveParams();
         std::lock_guard<std::mutex> locker(live.mutex);
-        live.params.remove(this);
+        live.params.remove(d->identity);
     }
     Param::prepareToDie();
     // Each child detaches itself while it is destroyed, which shortens the list.
@@ -669,21 +721,31 @@ void Param::setVersionAttribute(QDomElement& element, quint64 version)
 void Param::applyAttributes(const QDomElement& element)
 {
     Transaction guard;
-    const QStringList identities =
-        element.attribute(QStringLiteral("dependentsAddr")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& entry : identities) {
-        bool ok = false;
-        const quintptr identity = static_cast<quintptr>(entry.toULongLong(&ok, 16));
-        if (!ok || identity == 0 || identity == reinterpret_cast<quintptr>(this))
-            continue;
-        if (Param* dependent = liveParam(identity))
+    // Identities mean something only in a replacement snapshot this process built and is applying: in any other
+    // document they could name arbitrary parameters.
+    if (ParamDoc::honoursIdentities(element)) {
+        const QStringList identities =
+            element.attribute(QStringLiteral("dependentsAddr")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& entry : identities) {
+            bool ok = false;
+            const quint64 identity = entry.toULongLong(&ok, 16);
+            Param* dependent = ok ? liveParam(identity) : nullptr;
+            if (!dependent || dependent == this)
+                continue;
+            // A cycle would make the affected mark travel forever.
+            if (dependsOnTransitively(this, dependent)) {
+                HLogger::error(path() + QStringLiteral(": dependency of ") + dependent->path() +
+                               QStringLiteral(" refused, it would close a cycle"));
+                continue;
+            }
             dependent->addDependency(this);
+        }
+        if (!identities.isEmpty()) {
+            setModificationStamp(nextModificationStamp());
+            markAffected(false);
+        }
     }
-    if (!identities.isEmpty()) {
-        setModificationStamp(nextModificationStamp());
-        markAffected(false);
-    }
-    if (isInExtendedDocument(element)) {
+    if (ParamDoc::roleOf(element) == ParamDoc::extended) {
         setUiTextKey(element.attribute(QStringLiteral("trIndex")));
         const QString flags = element.attribute(QStringLiteral("widgetProperties"));
         d->widgetProperties = WidgetProps(QFlag(widgetPropertiesFromText(flags)));
@@ -691,6 +753,139 @@ void Param::applyAttributes(const QDomElement& element)
         if (element.hasAttribute(QStringLiteral("uiName")))
             setUiName(element.attribute(QStringLiteral("uiName")));
     }
+}
+
+QString Param::widgetPropertiesText(WidgetProps properties)
+{
+    struct Name
+    {
+        const char* name;
+        int value;
+    };
+    // The declaration order of WidgetProp; the combinations come last.
+    static const Name names[] = {
+        {"WP_NONE", WP_NONE},
+        {"WP_UNLOCKED", WP_UNLOCKED},
+        {"WP_SHORTMENU_VISIBLE", WP_SHORTMENU_VISIBLE},
+        {"WP_PLAYMODE_ENABLED", WP_PLAYMODE_ENABLED},
+        {"WP_RECMODE_ENABLED", WP_RECMODE_ENABLED},
+        {"WP_PAUSEMODE_ENABLED", WP_PAUSEMODE_ENABLED},
+        {"WP_LIVE_UPDATED", WP_LIVE_UPDATED},
+        {"WP_ANALYSISMODE_ENABLED", WP_ANALYSISMODE_ENABLED},
+        {"WP_STOPMODE_DISABLED", WP_STOPMODE_DISABLED},
+        {"WP_ACTION", WP_ACTION},
+        {"WP_MENU_CATEGORY", WP_MENU_CATEGORY},
+        {"WP_ALL_LIVEMODES_ENABLED", WP_ALL_LIVEMODES_ENABLED},
+        {"WP_ALWAYS_ENABLED", WP_ALWAYS_ENABLED},
+    };
+    const int whole = int(properties);
+    int remaining = whole;
+    QStringList parts;
+    for (const Name& n : names) {
+        if (n.value == whole || (n.value != 0 && (remaining & n.value) == n.value)) {
+            parts << QLatin1String(n.name);
+            remaining &= ~n.value;
+        }
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+quint64 Param::identity() const
+{
+    return d->identity;
+}
+
+void Param::fromElement(const QDomElement& element)
+{
+    Transaction guard;
+    ElementDepthGuard depthGuard(this);
+    applyAttributes(element);
+    // Elements usually come in the children's order: follow them with a cursor, and index them by tag name only
+    // once a child is not the next one.
+    QDomElement cursor = element.firstChildElement();
+    QHash<QString, QDomElement> byTag;
+    bool indexed = false;
+    const QList<Param*> kids = d->children;
+    for (Param* child : kids) {
+        const QString name = child->objectName();
+        QDomElement match;
+        if (!indexed && !cursor.isNull() && cursor.tagName() == name) {
+            match = cursor;
+            cursor = cursor.nextSiblingElement();
+        } else {
+            if (!indexed) {
+                for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+                    const QString tag = e.tagName();
+                    if (!byTag.contains(tag))
+                        byTag.insert(tag, e);
+                }
+                indexed = true;
+            }
+            match = byTag.value(name);
+        }
+        if (match.isNull())
+            continue;
+        const unsigned loaded = versionAttribute(match);
+        const unsigned current = child->elementVersion();
+        if (loaded != current)
+            zor::VersionException::check(child->path(), loaded, current);
+        child->fromElement(match);
+    }
+}
+
+QDomElement Param::toElement(ParamDoc& document) const
+{
+    Transaction guard;
+    QDomElement element = document.createElement(objectName());
+    const unsigned version = elementVersion();
+    if (version != 1)
+        setVersionAttribute(element, version);
+    const ParamDoc::RoleE role = document.role();
+    if (role == ParamDoc::replacement) {
+        // Only dependents outside the branch: those inside are rebuilt with it.
+        const Param* top = document.topParam();
+        QStringList outside;
+        for (const Param* dependent : qAsConst(d->dependents)) {
+            if (!top || !dependent->isSelfOrDescendantOf(top))
+                outside << identityText(dependent);
+        }
+        element.setAttribute(QStringLiteral("dependentsAddr"), joinedSorted(outside));
+    } else if (role == ParamDoc::extended) {
+        if (!d->uiTextKey.isEmpty())
+            element.setAttribute(QStringLiteral("trIndex"), d->uiTextKey);
+        const WidgetProps flags = widgetProperties();
+        if (int(flags) != 0)
+            element.setAttribute(QStringLiteral("widgetProperties"), widgetPropertiesText(flags));
+        if (!d->shown)
+            element.setAttribute(QStringLiteral("isShown"), QStringLiteral("false"));
+        if (d->parent && d->parent->type() == LIST)
+            element.setAttribute(QStringLiteral("class"), typeName());
+    } else if (role == ParamDoc::debug) {
+        QStringList all;
+        for (const Param* dependent : qAsConst(d->dependents))
+            all << identityText(dependent);
+        element.setAttribute(QStringLiteral("dependentsAddr"), joinedSorted(all));
+        element.setAttribute(QStringLiteral("addr"), identityText(this));
+        element.setAttribute(QStringLiteral("class"), typeName());
+        element.setAttribute(QStringLiteral("valid"), boolText(isValid()));
+        element.setAttribute(QStringLiteral("isOnDeathRow"), boolText(d->onDeathRow));
+        element.setAttribute(QStringLiteral("isDying"), boolText(d->dying));
+        element.setAttribute(QStringLiteral("dependents"), joinedSorted(dependentPaths()));
+        element.setAttribute(QStringLiteral("dependencies"), joinedSorted(dependencyPaths()));
+    }
+    const bool keepAll = role == ParamDoc::replacement || role == ParamDoc::debug;
+    const bool isList = type() == LIST;
+    for (const Param* child : d->children) {
+        QDomElement childElement = child->toElement(document);
+        if (keepAll || isList || childElement.hasChildNodes() || child->type() == LIST) {
+            element.appendChild(childElement);
+            continue;
+        }
+        const int attributes = childElement.attributes().length();
+        if (attributes > (childElement.hasAttribute(QStringLiteral("ver")) ? 1 : 0))
+            element.appendChild(childElement);
+    }
+    return element;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -42,6 +42,7 @@ public:                                                                         
 
 namespace zor::param {
 
+class ParamDoc;
 class ParamPrivate;
 
 // A node of the one tree of named parameters. Ownership runs through the children list, not Qt's object tree (the
@@ -181,6 +182,10 @@ public:
     static unsigned versionAttribute(const QDomElement& element);
     static void setVersionAttribute(QDomElement& element, quint64 version);
     void applyAttributes(const QDomElement& element); // takes the lock
+    // The widget flags as the "widgetProperties" attribute writes them: names joined by "|".
+    static QString widgetPropertiesText(WidgetProps properties);
+    // An identity that names this parameter in documents of this process only (never an address).
+    quint64 identity() const;
 
     static const QString& staticTypeName();
     static const QString& staticTypePath();
@@ -190,6 +195,10 @@ public:
     virtual QString uiNameLong() const;
     virtual QString uiNameMedium() const;
     virtual WidgetProps widgetProperties() const;
+    // Element form (parameter XML): applies an element to this parameter and its subtree, and builds the element
+    // for a document and its role. Both take the lock.
+    virtual void fromElement(const QDomElement& element);
+    virtual QDomElement toElement(ParamDoc& document) const;
     virtual bool isValid(QString& reason) const;                // takes the lock
     virtual bool isEnabled(const Param* child = nullptr) const; // takes the lock
     virtual bool isShown() const;

@@ -7,7 +7,9 @@
 
 #include "EnumNames.h"
 #include "Leaf.h"
+#include "LeafT.h"
 #include "Param.h"
+#include "ParamDoc.h"
 #include "UiTexts.h"
 
 extern "C" void zor_param_startup_registrations() {}
@@ -19,7 +21,9 @@ const bool registeredBeforeMain = [] {
     zor::enums::buildModuleNameLists();
     zor::param::Param::typeNames.list();
     zor::param::Leaf::typeNames.list();
+    zor::param::ParamDoc::roleNames.list();
     zor::param::uiTextTable();
+    zor::param::registerLeafFactories();
     return true;
 }();
 

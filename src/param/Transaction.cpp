@@ -5,6 +5,7 @@
 #include "Leaf.h"
 #include "Param.h"
 #include "ParamList.h"
+#include "System.h"
 #include "ValidationFailureEmitter.h"
 
 #include <QObject>
@@ -405,6 +406,32 @@ void Transaction::connectFailReason(const QObject* receiver, const char* slot)
 void Transaction::disconnectFailReason(const QObject* receiver, const char* slot)
 {
     QObject::disconnect(&shared().emitter, nullptr, receiver, slot);
+}
+
+void Transaction::replaceFileItem(int index)
+{
+    const StateE previous = state();
+    // Put back on every exit, also by an exception.
+    struct Restore
+    {
+        StateE state;
+        ~Restore() { setState(state); }
+    } restore{previous};
+    setState(REPLACING_FILE);
+    ParamList* files = nullptr;
+    {
+        Transaction guard;
+        Param* root = System::instance();
+        files = root ? dynamic_cast<ParamList*>(root->findChild(QStringLiteral("files"), 0)) : nullptr;
+        if (!files)
+            throw zor::Exception(QStringLiteral("Transaction::replaceFileItem: no list \"files\" under the root"),
+                                 zor::Exception::Misuse);
+        if (index < 0 || index >= files->children().size())
+            throw zor::Exception(QStringLiteral("Transaction::replaceFileItem(%1) out of bounds").arg(index),
+                                 zor::Exception::Misuse);
+        files->removeChild(files->children().at(index));
+    }
+    files->addNewItem(QString());
 }
 
 Param* Transaction::staticNullParam()

@@ -65,6 +65,9 @@ public:
 
     // A parentless parameter without children, for code that needs a parameter where it has none.
     static Param* staticNullParam();
+
+    // Replaces the open file at that index of the root's "files" list by a new item, in state REPLACING_FILE.
+    static void replaceFileItem(int index);
 };
 
 // The fast path when the thread owns the transaction already: one comparison and one increment, no mutex.

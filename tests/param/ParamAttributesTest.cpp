@@ -127,24 +127,20 @@ TEST_F(AttributesTest, otherRolesLeaveTheUiAttributesAlone)
     }
 }
 
-TEST_F(AttributesTest, dependentsAddrLinksOnlyLiveParameters)
+// Identities are followed only while this process applies a replacement snapshot of its own (ParamDocTest): a
+// document from anywhere else that names live parameters links nothing.
+TEST_F(AttributesTest, dependentsAddrInADocumentFromOutsideLinksNothing)
 {
     Param p(nullptr, QStringLiteral("p"));
     Param dependent(nullptr, QStringLiteral("dependent"));
-    int notAParam = 0;
     QDomElement e = element(QStringLiteral("replacement"));
-    e.setAttribute(QStringLiteral("dependentsAddr"),
-                   QStringList{identityOf(&dependent), QStringLiteral("0"), identityOf(&p), QStringLiteral("zz"),
-                               QString::number(reinterpret_cast<quintptr>(&notAParam), 16), QString()}
-                       .join(QLatin1Char(',')));
+    const QStringList identities{identityOf(&dependent), QString::number(dependent.identity(), 16)};
+    e.setAttribute(QStringLiteral("dependentsAddr"), identities.join(QLatin1Char(',')));
     const quint64 before = p.lastModified(false, false);
     p.applyAttributes(e);
-    EXPECT_EQ(p.dependents(), QSet<Param*>{&dependent});
-    EXPECT_EQ(dependent.dependencies(), QSet<Param*>{&p});
-    EXPECT_GT(p.lastModified(false, false), before);
-    EXPECT_TRUE(p.isAffected());
-    EXPECT_TRUE(dependent.isAffected()) << "the mark reaches the new dependent";
-    Transaction::cancel();
+    EXPECT_TRUE(p.dependents().isEmpty());
+    EXPECT_EQ(p.lastModified(false, false), before);
+    EXPECT_FALSE(p.isAffected());
 }
 
 TEST_F(AttributesTest, noDependentsLeavesStampAndMarkAlone)

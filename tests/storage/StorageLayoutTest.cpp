@@ -40,7 +40,7 @@ TEST_F(StorageLayoutTest, newContainerWithOneValueHasTheGoldenBytes)
     ASSERT_GE(bytes.size(), expectedHead.size());
     EXPECT_EQ(bytes.left(expectedHead.size()).toHex().toStdString(), expectedHead.toHex().toStdString());
 
-    // The save date differs from run to run: its nine bytes (date, time, time spec) are masked.
+    // The save date differs from run to run: its nine bytes (date, time, timeSpec) are masked.
     const QByteArray dateKey = streamedString(QStringLiteral("save date")) + variantHeader(16);
     const int dateAt = bytes.indexOf(dateKey);
     ASSERT_GE(dateAt, 0);

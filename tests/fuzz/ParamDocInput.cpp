@@ -1,0 +1,215 @@
+#include "ParamDocInput.h"
+
+#include "Exception.h"
+#include "Factory.h"
+#include "HLogger.h"
+#include "Leaf.h"
+#include "Param.h"
+#include "ParamDoc.h"
+#include "ParamList.h"
+#include "Transaction.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <exception>
+
+namespace zor::fuzz {
+
+namespace {
+
+using param::Factory;
+using param::Leaf;
+using param::Param;
+using param::ParamDoc;
+using param::ParamList;
+using param::Transaction;
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+class TextLeaf : public Leaf
+{
+    ZOR_PARAM_TYPE_NAMES(zor::fuzz::TextLeaf, zor::param::Leaf)
+
+public:
+    TextLeaf(Param* parent, const QString& name, const QString& initial)
+        : Leaf(parent, name)
+        , text(initial)
+        , committed(initial)
+    {}
+    bool fromString(const QString& t) override
+    {
+        Transaction guard;
+        if (t == text)
+            return false;
+        text = t;
+        setModificationStamp(nextModificationStamp());
+        markAffected(false);
+        return true;
+    }
+    QString toString() const override { return text; }
+    QString oldValueString() const override { return committed; }
+    void commit() override
+    {
+        committed = text;
+        Leaf::commit();
+    }
+    void rollback() override
+    {
+        text = committed;
+        Leaf::rollback();
+    }
+
+private:
+    QString text;
+    QString committed;
+};
+
+class Group : public Param
+{
+    ZOR_PARAM_TYPE_NAMES(zor::fuzz::Group, zor::param::Param)
+
+public:
+    Group(Param* parent, const QString& name, bool childrenEnabled = true)
+        : Param(parent, name)
+        , m_childrenEnabled(childrenEnabled)
+    {}
+    bool isEnabled(const Param* child) const override
+    {
+        return (child && !m_childrenEnabled) ? false : Param::isEnabled(child);
+    }
+
+private:
+    bool m_childrenEnabled;
+};
+
+class Item : public Group
+{
+    ZOR_PARAM_TYPE_NAMES(zor::fuzz::Item, zor::fuzz::Group)
+
+public:
+    Item(Param* parent, const QString& name)
+        : Group(parent, name)
+    {
+        new TextLeaf(this, QStringLiteral("a"), QStringLiteral("1"));
+        new TextLeaf(this, QStringLiteral("b"), QStringLiteral("2"));
+    }
+};
+
+class ItemV2 : public Item
+{
+    ZOR_PARAM_TYPE_NAMES(zor::fuzz::ItemV2, zor::fuzz::Item)
+
+public:
+    using Item::Item;
+    unsigned elementVersion() const override { return 2; }
+};
+
+Factory& itemFactory();
+
+class ItemList : public ParamList
+{
+    ZOR_PARAM_TYPE_NAMES(zor::fuzz::ItemList, zor::param::ParamList)
+
+public:
+    ItemList(Param* parent, const QString& name, unsigned minQty = 0, unsigned maxQty = 8)
+        : ParamList(parent, name, minQty, maxQty)
+    {}
+    QString elementTypeName() const override { return Item::staticTypeName(); }
+    Factory* elementFactory() const override { return &itemFactory(); }
+};
+
+Factory& itemFactory()
+{
+    static Factory* factory = [] {
+        auto* f = new Factory(QStringLiteral("fuzz::Item"));
+        f->registerClass(Item::staticTypeName(), [](Param* p, const QString& n) -> Param* { return new Item(p, n); });
+        f->registerClass(QStringLiteral("fuzz::Alias"), f->creator(Item::staticTypeName()));
+        f->registerClass(ItemV2::staticTypeName(),
+                         [](Param* p, const QString& n) -> Param* { return new ItemV2(p, n); });
+        f->registerClass(ItemList::staticTypeName(),
+                         [](Param* p, const QString& n) -> Param* { return new ItemList(p, n); });
+        return f;
+    }();
+    return *factory;
+}
+
+// root: settings (gain, mode), off (disabled leaf), items (first, second), bounded (1 to 3 items), nested list.
+void build(Group& root)
+{
+    Transaction guard;
+    auto* settings = new Group(&root, QStringLiteral("settings"));
+    new TextLeaf(settings, QStringLiteral("gain"), QStringLiteral("12"));
+    new TextLeaf(settings, QStringLiteral("mode"), QStringLiteral("fast"));
+    auto* off = new Group(&root, QStringLiteral("off"), false);
+    new TextLeaf(off, QStringLiteral("x"), QStringLiteral("hidden"));
+    auto* items = new ItemList(&root, QStringLiteral("items"));
+    items->addNamedChild(QStringLiteral("first"));
+    items->addNamedChild(QStringLiteral("second"), ItemV2::staticTypeName());
+    auto* bounded = new ItemList(&root, QStringLiteral("bounded"), 1, 3);
+    auto* nested = static_cast<ItemList*>(bounded->addNamedChild(QStringLiteral("inner"), ItemList::staticTypeName()));
+    nested->addNamedChild(QStringLiteral("deep"));
+}
+
+QByteArray stateOf(const Param& p)
+{
+    return ParamDoc(&p).toByteArray(-1);
+}
+
+// Applies the bytes; false when they were refused (an exception or an invalid result).
+bool applyBytes(const QByteArray& bytes, Param& top)
+{
+    try {
+        ParamDoc doc;
+        doc.fromByteArray(bytes);
+        return doc.applyWhole(&top);
+    } catch (const zor::Exception&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+const char* paramDocInput(const uint8_t* data, size_t size)
+{
+    static const bool setUp = [] {
+        qInstallMessageHandler(quiet);
+        HLogger::setRunTimeLevel(HLogger::NoLogs);
+        return true;
+    }();
+    (void)setUp;
+
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    Group root(nullptr, QStringLiteral("root"));
+    build(root);
+    const QByteArray before = stateOf(root);
+
+    const bool accepted = applyBytes(bytes, root);
+    if (Transaction::isOpen())
+        return "the transaction stayed open";
+    const QByteArray after = stateOf(root);
+    if (!accepted && after != before)
+        return "a refused document left the tree changed";
+
+    for (const ParamDoc::RoleE role : {ParamDoc::extended, ParamDoc::replacement, ParamDoc::debug}) {
+        ParamDoc written(&root, role);
+        ParamDoc reread;
+        try {
+            reread.fromByteArray(written.toByteArray(1));
+        } catch (const zor::Exception&) {
+            return "the tree's own document does not parse";
+        }
+    }
+    if (accepted) {
+        if (!applyBytes(after, root))
+            return "the tree's own document was refused";
+        if (stateOf(root) != after)
+            return "the tree's own document changed the tree";
+    }
+    return nullptr;
+}
+
+} // namespace zor::fuzz
