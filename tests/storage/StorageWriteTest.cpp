@@ -4,6 +4,7 @@
 
 #include <QEasingCurve>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,8 @@ TEST_F(StorageWriteTest, closeWithoutFlushLeavesOnlyWhatEarlierFlushesWrote)
     // The modified flag outlives the close: the next flush writes even without new changes.
     storage.open(Storage::ReadWrite);
     EXPECT_FALSE(storage.values().contains(QStringLiteral("dropped")));
+    // The flush stamps a new save date (milliseconds): make sure it differs from the first one.
+    QThread::msleep(5);
     storage.flush();
     EXPECT_FALSE(storage.isModified());
     storage.close(false);
