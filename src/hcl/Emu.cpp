@@ -1,0 +1,202 @@
+#include "Emu.h"
+
+#include "CancelStateGuard.h"
+#include "EmuFrameBuilder.h"
+#include "Exception.h"
+
+#include <QMutexLocker>
+#include <QRandomGenerator>
+
+#include <pthread.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace zor::hcl {
+
+namespace {
+
+// A cancellation point, unlike sleeps that go through Qt.
+void sleepMs(qint64 ms)
+{
+    if (ms <= 0)
+        return;
+    timespec remaining{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+    while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
+    }
+}
+
+// Qt 4 on Windows drew from 0 to 32767.
+int draw()
+{
+    return int(QRandomGenerator::global()->bounded(32768));
+}
+
+} // namespace
+
+Emu::Emu(const QString& name, const QString& hwProfile)
+    : Master(name, hwProfile)
+{}
+
+Emu::~Emu()
+{
+    // The worker uses the ring and the sample file: it must be gone before they are.
+    shutdownAcquisition();
+    bool anyBound = false;
+    {
+        QMutexLocker locker(&emu::EncoderBinding::mutex());
+        if (emu::EncoderBinding::scanAxis() == &m_scanPosition)
+            emu::EncoderBinding::setScanAxis(nullptr);
+        if (emu::EncoderBinding::indexAxis() == &m_indexPosition)
+            emu::EncoderBinding::setIndexAxis(nullptr);
+        anyBound = emu::EncoderBinding::scanAxis() || emu::EncoderBinding::indexAxis();
+    }
+    if (!anyBound)
+        emu::EncoderBinding::invoke("hideWidget");
+    m_slots.clear();
+    m_ring.clear();
+    m_sampleFile.close();
+}
+
+int Emu::activeChannelQty() const
+{
+    return hwProfile() == QLatin1String("arvixplus") ? 32 : 16;
+}
+
+void Emu::recompute()
+{
+    Master::recompute();
+    m_framePeriodMs = int(frameTime() * 1000.0 + 0.5);
+}
+
+void Emu::beginTrig()
+{
+    // Refuse a bad configuration before anything is loaded or allocated.
+    checkStart();
+    if (!m_sampleFile.open())
+        throw zor::Exception(QStringLiteral("Error opening RAW data file."), zor::Exception::Misuse);
+    const unsigned capacity = bufferFrameQty();
+    const int size = int(frameSize());
+    m_ring.resize(int(capacity));
+    m_slots.resize(capacity);
+    for (unsigned i = 0; i < capacity; ++i) {
+        QByteArray& slot = m_ring[int(i)];
+        if (slot.size() != size)
+            slot = QByteArray(size, '\0');
+        m_slots[i] = reinterpret_cast<uchar*>(slot.data());
+    }
+    m_slotBytes = size;
+    m_frameTimer.restart();
+    m_timeoutPending = false;
+    try {
+        Master::beginTrig();
+    } catch (...) {
+        m_sampleFile.close();
+        throw;
+    }
+    bindEncoderWindow();
+}
+
+void Emu::bindEncoderWindow()
+{
+    bool bound = false;
+    {
+        QMutexLocker locker(&emu::EncoderBinding::mutex());
+        const EncoderTrigConfig& config = encoderTrigConfig();
+        emu::EncoderBinding::setScanAxis(config.scan.enabled ? &m_scanPosition : nullptr);
+        emu::EncoderBinding::setIndexAxis(config.index.enabled ? &m_indexPosition : nullptr);
+        bound = config.scan.enabled || config.index.enabled;
+    }
+    emu::EncoderBinding::invoke(bound ? "showWidget" : "hideWidget");
+}
+
+void Emu::endAcquisition()
+{
+    Master::endAcquisition();
+    m_sampleFile.close();
+}
+
+void Emu::setEncoderTrigConfig(const EncoderTrigConfig& config)
+{
+    Master::setEncoderTrigConfig(config);
+    m_scanPosition = config.scan.preset;
+    m_indexPosition = config.index.preset;
+    emu::EncoderBinding::invoke("sync");
+}
+
+void Emu::setEncoderPositions(const int* scan, const int* index)
+{
+    if (scan)
+        m_scanPosition = *scan;
+    if (index)
+        m_indexPosition = *index;
+    emu::EncoderBinding::invoke("sync");
+}
+
+void Emu::encoderPositions(int* scan, int* index) const
+{
+    if (scan)
+        *scan = m_scanPosition.load();
+    if (index)
+        *index = m_indexPosition.load();
+}
+
+void Emu::acquireFrame()
+{
+    zor::sync::CancelStateGuard enabled(PTHREAD_CANCEL_ENABLE);
+    waitForRingSlot();
+    const quint64 latest = latestCompletedFrameId();
+    EmuFrameBuilder::Frame frame;
+    frame.number = latest;
+    frame.interval = latest != 0 ? quint64(m_frameTimer.elapsed()) : 0;
+    m_frameTimer.restart();
+    frame.scanPosition = m_scanPosition.load();
+    frame.indexPosition = m_indexPosition.load();
+    const unsigned slot = unsigned(latest % bufferFrameQty());
+    // Built straight into its slot: the reader cannot fetch it until it completes.
+    EmuFrameBuilder::build(m_slots[slot], frameSize(), scans(), m_sampleFile, frame);
+}
+
+void Emu::waitFrame(int timeoutMs)
+{
+    if (triggerPaused().value()) {
+        m_timeoutPending = false;
+        triggerPaused().waitUntil(false);
+    }
+    const qint64 elapsed = m_frameTimer.elapsed();
+    if (elapsed < m_framePeriodMs)
+        sleepMs(m_framePeriodMs - elapsed + draw() % 3);
+    const int mode = trigMode();
+    if (mode == 3 || mode == 4) {
+        if (m_timeoutPending) {
+            m_timeoutPending = false;
+        } else if (draw() / 32767.0 < 0.15) {
+            acquireFrame();
+        } else {
+            sleepMs(timeoutMs - m_frameTimer.elapsed());
+            m_timeoutPending = true;
+            throw int(waitTimeout);
+        }
+    } else if (mode == 5) {
+        acquireFrame();
+    }
+    frameCompleted(latestCompletedFrameId() + 1);
+}
+
+void Emu::pace(double seconds)
+{
+    pthread_testcancel();
+    const double remaining = seconds * 1000.0 - double(m_frameTimer.elapsed());
+    if (remaining > 0)
+        sleepMs(qint64(remaining));
+    pthread_testcancel();
+}
+
+FrameData Emu::frameAt(unsigned slot)
+{
+    if (slot >= m_slots.size())
+        return FrameData();
+    return FrameData(m_slots[slot], m_slotBytes);
+}
+
+} // namespace zor::hcl
