@@ -111,6 +111,8 @@ struct Averaging
 {
     enum E : int { DISABLED, OVER_2, OVER_4, OVER_8, OVER_16, OVER_32, _E_COUNT };
     ZOR_ENUM_STRINGS(E, strings)
+    // The value type of the averaging leaf (AveragingEClass.h).
+    class EClass;
 };
 
 struct SignalReprocessing

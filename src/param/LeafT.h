@@ -113,13 +113,20 @@ protected:
     static TType builtInMin();
     static TType builtInMax();
 
+    // The current and the committed value as stored, without the lock and without a stamp or a notification: for
+    // the roles that compute the value inside const reads, or that latch it without notifying.
+    TType& storedValue() const { return m_value; }
+    TType& committedValue() { return m_committed; }
+    const TType& committedValue() const { return m_committed; }
+
 private:
     void forceCompanionUnit(const int& unitCode);
     int validateValue(QString& reason, bool askCompanion) const;
     void logUnreadableText(const QString& text) const;
 
     LeafT* m_companion;
-    TType m_value;
+    // Computed leaves recalculate it inside their const reads.
+    mutable TType m_value;
     TType m_committed;
 };
 
@@ -161,6 +168,7 @@ private:
 #define ZOR_LEAF_EXTERN(Type) extern template class LeafT<Type>;
 ZOR_LEAF_VALUE_TYPES(ZOR_LEAF_EXTERN)
 #undef ZOR_LEAF_EXTERN
+// The enum leaves have their own list and extern declarations: LeafTEnum.h.
 
 // Registers the class factories of the leaf classes that parameter lists create by name.
 void registerLeafFactories();

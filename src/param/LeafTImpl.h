@@ -8,6 +8,7 @@
 #include "Enum.h"
 #include "Exception.h"
 #include "HLogger.h"
+#include "LeafTEnumImpl.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
@@ -25,7 +26,7 @@ namespace zor::param {
 
 namespace leafdetail {
 
-enum class Family { Text, Flag, Whole, Real, Point, Size, DateTime };
+enum class Family { Text, Flag, Whole, Real, Point, Size, DateTime, Enum };
 
 template <class T>
 constexpr Family familyOf()
@@ -44,6 +45,8 @@ constexpr Family familyOf()
         return Family::Point;
     else if constexpr (std::is_same_v<T, datatype::Size2d>)
         return Family::Size;
+    else if constexpr (isEnumValue<T>)
+        return Family::Enum;
     else {
         static_assert(std::is_same_v<T, datatype::DateTime>, "a value type without leaf rules");
         return Family::DateTime;
@@ -85,6 +88,8 @@ QVariant toVariant(const T& v)
         return QVariant(QVector3D(float(v.x), float(v.y), float(v.z)));
     else if constexpr (f == Family::Size)
         return QVariant(QVector2D(float(v.width), float(v.height)));
+    else if constexpr (f == Family::Enum)
+        return enumToVariant(v);
     else
         return QVariant(v.value());
 }
@@ -93,7 +98,7 @@ template <class T>
 QString textOf(const T& v)
 {
     constexpr Family f = familyOf<T>();
-    if constexpr (f == Family::Point || f == Family::Size)
+    if constexpr (f == Family::Point || f == Family::Size || f == Family::Enum)
         return v.toString();
     else if constexpr (f == Family::Real)
         return BaseType<double>(v.value()).toString();
@@ -130,7 +135,9 @@ template <class T>
 bool fromVariant(const QVariant& variant, T& out)
 {
     constexpr Family f = familyOf<T>();
-    if constexpr (f == Family::Point || f == Family::Size) {
+    if constexpr (f == Family::Enum) {
+        return enumFromVariant(variant, out);
+    } else if constexpr (f == Family::Point || f == Family::Size) {
         const int wanted = f == Family::Point ? int(QMetaType::QVector3D) : int(QMetaType::QVector2D);
         QVariant converted(variant);
         if (variant.userType() != wanted && (!variant.canConvert(wanted) || !converted.convert(wanted)))
@@ -192,6 +199,8 @@ QString storageTypeName()
         return QStringLiteral("Eigen::Matrix<double, 3, 1, 2, 3, 1>");
     else if constexpr (f == Family::Size)
         return QStringLiteral("Eigen::Matrix<double, 2, 1, 2, 2, 1>");
+    else if constexpr (f == Family::Enum)
+        return demangleTypeName(typeid(typename T::EnumType).name(), false);
     else
         return demangleTypeName(typeid(typename T::ValueType).name(), false);
 }
@@ -267,6 +276,13 @@ bool LeafT<T>::fromString(const QString& text)
     constexpr Family f = leafdetail::familyOf<T>();
     if constexpr (f == Family::Text) {
         return setValue(TType(text));
+    } else if constexpr (f == Family::Enum) {
+        TType named;
+        if (!leafdetail::enumFromName(text, named)) {
+            logUnreadableText(text);
+            return false;
+        }
+        return setValue(named);
     } else if constexpr (f == Family::Flag) {
         const QString lower = text.toLower();
         return setValue(TType(!(lower.isEmpty() || lower == QLatin1String("0") || lower == QLatin1String("false"))));
@@ -355,6 +371,8 @@ int LeafT<T>::valueMetaType() const
         return QMetaType::QVector3D;
     else if constexpr (f == Family::Size)
         return QMetaType::QVector2D;
+    else if constexpr (f == Family::Enum)
+        return leafdetail::enumMetaType<T>();
     else
         return qMetaTypeId<typename T::ValueType>();
 }
@@ -468,7 +486,9 @@ bool LeafT<T>::equalsValue(const QVariant& value) const
 {
     using leafdetail::Family;
     constexpr Family f = leafdetail::familyOf<T>();
-    if constexpr (f == Family::Point || f == Family::Size)
+    if constexpr (f == Family::Enum)
+        return leafdetail::exactlyEqual(get(), leafdetail::enumComparedValue<T>(value));
+    else if constexpr (f == Family::Point || f == Family::Size)
         return this->value() == value;
     else if constexpr (f == Family::Text)
         return get().value() == value.toString();
@@ -481,7 +501,8 @@ bool LeafT<T>::equalsValue(const QVariant& value) const
 template <class T>
 bool LeafT<T>::isEnumerable() const
 {
-    return leafdetail::familyOf<T>() == leafdetail::Family::Flag;
+    constexpr leafdetail::Family f = leafdetail::familyOf<T>();
+    return f == leafdetail::Family::Flag || f == leafdetail::Family::Enum;
 }
 
 template <class T>
@@ -551,6 +572,8 @@ const Leaf::ChoiceList& LeafT<T>::staticEnumValues()
 {
     static const ChoiceList choices = [] {
         ChoiceList list;
+        if constexpr (leafdetail::familyOf<T>() == leafdetail::Family::Enum)
+            list = leafdetail::enumChoices<T>();
         if constexpr (leafdetail::familyOf<T>() == leafdetail::Family::Flag) {
             list.append(Choice(QStringLiteral("No"), QVariant(false)));
             list.append(Choice(QStringLiteral("Yes"), QVariant(true)));
@@ -610,6 +633,8 @@ T LeafT<T>::builtInMin()
         return TType(-largest, -largest, -largest);
     else if constexpr (f == Family::Size)
         return TType(-largest, -largest);
+    else if constexpr (f == Family::Enum)
+        return TType(typename T::EnumType(0));
     else
         return TType(QDate(1, 1, 1).startOfDay());
 }
@@ -632,6 +657,8 @@ T LeafT<T>::builtInMax()
         return TType(largest, largest, largest);
     else if constexpr (f == Family::Size)
         return TType(largest, largest);
+    else if constexpr (f == Family::Enum)
+        return TType(typename T::EnumType(int(T::count) - 1));
     else
         return TType(QDate(1000000, 1, 1).startOfDay());
 }
@@ -675,6 +702,8 @@ T LeafT<T>::step() const
         return TType(true);
     else if constexpr (f == Family::Whole || f == Family::Real)
         return TType(1);
+    else if constexpr (f == Family::Enum)
+        return TType(typename T::EnumType(1));
     else
         return TType{};
 }

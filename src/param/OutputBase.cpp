@@ -1,0 +1,95 @@
+#include "OutputBase.h"
+
+#include "Transaction.h"
+
+namespace zor::param {
+
+OutputBase::OutputBase(Param* parent, const QString& name)
+    : Param(parent, name)
+    , m_inputWatcher(this, QStringLiteral("inputWatcher_") + name)
+{
+    Transaction guard;
+    addDependency(&m_inputWatcher);
+    // A new output is affected in the transaction that builds it. Outside one it is just dirty: it has no
+    // dependents to tell yet, and closing a transaction here would validate an object still being built.
+    if (Transaction::depth() > 1)
+        markAffected(false);
+}
+
+OutputBase::~OutputBase() = default;
+
+void OutputBase::addInput(Param* input)
+{
+    m_inputWatcher.addDependency(input);
+}
+
+void OutputBase::removeInput(Param* input)
+{
+    m_inputWatcher.removeDependency(input);
+}
+
+void OutputBase::ensureInput(Param* input)
+{
+    if (!dependencies().contains(input))
+        addInput(input);
+}
+
+bool OutputBase::inputsValid() const
+{
+    const QSet<Param*> inputs = m_inputWatcher.dependencies();
+    for (const Param* input : inputs) {
+        if (!input->isValid())
+            return false;
+    }
+    return true;
+}
+
+void OutputBase::refresh() const
+{
+    if (!m_dirty)
+        return;
+    if (!inputsValid())
+        return;
+    if (!recalculate())
+        return;
+    m_inputWatcher.rearm(nextModificationStamp());
+    m_dirty = false;
+}
+
+bool OutputBase::isEnabled(const Param* /*child*/) const
+{
+    return false;
+}
+
+Param::TypeE OutputBase::type() const
+{
+    return OUTPUT;
+}
+
+void OutputBase::notifyDependencyAffected(const Param* dependency)
+{
+    m_dirty = true;
+    setModificationStamp(nextModificationStamp());
+    Param::notifyDependencyAffected(dependency);
+}
+
+int OutputBase::validate(QString& reason) const
+{
+    refresh();
+    if (!m_dirty)
+        return Param::validate(reason);
+    if (reason.isNull())
+        return 0;
+    if (!m_failureText.isNull()) {
+        reason += m_failureText;
+        return 0;
+    }
+    const QSet<Param*> inputs = m_inputWatcher.dependencies();
+    for (const Param* input : inputs)
+        input->isValid(reason);
+    if (reason.isEmpty())
+        reason += tr("%1 tried to recalculate but failed, most likely one of the inputs is invalid").arg(uiNameLong());
+    return 0;
+}
+
+} // namespace zor::param

@@ -1,0 +1,15 @@
+// The run-time and stored values of the payload types the parameter core knows.
+
+#include "ParamT.h"
+
+#include "Input.h"
+
+namespace zor::param {
+
+template class ParamT<QByteArray>;
+template class ParamT<QFileInfo>;
+template class ParamT<QVector<short>>;
+template class ParamT<std::bitset<128>>;
+template class Input<std::bitset<128>>;
+
+} // namespace zor::param

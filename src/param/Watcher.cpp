@@ -1,0 +1,55 @@
+#include "Watcher.h"
+
+namespace zor::param {
+
+Watcher::Watcher(Param* parent, const QString& name)
+    : Param(parent, name)
+{}
+
+Watcher::~Watcher() = default;
+
+void Watcher::rearm(quint64 stamp)
+{
+    setModificationStamp(stamp);
+    m_modified = false;
+}
+
+void Watcher::disable()
+{
+    rearm(disabledStamp);
+}
+
+bool Watcher::isEnabled(const Param* /*child*/) const
+{
+    return lastModified(false, false) != disabledStamp;
+}
+
+QVariant Watcher::value() const
+{
+    const quint64 stamp = lastModified(false, false);
+    if (m_modified)
+        return QVariant(QStringLiteral("modified at %1").arg(stamp));
+    if (stamp == disabledStamp)
+        return QVariant(QStringLiteral("disabled"));
+    return QVariant(QStringLiteral("watching since %1").arg(stamp));
+}
+
+void Watcher::notifyDependencyAffected(const Param* dependency)
+{
+    if (dependency->lastModified(false, false) <= lastModified(false, false))
+        return;
+    m_modified = true;
+    setModificationStamp(nextModificationStamp());
+    Param::notifyDependencyAffected(dependency);
+}
+
+void Watcher::commit()
+{
+    // Only a notification that got through is announced.
+    if (m_modified)
+        Param::commit();
+    else
+        clearAffectedFlag();
+}
+
+} // namespace zor::param
