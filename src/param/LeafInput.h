@@ -15,9 +15,8 @@ class LeafInput : public LeafT<T>
 public:
     using TType = T;
 
-    // The constructors with the display-unit companion flag come with the companions.
-    LeafInput(Param* parent, const QString& name, const TType& initial = TType())
-        : LeafT<T>(parent, name, initial)
+    LeafInput(Param* parent, const QString& name, const TType& initial = TType(), bool withUi = false)
+        : LeafT<T>(parent, name, initial, withUi)
     {}
     ~LeafInput() override = default;
 

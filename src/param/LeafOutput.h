@@ -20,8 +20,8 @@ public:
     using TType = T;
     using LeafT<T>::setValue;
 
-    // The constructors with the display-unit companion flag come with the companions.
-    LeafOutput(Param* parent, const QString& name);
+    // With withUi the display companion comes first among the children, before the watcher.
+    LeafOutput(Param* parent, const QString& name, bool withUi = false);
     ~LeafOutput() override;
 
     // Recalculates first when dirty; a failed recalculation leaves the value stored last. Takes the lock.

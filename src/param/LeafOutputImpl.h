@@ -39,8 +39,8 @@ QString refusedValueText(const T& value)
 } // namespace leafdetail
 
 template <class T>
-LeafOutput<T>::LeafOutput(Param* parent, const QString& name)
-    : LeafT<T>(parent, name)
+LeafOutput<T>::LeafOutput(Param* parent, const QString& name, bool withUi)
+    : LeafT<T>(parent, name, T(), withUi)
     , m_inputWatcher(this, QStringLiteral("inputWatcher_") + name)
 {
     Transaction guard;

@@ -22,6 +22,26 @@ namespace zor::param {
 // The members are defined in LeafTImpl.h and instantiated once per value type in the LeafT*.cpp units; a value type
 // that gets a leaf adds its instantiation there and its extern declaration below.
 template <class T>
+class LeafT;
+
+// The value types that have a display-unit companion.
+template <class T>
+inline constexpr bool hasDisplayCompanion =
+    std::is_same_v<T, datatype::IntegerIndex> || std::is_same_v<T, datatype::TravelLength> ||
+    std::is_same_v<T, datatype::GainPerLength> || std::is_same_v<T, datatype::TickPerLength> ||
+    std::is_same_v<T, datatype::RelativePercent> || std::is_same_v<T, datatype::SamplePerLength> ||
+    std::is_same_v<T, datatype::GainPerTravelLength> || std::is_same_v<T, datatype::Area> ||
+    std::is_same_v<T, datatype::Angle> || std::is_same_v<T, datatype::Index> || std::is_same_v<T, datatype::Lapse> ||
+    std::is_same_v<T, datatype::Point> || std::is_same_v<T, datatype::Length> ||
+    std::is_same_v<T, datatype::DataSize> || std::is_same_v<T, datatype::DateTime> ||
+    std::is_same_v<T, datatype::Position> || std::is_same_v<T, datatype::Velocity> ||
+    std::is_same_v<T, datatype::Amplitude> || std::is_same_v<T, datatype::Frequency>;
+
+// Builds the display-unit companion of a leaf (LeafUI.h); defined for the types of hasDisplayCompanion.
+template <class T>
+LeafT<T>* buildDisplayCompanion(LeafT<T>* host);
+
+template <class T>
 class LeafT : public Leaf
 {
     ZOR_PARAM_TYPE_NAMES(LeafT<T>, Leaf)
@@ -29,7 +49,9 @@ class LeafT : public Leaf
 public:
     using TType = T;
 
-    LeafT(Param* parent, const QString& name, const TType& initial = TType());
+    // With withUi, the leaf gets its display-unit companion (a LeafUI<T> child named after it with "_ui", or the
+    // world-coordinate "_world" one for points) before its value is set; types without one ignore the flag.
+    LeafT(Param* parent, const QString& name, const TType& initial = TType(), bool withUi = false);
     ~LeafT() override;
 
     // Param

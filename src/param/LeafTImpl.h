@@ -208,12 +208,20 @@ QString storageTypeName()
 } // namespace leafdetail
 
 template <class T>
-LeafT<T>::LeafT(Param* parent, const QString& name, const TType& initial)
+LeafT<T>::LeafT(Param* parent, const QString& name, const TType& initial, bool withUi)
     : Leaf(parent, name)
     , m_companion(this)
-    , m_value(initial)
-    , m_committed(initial)
-{}
+{
+    if constexpr (hasDisplayCompanion<T>) {
+        if (withUi)
+            m_companion = buildDisplayCompanion<T>(this);
+    } else {
+        Q_UNUSED(withUi);
+    }
+    // The companion is complete before the value is set.
+    m_value = initial;
+    m_committed = initial;
+}
 
 template <class T>
 LeafT<T>::~LeafT()

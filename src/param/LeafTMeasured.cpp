@@ -31,13 +31,19 @@ template class LeafT<datatype::TickPerLength>;
 template class LeafT<datatype::TravelLength>;
 template class LeafT<datatype::Velocity>;
 
+// A frequency leaf created by class name comes with its display companion.
+template <>
+Param* createParam<LeafT<datatype::Frequency>>(Param* parent, const QString& name)
+{
+    return new LeafT<datatype::Frequency>(parent, name, datatype::Frequency(), true);
+}
+
 void registerLeafFactories()
 {
     FactoryT<LeafT<datatype::Temperature>>::instance();
     FactoryT<LeafT<datatype::ElectricPotential>>::instance();
     FactoryT<LeafT<datatype::RotationPerMinute>>::instance();
     FactoryT<LeafT<datatype::Percent>>::instance();
-    // Built without its display-unit companion until companions exist.
     FactoryT<LeafT<datatype::Frequency>>::instance();
 }
 

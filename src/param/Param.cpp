@@ -7,6 +7,7 @@
 #include "ParamPrivate.h"
 #include "System.h"
 #include "Transaction.h"
+#include "TransformStack.h"
 #include "UiTexts.h"
 #include "VersionException.h"
 
@@ -1091,6 +1092,13 @@ QString Param::typePath() const
 unsigned Param::elementVersion() const
 {
     return 1;
+}
+
+TransformStack Param::transform(Context context) const
+{
+    if (const Param* p = parentParam())
+        return p->transform(context);
+    return TransformStack::identity();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -44,6 +44,9 @@ namespace zor::param {
 
 class ParamDoc;
 class ParamPrivate;
+class TransformStack;
+// Handed unchanged along a transform chain (TransformStack.h); zero means no context.
+using Context = quintptr;
 
 // A node of the one tree of named parameters. Ownership runs through the children list, not Qt's object tree (the
 // QObject parent is always null). Every operation relies on the caller holding the global parameter lock
@@ -225,6 +228,8 @@ public:
     virtual QString typeName() const;
     virtual QString typePath() const;
     virtual unsigned elementVersion() const;
+    // The coordinate frame of this parameter: the root answers the identity stack, any other its parent's.
+    virtual TransformStack transform(Context context) const;
 
 Q_SIGNALS:
     void affected();

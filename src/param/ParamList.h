@@ -21,6 +21,10 @@ class ParamList : public Param
     ZOR_PARAM_TYPE_NAMES(ParamList, Param)
 
 public:
+    class ItemSelection;
+    class LeafQty;
+    class LeafIndex;
+
     explicit ParamList(Param* parent = nullptr, const QString& name = QString(), unsigned minQty = 0,
                        unsigned maxQty = 4294967295u);
     ~ParamList() override;
@@ -77,6 +81,10 @@ public:
     // The list's own check; the items are asked only with checkItems. The transaction asks without them, since
     // changed items are in its affected set themselves. A null reason stays null.
     virtual bool validateList(bool checkItems, QString& reason) const;
+
+protected:
+    // For typed lists, whose first items can only be made once the object has its final class.
+    void setMinQty(unsigned qty) { m_minQty = qty; }
 
 private:
     QString quantityText(unsigned count) const;

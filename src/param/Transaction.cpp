@@ -6,6 +6,7 @@
 #include "Param.h"
 #include "ParamList.h"
 #include "System.h"
+#include "UndoStack.h"
 #include "ValidationFailureEmitter.h"
 
 #include <QObject>
@@ -167,7 +168,10 @@ bool validateAndCommitOrCancelAffected()
 }
 
 // The undo stacks record the committed state here, reading the affected set, unless recording is switched off.
-void recordUndoSnapshots() {}
+void recordUndoSnapshots()
+{
+    transactionPrivate::recordUndoAtCommit(shared().affected);
+}
 
 } // namespace
 

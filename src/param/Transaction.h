@@ -68,6 +68,19 @@ public:
 
     // Replaces the open file at that index of the root's "files" list by a new item, in state REPLACING_FILE.
     static void replaceFileItem(int index);
+
+    // Undo stacks (UndoStack.cpp): per branch, the committed states of its stored parameters, newest first. The
+    // first three rely on the caller holding the transaction.
+    static void enableUndoOnBranch(Param& branch);
+    static void disableUndoOnBranch(Param& branch);
+    static unsigned int undoStackDepth(Param& branch);
+    static void resetUndoOnBranch(Param& branch);
+    static bool connectStackChangedToSlot(Param& branch, QObject* receiver, const char* slot);
+    // Applies the state before the newest and commits it; the newest snapshot goes only when that commit succeeds.
+    static bool undoLastOnBranch(Param& branch);
+    // The branch of the stack found (the parameter's own, or with searchUp its nearest ancestor's), or null.
+    static Param* suspendUndoOnBranch(Param* param, bool suspend, bool searchUp);
+    static void suspendUndoRecording(bool suspend);
 };
 
 // The fast path when the thread owns the transaction already: one comparison and one increment, no mutex.
