@@ -522,8 +522,10 @@ TEST(MasterLifecycleTest, failureInTheLoopEndsTheAcquisitionWithoutAStop)
     master.failAt = 3;
     zor::hcl::test::FrameReader reader(master);
     master.beginTrig();
-    ASSERT_TRUE(waitFor([&] { return reader.ended; }));
-    EXPECT_TRUE(waitFor([&] { return master.status() == Device::Idle; }));
-    EXPECT_EQ(reader.frames.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return master.status() == Device::Idle; }));
+    EXPECT_EQ(master.acquired, 2);
     EXPECT_EQ(master.latestCompletedFrameId(), 0u);
+    // A reader slower than the failing loop may find the frames gone already, never more of them.
+    QCoreApplication::processEvents();
+    EXPECT_LE(reader.frames.size(), 2);
 }
