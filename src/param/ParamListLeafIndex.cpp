@@ -10,7 +10,7 @@ namespace zor::param {
 
 // The display companion (LeafUI of Index) joins when the companions can be built for computed leaves.
 ParamList::LeafIndex::LeafIndex(Param* parent, const QString& name)
-    : LeafOutput<datatype::Index>(parent, name)
+    : LeafOutput<datatype::Index>(parent, name, true)
 {
     Transaction guard;
     try {

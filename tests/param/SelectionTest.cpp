@@ -294,5 +294,18 @@ TEST_F(SelectionTest, indexLeafReadsPositionAndIsSilentOnAppend)
     EXPECT_EQ(items[2]->index.indexedTypeName(), QStringLiteral("Param"));
 }
 
+TEST_F(SelectionTest, indexLeafShowsPositionsFromOneThroughItsCompanion)
+{
+    Transaction t;
+    auto* rows = new ParamList(root.get(), QStringLiteral("rows"), 0, 4294967295u);
+    new IndexedItem(rows, QStringLiteral("row0"));
+    auto* second = new IndexedItem(rows, QStringLiteral("row1"));
+    t.validateAndCommitOrCancel();
+    ASSERT_GE(second->index.children().size(), 2);
+    EXPECT_EQ(second->index.children().at(0)->objectName(), QStringLiteral("index_ui"));
+    EXPECT_EQ(second->index.children().at(1)->objectName(), QStringLiteral("inputWatcher_index"));
+    EXPECT_EQ(second->index.children().at(0)->value().toUInt(), 2u);
+}
+
 } // namespace
 } // namespace zor::param
