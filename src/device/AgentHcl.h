@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Agent.h"
+
+namespace zor::device::agent {
+
+// Adds one locked hardware description per device registered with the hardware control layer.
+class Hcl : public Agent
+{
+    Q_OBJECT
+
+public:
+    explicit Hcl(QObject* parent);
+    void populate() override;
+
+public Q_SLOTS:
+    void timerCallback() override {}
+};
+
+} // namespace zor::device::agent

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Hcl.h"
+#include "List.h"
+#include "Transaction.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zor::device::test {
+
+// Points the home folder (and so the user's hardware-profile folder) at a fresh temporary folder.
+class HomeFolder
+{
+public:
+    HomeFolder()
+        : m_previous(qgetenv("HOME"))
+    {
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+    }
+    ~HomeFolder() { qputenv("HOME", m_previous); }
+    QString profileFolder() const
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/hcl/hwprofiles");
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+};
+
+// The hardware control layer's devices and a "dev" branch under a root of its own.
+class DeviceTree : public ::testing::Test
+{
+protected:
+    void build()
+    {
+        zor::hcl::init();
+        root = new param::Param(nullptr, QStringLiteral("System"));
+        list = List::create(root, QStringLiteral("dev"));
+    }
+    void TearDown() override
+    {
+        if (list)
+            List::destroy();
+        list = nullptr;
+        {
+            param::Transaction guard;
+            delete root;
+        }
+        root = nullptr;
+        if (zor::hcl::isInitialized())
+            zor::hcl::cleanup();
+    }
+
+    HomeFolder home;
+    param::Param* root = nullptr;
+    List* list = nullptr;
+};
+
+} // namespace zor::device::test

@@ -1,0 +1,142 @@
+#include "DeviceTestUtil.h"
+
+#include "Device.h"
+#include "Exception.h"
+#include "List.h"
+#include "Transaction.h"
+#include "UT.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace zor::device;
+using zor::device::test::DeviceTree;
+
+namespace {
+
+QStringList utNames(const Device* device)
+{
+    QStringList names;
+    const UtList& uts = *device->ut;
+    for (const UT* ut : uts.children())
+        names << ut->objectName();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+TEST(DeviceListTest, localDeviceBeforeCreateThrows)
+{
+    try {
+        List::localDevice();
+        FAIL() << "no exception";
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No local device exist"));
+    }
+}
+
+TEST_F(DeviceTree, startUpFillsFourLockedEmulatedUts)
+{
+    build();
+    zor::param::Transaction guard;
+    Device* local = List::localDevice();
+    EXPECT_EQ(local->objectName(), QStringLiteral("local"));
+    EXPECT_TRUE(local->isLocal->get().value());
+    EXPECT_EQ(utNames(local), (QStringList{"emu-arvix16128", "emu-arvix1664", "emu-arvixplus", "emu-tarnwing"}));
+    const UtList& uts = *local->ut;
+    for (const UT* ut : uts.children()) {
+        SCOPED_TRACE(ut->objectName().toStdString());
+        EXPECT_EQ(QStringLiteral("emu-") + ut->hwId->get().value(), ut->objectName());
+        EXPECT_EQ(ut->type->get(), zor::enums::Device::Type::EMULATOR);
+        EXPECT_EQ(ut->firmwareVersion->get().value(), QStringLiteral("unknown"));
+        EXPECT_EQ(ut->frameVersion->get().value(), 1u);
+        EXPECT_EQ(ut->bucketSize->get().value(), 2.0);
+        EXPECT_EQ(ut->bufferSize->get().value(), 67108864.0);
+        EXPECT_TRUE(ut->isLocked());
+    }
+    UT* arvix1664 = (*local->ut)[QStringLiteral("emu-arvix1664")];
+    EXPECT_EQ(arvix1664->pa->virtualChannelQty->get().value(), 64u);
+    EXPECT_EQ((*local->ut)[QStringLiteral("emu-tarnwing")]->ut->maxDutyCycle->get().value(), 50.0);
+    EXPECT_EQ((*local->ut)[QStringLiteral("emu-arvix16128")]->productId->get().value(), QStringLiteral("140303  "));
+}
+
+TEST_F(DeviceTree, lockedUtKeepsItsValues)
+{
+    build();
+    zor::param::Transaction guard;
+    UT* ut = (*List::localDevice()->ut)[QStringLiteral("emu-arvix1664")];
+    ut->pa->gainMax->setValue(zor::datatype::Gain(1.0));
+    EXPECT_EQ(ut->pa->gainMax->get().value(), 84.5);
+}
+
+TEST_F(DeviceTree, destroyClearsTheLocalDevice)
+{
+    build();
+    List::destroy();
+    list = nullptr;
+    EXPECT_THROW(List::localDevice(), zor::Exception);
+}
+
+TEST_F(DeviceTree, listCanBeBuiltAgainAfterDestroy)
+{
+    build();
+    List::destroy();
+    list = List::create(root, QStringLiteral("dev"));
+    zor::param::Transaction guard;
+    EXPECT_EQ(List::localDevice()->ut->children().size(), 4);
+}
+
+TEST_F(DeviceTree, brokenUserProfileFallsBackToTheBuiltInOne)
+{
+    QFile broken(home.profileFolder() + QStringLiteral("/tarnwing.xml"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<tarnwing><pa><gainMax leafValue=");
+    broken.close();
+    build();
+    zor::param::Transaction guard;
+    UT* ut = (*List::localDevice()->ut)[QStringLiteral("emu-tarnwing")];
+    EXPECT_EQ(ut->pa->gainMax->get().value(), 76.0);
+    EXPECT_EQ(ut->ut->maxDutyCycle->get().value(), 50.0);
+}
+
+TEST_F(DeviceTree, userProfileReplacesTheBuiltInOne)
+{
+    QFile own(home.profileFolder() + QStringLiteral("/tarnwing.xml"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("<!DOCTYPE NorrelParameters><tarnwing docrole=\"extended\" ver=\"2\"><pa><gainMax leafValue=\"33\"/></pa>"
+              "</tarnwing>");
+    own.close();
+    build();
+    zor::param::Transaction guard;
+    EXPECT_EQ((*List::localDevice()->ut)[QStringLiteral("emu-tarnwing")]->pa->gainMax->get().value(), 33.0);
+}
+
+TEST_F(DeviceTree, typePathsOfListAndDevice)
+{
+    build();
+    EXPECT_EQ(list->typePath(),
+              QStringLiteral("[QObject][Param][param::ParamList][param::ParamListT<device::Device>][device::List]"));
+    EXPECT_EQ(List::localDevice()->typePath(), QStringLiteral("[QObject][Param][device::Device]"));
+}
+
+TEST_F(DeviceTree, hostnameIsLockedAndEndsInLocal)
+{
+    build();
+    zor::param::Transaction guard;
+    Device* local = List::localDevice();
+    const QString before = local->hostname->get().value();
+    EXPECT_TRUE(before.endsWith(QStringLiteral(".local")));
+    local->hostname->setValue(zor::BaseType<QString>(QStringLiteral("other")));
+    EXPECT_EQ(local->hostname->get().value(), before);
+}
+
+TEST(DeviceTest, onlyTheDeviceNamedLocalIsLocal)
+{
+    zor::param::Transaction guard;
+    Device local(nullptr, QStringLiteral("local"));
+    Device other(nullptr, QStringLiteral("remote"));
+    EXPECT_TRUE(local.isLocal->get().value());
+    EXPECT_FALSE(other.isLocal->get().value());
+}
