@@ -9,6 +9,7 @@
 #include "Exception.h"
 #include "HLogger.h"
 #include "LeafTEnumImpl.h"
+#include "NumericUtilities.h"
 #include "Transaction.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ inline constexpr const char* dateTimeFormat = "yyyy-MM-dd hh:mm:ss";
 // Equal within the tolerance, bound included; a NaN, or two infinities, never are.
 inline bool within(double a, double b)
 {
-    return tolerance >= std::abs(a - b);
+    return math::fuzzyCompare(a, b, tolerance);
 }
 
 // Half away from zero to a multiple of 10^-decimals. A value whose count of steps does not fit the unsigned 64-bit
