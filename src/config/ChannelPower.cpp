@@ -1,0 +1,85 @@
+#include "ChannelPower.h"
+
+#include "ChildNotFoundException.h"
+#include "Transaction.h"
+
+using zor::param::LeafT;
+using zor::param::Param;
+using zor::param::Transaction;
+namespace datatype = zor::datatype;
+
+namespace {
+
+// The owner's child of that key as the class the caller reads it through.
+template <class T>
+T* childAs(Param* owner, const QString& key)
+{
+    Param* child = (*owner)[key];
+    if (T* cast = dynamic_cast<T*>(child))
+        return cast;
+    throw Param::BadCastExceptionT<T>(child, T::staticTypeName(), owner->path() + QLatin1Char('/'), QString());
+}
+
+} // namespace
+
+ChannelPower::ChannelPower(Param* scan, const QString& name, bool phasedArray)
+    : LeafOutput<datatype::Power>(scan, name)
+    , m_scan(scan)
+    , m_phasedArray(phasedArray)
+{
+    Transaction guard;
+    Param* inspection = nearest(QStringLiteral("inspection"));
+    m_probeSelection = childAs<Selection>(scan, QStringLiteral("probeNameTx"));
+    m_deviceSelection = childAs<Selection>(inspection, QStringLiteral("device"));
+    m_prf = childAs<LeafT<datatype::Frequency>>(scan, QStringLiteral("prf"));
+    m_voltage = childAs<LeafT<datatype::ElectricPotential>>(
+        inspection, phasedArray ? QStringLiteral("voltagePA") : QStringLiteral("voltageMono"));
+
+    m_probeSelection->subscribe(this, QStringList{QStringLiteral("pulseWidth")});
+    addInput(m_prf);
+    addInput(m_voltage);
+}
+
+ChannelPower::~ChannelPower()
+{
+    if (m_probeSelection)
+        m_probeSelection->unsubscribe(this);
+}
+
+QString ChannelPower::circuitName() const
+{
+    return m_phasedArray ? QStringLiteral("pa") : QStringLiteral("ut");
+}
+
+zor::device::UT::Power* ChannelPower::powerCircuit() const
+{
+    Transaction guard;
+    if (!m_deviceSelection)
+        throw zor::param::ChildNotFoundException(this, QStringLiteral("device"));
+    auto* ut = dynamic_cast<zor::device::UT*>(m_deviceSelection->item());
+    if (!ut)
+        throw zor::param::ChildNotFoundException(m_deviceSelection.data(), m_deviceSelection->requestedName());
+    return (m_phasedArray ? ut->pa : ut->ut)->power;
+}
+
+bool ChannelPower::recalculate() const
+{
+    Transaction guard;
+    try {
+        const zor::device::UT::Power* circuit = powerCircuit();
+        const double v = m_voltage->get().value();
+        const double drop = voltageDrop(*circuit);
+        if (!m_probeSelection)
+            throw zor::param::ChildNotFoundException(this, QStringLiteral("probeNameTx"));
+        Param* probe = m_probeSelection->item();
+        const double pulseWidth = childAs<LeafT<datatype::Lapse>>(probe, QStringLiteral("pulseWidth"))->get().value();
+        const double prf = m_prf->get().value();
+        const double resistance = loadResistance(*circuit);
+        const double period = 1000000.0 / prf;
+        storedValue() = datatype::Power((v - drop) * (v - drop) * pulseWidth / (resistance * period));
+        return true;
+    } catch (const zor::param::ChildNotFoundException&) {
+        storedValue() = datatype::Power(0);
+        return false;
+    }
+}
