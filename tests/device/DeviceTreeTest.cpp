@@ -1,6 +1,7 @@
 #include "DeviceTestUtil.h"
 
 #include "Device.h"
+#include "Emu.h"
 #include "Exception.h"
 #include "List.h"
 #include "Transaction.h"
@@ -9,6 +10,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 using namespace zor::device;
 using zor::device::test::DeviceTree;
@@ -24,6 +28,20 @@ QStringList utNames(const Device* device)
     names.sort();
     return names;
 }
+
+// A registered device that reports a type text of its choice.
+class KindDevice : public zor::hcl::Emu
+{
+public:
+    KindDevice(const QString& name, const QString& kind)
+        : Emu(name, QStringLiteral("tarnwing"))
+        , m_kind(kind)
+    {}
+    QString type() const override { return m_kind; }
+
+private:
+    const QString m_kind;
+};
 
 } // namespace
 
@@ -60,6 +78,34 @@ TEST_F(DeviceTree, startUpFillsFourLockedEmulatedUts)
     EXPECT_EQ(arvix1664->pa->virtualChannelQty->get().value(), 64u);
     EXPECT_EQ((*local->ut)[QStringLiteral("emu-tarnwing")]->ut->maxDutyCycle->get().value(), 50.0);
     EXPECT_EQ((*local->ut)[QStringLiteral("emu-arvix16128")]->productId->get().value(), QStringLiteral("140303  "));
+}
+
+TEST_F(DeviceTree, typeOfAUtFollowsTheTypeTextOfItsDevice)
+{
+    const struct
+    {
+        const char* name;
+        const char* kind;
+        zor::enums::Device::Type::E type;
+    } cases[] = {{"rig-tov", "tov", zor::enums::Device::Type::HARDWARE},
+                 {"rig-emu", "emu", zor::enums::Device::Type::EMULATOR},
+                 {"rig-lab", "lab", zor::enums::Device::Type::OFFLINE},
+                 {"rig-empty", "", zor::enums::Device::Type::OFFLINE},
+                 {"rig-upper", "TOV", zor::enums::Device::Type::OFFLINE}};
+    // Gone before the tree is torn down, so that they leave the registry themselves.
+    std::vector<std::unique_ptr<KindDevice>> devices;
+    for (const auto& c : cases)
+        devices.push_back(std::make_unique<KindDevice>(QString::fromUtf8(c.name), QString::fromUtf8(c.kind)));
+    build();
+    zor::param::Transaction guard;
+    UtList& uts = *List::localDevice()->ut;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UT* ut = uts[QString::fromUtf8(c.name)];
+        EXPECT_EQ(ut->type->get(), c.type);
+        EXPECT_EQ(ut->hwId->get().value(), QStringLiteral("tarnwing"));
+        EXPECT_TRUE(ut->isLocked());
+    }
 }
 
 TEST_F(DeviceTree, lockedUtKeepsItsValues)
