@@ -27,17 +27,16 @@ protected:
         QString reason(QLatin1String(""));
         return power->validate(reason) == 0 ? reason : QString();
     }
-    void setUp(unsigned elements, double volts, double width, double hertz, zor::param::Param* owner = nullptr)
+    void setInputs(unsigned count, double volts, double width, double hertz, zor::param::Param* owner = nullptr)
     {
         owner = owner ? owner : scan;
         Transaction guard;
-        elements_(owner)->setValue(zor::BaseType<unsigned int>(elements));
+        elements(owner)->setValue(zor::BaseType<unsigned int>(count));
         voltagePA->setValue(datatype::ElectricPotential(volts));
         voltageMono->setValue(datatype::ElectricPotential(volts));
         pulseWidth->setValue(datatype::Lapse(width));
         prf(owner)->setValue(datatype::Frequency(hertz));
     }
-    Leaf<zor::BaseType<unsigned int>>* elements_(zor::param::Param* owner) const { return elements(owner); }
     void select(const char* ut) { deviceSelection->setValue(QString::fromUtf8(ut)); }
 };
 
@@ -56,7 +55,7 @@ TEST_F(ScanPowerTest, requirementIsElementsTimesVoltageSquaredOverLoadPerPulsePe
     // One open transaction: the refused values are read before anything is validated.
     Transaction guard;
     for (const auto& c : cases) {
-        setUp(c.elements, c.volts, c.width, c.hertz);
+        setInputs(c.elements, c.volts, c.width, c.hertz);
         EXPECT_NEAR(power->get().value(), c.watts, 1e-12 * (1 + c.watts))
             << c.elements << " x " << c.volts << " V, " << c.width << " us, " << c.hertz << " Hz";
         EXPECT_FALSE(power->isDirty());
@@ -79,7 +78,7 @@ TEST_F(ScanPowerTest, tooMuchPowerIsRefusedWholeOnEveryDevice)
         }
         ASSERT_EQ(deviceSelection->get().value(), QString::fromUtf8(d.ut));
         EXPECT_DOUBLE_EQ(power->max().value(), d.limit) << d.ut;
-        setUp(16, 100, 0.1, 1000);
+        setInputs(16, 100, 0.1, 1000);
         EXPECT_TRUE(refusal(power).isNull()) << d.ut;
         {
             Transaction guard;
@@ -102,7 +101,7 @@ TEST_F(ScanPowerTest, refusalAppendsToTheCallersMessageOnlyWhenOneIsWanted)
 {
     ScanPower* power = build(scan, true);
     Transaction guard;
-    setUp(16, 100, 0.5, 20000);
+    setInputs(16, 100, 0.5, 20000);
     QString reason(QStringLiteral("scan0: "));
     EXPECT_EQ(power->validate(reason), 0);
     EXPECT_EQ(reason, QStringLiteral("scan0: ") + tooHigh);
@@ -121,8 +120,8 @@ TEST_F(ScanPowerTest, conventionalScanUsesTheSingleElementCircuitAndVoltage)
     zor::param::Param* mono = addScan(QStringLiteral("scan1"));
     ScanPower* pa = build(scan, true);
     ScanPower* ut = build(mono, false);
-    setUp(1, 100, 0.1, 1000, scan);
-    setUp(1, 100, 0.1, 1000, mono);
+    setInputs(1, 100, 0.1, 1000, scan);
+    setInputs(1, 100, 0.1, 1000, mono);
     {
         Transaction guard;
         voltageMono->setValue(datatype::ElectricPotential(50));
@@ -138,7 +137,7 @@ TEST_F(ScanPowerTest, followsEveryInputAtTheNextRead)
 {
     zor::param::Param* mono = addScan(QStringLiteral("scan1"));
     ScanPower* power = build(mono, false);
-    setUp(16, 100, 0.1, 1000, mono);
+    setInputs(16, 100, 0.1, 1000, mono);
     EXPECT_NEAR(power->get().value(), 0.32, 1e-12);
 
     const auto changed = [&](auto&& change, double watts, const char* what) {
@@ -170,7 +169,7 @@ TEST_F(ScanPowerTest, followsEveryInputAtTheNextRead)
 TEST_F(ScanPowerTest, withoutDeviceOrProbeIsZeroAcceptedAndRecalculatedAtEveryRead)
 {
     ScanPower* power = build(scan, true);
-    setUp(16, 100, 0.1, 1000);
+    setInputs(16, 100, 0.1, 1000);
     EXPECT_NEAR(power->get().value(), 0.32, 1e-12);
     {
         Transaction guard;
@@ -200,7 +199,7 @@ TEST_F(ScanPowerTest, switchingToADeviceWithALowerLimitRevalidatesTheScanPower)
 {
     ScanPower* power = build(scan, true);
     // 18 x 100 V^2 x 0.5 us x 5000 Hz / (50 ohm x 10^6) = 9 W: within arvix1664's 10 W, above arvixplus's 8 W.
-    setUp(18, 100, 0.5, 5000);
+    setInputs(18, 100, 0.5, 5000);
     EXPECT_NEAR(power->get().value(), 9, 1e-12);
     {
         Transaction guard;
