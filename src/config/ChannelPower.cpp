@@ -8,20 +8,6 @@ using zor::param::Param;
 using zor::param::Transaction;
 namespace datatype = zor::datatype;
 
-namespace {
-
-// The owner's child of that key as the class the caller reads it through.
-template <class T>
-T* childAs(Param* owner, const QString& key)
-{
-    Param* child = (*owner)[key];
-    if (T* cast = dynamic_cast<T*>(child))
-        return cast;
-    throw Param::BadCastExceptionT<T>(child, T::staticTypeName(), owner->path() + QLatin1Char('/'), QString());
-}
-
-} // namespace
-
 ChannelPower::ChannelPower(Param* scan, const QString& name, bool phasedArray)
     : LeafOutput<datatype::Power>(scan, name)
     , m_scan(scan)
@@ -29,10 +15,10 @@ ChannelPower::ChannelPower(Param* scan, const QString& name, bool phasedArray)
 {
     Transaction guard;
     Param* inspection = nearest(QStringLiteral("inspection"));
-    m_probeSelection = childAs<Selection>(scan, QStringLiteral("probeNameTx"));
-    m_deviceSelection = childAs<Selection>(inspection, QStringLiteral("device"));
-    m_prf = childAs<LeafT<datatype::Frequency>>(scan, QStringLiteral("prf"));
-    m_voltage = childAs<LeafT<datatype::ElectricPotential>>(
+    m_probeSelection = keyedChild<Selection>(scan, QStringLiteral("probeNameTx"));
+    m_deviceSelection = keyedChild<Selection>(inspection, QStringLiteral("device"));
+    m_prf = keyedChild<LeafT<datatype::Frequency>>(scan, QStringLiteral("prf"));
+    m_voltage = keyedChild<LeafT<datatype::ElectricPotential>>(
         inspection, phasedArray ? QStringLiteral("voltagePA") : QStringLiteral("voltageMono"));
 
     m_probeSelection->subscribe(this, QStringList{QStringLiteral("pulseWidth")});
@@ -72,7 +58,7 @@ bool ChannelPower::recalculate() const
         if (!m_probeSelection)
             throw zor::param::ChildNotFoundException(this, QStringLiteral("probeNameTx"));
         Param* probe = m_probeSelection->item();
-        const double pulseWidth = childAs<LeafT<datatype::Lapse>>(probe, QStringLiteral("pulseWidth"))->get().value();
+        const double pulseWidth = keyedChild<LeafT<datatype::Lapse>>(probe, QStringLiteral("pulseWidth"))->get().value();
         const double prf = m_prf->get().value();
         const double resistance = loadResistance(*circuit);
         const double period = 1000000.0 / prf;

@@ -37,6 +37,18 @@ public:
     // The sub-circuit name that serves the scan: "pa" or "ut".
     QString circuitName() const;
 
+protected:
+    // The owner's child of that key as the class it is read through; ChildNotFoundException or BadCastException.
+    template <class T>
+    static T* keyedChild(zor::param::Param* owner, const QString& key)
+    {
+        zor::param::Param* child = (*owner)[key];
+        if (T* cast = dynamic_cast<T*>(child))
+            return cast;
+        throw zor::param::Param::BadCastExceptionT<T>(child, T::staticTypeName(), owner->path() + QLatin1Char('/'),
+                                                      QString());
+    }
+
 private:
     zor::param::Param* m_scan;
     bool m_phasedArray;

@@ -28,12 +28,7 @@ ScanPower::ScanPower(Param* scan, const QString& name, bool phasedArray)
 {
     Transaction guard;
     deviceSelection()->subscribe(this, circuitPaths(phasedArray));
-    Param* elements = (*scan)[QStringLiteral("activatedElements")];
-    m_activatedElements = dynamic_cast<LeafT<zor::BaseType<unsigned int>>*>(elements);
-    if (!m_activatedElements)
-        throw Param::BadCastExceptionT<LeafT<zor::BaseType<unsigned int>>>(
-            elements, LeafT<zor::BaseType<unsigned int>>::staticTypeName(), scan->path() + QLatin1Char('/'),
-            QString());
+    m_activatedElements = keyedChild<LeafT<zor::BaseType<unsigned int>>>(scan, QStringLiteral("activatedElements"));
     addDependency(m_activatedElements);
 }
 

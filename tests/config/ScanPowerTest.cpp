@@ -1,5 +1,6 @@
 #include "ScanStandIn.h"
 
+#include "ChildNotFoundException.h"
 #include "ScanPower.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +247,27 @@ TEST_F(ScanPowerTest, aDeletedScanLeavesNothingSubscribed)
     }
     EXPECT_TRUE(deviceSelection->dependents().isEmpty());
     // A device or probe change after the deletion reaches nobody (no use of the deleted output).
+    {
+        Transaction guard;
+        select("emu-tarnwing");
+        pulseWidth->setValue(datatype::Lapse(0.3));
+    }
+    EXPECT_EQ(deviceSelection->get().value(), QStringLiteral("emu-tarnwing"));
+}
+
+TEST_F(ScanPowerTest, aScanWithoutItsInputsCannotBuildOne)
+{
+    zor::param::Param* bare = nullptr;
+    {
+        Transaction guard;
+        bare = new zor::param::Param(scans, QStringLiteral("bare"));
+        new Leaf<datatype::Frequency>(bare, QStringLiteral("prf"), datatype::Frequency(1000));
+        auto* tx = new Selection(bare, QStringLiteral("probeNameTx"), probes, true);
+        tx->setValue(QStringLiteral("probe1"));
+    }
+    // No "activatedElements": the half-built output is gone again and nothing follows it.
+    EXPECT_THROW(build(bare, true), zor::param::ChildNotFoundException);
+    EXPECT_EQ(bare->findChild(QStringLiteral("scanPower")), nullptr);
     {
         Transaction guard;
         select("emu-tarnwing");
