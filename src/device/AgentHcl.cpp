@@ -23,10 +23,23 @@ QByteArray builtInProfile(const QString& name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Throws unless the document loads whole into a description of its own and leaves it valid, so that a user's
+// profile that fails part-way or holds bad values leaves nothing in the device's description.
+void checkProfile(const param::ParamDoc& doc, const QString& name)
+{
+    param::Transaction guard;
+    UT trial(nullptr, name);
+    doc.applyTo(&trial);
+    QString reason(QLatin1String(""));
+    if (!trial.isValid(reason))
+        throw zor::Exception(QStringLiteral("invalid values: %1").arg(reason), zor::Exception::StorageError);
+}
+
 // Applies the device's profile; a broken user profile falls back to the built-in one, so that one bad file
 // does not stop start-up.
 void applyProfile(UT* ut, const hcl::Device& device)
 {
+    const QByteArray builtIn = builtInProfile(device.hwProfile());
     try {
         const QByteArray bytes = hcl::hwProfile(device);
         if (bytes.isEmpty())
@@ -35,6 +48,8 @@ void applyProfile(UT* ut, const hcl::Device& device)
         doc.fromByteArray(bytes);
         if (doc.documentElement().isNull())
             throw zor::Exception(QStringLiteral("unreadable hardware profile"), zor::Exception::StorageError);
+        if (bytes != builtIn)
+            checkProfile(doc, ut->objectName());
         param::Transaction guard;
         doc.applyTo(ut);
         return;
@@ -44,11 +59,10 @@ void applyProfile(UT* ut, const hcl::Device& device)
                            "of \"%2\": %3; the built-in profile is used")
                 .arg(device.hwProfile(), device.objectName(), QString::fromUtf8(e.what())));
     }
-    const QByteArray fallback = builtInProfile(device.hwProfile());
-    if (fallback.isEmpty())
+    if (builtIn.isEmpty())
         return;
     param::ParamDoc doc;
-    doc.fromByteArray(fallback);
+    doc.fromByteArray(builtIn);
     doc.applyTo(ut);
 }
 

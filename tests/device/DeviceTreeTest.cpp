@@ -134,17 +134,39 @@ TEST_F(DeviceTree, listCanBeBuiltAgainAfterDestroy)
     EXPECT_EQ(List::localDevice()->ut->children().size(), 4);
 }
 
-TEST_F(DeviceTree, brokenUserProfileFallsBackToTheBuiltInOne)
+TEST_F(DeviceTree, brokenUserProfileFallsBackToTheBuiltInOneAndLeavesNothingOfItself)
 {
-    QFile broken(home.profileFolder() + QStringLiteral("/tarnwing.xml"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("<tarnwing><pa><gainMax leafValue=");
-    broken.close();
-    build();
-    zor::param::Transaction guard;
-    UT* ut = (*List::localDevice()->ut)[QStringLiteral("emu-tarnwing")];
-    EXPECT_EQ(ut->pa->gainMax->get().value(), 76.0);
-    EXPECT_EQ(ut->ut->maxDutyCycle->get().value(), 50.0);
+    const struct
+    {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"truncated", "<tarnwing><pa><gainMax leafValue="},
+        {"fails late", "<!DOCTYPE NorrelParameters><tarnwing docrole=\"extended\" ver=\"2\">"
+                       "<productId leafValue=\"LEFTOVER\"/><pa><gainMax leafValue=\"33\"/>"
+                       "<features><item class=\"no::SuchClass\"/></features></pa></tarnwing>"},
+        {"bad values", "<!DOCTYPE NorrelParameters><tarnwing docrole=\"extended\" ver=\"2\">"
+                       "<productId leafValue=\"LEFTOVER\"/><pa><gainMax leafValue=\"33\"/>"
+                       "<acqFreqsStr leafValue=\"75 MHz\"/></pa></tarnwing>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile broken(home.profileFolder() + QStringLiteral("/tarnwing.xml"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write(c.text);
+        broken.close();
+        build();
+        {
+            zor::param::Transaction guard;
+            UT* ut = (*List::localDevice()->ut)[QStringLiteral("emu-tarnwing")];
+            EXPECT_EQ(ut->pa->gainMax->get().value(), 76.0);
+            EXPECT_EQ(ut->ut->maxDutyCycle->get().value(), 50.0);
+            EXPECT_NE(ut->productId->get().value(), QStringLiteral("LEFTOVER"));
+            EXPECT_NE(ut->pa->acqFreqsStr->get().value(), QStringLiteral("75 MHz"));
+            EXPECT_TRUE(ut->isValid());
+        }
+        TearDown();
+    }
 }
 
 TEST_F(DeviceTree, userProfileReplacesTheBuiltInOne)
