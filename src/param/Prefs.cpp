@@ -7,6 +7,7 @@
 #include "FileAccessor.h"
 #include "HLogger.h"
 #include "MessageQueue.h"
+#include "VersionException.h"
 
 #include <QDomDocument>
 #include <QSettings>
@@ -353,9 +354,15 @@ void Prefs::load(const QSharedPointer<io::FileAccessor>& accessor)
     }
 
     Transaction guard;
-    doc.applyTo(this);
-    if (guard.validateAndCommitOrCancel())
-        return;
+    try {
+        doc.applyTo(this);
+        if (guard.validateAndCommitOrCancel())
+            return;
+    } catch (const zor::Exception& e) {
+        // A document that cannot be applied (a newer version, an unknown class) is taken child by child too.
+        HLogger::error(QStringLiteral("Preferences not loaded whole: %1").arg(e.message()));
+        Transaction::cancel();
+    }
     // Keep every preference that validates on its own rather than discarding them all.
     reportCorrupted(QString());
     const QDomElement top = doc.documentElement();
@@ -365,6 +372,10 @@ void Prefs::load(const QSharedPointer<io::FileAccessor>& accessor)
         if (element.isNull())
             continue;
         try {
+            // The version check that loading the whole group makes for each child.
+            const unsigned loaded = versionAttribute(element);
+            if (loaded != child->elementVersion())
+                zor::VersionException::check(child->path(), loaded, child->elementVersion());
             child->fromElement(element);
         } catch (const zor::Exception& e) {
             HLogger::error(QStringLiteral("Preference %1 not loaded: %2").arg(child->path(), e.message()));

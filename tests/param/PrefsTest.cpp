@@ -359,3 +359,20 @@ TEST_F(PrefsTest, brightnessOffersItsOwnLowerLimitsAndWritesThroughToItsTarget)
 }
 
 } // namespace
+
+TEST_F(PrefsTest, documentThatCannotBeAppliedIsReportedAndTheOthersKept)
+{
+    QByteArray doc = docWith(2, 1);
+    ASSERT_TRUE(doc.contains("<language ")) << doc.constData();
+    doc.replace("<language ", "<language ver=\"99\" ");
+    QSettings().setValue(Prefs::settingsKey, doc);
+
+    EXPECT_NO_THROW(prefs->load(QSharedPointer<MemoryFiles>::create()));
+    EXPECT_EQ(language(), 0);
+    {
+        Transaction guard;
+        EXPECT_EQ(int(prefs->dateFormat()->get()), 1);
+    }
+    EXPECT_FALSE(Transaction::isOpen());
+    EXPECT_TRUE(titles().contains("Error loading the system preferences file"));
+}
