@@ -1,0 +1,288 @@
+#include "PrefsInput.h"
+
+#include "BaseType.h"
+#include "Exception.h"
+#include "FileAccessor.h"
+#include "HLogger.h"
+#include "LeafInput.h"
+#include "MeasuredTypes.h"
+#include "MessagePresenter.h"
+#include "MessageQueue.h"
+#include "Param.h"
+#include "ParamDoc.h"
+#include "Prefs.h"
+#include "Transaction.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMap>
+#include <QSettings>
+#include <QSharedPointer>
+#include <QString>
+#include <QTranslator>
+#include <QtGlobal>
+
+#include <exception>
+
+namespace zor::fuzz {
+
+namespace {
+
+using param::Param;
+using param::ParamDoc;
+using param::Prefs;
+using param::Transaction;
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Where an old file that does not parse is moved.
+QString asideName()
+{
+    return Prefs::oldFileName + QStringLiteral(".bad");
+}
+
+class MemoryFiles : public io::FileAccessor
+{
+public:
+    QString fileName() const override { return m_last; }
+    QByteArray read(const QString& name) override
+    {
+        m_last = name;
+        if (!files.contains(name))
+            throw zor::Exception(QStringLiteral("could not be opened"), zor::Exception::MissingParent);
+        return files.value(name);
+    }
+    void write(const QString& name, const QByteArray& bytes) override { files.insert(name, bytes); }
+    bool remove(const QString& name) override { return files.remove(name) > 0; }
+    bool exists(const QString& name) override { return files.contains(name); }
+
+    QMap<QString, QByteArray> files;
+
+private:
+    QString m_last;
+};
+
+class CountingPresenter : public gui::MessagePresenter
+{
+public:
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString&, const QString&, const QString&) override
+    {
+        ++shown;
+        return gui::MessageQueue::Ok;
+    }
+    int shown = 0;
+};
+
+// Shows what the loads posted; the queue would otherwise grow with every message whose details differ.
+void flushMessages()
+{
+    QCoreApplication::sendPostedEvents(gui::MessageQueue::proxy(), QEvent::MetaCall);
+}
+
+// The device's backlight leaf that the brightness preference writes through to.
+class Backlight : public param::LeafInput<datatype::Percent>
+{
+public:
+    explicit Backlight(Param* parent)
+        : LeafInput(parent, QStringLiteral("backlight"), datatype::Percent(50.0))
+    {}
+    datatype::Percent min() const override { return datatype::Percent(0.0); }
+    datatype::Percent max() const override { return datatype::Percent(100.0); }
+};
+
+// A preferences group as the application builds it: with a brightness and, standing in for the subclass's further
+// preferences, a measured leaf that can be out of its limits and a group of further leaves.
+class PrefsScope
+{
+public:
+    PrefsScope()
+    {
+        Transaction guard;
+        device = new Param(nullptr, QStringLiteral("local"));
+        backlight = new Backlight(device);
+        prefs = new Prefs(nullptr, QStringLiteral("prefs"));
+        new Prefs::Brightness(prefs, backlight);
+        new param::LeafInput<datatype::Amplitude>(prefs, QStringLiteral("gain"), datatype::Amplitude(10.0));
+        auto* display = new Param(prefs, QStringLiteral("display"));
+        new param::LeafInput<datatype::Amplitude>(display, QStringLiteral("level"), datatype::Amplitude(50.0));
+        new param::LeafInput<BaseType<QString>>(display, QStringLiteral("title"),
+                                                BaseType<QString>(QStringLiteral("x")));
+        guard.validateAndCommitOrCancel();
+    }
+    ~PrefsScope()
+    {
+        Transaction guard;
+        delete prefs;
+        delete device;
+    }
+    PrefsScope(const PrefsScope&) = delete;
+    PrefsScope& operator=(const PrefsScope&) = delete;
+
+    // What savePrefs stores.
+    QByteArray document() const
+    {
+        Transaction guard;
+        return ParamDoc(prefs, ParamDoc::normal, 0).toByteArray(1);
+    }
+
+    Param* device;
+    Backlight* backlight;
+    Prefs* prefs;
+};
+
+QByteArray stored()
+{
+    return QSettings().value(Prefs::settingsKey).toByteArray();
+}
+
+void store(const QByteArray& bytes)
+{
+    QSettings settings;
+    settings.clear();
+    settings.setValue(Prefs::settingsKey, bytes);
+}
+
+// A document the current code writes, with values other than the defaults.
+const QByteArray& goodDocument()
+{
+    static const QByteArray doc = [] {
+        PrefsScope scope;
+        Transaction guard;
+        scope.prefs->language()->setValue(Prefs::Language::TType(enums::Prefs::Language::E(3)));
+        scope.prefs->dateFormat()->setValue(Prefs::DateFormat::TType(enums::Prefs::DateFormat::E(2)));
+        guard.validateAndCommitOrCancel();
+        return scope.document();
+    }();
+    return doc;
+}
+
+QByteArray problemText;
+
+const char* problem(const QString& text)
+{
+    problemText = text.toUtf8();
+    return problemText.constData();
+}
+
+// Loads through the accessor; null, or what went wrong.
+const char* load(PrefsScope& scope, const QSharedPointer<MemoryFiles>& files, bool insideGuard)
+{
+    Prefs& prefs = *scope.prefs;
+    try {
+        if (insideGuard) {
+            // The way start-up loads.
+            Transaction guard;
+            prefs.load(files);
+        } else {
+            prefs.load(files);
+        }
+    } catch (const zor::Exception& e) {
+        return problem(QStringLiteral("the load threw: ") + e.message());
+    } catch (const std::exception& e) {
+        return problem(QStringLiteral("the load threw: ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        return "the load threw something unknown";
+    }
+    if (Transaction::isOpen())
+        return "the transaction stayed open";
+    Transaction guard;
+    // A null reason would ask for none.
+    QString reason(QLatin1String(""));
+    for (const Param* child : prefs.children()) {
+        if (!child->isValid(reason))
+            return problem(QStringLiteral("%1 is invalid after loading: %2").arg(child->path(), reason));
+    }
+    if (!prefs.isValid(reason))
+        return problem(QStringLiteral("the preferences are invalid after loading: ") + reason);
+    if (!scope.backlight->isValid(reason))
+        return problem(QStringLiteral("the backlight is invalid after loading: ") + reason);
+    // The user interface speaks the language the preference holds.
+    const QString code = Prefs::Language::localeCode(int(prefs.language()->get()));
+    if (Prefs::Language::qtTranslator().filePath() != QStringLiteral(":/translations/qt_%1.qm").arg(code) ||
+        Prefs::Language::appTranslator().filePath() != QStringLiteral(":/translations/translations_%1.qm").arg(code))
+        return "the translations loaded are not those of the language preference";
+    return nullptr;
+}
+
+// What the group saves must load back whole into a new group.
+const char* savedLoadsBack(PrefsScope& scope, CountingPresenter& presenter)
+{
+    scope.prefs->savePrefs();
+    const QByteArray saved = stored();
+    if (saved != scope.document())
+        return "the saved preferences differ from the group's document";
+    flushMessages();
+    presenter.shown = 0;
+    PrefsScope copy;
+    if (const char* p = load(copy, QSharedPointer<MemoryFiles>::create(), false))
+        return p;
+    flushMessages();
+    if (presenter.shown != 0)
+        return "loading the saved preferences posted a message";
+    if (copy.document() != saved)
+        return "the saved preferences loaded back differently";
+    return nullptr;
+}
+
+const char* asOldFile(const QByteArray& bytes, CountingPresenter& presenter)
+{
+    store(goodDocument());
+    auto files = QSharedPointer<MemoryFiles>::create();
+    files->files.insert(Prefs::oldFileName, bytes);
+    PrefsScope scope;
+    if (const char* p = load(scope, files, false))
+        return p;
+    if (files->exists(Prefs::oldFileName)) {
+        if (files->files.value(Prefs::oldFileName) != bytes)
+            return "the old file was changed";
+    } else if (stored() != bytes && files->files.value(asideName()) != bytes) {
+        return "the old file was removed without its bytes kept";
+    }
+    return savedLoadsBack(scope, presenter);
+}
+
+const char* asSettings(const QByteArray& bytes, CountingPresenter& presenter)
+{
+    store(bytes);
+    if (stored() != bytes)
+        return "the settings did not keep the bytes";
+    PrefsScope scope;
+    if (const char* p = load(scope, QSharedPointer<MemoryFiles>::create(), true))
+        return p;
+    return savedLoadsBack(scope, presenter);
+}
+
+} // namespace
+
+const char* prefsInput(const uint8_t* data, size_t size)
+{
+    static const bool setUp = [] {
+        qInstallMessageHandler(quiet);
+        HLogger::setRunTimeLevel(HLogger::NoLogs);
+        return true;
+    }();
+    (void)setUp;
+    if (!QCoreApplication::instance())
+        return "the preferences need an application object";
+
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    gui::MessagePresenter* previous = gui::MessageQueue::presenter();
+    CountingPresenter presenter;
+    gui::MessageQueue::setPresenter(&presenter);
+    flushMessages();
+
+    const char* p = asOldFile(bytes, presenter);
+    if (!p)
+        p = asSettings(bytes, presenter);
+
+    flushMessages();
+    gui::MessageQueue::setPresenter(previous);
+    QSettings().clear();
+    if (!p && Transaction::isOpen())
+        p = "the transaction stayed open";
+    return p;
+}
+
+} // namespace zor::fuzz
