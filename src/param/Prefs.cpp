@@ -114,6 +114,14 @@ bool Prefs::Language::setValue(const TType& value)
     return changed;
 }
 
+void Prefs::Language::rollback()
+{
+    const int before = int(storedValue());
+    PrefsLeaf<TType>::rollback();
+    if (int(storedValue()) != before)
+        loadTranslations();
+}
+
 QString Prefs::Language::localeCode(int value)
 {
     static const char* const codes[] = {"en_US", "zh_CN", "fr", "de", "hu", "it", "pt", "sk", "es", "ru"};

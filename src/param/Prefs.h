@@ -130,6 +130,8 @@ public:
     bool isInRange(const TType& value) const override;
     // Reloads the translations also when the value is refused or unchanged.
     bool setValue(const TType& value) override;
+    // The catalogues follow a restored value back.
+    void rollback() override;
     // Loads both catalogues of the current value; a missing one is reported to the user. Answers success.
     bool loadTranslations();
 

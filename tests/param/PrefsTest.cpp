@@ -222,6 +222,20 @@ TEST_F(PrefsTest, unknownLanguageReportsMissingCatalogues)
                                        "translations/translations_.qm.\r\nPlease contact technical support.");
 }
 
+TEST_F(PrefsTest, cancelledLanguageChangeReloadsTheRestoredCatalogues)
+{
+    setValues(3, 0);
+    {
+        Transaction guard;
+        prefs->language()->setValue(lang(2));
+        EXPECT_EQ(Prefs::Language::appTranslator().filePath(), ":/translations/translations_fr.qm");
+        Transaction::cancel();
+    }
+    EXPECT_EQ(language(), 3);
+    EXPECT_EQ(Prefs::Language::qtTranslator().filePath(), ":/translations/qt_de.qm");
+    EXPECT_EQ(Prefs::Language::appTranslator().filePath(), ":/translations/translations_de.qm");
+}
+
 TEST_F(PrefsTest, unchangedOrLockedLanguageStillReloadsCatalogues)
 {
     Transaction guard;
