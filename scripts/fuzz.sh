@@ -21,7 +21,7 @@ mkdir -p "$artifacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for target in container frame_record param_doc ut_description prefs; do
+for target in container frame_record param_doc ut_description prefs leaf_text; do
     binary=$dir/tests/fuzz/${target}_fuzzer
     regressions=$top/tests/fuzz/regressions/$target
     corpus=$top/tests/fuzz/corpus/$target
