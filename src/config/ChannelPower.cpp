@@ -10,7 +10,6 @@ namespace datatype = zor::datatype;
 
 ChannelPower::ChannelPower(Param* scan, const QString& name, bool phasedArray)
     : LeafOutput<datatype::Power>(scan, name)
-    , m_scan(scan)
     , m_phasedArray(phasedArray)
 {
     Transaction guard;
@@ -30,11 +29,6 @@ ChannelPower::~ChannelPower()
 {
     if (m_probeSelection)
         m_probeSelection->unsubscribe(this);
-}
-
-QString ChannelPower::circuitName() const
-{
-    return m_phasedArray ? QStringLiteral("pa") : QStringLiteral("ut");
 }
 
 zor::device::UT::Power* ChannelPower::powerCircuit() const

@@ -31,11 +31,7 @@ public:
     virtual double voltageDrop(const zor::device::UT::Power& circuit) const = 0;
 
     bool isPhasedArray() const { return m_phasedArray; }
-    zor::param::Param* scan() const { return m_scan; }
     Selection* deviceSelection() const { return m_deviceSelection.data(); }
-    Selection* probeSelection() const { return m_probeSelection.data(); }
-    // The sub-circuit name that serves the scan: "pa" or "ut".
-    QString circuitName() const;
 
 protected:
     // The owner's child of that key as the class it is read through; ChildNotFoundException or BadCastException.
@@ -50,7 +46,6 @@ protected:
     }
 
 private:
-    zor::param::Param* m_scan;
     bool m_phasedArray;
     QPointer<Selection> m_probeSelection;
     QPointer<Selection> m_deviceSelection;
