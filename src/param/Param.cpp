@@ -703,6 +703,13 @@ quint64 Param::lastModified(bool recursive, bool storedOnly) const
 // ---------------------------------------------------------------------------------------------------------------
 // Element helpers
 
+void Param::checkElementVersion(unsigned loaded) const
+{
+    const unsigned current = elementVersion();
+    if (loaded != current)
+        zor::VersionException::check(path(), loaded, current);
+}
+
 unsigned Param::versionAttribute(const QDomElement& element)
 {
     bool ok = false;
@@ -826,10 +833,7 @@ void Param::fromElement(const QDomElement& element)
         }
         if (match.isNull())
             continue;
-        const unsigned loaded = versionAttribute(match);
-        const unsigned current = child->elementVersion();
-        if (loaded != current)
-            zor::VersionException::check(child->path(), loaded, current);
+        child->checkElementVersion(versionAttribute(match));
         child->fromElement(match);
     }
 }

@@ -184,6 +184,9 @@ public:
     // Element helpers
     static unsigned versionAttribute(const QDomElement& element);
     static void setVersionAttribute(QDomElement& element, quint64 version);
+    // The check that every load of an element into this parameter makes first: VersionException when the element's
+    // version is not one it may load.
+    void checkElementVersion(unsigned loaded) const;
     void applyAttributes(const QDomElement& element); // takes the lock
     // The widget flags as the "widgetProperties" attribute writes them: names joined by "|".
     static QString widgetPropertiesText(WidgetProps properties);

@@ -7,7 +7,6 @@
 #include "HLogger.h"
 #include "ParamDoc.h"
 #include "Transaction.h"
-#include "VersionException.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
@@ -275,9 +274,7 @@ Param* ParamList::applyElementToChild(const QDomElement& element, Param* child)
                 children().move(now, position);
         }
     }
-    const unsigned current = child->elementVersion();
-    if (version != current)
-        zor::VersionException::check(child->path(), version, current);
+    child->checkElementVersion(version);
     child->fromElement(element);
     return child;
 }

@@ -7,7 +7,6 @@
 #include "FileAccessor.h"
 #include "HLogger.h"
 #include "MessageQueue.h"
-#include "VersionException.h"
 
 #include <QDomDocument>
 #include <QSettings>
@@ -380,10 +379,7 @@ void Prefs::load(const QSharedPointer<io::FileAccessor>& accessor)
         if (element.isNull())
             continue;
         try {
-            // The version check that loading the whole group makes for each child.
-            const unsigned loaded = versionAttribute(element);
-            if (loaded != child->elementVersion())
-                zor::VersionException::check(child->path(), loaded, child->elementVersion());
+            child->checkElementVersion(versionAttribute(element));
             child->fromElement(element);
         } catch (const zor::Exception& e) {
             HLogger::error(QStringLiteral("Preference %1 not loaded: %2").arg(child->path(), e.message()));
