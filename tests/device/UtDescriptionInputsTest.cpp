@@ -1,25 +1,13 @@
 // The UT description fuzz target's inputs that once failed, and its seeds, replayed in every build.
 #include "UtDescriptionInput.h"
 
-#include <QDir>
-#include <QFile>
+#include "FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
 TEST(UtDescriptionInputsTest, everyKeptInputLoadsWholeOrLeavesTheUtAsItWas)
 {
-    int replayed = 0;
-    for (const char* folder : {"regressions/ut_description", "corpus/ut_description"}) {
-        const QDir dir(QStringLiteral(ZOR_FUZZ_INPUTS "/") + QLatin1String(folder));
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            QFile file(dir.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-            const QByteArray bytes = file.readAll();
-            const char* problem = zor::fuzz::utDescriptionInput(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                                                size_t(bytes.size()));
-            EXPECT_EQ(problem, nullptr) << name.toStdString() << ": " << problem;
-            ++replayed;
-        }
-    }
+    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("ut_description"),
+                                                     zor::fuzz::utDescriptionInput);
     EXPECT_GT(replayed, 5);
 }

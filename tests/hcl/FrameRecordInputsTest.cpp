@@ -1,25 +1,13 @@
 // The fuzz target's inputs that once failed, and its seeds, replayed in every build.
 #include "FrameRecordInput.h"
 
-#include <QDir>
-#include <QFile>
+#include "FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
 TEST(FrameRecordInputsTest, everyKeptInputIsWalkedWithinItsBytes)
 {
-    int replayed = 0;
-    for (const char* folder : {"regressions/frame_record", "corpus/frame_record"}) {
-        const QDir dir(QStringLiteral(ZOR_FUZZ_INPUTS "/") + QLatin1String(folder));
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            QFile file(dir.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-            const QByteArray bytes = file.readAll();
-            const char* problem =
-                zor::fuzz::frameRecordInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-            EXPECT_EQ(problem, nullptr) << name.toStdString() << ": " << problem;
-            ++replayed;
-        }
-    }
+    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("frame_record"),
+                                                     zor::fuzz::frameRecordInput);
     EXPECT_GT(replayed, 10);
 }

@@ -1,25 +1,13 @@
 // The parameter document fuzz target's inputs that once failed, and its seeds, replayed in every build.
 #include "ParamDocInput.h"
 
-#include <QDir>
-#include <QFile>
+#include "FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
 TEST(ParamDocInputsTest, everyKeptInputAppliesWholeOrLeavesTheTreeAsItWas)
 {
-    int replayed = 0;
-    for (const char* folder : {"regressions/param_doc", "corpus/param_doc"}) {
-        const QDir dir(QStringLiteral(ZOR_FUZZ_INPUTS "/") + QLatin1String(folder));
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            QFile file(dir.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-            const QByteArray bytes = file.readAll();
-            const char* problem =
-                zor::fuzz::paramDocInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-            EXPECT_EQ(problem, nullptr) << name.toStdString() << ": " << problem;
-            ++replayed;
-        }
-    }
+    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("param_doc"),
+                                                     zor::fuzz::paramDocInput);
     EXPECT_GT(replayed, 5);
 }

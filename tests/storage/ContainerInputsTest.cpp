@@ -1,25 +1,13 @@
 // The fuzz target's inputs that once failed, and its seeds, replayed in every build.
 #include "ContainerInput.h"
 
-#include <QDir>
-#include <QFile>
+#include "FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
 TEST(ContainerInputsTest, everyKeptInputOpensOrFailsCleanly)
 {
-    int replayed = 0;
-    for (const char* folder : {"regressions/container", "corpus/container"}) {
-        const QDir dir(QStringLiteral(ZOR_FUZZ_INPUTS "/") + QLatin1String(folder));
-        for (const QString& name : dir.entryList(QDir::Files)) {
-            QFile file(dir.filePath(name));
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-            const QByteArray bytes = file.readAll();
-            const char* problem =
-                zor::fuzz::containerInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
-            EXPECT_EQ(problem, nullptr) << name.toStdString() << ": " << problem;
-            ++replayed;
-        }
-    }
+    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("container"),
+                                                     zor::fuzz::containerInput);
     EXPECT_GT(replayed, 20);
 }
