@@ -4,8 +4,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 shift
-export CCACHE_SLOPPINESS=pch_defines,time_macros
-export CCACHE_DIR=${CCACHE_DIR:-$top/.cache/ccache}
+# One compiler cache for every clone on the machine: paths are taken relative to the clone, so a second clone in
+# another folder hits what the first one compiled.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zentrelw6-ccache}
+export CCACHE_BASEDIR=$top
+export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
 if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$top" -B "$dir" -G Ninja "$@"
 else

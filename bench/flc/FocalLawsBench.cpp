@@ -1,8 +1,8 @@
-#include "DelayCalculator.h"
-#include "FocalLawsComputation.h"
-#include "NumericUtilities.h"
-#include "ProbeSetup.h"
-#include "ScanSetup.h"
+#include "flc/DelayCalculator.h"
+#include "flc/FocalLawsComputation.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ScanSetup.h"
+#include "math/NumericUtilities.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The emulator's frame building for the largest configuration (8 scans of 128 beams of 4096 samples, 8.4 MB a
 // frame) beside a bare memcpy of the same bytes. Both write into a rotation of destination buffers as large as
 // the emulator's frame ring, so that neither profits from a destination that stays in the cache.
-#include "EmuFrameBuilder.h"
-#include "SampleFile.h"
-#include "ScanRecord.h"
+#include "hcl/EmuFrameBuilder.h"
+#include "hcl/SampleFile.h"
+#include "hcl/ScanRecord.h"
 
 #include <benchmark/benchmark.h>
 

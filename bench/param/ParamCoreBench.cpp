@@ -1,8 +1,8 @@
 // Hot paths of the parameter core, each beside its yardstick: an uncontended std::mutex
 // lock/unlock pair for the guard and the stamp, a bare QHash lookup for the child cache.
-#include "ChildNotFoundException.h"
-#include "Param.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 #include <QHash>

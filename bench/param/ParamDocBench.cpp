@@ -1,9 +1,9 @@
 // Parameter XML of a tree of 10 000 leaves (a list of 100 items of 100 leaves each): applying a document onto the
 // existing tree and writing the tree, each beside the bare DOM parse or serialisation of the same bytes.
-#include "LeafT.h"
-#include "ParamDoc.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/LeafT.h"
+#include "param/ParamDoc.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
 
 #include <QByteArray>
 #include <QDomDocument>

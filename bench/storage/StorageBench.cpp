@@ -8,7 +8,7 @@
 // ZOR_BENCH_CONTAINER_BYTES sets the container size too (default 2G). Files live in a temporary folder (TMPDIR)
 // that is removed at the end; the run stops early when the folder's file system has too little room.
 // All files are read warm from the page cache; flushing to disk (fdatasync) is outside the timed parts.
-#include "Storage.h"
+#include "storage/Storage.h"
 
 #include <QByteArray>
 #include <QDir>

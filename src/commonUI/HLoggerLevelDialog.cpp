@@ -1,6 +1,6 @@
-#include "HLoggerLevelDialog.h"
+#include "commonUI/HLoggerLevelDialog.h"
 
-#include "HLogger.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QInputDialog>
 

@@ -1,10 +1,10 @@
-#include "MessageBox.h"
+#include "commonUI/MessageBox.h"
 
-#include "Exception.h"
-#include "HLogger.h"
-#include "MessagePresenter.h"
-#include "MessageQueue.h"
-#include "Transaction.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "ChannelPower.h"
+#include "config/ChannelPower.h"
 
-#include "ChildNotFoundException.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
 
 using zor::param::LeafT;
 using zor::param::Param;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LeafOutput.h"
-#include "MeasuredTypes.h"
-#include "ParamListItemSelection.h"
-#include "UT.h"
+#include "device/UT.h"
+#include "param/LeafOutput.h"
+#include "param/MeasuredTypes.h"
+#include "param/ParamListItemSelection.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
-#include "ScanPower.h"
+#include "config/ScanPower.h"
 
-#include "ChildNotFoundException.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChannelPower.h"
+#include "config/ChannelPower.h"
 
 // The power that all the activated elements of a scan draw from the pulser supply; refused above the supply's
 // "psMaxPwr". The scan's "activatedElements" must exist when it is built.

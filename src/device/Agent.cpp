@@ -1,6 +1,6 @@
-#include "Agent.h"
+#include "device/Agent.h"
 
-#include "AgentHcl.h"
+#include "device/AgentHcl.h"
 
 #include <QTimerEvent>
 

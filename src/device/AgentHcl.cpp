@@ -1,14 +1,14 @@
-#include "AgentHcl.h"
+#include "device/AgentHcl.h"
 
-#include "Device.h"
-#include "HLogger.h"
-#include "Hcl.h"
-#include "List.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
-#include "UT.h"
+#include "device/Device.h"
+#include "device/List.h"
+#include "device/UT.h"
+#include "hcl/Hcl.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
-#include "../hcl/Device.h"
+#include "hcl/Device.h"
 
 #include <QFile>
 #include <QHash>

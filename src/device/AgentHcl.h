@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Agent.h"
+#include "device/Agent.h"
 
 namespace zor::device::agent {
 

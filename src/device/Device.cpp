@@ -1,7 +1,7 @@
-#include "Device.h"
+#include "device/Device.h"
 
-#include "FactoryT.h"
-#include "Transaction.h"
+#include "param/FactoryT.h"
+#include "param/Transaction.h"
 
 #include <QHostInfo>
 

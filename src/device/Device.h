@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Features.h"
-#include "NetworkInterface.h"
-#include "PowerSupplyList.h"
-#include "Storage.h"
-#include "UtList.h"
+#include "device/Features.h"
+#include "device/NetworkInterface.h"
+#include "device/PowerSupplyList.h"
+#include "device/Storage.h"
+#include "device/UtList.h"
 
-#include "LeafT.h"
-#include "Param.h"
-#include "ParamListT.h"
+#include "param/LeafT.h"
+#include "param/Param.h"
+#include "param/ParamListT.h"
 
 namespace zor::device {
 

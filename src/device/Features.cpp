@@ -1,6 +1,6 @@
-#include "Features.h"
+#include "device/Features.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 namespace zor::device {
 

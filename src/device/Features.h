@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafT.h"
-#include "Param.h"
+#include "param/LeafT.h"
+#include "param/Param.h"
 
 namespace zor::device {
 

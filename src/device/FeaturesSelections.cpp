@@ -1,8 +1,8 @@
-#include "FeaturesSelections.h"
+#include "device/FeaturesSelections.h"
 
-#include "ChildNotFoundException.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
 
 #include <QDomElement>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "UT.h"
+#include "device/UT.h"
 
-#include "ParamList.h"
-#include "ParamListItemSelection.h"
-#include "ParamListT.h"
-#include "Watcher.h"
+#include "param/ParamList.h"
+#include "param/ParamListItemSelection.h"
+#include "param/ParamListT.h"
+#include "param/Watcher.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "LinePower.h"
+#include "device/LinePower.h"
 
-#include "TotalSystemPower.h"
+#include "device/TotalSystemPower.h"
 
 namespace zor::device {
 

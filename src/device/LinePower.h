@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PowerSupply.h"
+#include "device/PowerSupply.h"
 
 class TotalSystemPower;
 

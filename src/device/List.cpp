@@ -1,11 +1,11 @@
-#include "List.h"
+#include "device/List.h"
 
-#include "Agent.h"
-#include "CondVarBool.h"
-#include "Exception.h"
-#include "FactoryT.h"
-#include "HLogger.h"
-#include "Transaction.h"
+#include "device/Agent.h"
+#include "param/FactoryT.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/CondVarBool.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QThread>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Device.h"
+#include "device/Device.h"
 
-#include "ParamListT.h"
+#include "param/ParamListT.h"
 
 namespace zor::device {
 

@@ -1,7 +1,7 @@
-#include "NetworkInterface.h"
+#include "device/NetworkInterface.h"
 
-#include "Device.h"
-#include "List.h"
+#include "device/Device.h"
+#include "device/List.h"
 
 #include <QList>
 #include <QPair>

@@ -1,4 +1,4 @@
-#include "PowerSupply.h"
+#include "device/PowerSupply.h"
 
 namespace zor::device {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LeafT.h"
-#include "LeafTEnum.h"
-#include "Param.h"
+#include "param/LeafT.h"
+#include "param/LeafTEnum.h"
+#include "param/Param.h"
 
 namespace zor::device {
 

@@ -1,6 +1,6 @@
-#include "PowerSupplyList.h"
+#include "device/PowerSupplyList.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 namespace zor::device {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PowerSupply.h"
+#include "device/PowerSupply.h"
 
-#include "ParamListT.h"
+#include "param/ParamListT.h"
 
 namespace zor::device {
 

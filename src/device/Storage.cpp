@@ -1,6 +1,6 @@
-#include "Storage.h"
+#include "device/Storage.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "LeafOutput.h"
-#include "LeafT.h"
-#include "Param.h"
-#include "ParamListT.h"
+#include "param/LeafOutput.h"
+#include "param/LeafT.h"
+#include "param/Param.h"
+#include "param/ParamListT.h"
 
 #include <QString>
 

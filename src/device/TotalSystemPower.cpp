@@ -1,8 +1,8 @@
-#include "TotalSystemPower.h"
+#include "device/TotalSystemPower.h"
 
-#include "ParamList.h"
-#include "PowerSupply.h"
-#include "Transaction.h"
+#include "device/PowerSupply.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 

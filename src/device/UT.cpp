@@ -1,10 +1,10 @@
-#include "UT.h"
+#include "device/UT.h"
 
-#include "FactoryT.h"
-#include "HLogger.h"
-#include "Hcl.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "hcl/Hcl.h"
+#include "param/FactoryT.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "Enum.h"
-#include "EnumsDevice.h"
-#include "EnumsScan.h"
-#include "LeafOutput.h"
-#include "LeafRTInput.h"
-#include "LeafT.h"
-#include "LeafTEnum.h"
-#include "Output.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "ParamListT.h"
+#include "param/Enum.h"
+#include "param/EnumsDevice.h"
+#include "param/EnumsScan.h"
+#include "param/LeafOutput.h"
+#include "param/LeafRTInput.h"
+#include "param/LeafT.h"
+#include "param/LeafTEnum.h"
+#include "param/Output.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/ParamListT.h"
 
 #include <QSet>
 #include <QString>

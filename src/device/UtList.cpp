@@ -1,6 +1,6 @@
-#include "UtList.h"
+#include "device/UtList.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 namespace zor::device {
 

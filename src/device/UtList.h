@@ -1,8 +1,8 @@
 #pragma once
 
-#include "UT.h"
+#include "device/UT.h"
 
-#include "ParamListT.h"
+#include "param/ParamListT.h"
 
 namespace zor::device {
 

@@ -1,8 +1,8 @@
-#include "DirectBeam.h"
-#include "InnerReboundBeam.h"
+#include "flc/DirectBeam.h"
+#include "flc/InnerReboundBeam.h"
 
-#include "Error.h"
-#include "GeometryUtilities.h"
+#include "flc/Error.h"
+#include "math/GeometryUtilities.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterfacePositionCalculator.h"
+#include "flc/InterfacePositionCalculator.h"
 
 namespace zor::flc {
 

@@ -1,4 +1,4 @@
-#include "DelayCalculator.h"
+#include "flc/DelayCalculator.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DelaySettings.h"
-#include "FocalLawDelayTxRx.h"
-#include "FocalLawTxRx.h"
+#include "flc/DelaySettings.h"
+#include "flc/FocalLawDelayTxRx.h"
+#include "flc/FocalLawTxRx.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FocusBeam.h"
+#include "flc/FocusBeam.h"
 
 namespace zor::flc {
 

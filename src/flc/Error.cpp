@@ -1,4 +1,4 @@
-#include "Error.h"
+#include "flc/Error.h"
 
 namespace zor::flc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementLaw.h"
+#include "flc/ElementLaw.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementDelay.h"
+#include "flc/ElementDelay.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FocalLawDelay.h"
+#include "flc/FocalLawDelay.h"
 
 namespace zor::flc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FocalLaw.h"
+#include "flc/FocalLaw.h"
 
 namespace zor::flc {
 

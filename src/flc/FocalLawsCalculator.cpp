@@ -1,12 +1,12 @@
-#include "FocalLawsCalculator.h"
+#include "flc/FocalLawsCalculator.h"
 
-#include "GeometryUtilities.h"
-#include "FocalisatorFactory.h"
-#include "InterfacePositionCalculator.h"
-#include "ProbeSetup.h"
-#include "ProbeWedge3D.h"
-#include "ScanSetup.h"
-#include "SurfaceAngles.h"
+#include "flc/FocalisatorFactory.h"
+#include "flc/InterfacePositionCalculator.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ProbeWedge3D.h"
+#include "flc/ScanSetup.h"
+#include "flc/SurfaceAngles.h"
+#include "math/GeometryUtilities.h"
 
 #include <algorithm>
 #include <cmath>

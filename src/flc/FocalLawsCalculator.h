@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FocalLawTxRx.h"
-#include "GeometryTypes.h"
-#include "ProbeEntry.h"
-#include "Result.h"
+#include "flc/FocalLawTxRx.h"
+#include "flc/ProbeEntry.h"
+#include "flc/Result.h"
+#include "math/GeometryTypes.h"
 
 #include <QSharedPointer>
 #include <QVector>

@@ -1,13 +1,13 @@
-#include "FocalLawsComputation.h"
+#include "flc/FocalLawsComputation.h"
 
-#include "FocalLawsCalculator.h"
-#include "FocalLawsContext.h"
-#include "FocusPointCalculator.h"
-#include "GeometryUtilities.h"
-#include "ProbePlacement.h"
-#include "ProbeSetup.h"
-#include "ProbeWedge3D.h"
-#include "ScanSetup.h"
+#include "flc/FocalLawsCalculator.h"
+#include "flc/FocalLawsContext.h"
+#include "flc/FocusPointCalculator.h"
+#include "flc/ProbePlacement.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ProbeWedge3D.h"
+#include "flc/ScanSetup.h"
+#include "math/GeometryUtilities.h"
 
 #include <QSharedPointer>
 

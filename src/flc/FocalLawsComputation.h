@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FocalLawTxRx.h"
-#include "ProbeEntry.h"
-#include "Result.h"
+#include "flc/FocalLawTxRx.h"
+#include "flc/ProbeEntry.h"
+#include "flc/Result.h"
 
 #include <QVector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FocalLawTxRx.h"
-#include "ProbeEntry.h"
+#include "flc/FocalLawTxRx.h"
+#include "flc/ProbeEntry.h"
 
 #include <QVector>
 

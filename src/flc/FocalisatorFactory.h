@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FocalLawsContext.h"
+#include "flc/FocalLawsContext.h"
 
 #include <QSharedPointer>
 

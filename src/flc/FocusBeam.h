@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BeamPath.h"
-#include "Evaluator.h"
+#include "flc/BeamPath.h"
+#include "math/Evaluator.h"
 
 namespace zor::flc {
 

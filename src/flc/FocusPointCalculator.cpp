@@ -1,10 +1,10 @@
-#include "FocusPointCalculator.h"
+#include "flc/FocusPointCalculator.h"
 
-#include "FocalisatorFactory.h"
-#include "Focalisator.h"
-#include "GeometryUtilities.h"
-#include "ScanSetup.h"
-#include "SurfaceAngles.h"
+#include "flc/Focalisator.h"
+#include "flc/FocalisatorFactory.h"
+#include "flc/ScanSetup.h"
+#include "flc/SurfaceAngles.h"
+#include "math/GeometryUtilities.h"
 
 #include <Eigen/Geometry>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FocalLawTxRx.h"
-#include "FocalLawsContext.h"
-#include "Result.h"
+#include "flc/FocalLawsContext.h"
+#include "flc/FocalLawTxRx.h"
+#include "flc/Result.h"
 
 #include <QSharedPointer>
 #include <QVector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GeometryTypes.h"
-#include "Result.h"
+#include "flc/Result.h"
+#include "math/GeometryTypes.h"
 
 namespace zor::flc {
 

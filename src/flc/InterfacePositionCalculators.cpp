@@ -1,10 +1,10 @@
-#include "CylindricalAxialInterfacePositionCalculator.h"
-#include "CylindricalCircumferenceInterfacePositionCalculator.h"
-#include "PlanarInterfacePositionCalculator.h"
+#include "flc/CylindricalAxialInterfacePositionCalculator.h"
+#include "flc/CylindricalCircumferenceInterfacePositionCalculator.h"
+#include "flc/PlanarInterfacePositionCalculator.h"
 
-#include "GeometryUtilities.h"
-#include "NumericUtilities.h"
-#include "WedgeSetup.h"
+#include "flc/WedgeSetup.h"
+#include "math/GeometryUtilities.h"
+#include "math/NumericUtilities.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,14 +1,14 @@
-#include "MonoConventionalFocalisator.h"
-#include "MonoConventionalWithWedgeFocalisator.h"
-#include "MonoTofdFocalisator.h"
+#include "flc/MonoConventionalFocalisator.h"
+#include "flc/MonoConventionalWithWedgeFocalisator.h"
+#include "flc/MonoTofdFocalisator.h"
 
-#include "Error.h"
-#include "FocalisatorFactory.h"
-#include "GeometryUtilities.h"
-#include "InterfacePositionCalculator.h"
-#include "ProbeSetup.h"
-#include "ProbeWedge3D.h"
-#include "ScanSetup.h"
+#include "flc/Error.h"
+#include "flc/FocalisatorFactory.h"
+#include "flc/InterfacePositionCalculator.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ProbeWedge3D.h"
+#include "flc/ScanSetup.h"
+#include "math/GeometryUtilities.h"
 
 #include <cmath>
 

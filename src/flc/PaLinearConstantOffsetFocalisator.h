@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaConstantOffsetFocalisator.h"
+#include "flc/PaConstantOffsetFocalisator.h"
 
 namespace zor::flc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaConstantPathFocalisator.h"
+#include "flc/PaConstantPathFocalisator.h"
 
 namespace zor::flc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaConstantDepthFocalisator.h"
+#include "flc/PaConstantDepthFocalisator.h"
 
 namespace zor::flc {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Focalisator.h"
+#include "flc/Focalisator.h"
 
 namespace zor::flc {
 

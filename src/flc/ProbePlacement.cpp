@@ -1,10 +1,10 @@
-#include "ProbePlacement.h"
+#include "flc/ProbePlacement.h"
 
-#include "FocalLaw.h"
-#include "GeometryUtilities.h"
-#include "ProbeSetup.h"
-#include "ProbeWedge3D.h"
-#include "Result.h"
+#include "flc/FocalLaw.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ProbeWedge3D.h"
+#include "flc/Result.h"
+#include "math/GeometryUtilities.h"
 
 #include <Eigen/Geometry>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WedgeSetup.h"
+#include "flc/WedgeSetup.h"
 
 namespace zor::flc {
 

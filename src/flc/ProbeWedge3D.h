@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementGeometry.h"
+#include "flc/ElementGeometry.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Error.h"
+#include "flc/Error.h"
 
 namespace zor::flc {
 

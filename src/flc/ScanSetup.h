@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementMasks.h"
+#include "flc/ElementMasks.h"
 
 #include <QString>
 

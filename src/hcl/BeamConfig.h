@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChannelTable.h"
+#include "hcl/ChannelTable.h"
 
 #include <QtGlobal>
 

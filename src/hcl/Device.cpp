@@ -1,7 +1,7 @@
-#include "Device.h"
+#include "hcl/Device.h"
 
-#include "DeviceHeldException.h"
-#include "Hcl.h"
+#include "hcl/DeviceHeldException.h"
+#include "hcl/Hcl.h"
 
 #include <QMutexLocker>
 

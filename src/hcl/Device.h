@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameData.h"
+#include "hcl/FrameData.h"
 
 #include <QHash>
 #include <QMap>

@@ -1,4 +1,4 @@
-#include "DeviceHeldException.h"
+#include "hcl/DeviceHeldException.h"
 
 namespace zor::hcl {
 

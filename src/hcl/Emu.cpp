@@ -1,8 +1,8 @@
-#include "Emu.h"
+#include "hcl/Emu.h"
 
-#include "CancelStateGuard.h"
-#include "EmuFrameBuilder.h"
-#include "Exception.h"
+#include "hcl/EmuFrameBuilder.h"
+#include "ptwutils/lib/CancelStateGuard.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QMutexLocker>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "EncoderBinding.h"
-#include "Master.h"
-#include "SampleFile.h"
+#include "hcl/EncoderBinding.h"
+#include "hcl/Master.h"
+#include "hcl/SampleFile.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
-#include "EmuFrameBuilder.h"
+#include "hcl/EmuFrameBuilder.h"
 
-#include "SampleFile.h"
-#include "ScanHeader.h"
+#include "hcl/SampleFile.h"
+#include "hcl/ScanHeader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanRecord.h"
+#include "hcl/ScanRecord.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "EncoderBinding.h"
+#include "hcl/EncoderBinding.h"
 
 #include <QMetaObject>
 #include <QMutexLocker>

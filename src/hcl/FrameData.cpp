@@ -1,4 +1,4 @@
-#include "FrameData.h"
+#include "hcl/FrameData.h"
 
 namespace zor::hcl {
 

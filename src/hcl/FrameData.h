@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScanBlock.h"
-#include "ScanHeader.h"
+#include "hcl/ScanBlock.h"
+#include "hcl/ScanHeader.h"
 
 #include <QByteArray>
 #include <QMetaType>

@@ -1,8 +1,8 @@
-#include "Hcl.h"
+#include "hcl/Hcl.h"
 
-#include "Device.h"
-#include "Emu.h"
-#include "Exception.h"
+#include "hcl/Device.h"
+#include "hcl/Emu.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QDir>
 #include <QFile>

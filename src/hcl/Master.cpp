@@ -1,10 +1,10 @@
-#include "Master.h"
+#include "hcl/Master.h"
 
-#include "CancelStateGuard.h"
-#include "CancelTypeGuard.h"
-#include "Exception.h"
-#include "SetRealTimeWithPriority.h"
-#include "SyncException.h"
+#include "ptwutils/lib/CancelStateGuard.h"
+#include "ptwutils/lib/CancelTypeGuard.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/SetRealTimeWithPriority.h"
+#include "ptwutils/lib/SyncException.h"
 
 #include <QMetaObject>
 #include <QtGlobal>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Device.h"
-#include "EncoderTrigConfig.h"
-#include "ScanRecord.h"
+#include "hcl/Device.h"
+#include "hcl/EncoderTrigConfig.h"
+#include "hcl/ScanRecord.h"
 
-#include "CondVarBool.h"
-#include "CondVarT.h"
-#include "Semaphore.h"
+#include "ptwutils/lib/CondVarBool.h"
+#include "ptwutils/lib/CondVarT.h"
+#include "ptwutils/lib/Semaphore.h"
 
 #include <QHash>
 #include <QString>

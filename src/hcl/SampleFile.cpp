@@ -1,4 +1,4 @@
-#include "SampleFile.h"
+#include "hcl/SampleFile.h"
 
 #include <QMutex>
 #include <QMutexLocker>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BeamConfig.h"
+#include "hcl/BeamConfig.h"
 
 #include <QVector>
 #include <QtGlobal>

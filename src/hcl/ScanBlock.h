@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Bucket.h"
-#include "ScanHeader.h"
+#include "hcl/Bucket.h"
+#include "hcl/ScanHeader.h"
 
 #include <QtEndian>
 #include <QtGlobal>

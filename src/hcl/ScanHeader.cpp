@@ -1,4 +1,4 @@
-#include "ScanHeader.h"
+#include "hcl/ScanHeader.h"
 
 #include <QtEndian>
 

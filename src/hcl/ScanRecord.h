@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ScanAcqConfig.h"
-#include "ScanBaseConfig.h"
+#include "hcl/ScanAcqConfig.h"
+#include "hcl/ScanBaseConfig.h"
 
 namespace zor::hcl {
 

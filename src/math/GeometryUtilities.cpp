@@ -1,6 +1,6 @@
-#include "GeometryUtilities.h"
+#include "math/GeometryUtilities.h"
 
-#include "NumericUtilities.h"
+#include "math/NumericUtilities.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BoundingBox2d.h"
-#include "GeometryTypes.h"
+#include "math/BoundingBox2d.h"
+#include "math/GeometryTypes.h"
 
 #include <QDebug>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "LinearInterpolant.h"
+#include "math/LinearInterpolant.h"
 
-#include "NumericUtilities.h"
+#include "math/NumericUtilities.h"
 
 #include <stdexcept>
 

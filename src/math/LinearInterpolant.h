@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GeometryTypes.h"
-#include "Interpolant.h"
+#include "math/GeometryTypes.h"
+#include "math/Interpolant.h"
 
 namespace zor::math {
 

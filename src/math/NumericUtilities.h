@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RegressionCoefficients.h"
+#include "math/RegressionCoefficients.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Param.h"
+#include "param/Param.h"
 
 namespace zor::param {
 

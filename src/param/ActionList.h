@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Action.h"
-#include "ParamListT.h"
+#include "param/Action.h"
+#include "param/ParamListT.h"
 
 namespace zor::param {
 

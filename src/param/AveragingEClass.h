@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Enum.h"
-#include "EnumsScan.h"
+#include "param/Enum.h"
+#include "param/EnumsScan.h"
 
 namespace zor::enums::Scan {
 

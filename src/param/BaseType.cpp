@@ -1,4 +1,4 @@
-#include "BaseType.h"
+#include "param/BaseType.h"
 
 namespace zor {
 

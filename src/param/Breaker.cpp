@@ -1,6 +1,6 @@
-#include "Breaker.h"
+#include "param/Breaker.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 namespace zor::param {
 

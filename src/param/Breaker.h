@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LeafRTInput.h"
+#include "param/LeafRTInput.h"
 
 namespace zor::param {
 

@@ -1,7 +1,7 @@
-#include "ChildNotFoundException.h"
+#include "param/ChildNotFoundException.h"
 
-#include "Param.h"
-#include "Transaction.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
 
 namespace zor::param {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseType.h"
+#include "param/BaseType.h"
 
 #include <QDateTime>
 

@@ -1,4 +1,4 @@
-#include "DemangleTypeName.h"
+#include "param/DemangleTypeName.h"
 
 #include <cxxabi.h>
 

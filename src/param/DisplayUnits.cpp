@@ -1,7 +1,7 @@
-#include "DisplayUnits.h"
+#include "param/DisplayUnits.h"
 
-#include "LeafTEnum.h"
-#include "Transaction.h"
+#include "param/LeafTEnum.h"
+#include "param/Transaction.h"
 
 #include <cmath>
 

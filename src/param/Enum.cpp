@@ -1,6 +1,6 @@
-#include "Enum.h"
+#include "param/Enum.h"
 
-#include "DemangleTypeName.h"
+#include "param/DemangleTypeName.h"
 
 namespace zor::detail {
 

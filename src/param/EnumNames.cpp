@@ -1,12 +1,12 @@
-#include "EnumNames.h"
+#include "param/EnumNames.h"
 
-#include "EnumsGeometry.h"
-#include "EnumsInspection.h"
-#include "EnumsPrefs.h"
-#include "EnumsScan.h"
-#include "EnumsView.h"
-#include "EnumsWizard.h"
-#include "XmlCursorTypes.h"
+#include "param/EnumsGeometry.h"
+#include "param/EnumsInspection.h"
+#include "param/EnumsPrefs.h"
+#include "param/EnumsScan.h"
+#include "param/EnumsView.h"
+#include "param/EnumsWizard.h"
+#include "param/XmlCursorTypes.h"
 
 namespace zor::enums {
 

@@ -1,4 +1,4 @@
-#include "EnumRegistry.h"
+#include "param/EnumRegistry.h"
 
 #include <QHash>
 #include <QReadLocker>

@@ -1,7 +1,7 @@
-#include "EnumStrings.h"
+#include "param/EnumStrings.h"
 
-#include "DemangleTypeName.h"
-#include "EnumRegistry.h"
+#include "param/DemangleTypeName.h"
+#include "param/EnumRegistry.h"
 
 namespace zor::detail {
 

@@ -1,6 +1,6 @@
-#include "EnumVariant.h"
+#include "param/EnumVariant.h"
 
-#include "EnumRegistry.h"
+#include "param/EnumRegistry.h"
 
 #include <QCoreApplication>
 #include <QMetaType>

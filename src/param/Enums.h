@@ -2,10 +2,10 @@
 
 // Every enumeration of the system with its names list.
 
-#include "EnumsDevice.h"
-#include "EnumsGeometry.h"
-#include "EnumsInspection.h"
-#include "EnumsPrefs.h"
-#include "EnumsScan.h"
-#include "EnumsView.h"
-#include "EnumsWizard.h"
+#include "param/EnumsDevice.h"
+#include "param/EnumsGeometry.h"
+#include "param/EnumsInspection.h"
+#include "param/EnumsPrefs.h"
+#include "param/EnumsScan.h"
+#include "param/EnumsView.h"
+#include "param/EnumsWizard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EnumStrings.h"
+#include "param/EnumStrings.h"
 
 #include <QMetaType>
 

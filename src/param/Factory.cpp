@@ -1,9 +1,9 @@
-#include "Factory.h"
+#include "param/Factory.h"
 
-#include "Exception.h"
-#include "FactoryT.h"
-#include "Param.h"
-#include "ParamList.h"
+#include "param/FactoryT.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Factory.h"
-#include "DemangleTypeName.h"
-#include "ParamList.h"
+#include "param/DemangleTypeName.h"
+#include "param/Factory.h"
+#include "param/ParamList.h"
 
 #include <type_traits>
 #include <typeinfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ParamListT.h"
-#include "Transaction.h"
+#include "param/ParamListT.h"
+#include "param/Transaction.h"
 
 #include <QDomElement>
 #include <QList>

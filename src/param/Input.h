@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParamT.h"
+#include "param/ParamT.h"
 
 namespace zor::param {
 

@@ -1,9 +1,9 @@
-#include "Leaf.h"
+#include "param/Leaf.h"
 
-#include "Enum.h"
-#include "HLogger.h"
-#include "Transaction.h"
-#include "Units.h"
+#include "param/Enum.h"
+#include "param/Transaction.h"
+#include "param/Units.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -1,8 +1,8 @@
 // The element form of a leaf's value in parameter XML.
-#include "Leaf.h"
+#include "param/Leaf.h"
 
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
 
 #include <QDomElement>
 

@@ -1,6 +1,6 @@
 // The stored input leaves of the plain and measured value types.
 
-#include "LeafInput.h"
+#include "param/LeafInput.h"
 
 namespace zor::param {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LeafT.h"
+#include "param/LeafT.h"
 
 namespace zor::param {
 

@@ -1,9 +1,9 @@
 // The adjusted inputs of the unsigned, lapse and position values.
 
-#include "LeafInputAdj.h"
+#include "param/LeafInputAdj.h"
 
-#include "LeafOutputImpl.h"
-#include "Transaction.h"
+#include "param/LeafOutputImpl.h"
+#include "param/Transaction.h"
 
 namespace zor::param {
 

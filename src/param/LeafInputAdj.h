@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafInput.h"
-#include "LeafOutput.h"
+#include "param/LeafInput.h"
+#include "param/LeafOutput.h"
 
 namespace zor::param {
 

@@ -1,12 +1,12 @@
 // The linkable cursor axes of the index, travel-length, position and amplitude coordinates.
 
-#include "LeafLinkableAxis.h"
+#include "param/LeafLinkableAxis.h"
 
-#include "Enum.h"
-#include "EnumsView.h"
-#include "HLogger.h"
-#include "LeafOutputImpl.h"
-#include "Transaction.h"
+#include "param/Enum.h"
+#include "param/EnumsView.h"
+#include "param/LeafOutputImpl.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 namespace zor::cursor {
 

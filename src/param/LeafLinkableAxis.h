@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LeafOutput.h"
-#include "LinkableAxisOwner.h"
-#include "StCursorLink.h"
+#include "param/LeafOutput.h"
+#include "param/LinkableAxisOwner.h"
+#include "param/StCursorLink.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafT.h"
-#include "Watcher.h"
+#include "param/LeafT.h"
+#include "param/Watcher.h"
 
 namespace zor::param {
 

@@ -2,12 +2,12 @@
 
 // The members of LeafOutput<T>, included only by the units that instantiate it.
 
-#include "LeafOutput.h"
+#include "param/LeafOutput.h"
 
-#include "HLogger.h"
-#include "LeafTImpl.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "param/LeafTImpl.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QDomElement>
 

@@ -1,6 +1,6 @@
 // The computed leaves of the real-valued measured quantities.
 
-#include "LeafOutputImpl.h"
+#include "param/LeafOutputImpl.h"
 
 namespace zor::param {
 

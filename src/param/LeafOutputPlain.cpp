@@ -1,6 +1,6 @@
 // The computed leaves of plain values, whole numbers, indexes, points and date-times.
 
-#include "LeafOutputImpl.h"
+#include "param/LeafOutputImpl.h"
 
 namespace zor::param {
 

@@ -1,6 +1,6 @@
 // The run-time input leaves of the plain and measured value types.
 
-#include "LeafRTInput.h"
+#include "param/LeafRTInput.h"
 
 namespace zor::param {
 

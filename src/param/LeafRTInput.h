@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafT.h"
-#include "ParamDoc.h"
+#include "param/LeafT.h"
+#include "param/ParamDoc.h"
 
 #include <QDomElement>
 

@@ -1,6 +1,6 @@
 // The reference leaves of every value type that has one.
 
-#include "LeafRefImpl.h"
+#include "param/LeafRefImpl.h"
 
 namespace zor::param {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LeafOutput.h"
+#include "param/LeafOutput.h"
 
 #include <QPointer>
 

@@ -2,11 +2,11 @@
 
 // The members of LeafRef<T>, included only by the units that instantiate it.
 
-#include "LeafRef.h"
+#include "param/LeafRef.h"
 
-#include "LeafOutputImpl.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/LeafOutputImpl.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
 
 namespace zor::param {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BaseType.h"
-#include "DateTime.h"
-#include "Leaf.h"
-#include "MeasuredTypes.h"
-#include "Point.h"
-#include "Size2d.h"
+#include "param/BaseType.h"
+#include "param/DateTime.h"
+#include "param/Leaf.h"
+#include "param/MeasuredTypes.h"
+#include "param/Point.h"
+#include "param/Size2d.h"
 
 #include <QDateTime>
 #include <QString>

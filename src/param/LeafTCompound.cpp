@@ -1,6 +1,6 @@
 // The leaves of points, sizes and date-times.
 
-#include "LeafTImpl.h"
+#include "param/LeafTImpl.h"
 
 namespace zor::param {
 

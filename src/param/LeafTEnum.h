@@ -4,10 +4,10 @@
 // LeafT<Scan::Averaging::EClass>. Their members are LeafT's own (LeafTImpl.h); the instances are compiled once, in
 // the LeafTEnum*.cpp units, one group of enumerations per unit.
 
-#include "AveragingEClass.h"
-#include "Enum.h"
-#include "Enums.h"
-#include "LeafT.h"
+#include "param/AveragingEClass.h"
+#include "param/Enum.h"
+#include "param/Enums.h"
+#include "param/LeafT.h"
 
 namespace zor::param {
 

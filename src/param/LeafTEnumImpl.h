@@ -3,7 +3,7 @@
 // The rules of LeafT<T> that are particular to enumerated values (Enum<E, N, &strings> and the classes built on one),
 // for LeafTImpl.h.
 
-#include "Enum.h"
+#include "param/Enum.h"
 
 #include <QHash>
 #include <QMetaType>

@@ -1,7 +1,7 @@
 // One group of the enum leaves (LeafTEnum.h); the groups compile in parallel.
 
-#include "LeafTEnum.h"
-#include "LeafTImpl.h"
+#include "param/LeafTEnum.h"
+#include "param/LeafTImpl.h"
 
 namespace zor::param {
 

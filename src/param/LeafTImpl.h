@@ -2,15 +2,15 @@
 
 // The members of LeafT<T>, included only by the units that instantiate it.
 
-#include "LeafT.h"
+#include "param/LeafT.h"
 
-#include "DemangleTypeName.h"
-#include "Enum.h"
-#include "Exception.h"
-#include "HLogger.h"
-#include "LeafTEnumImpl.h"
-#include "NumericUtilities.h"
-#include "Transaction.h"
+#include "math/NumericUtilities.h"
+#include "param/DemangleTypeName.h"
+#include "param/Enum.h"
+#include "param/LeafTEnumImpl.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QDate>

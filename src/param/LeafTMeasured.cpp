@@ -1,8 +1,8 @@
 // The leaves of the real-valued measured quantities, and the factories of those that lists create by name.
 
-#include "LeafTImpl.h"
+#include "param/LeafTImpl.h"
 
-#include "FactoryT.h"
+#include "param/FactoryT.h"
 
 namespace zor::param {
 

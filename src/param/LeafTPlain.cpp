@@ -1,6 +1,6 @@
 // The leaves of plain values, whole numbers and indexes.
 
-#include "LeafTImpl.h"
+#include "param/LeafTImpl.h"
 
 namespace zor::param {
 

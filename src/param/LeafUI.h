@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LeafRef.h"
+#include "param/LeafRef.h"
 
 namespace zor::param {
 

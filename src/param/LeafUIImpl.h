@@ -2,15 +2,15 @@
 
 // The members of LeafUI<T>, included only by the units that instantiate it.
 
-#include "LeafUI.h"
+#include "param/LeafUI.h"
 
-#include "DisplayUnits.h"
-#include "HLogger.h"
-#include "LeafRefImpl.h"
-#include "Transaction.h"
-#include "Transform.h"
-#include "TransformStack.h"
-#include "Units.h"
+#include "param/DisplayUnits.h"
+#include "param/LeafRefImpl.h"
+#include "param/Transaction.h"
+#include "param/Transform.h"
+#include "param/TransformStack.h"
+#include "param/Units.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "Matrix4d.h"
+#include "param/Matrix4d.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "MeasuredTypes.h"
+#include "param/MeasuredTypes.h"
 
 #include <locale>
 #include <sstream>

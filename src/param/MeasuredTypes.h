@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Units.h"
+#include "param/Units.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "MenuCategory.h"
+#include "param/MenuCategory.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 #include <QSettings>

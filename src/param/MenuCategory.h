@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BaseType.h"
-#include "LeafInput.h"
+#include "param/BaseType.h"
+#include "param/LeafInput.h"
 
 namespace zor::param {
 

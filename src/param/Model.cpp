@@ -1,10 +1,10 @@
-#include "Model.h"
+#include "param/Model.h"
 
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamDoc.h"
-#include "Proxy.h"
-#include "Transaction.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamDoc.h"
+#include "param/Proxy.h"
+#include "param/Transaction.h"
 
 #include <QDataStream>
 #include <QMetaProperty>

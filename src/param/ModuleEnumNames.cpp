@@ -1,9 +1,9 @@
-#include "EnumNames.h"
+#include "param/EnumNames.h"
 
-#include "EnumsDevice.h"
-#include "EnumsInspection.h"
-#include "EnumsScan.h"
-#include "EnumsView.h"
+#include "param/EnumsDevice.h"
+#include "param/EnumsInspection.h"
+#include "param/EnumsScan.h"
+#include "param/EnumsView.h"
 
 // The names lists of the enumerations that belong to the configuration, session and device code.
 // They are kept here, below those libraries, with the other lists. Files store these texts: never change them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputBase.h"
+#include "param/OutputBase.h"
 
 namespace zor::param {
 

@@ -1,6 +1,6 @@
-#include "OutputBase.h"
+#include "param/OutputBase.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 namespace zor::param {
 

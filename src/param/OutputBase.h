@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Param.h"
-#include "Watcher.h"
+#include "param/Param.h"
+#include "param/Watcher.h"
 
 #include <QString>
 

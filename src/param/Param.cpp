@@ -1,15 +1,15 @@
-#include "Param.h"
+#include "param/Param.h"
 
-#include "ChildNotFoundException.h"
-#include "ElementDepthGuard.h"
-#include "HLogger.h"
-#include "ParamDoc.h"
-#include "ParamPrivate.h"
-#include "System.h"
-#include "Transaction.h"
-#include "TransformStack.h"
-#include "UiTexts.h"
-#include "VersionException.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ElementDepthGuard.h"
+#include "param/ParamDoc.h"
+#include "param/ParamPrivate.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/TransformStack.h"
+#include "param/UiTexts.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/VersionException.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DemangleTypeName.h"
-#include "EnumStrings.h"
-#include "Exception.h"
+#include "param/DemangleTypeName.h"
+#include "param/EnumStrings.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QList>
 #include <QObject>

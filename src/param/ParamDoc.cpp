@@ -1,10 +1,10 @@
-#include "ParamDoc.h"
+#include "param/ParamDoc.h"
 
-#include "Exception.h"
-#include "FileAccessor.h"
-#include "Param.h"
-#include "QtFileAccessor.h"
-#include "Transaction.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/FileAccessor.h"
+#include "ptwutils/lib/QtFileAccessor.h"
 
 #include <QCoreApplication>
 #include <QDomNamedNodeMap>

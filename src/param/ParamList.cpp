@@ -1,12 +1,12 @@
-#include "ParamList.h"
+#include "param/ParamList.h"
 
-#include "ChildNotFoundException.h"
-#include "ElementDepthGuard.h"
-#include "Exception.h"
-#include "FactoryT.h"
-#include "HLogger.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ElementDepthGuard.h"
+#include "param/FactoryT.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QDomElement>

@@ -1,10 +1,10 @@
-#include "ParamListItemSelection.h"
+#include "param/ParamListItemSelection.h"
 
-#include "ChildNotFoundException.h"
-#include "Exception.h"
-#include "HLogger.h"
-#include "LeafTImpl.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/LeafTImpl.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafT.h"
-#include "ParamList.h"
+#include "param/LeafT.h"
+#include "param/ParamList.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "ParamListLeafIndex.h"
+#include "param/ParamListLeafIndex.h"
 
-#include "Exception.h"
-#include "HLogger.h"
-#include "Transaction.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "ParamListLeafQty.h"
+#include "param/ParamListLeafQty.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafOutput.h"
-#include "ParamList.h"
+#include "param/LeafOutput.h"
+#include "param/ParamList.h"
 
 namespace zor::param {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ChildNotFoundException.h"
-#include "FactoryT.h"
-#include "Leaf.h"
-#include "ParamList.h"
-#include "ParamListItemSelection.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/FactoryT.h"
+#include "param/Leaf.h"
+#include "param/ParamList.h"
+#include "param/ParamListItemSelection.h"
+#include "param/Transaction.h"
 
 #include <QList>
 #include <QString>

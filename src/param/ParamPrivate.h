@@ -2,7 +2,7 @@
 
 // Private record of a parameter; for the parameter core's own sources only.
 
-#include "Param.h"
+#include "param/Param.h"
 
 #include <QByteArray>
 #include <QCache>

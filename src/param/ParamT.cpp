@@ -1,8 +1,8 @@
 // The run-time and stored values of the payload types the parameter core knows.
 
-#include "ParamT.h"
+#include "param/ParamT.h"
 
-#include "Input.h"
+#include "param/Input.h"
 
 namespace zor::param {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Exception.h"
-#include "HLogger.h"
-#include "Param.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "param/Param.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QByteArray>
 #include <QDomElement>

@@ -1,4 +1,4 @@
-#include "Point.h"
+#include "param/Point.h"
 
 namespace zor::datatype {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParamListT.h"
+#include "param/ParamListT.h"
 
 namespace zor::param {
 

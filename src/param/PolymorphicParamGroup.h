@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafOutput.h"
-#include "Param.h"
+#include "param/LeafOutput.h"
+#include "param/Param.h"
 
 #include <QString>
 

@@ -2,14 +2,14 @@
 
 // The members of PolymorphicParamGroup<EClass>, included only by the units that instantiate a family.
 
-#include "PolymorphicParamGroup.h"
+#include "param/PolymorphicParamGroup.h"
 
-#include "Exception.h"
-#include "HLogger.h"
-#include "LeafOutputImpl.h"
-#include "ParamDoc.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/LeafOutputImpl.h"
+#include "param/ParamDoc.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QDomElement>

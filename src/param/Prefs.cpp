@@ -1,12 +1,12 @@
-#include "Prefs.h"
+#include "param/Prefs.h"
 
-#include "ChildNotFoundException.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
 
-#include "FileAccessor.h"
-#include "HLogger.h"
-#include "MessageQueue.h"
+#include "ptwutils/lib/FileAccessor.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageQueue.h"
 
 #include <QDomDocument>
 #include <QSettings>

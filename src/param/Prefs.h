@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BaseType.h"
-#include "LeafInput.h"
-#include "LeafRef.h"
-#include "LeafTEnum.h"
-#include "MeasuredTypes.h"
-#include "Param.h"
+#include "param/BaseType.h"
+#include "param/LeafInput.h"
+#include "param/LeafRef.h"
+#include "param/LeafTEnum.h"
+#include "param/MeasuredTypes.h"
+#include "param/Param.h"
 
 #include <QCoreApplication>
 #include <QRgb>

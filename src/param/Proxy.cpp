@@ -1,10 +1,10 @@
-#include "Proxy.h"
+#include "param/Proxy.h"
 
-#include "Model.h"
-#include "Param.h"
-#include "Transaction.h"
+#include "param/Model.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
 
-#include "Exception.h"
+#include "ptwutils/lib/Exception.h"
 
 namespace zor::param {
 

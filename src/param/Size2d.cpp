@@ -1,4 +1,4 @@
-#include "Size2d.h"
+#include "param/Size2d.h"
 
 namespace zor::datatype {
 

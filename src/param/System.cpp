@@ -1,7 +1,7 @@
-#include "System.h"
+#include "param/System.h"
 
-#include "HLogger.h"
-#include "Transaction.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QEvent>

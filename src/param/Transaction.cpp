@@ -1,13 +1,13 @@
-#include "Transaction.h"
+#include "param/Transaction.h"
 
-#include "Exception.h"
-#include "HLogger.h"
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "System.h"
-#include "UndoStack.h"
-#include "ValidationFailureEmitter.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/System.h"
+#include "param/UndoStack.h"
+#include "param/ValidationFailureEmitter.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QObject>
 #include <QSet>

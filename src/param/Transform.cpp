@@ -1,6 +1,6 @@
-#include "Transform.h"
+#include "param/Transform.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 namespace zor::param {
 

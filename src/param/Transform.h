@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Matrix4d.h"
-#include "Output.h"
-#include "TransformStack.h"
+#include "param/Matrix4d.h"
+#include "param/Output.h"
+#include "param/TransformStack.h"
 
-#include "GeometryTypes.h"
+#include "math/GeometryTypes.h"
 
 namespace zor::param {
 

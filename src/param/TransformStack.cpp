@@ -1,6 +1,6 @@
-#include "TransformStack.h"
+#include "param/TransformStack.h"
 
-#include "Transform.h"
+#include "param/Transform.h"
 
 namespace zor::param {
 

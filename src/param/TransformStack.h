@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GeometryTypes.h"
+#include "math/GeometryTypes.h"
 
 #include <QVector3D>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "UiTexts.h"
+#include "param/UiTexts.h"
 
 namespace zor::param {
 

@@ -1,8 +1,8 @@
-#include "UndoStack.h"
+#include "param/UndoStack.h"
 
-#include "Exception.h"
-#include "Param.h"
-#include "Transaction.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <map>
 #include <memory>

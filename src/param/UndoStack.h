@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ParamDoc.h"
+#include "param/ParamDoc.h"
 
 #include <QList>
 #include <QObject>

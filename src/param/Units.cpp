@@ -1,4 +1,4 @@
-#include "Units.h"
+#include "param/Units.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "ValueChangedBreaker.h"
+#include "param/ValueChangedBreaker.h"
 
-#include "Transaction.h"
+#include "param/Transaction.h"
 
 namespace zor::param {
 

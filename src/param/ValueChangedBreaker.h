@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Breaker.h"
+#include "param/Breaker.h"
 
 #include <QHash>
 #include <QString>

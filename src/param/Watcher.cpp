@@ -1,4 +1,4 @@
-#include "Watcher.h"
+#include "param/Watcher.h"
 
 namespace zor::param {
 

@@ -1,6 +1,6 @@
-#include "XmlCursorTypes.h"
+#include "param/XmlCursorTypes.h"
 
-#include "HLogger.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <iterator>
 

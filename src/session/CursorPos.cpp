@@ -1,8 +1,8 @@
-#include "CursorPos.h"
+#include "session/CursorPos.h"
 
-#include "EnumsView.h"
-#include "HLogger.h"
-#include "Transaction.h"
+#include "param/EnumsView.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "LeafLinkableAxis.h"
-#include "Param.h"
+#include "param/LeafLinkableAxis.h"
+#include "param/Param.h"
 
 namespace zor::session {
 

@@ -1,4 +1,4 @@
-#include "FrameIndex.h"
+#include "storage/FrameIndex.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>

@@ -1,9 +1,9 @@
-#include "Storage.h"
+#include "storage/Storage.h"
 
-#include "CancelStateGuard.h"
-#include "FrameIndex.h"
-#include "HLogger.h"
-#include "ValueTableReader.h"
+#include "ptwutils/lib/CancelStateGuard.h"
+#include "ptwutils/lib/HLogger.h"
+#include "storage/FrameIndex.h"
+#include "storage/ValueTableReader.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Exception.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QHash>
 #include <QList>

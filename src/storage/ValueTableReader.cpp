@@ -1,4 +1,4 @@
-#include "ValueTableReader.h"
+#include "storage/ValueTableReader.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,9 +1,9 @@
-#include "MessageBox.h"
+#include "commonUI/MessageBox.h"
 
-#include "HLogger.h"
-#include "MessageQueue.h"
-#include "Transaction.h"
-#include "ZorTestUtil.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "support/ZorTestUtil.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "ScanStandIn.h"
+#include "config/ScanStandIn.h"
 
-#include "ChildNotFoundException.h"
-#include "ScanPower.h"
+#include "config/ScanPower.h"
+#include "param/ChildNotFoundException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Device.h"
-#include "Hcl.h"
-#include "LeafT.h"
-#include "List.h"
-#include "ParamList.h"
-#include "ParamListItemSelection.h"
-#include "ParamListT.h"
-#include "Transaction.h"
-#include "UT.h"
+#include "device/Device.h"
+#include "device/List.h"
+#include "device/UT.h"
+#include "hcl/Hcl.h"
+#include "param/LeafT.h"
+#include "param/ParamList.h"
+#include "param/ParamListItemSelection.h"
+#include "param/ParamListT.h"
+#include "param/Transaction.h"
 
 #include <QTemporaryDir>
 

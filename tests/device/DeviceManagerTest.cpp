@@ -1,7 +1,7 @@
-#include "DeviceTestUtil.h"
+#include "device/DeviceTestUtil.h"
 
-#include "Agent.h"
-#include "List.h"
+#include "device/Agent.h"
+#include "device/List.h"
 
 #include <QThread>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Hcl.h"
-#include "List.h"
-#include "Transaction.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/Transaction.h"
 
 #include <QByteArray>
 #include <QDir>

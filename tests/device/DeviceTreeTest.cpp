@@ -1,11 +1,11 @@
-#include "DeviceTestUtil.h"
+#include "device/DeviceTestUtil.h"
 
-#include "Device.h"
-#include "Emu.h"
-#include "Exception.h"
-#include "List.h"
-#include "Transaction.h"
-#include "UT.h"
+#include "device/Device.h"
+#include "device/List.h"
+#include "device/UT.h"
+#include "hcl/Emu.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "FeaturesSelections.h"
-#include "Hcl.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
-#include "UtList.h"
+#include "device/FeaturesSelections.h"
+#include "device/UtList.h"
+#include "hcl/Hcl.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "Hcl.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
-#include "UT.h"
+#include "device/UT.h"
+#include "hcl/Hcl.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
 
 #include <QDomDocument>
 #include <QFile>

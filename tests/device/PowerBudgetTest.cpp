@@ -1,7 +1,7 @@
-#include "LinePower.h"
-#include "PowerSupplyList.h"
-#include "TotalSystemPower.h"
-#include "Transaction.h"
+#include "device/LinePower.h"
+#include "device/PowerSupplyList.h"
+#include "device/TotalSystemPower.h"
+#include "param/Transaction.h"
 
 #include <QStringList>
 

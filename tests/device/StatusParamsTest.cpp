@@ -1,13 +1,13 @@
-#include "DeviceTestUtil.h"
+#include "device/DeviceTestUtil.h"
 
-#include "ChildNotFoundException.h"
-#include "Device.h"
-#include "Exception.h"
-#include "FactoryT.h"
-#include "NetworkInterface.h"
-#include "PowerSupplyList.h"
-#include "Storage.h"
-#include "Transaction.h"
+#include "device/Device.h"
+#include "device/NetworkInterface.h"
+#include "device/PowerSupplyList.h"
+#include "device/Storage.h"
+#include "param/ChildNotFoundException.h"
+#include "param/FactoryT.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <gtest/gtest.h>
 

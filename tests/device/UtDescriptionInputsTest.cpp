@@ -1,7 +1,7 @@
 // The UT description fuzz target's inputs that once failed, and its seeds, replayed in every build.
-#include "UtDescriptionInput.h"
+#include "fuzz/UtDescriptionInput.h"
 
-#include "FuzzInputs.h"
+#include "support/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 

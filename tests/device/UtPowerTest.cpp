@@ -1,8 +1,8 @@
-#include "Hcl.h"
-#include "ParamDoc.h"
-#include "ParamList.h"
-#include "Transaction.h"
-#include "UT.h"
+#include "device/UT.h"
+#include "hcl/Hcl.h"
+#include "param/ParamDoc.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
 
 #include <QDomDocument>
 #include <QFile>

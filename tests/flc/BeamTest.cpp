@@ -1,9 +1,9 @@
-#include "DirectBeam.h"
-#include "InnerReboundBeam.h"
+#include "flc/DirectBeam.h"
+#include "flc/InnerReboundBeam.h"
 
-#include "Error.h"
-#include "NumericUtilities.h"
-#include "SurfaceAngles.h"
+#include "flc/Error.h"
+#include "flc/SurfaceAngles.h"
+#include "math/NumericUtilities.h"
 
 #include <gtest/gtest.h>
 

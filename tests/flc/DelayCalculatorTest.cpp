@@ -1,7 +1,7 @@
-#include "DelayCalculator.h"
+#include "flc/DelayCalculator.h"
 
-#include "FlcTestSetups.h"
-#include "FocalLawsComputation.h"
+#include "flc/FlcTestSetups.h"
+#include "flc/FocalLawsComputation.h"
 
 #include <gtest/gtest.h>
 

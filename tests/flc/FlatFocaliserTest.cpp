@@ -1,13 +1,13 @@
-#include "FocalLawsCalculator.h"
-#include "FocalLawsComputation.h"
-#include "PaLinearConstantDepthFocalisator.h"
-#include "PaSectorialConstantOffsetFocalisator.h"
-#include "PaSectorialConstantPathFocalisator.h"
-#include "TandemPaLinearConstantDepthFocalisator.h"
+#include "flc/FocalLawsCalculator.h"
+#include "flc/FocalLawsComputation.h"
+#include "flc/PaLinearConstantDepthFocalisator.h"
+#include "flc/PaSectorialConstantOffsetFocalisator.h"
+#include "flc/PaSectorialConstantPathFocalisator.h"
+#include "flc/TandemPaLinearConstantDepthFocalisator.h"
 
-#include "FlcTestSetups.h"
-#include "GeometryUtilities.h"
-#include "ProbeWedge3D.h"
+#include "flc/FlcTestSetups.h"
+#include "flc/ProbeWedge3D.h"
+#include "math/GeometryUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FocalLawTxRx.h"
-#include "ProbeSetup.h"
-#include "ScanSetup.h"
+#include "flc/FocalLawTxRx.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ScanSetup.h"
 
 #include <cmath>
 

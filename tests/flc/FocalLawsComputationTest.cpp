@@ -1,11 +1,11 @@
-#include "FocalLawsComputation.h"
+#include "flc/FocalLawsComputation.h"
 
-#include "FlcTestSetups.h"
-#include "FocalisatorFactory.h"
-#include "FocalLawsContext.h"
-#include "Focalisator.h"
-#include "PaLinearConstantDepthFocalisator.h"
-#include "ProbeWedge3D.h"
+#include "flc/FlcTestSetups.h"
+#include "flc/Focalisator.h"
+#include "flc/FocalisatorFactory.h"
+#include "flc/FocalLawsContext.h"
+#include "flc/PaLinearConstantDepthFocalisator.h"
+#include "flc/ProbeWedge3D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "CylindricalAxialInterfacePositionCalculator.h"
-#include "CylindricalCircumferenceInterfacePositionCalculator.h"
-#include "PlanarInterfacePositionCalculator.h"
+#include "flc/CylindricalAxialInterfacePositionCalculator.h"
+#include "flc/CylindricalCircumferenceInterfacePositionCalculator.h"
+#include "flc/PlanarInterfacePositionCalculator.h"
 
-#include "FlcTestSetups.h"
-#include "FocalisatorFactory.h"
-#include "GeometryUtilities.h"
-#include "WedgeSetup.h"
+#include "flc/FlcTestSetups.h"
+#include "flc/FocalisatorFactory.h"
+#include "flc/WedgeSetup.h"
+#include "math/GeometryUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "FocalLawsComputation.h"
-#include "MonoTofdFocalisator.h"
+#include "flc/FocalLawsComputation.h"
+#include "flc/MonoTofdFocalisator.h"
 
-#include "FlcTestSetups.h"
-#include "ProbeWedge3D.h"
+#include "flc/FlcTestSetups.h"
+#include "flc/ProbeWedge3D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ElementMasks.h"
-#include "Error.h"
-#include "FocalLawTxRx.h"
+#include "flc/ElementMasks.h"
+#include "flc/Error.h"
+#include "flc/FocalLawTxRx.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,5 +1,5 @@
 // libFuzzer target: a container file made of arbitrary bytes.
-#include "ContainerInput.h"
+#include "fuzz/ContainerInput.h"
 
 #include <cstdio>
 #include <cstdlib>

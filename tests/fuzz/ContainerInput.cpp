@@ -1,6 +1,6 @@
-#include "ContainerInput.h"
+#include "fuzz/ContainerInput.h"
 
-#include "Storage.h"
+#include "storage/Storage.h"
 
 #include <QDir>
 #include <QFile>

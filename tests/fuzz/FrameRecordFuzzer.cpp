@@ -1,5 +1,5 @@
 // libFuzzer target: a frame record made of arbitrary bytes.
-#include "FrameRecordInput.h"
+#include "fuzz/FrameRecordInput.h"
 
 #include <cstdio>
 #include <cstdlib>

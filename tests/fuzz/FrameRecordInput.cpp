@@ -1,6 +1,6 @@
-#include "FrameRecordInput.h"
+#include "fuzz/FrameRecordInput.h"
 
-#include "FrameData.h"
+#include "hcl/FrameData.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary text read as the stored value of a typed leaf, as parameter files hand it over.
-#include "LeafTextInput.h"
+#include "fuzz/LeafTextInput.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // libFuzzer target: a parameter document made of arbitrary bytes, applied onto a small tree.
-#include "ParamDocInput.h"
+#include "fuzz/ParamDocInput.h"
 
 #include <cstdio>
 #include <cstdlib>

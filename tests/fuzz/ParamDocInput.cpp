@@ -1,13 +1,13 @@
-#include "ParamDocInput.h"
+#include "fuzz/ParamDocInput.h"
 
-#include "Exception.h"
-#include "Factory.h"
-#include "HLogger.h"
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamDoc.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/Factory.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamDoc.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,5 +1,5 @@
 // libFuzzer target: stored preferences made of arbitrary bytes, loaded as the older file and as the settings value.
-#include "PrefsInput.h"
+#include "fuzz/PrefsInput.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // libFuzzer target: a UT hardware description made of arbitrary bytes, applied to a new UT of the local device.
-#include "UtDescriptionInput.h"
+#include "fuzz/UtDescriptionInput.h"
 
-#include "Hcl.h"
+#include "hcl/Hcl.h"
 
 #include <cstdio>
 #include <cstdlib>

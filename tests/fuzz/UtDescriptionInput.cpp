@@ -1,14 +1,14 @@
-#include "UtDescriptionInput.h"
+#include "fuzz/UtDescriptionInput.h"
 
-#include "Device.h"
-#include "Exception.h"
-#include "HLogger.h"
-#include "Hcl.h"
-#include "Param.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
-#include "UT.h"
-#include "UtList.h"
+#include "device/Device.h"
+#include "device/UT.h"
+#include "device/UtList.h"
+#include "hcl/Hcl.h"
+#include "param/Param.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "Device.h"
+#include "hcl/Device.h"
 
-#include "DeviceHeldException.h"
-#include "Emu.h"
-#include "Exception.h"
-#include "Hcl.h"
+#include "hcl/DeviceHeldException.h"
+#include "hcl/Emu.h"
+#include "hcl/Hcl.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QDir>
 #include <QFile>

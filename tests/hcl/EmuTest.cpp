@@ -1,12 +1,12 @@
-#include "Emu.h"
+#include "hcl/Emu.h"
 
-#include "EncoderTrigConfig.h"
-#include "Exception.h"
-#include "HclTestUtil.h"
-#include "SampleFile.h"
-#include "ScanAcqConfig.h"
-#include "ScanHeader.h"
-#include "ZorTestUtil.h"
+#include "hcl/EncoderTrigConfig.h"
+#include "hcl/HclTestUtil.h"
+#include "hcl/SampleFile.h"
+#include "hcl/ScanAcqConfig.h"
+#include "hcl/ScanHeader.h"
+#include "ptwutils/lib/Exception.h"
+#include "support/ZorTestUtil.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "EncoderWidget.h"
+#include "hcl/emuwidget/EncoderWidget.h"
 
-#include "EncoderBinding.h"
-#include "EncoderWidgetController.h"
-#include "Emu.h"
-#include "EncoderTrigConfig.h"
-#include "HclTestUtil.h"
-#include "SampleFile.h"
-#include "ZorTestUtil.h"
+#include "hcl/Emu.h"
+#include "hcl/emuwidget/EncoderWidgetController.h"
+#include "hcl/EncoderBinding.h"
+#include "hcl/EncoderTrigConfig.h"
+#include "hcl/HclTestUtil.h"
+#include "hcl/SampleFile.h"
+#include "support/ZorTestUtil.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "FrameData.h"
-#include "ScanHeader.h"
+#include "hcl/FrameData.h"
+#include "hcl/ScanHeader.h"
 
 #include <QByteArray>
 #include <QVector>

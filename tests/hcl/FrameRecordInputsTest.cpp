@@ -1,7 +1,7 @@
 // The fuzz target's inputs that once failed, and its seeds, replayed in every build.
-#include "FrameRecordInput.h"
+#include "fuzz/FrameRecordInput.h"
 
-#include "FuzzInputs.h"
+#include "support/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Device.h"
-#include "Master.h"
-#include "ScanBaseConfig.h"
+#include "hcl/Device.h"
+#include "hcl/Master.h"
+#include "hcl/ScanBaseConfig.h"
 
 #include <QByteArray>
 #include <QFile>

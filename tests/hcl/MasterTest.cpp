@@ -1,10 +1,10 @@
-#include "Master.h"
+#include "hcl/Master.h"
 
-#include "EncoderTrigConfig.h"
-#include "Exception.h"
-#include "HclTestUtil.h"
-#include "ScanAcqConfig.h"
-#include "ZorTestUtil.h"
+#include "hcl/EncoderTrigConfig.h"
+#include "hcl/HclTestUtil.h"
+#include "hcl/ScanAcqConfig.h"
+#include "ptwutils/lib/Exception.h"
+#include "support/ZorTestUtil.h"
 
 #include <QSignalSpy>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "GeometryUtilities.h"
+#include "math/GeometryUtilities.h"
 
 #include <QVariant>
 

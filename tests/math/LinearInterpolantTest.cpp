@@ -1,4 +1,4 @@
-#include "LinearInterpolant.h"
+#include "math/LinearInterpolant.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "NumericUtilities.h"
+#include "math/NumericUtilities.h"
 
-#include "Evaluator.h"
+#include "math/Evaluator.h"
 
 #include <gsl/gsl_errno.h>
 #include <gsl/gsl_sf_log.h>

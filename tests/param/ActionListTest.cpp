@@ -1,6 +1,6 @@
-#include "ActionList.h"
-#include "ParamDoc.h"
-#include "Transaction.h"
+#include "param/ActionList.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
 
 #include <QDomDocument>
 

@@ -1,10 +1,10 @@
 // Breakers: one-shot latches that collapse notifications until their consumer resets them.
-#include "Breaker.h"
+#include "param/Breaker.h"
 
-#include "LeafInput.h"
-#include "LeafTestKit.h"
-#include "OutputTestKit.h"
-#include "ValueChangedBreaker.h"
+#include "param/LeafInput.h"
+#include "param/LeafTestKit.h"
+#include "param/OutputTestKit.h"
+#include "param/ValueChangedBreaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "LeafTestKit.h"
-#include "UnitsTestKit.h"
+#include "param/LeafTestKit.h"
+#include "param/UnitsTestKit.h"
 
-#include "FactoryT.h"
-#include "LeafInputAdj.h"
-#include "LeafOutput.h"
-#include "LeafRef.h"
-#include "ParamList.h"
-#include "Transform.h"
+#include "param/FactoryT.h"
+#include "param/LeafInputAdj.h"
+#include "param/LeafOutput.h"
+#include "param/LeafRef.h"
+#include "param/ParamList.h"
+#include "param/Transform.h"
 
 namespace zor::param {
 namespace {

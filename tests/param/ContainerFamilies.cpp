@@ -1,7 +1,7 @@
 // The test families: their class names, their instantiation and their registration with the creators.
 
-#include "ContainerTestKit.h"
-#include "PolymorphicParamGroupImpl.h"
+#include "param/ContainerTestKit.h"
+#include "param/PolymorphicParamGroupImpl.h"
 
 namespace zor::param {
 

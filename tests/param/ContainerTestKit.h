@@ -3,13 +3,13 @@
 // Items, lists and a small polymorphic family for the container tests. The stand-ins of zor::config and
 // zor::session classes exist only in this test executable, which links no configuration or session library.
 
-#include "FactoryT.h"
-#include "LeafT.h"
-#include "LeafTEnum.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "PolymorphicParamGroup.h"
-#include "Transaction.h"
+#include "param/FactoryT.h"
+#include "param/LeafT.h"
+#include "param/LeafTEnum.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/PolymorphicParamGroup.h"
+#include "param/Transaction.h"
 
 #include <QObject>
 #include <QString>

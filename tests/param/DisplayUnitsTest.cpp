@@ -1,7 +1,7 @@
-#include "LeafTestKit.h"
-#include "UnitsTestKit.h"
+#include "param/LeafTestKit.h"
+#include "param/UnitsTestKit.h"
 
-#include "Units.h"
+#include "param/Units.h"
 
 #include <QGuiApplication>
 

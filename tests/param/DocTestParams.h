@@ -2,11 +2,11 @@
 
 // Small parameter classes for the list and document tests: a text leaf, groups, lists with a factory of their own.
 
-#include "Factory.h"
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/Factory.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
 
 #include <QDomElement>
 #include <QString>

@@ -1,10 +1,10 @@
 // Which roles write which values into parameter documents, and which of them read values back.
-#include "ParamDoc.h"
+#include "param/ParamDoc.h"
 
-#include "LeafInput.h"
-#include "LeafRTInput.h"
-#include "OutputTestKit.h"
-#include "ParamT.h"
+#include "param/LeafInput.h"
+#include "param/LeafRTInput.h"
+#include "param/OutputTestKit.h"
+#include "param/ParamT.h"
 
 #include <QDomElement>
 

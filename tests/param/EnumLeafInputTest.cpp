@@ -1,8 +1,8 @@
-#include "LeafTEnum.h"
+#include "param/LeafTEnum.h"
 
-#include "LeafTestKit.h"
-#include "Param.h"
-#include "Transaction.h"
+#include "param/LeafTestKit.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,9 +2,9 @@
 
 // Every enum leaf instance, with its count and its type name as parameter files store it.
 
-#include "DemangleTypeName.h"
-#include "Leaf.h"
-#include "LeafTEnum.h"
+#include "param/DemangleTypeName.h"
+#include "param/Leaf.h"
+#include "param/LeafTEnum.h"
 
 #include <QMetaType>
 #include <QString>

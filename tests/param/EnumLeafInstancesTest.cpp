@@ -1,7 +1,7 @@
-#include "EnumLeafInstances.h"
+#include "param/EnumLeafInstances.h"
 
-#include "LeafTestKit.h"
-#include "Transaction.h"
+#include "param/LeafTestKit.h"
+#include "param/Transaction.h"
 
 #include <QMetaType>
 #include <QSet>

@@ -1,10 +1,10 @@
-#include "LeafTEnum.h"
+#include "param/LeafTEnum.h"
 
-#include "LeafInput.h"
-#include "LeafRTInput.h"
-#include "LeafTestKit.h"
-#include "Param.h"
-#include "Transaction.h"
+#include "param/LeafInput.h"
+#include "param/LeafRTInput.h"
+#include "param/LeafTestKit.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
 
 #include <QVariant>
 

@@ -1,7 +1,7 @@
-#include "EnumTable.h"
+#include "param/EnumTable.h"
 
-#include "Enum.h"
-#include "Enums.h"
+#include "param/Enum.h"
+#include "param/Enums.h"
 
 #include <QMetaType>
 

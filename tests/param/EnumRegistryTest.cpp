@@ -1,10 +1,10 @@
-#include "EnumTable.h"
+#include "param/EnumTable.h"
 
-#include "EnumRegistry.h"
-#include "EnumStrings.h"
-#include "EnumVariant.h"
-#include "Enums.h"
-#include "Param.h"
+#include "param/EnumRegistry.h"
+#include "param/Enums.h"
+#include "param/EnumStrings.h"
+#include "param/EnumVariant.h"
+#include "param/Param.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

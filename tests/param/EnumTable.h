@@ -2,9 +2,9 @@
 
 // Every registered enum type with the size and the first and last entry of its names list.
 
-#include "Enums.h"
-#include "Leaf.h"
-#include "Param.h"
+#include "param/Enums.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
 
 #include <QMetaType>
 #include <QString>

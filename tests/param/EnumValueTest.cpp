@@ -1,7 +1,7 @@
-#include "DemangleTypeName.h"
-#include "Enum.h"
-#include "Enums.h"
-#include "Leaf.h"
+#include "param/DemangleTypeName.h"
+#include "param/Enum.h"
+#include "param/Enums.h"
+#include "param/Leaf.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -1,10 +1,10 @@
 // The failures the parameter core raises: the missing child and the bad cast.
-#include "ChildNotFoundException.h"
-#include "Exception.h"
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "Factory.h"
-#include "FactoryT.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/Factory.h"
+#include "param/FactoryT.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
 
-#include "Exception.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "LeafTestKit.h"
+#include "param/LeafTestKit.h"
 
-#include "LeafT.h"
-#include "Transaction.h"
-#include "Units.h"
+#include "param/LeafT.h"
+#include "param/Transaction.h"
+#include "param/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The computed leaf: lazy recalculation, refused writes, transactions and its inputs.
-#include "LeafOutput.h"
+#include "param/LeafOutput.h"
 
-#include "LeafInput.h"
-#include "LeafTestKit.h"
-#include "OutputTestKit.h"
+#include "param/LeafInput.h"
+#include "param/LeafTestKit.h"
+#include "param/OutputTestKit.h"
 
 #include <QDateTime>
 

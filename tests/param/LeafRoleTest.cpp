@@ -1,10 +1,10 @@
 // What makes a leaf a stored input, a run-time input or a computed leaf: kinds, stored flags, texts and names.
-#include "LeafInput.h"
+#include "param/LeafInput.h"
 
-#include "Breaker.h"
-#include "LeafOutput.h"
-#include "LeafRTInput.h"
-#include "OutputTestKit.h"
+#include "param/Breaker.h"
+#include "param/LeafOutput.h"
+#include "param/LeafRTInput.h"
+#include "param/OutputTestKit.h"
 
 #include <gtest/gtest.h>
 

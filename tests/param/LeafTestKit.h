@@ -2,9 +2,9 @@
 
 // Helpers shared by the leaf tests.
 
-#include "HLogger.h"
-#include "LeafT.h"
-#include "Transaction.h"
+#include "param/LeafT.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 // The leaf text fuzz target's inputs that once failed, and its seeds, replayed in every build.
-#include "LeafTextInput.h"
+#include "fuzz/LeafTextInput.h"
 
-#include "FuzzInputs.h"
+#include "support/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "LeafTestKit.h"
+#include "param/LeafTestKit.h"
 
-#include "LeafT.h"
-#include "MeasuredTypes.h"
-#include "Transaction.h"
+#include "param/LeafT.h"
+#include "param/MeasuredTypes.h"
+#include "param/Transaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "LeafT.h"
+#include "param/LeafT.h"
 
-#include "FactoryT.h"
-#include "Transaction.h"
+#include "param/FactoryT.h"
+#include "param/Transaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "LeafTestKit.h"
+#include "param/LeafTestKit.h"
 
-#include "Exception.h"
-#include "LeafT.h"
-#include "Transaction.h"
+#include "param/LeafT.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <gtest/gtest.h>
 

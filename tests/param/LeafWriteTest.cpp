@@ -1,7 +1,7 @@
-#include "LeafTestKit.h"
+#include "param/LeafTestKit.h"
 
-#include "LeafT.h"
-#include "Transaction.h"
+#include "param/LeafT.h"
+#include "param/Transaction.h"
 
 #include <QDateTime>
 #include <QSize>

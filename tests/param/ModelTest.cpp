@@ -1,14 +1,14 @@
-#include "Model.h"
+#include "param/Model.h"
 
-#include "BaseType.h"
-#include "LeafInput.h"
-#include "MeasuredTypes.h"
-#include "MenuCategory.h"
-#include "Param.h"
-#include "Prefs.h"
-#include "Proxy.h"
-#include "System.h"
-#include "Transaction.h"
+#include "param/BaseType.h"
+#include "param/LeafInput.h"
+#include "param/MeasuredTypes.h"
+#include "param/MenuCategory.h"
+#include "param/Param.h"
+#include "param/Prefs.h"
+#include "param/Proxy.h"
+#include "param/System.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

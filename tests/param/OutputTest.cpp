@@ -1,10 +1,10 @@
 // Computed values: lazy recalculation, input checks, the reasons of a refusal, transactions and kinds.
-#include "Output.h"
+#include "param/Output.h"
 
-#include "LeafInput.h"
-#include "LeafTestKit.h"
-#include "OutputTestKit.h"
-#include "ParamDoc.h"
+#include "param/LeafInput.h"
+#include "param/LeafTestKit.h"
+#include "param/OutputTestKit.h"
+#include "param/ParamDoc.h"
 
 #include <QMatrix4x4>
 

@@ -2,12 +2,12 @@
 
 // Small computed parameters and helpers shared by the watcher, output, breaker and role tests.
 
-#include "Input.h"
-#include "LeafInput.h"
-#include "LeafOutput.h"
-#include "Output.h"
-#include "Param.h"
-#include "Transaction.h"
+#include "param/Input.h"
+#include "param/LeafInput.h"
+#include "param/LeafOutput.h"
+#include "param/Output.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
 
 #include <QDomElement>
 #include <QString>

@@ -1,7 +1,7 @@
 // The attributes a parameter reads from its element: the version, dependents and the UI attributes.
-#include "Param.h"
-#include "TestParams.h"
-#include "Transaction.h"
+#include "param/Param.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
 
 #include <QDomDocument>
 #include <QDomElement>

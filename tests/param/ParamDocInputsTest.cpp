@@ -1,7 +1,7 @@
 // The parameter document fuzz target's inputs that once failed, and its seeds, replayed in every build.
-#include "ParamDocInput.h"
+#include "fuzz/ParamDocInput.h"
 
-#include "FuzzInputs.h"
+#include "support/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Parameter XML: the byte form in each role, reading onto an existing tree, identities, errors and whole-or-nothing
 // loading of documents from outside.
-#include "ParamDoc.h"
+#include "param/ParamDoc.h"
 
-#include "DocTestParams.h"
-#include "QtFileAccessor.h"
-#include "TestParams.h"
-#include "Transaction.h"
-#include "VersionException.h"
+#include "param/DocTestParams.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/QtFileAccessor.h"
+#include "ptwutils/lib/VersionException.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The list of items: generated names, death row, quantities, replacement and loading by position.
-#include "ParamList.h"
+#include "param/ParamList.h"
 
-#include "ChildNotFoundException.h"
-#include "DocTestParams.h"
-#include "FactoryT.h"
-#include "TestParams.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/DocTestParams.h"
+#include "param/FactoryT.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
 
 #include <QPointer>
 #include <QRegularExpression>

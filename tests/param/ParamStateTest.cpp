@@ -1,9 +1,9 @@
 // The state a parameter carries: locks, checks, validity, enabling, the affected mark and its signals, death row
 // and dying, dependencies, stamps and UI texts.
-#include "Param.h"
-#include "TestParams.h"
-#include "Transaction.h"
-#include "UiTexts.h"
+#include "param/Param.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
+#include "param/UiTexts.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

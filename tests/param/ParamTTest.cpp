@@ -1,9 +1,9 @@
 // Run-time and stored non-leaf values: commit and rollback of the payload, stamps, kinds and names.
-#include "ParamT.h"
+#include "param/ParamT.h"
 
-#include "Input.h"
-#include "LeafTestKit.h"
-#include "OutputTestKit.h"
+#include "param/Input.h"
+#include "param/LeafTestKit.h"
+#include "param/OutputTestKit.h"
 
 #include <QFileInfo>
 #include <QVector>

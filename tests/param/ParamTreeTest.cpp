@@ -1,10 +1,10 @@
 // The tree of parameters: construction, attachment, destruction, lookup and paths.
-#include "ChildNotFoundException.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "System.h"
-#include "TestParams.h"
-#include "Transaction.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/System.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
 
 #include <gtest/gtest.h>
 

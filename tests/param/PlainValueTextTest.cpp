@@ -1,8 +1,8 @@
-#include "BaseType.h"
-#include "DateTime.h"
-#include "Optional.h"
-#include "Point.h"
-#include "Size2d.h"
+#include "param/BaseType.h"
+#include "param/DateTime.h"
+#include "param/Optional.h"
+#include "param/Point.h"
+#include "param/Size2d.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,8 +1,8 @@
-#include "ContainerTestKit.h"
-#include "ParamDoc.h"
-#include "ParamListT.h"
-#include "PolyParamHolder.h"
-#include "TestParams.h"
+#include "param/ContainerTestKit.h"
+#include "param/ParamDoc.h"
+#include "param/ParamListT.h"
+#include "param/PolyParamHolder.h"
+#include "param/TestParams.h"
 
 #include <QDomElement>
 

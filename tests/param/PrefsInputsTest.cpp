@@ -1,7 +1,7 @@
 // The preferences fuzz target's inputs that once failed, and its seeds, replayed in every build.
-#include "PrefsInput.h"
+#include "fuzz/PrefsInput.h"
 
-#include "FuzzInputs.h"
+#include "support/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "Prefs.h"
+#include "param/Prefs.h"
 
-#include "LeafInput.h"
-#include "MeasuredTypes.h"
-#include "ParamDoc.h"
-#include "System.h"
-#include "Transaction.h"
+#include "param/LeafInput.h"
+#include "param/MeasuredTypes.h"
+#include "param/ParamDoc.h"
+#include "param/System.h"
+#include "param/Transaction.h"
 
-#include "FileAccessor.h"
-#include "MessagePresenter.h"
-#include "MessageQueue.h"
+#include "ptwutils/lib/FileAccessor.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
 
 #include <QCoreApplication>
 #include <QMap>

@@ -1,11 +1,11 @@
-#include "ChildNotFoundException.h"
-#include "ContainerTestKit.h"
-#include "ParamListItemSelection.h"
-#include "ParamListLeafIndex.h"
-#include "ParamListLeafQty.h"
-#include "ParamListT.h"
-#include "TestParams.h"
-#include "Watcher.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ContainerTestKit.h"
+#include "param/ParamListItemSelection.h"
+#include "param/ParamListLeafIndex.h"
+#include "param/ParamListLeafQty.h"
+#include "param/ParamListT.h"
+#include "param/TestParams.h"
+#include "param/Watcher.h"
 
 #include <gtest/gtest.h>
 

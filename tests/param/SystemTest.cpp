@@ -1,8 +1,8 @@
 // The process root.
-#include "Param.h"
-#include "System.h"
-#include "TestParams.h"
-#include "Transaction.h"
+#include "param/Param.h"
+#include "param/System.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
 
 #include <QObject>
 

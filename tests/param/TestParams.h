@@ -2,11 +2,11 @@
 
 // Small parameter classes and helpers shared by the parameter core's tests.
 
-#include "HLogger.h"
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "Transaction.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QObject>
 #include <QString>

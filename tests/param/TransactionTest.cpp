@@ -1,11 +1,11 @@
 // The global parameter lock and the transaction: nesting, threads, validation, commit, cancel, suspension and
 // what happens when a parameter throws.
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "TestParams.h"
-#include "Transaction.h"
-#include "ZorTestUtil.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
+#include "support/ZorTestUtil.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

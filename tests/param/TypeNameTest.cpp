@@ -1,10 +1,10 @@
 // Class names of parameters, type paths and the enums of the core.
-#include "DemangleTypeName.h"
-#include "Leaf.h"
-#include "Param.h"
-#include "ParamList.h"
-#include "TestParams.h"
-#include "Transaction.h"
+#include "param/DemangleTypeName.h"
+#include "param/Leaf.h"
+#include "param/Param.h"
+#include "param/ParamList.h"
+#include "param/TestParams.h"
+#include "param/Transaction.h"
 
 #include <QList>
 #include <QMetaEnum>

@@ -1,9 +1,9 @@
-#include "ChildNotFoundException.h"
-#include "ContainerTestKit.h"
-#include "IndexedParamListT.h"
-#include "ParamDoc.h"
-#include "ParamListT.h"
-#include "PolyParamHolder.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ContainerTestKit.h"
+#include "param/IndexedParamListT.h"
+#include "param/ParamDoc.h"
+#include "param/ParamListT.h"
+#include "param/PolyParamHolder.h"
 
 #include <QDomElement>
 

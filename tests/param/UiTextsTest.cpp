@@ -1,5 +1,5 @@
-#include "Param.h"
-#include "UiTexts.h"
+#include "param/Param.h"
+#include "param/UiTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "ContainerTestKit.h"
-#include "Exception.h"
-#include "ParamDoc.h"
-#include "TestParams.h"
+#include "param/ContainerTestKit.h"
+#include "param/ParamDoc.h"
+#include "param/TestParams.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 // A small tree with the leaves that the display-unit companions read: "prefs/unitSystem" under the root and a
 // scan-like group with its travel mode and velocity.
 
-#include "LeafTEnum.h"
-#include "LeafUI.h"
-#include "Transaction.h"
+#include "param/LeafTEnum.h"
+#include "param/LeafUI.h"
+#include "param/Transaction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The watcher: which notifications get through, its texts and its states.
-#include "Watcher.h"
+#include "param/Watcher.h"
 
-#include "LeafTestKit.h"
-#include "OutputTestKit.h"
+#include "param/LeafTestKit.h"
+#include "param/OutputTestKit.h"
 
 #include <gtest/gtest.h>
 

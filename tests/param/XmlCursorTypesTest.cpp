@@ -1,7 +1,7 @@
-#include "TestParams.h"
+#include "param/TestParams.h"
 
-#include "Enums.h"
-#include "XmlCursorTypes.h"
+#include "param/Enums.h"
+#include "param/XmlCursorTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "FrameIndex.h"
-#include "StorageTestUtil.h"
+#include "storage/FrameIndex.h"
+#include "storage/StorageTestUtil.h"
 
 #include <gtest/gtest.h>
 

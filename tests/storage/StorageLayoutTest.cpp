@@ -1,5 +1,5 @@
-#include "Storage.h"
-#include "StorageTestUtil.h"
+#include "storage/Storage.h"
+#include "storage/StorageTestUtil.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "HLogger.h"
-#include "Storage.h"
-#include "StorageTestUtil.h"
+#include "ptwutils/lib/HLogger.h"
+#include "storage/Storage.h"
+#include "storage/StorageTestUtil.h"
 
 #include <QEasingCurve>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "EncoderWidget.h"
+#include "hcl/emuwidget/EncoderWidget.h"
 
-#include "EncoderBinding.h"
+#include "hcl/EncoderBinding.h"
 #include "ui_EncoderWidget.h"
 
 #include <QMutexLocker>

@@ -1,7 +1,7 @@
-#include "EncoderWidgetController.h"
+#include "hcl/emuwidget/EncoderWidgetController.h"
 
-#include "EncoderBinding.h"
-#include "EncoderWidget.h"
+#include "hcl/emuwidget/EncoderWidget.h"
+#include "hcl/EncoderBinding.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CancelTypeGuard.h"
-#include "Mutex.h"
-#include "SyncException.h"
-#include "SyncObject.h"
+#include "ptwutils/lib/CancelTypeGuard.h"
+#include "ptwutils/lib/Mutex.h"
+#include "ptwutils/lib/SyncException.h"
+#include "ptwutils/lib/SyncObject.h"
 
 #include <pthread.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CondVar.h"
+#include "ptwutils/lib/CondVar.h"
 
 namespace zor::sync {
 

@@ -1,4 +1,4 @@
-#include "FileAccessor.h"
+#include "ptwutils/lib/FileAccessor.h"
 
 namespace zor::io {
 

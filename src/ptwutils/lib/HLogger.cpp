@@ -1,6 +1,6 @@
-#include "HLogger.h"
+#include "ptwutils/lib/HLogger.h"
 
-#include "CancelStateGuard.h"
+#include "ptwutils/lib/CancelStateGuard.h"
 
 #include <QSettings>
 #include <QThread>

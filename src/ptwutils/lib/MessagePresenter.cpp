@@ -1,4 +1,4 @@
-#include "MessagePresenter.h"
+#include "ptwutils/lib/MessagePresenter.h"
 
 namespace zor::gui {
 

@@ -1,8 +1,8 @@
-#include "MessageQueue.h"
+#include "ptwutils/lib/MessageQueue.h"
 
-#include "HLogger.h"
-#include "MessageBoxInternal.h"
-#include "MessagePresenter.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageBoxInternal.h"
+#include "ptwutils/lib/MessagePresenter.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SyncException.h"
-#include "SyncObject.h"
+#include "ptwutils/lib/SyncException.h"
+#include "ptwutils/lib/SyncObject.h"
 
 #include <pthread.h>
 

@@ -1,6 +1,6 @@
-#include "QtFileAccessor.h"
+#include "ptwutils/lib/QtFileAccessor.h"
 
-#include "Exception.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileAccessor.h"
+#include "ptwutils/lib/FileAccessor.h"
 
 #include <QIODevice>
 #include <QSharedPointer>

@@ -1,4 +1,4 @@
-#include "VersionCheckScope.h"
+#include "ptwutils/lib/VersionCheckScope.h"
 
 #include <vector>
 

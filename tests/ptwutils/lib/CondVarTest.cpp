@@ -1,5 +1,5 @@
-#include "CondVarBool.h"
-#include "CondVarT.h"
+#include "ptwutils/lib/CondVarBool.h"
+#include "ptwutils/lib/CondVarT.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Exception.h"
+#include "ptwutils/lib/Exception.h"
 
 #include <gtest/gtest.h>
 

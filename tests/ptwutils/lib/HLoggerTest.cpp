@@ -1,4 +1,4 @@
-#include "HLogger.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QSettings>
 #include <QThread>

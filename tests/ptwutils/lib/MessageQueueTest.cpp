@@ -1,9 +1,9 @@
-#include "MessageQueue.h"
+#include "ptwutils/lib/MessageQueue.h"
 
-#include "Exception.h"
-#include "HLogger.h"
-#include "MessagePresenter.h"
-#include "ZorTestUtil.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "support/ZorTestUtil.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

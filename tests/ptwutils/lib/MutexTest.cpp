@@ -1,5 +1,5 @@
-#include "Mutex.h"
-#include "SyncException.h"
+#include "ptwutils/lib/Mutex.h"
+#include "ptwutils/lib/SyncException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Semaphore.h"
+#include "ptwutils/lib/Semaphore.h"
 
 #include <gtest/gtest.h>
 

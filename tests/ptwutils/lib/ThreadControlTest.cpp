@@ -1,6 +1,6 @@
-#include "CancelStateGuard.h"
-#include "CancelTypeGuard.h"
-#include "SetRealTimeWithPriority.h"
+#include "ptwutils/lib/CancelStateGuard.h"
+#include "ptwutils/lib/CancelTypeGuard.h"
+#include "ptwutils/lib/SetRealTimeWithPriority.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "VersionException.h"
+#include "ptwutils/lib/VersionException.h"
 
-#include "VersionCheckScope.h"
+#include "ptwutils/lib/VersionCheckScope.h"
 
 #include <gtest/gtest.h>
 
