@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under AddressSanitizer and UBSan in their own folder, replays the inputs
-# that once failed, then fuzzes each target for a bounded time. Non-zero exit on any crash, hang or excessive allocation.
-# Options: --build-dir <dir> (default build-fuzz); ZOR_FUZZ_SECONDS sets the time per target (default 60).
+# that once failed, then fuzzes the targets for a fixed total time shared among them, however many there are. Non-zero
+# exit on any crash, hang or excessive allocation.
+# Options: --build-dir <dir> (default build-fuzz), further arguments go to CMake; ZOR_FUZZ_TOTAL_SECONDS sets the
+# fuzzing time of all targets together (default 240), ZOR_FUZZ_SECONDS the time of each instead.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-fuzz
@@ -9,7 +11,9 @@ if [ "${1:-}" = "--build-dir" ]; then
     dir=$2
     shift 2
 fi
-seconds=${ZOR_FUZZ_SECONDS:-60}
+targets=(container frame_record param_doc ut_description prefs leaf_text)
+total=${ZOR_FUZZ_TOTAL_SECONDS:-240}
+seconds=${ZOR_FUZZ_SECONDS:-$(( (total + ${#targets[@]} - 1) / ${#targets[@]} ))}
 
 "$top/scripts/setup.sh"
 CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DZOR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
@@ -21,7 +25,7 @@ mkdir -p "$artifacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for target in container frame_record param_doc ut_description prefs leaf_text; do
+for target in "${targets[@]}"; do
     binary=$dir/tests/fuzz/${target}_fuzzer
     regressions=$top/tests/fuzz/regressions/$target
     corpus=$top/tests/fuzz/corpus/$target
