@@ -385,16 +385,6 @@ double arcLengthAround(const Vector2d& centre, const Vector2d& a, const Vector2d
     return signedArcLength(Vector2d(a - centre), Vector2d(b - centre));
 }
 
-Point3f pointTowards3f(const Point3f& from, const Point3f& to, float distance)
-{
-    return from + distance * (to - from) / distance3f(from, to);
-}
-
-Point3f pointTowards3f(const Point3f& from, const Point3f& to, double distance)
-{
-    return pointTowards3f(from, to, static_cast<float>(distance));
-}
-
 Point3f closestPointOnSegment3f(const Point3f& p, const Point3f& a, const Point3f& b)
 {
     const Point3f ab = b - a;

@@ -79,14 +79,28 @@ double signedArcLength(const Vector3d& u, const Vector3d& v);
 double signedArcLength(const Vector2d& u, const Vector2d& v);
 double arcLengthAround(const Point3d& centre, const Point3d& a, const Point3d& b);
 double arcLengthAround(const Vector2d& centre, const Vector2d& a, const Vector2d& b);
-Point3f pointTowards3f(const Point3f& from, const Point3f& to, double distance);
-Point3f pointTowards3f(const Point3f& from, const Point3f& to, float distance);
 Point3f closestPointOnSegment3f(const Point3f& p, const Point3f& a, const Point3f& b);
 BoundingBox2d boundingBox(const PointList2d& list);
 double polygonArea(const PointList2d& list);
 PointList2d convexHull(const PointList2d& list);
 double slope(double x1, double x2, double y1, double y2);
 double slope(const Vector2d& p1, const Vector2d& p2);
+
+// The point at the given distance from `from` towards `to`; `from` itself when the two coincide, where there is
+// no direction (paths must not fill with NaN). Inline: the ray paths call it once per sampled point.
+inline Point3f pointTowards3f(const Point3f& from, const Point3f& to, float distance)
+{
+    const Point3f d = to - from;
+    const float n = d.norm();
+    if (n == 0.0f)
+        return from;
+    return from + distance * d / n;
+}
+
+inline Point3f pointTowards3f(const Point3f& from, const Point3f& to, double distance)
+{
+    return pointTowards3f(from, to, static_cast<float>(distance));
+}
 
 } // namespace zor::math
 

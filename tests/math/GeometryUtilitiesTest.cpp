@@ -176,6 +176,8 @@ TEST(SinglePrecisionTest, pointsTowardsAndOnSegments)
 {
     const Point3f p = pointTowards3f(Point3f(0, 0, 0), Point3f(10, 0, 0), 2.5);
     EXPECT_FLOAT_EQ(p.x(), 2.5f);
+    EXPECT_EQ(pointTowards3f(Point3f(1, 2, 3), Point3f(1, 2, 3), 5.0), Point3f(1, 2, 3));
+    EXPECT_EQ(pointTowards3f(Point3f(1, 2, 3), Point3f(1, 2, 3), 5.0f), Point3f(1, 2, 3));
     const Point3f q = closestPointOnSegment3f(Point3f(5, 3, 0), Point3f(0, 0, 0), Point3f(4, 0, 0));
     EXPECT_FLOAT_EQ(q.x(), 4.0f);
     EXPECT_FLOAT_EQ(q.y(), 0.0f);
