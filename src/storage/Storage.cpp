@@ -5,6 +5,7 @@
 #include "storage/FrameIndex.h"
 #include "storage/ValueTableReader.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QVector>
 #include <QtEndian>
 
 #include <pthread.h>
@@ -80,6 +82,13 @@ bool syncData(int fd)
     return ::fdatasync(fd) == 0 || errno == EINVAL;
 }
 
+// A span of bytes of the file, [start, end).
+struct Range
+{
+    qint64 start = 0;
+    qint64 end = 0;
+};
+
 } // namespace
 
 Storage::Exception::Exception(const QString& fileName, const QString& text)
@@ -105,7 +114,80 @@ struct Storage::Private
     qint64 fileSize = 0;
     // The index handed out by lockFrameIndex().
     QHash<quint64, qint64> editedIndex;
+    // Index and values as the header on disk names them: nothing is written there until a later flush has
+    // completed, so that a kill at any moment leaves the last flushed state readable.
+    Range table;
+    // Free space below endOffset (tables that a later flush replaced), sorted; new frames fill it first.
+    QVector<Range> holes;
+    // End of the highest frame; a flush puts index and values behind it, so that every frame stays mapped.
+    qint64 framesEnd = headerSize;
+    // The frame index or the value table could not be read when the file was opened.
+    bool damaged = false;
+
+    bool overlapsKept(qint64 start, qint64 end) const;
+    qint64 allocateFrame(qint64 size);
+    qint64 placeTable(qint64 size);
+    void release(Range range);
 };
+
+bool Storage::Private::overlapsKept(qint64 start, qint64 end) const
+{
+    if (start < table.end && table.start < end)
+        return true;
+    for (const Range& hole : holes)
+        if (start < hole.end && hole.start < end)
+            return true;
+    return false;
+}
+
+qint64 Storage::Private::allocateFrame(qint64 size)
+{
+    for (int i = 0; i < holes.size(); ++i) {
+        Range& hole = holes[i];
+        if (hole.end - hole.start >= size) {
+            const qint64 start = hole.start;
+            hole.start += size;
+            if (hole.start == hole.end)
+                holes.remove(i);
+            return start;
+        }
+    }
+    const qint64 start = endOffset;
+    endOffset += size;
+    return start;
+}
+
+qint64 Storage::Private::placeTable(qint64 size)
+{
+    // A replaced table above every frame can take the new one; anywhere else it is left to frames.
+    for (const Range& hole : qAsConst(holes))
+        if (hole.start >= framesEnd && hole.end - hole.start >= size)
+            return hole.start;
+    return endOffset;
+}
+
+void Storage::Private::release(Range range)
+{
+    if (range.end <= range.start)
+        return;
+    auto at = std::lower_bound(holes.begin(), holes.end(), range,
+                               [](const Range& a, const Range& b) { return a.start < b.start; });
+    const int i = int(at - holes.begin());
+    holes.insert(i, range);
+    // Merge with the neighbours, then give a trailing hole back to the append position.
+    if (i + 1 < holes.size() && holes[i].end >= holes[i + 1].start) {
+        holes[i].end = std::max(holes[i].end, holes[i + 1].end);
+        holes.remove(i + 1);
+    }
+    if (i > 0 && holes[i - 1].end >= holes[i].start) {
+        holes[i - 1].end = std::max(holes[i - 1].end, holes[i].end);
+        holes.remove(i);
+    }
+    if (!holes.isEmpty() && holes.last().end >= endOffset) {
+        endOffset = holes.last().start;
+        holes.removeLast();
+    }
+}
 
 Storage::Storage(QObject* parent)
     : QObject(parent)
@@ -190,6 +272,7 @@ void Storage::open(OpenMode mode)
     if (!d->file.open(qtMode | extra))
         fail(translated("Failed to open storage (%1)").arg(int(qtMode)));
 
+    d->damaged = false;
     try {
         d->fileSize = d->file.size();
         d->endOffset = headerSize;
@@ -215,7 +298,14 @@ void Storage::open(OpenMode mode)
             if (!acceptable)
                 fail(translated("Could not read file: %1").arg(d->file.errorString()));
 
-            readIndexAndValues(indexOffset);
+            QString damage;
+            const qint64 tableEnd = readIndexAndValues(indexOffset, &damage);
+            if (tableEnd < 0) {
+                // The caller still gets a container; the log and isDamaged() tell it from an empty one.
+                HLogger::warn(QStringLiteral("Storage file \"%1\": %2; it opens with no values and no readable frame")
+                                  .arg(d->file.fileName(), damage));
+                d->damaged = true;
+            }
 
             const uint frameSize = d->values.value(QStringLiteral("fixedFrameSize")).toUInt();
             if (frameSize > maxFrameSize)
@@ -232,8 +322,12 @@ void Storage::open(OpenMode mode)
                     qWarning("%s", qPrintable(warning));
                 }
             }
-            // Frames live behind the header, whatever a damaged header says.
-            d->endOffset = std::max(indexOffset, headerSize);
+            // Frames live behind the header, whatever a damaged header says. What is written from now on goes
+            // behind the stored tables (behind everything when they could not be read), so that they stay readable
+            // until the next flush has completed.
+            d->framesEnd = std::max(indexOffset, headerSize);
+            d->table = Range{indexOffset, tableEnd < 0 ? d->fileSize : tableEnd};
+            d->endOffset = std::max(d->table.end, d->framesEnd);
         }
         d->writable = mode != ReadOnly;
     } catch (...) {
@@ -242,7 +336,7 @@ void Storage::open(OpenMode mode)
     }
 }
 
-void Storage::readIndexAndValues(qint64 indexOffset)
+qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
 {
     d->frameIndex.clear();
     d->values.clear();
@@ -253,27 +347,54 @@ void Storage::readIndexAndValues(qint64 indexOffset)
     const int fd = d->file.handle();
     const qint64 available = d->fileSize - indexOffset;
     char countBytes[4];
-    if (available < 4 || readAt(fd, countBytes, 4, indexOffset) != 4)
-        return;
+    if (available < 4 || readAt(fd, countBytes, 4, indexOffset) != 4) {
+        *damage = QStringLiteral("the frame index is cut short");
+        return -1;
+    }
     const quint32 count = qFromBigEndian<quint32>(countBytes);
-    if (quint64(count) * 16 > quint64(available - 4))
-        return;
+    const qint64 entryBytes = qint64(count) * FrameIndex::entrySize;
+    if (entryBytes > available - 4 || entryBytes > maxIndexEntries * FrameIndex::entrySize) {
+        *damage = QStringLiteral("the frame index declares %1 entries, more than the file holds").arg(count);
+        return -1;
+    }
 
     // Read straight into place: the index keeps its entries in this form.
-    const qint64 entryBytes = qint64(count) * FrameIndex::entrySize;
-    if (entryBytes > maxIndexEntries * FrameIndex::entrySize)
-        return;
     QByteArray entries(int(entryBytes), Qt::Uninitialized);
-    if (readAt(fd, entries.data(), entryBytes, indexOffset + 4) != entryBytes)
-        return;
+    if (readAt(fd, entries.data(), entryBytes, indexOffset + 4) != entryBytes) {
+        *damage = QStringLiteral("the frame index could not be read: %1").arg(qt_error_string(errno));
+        return -1;
+    }
     d->frameIndex.setStreamed(entries);
     const qint64 position = indexOffset + 4 + entryBytes;
 
-    if (!d->file.seek(position))
-        return;
-    QDataStream stream(&d->file);
-    stream.setVersion(QDataStream::Qt_4_6);
-    ValueTableReader::read(stream, d->values);
+    // The value table is walked twice (checked, then read by Qt): from a mapping of the rest of the file, so that
+    // neither walk waits for the file. A table cannot be longer than a byte array.
+    const qint64 rest = std::min<qint64>(d->fileSize - position, std::numeric_limits<int>::max() - 4096);
+    bool ok = false;
+    qint64 tableSize = 0;
+    if (rest > 0) {
+        if (uchar* mapped = d->file.map(position, rest)) {
+            QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(rest));
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QDataStream stream(&buffer);
+            stream.setVersion(QDataStream::Qt_4_6);
+            ok = ValueTableReader::read(stream, d->values);
+            tableSize = buffer.pos();
+            buffer.close();
+            d->file.unmap(mapped);
+        } else if (d->file.seek(position)) {
+            QDataStream stream(&d->file);
+            stream.setVersion(QDataStream::Qt_4_6);
+            ok = ValueTableReader::read(stream, d->values);
+            tableSize = d->file.pos() - position;
+        }
+    }
+    if (!ok) {
+        *damage = QStringLiteral("the value table could not be read");
+        return -1;
+    }
+    return position + tableSize;
 }
 
 void Storage::closeFile()
@@ -291,6 +412,9 @@ void Storage::closeFile()
     d->endOffset = headerSize;
     d->fixedFrameSize = 0;
     d->fileSize = 0;
+    d->table = Range();
+    d->holes.clear();
+    d->framesEnd = headerSize;
 }
 
 void Storage::close(bool flush)
@@ -298,8 +422,15 @@ void Storage::close(bool flush)
     QMutexLocker locker(&d->mutex);
     if (!d->file.isOpen())
         return;
-    if (flush)
-        this->flush();
+    if (flush) {
+        // Closed on every path; a flush that fails is reported once the file is closed.
+        try {
+            this->flush();
+        } catch (...) {
+            closeFile();
+            throw;
+        }
+    }
     closeFile();
 }
 
@@ -335,28 +466,53 @@ void Storage::flush()
             tail += table;
     }
 
-    QByteArray header;
-    {
-        QDataStream stream(&header, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_4_6);
-        stream << quint64(magic) << quint64(version) << quint64(0) << qint64(d->endOffset);
-    }
-
     // Nothing is written yet: the container stays open, so that the caller can replace the value.
     if (!problem.isEmpty())
         fail(translated("Could not write file: %1").arg(problem));
 
+    // Never over the tables that the stored header names: a kill before the new header is written leaves them.
+    const qint64 place = d->placeTable(tail.size());
+    QByteArray header;
+    {
+        QDataStream stream(&header, QIODevice::WriteOnly);
+        stream.setVersion(QDataStream::Qt_4_6);
+        stream << quint64(magic) << quint64(version) << quint64(0) << qint64(place);
+    }
+
     // Index and values first, then the header that names them: a flush that fails keeps the header as it was.
     const int fd = d->file.handle();
-    if (!writeAt(fd, tail.constData(), tail.size(), d->endOffset) || !syncData(fd) ||
+    if (!writeAt(fd, tail.constData(), tail.size(), place) || !syncData(fd) ||
         !writeAt(fd, header.constData(), header.size(), 0) || !syncData(fd)) {
         const QString error = qt_error_string(errno);
         const QString path = d->file.fileName();
         closeFile();
         throw Exception(path, translated("Could not write file: %1").arg(error));
     }
-    d->fileSize = std::max(d->fileSize, d->endOffset + tail.size());
+    const Range replaced = d->table;
+    d->table = Range{place, place + tail.size()};
+    if (place == d->endOffset) {
+        d->endOffset = d->table.end;
+    } else {
+        // The table went into a hole: keep what is left of it free.
+        for (int i = 0; i < d->holes.size(); ++i) {
+            Range& hole = d->holes[i];
+            if (hole.start == place) {
+                hole.start = d->table.end;
+                if (hole.start >= hole.end)
+                    d->holes.remove(i);
+                break;
+            }
+        }
+    }
+    d->release(replaced);
+    d->fileSize = std::max(d->fileSize, d->table.end);
     d->modified = false;
+}
+
+bool Storage::isDamaged() const
+{
+    QMutexLocker locker(&d->mutex);
+    return d->damaged;
 }
 
 bool Storage::isOpen() const
@@ -434,11 +590,19 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
 
     qint64 offset = 0;
     const bool indexed = d->frameIndex.find(id, &offset);
-    // An indexed offset that holds no whole frame of this container is not written over.
-    const bool inPlace = indexed && offset >= headerSize && offset <= d->endOffset - size;
-    const qint64 target = inPlace ? offset : d->endOffset;
+    // An indexed offset that holds no whole frame of this container, or lies in the stored tables or in free
+    // space, is not written over.
+    const bool inPlace =
+        indexed && offset >= headerSize && offset <= d->endOffset - size && !d->overlapsKept(offset, offset + size);
+    const qint64 savedEnd = d->endOffset;
+    const QVector<Range> savedHoles = inPlace ? QVector<Range>() : d->holes;
+    const qint64 target = inPlace ? offset : d->allocateFrame(size);
     if (!writeAt(d->file.handle(), data.constData(), size, target)) {
         const int error = errno;
+        if (!inPlace) {
+            d->endOffset = savedEnd;
+            d->holes = savedHoles;
+        }
         fail(translated("Could not write frame: %1").arg(qt_error_string(error)));
     }
     if (!inPlace) {
@@ -446,7 +610,7 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
             d->frameIndex.setOffset(id, target);
         else
             d->frameIndex.append(id, target);
-        d->endOffset += size;
+        d->framesEnd = std::max(d->framesEnd, target + size);
     }
     d->fixedFrameSize = quint32(size);
     d->fileSize = std::max(d->fileSize, target + size);
@@ -483,6 +647,11 @@ QHash<quint64, qint64>& Storage::lockFrameIndex()
 void Storage::unlockFrameIndex(bool modified)
 {
     d->frameIndex.assign(d->editedIndex);
+    // Edited offsets may point anywhere: a later flush still goes behind every frame.
+    const qint64 size = qint64(d->fixedFrameSize);
+    for (auto it = d->editedIndex.cbegin(); it != d->editedIndex.cend(); ++it)
+        if (it.value() >= headerSize && it.value() <= std::numeric_limits<qint64>::max() - size)
+            d->framesEnd = std::max(d->framesEnd, std::min(it.value() + size, d->fileSize));
     d->editedIndex.clear();
     d->modified = d->modified || modified;
     d->mutex.unlock();

@@ -16,13 +16,23 @@ namespace zor {
 // of frames of one fixed size, each under a 64-bit id.
 //
 // File layout (big-endian): magic, version 3, compression 0 and the index offset as 64-bit integers; the frames
-// from offset 32, in the order their ids were first written; at the index offset the frame index (a streamed
-// QHash<quint64, qint64>) and the value table (a streamed QHash<QString, QVariant>), all at stream version
-// Qt_4_6. Frames are written at once; index and values reach the file at flush().
+// from offset 32; at the index offset the frame index (a streamed QHash<quint64, qint64>) and the value table (a
+// streamed QHash<QString, QVariant>), all at stream version Qt_4_6. Frames are written at once; index and values
+// reach the file at flush().
+//
+// A recorder may be killed at any moment: what the last completed flush stored stays readable. Nothing is
+// written over the index and values that the stored header names; a flush writes the new ones behind every frame,
+// makes them durable, and only then points the header at them. The table it replaces (16 bytes per frame plus the
+// values) becomes free space that the frames written after the next flush fill. So a flush costs for good less
+// than one frame when the frames written between two flushes outweigh the table, and otherwise the part of the
+// table that they do not fill: a recorder should flush after more frame bytes than the table holds (every N frames
+// with N * frame size well above 16 * frame count + values), or the file grows by about the table at each flush.
+// An id written again is replaced in place, as the format asks; a kill during that write can tear that frame.
 //
 // One recursive mutex serialises every operation, so that a recorder thread can write frames while other threads
-// read frames and values. A frame read from the memory-mapped part of a container is not copied and stays valid
-// only until the container is closed.
+// read frames and values. A frame read from the memory-mapped part of a container is a view, not a copy: it changes
+// when its id is written again (by any thread), it dangles once the container is closed (by any thread), and
+// reading it raises SIGBUS when another program shortens the file. Copy a frame that is kept.
 class Storage : public QObject
 {
     Q_OBJECT
@@ -59,6 +69,7 @@ public:
 
     void open(OpenMode mode);
     void open(const QString& path, OpenMode mode);
+    // The container is closed when close returns, also when the flush fails; the failure is thrown after that.
     void close(bool flush);
     // Writes frame index, values and header when the container is open, writable and modified.
     void flush();
@@ -66,6 +77,9 @@ public:
     bool isOpen() const;
     bool isWritable() const;
     bool isModified() const;
+    // True when the frame index or the value table of the opened file could not be read: the container then
+    // opened with no values and no readable frame (a WARN line names the file and what failed), unlike an empty file.
+    bool isDamaged() const;
 
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);
@@ -88,7 +102,8 @@ private:
 
     [[noreturn]] void fail(const QString& text) const;
     void closeFile();
-    void readIndexAndValues(qint64 indexOffset);
+    // Answers the end of the value table, or -1 with the reason when a table cannot be read.
+    qint64 readIndexAndValues(qint64 indexOffset, QString* damage);
 
     std::unique_ptr<Private> d;
 };

@@ -5,6 +5,8 @@
 #include <QIODevice>
 #include <QMetaType>
 
+#include <limits>
+
 namespace zor {
 
 namespace {
@@ -74,6 +76,36 @@ bool isBoundedLeaf(int type)
     default:
         return false;
     }
+}
+
+// Bytes of the stream form of types whose readers take any bytes; 0 for the others.
+int fixedSize(int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return 1;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::QChar:
+        return 2;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return 4;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+bool skip(QDataStream& stream, quint32 bytes)
+{
+    return bytes <= quint32(std::numeric_limits<int>::max()) && stream.skipRawData(int(bytes)) == int(bytes);
 }
 
 bool skipVariant(QDataStream& stream, int depth);
@@ -153,6 +185,28 @@ bool skipVariant(QDataStream& stream, int depth)
         return skipVariant(stream, depth + 1);
     default:
         break;
+    }
+    // The common leaves are stepped over here; the others are read by Qt from their start.
+    if (const int size = fixedSize(type))
+        return skip(stream, quint32(size));
+    if (type == QMetaType::QString || type == QMetaType::QByteArray) {
+        quint32 length = 0;
+        stream >> length;
+        if (!ok(stream))
+            return false;
+        if (length == 0xFFFFFFFF)
+            return true;
+        // Qt refuses a text of an odd number of bytes.
+        if (type == QMetaType::QString && (length & 1))
+            return false;
+        return skip(stream, length);
+    }
+    if (type == QMetaType::QBitArray) {
+        // A bit count beyond an int would come back as a negative size.
+        quint32 bits = 0;
+        stream >> bits;
+        if (!ok(stream) || bits > quint32(std::numeric_limits<int>::max()))
+            return false;
     }
     // Registered types of the program come with their own readers.
     if (!isBoundedLeaf(type) && type < QMetaType::User)

@@ -10,7 +10,9 @@ namespace zor {
 // Reads the value table of a storage container, a streamed QHash<QString, QVariant>, from an untrusted file.
 // Before Qt reads the table, a first pass walks it and refuses what Qt would read without bound: containers
 // whose declared counts Qt reserves before any element is read, nesting deeper than writers produce, and value
-// types whose readers allocate by declared sizes (curves, CBOR, images and the other GUI types).
+// types whose readers allocate by declared sizes (curves, CBOR, images and the other GUI types), and sizes that no
+// Qt value can hold (a bit array of more than INT_MAX bits). The walk seeks back before the leaves it leaves to
+// Qt: give it a stream over memory.
 class ValueTableReader
 {
 public:

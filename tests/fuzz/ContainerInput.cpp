@@ -2,6 +2,7 @@
 
 #include "storage/Storage.h"
 
+#include <QBitArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -95,6 +96,8 @@ const char* containerInput(const uint8_t* data, size_t size)
             touch(it.key().toUtf8());
             touch(it.value().toString().toUtf8());
             touch(it.value().toByteArray());
+            if (it.value().userType() == QMetaType::QBitArray && it.value().toBitArray().size() < 0)
+                return "a bit array of negative size was read";
         }
         if (ids.isEmpty())
             return nullptr;

@@ -145,8 +145,9 @@ TEST_F(StorageLayoutTest, rewritingAnIndexedIdReplacesTheFrameInPlace)
         EXPECT_EQ(storage.readFrame(1), frameOf(64, 'z'));
         storage.close(true);
     }
+    // The frames stay where they were; the new index goes behind the stored one.
     const QByteArray after = readFile(path());
-    EXPECT_EQ(qFromBigEndian<qint64>(after.constData() + 24), qFromBigEndian<qint64>(before.constData() + 24));
+    EXPECT_GE(qFromBigEndian<qint64>(after.constData() + 24), before.size());
     EXPECT_EQ(after.mid(32, 64), frameOf(64, 'z'));
     EXPECT_EQ(after.mid(96, 64), frameOf(64, 'b'));
     Storage storage(path(), Storage::ReadOnly);
