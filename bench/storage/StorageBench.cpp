@@ -2,6 +2,8 @@
 // - reading every frame of a large container, from the mapping and from the file, beside memcpy of the same bytes
 //   from a plain mapping and a sequential read() of the file;
 // - opening a container of many frames beside reading its index bytes into memory;
+// - opening a container with a 24 MB value table of 4 million leaves beside reading the table's bytes and beside
+//   Qt's own reading of the table from memory (the container checks the table before Qt reads it);
 // - writing frames one by one, as the recorder does, beside a sequential write() of the same frames.
 //
 // Usage: storage_bench [--container-bytes=N[K|M|G]] [--index-frames=N] [Google Benchmark flags]
@@ -11,6 +13,9 @@
 #include "storage/Storage.h"
 
 #include <QByteArray>
+#include <QDataStream>
+#include <QHash>
+#include <QVariant>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -50,6 +55,9 @@ struct Setup
     QString indexPath;
     QString writePath;
     QString plainPath;
+    QString tablePath;
+    qint64 tableOffset = 0;
+    qint64 tableBytes = 0;
     qint64 indexOffset = 0;
     qint64 indexBytes = 0;
     std::unique_ptr<Storage> mapped;
@@ -172,6 +180,54 @@ void openManyFrames(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * setup->indexBytes);
 }
 
+void readTableBytes(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const int fd = openOrDie(setup->tablePath, O_RDONLY);
+        std::unique_ptr<char[]> bytes(new char[size_t(setup->tableBytes)]);
+        qint64 done = 0;
+        while (done < setup->tableBytes) {
+            const ssize_t got =
+                ::pread(fd, bytes.get() + done, size_t(setup->tableBytes - done), off_t(setup->tableOffset + done));
+            if (got <= 0)
+                break;
+            done += got;
+        }
+        benchmark::DoNotOptimize(bytes.get());
+        ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * setup->tableBytes);
+}
+
+void qtReadsTable(benchmark::State& state)
+{
+    QFile file(setup->tablePath);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(setup->tableOffset)) {
+        state.SkipWithError("cannot read the table");
+        return;
+    }
+    const QByteArray bytes = file.read(setup->tableBytes);
+    for (auto _ : state) {
+        QDataStream stream(bytes);
+        stream.setVersion(QDataStream::Qt_4_6);
+        QHash<QString, QVariant> values;
+        stream >> values;
+        benchmark::DoNotOptimize(values.size());
+    }
+    state.SetBytesProcessed(state.iterations() * setup->tableBytes);
+}
+
+void openLargeTable(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Storage storage(setup->tablePath, Storage::ReadOnly);
+        if (storage.values().size() != 3)
+            state.SkipWithError("the table did not open whole");
+        benchmark::DoNotOptimize(storage.values().size());
+    }
+    state.SetBytesProcessed(state.iterations() * setup->tableBytes);
+}
+
 void plainSequentialWrite(benchmark::State& state)
 {
     const QByteArray pattern = patternFrame(frameSize, 3);
@@ -260,6 +316,23 @@ void buildContainers()
     setup->indexOffset = 32 + setup->indexFrames * smallFrameSize;
     setup->indexBytes = 4 + 16 * setup->indexFrames;
 
+    {
+        // 4 million flags of 6 bytes each (type, null flag, value): 24 MB of leaves.
+        QVariantList flags;
+        flags.reserve(4000000);
+        for (int i = 0; i < 4000000; ++i)
+            flags.append(QVariant(i % 3 == 0));
+        Storage storage(setup->tablePath, Storage::ReadWriteTruncate);
+        storage.setValue(QStringLiteral("flags"), flags);
+    }
+    {
+        QFile file(setup->tablePath);
+        file.open(QIODevice::ReadOnly);
+        // A container without frames: an empty index at offset 32, the table behind it.
+        setup->tableOffset = 32 + 4;
+        setup->tableBytes = file.size() - setup->tableOffset;
+    }
+
     setup->unmapped = std::make_unique<Storage>(setup->readPath, Storage::ReadWriteTruncate);
     for (qint64 i = 0; i < setup->frames; ++i)
         setup->unmapped->writeFrame(quint64(i), patternFrame(frameSize, quint64(i)));
@@ -308,6 +381,7 @@ int main(int argc, char** argv)
     state.indexPath = dir.filePath(QStringLiteral("index.duzozi"));
     state.writePath = dir.filePath(QStringLiteral("write.duzozi"));
     state.plainPath = dir.filePath(QStringLiteral("plain.bin"));
+    state.tablePath = dir.filePath(QStringLiteral("table.zudav"));
     std::printf("container: %lld frames of %d bytes (%.2f GiB); open: %lld frames of %d bytes; folder %s\n",
                 static_cast<long long>(state.frames), frameSize, double(state.frames) * frameSize / double(1 << 30),
                 static_cast<long long>(state.indexFrames), smallFrameSize, qPrintable(state.dir));
@@ -329,6 +403,12 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("read/unmapped frames", readUnmappedFrames)->Unit(unit)->Iterations(4)->UseRealTime();
     benchmark::RegisterBenchmark("open/read index bytes", readIndexBytes)->Unit(unit)->Iterations(20)->UseRealTime();
     benchmark::RegisterBenchmark("open/container", openManyFrames)->Unit(unit)->Iterations(20)->UseRealTime();
+    benchmark::RegisterBenchmark("open/read table bytes", readTableBytes)->Unit(unit)->Iterations(10)->UseRealTime();
+    benchmark::RegisterBenchmark("open/Qt reads the table", qtReadsTable)->Unit(unit)->Iterations(5)->UseRealTime();
+    benchmark::RegisterBenchmark("open/container with a 24 MB table", openLargeTable)
+        ->Unit(unit)
+        ->Iterations(5)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("write/sequential write()", plainSequentialWrite)
         ->Unit(unit)
         ->Iterations(3)
@@ -352,13 +432,17 @@ int main(int argc, char** argv)
     const double unmapped = ratio("read/unmapped frames", "read/sequential read()");
     const double open = ratio("open/container", "open/read index bytes");
     const double write = ratio("write/recorded frames", "write/sequential write()");
+    const double table = ratio("open/container with a 24 MB table", "open/Qt reads the table");
+    const double tableBytes = ratio("open/container with a 24 MB table", "open/read table bytes");
     std::printf("\nsummary (target in brackets)\n");
     std::printf("  mapped reads: %.2f of memcpy speed (at least 0.5)\n", mapped);
     std::printf("  unmapped reads: %.2fx the time of read() (at most 1.5x)\n", unmapped);
     std::printf("  open: %.2fx the time of reading the index bytes (at most 2x)\n", open);
     std::printf("  recording: %.2fx the time of write() (at most 1.5x)\n", write);
-    const bool met =
-        mapped >= 0.5 && unmapped > 0 && unmapped <= 1.5 && open > 0 && open <= 2.0 && write > 0 && write <= 1.5;
+    std::printf("  open with a 24 MB table: %.2fx the time of Qt reading it (at most 2x), %.0fx reading its bytes\n",
+                table, tableBytes);
+    const bool met = mapped >= 0.5 && unmapped > 0 && unmapped <= 1.5 && open > 0 && open <= 2.0 && write > 0 &&
+                     write <= 1.5 && table > 0 && table <= 2.0;
     std::printf("  %s\n", met ? "all targets met" : "a target is missed");
     return 0;
 }

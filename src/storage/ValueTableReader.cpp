@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QMetaType>
+#include <QtEndian>
 
 #include <limits>
 
@@ -231,6 +232,129 @@ bool skipTable(QDataStream& stream)
     return ok(stream);
 }
 
+// The same walk over bytes in memory, without a call into the stream per field; leaves that it does not step over
+// itself are read by Qt through the stream from their start.
+class MemoryWalk
+{
+public:
+    MemoryWalk(QDataStream& stream, QBuffer& buffer)
+        : m_stream(stream)
+        , m_buffer(buffer)
+        , m_data(buffer.data().constData())
+        , m_size(buffer.data().size())
+        , m_pos(buffer.pos())
+        , m_nullFlag(stream.version() >= QDataStream::Qt_4_2)
+    {}
+
+    bool table()
+    {
+        quint32 count = 0;
+        if (!number(count))
+            return false;
+        for (quint32 i = 0; i < count; ++i)
+            if (!string() || !variant(0))
+                return false;
+        return true;
+    }
+
+private:
+    bool number(quint32& value)
+    {
+        if (m_size - m_pos < 4)
+            return false;
+        value = qFromBigEndian<quint32>(m_data + m_pos);
+        m_pos += 4;
+        return true;
+    }
+    bool skip(quint32 bytes)
+    {
+        if (m_size - m_pos < qint64(bytes))
+            return false;
+        m_pos += bytes;
+        return true;
+    }
+    bool string()
+    {
+        quint32 length = 0;
+        if (!number(length))
+            return false;
+        // Qt refuses a text of an odd number of bytes.
+        return length == 0xFFFFFFFF || ((length & 1) == 0 && skip(length));
+    }
+    bool byteArray()
+    {
+        quint32 length = 0;
+        return number(length) && (length == 0xFFFFFFFF || skip(length));
+    }
+    template <typename Element>
+    bool sequence(Element element)
+    {
+        quint32 count = 0;
+        if (!number(count))
+            return false;
+        for (quint32 i = 0; i < count; ++i)
+            if (!element())
+                return false;
+        return true;
+    }
+    bool variant(int depth)
+    {
+        if (depth > ValueTableReader::maxDepth)
+            return false;
+        const qint64 start = m_pos;
+        quint32 rawType = 0;
+        if (!number(rawType) || (m_nullFlag && !skip(1)))
+            return false;
+        const int type = mappedTypeId(rawType, m_stream.version());
+        switch (type) {
+        case QMetaType::QVariantList:
+            return sequence([&] { return variant(depth + 1); });
+        case QMetaType::QVariantMap:
+        case QMetaType::QVariantHash:
+            return sequence([&] { return string() && variant(depth + 1); });
+        case QMetaType::QStringList:
+            return sequence([&] { return string(); });
+        case QMetaType::QByteArrayList:
+            return sequence([&] { return byteArray(); });
+        case QMetaType::QVariant:
+            return variant(depth + 1);
+        case QMetaType::QString:
+            return string();
+        case QMetaType::QByteArray:
+            return byteArray();
+        default:
+            break;
+        }
+        if (const int size = fixedSize(type))
+            return skip(quint32(size));
+        if (type == QMetaType::QBitArray) {
+            // A bit count beyond an int would come back as a negative size.
+            const qint64 at = m_pos;
+            quint32 bits = 0;
+            if (!number(bits) || bits > quint32(std::numeric_limits<int>::max()))
+                return false;
+            m_pos = at;
+        }
+        if (!isBoundedLeaf(type) && type < QMetaType::User)
+            return false;
+        if (!m_buffer.seek(start))
+            return false;
+        QVariant value;
+        m_stream >> value;
+        if (!ok(m_stream))
+            return false;
+        m_pos = m_buffer.pos();
+        return true;
+    }
+
+    QDataStream& m_stream;
+    QBuffer& m_buffer;
+    const char* m_data;
+    qint64 m_size;
+    qint64 m_pos;
+    bool m_nullFlag;
+};
+
 } // namespace
 
 bool ValueTableReader::read(QDataStream& stream, QHash<QString, QVariant>& values)
@@ -240,7 +364,9 @@ bool ValueTableReader::read(QDataStream& stream, QHash<QString, QVariant>& value
     if (!device || !ok(stream))
         return false;
     const qint64 start = device->pos();
-    if (!skipTable(stream) || !device->seek(start)) {
+    auto* buffer = qobject_cast<QBuffer*>(device);
+    const bool walked = buffer ? MemoryWalk(stream, *buffer).table() : skipTable(stream);
+    if (!walked || !device->seek(start)) {
         stream.resetStatus();
         return false;
     }
