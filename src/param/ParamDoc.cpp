@@ -2,6 +2,7 @@
 
 #include "param/Param.h"
 #include "param/Transaction.h"
+#include "param/XmlInputGuard.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/FileAccessor.h"
 #include "ptwutils/lib/QtFileAccessor.h"
@@ -304,8 +305,16 @@ struct ParseError
     int column = 0;
 };
 
+// Every document from outside comes through here: the guard sees it before the DOM parser does.
 bool parse(QDomDocument& into, const QByteArray& bytes, ParseError& error)
 {
+    XmlInputGuard::Problem problem;
+    if (!XmlInputGuard::check(bytes, &problem)) {
+        error.message = problem.message;
+        error.line = problem.line;
+        error.column = problem.column;
+        return false;
+    }
     return into.setContent(bytes, false, &error.message, &error.line, &error.column);
 }
 

@@ -136,6 +136,14 @@ TEST_F(DeviceTree, listCanBeBuiltAgainAfterDestroy)
 
 TEST_F(DeviceTree, brokenUserProfileFallsBackToTheBuiltInOneAndLeavesNothingOfItself)
 {
+    // Documents that once crashed the XML parser, kept for the description's fuzz target.
+    auto kept = [](const char* name) {
+        QFile file(QStringLiteral(ZOR_FUZZ_INPUTS "/regressions/ut_description/") + QLatin1String(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray deep = kept("nested_26000_deep.xml");
+    const QByteArray entities = kept("entity_4000_referenced_100000.xml");
+    ASSERT_FALSE(deep.isEmpty() || entities.isEmpty());
     const struct
     {
         const char* what;
@@ -148,6 +156,8 @@ TEST_F(DeviceTree, brokenUserProfileFallsBackToTheBuiltInOneAndLeavesNothingOfIt
         {"bad values", "<!DOCTYPE NorrelParameters><tarnwing docrole=\"extended\" ver=\"2\">"
                        "<productId leafValue=\"LEFTOVER\"/><pa><gainMax leafValue=\"33\"/>"
                        "<acqFreqsStr leafValue=\"75 MHz\"/></pa></tarnwing>"},
+        {"nested 26000 deep", deep.constData()},
+        {"entities", entities.constData()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

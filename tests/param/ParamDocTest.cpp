@@ -545,15 +545,18 @@ TEST_F(TreeTest, invalidResultIsRolledBackAndTheReasonGiven)
 
 TEST(ParamDocDepthTest, deeplyNestedListsAreRefusedWithoutExhaustingTheStack)
 {
+    // Built in memory: parsed text this deep is refused before it reaches the parameters (XmlInputGuardTest).
     ItemList top(nullptr, QStringLiteral("top"));
-    QByteArray text = "<top>";
-    for (int i = 0; i < 2000; ++i)
-        text += "<l class=\"param::doctest::ItemList\">";
-    for (int i = 0; i < 2000; ++i)
-        text += "</l>";
-    text += "</top>";
-    ParamDoc doc;
-    doc.fromByteArray(text);
+    QDomDocument built;
+    QDomElement parent = built.createElement(QStringLiteral("top"));
+    built.appendChild(parent);
+    for (int i = 0; i < 2000; ++i) {
+        QDomElement list = built.createElement(QStringLiteral("l"));
+        list.setAttribute(QStringLiteral("class"), QStringLiteral("param::doctest::ItemList"));
+        parent.appendChild(list);
+        parent = list;
+    }
+    ParamDoc doc(built, 0);
     try {
         doc.applyWhole(&top);
         FAIL() << "no exception";
