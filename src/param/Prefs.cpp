@@ -293,6 +293,22 @@ QRgb Prefs::uiPaletteBackground()
     return palette ? palette->backgroundRgb() : 0;
 }
 
+namespace {
+
+// Preferences documents take a few kilobytes: a larger one is refused as malformed, not copied and parsed.
+constexpr int maxDocumentBytes = 1 << 20;
+
+void checkDocumentSize(const QByteArray& bytes)
+{
+    if (bytes.size() > maxDocumentBytes)
+        throw zor::Exception(QStringLiteral("the preferences document has %1 bytes, more than the %2 allowed")
+                                 .arg(bytes.size())
+                                 .arg(maxDocumentBytes),
+                             zor::Exception::StorageError);
+}
+
+} // namespace
+
 // Takes the older file over only when it is a preferences document: it is stored under the settings key before it
 // is removed, so that a failure on the way loses nothing. A file that does not parse is moved aside.
 bool Prefs::readOldFile(io::FileAccessor& accessor, QByteArray& bytes)
@@ -306,6 +322,7 @@ bool Prefs::readOldFile(io::FileAccessor& accessor, QByteArray& bytes)
     }
     ParamDoc doc;
     try {
+        checkDocumentSize(content);
         doc.fromByteArray(content);
     } catch (const zor::Exception& e) {
         const QString aside = oldFileName + QStringLiteral(".bad");
@@ -354,6 +371,7 @@ void Prefs::load(const QSharedPointer<io::FileAccessor>& accessor)
                 return;
             bytes = settings.value(settingsKey).toByteArray();
         }
+        checkDocumentSize(bytes);
         doc.fromByteArray(bytes);
     } catch (const zor::Exception& e) {
         reportCorrupted(e.message());

@@ -312,6 +312,45 @@ TEST_F(PrefsTest, corruptOldFileIsMovedAsideAndStoredPrefsLoad)
     EXPECT_TRUE(titles().contains("Error loading the system preferences file"));
 }
 
+TEST_F(PrefsTest, oldFileTooLargeTooDeepOrWithEntitiesIsMovedAsideLikeACorruptOne)
+{
+    QByteArray large = docWith(5, 0);
+    large.replace("<prefs", "<prefs note=\"" + QByteArray(2 << 20, 'n') + "\"");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"2 MB attribute", large},
+        {"26000 levels", "<!DOCTYPE NorrelParameters><prefs>" + QByteArray("<a>").repeated(26000) +
+                             QByteArray("</a>").repeated(26000) + "</prefs>"},
+        {"entities", "<!DOCTYPE NorrelParameters [<!ENTITY e \"" + QByteArray(4000, 'x') +
+                         "\">]><prefs><language leafValue=\"" + QByteArray("&e;").repeated(100000) + "\"/></prefs>"},
+    };
+    for (const auto& c : cases) {
+        QSettings().setValue(Prefs::settingsKey, docWith(3, 0));
+        setValues(0, 0);
+        auto files = QSharedPointer<MemoryFiles>::create();
+        files->files.insert(Prefs::oldFileName, c.bytes);
+        prefs->load(files);
+        EXPECT_EQ(language(), 3) << c.name;
+        EXPECT_FALSE(files->exists(Prefs::oldFileName)) << c.name;
+        EXPECT_EQ(files->files.value("prefs.xml.bad"), c.bytes) << c.name;
+        EXPECT_EQ(QSettings().value(Prefs::settingsKey).toByteArray(), docWith(3, 0)) << c.name;
+        EXPECT_TRUE(titles().contains("Error loading the system preferences file")) << c.name;
+    }
+}
+
+TEST_F(PrefsTest, storedDocumentTooLargeIsReportedAndTheDefaultsKept)
+{
+    QByteArray large = docWith(5, 0);
+    large.replace("<prefs", "<prefs note=\"" + QByteArray(2 << 20, 'n') + "\"");
+    QSettings().setValue(Prefs::settingsKey, large);
+    prefs->load(QSharedPointer<MemoryFiles>::create());
+    EXPECT_EQ(language(), 0);
+    EXPECT_TRUE(titles().contains("Error loading the system preferences file"));
+}
+
 TEST_F(PrefsTest, foreignOldFileIsLeftAlone)
 {
     QSettings().setValue(Prefs::settingsKey, docWith(3, 0));
