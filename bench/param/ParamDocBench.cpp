@@ -1,9 +1,11 @@
 // Parameter XML of a tree of 10 000 leaves (a list of 100 items of 100 leaves each): applying a document onto the
-// existing tree and writing the tree, each beside the bare DOM parse or serialisation of the same bytes.
+// existing tree and writing the tree, each beside the bare DOM parse or serialisation of the same bytes; and the
+// guard that looks at outside XML before the DOM parser does.
 #include "param/LeafT.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"
 #include "param/Transaction.h"
+#include "param/XmlInputGuard.h"
 
 #include <QByteArray>
 #include <QDomDocument>
@@ -18,6 +20,7 @@ using zor::param::Param;
 using zor::param::ParamDoc;
 using zor::param::ParamList;
 using zor::param::Transaction;
+using zor::param::XmlInputGuard;
 
 namespace {
 
@@ -75,6 +78,18 @@ void bareParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * tree.one.size());
 }
 BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
+
+// The look at outside XML that every parse of a document takes before the DOM parser.
+void inputGuard(benchmark::State& state)
+{
+    const Tree& tree = Tree::instance();
+    for (auto _ : state) {
+        XmlInputGuard::Problem problem;
+        benchmark::DoNotOptimize(XmlInputGuard::check(tree.one, &problem));
+    }
+    state.SetBytesProcessed(state.iterations() * tree.one.size());
+}
+BENCHMARK(inputGuard)->Unit(benchmark::kMillisecond);
 
 // Every round changes all 10 000 values, so that every leaf parses, is marked, validated and committed.
 void applyDocument(benchmark::State& state)
