@@ -6,48 +6,48 @@
 namespace zor::param {
 
 template <>
-QString PolymorphicParamGroup<config::ScanTypeValue>::familyClassName(int value)
+QString PolymorphicParamGroup<kit::ScanTypeValue>::familyClassName(int value)
 {
     switch (value) {
     case 0:
-        return config::SScan::staticTypeName();
+        return kit::SScan::staticTypeName();
     case 1:
-        return config::LScan::staticTypeName();
+        return kit::LScan::staticTypeName();
     default:
         return QString();
     }
 }
 
 template <>
-QString PolymorphicParamGroup<config::WedgeTypeValue>::familyClassName(int value)
+QString PolymorphicParamGroup<kit::WedgeTypeValue>::familyClassName(int value)
 {
     switch (value) {
     case 0:
-        return config::WedgeNone::staticTypeName();
+        return kit::WedgeNone::staticTypeName();
     case 2:
-        return config::WedgeFlat::staticTypeName();
+        return kit::WedgeFlat::staticTypeName();
     default:
         return QString();
     }
 }
 
-template class LeafOutput<config::ScanTypeValue>;
-template class PolymorphicParamGroup<config::ScanTypeValue>;
-template class LeafOutput<config::WedgeTypeValue>;
-template class PolymorphicParamGroup<config::WedgeTypeValue>;
+template class LeafOutput<kit::ScanTypeValue>;
+template class PolymorphicParamGroup<kit::ScanTypeValue>;
+template class LeafOutput<kit::WedgeTypeValue>;
+template class PolymorphicParamGroup<kit::WedgeTypeValue>;
 
 namespace {
 
 const bool registered = [] {
-    Factory& scans = FactoryT<config::Scan>::instance();
-    scans.registerClass(config::SScan::staticTypeName(), &createParam<config::SScan>);
-    scans.registerClass(config::LScan::staticTypeName(), &createParam<config::LScan>);
-    scans.registerClass(config::Incomplete::staticTypeName(), &createParam<config::Incomplete>);
-    scans.registerClass(QStringLiteral("config::Scan"), &createParam<config::SScan>);
-    Factory& wedges = FactoryT<config::Wedge>::instance();
-    wedges.registerClass(config::WedgeNone::staticTypeName(), &createParam<config::WedgeNone>);
-    wedges.registerClass(config::WedgeFlat::staticTypeName(), &createParam<config::WedgeFlat>);
-    wedges.registerClass(QStringLiteral("config::Wedge"), &createParam<config::WedgeNone>);
+    Factory& scans = FactoryT<kit::Scan>::instance();
+    scans.registerClass(kit::SScan::staticTypeName(), &createParam<kit::SScan>);
+    scans.registerClass(kit::LScan::staticTypeName(), &createParam<kit::LScan>);
+    scans.registerClass(kit::Incomplete::staticTypeName(), &createParam<kit::Incomplete>);
+    scans.registerClass(QStringLiteral("kit::Scan"), &createParam<kit::SScan>);
+    Factory& wedges = FactoryT<kit::Wedge>::instance();
+    wedges.registerClass(kit::WedgeNone::staticTypeName(), &createParam<kit::WedgeNone>);
+    wedges.registerClass(kit::WedgeFlat::staticTypeName(), &createParam<kit::WedgeFlat>);
+    wedges.registerClass(QStringLiteral("kit::Wedge"), &createParam<kit::WedgeNone>);
     FactoryT<testkit::Item>::instance();
     FactoryT<session::CursorPos>::instance();
     return true;

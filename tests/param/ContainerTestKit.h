@@ -1,7 +1,8 @@
 #pragma once
 
-// Items, lists and a small polymorphic family for the container tests. The stand-ins of zor::config and
-// zor::session classes exist only in this test executable, which links no configuration or session library.
+// Items, lists and a small polymorphic family for the container tests. The scan and wedge families of zor::kit
+// carry names that no class of the configuration has; the stand-in of a zor::session class exists only in this
+// test executable, which links no session library.
 
 #include "param/FactoryT.h"
 #include "param/LeafT.h"
@@ -47,7 +48,7 @@ public Q_SLOTS:
 
 } // namespace zor::param::testkit
 
-namespace zor::config {
+namespace zor::kit {
 
 using ScanTypeValue = param::EnumValueOf<enums::Scan::Type>;
 
@@ -137,7 +138,7 @@ public:
     int classType() const override { return 2; }
 };
 
-} // namespace zor::config
+} // namespace zor::kit
 
 namespace zor::session {
 
@@ -160,11 +161,11 @@ namespace zor::param {
 
 // The family bases are built only as bases; their creators know the member classes.
 template <>
-struct FactoryRegistersBase<config::Scan> : std::false_type
+struct FactoryRegistersBase<kit::Scan> : std::false_type
 {
 };
 template <>
-struct FactoryRegistersBase<config::Wedge> : std::false_type
+struct FactoryRegistersBase<kit::Wedge> : std::false_type
 {
 };
 

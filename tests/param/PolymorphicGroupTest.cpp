@@ -13,7 +13,7 @@
 namespace zor::param {
 namespace {
 
-using config::ScanTypeValue;
+using kit::ScanTypeValue;
 using ScanType = enums::Scan::Type::E;
 
 class PolymorphicGroupTest : public ::testing::Test
@@ -23,9 +23,9 @@ protected:
     {
         Transaction t;
         root = std::make_unique<Param>(nullptr, QStringLiteral("root"));
-        scans = new ParamListT<config::Scan>(root.get(), QStringLiteral("scans"));
+        scans = new ParamListT<kit::Scan>(root.get(), QStringLiteral("scans"));
         for (const char* n : {"s1", "s2", "s3"})
-            scans->addNamedChild(QString::fromLatin1(n), QStringLiteral("config::SScan"));
+            scans->addNamedChild(QString::fromLatin1(n), QStringLiteral("kit::SScan"));
     }
     void TearDown() override
     {
@@ -33,13 +33,13 @@ protected:
         root.reset();
     }
     std::unique_ptr<Param> root;
-    ParamListT<config::Scan>* scans = nullptr;
+    ParamListT<kit::Scan>* scans = nullptr;
 };
 
 TEST_F(PolymorphicGroupTest, typeLeafReadsClassAndWritingCurrentValueChangesNothing)
 {
     Transaction t;
-    config::Scan* second = (*scans)[1u];
+    kit::Scan* second = (*scans)[1u];
     EXPECT_EQ(int(second->type.get().value()), 0);
     EXPECT_EQ(second->contentsPrefix(), QStringLiteral("Sectorial"));
     EXPECT_FALSE(second->type.setValue(ScanTypeValue(ScanType(0))));
@@ -51,17 +51,17 @@ TEST_F(PolymorphicGroupTest, typeChangeReplacesGroupInPlaceUntilCommit)
 {
     Transaction t;
     ASSERT_TRUE(t.validateAndCommitOrCancel());
-    config::Scan* first = (*scans)[0u];
-    config::Scan* old = (*scans)[1u];
-    config::Scan* third = (*scans)[2u];
+    kit::Scan* first = (*scans)[0u];
+    kit::Scan* old = (*scans)[1u];
+    kit::Scan* third = (*scans)[2u];
     old->gain.setValue(BaseType<int>(42));
-    static_cast<config::SScan*>(old)->startAngle.setValue(BaseType<int>(-10));
+    static_cast<kit::SScan*>(old)->startAngle.setValue(BaseType<int>(-10));
     ASSERT_TRUE(t.validateAndCommitOrCancel());
 
     EXPECT_TRUE(old->type.setValue(ScanTypeValue(ScanType(1))));
-    config::Scan* now = (*scans)[1u];
+    kit::Scan* now = (*scans)[1u];
     ASSERT_NE(now, old);
-    EXPECT_NE(dynamic_cast<config::LScan*>(now), nullptr);
+    EXPECT_NE(dynamic_cast<kit::LScan*>(now), nullptr);
     EXPECT_EQ(now->objectName(), QStringLiteral("s2"));
     EXPECT_EQ(int(now->gain.get()), 42);
     EXPECT_EQ(int(now->type.get().value()), 1);
@@ -88,13 +88,13 @@ TEST_F(PolymorphicGroupTest, typeChangeReplacesGroupInPlaceUntilCommit)
     EXPECT_TRUE(old->type.setValue(ScanTypeValue(ScanType(1))));
     ASSERT_TRUE(t.validateAndCommitOrCancel());
     EXPECT_EQ(scans->children().size(), 3);
-    EXPECT_EQ((*scans)[1u]->typeName(), QStringLiteral("config::LScan"));
+    EXPECT_EQ((*scans)[1u]->typeName(), QStringLiteral("kit::LScan"));
 }
 
 TEST_F(PolymorphicGroupTest, valueWithoutClassIsLoggedAndRefused)
 {
     Transaction t;
-    config::Scan* scan = (*scans)[0u];
+    kit::Scan* scan = (*scans)[0u];
     testkit::StderrCapture capture;
     EXPECT_FALSE(scan->type.setValue(ScanTypeValue(ScanType(3))));
     const std::string log = capture.take();
@@ -106,7 +106,7 @@ TEST_F(PolymorphicGroupTest, valueWithoutClassIsLoggedAndRefused)
 TEST_F(PolymorphicGroupTest, lockedTypeLeafRefusesSilently)
 {
     Transaction t;
-    config::Scan* scan = (*scans)[0u];
+    kit::Scan* scan = (*scans)[0u];
     scan->setLockState(Param::LOCKED);
     EXPECT_FALSE(scan->type.isUiEnabled());
     testkit::StderrCapture capture;
@@ -117,7 +117,7 @@ TEST_F(PolymorphicGroupTest, lockedTypeLeafRefusesSilently)
 TEST_F(PolymorphicGroupTest, groupWithoutListLogsMissingParent)
 {
     Transaction t;
-    config::SScan alone(nullptr, QStringLiteral("alone"));
+    kit::SScan alone(nullptr, QStringLiteral("alone"));
     testkit::StderrCapture capture;
     EXPECT_FALSE(alone.type.setValue(ScanTypeValue(ScanType(1))));
     EXPECT_NE(capture.take().find("has no parent"), std::string::npos);
@@ -126,13 +126,13 @@ TEST_F(PolymorphicGroupTest, groupWithoutListLogsMissingParent)
 TEST_F(PolymorphicGroupTest, incompleteClassIsReportedAndReplaceable)
 {
     Transaction t;
-    scans->addNamedChild(QStringLiteral("odd"), QStringLiteral("config::Incomplete"));
-    config::Scan* odd = (*scans)[QStringLiteral("odd")];
+    scans->addNamedChild(QStringLiteral("odd"), QStringLiteral("kit::Incomplete"));
+    kit::Scan* odd = (*scans)[QStringLiteral("odd")];
     EXPECT_EQ(int(odd->type.get().value()), 4);
     EXPECT_EQ(odd->contentsPrefix(), QStringLiteral("Incomplete Class"));
     EXPECT_FALSE(odd->type.isValid());
     EXPECT_TRUE(odd->type.setValue(ScanTypeValue(ScanType(1))));
-    EXPECT_EQ((*scans)[3u]->typeName(), QStringLiteral("config::LScan"));
+    EXPECT_EQ((*scans)[3u]->typeName(), QStringLiteral("kit::LScan"));
 }
 
 TEST_F(PolymorphicGroupTest, elementsCarryClassAndLoadingReplacesByClass)
@@ -142,40 +142,40 @@ TEST_F(PolymorphicGroupTest, elementsCarryClassAndLoadingReplacesByClass)
     const ParamDoc written(scans, ParamDoc::normal);
     int withClass = 0;
     for (QDomElement e = written.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        withClass += e.attribute(QStringLiteral("class")) == QStringLiteral("config::SScan");
+        withClass += e.attribute(QStringLiteral("class")) == QStringLiteral("kit::SScan");
     EXPECT_EQ(withClass, 3);
 
     // An alias of a creator loads and is written back under the class it makes.
     ParamDoc doc;
-    doc.fromByteArray("<scans><s1 class=\"config::Scan\"/><s2 class=\"config::LScan\"><gain leafValue=\"7\"/></s2>"
-                      "<s3 class=\"config::SScan\"/></scans>");
-    config::Scan* s1 = (*scans)[0u];
+    doc.fromByteArray("<scans><s1 class=\"kit::Scan\"/><s2 class=\"kit::LScan\"><gain leafValue=\"7\"/></s2>"
+                      "<s3 class=\"kit::SScan\"/></scans>");
+    kit::Scan* s1 = (*scans)[0u];
     doc.applyTo(scans);
     EXPECT_TRUE(t.validateAndCommitOrCancel());
     EXPECT_EQ((*scans)[0u], s1);
-    EXPECT_EQ((*scans)[1u]->typeName(), QStringLiteral("config::LScan"));
+    EXPECT_EQ((*scans)[1u]->typeName(), QStringLiteral("kit::LScan"));
     EXPECT_EQ(int((*scans)[1u]->gain.get()), 7);
     const ParamDoc again(scans, ParamDoc::normal);
     EXPECT_EQ(again.documentElement().firstChildElement().attribute(QStringLiteral("class")),
-              QStringLiteral("config::SScan"));
+              QStringLiteral("kit::SScan"));
 }
 
 TEST_F(PolymorphicGroupTest, holderKeepsExactlyOneGroup)
 {
     Transaction t;
-    auto* holder = new PolyParamHolder<config::Wedge>(root.get(), QStringLiteral("wedge"));
+    auto* holder = new PolyParamHolder<kit::Wedge>(root.get(), QStringLiteral("wedge"));
     ASSERT_EQ(holder->children().size(), 1);
-    config::Wedge* none = (*holder)[0u];
-    EXPECT_EQ(none->typeName(), QStringLiteral("config::WedgeNone"));
+    kit::Wedge* none = (*holder)[0u];
+    EXPECT_EQ(none->typeName(), QStringLiteral("kit::WedgeNone"));
     ASSERT_TRUE(t.validateAndCommitOrCancel());
 
-    EXPECT_TRUE(none->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::E(2))));
+    EXPECT_TRUE(none->type.setValue(kit::WedgeTypeValue(enums::Wedge::Type::E(2))));
     EXPECT_TRUE(t.validateAndCommitOrCancel());
     ASSERT_EQ(holder->children().size(), 1);
-    EXPECT_EQ((*holder)[0u]->typeName(), QStringLiteral("config::WedgeFlat"));
+    EXPECT_EQ((*holder)[0u]->typeName(), QStringLiteral("kit::WedgeFlat"));
 
     ParamDoc two;
-    two.fromByteArray("<wedge><a class=\"config::WedgeNone\"/><b class=\"config::WedgeFlat\"/></wedge>");
+    two.fromByteArray("<wedge><a class=\"kit::WedgeNone\"/><b class=\"kit::WedgeFlat\"/></wedge>");
     // Refused before a single item is made: the list never holds two.
     try {
         two.applyTo(holder);

@@ -57,10 +57,10 @@ TEST_F(SelectionTest, typeNamesAndPaths)
                                         "[param::ParamList::ItemSelection]");
     EXPECT_EQ(ParamList::ItemSelection::staticTypeName(), QStringLiteral("param::ParamList::ItemSelection"));
     EXPECT_EQ(ParamList::ItemSelection::staticTypePath(), base);
-    EXPECT_EQ(ParamListT<config::Scan>::ItemSelection::staticTypeName(),
-              QStringLiteral("param::ParamListT<config::Scan>::ItemSelection"));
-    EXPECT_EQ(ParamListT<config::Scan>::ItemSelection::staticTypePath(),
-              base + QStringLiteral("[param::ParamListT<config::Scan>::ItemSelection]"));
+    EXPECT_EQ(ParamListT<kit::Scan>::ItemSelection::staticTypeName(),
+              QStringLiteral("param::ParamListT<kit::Scan>::ItemSelection"));
+    EXPECT_EQ(ParamListT<kit::Scan>::ItemSelection::staticTypePath(),
+              base + QStringLiteral("[param::ParamListT<kit::Scan>::ItemSelection]"));
     EXPECT_EQ(ParamList::LeafQty::staticTypeName(), QStringLiteral("param::ParamList::LeafQty"));
     EXPECT_EQ(ParamList::LeafIndex::staticTypeName(), QStringLiteral("param::ParamList::LeafIndex"));
 }

@@ -26,8 +26,8 @@ TEST(TypedListNamesTest, typeNamesAndPathsFollowTheDemangledClass)
 {
     const QString list = QStringLiteral("[QObject][Param][param::ParamList]");
     const NameCase cases[] = {
-        {ParamListT<config::Scan>::staticTypeName(), QStringLiteral("param::ParamListT<config::Scan>")},
-        {ParamListT<config::Scan>::staticTypePath(), list + QStringLiteral("[param::ParamListT<config::Scan>]")},
+        {ParamListT<kit::Scan>::staticTypeName(), QStringLiteral("param::ParamListT<kit::Scan>")},
+        {ParamListT<kit::Scan>::staticTypePath(), list + QStringLiteral("[param::ParamListT<kit::Scan>]")},
         {ParamListT<LeafT<datatype::Percent>>::staticTypeName(),
          QStringLiteral("param::ParamListT<param::LeafT<datatype::Percent> >")},
         {ParamListT<LeafT<datatype::Percent>>::staticElementTypeName(), QStringLiteral("param::LeafT<datatype::Percent>")},
@@ -35,9 +35,9 @@ TEST(TypedListNamesTest, typeNamesAndPathsFollowTheDemangledClass)
          QStringLiteral("param::IndexedParamListT<session::CursorPos>")},
         {IndexedParamListT<session::CursorPos>::staticTypePath(),
          list + QStringLiteral("[param::ParamListT<session::CursorPos>][param::IndexedParamListT<session::CursorPos>]")},
-        {PolyParamHolder<config::Wedge>::staticTypeName(), QStringLiteral("param::PolyParamHolder<config::Wedge>")},
-        {PolyParamHolder<config::Wedge>::staticTypePath(),
-         list + QStringLiteral("[param::ParamListT<config::Wedge>][param::PolyParamHolder<config::Wedge>]")},
+        {PolyParamHolder<kit::Wedge>::staticTypeName(), QStringLiteral("param::PolyParamHolder<kit::Wedge>")},
+        {PolyParamHolder<kit::Wedge>::staticTypePath(),
+         list + QStringLiteral("[param::ParamListT<kit::Wedge>][param::PolyParamHolder<kit::Wedge>]")},
         {ParamListT<ParamList::ItemSelection>::staticTypeName(),
          QStringLiteral("param::ParamListT<param::ParamList::ItemSelection>")},
     };
@@ -79,12 +79,12 @@ TEST_F(TypedListTest, foreignItemIsRefusedNamingTheFirstOne)
 TEST_F(TypedListTest, derivedItemsPassAndPositionErrorsNameTheIndex)
 {
     Transaction t;
-    auto* scans = new ParamListT<config::Scan>(root.get(), QStringLiteral("scans"));
-    scans->addNewItem(QStringLiteral("config::LScan"));
+    auto* scans = new ParamListT<kit::Scan>(root.get(), QStringLiteral("scans"));
+    scans->addNewItem(QStringLiteral("kit::LScan"));
     scans->addNewItem(QString());
     QString reason(QLatin1String(""));
     EXPECT_TRUE(scans->validateList(false, reason));
-    EXPECT_EQ((*scans)[1u]->typeName(), QStringLiteral("config::SScan"));
+    EXPECT_EQ((*scans)[1u]->typeName(), QStringLiteral("kit::SScan"));
     try {
         (*scans)[2u];
         FAIL() << "no exception";
