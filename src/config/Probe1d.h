@@ -1,0 +1,26 @@
+#pragma once
+
+#include "config/Probe.h"
+
+namespace zor::config {
+
+// A linear phased-array probe, the probe list's default kind.
+class Probe1d : public Probe
+{
+    ZOR_PARAM_TYPE_NAMES(Probe1d, Probe)
+
+public:
+    Probe1d(param::Param* parent, const QString& name)
+        : Probe1d(parent, name, false)
+    {}
+    ~Probe1d() override = default;
+
+    int classType() const override { return 1; }
+
+protected:
+    Probe1d(param::Param* parent, const QString& name, bool mono)
+        : Probe(parent, name, mono)
+    {}
+};
+
+} // namespace zor::config

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "config/Probe.h"
+
+namespace zor::config {
+
+// A matrix phased-array probe.
+class Probe2d : public Probe
+{
+    ZOR_PARAM_TYPE_NAMES(Probe2d, Probe)
+
+public:
+    Probe2d(param::Param* parent, const QString& name)
+        : Probe(parent, name, false)
+    {}
+    ~Probe2d() override = default;
+
+    int classType() const override { return 2; }
+};
+
+} // namespace zor::config

@@ -1,0 +1,102 @@
+#include "config/ScanPA.h"
+
+#include "config/LScan.h"
+#include "config/SScan.h"
+#include "param/Transaction.h"
+
+namespace zor::config {
+
+using Mode = enums::Scan::Focalisation;
+
+ScanPA::Focalisation::Focalisation(ScanPA* scan, const QString& name)
+    : LeafInput(scan, name)
+    , m_scan(scan)
+{}
+
+ScanPA::Focalisation::~Focalisation() = default;
+
+ScanPA::Focalisation::TType ScanPA::Focalisation::defaultValue() const
+{
+    return TType(m_scan->classType() == 1 ? Mode::CONSTANT_DEPTH : Mode::CONSTANT_PATH);
+}
+
+bool ScanPA::Focalisation::isInRange(const TType& value) const
+{
+    const int mode = int(value.value());
+    if (mode == Mode::NATURAL || mode < int(min().value()) || mode > int(max().value()))
+        return false;
+    if (m_scan->isCurvedPA())
+        return mode == Mode::CONSTANT_PATH || mode == Mode::CONSTANT_RESOLUTION;
+    if (m_scan->classType() == 1)
+        return mode == Mode::CONSTANT_DEPTH;
+    return mode == Mode::CONSTANT_PATH || mode == Mode::CONSTANT_DEPTH || mode == Mode::CONSTANT_OFFSET;
+}
+
+ScanPA::ScanPA(param::Param* parent, const QString& name)
+    : Scan(parent, name, true)
+    , focalisation(this, QStringLiteral("focalisation"))
+{
+    param::Transaction guard;
+    focalisation.setValue(focalisation.defaultValue());
+}
+
+ScanPA::~ScanPA() = default;
+
+bool ScanPA::focalisationIs(Mode::E mode) const
+{
+    param::Transaction guard;
+    return int(focalisation.get().value()) == int(mode);
+}
+
+bool ScanPA::isConstantResolutionFocalisation() const
+{
+    return focalisationIs(Mode::CONSTANT_RESOLUTION);
+}
+
+bool ScanPA::isConstantPathFocalisation() const
+{
+    return focalisationIs(Mode::CONSTANT_PATH);
+}
+
+bool ScanPA::isConstantDepthFocalisation() const
+{
+    return focalisationIs(Mode::CONSTANT_DEPTH);
+}
+
+bool ScanPA::isConstantOffsetFocalisation() const
+{
+    return focalisationIs(Mode::CONSTANT_OFFSET);
+}
+
+bool ScanPA::isNaturalFocalisation() const
+{
+    return focalisationIs(Mode::NATURAL);
+}
+
+SScan::SScan(param::Param* parent, const QString& name)
+    : ScanPA(parent, name)
+{}
+
+SScan::~SScan() = default;
+
+int SScan::classType() const
+{
+    return 0;
+}
+
+LScan::LScan(param::Param* parent, const QString& name)
+    : ScanPA(parent, name)
+{
+    // Only now does the scan answer its kind, which its focal mode's default follows.
+    param::Transaction guard;
+    focalisation.setValue(focalisation.defaultValue());
+}
+
+LScan::~LScan() = default;
+
+int LScan::classType() const
+{
+    return 1;
+}
+
+} // namespace zor::config

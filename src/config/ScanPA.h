@@ -1,0 +1,47 @@
+#pragma once
+
+#include "config/Scan.h"
+#include "param/LeafInput.h"
+
+namespace zor::config {
+
+using FocalisationValue = param::EnumValueOf<enums::Scan::Focalisation>;
+
+// The phased-array scans, which focus their beams by a focalisation mode.
+class ScanPA : public Scan
+{
+    ZOR_PARAM_TYPE_NAMES(ScanPA, Scan)
+
+public:
+    // The focal mode; its default and its allowed values follow the scan's kind and whether it is curved.
+    class Focalisation : public param::LeafInput<FocalisationValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::Focalisation, param::LeafInput<FocalisationValue>)
+
+    public:
+        Focalisation(ScanPA* scan, const QString& name);
+        ~Focalisation() override;
+
+        TType defaultValue() const override;
+        bool isInRange(const TType& value) const override;
+
+    private:
+        ScanPA* m_scan;
+    };
+
+    ScanPA(param::Param* parent, const QString& name);
+    ~ScanPA() override;
+
+    bool isConstantResolutionFocalisation() const override;
+    bool isConstantPathFocalisation() const override;
+    bool isConstantDepthFocalisation() const override;
+    bool isConstantOffsetFocalisation() const override;
+    bool isNaturalFocalisation() const override;
+
+    Focalisation focalisation;
+
+private:
+    bool focalisationIs(enums::Scan::Focalisation::E mode) const;
+};
+
+} // namespace zor::config

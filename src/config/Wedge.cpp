@@ -1,0 +1,48 @@
+#include "config/Wedge.h"
+
+#include "config/WedgeAngular.h"
+#include "config/WedgeFlat.h"
+#include "config/WedgeNone.h"
+#include "param/PolymorphicParamGroupImpl.h"
+
+namespace zor::param {
+
+template <>
+QString PolymorphicParamGroup<config::WedgeTypeValue>::familyClassName(int value)
+{
+    switch (value) {
+    case 0:
+        return config::WedgeNone::staticTypeName();
+    case 1:
+        return config::WedgeAngular::staticTypeName();
+    case 2:
+        return config::WedgeFlat::staticTypeName();
+    default:
+        return QString();
+    }
+}
+
+template class LeafOutput<config::WedgeTypeValue>;
+template class PolymorphicParamGroup<config::WedgeTypeValue>;
+
+} // namespace zor::param
+
+namespace zor::config {
+
+namespace {
+[[maybe_unused]] const bool registryBuilt = (param::FactoryT<Wedge>::instance(), true);
+} // namespace
+
+Wedge::Wedge(param::Param* parent, const QString& name)
+    : PolymorphicParamGroup(parent, name)
+    , type(this, QStringLiteral("type"))
+{}
+
+Wedge::~Wedge() = default;
+
+unsigned Wedge::elementVersion() const
+{
+    return 5;
+}
+
+} // namespace zor::config

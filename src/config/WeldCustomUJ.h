@@ -1,0 +1,21 @@
+#pragma once
+
+#include "config/WeldAsymetricalDoubleU.h"
+
+namespace zor::config {
+
+// A U or J groove of free shape.
+class WeldCustomUJ : public WeldAsymetricalDoubleU
+{
+    ZOR_PARAM_TYPE_NAMES(WeldCustomUJ, WeldAsymetricalDoubleU)
+
+public:
+    WeldCustomUJ(param::Param* parent, const QString& name)
+        : WeldAsymetricalDoubleU(parent, name)
+    {}
+    ~WeldCustomUJ() override = default;
+
+    int classType() const override { return 6; }
+};
+
+} // namespace zor::config

@@ -1,0 +1,304 @@
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
+#include "config/Conventional.h"
+#include "config/FullAperturePrAvailable.h"
+#include "config/Inspection.h"
+#include "config/Part.h"
+#include "config/ProbeList.h"
+#include "config/Products.h"
+#include "config/SScan.h"
+#include "config/ScanList.h"
+#include "config/TOFD.h"
+#include "device/UT.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+
+#include <QCoreApplication>
+#include <QDomElement>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+using namespace zor::config;
+using zor::config::test::OpenFile;
+using zor::param::Param;
+using zor::param::ParamDoc;
+using zor::param::Transaction;
+
+namespace {
+
+struct Shown
+{
+    int icon;
+    QString text;
+    QString title;
+    QString details;
+};
+
+class RecordingPresenter : public zor::gui::MessagePresenter
+{
+public:
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int icon, const QString& text, const QString& title, const QString& details) override
+    {
+        shown.push_back({icon, text, title, details});
+        return zor::gui::MessageQueue::Ok;
+    }
+    std::vector<Shown> shown;
+};
+
+// What the process writes to the error stream while it lives.
+class ErrorStreamCapture
+{
+public:
+    ErrorStreamCapture()
+        : m_previous(std::cerr.rdbuf(m_text.rdbuf()))
+    {}
+    ~ErrorStreamCapture() { std::cerr.rdbuf(m_previous); }
+    int count(const std::string& part) const
+    {
+        const std::string all = m_text.str();
+        int n = 0;
+        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
+private:
+    std::stringstream m_text;
+    std::streambuf* m_previous;
+};
+
+void flushMessages()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+QStringList childNames(const Param& param)
+{
+    QStringList names;
+    for (const Param* child : param.children())
+        names << child->objectName();
+    return names;
+}
+
+QString product(const Config& config)
+{
+    Transaction guard;
+    return config.productId().get();
+}
+
+} // namespace
+
+TEST(ConfigTest, newConfigurationHasItsChildrenInOrderWithOneProbeAndOneScan)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
+    Transaction guard;
+    const Config& config = open.file->config();
+    EXPECT_EQ(childNames(config),
+              (QStringList{"analysis", "productId", "productMap", "matrix", "userState", "fullAperturePrAvailable",
+                           "part", "encoders", "probes", "paut", "inspection", "referencesAScansList", "scans"}));
+    ASSERT_EQ(config.probes().children().size(), 1);
+    EXPECT_EQ(config.probes()[0u]->typeName(), QStringLiteral("config::Probe1d"));
+    ASSERT_EQ(config.scans().children().size(), 1);
+    EXPECT_EQ(config.scans()[0u]->typeName(), QStringLiteral("config::SScan"));
+    EXPECT_EQ(config.type(), Param::CONFIG);
+    EXPECT_EQ(config.elementVersion(), 2u);
+    EXPECT_EQ(config.typeName(), QStringLiteral("config::Config"));
+    EXPECT_FALSE(bool(config.analysis().get()));
+    EXPECT_FALSE(config.analysis().isUiEnabled());
+    EXPECT_EQ(config.matrix().get(), zor::param::Matrix4d::identity());
+    EXPECT_EQ(config.scans()[0u]->probeNameTx.item(), config.probes()[0u]);
+}
+
+TEST(ConfigTest, productIdentifierIsTheGivenOneOrTheDefault)
+{
+    const OpenFile lumet(QStringLiteral("file1"), QStringLiteral("lumet"));
+    const OpenFile unnamed(QStringLiteral("file2"), QString());
+    EXPECT_EQ(product(lumet.file->config()), QStringLiteral("lumet"));
+    EXPECT_EQ(product(unnamed.file->config()), QStringLiteral("arvixplus"));
+}
+
+TEST(ConfigTest, elementOfTheFirstClassVersionTargetsTheFirstProduct)
+{
+    const struct
+    {
+        QByteArray xml;
+        const char* product;
+    } cases[] = {
+        {"<config/>", "arvix1664"},
+        {"<config ver=\"1\"/>", "arvix1664"},
+        {"<config ver=\"2\"/>", "lumet"},
+        {"<config ver=\"1\"><productId leafValue=\"ruzededu40\"/></config>", "ruzededu40"},
+    };
+    for (const auto& c : cases) {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
+        Transaction guard;
+        ParamDoc doc;
+        doc.fromByteArray(c.xml);
+        doc.applyTo(&open.file->config());
+        EXPECT_EQ(product(open.file->config()), QLatin1String(c.product)) << c.xml.constData();
+    }
+}
+
+TEST(ConfigTest, unsupportedProductIsReportedOnEveryComputationAndReadAsLumet)
+{
+    RecordingPresenter presenter;
+    zor::gui::MessageQueue::setPresenter(&presenter);
+    const int logLevel = HLogger::runTimeLevel();
+    HLogger::setRunTimeLevel(HLogger::Trace);
+    {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("zz9"));
+        Config& config = open.file->config();
+        ErrorStreamCapture errors;
+        {
+            Transaction guard;
+            EXPECT_EQ(config.productMap().get(), zor::products::settings(QStringLiteral("lumet")));
+            EXPECT_EQ(config.productMap().get(), zor::products::settings(QStringLiteral("lumet")));
+            EXPECT_EQ(config.productId().get(), QStringLiteral("zz9"));
+        }
+        flushMessages();
+        EXPECT_EQ(errors.count("FATAL "), 1);
+        EXPECT_EQ(errors.count("zz9 is not a supported product."), 1);
+        ASSERT_EQ(presenter.shown.size(), 1u);
+        const Shown& shown = presenter.shown.front();
+        EXPECT_EQ(shown.icon, zor::gui::MessageQueue::Critical);
+        EXPECT_EQ(shown.text,
+                  QStringLiteral("\"zz9\" is not a supported product.  DO NOT USE THIS ZUDAV/DUZOZI FILE AS THIS MAY "
+                                 "LEAD TO DATA CORRUPTION.  You may need to update your %1 software.  Please contact "
+                                 "support for additional help regarding this message.")
+                      .arg(QCoreApplication::applicationName()));
+        EXPECT_TRUE(shown.title.isEmpty());
+        EXPECT_TRUE(shown.details.isEmpty());
+
+        {
+            Transaction guard;
+            config.productId().setValue(zor::BaseType<QString>(QStringLiteral("zz8")));
+            config.productMap().get();
+            config.productId().setValue(zor::BaseType<QString>(QStringLiteral("zz9")));
+            config.productMap().get();
+        }
+        flushMessages();
+        EXPECT_EQ(errors.count("FATAL "), 3);
+        EXPECT_EQ(presenter.shown.size(), 3u);
+    }
+    HLogger::setRunTimeLevel(logLevel);
+    zor::gui::MessageQueue::setPresenter(nullptr);
+}
+
+TEST(ConfigTest, productChoicesArePairsOfDisplayNameAndIdentifierBuiltOnce)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Transaction guard;
+    const Config::ProductId& id = open.file->config().productId();
+    EXPECT_TRUE(id.isEnumerable());
+    const zor::param::Leaf::ChoiceList choices = id.enumValues(false);
+    const QStringList ids = zor::products::availableIds();
+    ASSERT_EQ(choices.size(), ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(choices.at(i).second, QVariant(ids.at(i)));
+        EXPECT_EQ(choices.at(i).first, zor::products::settings(ids.at(i)).value(QStringLiteral("uiName")).toString());
+    }
+    EXPECT_EQ(&Config::ProductId::productChoices(), &Config::ProductId::productChoices());
+    EXPECT_TRUE(id.isInRange(zor::BaseType<QString>(QStringLiteral("anything"))));
+    EXPECT_EQ(id.defaultValue(), QStringLiteral("arvixplus"));
+}
+
+TEST(ConfigTest, newConfigurationRoundTripsThroughParameterXml)
+{
+    const OpenFile first(QStringLiteral("file1"), QStringLiteral("arvix16128"));
+    const OpenFile second(QStringLiteral("file2"), QStringLiteral("lumet"));
+    QByteArray saved;
+    {
+        Transaction guard;
+        saved = ParamDoc(&first.file->config(), ParamDoc::normal).toByteArray();
+    }
+    {
+        Transaction guard;
+        ParamDoc doc;
+        doc.fromByteArray(saved);
+        const QDomElement root = doc.documentElement();
+        EXPECT_EQ(root.attribute(QStringLiteral("ver")), QStringLiteral("2"));
+        EXPECT_EQ(root.lastChildElement().tagName(), QStringLiteral("scans"));
+        doc.applyTo(&second.file->config());
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    Transaction guard;
+    EXPECT_EQ(ParamDoc(&second.file->config(), ParamDoc::normal).toByteArray(), saved);
+    EXPECT_EQ(product(second.file->config()), QStringLiteral("arvix16128"));
+}
+
+TEST(ConfigTest, configurationOfAParameterIsFoundAboveIt)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Transaction guard;
+    Config& config = open.file->config();
+    EXPECT_EQ(Config::configOf(&config), &config);
+    EXPECT_EQ(Config::configOf(&config.part().diameter), &config);
+    try {
+        Config::configOf(&open.file->measurementsPool());
+        ADD_FAILURE() << "found a configuration above the pool";
+    } catch (const Config::NotOnConfigException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Config::configOf(%1) is not on a config in the tree")
+                                   .arg(open.file->measurementsPool().path()));
+        EXPECT_EQ(e.severity(), 3);
+    }
+    try {
+        Config::configOf(static_cast<Param*>(nullptr));
+        ADD_FAILURE() << "found a configuration for null";
+    } catch (const zor::Exception& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Config::configOf(NULL) invalid argument \"NULL\"")));
+        EXPECT_EQ(e.severity(), 5);
+    }
+}
+
+TEST(ConfigTest, scanQueriesFollowTheScanKindsAndTheirProbes)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Config& config = open.file->config();
+    Transaction guard;
+    EXPECT_TRUE(config.hasPhasedArrayScan());
+    EXPECT_FALSE(config.hasConstantResolutionScan());
+    Probe* first = config.probes()[0u];
+    EXPECT_EQ(config.scanOfProbe(first), config.scans()[0u]);
+    Probe* mono = static_cast<Probe*>(config.probes().addNamedChild(QStringLiteral("mono"), "config::ProbeMono"));
+    EXPECT_FALSE(config.hasScanOfProbe(mono));
+    try {
+        config.scanOfProbe(mono);
+        ADD_FAILURE() << "a scan uses the mono probe";
+    } catch (const zor::param::ChildNotFoundException& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No scan contains this probe!")));
+    }
+    auto* tofd = static_cast<Scan*>(config.scans().addNamedChild(QStringLiteral("tofd"), "config::TOFD"));
+    EXPECT_EQ(tofd->probeNameTx.item(), mono);
+    config.scans().removeChild(config.scans()[0u]);
+    EXPECT_FALSE(config.hasPhasedArrayScan());
+    EXPECT_EQ(config.scanOfProbe(mono), tofd);
+    EXPECT_TRUE(tofd->usesProbe(1));
+    EXPECT_FALSE(tofd->usesProbe(0));
+}
+
+TEST(ConfigTest, fullAperturePulseReceiveFollowsTheSelectedDescription)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Config& config = open.file->config();
+    Transaction guard;
+    Inspection::Device& device = config.inspection().device;
+    ASSERT_NE(device.targetList(), nullptr);
+    ASSERT_FALSE(device.targetList()->children().isEmpty());
+    for (Param* ut : device.targetList()->children()) {
+        device.setValue(ut->objectName());
+        auto* description = static_cast<zor::device::UT*>(ut);
+        EXPECT_EQ(bool(config.fullAperturePrAvailable().get()), bool(description->pa->fullAperturePR->get()))
+            << ut->objectName().toStdString();
+    }
+}

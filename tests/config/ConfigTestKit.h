@@ -1,0 +1,50 @@
+#pragma once
+
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/ProbeList.h"
+#include "config/ScanList.h"
+#include "param/Transaction.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zor::config::test {
+
+// Gives the configuration exactly these probes and scans (class names), in one committed transaction.
+inline void setUp(Config& config, const QStringList& probeClasses, const QStringList& scanClasses)
+{
+    param::Transaction guard;
+    while (!config.scans().children().isEmpty())
+        config.scans().removeChild();
+    while (!config.probes().children().isEmpty())
+        config.probes().removeChild();
+    int n = 0;
+    for (const QString& c : probeClasses)
+        config.probes().addNamedChild(QStringLiteral("probe%1").arg(++n), c);
+    for (const QString& c : scanClasses)
+        config.scans().addNamedChild(QStringLiteral("scan%1").arg(++n), c);
+    guard.validateAndCommitOrCancel();
+}
+
+// The reason the open transaction's changes are refused for, a null text when they are valid; the changes are
+// then committed or cancelled.
+template <class Change>
+QString refusalOf(Change change)
+{
+    param::Transaction guard;
+    change();
+    QString reason(QLatin1String(""));
+    const bool valid = param::Transaction::Validate(reason);
+    guard.validateAndCommitOrCancel();
+    return valid ? QString() : reason;
+}
+
+// Switches the checks of the file on or back off.
+inline void setChecks(File& file, bool on)
+{
+    param::Transaction guard;
+    file.setCheckState(on ? 0 : 2);
+}
+
+} // namespace zor::config::test

@@ -1,0 +1,98 @@
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
+#include "config/EncodersConfig.h"
+#include "config/Inspection.h"
+#include "config/LScan.h"
+#include "config/Part.h"
+#include "config/ProbeList.h"
+#include "config/ReferenceAScanList.h"
+#include "config/SScan.h"
+#include "config/ScanList.h"
+#include "param/Transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor::config;
+using zor::config::test::OpenFile;
+using zor::param::Param;
+using zor::param::Transaction;
+
+namespace {
+
+QStringList keysOf(const Param& param)
+{
+    QStringList names;
+    for (const Param* child : param.children()) {
+        if (!child->objectName().startsWith(QLatin1String("inputWatcher_")) &&
+            !child->objectName().endsWith(QLatin1String("_ui")))
+            names << child->objectName();
+    }
+    return names;
+}
+
+} // namespace
+
+TEST(SkeletonsTest, configurationPartsHaveTheirKeysInOrder)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Transaction guard;
+    Config& config = open.file->config();
+    EXPECT_EQ(keysOf(*open.file), (QStringList{"misc", "measurementsPool", "layout", "sessionLayout", "config"}));
+    EXPECT_EQ(keysOf(config.part()), (QStringList{"partGeometry", "diameter", "radius", "weld"}));
+    EXPECT_EQ(config.part().weld()->typeName(), QStringLiteral("config::Weld"));
+    EXPECT_EQ(keysOf(*config.part().weld()), (QStringList{"weldtype"}));
+    EXPECT_EQ(keysOf(config.encoders()), (QStringList{"setup", "scanAxis", "indexAxis"}));
+    EXPECT_EQ(keysOf(config.encoders().indexAxis), (QStringList{"step"}));
+    EXPECT_EQ(keysOf(config.inspection()), (QStringList{"device", "voltagePA", "voltageMono"}));
+    Probe* probe = config.probes()[0u];
+    EXPECT_EQ(keysOf(*probe), (QStringList{"index", "type", "wedge"}));
+    EXPECT_EQ(probe->wedge()->typeName(), QStringLiteral("config::WedgeNone"));
+    EXPECT_EQ(keysOf(*config.scans()[0u]),
+              (QStringList{"index", "type", "probeNameTx", "probeNameRx", "focalisation"}));
+    EXPECT_EQ(config.referencesAScansList().maxQty(), 100u);
+    EXPECT_EQ(config.probes().maxQty(), 6u);
+}
+
+TEST(SkeletonsTest, partRadiusIsHalfTheDiameter)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Part& part = open.file->config().part();
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(part.radius.get().value(), 50);
+    part.diameter.setValue(zor::datatype::Length(30));
+    EXPECT_DOUBLE_EQ(part.radius.get().value(), 15);
+    EXPECT_TRUE(part.partGeometry.isPlate());
+    EXPECT_FALSE(part.partGeometry.isPipe());
+    EXPECT_EQ(part.elementVersion(), 4u);
+}
+
+TEST(SkeletonsTest, focalisationDefaultsByScanKind)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Config& config = open.file->config();
+    Transaction guard;
+    auto* linear =
+        static_cast<LScan*>(config.scans().addNamedChild(QStringLiteral("l"), QStringLiteral("config::LScan")));
+    auto* sectorial = static_cast<SScan*>(config.scans()[0u]);
+    using Mode = zor::enums::Scan::Focalisation;
+    EXPECT_EQ(int(linear->focalisation.get().value()), Mode::CONSTANT_DEPTH);
+    EXPECT_EQ(int(sectorial->focalisation.get().value()), Mode::CONSTANT_PATH);
+    EXPECT_FALSE(linear->focalisation.isInRange(FocalisationValue(Mode::CONSTANT_PATH)));
+    EXPECT_TRUE(sectorial->focalisation.isInRange(FocalisationValue(Mode::CONSTANT_OFFSET)));
+    EXPECT_FALSE(sectorial->focalisation.isInRange(FocalisationValue(Mode::NATURAL)));
+    EXPECT_FALSE(sectorial->focalisation.isInRange(FocalisationValue(Mode::NONE)));
+    EXPECT_FALSE(sectorial->isCurvedPA());
+    EXPECT_TRUE(sectorial->usesProbe(0));
+}
+
+TEST(SkeletonsTest, sessionSyncRequestOutsideAFileDoesNothing)
+{
+    Transaction guard;
+    Param loose(nullptr, QStringLiteral("loose"));
+    File::requestSessionSync(&loose);
+    EXPECT_THROW(File::fileOf(&loose), File::NotOnFileException);
+    const OpenFile open(QStringLiteral("file1"), QString());
+    EXPECT_EQ(File::fileOf(&open.file->config().part()), open.file);
+    File::requestSessionSync(&open.file->config().part());
+}
