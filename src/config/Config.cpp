@@ -32,7 +32,9 @@
 #include "config/WeldSingleV.h"
 #include "device/Device.h"
 #include "device/List.h"
+#include "flc/Error.h"
 #include "param/ChildNotFoundException.h"
+#include "param/EnumRegistry.h"
 #include "param/FactoryT.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -59,6 +61,25 @@ static void cleanupProductResources()
 namespace zor::config {
 
 namespace {
+
+// The focal-law results keep their texts in their own library, which cannot reach the enum registry: the names
+// list is made from those texts here, the lowest library that links both.
+const QStringList* focalLawErrorNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (qint32 code = flc::Error::OK; code <= flc::Error::BeamReflectedIntoPart; ++code)
+            list.append(flc::Error::text(code));
+        return list;
+    }();
+    return &names;
+}
+
+[[maybe_unused]] const bool focalLawErrorsRegistered = [] {
+    flc::Error::registerMetaType();
+    EnumRegistry::registerStrings(QMetaType::type("zor::flc::Error::E"), focalLawErrorNames());
+    return true;
+}();
 
 // The single process-wide marker of the user state under validation; validations run one at a time under the lock.
 const Config::UserState* userStateInValidation = nullptr;

@@ -1,9 +1,33 @@
 #include "config/Prefs.h"
+#include "flc/Error.h"
+#include "param/EnumRegistry.h"
+#include "param/EnumVariant.h"
 #include "param/Param.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 
+#include <QMetaType>
+
 #include <gtest/gtest.h>
+
+using zor::flc::Error;
+
+TEST(StartupRegistrationsTest, focalLawResultsAreNamedByTheirOwnTexts)
+{
+    const int typeId = QMetaType::type("zor::flc::Error::E");
+    ASSERT_NE(typeId, QMetaType::UnknownType);
+    ASSERT_TRUE(zor::EnumRegistry::contains(typeId));
+    const QStringList& names = *zor::EnumRegistry::strings(typeId);
+    ASSERT_EQ(names.size(), 29);
+    for (qint32 code = 0; code < names.size(); ++code)
+        EXPECT_EQ(names.at(code), Error::text(code));
+    EXPECT_EQ(names.first(), QStringLiteral("OK"));
+    EXPECT_EQ(names.last(), QStringLiteral("Beam reflected back into part."));
+
+    const zor::EnumVariant variant(QVariant::fromValue(Error::TooManyFocalLaws));
+    EXPECT_TRUE(variant.isValid());
+    EXPECT_EQ(variant.name(), QStringLiteral("Too many focal laws."));
+}
 
 TEST(StartupRegistrationsTest, preferencesAddTheApplicationsSettingsAfterTheGeneralOnes)
 {
