@@ -67,6 +67,24 @@ bool makes(Factory& factory, const QString& name)
     }
 }
 
+// A file that notes the order in which its list lets the files go.
+class RecordingFile : public File
+{
+public:
+    RecordingFile(Param* parent, const QString& name, QStringList& removed)
+        : File(parent, name, QStringLiteral("arvixplus"))
+        , m_removed(removed)
+    {}
+    void putOnDeathRow() override
+    {
+        m_removed << objectName();
+        File::putOnDeathRow();
+    }
+
+private:
+    QStringList& m_removed;
+};
+
 // The one Init of the process, for the tests that need the classes.
 void initOnce()
 {
@@ -105,7 +123,7 @@ TEST(ConfigInitTest, initRegistersTheFamiliesAndTheProfilesOnce)
     }
 }
 
-TEST(ConfigInitTest, deInitRemovesEveryOpenFileAndReleasesTheProfiles)
+TEST(ConfigInitTest, deInitRemovesEveryOpenFileTheLastOneFirstAndReleasesTheProfiles)
 {
     initOnce();
     QTemporaryDir home;
@@ -116,15 +134,17 @@ TEST(ConfigInitTest, deInitRemovesEveryOpenFileAndReleasesTheProfiles)
     Param* root = zor::param::System::instance();
     zor::device::List::create(root, QStringLiteral("dev"));
     FileList* files = FileList::createInstance(root, QStringLiteral("files"));
+    QStringList removed;
     QStringList destroyed;
     {
         Transaction guard;
         for (const char* name : {"first", "second", "third"}) {
-            auto* file = new File(files, QLatin1String(name), QStringLiteral("arvixplus"));
+            auto* file = new RecordingFile(files, QLatin1String(name), removed);
             QObject::connect(file, &QObject::destroyed, [&destroyed, name] { destroyed << QLatin1String(name); });
         }
     }
     Config::DeInit();
+    EXPECT_EQ(removed, (QStringList{"third", "second", "first"}));
     destroyed.sort();
     EXPECT_EQ(destroyed, (QStringList{"first", "second", "third"}));
     EXPECT_TRUE(files->children().isEmpty());
