@@ -8,6 +8,7 @@
 #include "config/ProbeList.h"
 #include "config/ReferenceAScanList.h"
 #include "config/SScan.h"
+#include "device/UT.h"
 #include "config/ScanList.h"
 #include "param/Transaction.h"
 
@@ -44,7 +45,8 @@ TEST(SkeletonsTest, configurationPartsHaveTheirKeysInOrder)
     EXPECT_EQ(keysOf(*config.part().weld()), (QStringList{"weldtype"}));
     EXPECT_EQ(keysOf(config.encoders()), (QStringList{"setup", "scanAxis", "indexAxis"}));
     EXPECT_EQ(keysOf(config.encoders().indexAxis), (QStringList{"step"}));
-    EXPECT_EQ(keysOf(config.inspection()), (QStringList{"device", "voltagePA", "voltageMono"}));
+    EXPECT_EQ(keysOf(config.inspection()), (QStringList{"device", "voltagePA", "voltageMono", "dataRes",
+                                                        "paAllowedActiveChannelQty", "paAllowedVirtualChannelQty"}));
     Probe* probe = config.probes()[0u];
     EXPECT_EQ(keysOf(*probe), (QStringList{"index", "type", "wedge"}));
     EXPECT_EQ(probe->wedge()->typeName(), QStringLiteral("config::WedgeNone"));
@@ -95,4 +97,23 @@ TEST(SkeletonsTest, sessionSyncRequestOutsideAFileDoesNothing)
     const OpenFile open(QStringLiteral("file1"), QString());
     EXPECT_EQ(File::fileOf(&open.file->config().part()), open.file);
     File::requestSessionSync(&open.file->config().part());
+}
+
+TEST(SkeletonsTest, inspectionReadsTheSelectedHardwareDescription)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Inspection& inspection = open.file->config().inspection();
+    Transaction guard;
+    ASSERT_NE(inspection.device.targetList(), nullptr);
+    for (Param* item : inspection.device.targetList()->children()) {
+        inspection.device.setValue(item->objectName());
+        const auto* ut = static_cast<zor::device::UT*>(item);
+        SCOPED_TRACE(item->objectName().toStdString());
+        EXPECT_EQ(unsigned(inspection.paAllowedActiveChannelQty->get()), unsigned(ut->pa->activeChannelQty->get()));
+        EXPECT_EQ(unsigned(inspection.paAllowedVirtualChannelQty->get()), 128u);
+        const bool oneByte = ut->bucketSize->get().value() == 1;
+        EXPECT_EQ(int(inspection.dataRes.get().value()), oneByte ? 0 : 1);
+    }
+    QString reason(QLatin1String(""));
+    EXPECT_EQ(inspection.dataRes.validate(reason), 2);
 }
