@@ -54,8 +54,8 @@ ProfileMap parse(const QByteArray& bytes)
 {
     ProfileMap map;
     QString section;
-    const QString text = QString::fromUtf8(bytes);
-    QTextStream stream(const_cast<QString*>(&text), QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(bytes);
+    QTextStream stream(&text, QIODevice::ReadOnly);
     QString line;
     while (stream.readLineInto(&line)) {
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
