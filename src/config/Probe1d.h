@@ -10,17 +10,14 @@ class Probe1d : public Probe
     ZOR_PARAM_TYPE_NAMES(Probe1d, Probe)
 
 public:
-    Probe1d(param::Param* parent, const QString& name)
-        : Probe1d(parent, name, false)
-    {}
-    ~Probe1d() override = default;
+    Probe1d(param::Param* parent, const QString& name);
+    ~Probe1d() override;
 
     int classType() const override { return 1; }
+    bool isEnabled(const Param* child = nullptr) const override { return Probe::isEnabled(child); }
 
 protected:
-    Probe1d(param::Param* parent, const QString& name, bool mono)
-        : Probe(parent, name, mono)
-    {}
+    Probe1d(param::Param* parent, const QString& name, bool mono);
 };
 
 } // namespace zor::config

@@ -33,12 +33,31 @@ namespace {
 [[maybe_unused]] const bool registryBuilt = (param::FactoryT<Wedge>::instance(), true);
 } // namespace
 
+Wedge::WedgeNotFoundException::WedgeNotFoundException(const QString& probeName)
+    : zor::Exception(QStringLiteral("Probe %1 currently has no wedge!").arg(probeName), zor::Exception::StorageError)
+{}
+
+Wedge::WedgeNotFoundException::~WedgeNotFoundException() = default;
+
 Wedge::Wedge(param::Param* parent, const QString& name)
     : PolymorphicParamGroup(parent, name)
     , type(this, QStringLiteral("type"))
+    , length(this, QStringLiteral("length"), datatype::Length(0), true)
+    , probeSideDistance(this, QStringLiteral("probeSideDistance"), datatype::Length(0), true)
 {}
 
 Wedge::~Wedge() = default;
+
+bool Wedge::fillFlcWedge(flc::ProbeSetup& /*setup*/) const
+{
+    // No wedge geometry yet: the block stays zero.
+    return true;
+}
+
+param::TransformStack Wedge::probeTransform(param::Context /*context*/) const
+{
+    return param::TransformStack::identity();
+}
 
 unsigned Wedge::elementVersion() const
 {

@@ -1,8 +1,15 @@
 #pragma once
 
 #include "param/FactoryT.h"
+#include "param/LeafInput.h"
 #include "param/LeafTEnum.h"
 #include "param/PolymorphicParamGroup.h"
+#include "param/TransformStack.h"
+#include "ptwutils/lib/Exception.h"
+
+namespace zor::flc {
+struct ProbeSetup;
+}
 
 namespace zor::config {
 
@@ -16,12 +23,28 @@ class Wedge : public param::PolymorphicParamGroup<WedgeTypeValue>
 public:
     using Type = LeafType;
 
+    // A probe whose holder has no wedge (level 4).
+    class WedgeNotFoundException : public zor::Exception
+    {
+    public:
+        explicit WedgeNotFoundException(const QString& probeName);
+        ~WedgeNotFoundException() override;
+    };
+
     Wedge(param::Param* parent, const QString& name);
     ~Wedge() override;
 
     unsigned elementVersion() const override;
 
+    // Writes the wedge block of the focal-law record; false when the wedge cannot describe itself. The probe's
+    // block is written before.
+    virtual bool fillFlcWedge(flc::ProbeSetup& setup) const;
+    // The frame of the probe mounted on this wedge.
+    virtual param::TransformStack probeTransform(param::Context context) const;
+
     Type type;
+    param::LeafInput<datatype::Length> length;
+    param::LeafInput<datatype::Length> probeSideDistance;
 };
 
 } // namespace zor::config

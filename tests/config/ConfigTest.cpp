@@ -157,9 +157,10 @@ TEST(ConfigTest, unsupportedProductIsReportedOnEveryComputationAndReadAsLumet)
     const int logLevel = HLogger::runTimeLevel();
     HLogger::setRunTimeLevel(HLogger::Trace);
     {
+        // The probes read the product's profile while the configuration is built.
+        ErrorStreamCapture errors;
         const OpenFile open(QStringLiteral("file1"), QStringLiteral("zz9"));
         Config& config = open.file->config();
-        ErrorStreamCapture errors;
         {
             Transaction guard;
             EXPECT_EQ(config.productMap().get(), zor::products::settings(QStringLiteral("lumet")));

@@ -48,7 +48,37 @@ TEST(SkeletonsTest, configurationPartsHaveTheirKeysInOrder)
     EXPECT_EQ(keysOf(config.inspection()), (QStringList{"device", "voltagePA", "voltageMono", "dataRes",
                                                         "paAllowedActiveChannelQty", "paAllowedVirtualChannelQty"}));
     Probe* probe = config.probes()[0u];
-    EXPECT_EQ(keysOf(*probe), (QStringList{"index", "type", "wedge"}));
+    EXPECT_EQ(keysOf(*probe), (QStringList{"index",
+                                           "type",
+                                           "isMonoDualCrystal",
+                                           "shape",
+                                           "userType",
+                                           "connector",
+                                           "manufacturer",
+                                           "frequency",
+                                           "model",
+                                           "serial",
+                                           "lastCalibration",
+                                           "pulseType",
+                                           "pulseWidth",
+                                           "elementSizeDim1",
+                                           "elementSizeDim2",
+                                           "elementOffsetDim1",
+                                           "elementOffsetDim2",
+                                           "elementPitchDim1",
+                                           "elementPitchDim2",
+                                           "nbElementsDim1",
+                                           "nbElementsDim2",
+                                           "nbElements",
+                                           "firstElement",
+                                           "width",
+                                           "length",
+                                           "elementLayout",
+                                           "elementActMask",
+                                           "wedgePos",
+                                           "flcProbeWedge3D",
+                                           "name",
+                                           "wedge"}));
     EXPECT_EQ(probe->wedge()->typeName(), QStringLiteral("config::WedgeNone"));
     EXPECT_EQ(keysOf(*config.scans()[0u]),
               (QStringList{"index", "type", "probeNameTx", "probeNameRx", "focalisation"}));
