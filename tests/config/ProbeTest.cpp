@@ -9,6 +9,7 @@
 #include "config/ProbeMonoCircular.h"
 #include "config/WedgePosition.h"
 #include "flc/ProbeSetup.h"
+#include "param/FactoryT.h"
 #include "param/ParamDoc.h"
 #include "ptwutils/lib/HLogger.h"
 
@@ -49,6 +50,27 @@ double widthOf(const Probe& probe)
     Transaction guard;
     return probe.width->get().value();
 }
+
+// A wedge whose two heights differ without a cut angle, which the focal-law library refuses.
+class UnevenWedge : public Wedge
+{
+    ZOR_PARAM_TYPE_NAMES(UnevenWedge, Wedge)
+
+public:
+    using Wedge::Wedge;
+    int classType() const override { return 2; }
+    bool fillFlcWedge(zor::flc::ProbeSetup& setup) const override
+    {
+        setup.wedge.height = 10;
+        setup.wedge.backHeight = 5;
+        return true;
+    }
+};
+
+[[maybe_unused]] const bool unevenRegistered =
+    (zor::param::FactoryT<Wedge>::instance().registerClass(UnevenWedge::staticTypeName(),
+                                                           &zor::param::createParam<UnevenWedge>),
+     true);
 
 } // namespace
 
@@ -280,6 +302,28 @@ TEST(ProbeTest, probeOnWedgeGeometryHasOnePointPerElement)
     EXPECT_NE(probe->flcProbeWedge3D->validate(reason), 0) << reason.toStdString();
     probe->nbElementsDim1->setValue(zor::BaseType<unsigned int>(16u));
     EXPECT_EQ(probe->flcProbeWedge3D->get().elements.size(), 16);
+    guard.validateAndCommitOrCancel();
+}
+
+TEST(ProbeTest, refusedGeometryIsLoggedAndLeavesNoPoints)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    Probe* probe = probeAt(open.file->config(), 0);
+    ASSERT_EQ(probe->flcProbeWedge3D->get().elements.size(), 32);
+    const int level = HLogger::runTimeLevel();
+    HLogger::setRunTimeLevel(HLogger::Trace);
+    {
+        ErrorCapture errors;
+        probe->wedgeHolder->replaceChild(probe->wedge(), UnevenWedge::staticTypeName());
+        EXPECT_TRUE(probe->flcProbeWedge3D->get().elements.isEmpty());
+        EXPECT_EQ(errors.count("virtual bool FlcProbeWedge3D::recalculate() constHFlcProbe ctor exception: "), 1)
+            << errors.text();
+    }
+    HLogger::setRunTimeLevel(level);
+    QString reason(QLatin1String(""));
+    EXPECT_EQ(probe->flcProbeWedge3D->validate(reason), 0);
+    EXPECT_EQ(reason, QStringLiteral("Probe or Wedge is not valid."));
     guard.validateAndCommitOrCancel();
 }
 
