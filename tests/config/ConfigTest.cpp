@@ -303,3 +303,46 @@ TEST(ConfigTest, fullAperturePulseReceiveFollowsTheSelectedDescription)
             << ut->objectName().toStdString();
     }
 }
+
+TEST(ConfigTest, configurationWithEveryProbeKindRoundTripsThroughParameterXml)
+{
+    const OpenFile first(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    const OpenFile second(QStringLiteral("file2"), QStringLiteral("arvixplus"));
+    QByteArray saved;
+    {
+        Transaction guard;
+        Config& config = first.file->config();
+        config.scans().clear();
+        config.probes().clear();
+        for (const char* kind : {"config::Probe1d", "config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular",
+                                 "config::ProbeMonoCircular", "config::Probe1d"})
+            config.probes().addNewItem(QString::fromLatin1(kind));
+        config.probes()[4u]->isMonoDualCrystal.setValue(zor::BaseType<bool>(true));
+        std::bitset<128> mask;
+        mask.set(0).set(5).set(31);
+        config.probes()[5u]->elementActMask->store(mask);
+        config.probes()[1u]->elementActMask->store(std::bitset<128>().set().reset(127));
+        config.probes()[2u]->model.setValue(zor::BaseType<QString>(QStringLiteral("M-1")));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        Transaction guard;
+        saved = ParamDoc(&first.file->config(), ParamDoc::normal).toByteArray();
+    }
+    {
+        Transaction guard;
+        ParamDoc doc;
+        doc.fromByteArray(saved);
+        doc.applyTo(&second.file->config());
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    Transaction guard;
+    Config& copy = second.file->config();
+    ASSERT_EQ(copy.probes().children().size(), 6);
+    EXPECT_EQ(copy.probes()[4u]->userType.get().value(), zor::enums::Probe::UserType::DUAL_CRYSTAL);
+    EXPECT_EQ(int(copy.probes()[4u]->connector.get().value()), zor::enums::Probe::Connector::CH_B_TX_RX);
+    EXPECT_EQ(copy.probes()[5u]->elementActMask->get(), std::bitset<128>().set(0).set(5).set(31));
+    const QByteArray again = ParamDoc(&copy, ParamDoc::normal).toByteArray();
+    EXPECT_EQ(again, saved);
+    EXPECT_EQ(ParamDoc(&copy, ParamDoc::normal).toByteArray(), again);
+}
