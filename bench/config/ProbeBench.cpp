@@ -1,0 +1,140 @@
+// The probes of a configuration: applying the parameter XML of a six-probe configuration beside the bare DOM parse
+// of its bytes, and a change of a probe's kind beside writing and reading that probe's element.
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/FileList.h"
+#include "config/Prefs.h"
+#include "config/ProbeList.h"
+#include "config/ScanList.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/ParamDoc.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zor::config;
+using zor::param::ParamDoc;
+using zor::param::Transaction;
+
+namespace {
+
+File* g_file = nullptr;
+QByteArray g_sixProbes;
+
+Config& config()
+{
+    return g_file->config();
+}
+
+void buildSixProbes()
+{
+    Transaction guard;
+    config().scans().clear();
+    config().probes().clear();
+    for (const char* kind : {"config::Probe1d", "config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular",
+                             "config::ProbeMonoCircular", "config::Probe1d"})
+        config().probes().addNewItem(QString::fromLatin1(kind));
+    config().probes()[4u]->isMonoDualCrystal.setValue(zor::BaseType<bool>(true));
+    guard.validateAndCommitOrCancel();
+    g_sixProbes = ParamDoc(&config(), ParamDoc::normal).toByteArray(-1);
+}
+
+void bareParse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QDomDocument doc;
+        benchmark::DoNotOptimize(doc.setContent(g_sixProbes));
+    }
+    state.SetBytesProcessed(state.iterations() * g_sixProbes.size());
+}
+BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
+
+// Every round changes the model of every probe, so that the document is applied, validated and committed.
+void applyConfiguration(benchmark::State& state)
+{
+    QByteArray other = g_sixProbes;
+    other.replace("<model", "<model leafValue=\"X\"");
+    bool flip = false;
+    for (auto _ : state) {
+        ParamDoc doc;
+        doc.fromByteArray(flip ? g_sixProbes : other);
+        if (!doc.applyWhole(&config()))
+            state.SkipWithError("document refused");
+        flip = !flip;
+    }
+    state.SetBytesProcessed(state.iterations() * g_sixProbes.size());
+}
+BENCHMARK(applyConfiguration)->Unit(benchmark::kMillisecond);
+
+void writeAndReadProbe(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Transaction guard;
+        Probe* probe = config().probes()[0u];
+        ParamDoc doc(probe, ParamDoc::normal);
+        probe->fromElement(doc.documentElement());
+        guard.validateAndCommitOrCancel();
+    }
+}
+BENCHMARK(writeAndReadProbe)->Unit(benchmark::kMillisecond);
+
+// From a linear array to a mono probe and back: two replacements per round.
+void changeKind(benchmark::State& state)
+{
+    using UserType = zor::enums::Probe::UserType;
+    for (auto _ : state) {
+        for (const UserType::E kind : {UserType::MONO_SQUARE, UserType::PHASED_ARRAY_1D}) {
+            Transaction guard;
+            config().probes()[0u]->userType.setValue(ProbeUserTypeValue(kind));
+            guard.validateAndCommitOrCancel();
+        }
+    }
+}
+BENCHMARK(changeKind)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    zor::hcl::init();
+    zor::param::System::create();
+    zor::param::Param* root = zor::param::System::instance();
+    zor::device::List::create(root, QStringLiteral("dev"));
+    FileList::createInstance(root, QStringLiteral("files"));
+    Prefs::createInstance(root, QStringLiteral("prefs"));
+    Config::Init();
+    {
+        Transaction guard;
+        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
+    }
+    buildSixProbes();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    {
+        Transaction guard;
+        FileList::instance()->removeChild(g_file);
+    }
+    Config::DeInit();
+    zor::param::Prefs::destroy();
+    FileList::destroyInstance();
+    zor::device::List::destroy();
+    {
+        Transaction guard;
+        delete zor::param::System::instance();
+    }
+    zor::hcl::cleanup();
+    return 0;
+}
