@@ -80,6 +80,8 @@ TEST(ProbeListTest, olderClassNamesReadAsTheCurrentKinds)
          {"config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular", "config::Probe2d"}},
         {"2", {"config::Probe", "config::ProbeMono"}, {"config::Probe2d", "config::ProbeMono"}},
         {"3", {"config::Probe1d", "config::ProbeMonoCircular"}, {"config::Probe1d", "config::ProbeMonoCircular"}},
+        // A version that is no number counts as the first one.
+        {"x", {"config::ProbeMonoSquare"}, {"config::ProbeMono"}},
     };
     for (const Case& c : cases) {
         const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
