@@ -1278,7 +1278,13 @@ Wedge* Probe::wedge() const
 math::Point3d Probe::lastElementOnCurvedContact() const
 {
     param::Transaction guard;
-    const flc::ElementGeometry& last = flcProbeWedge3D->get().elements.last();
+    const QVector<flc::ElementGeometry>& elements = flcProbeWedge3D->get().elements;
+    if (elements.isEmpty()) {
+        throw zor::Exception(path() +
+                                 QStringLiteral(".lastElementOnCurvedContact(): the probe has no element geometry"),
+                             zor::Exception::Misuse);
+    }
+    const flc::ElementGeometry& last = elements.last();
     const math::Point3d p = last.centre;
     const double radius = Config::configOf(this)->part().radius.get().value();
     const double h = wedge()->length.get().value() / 2;

@@ -319,6 +319,7 @@ TEST(ProbeTest, refusedGeometryIsLoggedAndLeavesNoPoints)
         EXPECT_TRUE(probe->flcProbeWedge3D->get().elements.isEmpty());
         EXPECT_EQ(errors.count("virtual bool FlcProbeWedge3D::recalculate() constHFlcProbe ctor exception: "), 1)
             << errors.text();
+        EXPECT_THROW(probe->lastElementOnCurvedContact(), zor::Exception);
     }
     HLogger::setRunTimeLevel(level);
     QString reason(QLatin1String(""));
