@@ -2,7 +2,8 @@
 
 #include <pthread.h>
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zor::sync {
 
@@ -14,8 +15,7 @@ public:
         : m_previous(-1)
     {
         const int result = pthread_setcancelstate(state, &m_previous);
-        assert(!result);
-        (void)result;
+        check(result);
     }
 
     ~CancelStateGuard()
@@ -32,12 +32,20 @@ public:
     {
         int ignored = 0;
         const int result = pthread_setcancelstate(m_previous, &ignored);
-        assert(!result);
-        (void)result;
+        check(result);
         m_previous = -1;
     }
 
 private:
+    // Checked in every build, not only with assertions on: a thread must not go on with a state it did not ask for.
+    static void check(int result)
+    {
+        if (result != 0) {
+            std::fprintf(stderr, "zor::sync::CancelStateGuard: pthread_setcancelstate: Assertion `!result' failed.\n");
+            std::abort();
+        }
+    }
+
     int m_previous;
 };
 

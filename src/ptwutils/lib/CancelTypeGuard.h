@@ -2,7 +2,8 @@
 
 #include <pthread.h>
 
-#include <cassert>
+#include <cstdio>
+#include <cstdlib>
 
 namespace zor::sync {
 
@@ -15,8 +16,7 @@ public:
         : m_previous(-1)
     {
         const int result = pthread_setcanceltype(type, &m_previous);
-        assert(!result);
-        (void)result;
+        check(result);
     }
 
     ~CancelTypeGuard()
@@ -33,12 +33,20 @@ public:
     {
         int ignored = 0;
         const int result = pthread_setcanceltype(m_previous, &ignored);
-        assert(!result);
-        (void)result;
+        check(result);
         m_previous = -1;
     }
 
 private:
+    // Checked in every build, not only with assertions on: a thread must not go on with a type it did not ask for.
+    static void check(int result)
+    {
+        if (result != 0) {
+            std::fprintf(stderr, "zor::sync::CancelTypeGuard: pthread_setcanceltype: Assertion `!result' failed.\n");
+            std::abort();
+        }
+    }
+
     int m_previous;
 };
 

@@ -55,6 +55,16 @@ TEST(CancelGuardTest, restoredGuardLeavesALaterChangeAlone)
     pthread_setcanceltype(PTHREAD_CANCEL_DEFERRED, nullptr);
 }
 
+// The check holds in the default build too, where assert() is compiled out.
+TEST(CancelGuardDeathTest, refusedTypeOrStateEndsTheProgram)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH({ CancelTypeGuard guard(12345); },
+                 "CancelTypeGuard: pthread_setcanceltype: Assertion `!result' failed");
+    EXPECT_DEATH({ CancelStateGuard guard(12345); },
+                 "CancelStateGuard: pthread_setcancelstate: Assertion `!result' failed");
+}
+
 TEST(CancelGuardTest, stateGuardRestoresThePreviousStateOnDestruction)
 {
     {
