@@ -211,6 +211,7 @@ void Master::beginTrig()
     Q_EMIT bufferFrameUsedChanged(0);
     Q_EMIT latestCompletedFrameIdChanged(0);
     setStatus(Running);
+    m_workerDone = false;
     const int result = pthread_create(&m_thread, nullptr, &Master::threadEntry, this);
     if (result != 0) {
         setStatus(Idle);
@@ -239,14 +240,16 @@ void Master::threadCleanup(void* master)
     } catch (...) {
         qCritical("%s endAcquisition: unknown exception", scanThreadSignature);
     }
-    QMetaObject::invokeMethod(self, "reapThread", Qt::QueuedConnection, Q_ARG(pthread_t, pthread_self()));
     // A loop that failed before it started must not leave beginTrig() waiting.
     try {
         self->m_start.post();
     } catch (...) {
     }
-    // Last: an idle device may be started again at once.
+    // An idle device may be started again at once. The reaping is queued only after the status, so that it finds
+    // the worker with nothing left to do but return, whichever of the two the owner thread sees first.
     self->setStatus(Idle);
+    self->m_workerDone = true;
+    QMetaObject::invokeMethod(self, "reapThread", Qt::QueuedConnection, Q_ARG(pthread_t, pthread_self()));
 }
 
 void* Master::ScanThread()
@@ -333,8 +336,8 @@ void Master::endAcquisition()
 
 void Master::reapThread(pthread_t thread)
 {
-    // Only a finished worker: a newer acquisition's thread may carry the same handle.
-    if (!m_threadJoinable || !pthread_equal(thread, m_thread) || status() != Idle)
+    // Only a finished worker: a newer acquisition's thread may carry the same handle while it runs.
+    if (!m_threadJoinable || !pthread_equal(thread, m_thread) || !m_workerDone)
         return;
     joinWorker();
 }

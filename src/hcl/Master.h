@@ -105,6 +105,8 @@ protected:
     void shutdownAcquisition();
     // Refuses a configuration change while the worker reads the configuration.
     void checkNotAcquiring(const char* method) const;
+    // A worker thread was started and has not been joined yet.
+    bool workerJoinable() const { return m_threadJoinable; }
 
     const zor::sync::CondVarBool& triggerPaused() const { return m_triggerPaused; }
     const zor::sync::CondVarT<unsigned long long>& readerPosition() const { return m_readerPosition; }
@@ -124,7 +126,8 @@ private:
     bool m_slotBeingWritten = false;      // guarded by the reader-position mutex
     zor::sync::CondVarT<unsigned long long> m_readerPosition{"HCL reader pos w/condvar"};
     pthread_t m_thread{};
-    bool m_threadJoinable = false; // owner thread only
+    bool m_threadJoinable = false;         // owner thread only
+    std::atomic<bool> m_workerDone{false}; // the worker has ended its acquisition and is about to return
     std::vector<ScanRecord> m_scans;
     EncoderTrigConfig m_encoderTrigConfig{};
     int m_trigMode = 2;

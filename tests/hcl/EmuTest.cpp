@@ -28,6 +28,7 @@ using zor::hcl::ScanBaseConfig;
 using zor::hcl::test::codedSample;
 using zor::hcl::test::FrameReader;
 using zor::hcl::test::scanConfig;
+using zor::hcl::test::threadCount;
 using zor::hcl::test::writeSampleFile;
 using zor::test::waitFor;
 
@@ -359,13 +360,32 @@ TEST_F(EmuTest, encoderModeDeliversSporadicFrames)
 TEST_F(EmuTest, destroyingAnAcquiringEmulatorEnds)
 {
     writeSamples(3, 200, 2);
+    const int before = threadCount();
     auto emu = std::make_unique<Emu>("emu-t", "t");
     emu->addScan(scanConfig(1, 100));
     emu->setTrigMode(2);
     emu->beginTrig();
     emu->frame(1);
-    emu.reset();
-    SUCCEED();
+    emu.reset(); // must not hang or leave a thread behind
+    QCoreApplication::processEvents();
+    // The kernel may list a joined thread a moment longer.
+    EXPECT_TRUE(waitFor([&] { return threadCount() <= before; }));
+}
+
+TEST_F(EmuTest, stoppedEmulatorsWorkerIsJoinedByTheEventLoop)
+{
+    struct ProbedEmu : Emu
+    {
+        using Emu::Emu;
+        using Master::workerJoinable;
+    };
+    writeSamples(3, 200, 2);
+    ProbedEmu emu("emu-t", "t");
+    emu.addScan(scanConfig(1, 100));
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        acquire(emu, 2);
+        EXPECT_TRUE(waitFor([&] { return !emu.workerJoinable(); }, 2000)) << cycle;
+    }
 }
 
 TEST(EmuSampleFileTest, theGeneratedSampleFileIsFoundAndHoldsPlausibleAScans)

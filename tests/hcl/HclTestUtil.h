@@ -5,6 +5,7 @@
 #include "hcl/ScanBaseConfig.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -42,6 +43,12 @@ inline bool writeSampleFile(const QString& path, qint32 rows, qint32 columns, qi
             }
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The threads the process runs now: a worker that was joined, or ended, is no longer among them.
+inline int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
 }
 
 inline qint16 codedSample(int f, int r, int c)

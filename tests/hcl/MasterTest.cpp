@@ -24,6 +24,7 @@ using zor::hcl::FrameData;
 using zor::hcl::Master;
 using zor::hcl::ScanAcqConfig;
 using zor::hcl::test::scanConfig;
+using zor::hcl::test::threadCount;
 using zor::test::waitFor;
 
 namespace {
@@ -36,7 +37,12 @@ public:
         : Master(name, QStringLiteral("profile"))
         , m_memory(memory)
     {}
-    ~TestMaster() override { shutdownAcquisition(); }
+    ~TestMaster() override
+    {
+        shutdownAcquisition();
+        if (joinableAtEnd)
+            *joinableAtEnd = workerJoinable();
+    }
 
     void setEncoderPositions(const int*, const int*) override {}
     void encoderPositions(int*, int*) const override {}
@@ -49,7 +55,10 @@ public:
     bool acquireWaitsForSlot = true;
     int failAt = 0;
 
+    bool* joinableAtEnd = nullptr;
+
     using Master::checkStart;
+    using Master::workerJoinable;
 
 protected:
     void acquireFrame() override
@@ -317,7 +326,12 @@ TEST(MasterLifecycleTest, runsFramesFromOneAndStopsAfterTheReaderReleases)
     TestMaster master;
     master.addScan(scanConfig(1, 100));
     master.setTrigMode(0);
-    QSignalSpy status(&master, &Device::statusChanged);
+    // Queued into this thread: the worker signals the end after the status can already be read.
+    qRegisterMetaType<Device::Status>();
+    QVector<int> states;
+    QObject context;
+    QObject::connect(
+        &master, &Device::statusChanged, &context, [&](Device::Status s) { states << int(s); }, Qt::QueuedConnection);
     zor::hcl::test::FrameReader reader(master);
     reader.releaseAtEnd = false;
     master.beginTrig();
@@ -333,10 +347,7 @@ TEST(MasterLifecycleTest, runsFramesFromOneAndStopsAfterTheReaderReleases)
     ASSERT_TRUE(waitFor([&] { return master.status() == Device::Idle; }));
     EXPECT_EQ(master.latestCompletedFrameId(), 0u);
     EXPECT_EQ(master.m_ring.value(0), QByteArray::number(1));
-    qRegisterMetaType<Device::Status>();
-    QVector<int> states;
-    for (const auto& args : status)
-        states << args.at(0).toInt();
+    waitFor([&] { return states.size() >= 3; });
     EXPECT_EQ(states, (QVector<int>{Device::Running, Device::Stopping, Device::Idle}));
 }
 
@@ -475,6 +486,7 @@ TEST(MasterLifecycleTest, releaseStopsARunningAcquisition)
 
 TEST(MasterLifecycleTest, destroyingADeviceWhoseWorkerWaitsForItsReaderEnds)
 {
+    const int before = threadCount();
     auto master = std::make_unique<TestMaster>();
     master->addScan(scanConfig(1, 100));
     master->setTrigMode(0);
@@ -484,19 +496,72 @@ TEST(MasterLifecycleTest, destroyingADeviceWhoseWorkerWaitsForItsReaderEnds)
     ASSERT_TRUE(waitFor([&] { return reader.frames.size() >= 2; }));
     master->stopTrig();
     EXPECT_EQ(master->status(), Device::Stopping);
+    bool joinable = true;
+    master->joinableAtEnd = &joinable;
     master.reset(); // must not hang or leave a thread behind
-    SUCCEED();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(joinable);
+    // The kernel may list a joined thread a moment longer.
+    EXPECT_TRUE(waitFor([&] { return threadCount() <= before; }));
 }
 
 TEST(MasterLifecycleTest, destroyingARunningDeviceEnds)
 {
+    const int before = threadCount();
     auto master = std::make_unique<TestMaster>();
     master->addScan(scanConfig(1, 100));
     master->setTrigMode(2);
     master->beginTrig();
     master->frame(1); // a reader that never releases
+    bool joinable = true;
+    master->joinableAtEnd = &joinable;
     master.reset();
-    SUCCEED();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(joinable);
+    // The kernel may list a joined thread a moment longer.
+    EXPECT_TRUE(waitFor([&] { return threadCount() <= before; }));
+}
+
+// Whichever the owner thread sees first, the queued reaping or the idle status, the event loop joins the
+// finished worker: none is left to the next start or to the destructor.
+TEST(MasterLifecycleTest, finishedWorkerIsJoinedByTheEventLoopInEveryCycle)
+{
+    const int before = threadCount();
+    TestMaster master;
+    master.addScan(scanConfig(1, 100));
+    master.setTrigMode(2);
+    for (int cycle = 0; cycle < 300; ++cycle) {
+        master.beginTrig();
+        EXPECT_TRUE(master.workerJoinable());
+        master.stopTrig();
+        ASSERT_TRUE(waitFor([&] { return master.status() == Device::Idle; })) << cycle;
+        ASSERT_TRUE(waitFor([&] { return !master.workerJoinable(); }, 2000)) << cycle;
+    }
+    // The kernel may list a joined thread a moment longer.
+    EXPECT_TRUE(waitFor([&] { return threadCount() <= before; }));
+}
+
+// A reaping queued by an earlier worker leaves a newer one that runs alone.
+TEST(MasterLifecycleTest, lateReapingOfAnEarlierWorkerLeavesARunningOneAlone)
+{
+    TestMaster master;
+    master.addScan(scanConfig(1, 100));
+    master.setTrigMode(2);
+    master.beginTrig();
+    master.stopTrig();
+    // Without the event loop, so that the queued reaping stays queued.
+    for (int i = 0; i < 5000 && master.status() != Device::Idle; ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(master.status(), Device::Idle);
+    // Started again before the queued reaping ran: the start joins the finished worker itself.
+    master.beginTrig();
+    EXPECT_TRUE(master.workerJoinable());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(master.workerJoinable());
+    EXPECT_EQ(master.status(), Device::Running);
+    master.stopTrig();
+    ASSERT_TRUE(waitFor([&] { return master.status() == Device::Idle; }));
+    EXPECT_TRUE(waitFor([&] { return !master.workerJoinable(); }));
 }
 
 TEST(MasterLifecycleTest, encoderLoopAcquiresAfterEachTimeout)
