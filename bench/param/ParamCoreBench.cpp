@@ -2,6 +2,7 @@
 // lock/unlock pair for the guard and the stamp, a bare QHash lookup for the child cache.
 #include "param/ChildNotFoundException.h"
 #include "param/Param.h"
+#include "param/ParamListT.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <mutex>
 
 using zor::param::Param;
+using zor::param::ParamListT;
 using zor::param::Transaction;
 
 static void uncontendedMutexPair(benchmark::State& state)
@@ -109,6 +111,52 @@ static void childLookupMiss(benchmark::State& state)
     }
 }
 BENCHMARK(childLookupMiss)->Arg(10)->Arg(100)->Arg(1000);
+
+namespace {
+
+struct TypedList
+{
+    std::unique_ptr<ParamListT<Param>> list;
+
+    explicit TypedList(int items)
+    {
+        Transaction trans;
+        list = std::make_unique<ParamListT<Param>>(nullptr, QStringLiteral("list"));
+        for (int i = 0; i < items; ++i)
+            new Param(list.get(), QStringLiteral("item%1").arg(i));
+    }
+    ~TypedList()
+    {
+        Transaction trans;
+        list.reset();
+    }
+};
+
+} // namespace
+
+// The items of a typed list seen as their class: a walk and a positional read, beside the by-name lookup above.
+static void typedListWalk(benchmark::State& state)
+{
+    TypedList tree(static_cast<int>(state.range(0)));
+    const ParamListT<Param>& list = *tree.list;
+    Transaction trans;
+    for (auto _ : state) {
+        for (Param* item : list.children())
+            benchmark::DoNotOptimize(item);
+    }
+}
+BENCHMARK(typedListWalk)->Arg(10)->Arg(100)->Arg(1000);
+
+static void typedListItemAt(benchmark::State& state)
+{
+    TypedList tree(static_cast<int>(state.range(0)));
+    const ParamListT<Param>& list = *tree.list;
+    const int last = static_cast<int>(state.range(0)) - 1;
+    Transaction trans;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.children().at(last));
+}
+BENCHMARK(typedListItemAt)->Arg(10)->Arg(1000);
 
 int main(int argc, char** argv)
 {

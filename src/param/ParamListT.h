@@ -5,6 +5,7 @@
 #include "param/Leaf.h"
 #include "param/ParamList.h"
 #include "param/ParamListItemSelection.h"
+#include "param/ParamListItems.h"
 #include "param/Transaction.h"
 
 #include <QList>
@@ -62,8 +63,9 @@ public:
 
     bool validateList(bool checkItems, QString& reason) const override
     {
-        for (const Param* item : children()) {
-            if (dynamic_cast<const T*>(item))
+        // The items as they are: one of another class must not be seen as a T first.
+        for (const Param* item : Param::children()) {
+            if (!item || dynamic_cast<const T*>(item))
                 continue;
             if (!reason.isNull()) {
                 reason = QStringLiteral("object: \"%1\", of type %2 cannot sit in a list of %3")
@@ -84,7 +86,7 @@ public:
     }
 
     // The items seen as T, without a copy.
-    const QList<T*>& children() const { return reinterpret_cast<const QList<T*>&>(Param::children()); }
+    ParamListItems<T> children() const { return ParamListItems<T>(Param::children()); }
     QList<Param*>& children() { return Param::children(); }
 };
 

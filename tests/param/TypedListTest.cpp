@@ -30,7 +30,8 @@ TEST(TypedListNamesTest, typeNamesAndPathsFollowTheDemangledClass)
         {ParamListT<kit::Scan>::staticTypePath(), list + QStringLiteral("[param::ParamListT<kit::Scan>]")},
         {ParamListT<LeafT<datatype::Percent>>::staticTypeName(),
          QStringLiteral("param::ParamListT<param::LeafT<datatype::Percent> >")},
-        {ParamListT<LeafT<datatype::Percent>>::staticElementTypeName(), QStringLiteral("param::LeafT<datatype::Percent>")},
+        {ParamListT<LeafT<datatype::Percent>>::staticElementTypeName(),
+         QStringLiteral("param::LeafT<datatype::Percent>")},
         {IndexedParamListT<session::CursorPos>::staticTypeName(),
          QStringLiteral("param::IndexedParamListT<session::CursorPos>")},
         {IndexedParamListT<session::CursorPos>::staticTypePath(),
@@ -70,7 +71,8 @@ TEST_F(TypedListTest, foreignItemIsRefusedNamingTheFirstOne)
     new Param(list, QStringLiteral("second"));
     QString reason(QLatin1String(""));
     EXPECT_FALSE(list->validateList(false, reason));
-    EXPECT_EQ(reason, QStringLiteral("object: \"stranger\", of type Param cannot sit in a list of param::testkit::Item"));
+    EXPECT_EQ(reason,
+              QStringLiteral("object: \"stranger\", of type Param cannot sit in a list of param::testkit::Item"));
     QString none;
     EXPECT_FALSE(list->validateList(false, none));
     EXPECT_TRUE(none.isNull());
@@ -92,6 +94,48 @@ TEST_F(TypedListTest, derivedItemsPassAndPositionErrorsNameTheIndex)
         EXPECT_TRUE(e.message().endsWith(QStringLiteral(".operator[2] out of bounds")));
     }
     EXPECT_THROW((*scans)[QStringLiteral("nobody")], ChildNotFoundException);
+}
+
+// An item class whose Param part does not sit at its start.
+struct Tag
+{
+    virtual ~Tag() = default;
+    int tag = 7;
+};
+
+class OffsetItem : public Tag, public Param
+{
+    ZOR_PARAM_TYPE_NAMES(OffsetItem, Param)
+
+public:
+    OffsetItem(Param* parent, const QString& name)
+        : Param(parent, name)
+    {}
+};
+
+TEST_F(TypedListTest, itemsAreSeenAsTheirClassWhereverItsParamPartSits)
+{
+    Transaction t;
+    auto* list = new ParamListT<OffsetItem>(root.get(), QStringLiteral("items"));
+    auto* a = new OffsetItem(list, QStringLiteral("a"));
+    auto* b = new OffsetItem(list, QStringLiteral("b"));
+    ASSERT_NE(static_cast<void*>(a), static_cast<void*>(static_cast<Param*>(a)));
+    const auto& items = std::as_const(*list).children();
+    EXPECT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0), a);
+    EXPECT_EQ(items[1], b);
+    EXPECT_EQ(items.last()->tag, 7);
+    EXPECT_EQ(items.indexOf(b), 1);
+    QList<OffsetItem*> walked;
+    for (OffsetItem* item : items)
+        walked << item;
+    EXPECT_EQ(walked, (QList<OffsetItem*>{a, b}));
+    EXPECT_EQ(QList<OffsetItem*>(items), walked);
+
+    new Param(list, QStringLiteral("stranger"));
+    QString reason(QLatin1String(""));
+    EXPECT_FALSE(list->validateList(false, reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("object: \"stranger\""))) << qPrintable(reason);
 }
 
 TEST_F(TypedListTest, listOfLeavesHasNoFactory)
