@@ -35,9 +35,15 @@ void Agent::timerEvent(QTimerEvent* event)
         QObject::timerEvent(event);
 }
 
+std::function<void(QObject*)>& Agent::creator()
+{
+    static std::function<void(QObject*)> create = [](QObject* parent) { new agent::Hcl(parent); };
+    return create;
+}
+
 void Agent::createAgents(QObject* parent)
 {
-    new agent::Hcl(parent);
+    creator()(parent);
 }
 
 void Agent::populateAll()

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 namespace zor::device {
 
 // Brings what another layer knows about the hardware into the device tree. Agents live in the device-manager
@@ -21,7 +23,10 @@ public:
     virtual void populate() = 0;
     virtual void timerCallback() {}
 
+    // Creates the agents through creator(), in the device-manager thread.
     static void createAgents(QObject* parent);
+    // What createAgents does: the built-in agents, unless a test puts its own in place.
+    static std::function<void(QObject* parent)>& creator();
     static void populateAll();
     static void deleteAllLater();
     static QList<Agent*>& registry();

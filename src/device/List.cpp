@@ -9,6 +9,7 @@
 
 #include <QThread>
 
+#include <exception>
 #include <limits>
 
 namespace zor::device {
@@ -26,19 +27,27 @@ public:
     }
 
     zor::sync::CondVarBool ready;
+    // Why the set-up failed; written before the flag is set, read after it was seen set.
+    std::exception_ptr failure;
 
 protected:
     void run() override
     {
-        // Nothing may leave a thread body.
+        // Nothing may leave a thread body. The flag is set on every way out of the set-up, so that the waiting
+        // constructor never outlives this thread; a failure goes to it instead of into the event loop.
         try {
             Agent::createAgents(this);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        try {
             ready.set(true);
         } catch (const std::exception& e) {
             HLogger::error(QStringLiteral("Exception received in zor::device::Manager::run ") +
                            QString::fromUtf8(e.what()));
         }
-        exec();
+        if (!failure)
+            exec();
         Agent::deleteAllLater();
         // The agents live in this thread: their deferred deletion runs before it ends.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -61,8 +70,17 @@ List::List(param::Param* parent, const QString& name)
     manager->moveToThread(manager);
     manager->start(QThread::LowPriority);
     theManager = manager;
-    manager->ready.waitUntil(true);
-    Agent::populateAll();
+    try {
+        manager->ready.waitUntil(true);
+        if (manager->failure)
+            std::rethrow_exception(manager->failure);
+        Agent::populateAll();
+    } catch (...) {
+        // Nothing of an unbuilt list runs on: the manager has left its set-up, so this wait is short.
+        stopManager();
+        theLocalDevice = nullptr;
+        throw;
+    }
 }
 
 List::~List()
