@@ -1,6 +1,7 @@
 #pragma once
 
 #include "param/LeafT.h"
+#include "param/LeafTEnum.h"
 #include "param/Watcher.h"
 
 namespace zor::param {
@@ -86,8 +87,30 @@ private:
     X(datatype::TravelLength)                                                                                          \
     X(datatype::Velocity)
 
+// The enumerations with computed leaves (compiled in LeafOutputEnum.cpp), besides the averaging class.
+#define ZOR_LEAF_OUTPUT_ENUMS(X)                                                                                       \
+    X(TravelMode)                                                                                                      \
+    X(viewoptions::Grids)                                                                                              \
+    X(viewoptions::Rulers)                                                                                             \
+    X(DataResolution)                                                                                                  \
+    X(PAUT)                                                                                                            \
+    X(Scan::IftGateType)                                                                                               \
+    X(Scan::Type)                                                                                                      \
+    X(Scan::UserType)                                                                                                  \
+    X(Weld::Type)                                                                                                      \
+    X(Probe::Class)                                                                                                    \
+    X(Probe::UserType)                                                                                                 \
+    X(Wedge::Type)                                                                                                     \
+    X(Encoder::AxisId)                                                                                                 \
+    X(Encoder::Trigger)                                                                                                \
+    X(ViewType)
+
 #define ZOR_LEAF_OUTPUT_EXTERN(Type) extern template class LeafOutput<Type>;
 ZOR_LEAF_OUTPUT_VALUE_TYPES(ZOR_LEAF_OUTPUT_EXTERN)
 #undef ZOR_LEAF_OUTPUT_EXTERN
+#define ZOR_LEAF_OUTPUT_ENUM_EXTERN(Scope) extern template class LeafOutput<EnumValueOf<enums::Scope>>;
+ZOR_LEAF_OUTPUT_ENUMS(ZOR_LEAF_OUTPUT_ENUM_EXTERN)
+#undef ZOR_LEAF_OUTPUT_ENUM_EXTERN
+extern template class LeafOutput<enums::Scan::Averaging::EClass>;
 
 } // namespace zor::param

@@ -17,7 +17,7 @@ class ParamDoc;
 // the values both classes share. The element of a group always carries its class.
 //
 // The members are defined in PolymorphicParamGroupImpl.h; a family defines familyClassName for its enum value type
-// and instantiates the template (and LeafOutput<EClass>) in its own unit.
+// and instantiates the template in its own unit (the computed leaf of EClass comes with the library).
 template <class EClass>
 class PolymorphicParamGroup : public Param
 {

@@ -31,9 +31,7 @@ QString PolymorphicParamGroup<kit::WedgeTypeValue>::familyClassName(int value)
     }
 }
 
-template class LeafOutput<kit::ScanTypeValue>;
 template class PolymorphicParamGroup<kit::ScanTypeValue>;
-template class LeafOutput<kit::WedgeTypeValue>;
 template class PolymorphicParamGroup<kit::WedgeTypeValue>;
 
 namespace {

@@ -180,6 +180,24 @@ TEST(LeafOutputRefusalTest, refusedValueIsWrittenInTheTypesTextForm)
          "/x.param::LeafOutput<datatype::Point>::setValue(1.5,-2,3) called!"},
         {[](Param* p) { return Fixed<datatype::Gain>(p, QStringLiteral("x")).setValue(datatype::Gain(-12.25)); },
          "/x.param::LeafOutput<datatype::Gain>::setValue(-12.25) called!"},
+        {[](Param* p) {
+             using Trigger = EnumValueOf<enums::Encoder::Trigger>;
+             return Fixed<Trigger>(p, QStringLiteral("x")).setValue(Trigger(enums::Encoder::Trigger::E(2)));
+         },
+         "/x.param::LeafOutput<Enum<enums::Encoder::Trigger::E, (enums::Encoder::Trigger::E)2, "
+         "&enums::Encoder::Trigger::strings> >"
+         "::setValue(enums::Encoder::Trigger::E::2(BAD)) called!"},
+        {[](Param* p) {
+             using Mode = EnumValueOf<enums::TravelMode>;
+             return Fixed<Mode>(p, QStringLiteral("x")).setValue(Mode(enums::TravelMode::HALF_TIME));
+         },
+         "/x.param::LeafOutput<Enum<enums::TravelMode::E, (enums::TravelMode::E)4, &enums::TravelMode::strings> >"
+         "::setValue(Half Time) called!"},
+        {[](Param* p) {
+             using Averaging = enums::Scan::Averaging::EClass;
+             return Fixed<Averaging>(p, QStringLiteral("x")).setValue(Averaging(enums::Scan::Averaging::E(1)));
+         },
+         "/x.param::LeafOutput<enums::Scan::Averaging::EClass>::setValue(over 2) called!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
