@@ -18,9 +18,9 @@ class LeafRTInput : public LeafT<T>
 public:
     using TType = T;
 
-    // The constructors with the display-unit companion flag come with the companions.
-    LeafRTInput(Param* parent, const QString& name, const TType& initial = TType())
-        : LeafT<T>(parent, name, initial)
+    // With withUi the leaf gets its display-unit companion, as a stored leaf does; types without one ignore it.
+    LeafRTInput(Param* parent, const QString& name, const TType& initial = TType(), bool withUi = false)
+        : LeafT<T>(parent, name, initial, withUi)
     {}
     ~LeafRTInput() override = default;
 

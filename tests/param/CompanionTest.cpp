@@ -4,7 +4,9 @@
 #include "param/FactoryT.h"
 #include "param/LeafInputAdj.h"
 #include "param/LeafOutput.h"
+#include "param/LeafRTInput.h"
 #include "param/LeafRef.h"
+#include "param/ParamDoc.h"
 #include "param/ParamList.h"
 #include "param/Transform.h"
 
@@ -73,6 +75,28 @@ TEST_F(CompanionTest, storedLeafWithUiKeepsItsValueAndTheCompanionStartsAtZero)
     EXPECT_EQ(x->oldValueString(), QStringLiteral("3"));
     EXPECT_DOUBLE_EQ(ui(x)->get().value(), 3.0);
     EXPECT_TRUE(ui(x)->dependencies().contains(unitSystem));
+}
+
+// As the encoder position's actual axis values are built.
+TEST_F(CompanionTest, runTimeInputWithUiFollowsTheUnitSystemAndIsStoredWithItsCompanionNowhere)
+{
+    Transaction guard;
+    auto* actual = new LeafRTInput<Position>(scan, QStringLiteral("scanAxisActual"), Position(25.4), true);
+    ASSERT_NE(actual->uiLeaf(), actual);
+    EXPECT_EQ(childNames(*actual), QStringList{QStringLiteral("scanAxisActual_ui")});
+    EXPECT_EQ(actual->uiLeaf()->leafType(), Leaf::UI);
+    EXPECT_DOUBLE_EQ(actual->get().value(), 25.4);
+    setImperial(true);
+    EXPECT_DOUBLE_EQ(ui(actual)->get().value(), 1.0);
+    EXPECT_EQ(ui(actual)->unit(), 8);
+
+    const QByteArray normal = ParamDoc(scan, ParamDoc::normal, 0).toByteArray(1);
+    EXPECT_FALSE(normal.contains("scanAxisActual")) << normal.constData();
+    const QByteArray debug = ParamDoc(scan, ParamDoc::debug, 0).toByteArray(1);
+    EXPECT_TRUE(debug.contains("<scanAxisActual ")) << debug.constData();
+
+    auto* plain = new LeafRTInput<Position>(scan, QStringLiteral("indexAxisActual"));
+    EXPECT_EQ(plain->uiLeaf(), plain);
 }
 
 TEST_F(CompanionTest, pointGetsAWorldCompanionThatRefusesWrites)
