@@ -10,6 +10,12 @@ namespace zor::hcl {
 
 class Device;
 
+// The sampling rates of the acquisition hardware, by clock-frequency code: 50, 62.5, 65, 100, 125 and 200 million
+// samples per second.
+const QString sampleRateNames[6] = {QStringLiteral("50_MSPS"),  QStringLiteral("62_5_MSPS"),
+                                    QStringLiteral("65_MSPS"),  QStringLiteral("100_MSPS"),
+                                    QStringLiteral("125_MSPS"), QStringLiteral("200_MSPS")};
+
 // Only the first of nested calls builds the devices (one emulated device per built-in hardware profile);
 // only the matching last cleanup() deletes them.
 void init();

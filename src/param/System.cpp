@@ -15,7 +15,7 @@ std::atomic<System*> rootInstance{nullptr};
 } // namespace
 
 System::System()
-    : Param(nullptr, QStringLiteral("System"))
+    : Param(nullptr, rootName)
 {}
 
 System::~System()

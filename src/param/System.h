@@ -4,6 +4,12 @@
 
 namespace zor::param {
 
+// The name of the root and of its three trees: the open files, the devices and the preferences.
+const QString rootName = QStringLiteral("System");
+const QString filesName = QStringLiteral("files");
+const QString devName = QStringLiteral("dev");
+const QString prefsName = QStringLiteral("prefs");
+
 // The process root "System"; absolute paths start below it.
 class System : public Param
 {

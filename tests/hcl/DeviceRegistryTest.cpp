@@ -211,3 +211,9 @@ TEST(HardwareProfileTest, layerVersions)
     EXPECT_TRUE(zor::hcl::version().startsWith("v"));
     EXPECT_EQ(zor::hcl::version(), zor::hcl::version());
 }
+
+TEST(HclConstantsTest, sampleRateNamesFollowTheClockFrequencyCodes)
+{
+    const QStringList names(std::begin(zor::hcl::sampleRateNames), std::end(zor::hcl::sampleRateNames));
+    EXPECT_EQ(names, (QStringList{"50_MSPS", "62_5_MSPS", "65_MSPS", "100_MSPS", "125_MSPS", "200_MSPS"}));
+}

@@ -50,6 +50,13 @@ TEST(SystemTest, rootExistsFromCreateUntilItIsDeleted)
     EXPECT_EQ(System::instance(), nullptr);
 }
 
+TEST(SystemTest, treesAreNamedFilesDevAndPrefs)
+{
+    EXPECT_EQ(rootName, QStringLiteral("System"));
+    EXPECT_EQ((QStringList{filesName, devName, prefsName}),
+              (QStringList{QStringLiteral("files"), QStringLiteral("dev"), QStringLiteral("prefs")}));
+}
+
 TEST(SystemTest, teardownDeliversPendingDeferredDeletionsBeforeTheTree)
 {
     Journal journal;
