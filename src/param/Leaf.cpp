@@ -115,7 +115,7 @@ QString Leaf::contentsString() const
     const QString text = valueString();
     if (u == datatype::NoUnit)
         return QCoreApplication::translate("List_Member", text.toUtf8().constData());
-    const QString symbol = datatype::unitSymbolText(u, false);
+    const QString symbol = datatype::unitSymbol(u, false);
     const bool attached = u == datatype::PercentUnit || u == datatype::Degree || u == datatype::DegreeCelsius;
     const QString pattern = attached ? QCoreApplication::translate("zor::param::Leaf", "%1%2")
                                      : QCoreApplication::translate("zor::param::Leaf", "%1 %2");

@@ -138,7 +138,7 @@ void LeafUI<T>::acceptForcedUnit(const int& unitCode)
         return;
     }
     if (!accepted)
-        throw Exception(this->path() + QStringLiteral(".forceUnit(") + unitSymbolText(unitCode, false) +
+        throw Exception(this->path() + QStringLiteral(".forceUnit(") + unitSymbol(unitCode, false) +
                             QStringLiteral(") invalid unit for ") + QLatin1String(word),
                         Exception::Misuse);
     m_forcedUnit = unitCode;

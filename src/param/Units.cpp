@@ -52,7 +52,7 @@ QString scaledText(double value, int scale, int code)
         const double rounded = std::copysign(std::floor(std::abs(scaled) * 100.0 + 0.5) / 100.0, scaled);
         number = QString::number(rounded, 'f', 2);
     }
-    return QCoreApplication::translate("Leaf", "%1 %2").arg(number, unitSymbolText(code, false));
+    return QCoreApplication::translate("Leaf", "%1 %2").arg(number, unitSymbol(code, false));
 }
 
 } // namespace
@@ -74,19 +74,12 @@ bool isUnitCode(int code)
     return code >= 0 && code < UnitCodeCount;
 }
 
-QString unitSymbol(int code)
-{
-    if (!isUnitCode(code))
-        return QString::number(code);
-    return unitSymbols().at(code);
-}
-
-QString unitSymbolText(const int& code, bool withSeparator)
+QString unitSymbol(int code, bool spaced)
 {
     if (!isUnitCode(code))
         return QString::number(code);
     QString symbol = QCoreApplication::translate("Unit", symbolSources[code]);
-    if (!withSeparator || code == NoUnit || code == PercentUnit || code == Degree || code == DegreeCelsius)
+    if (!spaced || code == NoUnit || code == PercentUnit || code == Degree || code == DegreeCelsius)
         return symbol;
     if (QGuiApplication::layoutDirection() == Qt::RightToLeft)
         return symbol + QLatin1Char(' ');

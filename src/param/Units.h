@@ -68,12 +68,10 @@ const QVector<QString>& unitSymbols();
 
 bool isUnitCode(int code);
 
-// The untranslated symbol of a code; a code outside the table gives its number, so a message can still name it.
-QString unitSymbol(int code);
-
-// The display symbol: translated in the context "Unit". With withSeparator, every code but 0, 26, 40 and 42 gets one
-// space on the side that faces the number in the application's layout direction.
-QString unitSymbolText(const int& code, bool withSeparator);
+// The display symbol: translated in the context "Unit". With spaced, every code but 0, 26, 40 and 42 gets one space
+// on the side that faces the number in the application's layout direction. A code outside the table gives its
+// number, so a message can still name it.
+QString unitSymbol(int code, bool spaced);
 
 // Byte counts and rates shown with the largest unit below 1500 of it (B to TB, B/s to GB/s).
 int dataSizeUnit(double bytes);

@@ -21,13 +21,13 @@ class DisplayUnitsTest : public UnitsTree
 
 TEST(UnitSymbolTest, spacingFollowsTheCodeAndTheLayoutDirection)
 {
-    EXPECT_EQ(unitSymbolText(Millimetre, true), QStringLiteral(" mm"));
-    EXPECT_EQ(unitSymbolText(Millimetre, false), QStringLiteral("mm"));
-    EXPECT_EQ(unitSymbolText(PercentUnit, true), QStringLiteral("%"));
-    EXPECT_EQ(unitSymbolText(Degree, true), QString::fromUtf8("°"));
-    EXPECT_EQ(unitSymbolText(Microsecond, false), QString::fromUtf8("µs"));
+    EXPECT_EQ(unitSymbol(Millimetre, true), QStringLiteral(" mm"));
+    EXPECT_EQ(unitSymbol(Millimetre, false), QStringLiteral("mm"));
+    EXPECT_EQ(unitSymbol(PercentUnit, true), QStringLiteral("%"));
+    EXPECT_EQ(unitSymbol(Degree, true), QString::fromUtf8("°"));
+    EXPECT_EQ(unitSymbol(Microsecond, false), QString::fromUtf8("µs"));
     QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-    EXPECT_EQ(unitSymbolText(Millimetre, true), QStringLiteral("mm "));
+    EXPECT_EQ(unitSymbol(Millimetre, true), QStringLiteral("mm "));
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

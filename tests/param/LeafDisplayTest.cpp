@@ -151,7 +151,8 @@ TEST(LeafDisplayTest, measuredTypesHaveTheirTraitsAndTexts)
         EXPECT_EQ(seen.traits.at(Leaf::Traits::Step), QVariant(1.0)) << r.type;
         EXPECT_EQ(seen.traits.at(Leaf::Traits::Decimals).userType(), int(QMetaType::Int)) << r.type;
         EXPECT_EQ(seen.traits.at(Leaf::Traits::Decimals).toInt(), r.decimals) << r.type;
-        EXPECT_EQ(datatype::unitSymbol(r.unit), seen.contentsString.mid(seen.valueString.size()).trimmed()) << r.type;
+        EXPECT_EQ(datatype::unitSymbol(r.unit, false), seen.contentsString.mid(seen.valueString.size()).trimmed())
+            << r.type;
     }
 }
 
@@ -317,16 +318,16 @@ TEST(LeafDisplayTest, textLeafIsBoundByItsLength)
 TEST(LeafDisplayTest, unitSymbols)
 {
     EXPECT_EQ(datatype::unitSymbols().size(), 54);
-    EXPECT_TRUE(datatype::unitSymbol(0).isEmpty());
-    EXPECT_TRUE(datatype::unitSymbol(1).isEmpty());
-    EXPECT_EQ(datatype::unitSymbol(4), QStringLiteral("mm/µs"));
-    EXPECT_EQ(datatype::unitSymbol(49), QStringLiteral("Ω"));
-    EXPECT_EQ(datatype::unitSymbol(53), QStringLiteral("spl/in"));
-    EXPECT_EQ(datatype::unitSymbol(54), QStringLiteral("54")) << "beyond the table: the code itself";
-    EXPECT_EQ(datatype::unitSymbolText(-3, true), QStringLiteral("-3"));
-    EXPECT_EQ(datatype::unitSymbolText(2, true), QStringLiteral(" mm"));
-    EXPECT_EQ(datatype::unitSymbolText(26, true), QStringLiteral("%"));
-    EXPECT_EQ(datatype::unitSymbolText(2, false), QStringLiteral("mm"));
+    EXPECT_TRUE(datatype::unitSymbol(0, false).isEmpty());
+    EXPECT_TRUE(datatype::unitSymbol(1, false).isEmpty());
+    EXPECT_EQ(datatype::unitSymbol(4, false), QStringLiteral("mm/µs"));
+    EXPECT_EQ(datatype::unitSymbol(49, false), QStringLiteral("Ω"));
+    EXPECT_EQ(datatype::unitSymbol(53, false), QStringLiteral("spl/in"));
+    EXPECT_EQ(datatype::unitSymbol(54, false), QStringLiteral("54")) << "beyond the table: the code itself";
+    EXPECT_EQ(datatype::unitSymbol(-3, true), QStringLiteral("-3"));
+    EXPECT_EQ(datatype::unitSymbol(2, true), QStringLiteral(" mm"));
+    EXPECT_EQ(datatype::unitSymbol(26, true), QStringLiteral("%"));
+    EXPECT_EQ(datatype::unitSymbol(2, false), QStringLiteral("mm"));
 }
 
 TEST(LeafDisplayTest, dataSizesAndRates)
