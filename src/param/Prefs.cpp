@@ -2,6 +2,8 @@
 
 #include "param/ChildNotFoundException.h"
 #include "param/ParamDoc.h"
+#include "param/ParamList.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 
 #include "ptwutils/lib/FileAccessor.h"
@@ -46,11 +48,17 @@ void reportCorrupted(const QString& details)
                      trPrefs("Error loading the system preferences file"), details);
 }
 
-// The brightness target is the first backlight element of the local device. The device tree offers none yet, so
-// the group is built the way it is for a device without backlight.
-LeafT<datatype::Percent>* backlightTarget(Param* /*prefs*/)
+// The brightness target: element 0 of the "backlight" list of the local device, the item "local" of the root's
+// device tree (this library lies below the device layer, so the device is found by name). An empty list raises
+// ChildNotFoundException.
+LeafT<datatype::Percent>* backlightTarget(Param* prefs)
 {
-    return nullptr;
+    const Param* devices = prefs->root()->findChild(devName);
+    Param* local = devices ? devices->findChild(QStringLiteral("local")) : nullptr;
+    if (!local)
+        throw zor::Exception(QStringLiteral("No local device exist"), zor::Exception::MissingChild);
+    auto* backlight = dynamic_cast<ParamList*>((*local)[QStringLiteral("backlight")]);
+    return backlight ? dynamic_cast<LeafT<datatype::Percent>*>((*backlight)[0u]) : nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "param/BaseType.h"
 #include "param/LeafInput.h"
+#include "param/LocalDevice.h"
 #include "param/MeasuredTypes.h"
 #include "param/Param.h"
 #include "param/ParamDoc.h"
@@ -100,10 +101,10 @@ public:
     PrefsScope()
     {
         Transaction guard;
-        device = new Param(nullptr, QStringLiteral("local"));
-        backlight = new Backlight(device);
-        prefs = new Prefs(nullptr, QStringLiteral("prefs"));
-        new Prefs::Brightness(prefs, backlight);
+        root = new Param(nullptr, QStringLiteral("root"));
+        device = new param::testkit::LocalDevice(root);
+        backlight = new Backlight(device->backlight);
+        prefs = new Prefs(root, QStringLiteral("prefs"));
         new param::LeafInput<datatype::Amplitude>(prefs, QStringLiteral("gain"), datatype::Amplitude(10.0));
         auto* display = new Param(prefs, QStringLiteral("display"));
         new param::LeafInput<datatype::Amplitude>(display, QStringLiteral("level"), datatype::Amplitude(50.0));
@@ -116,6 +117,7 @@ public:
         Transaction guard;
         delete prefs;
         delete device;
+        delete root;
     }
     PrefsScope(const PrefsScope&) = delete;
     PrefsScope& operator=(const PrefsScope&) = delete;
@@ -127,7 +129,8 @@ public:
         return ParamDoc(prefs, ParamDoc::normal, 0).toByteArray(1);
     }
 
-    Param* device;
+    Param* root;
+    param::testkit::LocalDevice* device;
     Backlight* backlight;
     Prefs* prefs;
 };

@@ -2,6 +2,7 @@
 
 #include "param/BaseType.h"
 #include "param/LeafInput.h"
+#include "param/LocalDevice.h"
 #include "param/MeasuredTypes.h"
 #include "param/MenuCategory.h"
 #include "param/Param.h"
@@ -252,6 +253,7 @@ TEST_F(ModelTest, indexFromPathFollowsNumbersAndCompanions)
 
 TEST_F(ModelTest, unitSystemChangeRefreshesEverything)
 {
+    testkit::LocalDevice device(System::instance());
     Prefs* prefs = nullptr;
     {
         Transaction guard;

@@ -1,6 +1,7 @@
 #include "param/Prefs.h"
 
 #include "param/LeafInput.h"
+#include "param/LocalDevice.h"
 #include "param/MeasuredTypes.h"
 #include "param/ParamDoc.h"
 #include "param/System.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 using namespace zor::param;
@@ -86,12 +88,14 @@ protected:
             System::create();
         zor::gui::MessageQueue::setPresenter(&presenter);
         QSettings().clear();
+        device = std::make_unique<testkit::LocalDevice>(System::instance());
         Transaction guard;
         prefs = Prefs::create(System::instance(), QStringLiteral("prefs"));
     }
     void TearDown() override
     {
         Prefs::destroy();
+        device.reset();
         flush();
         zor::gui::MessageQueue::setPresenter(nullptr);
         QSettings().clear();
@@ -133,6 +137,7 @@ protected:
     }
 
     RecordingPresenter presenter;
+    std::unique_ptr<testkit::LocalDevice> device;
     Prefs* prefs = nullptr;
 };
 
@@ -387,13 +392,20 @@ TEST_F(PrefsTest, invalidStoredValueIsReportedAndTheOthersKept)
     EXPECT_TRUE(titles().contains("Error loading the system preferences file"));
 }
 
-TEST_F(PrefsTest, brightnessOffersItsOwnLowerLimitsAndWritesThroughToItsTarget)
+TEST_F(PrefsTest, brightnessStandsForTheFirstBacklightOffersItsOwnLowerLimitsAndWritesThrough)
 {
     Transaction guard;
-    auto* backlight = new LeafInput<zor::datatype::Percent>(System::instance(), QStringLiteral("backlight"),
-                                                            zor::datatype::Percent(50.0));
-    auto* brightness = new Prefs::Brightness(prefs, backlight);
+    Prefs::destroy();
+    auto* backlight =
+        new LeafInput<zor::datatype::Percent>(device->backlight, QStringLiteral("main"), zor::datatype::Percent(50.0));
+    new LeafInput<zor::datatype::Percent>(device->backlight, QStringLiteral("keys"), zor::datatype::Percent(20.0));
+    prefs = Prefs::create(System::instance(), QStringLiteral("prefs"));
     guard.validateAndCommitOrCancel();
+    Prefs::Brightness* brightness = prefs->brightness();
+    ASSERT_NE(brightness, nullptr);
+    EXPECT_EQ(brightness->target(), backlight);
+    EXPECT_EQ(prefs->children().last(), brightness);
+    EXPECT_DOUBLE_EQ(double(brightness->get()), 50.0);
     EXPECT_DOUBLE_EQ(double(brightness->min()), 3.0);
     EXPECT_DOUBLE_EQ(double(brightness->uiMin()), 3.0);
     EXPECT_DOUBLE_EQ(double(brightness->step()), 2.0);
@@ -406,9 +418,20 @@ TEST_F(PrefsTest, brightnessOffersItsOwnLowerLimitsAndWritesThroughToItsTarget)
     QSettings().setValue(Prefs::settingsKey, doc);
     prefs->load(QSharedPointer<MemoryFiles>::create());
     EXPECT_DOUBLE_EQ(double(backlight->get()), 70.0);
-    delete brightness;
-    delete backlight;
-    guard.validateAndCommitOrCancel();
+}
+
+TEST_F(PrefsTest, preferencesWithoutALocalDeviceAreNotBuilt)
+{
+    Transaction guard;
+    Param root(nullptr, QStringLiteral("elsewhere"));
+    try {
+        new Prefs(&root, QStringLiteral("prefs"));
+        ADD_FAILURE() << "no exception";
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No local device exist"));
+        EXPECT_EQ(e.severity(), 2);
+    }
+    EXPECT_EQ(root.findChild(QStringLiteral("prefs")), nullptr);
 }
 
 } // namespace
