@@ -4,6 +4,7 @@
 #include "device/List.h"
 #include "device/UT.h"
 #include "hcl/Emu.h"
+#include "param/Prefs.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 
@@ -217,4 +218,16 @@ TEST(DeviceTest, onlyTheDeviceNamedLocalIsLocal)
     Device other(nullptr, QStringLiteral("remote"));
     EXPECT_TRUE(local.isLocal->get().value());
     EXPECT_FALSE(other.isLocal->get().value());
+}
+
+TEST_F(DeviceTree, brightnessPreferenceStandsForTheLocalDevicesFirstBacklight)
+{
+    build();
+    zor::param::Transaction guard;
+    auto* backlight = static_cast<zor::param::LeafT<zor::datatype::Percent>*>(
+        List::localDevice()->backlight->addNamedChild(QStringLiteral("screen")));
+    auto* prefs = new zor::param::Prefs(root, QStringLiteral("prefs"));
+    ASSERT_NE(prefs->brightness(), nullptr);
+    EXPECT_EQ(prefs->brightness()->target(), backlight);
+    delete prefs;
 }
