@@ -11,8 +11,6 @@
 
 #include <cmath>
 
-template class zor::param::LeafOutput<zor::config::DataResolutionValue>;
-
 namespace zor::config {
 
 namespace {

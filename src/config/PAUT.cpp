@@ -11,8 +11,6 @@
 
 #include <utility>
 
-template class zor::param::LeafOutput<PAUTValue>;
-
 using zor::config::Config;
 using Mode = zor::enums::PAUT;
 

@@ -47,8 +47,6 @@ QString PolymorphicParamGroup<config::ProbeClassValue>::familyClassName(int valu
     }
 }
 
-template class LeafOutput<config::ProbeClassValue>;
-template class LeafOutput<config::ProbeUserTypeValue>;
 template class PolymorphicParamGroup<config::ProbeClassValue>;
 
 } // namespace zor::param

@@ -32,7 +32,6 @@ QString PolymorphicParamGroup<config::ScanTypeValue>::familyClassName(int value)
     }
 }
 
-template class LeafOutput<config::ScanTypeValue>;
 template class PolymorphicParamGroup<config::ScanTypeValue>;
 
 } // namespace zor::param

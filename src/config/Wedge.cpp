@@ -22,7 +22,6 @@ QString PolymorphicParamGroup<config::WedgeTypeValue>::familyClassName(int value
     }
 }
 
-template class LeafOutput<config::WedgeTypeValue>;
 template class PolymorphicParamGroup<config::WedgeTypeValue>;
 
 } // namespace zor::param

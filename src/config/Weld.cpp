@@ -37,7 +37,6 @@ QString PolymorphicParamGroup<config::WeldTypeValue>::familyClassName(int value)
     }
 }
 
-template class LeafOutput<config::WeldTypeValue>;
 template class PolymorphicParamGroup<config::WeldTypeValue>;
 
 } // namespace zor::param
