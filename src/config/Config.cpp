@@ -360,6 +360,16 @@ bool Config::hasPhasedArrayScan() const
     return false;
 }
 
+bool Config::hasLinearScan() const
+{
+    param::Transaction guard;
+    for (const Scan* scan : std::as_const(*m_scans).children()) {
+        if (scan->classType() == enums::Scan::Type::LINEAR)
+            return true;
+    }
+    return false;
+}
+
 bool Config::hasConstantResolutionScan() const
 {
     param::Transaction guard;

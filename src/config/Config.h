@@ -145,6 +145,7 @@ public:
     ScanList& scans() const { return *m_scans; }
 
     bool hasPhasedArrayScan() const;
+    bool hasLinearScan() const;
     bool hasConstantResolutionScan() const;
     // The first scan that transmits or receives with the probe; ChildNotFoundException when none does.
     Scan* scanOfProbe(const Probe* probe) const;
