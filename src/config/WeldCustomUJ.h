@@ -10,12 +10,11 @@ class WeldCustomUJ : public WeldAsymetricalDoubleU
     ZOR_PARAM_TYPE_NAMES(WeldCustomUJ, WeldAsymetricalDoubleU)
 
 public:
-    WeldCustomUJ(param::Param* parent, const QString& name)
-        : WeldAsymetricalDoubleU(parent, name)
-    {}
-    ~WeldCustomUJ() override = default;
+    WeldCustomUJ(param::Param* parent, const QString& name);
+    ~WeldCustomUJ() override;
 
-    int classType() const override { return 6; }
+    int classType() const override;
+    void fromElement(const QDomElement& element) override;
 };
 
 } // namespace zor::config

@@ -4,18 +4,20 @@
 
 namespace zor::config {
 
-// A symmetric V groove on both sides.
+// A symmetric V groove on both sides: the right bevels copy the left ones.
 class WeldDoubleV : public WeldAsymetricalDoubleV
 {
     ZOR_PARAM_TYPE_NAMES(WeldDoubleV, WeldAsymetricalDoubleV)
 
 public:
-    WeldDoubleV(param::Param* parent, const QString& name)
-        : WeldAsymetricalDoubleV(parent, name)
-    {}
-    ~WeldDoubleV() override = default;
+    WeldDoubleV(param::Param* parent, const QString& name);
+    ~WeldDoubleV() override;
 
-    int classType() const override { return 2; }
+    int classType() const override;
+    bool isEnabled(const Param* child = nullptr) const override;
+    // Applies the kind's constraints, whatever the dependency.
+    void notifyDependencyAffected(const Param* dependency) override;
+    void fromElement(const QDomElement& element) override;
 };
 
 } // namespace zor::config

@@ -10,12 +10,14 @@ class WeldSingleV : public WeldAsymetricalSingleV
     ZOR_PARAM_TYPE_NAMES(WeldSingleV, WeldAsymetricalSingleV)
 
 public:
-    WeldSingleV(param::Param* parent, const QString& name)
-        : WeldAsymetricalSingleV(parent, name)
-    {}
-    ~WeldSingleV() override = default;
+    WeldSingleV(param::Param* parent, const QString& name);
+    ~WeldSingleV() override;
 
-    int classType() const override { return 1; }
+    int classType() const override;
+    bool isEnabled(const Param* child = nullptr) const override;
+    // Applies the kind's constraints, whatever the dependency.
+    void notifyDependencyAffected(const Param* dependency) override;
+    void fromElement(const QDomElement& element) override;
 };
 
 } // namespace zor::config

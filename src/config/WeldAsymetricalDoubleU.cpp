@@ -1,0 +1,508 @@
+#include "config/WeldAsymetricalDoubleU.h"
+
+#include "config/Part.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+
+#include <QCoreApplication>
+
+namespace zor::config {
+
+namespace {
+
+using Length = datatype::Length;
+constexpr int leafFlags = param::Param::WP_SHORTMENU_VISIBLE | param::Param::WP_ANALYSISMODE_ENABLED;
+
+// The thickness of the part that holds the weld; logs the internal error and answers false when there is none.
+bool partThickness(const Weld& weld, const char* where, double& thickness)
+{
+    const Part* part = weld.part();
+    if (!part) {
+        HLogger::fatal(QStringLiteral("Can't get values from parent in %1 : %2")
+                           .arg(QLatin1String(where), weld.path() + QStringLiteral(" is not the weld of a part")));
+        return false;
+    }
+    thickness = part->thickness.get().value();
+    return true;
+}
+
+void watchThickness(param::LeafOutput<Length>& output, const Weld& weld, const char* where)
+{
+    if (Part* part = weld.part())
+        output.addInput(&part->thickness);
+    else
+        HLogger::fatal(QStringLiteral("Can't get values from parent in %1 : %2")
+                           .arg(QLatin1String(where), weld.path() + QStringLiteral(" is not the weld of a part")));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Root gap
+
+WeldAsymetricalDoubleU::RootGap::RootGap(Weld* weld, const QString& name)
+    : LeafInput(weld, name, Length(0), true)
+{
+    setValue(defaultValue());
+}
+
+WeldAsymetricalDoubleU::RootGap::~RootGap() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleU::RootGap, "Parameter::RootGap", "Root Gap", "Root Gap",
+                             "Root gap distance.", "help/en/part_weld_root_gap.html", leafFlags)
+
+Length WeldAsymetricalDoubleU::RootGap::defaultValue() const
+{
+    return Length(2);
+}
+
+Length WeldAsymetricalDoubleU::RootGap::max() const
+{
+    return Length(10000);
+}
+
+Length WeldAsymetricalDoubleU::RootGap::step() const
+{
+    return Length(0.5);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Curved bevel
+
+WeldAsymetricalDoubleU::CurveBevel::Location::~Location() = default;
+
+QString WeldAsymetricalDoubleU::CurveBevel::Location::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::Location", "Location");
+}
+
+QString WeldAsymetricalDoubleU::CurveBevel::Location::uiNameLong() const
+{
+    return QCoreApplication::translate("Parameter::Location", "Bevel Location");
+}
+
+QString WeldAsymetricalDoubleU::CurveBevel::Location::helpString() const
+{
+    return QCoreApplication::translate("Parameter::Location", "Location of the bevel.");
+}
+
+bool WeldAsymetricalDoubleU::CurveBevel::Location::isShown() const
+{
+    return false;
+}
+
+// The texts of a bevel's child, "%1" being the bevel's location.
+#define ZOR_CURVE_BEVEL_TEXTS(Name, context, shortName, longName, help, page)                                          \
+    QString WeldAsymetricalDoubleU::CurveBevel::Name::uiNameShort() const                                              \
+    {                                                                                                                  \
+        return QCoreApplication::translate(context, shortName).arg(m_bevel->locationName());                           \
+    }                                                                                                                  \
+    QString WeldAsymetricalDoubleU::CurveBevel::Name::uiNameLong() const                                               \
+    {                                                                                                                  \
+        return QCoreApplication::translate(context, longName).arg(m_bevel->locationName());                            \
+    }                                                                                                                  \
+    QString WeldAsymetricalDoubleU::CurveBevel::Name::helpString() const                                               \
+    {                                                                                                                  \
+        return QCoreApplication::translate(context, help);                                                             \
+    }                                                                                                                  \
+    QString WeldAsymetricalDoubleU::CurveBevel::Name::helpFile() const                                                 \
+    {                                                                                                                  \
+        return QCoreApplication::translate(context, page);                                                             \
+    }                                                                                                                  \
+    param::Param::WidgetProps WeldAsymetricalDoubleU::CurveBevel::Name::widgetProperties() const                       \
+    {                                                                                                                  \
+        return WidgetProps(leafFlags);                                                                                 \
+    }                                                                                                                  \
+    WeldAsymetricalDoubleU::CurveBevel::Name::~Name() = default;
+
+ZOR_CURVE_BEVEL_TEXTS(Radius, "Parameter::Radius", "%1 Radius", "%1 Bevel Radius",
+                      "Bevel angle calculated from root gap side.", "help/en/part_weld_radius.html")
+ZOR_CURVE_BEVEL_TEXTS(OffsetCenter, "Parameter::OffsetCenter", "%1 Height Offset", "%1 Bevel Height Offset",
+                      "Bevel height offset.", "help/en/part_weld_height_offset.html")
+ZOR_CURVE_BEVEL_TEXTS(OffsetCenterX, "Parameter::OffsetCenterX", "%1 X Offset", "%1 Bevel X Offset", "Bevel X offset.",
+                      "help/en/part_weld_x_offset.html")
+ZOR_CURVE_BEVEL_TEXTS(Height, "Parameter::Height", "%1 Height", "%1 Bevel Height",
+                      "Bevel height calculated from root to part surface.", "help/en/part_weld_height.html")
+ZOR_CURVE_BEVEL_TEXTS(Width, "Parameter::Width", "%1 Width", "%1 Bevel Width",
+                      "Length from root gap center to the weld side.", "help/en/part_weld_width.html")
+
+#undef ZOR_CURVE_BEVEL_TEXTS
+
+WeldAsymetricalDoubleU::CurveBevel::Radius::Radius(CurveBevel* bevel, const QString& name)
+    : LeafInput(bevel, name, Length(0), true)
+    , m_bevel(bevel)
+{
+    param::Transaction guard;
+    setValue(defaultValue());
+    addDependency(&bevel->weld().rootGap);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Radius::defaultValue() const
+{
+    return Length(5);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Radius::min() const
+{
+    return Length(m_bevel->weld().rootGap.get().value() * 0.5);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Radius::max() const
+{
+    return Length(10000);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Radius::step() const
+{
+    return Length(0.5);
+}
+
+WeldAsymetricalDoubleU::CurveBevel::OffsetCenter::OffsetCenter(CurveBevel* bevel, const QString& name)
+    : LeafInput(bevel, name, Length(0), true)
+    , m_bevel(bevel)
+{
+    param::Transaction guard;
+    setValue(defaultValue());
+    if (Part* part = bevel->weld().part())
+        addDependency(&part->thickness);
+    addDependency(&bevel->radius);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenter::defaultValue() const
+{
+    return Length(0);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenter::min() const
+{
+    return Length(-4000);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenter::max() const
+{
+    param::Transaction guard;
+    double thickness = 0.0;
+    if (!partThickness(m_bevel->weld(), "WeldAsymetricalDoubleU::CurveBevel::OffsetCenter::max", thickness))
+        return Length(0);
+    return Length(thickness - m_bevel->radius.get().value());
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenter::step() const
+{
+    return Length(0.5);
+}
+
+WeldAsymetricalDoubleU::CurveBevel::OffsetCenterX::OffsetCenterX(CurveBevel* bevel, const QString& name)
+    : LeafInput(bevel, name, Length(0), true)
+    , m_bevel(bevel)
+{
+    param::Transaction guard;
+    setValue(defaultValue());
+    addDependency(&bevel->radius);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenterX::defaultValue() const
+{
+    return Length(0);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenterX::min() const
+{
+    return Length(-4000);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenterX::max() const
+{
+    return m_bevel->radius.get();
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::OffsetCenterX::step() const
+{
+    return Length(0.5);
+}
+
+WeldAsymetricalDoubleU::CurveBevel::Height::Height(CurveBevel* bevel, const QString& name)
+    : LeafOutput(bevel, name, true)
+    , m_bevel(bevel)
+{
+    param::Transaction guard;
+    addInput(&bevel->offset);
+    addInput(&bevel->radius);
+    addInput(&bevel->weld().rootGap);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Height::defaultValue() const
+{
+    return Length(0);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Height::min() const
+{
+    return Length(0);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Height::max() const
+{
+    return LeafOutput::max();
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Height::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleU::CurveBevel::Height::recalculate() const
+{
+    param::Transaction guard;
+    storedValue() = Length(m_bevel->radius.get().value() - m_bevel->offset.get().value());
+    return true;
+}
+
+WeldAsymetricalDoubleU::CurveBevel::Width::Width(CurveBevel* bevel, const QString& name)
+    : LeafInput(bevel, name, Length(0), true)
+    , m_bevel(bevel)
+{
+    param::Transaction guard;
+    setValue(defaultValue());
+    addDependency(&bevel->weld().rootGap);
+    addDependency(&bevel->radius);
+    addDependency(&bevel->offset);
+    addDependency(&bevel->offsetX);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Width::defaultValue() const
+{
+    return Length(5);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Width::min() const
+{
+    param::Transaction guard;
+    return Length(m_bevel->radius.get().value() + m_bevel->offsetX.get().value());
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Width::max() const
+{
+    return Length(10000);
+}
+
+Length WeldAsymetricalDoubleU::CurveBevel::Width::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleU::CurveBevel::Width::isUiEnabled() const
+{
+    return LeafInput::isUiEnabled();
+}
+
+void WeldAsymetricalDoubleU::CurveBevel::Width::notifyDependencyAffected(const Param* dependency)
+{
+    LeafInput::notifyDependencyAffected(dependency);
+}
+
+WeldAsymetricalDoubleU::CurveBevel::CurveBevel(WeldAsymetricalDoubleU* weld, const QString& name,
+                                               enums::Weld::BevelLocation::E where)
+    : Param(weld, name)
+    , m_weld(weld)
+    , location(this, QStringLiteral("location"), BevelLocationValue(where))
+    , radius(this, QStringLiteral("radius"))
+    , offset(this, QStringLiteral("offset"))
+    , offsetX(this, QStringLiteral("offsetX"))
+    , height(this, QStringLiteral("height"))
+    , width(this, QStringLiteral("width"))
+{
+    param::Transaction guard;
+    markAffected();
+}
+
+WeldAsymetricalDoubleU::CurveBevel::~CurveBevel() = default;
+
+param::Param::TypeE WeldAsymetricalDoubleU::CurveBevel::type() const
+{
+    return GROUP;
+}
+
+QString WeldAsymetricalDoubleU::CurveBevel::locationName() const
+{
+    return location.get().toUiString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Root faces and widths across the groove
+
+// Without a display companion: its own range check would report the generic text before the root face's own.
+WeldAsymetricalDoubleU::RootFaceLeft::RootFaceLeft(WeldAsymetricalDoubleU* weld, const QString& name)
+    : LeafOutput(weld, name, false)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->topLeftBevel.height);
+    addInput(&weld->bottomLeftBevel.height);
+    watchThickness(*this, *weld, "WeldAsymetricalDoubleU::RootFaceLeft::ctor");
+}
+
+WeldAsymetricalDoubleU::RootFaceLeft::~RootFaceLeft() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleU::RootFaceLeft, "Parameter::RootFaceLeft", "Face Left",
+                             "Root Face Left", "Length of root face left.",
+                             "help/en/part_weld_root_face_left_right.html", leafFlags)
+
+Length WeldAsymetricalDoubleU::RootFaceLeft::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleU::RootFaceLeft::recalculate() const
+{
+    param::Transaction guard;
+    double thickness = 0.0;
+    if (!partThickness(*m_weld, "WeldAsymetricalDoubleU::RootFaceLeft::recalculate", thickness))
+        return false;
+    const double top = m_weld->topLeftBevel.height.get().value();
+    const double bottom = m_weld->bottomLeftBevel.height.get().value();
+    storedValue() = Length(thickness - (top + bottom));
+    return true;
+}
+
+int WeldAsymetricalDoubleU::RootFaceLeft::validate(QString& reason) const
+{
+    QString none;
+    if (LeafOutput::validate(none) != 0)
+        return 2;
+    if (!reason.isNull()) {
+        reason += QCoreApplication::translate("WeldAsymetricalDoubleV::RootFaceLeft",
+                                              "Root face left cannot be smaller than 0. Increase Part Thickness or "
+                                              "reduce Bottom/Top left bevel height.");
+    }
+    return 0;
+}
+
+// Without a display companion: its own range check would report the generic text before the root face's own.
+WeldAsymetricalDoubleU::RootFaceRight::RootFaceRight(WeldAsymetricalDoubleU* weld, const QString& name)
+    : LeafOutput(weld, name, false)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->topRightBevel.height);
+    addInput(&weld->bottomRightBevel.height);
+    watchThickness(*this, *weld, "WeldAsymetricalDoubleU::RootFaceRight::ctor");
+}
+
+WeldAsymetricalDoubleU::RootFaceRight::~RootFaceRight() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleU::RootFaceRight, "Parameter::RootFaceRight", "Face Right",
+                             "Root Face Right", "Length of root face right.",
+                             "help/en/part_weld_root_face_left_right.html", leafFlags)
+
+Length WeldAsymetricalDoubleU::RootFaceRight::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleU::RootFaceRight::recalculate() const
+{
+    param::Transaction guard;
+    double thickness = 0.0;
+    if (!partThickness(*m_weld, "WeldAsymetricalDoubleU::RootFaceRight::recalculate", thickness))
+        return false;
+    const double top = m_weld->topRightBevel.height.get().value();
+    const double bottom = m_weld->bottomRightBevel.height.get().value();
+    storedValue() = Length(thickness - (top + bottom));
+    return true;
+}
+
+int WeldAsymetricalDoubleU::RootFaceRight::validate(QString& reason) const
+{
+    QString none;
+    if (LeafOutput::validate(none) != 0)
+        return 2;
+    if (!reason.isNull()) {
+        reason += QCoreApplication::translate("WeldAsymetricalDoubleV::RootFaceRight",
+                                              "Root face right cannot be smaller than 0. Increase Part Thickness or "
+                                              "reduce Bottom/Top right bevel height.");
+    }
+    return 0;
+}
+
+WeldAsymetricalDoubleU::TopBevelWidth::TopBevelWidth(WeldAsymetricalDoubleU* weld, const QString& name)
+    : LeafOutput(weld, name, true)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->topLeftBevel.width);
+    addInput(&weld->topRightBevel.width);
+}
+
+WeldAsymetricalDoubleU::TopBevelWidth::~TopBevelWidth() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleU::TopBevelWidth, "Parameter::TopBevelWidth", "Top Bevel Width",
+                             "Top Bevel Width", "Length of top bevel from one side to the other, including the gap.",
+                             "help/en/part_weld_bevel_width.html", leafFlags)
+
+Length WeldAsymetricalDoubleU::TopBevelWidth::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleU::TopBevelWidth::recalculate() const
+{
+    param::Transaction guard;
+    storedValue() = Length(m_weld->topLeftBevel.width.get().value() + m_weld->topRightBevel.width.get().value());
+    return true;
+}
+
+WeldAsymetricalDoubleU::BottomBevelWidth::BottomBevelWidth(WeldAsymetricalDoubleU* weld, const QString& name)
+    : LeafOutput(weld, name, true)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->bottomLeftBevel.width);
+    addInput(&weld->bottomRightBevel.width);
+}
+
+WeldAsymetricalDoubleU::BottomBevelWidth::~BottomBevelWidth() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleU::BottomBevelWidth, "Parameter::BottomBevelWidth",
+                             "Bottom Bevel Width", "Bottom Bevel Width",
+                             "Length of bottom bevel from one side to the other, including the gap.",
+                             "help/en/part_weld_bevel_width.html", leafFlags)
+
+Length WeldAsymetricalDoubleU::BottomBevelWidth::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleU::BottomBevelWidth::recalculate() const
+{
+    param::Transaction guard;
+    storedValue() = Length(m_weld->bottomLeftBevel.width.get().value() + m_weld->bottomRightBevel.width.get().value());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The weld
+
+WeldAsymetricalDoubleU::WeldAsymetricalDoubleU(param::Param* parent, const QString& name)
+    : Weld(parent, name)
+    , rootGap(this, QStringLiteral("rootGap"))
+    , topLeftBevel(this, QStringLiteral("topLeftBevel"), enums::Weld::BevelLocation::TOP_LEFT)
+    , topRightBevel(this, QStringLiteral("topRightBevel"), enums::Weld::BevelLocation::TOP_RIGHT)
+    , bottomLeftBevel(this, QStringLiteral("bottomLeftBevel"), enums::Weld::BevelLocation::BOTTOM_LEFT)
+    , bottomRightBevel(this, QStringLiteral("bottomRightBevel"), enums::Weld::BevelLocation::BOTTOM_RIGHT)
+    , faceRight(this, QStringLiteral("faceRight"))
+    , faceLeft(this, QStringLiteral("faceLeft"))
+    , bottomWidth(this, QStringLiteral("bottomWidth"))
+    , topWidth(this, QStringLiteral("topWidth"))
+{
+    refreshKind();
+}
+
+WeldAsymetricalDoubleU::~WeldAsymetricalDoubleU() = default;
+
+int WeldAsymetricalDoubleU::classType() const
+{
+    return enums::Weld::Type::DOUBLE_U;
+}
+
+} // namespace zor::config

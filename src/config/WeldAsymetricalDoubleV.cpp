@@ -1,0 +1,466 @@
+#include "config/WeldAsymetricalDoubleV.h"
+
+#include "config/Part.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace zor::config {
+
+namespace {
+
+using Length = datatype::Length;
+constexpr int leafFlags = param::Param::WP_SHORTMENU_VISIBLE | param::Param::WP_ANALYSISMODE_ENABLED;
+
+// The thickness of the part that holds the weld; logs the internal error and answers false when there is none.
+bool partThickness(const Weld& weld, const char* where, double& thickness)
+{
+    const Part* part = weld.part();
+    if (!part) {
+        HLogger::fatal(QStringLiteral("Can't get values from parent in %1 : %2")
+                           .arg(QLatin1String(where), weld.path() + QStringLiteral(" is not the weld of a part")));
+        return false;
+    }
+    thickness = part->thickness.get().value();
+    return true;
+}
+
+// The tangent in single precision, as the stored heights were always computed.
+double straightBevelHeight(double width, double rootGap, double angle)
+{
+    const float argument = float((90.0 - angle) * 3.141592653589793 / 180.0);
+    const float tangent = std::tan(argument);
+    return (width - rootGap * 0.5) * double(tangent);
+}
+
+void watchThickness(param::LeafOutput<Length>& output, const Weld& weld, const char* where)
+{
+    if (Part* part = weld.part())
+        output.addInput(&part->thickness);
+    else
+        HLogger::fatal(QStringLiteral("Can't get values from parent in %1 : %2")
+                           .arg(QLatin1String(where), weld.path() + QStringLiteral(" is not the weld of a part")));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Root gap
+
+WeldAsymetricalDoubleV::RootGap::RootGap(Weld* weld, const QString& name)
+    : LeafInput(weld, name, Length(0), true)
+{
+    setValue(defaultValue());
+}
+
+WeldAsymetricalDoubleV::RootGap::~RootGap() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleV::RootGap, "Parameter::RootGap", "Root Gap", "Root Gap",
+                             "Root gap distance.", "help/en/part_weld_root_gap.html", leafFlags)
+
+Length WeldAsymetricalDoubleV::RootGap::defaultValue() const
+{
+    return Length(2);
+}
+
+Length WeldAsymetricalDoubleV::RootGap::max() const
+{
+    return Length(10000);
+}
+
+Length WeldAsymetricalDoubleV::RootGap::step() const
+{
+    return Length(0.5);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bevel
+
+WeldAsymetricalDoubleV::Bevel::Location::~Location() = default;
+
+QString WeldAsymetricalDoubleV::Bevel::Location::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::Location", "Location");
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Location::uiNameLong() const
+{
+    return QCoreApplication::translate("Parameter::Location", "Bevel Location");
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Location::helpString() const
+{
+    return QCoreApplication::translate("Parameter::Location", "Location of the bevel.");
+}
+
+bool WeldAsymetricalDoubleV::Bevel::Location::isShown() const
+{
+    return false;
+}
+
+WeldAsymetricalDoubleV::Bevel::Width::Width(Bevel* bevel, const QString& name)
+    : LeafInput(bevel, name, Length(0), true)
+    , m_bevel(bevel)
+{
+    param::Transaction guard;
+    setValue(defaultValue());
+    addDependency(&bevel->weld().rootGap);
+}
+
+WeldAsymetricalDoubleV::Bevel::Width::~Width() = default;
+
+QString WeldAsymetricalDoubleV::Bevel::Width::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::Width", "%1 Width").arg(m_bevel->locationName());
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Width::uiNameLong() const
+{
+    return QCoreApplication::translate("Parameter::Width", "%1 Bevel Width").arg(m_bevel->locationName());
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Width::helpString() const
+{
+    return QCoreApplication::translate("Parameter::Width", "Length from root gap center to the weld side.");
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Width::helpFile() const
+{
+    return QCoreApplication::translate("Parameter::Width", "help/en/part_weld_width.html");
+}
+
+param::Param::WidgetProps WeldAsymetricalDoubleV::Bevel::Width::widgetProperties() const
+{
+    return WidgetProps(leafFlags);
+}
+
+Length WeldAsymetricalDoubleV::Bevel::Width::defaultValue() const
+{
+    return Length(5);
+}
+
+Length WeldAsymetricalDoubleV::Bevel::Width::min() const
+{
+    return Length(m_bevel->weld().rootGap.get().value() * 0.5);
+}
+
+Length WeldAsymetricalDoubleV::Bevel::Width::max() const
+{
+    return Length(10000);
+}
+
+Length WeldAsymetricalDoubleV::Bevel::Width::step() const
+{
+    return Length(0.5);
+}
+
+WeldAsymetricalDoubleV::Bevel::Angle::Angle(Bevel* bevel, const QString& name)
+    : LeafInput(bevel, name, datatype::Angle(0), true)
+    , m_bevel(bevel)
+{
+    setValue(defaultValue());
+}
+
+WeldAsymetricalDoubleV::Bevel::Angle::~Angle() = default;
+
+QString WeldAsymetricalDoubleV::Bevel::Angle::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::Angle", "%1 Angle").arg(m_bevel->locationName());
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Angle::uiNameLong() const
+{
+    return QCoreApplication::translate("Parameter::Angle", "%1 Bevel Angle").arg(m_bevel->locationName());
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Angle::helpString() const
+{
+    return QCoreApplication::translate("Parameter::Angle", "Bevel angle calculated from root gap side.");
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Angle::helpFile() const
+{
+    return QCoreApplication::translate("Parameter::Angle", "help/en/part_weld_angle.html");
+}
+
+param::Param::WidgetProps WeldAsymetricalDoubleV::Bevel::Angle::widgetProperties() const
+{
+    return WidgetProps(leafFlags);
+}
+
+datatype::Angle WeldAsymetricalDoubleV::Bevel::Angle::defaultValue() const
+{
+    return datatype::Angle(30);
+}
+
+datatype::Angle WeldAsymetricalDoubleV::Bevel::Angle::min() const
+{
+    return datatype::Angle(1);
+}
+
+datatype::Angle WeldAsymetricalDoubleV::Bevel::Angle::max() const
+{
+    return datatype::Angle(89);
+}
+
+datatype::Angle WeldAsymetricalDoubleV::Bevel::Angle::step() const
+{
+    return datatype::Angle(0.25);
+}
+
+WeldAsymetricalDoubleV::Bevel::Height::Height(Bevel* bevel, const QString& name)
+    : LeafOutput(bevel, name, true)
+    , m_bevel(bevel)
+{
+    param::Transaction guard;
+    addInput(&bevel->angle);
+    addInput(&bevel->width);
+    addInput(&bevel->weld().rootGap);
+}
+
+WeldAsymetricalDoubleV::Bevel::Height::~Height() = default;
+
+QString WeldAsymetricalDoubleV::Bevel::Height::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::Height", "%1 Height").arg(m_bevel->locationName());
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Height::uiNameLong() const
+{
+    return QCoreApplication::translate("Parameter::Height", "%1 Bevel Height").arg(m_bevel->locationName());
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Height::helpString() const
+{
+    return QCoreApplication::translate("Parameter::Height", "Bevel height calculated from root to part surface.");
+}
+
+QString WeldAsymetricalDoubleV::Bevel::Height::helpFile() const
+{
+    return QCoreApplication::translate("Parameter::Height", "help/en/part_weld_height.html");
+}
+
+param::Param::WidgetProps WeldAsymetricalDoubleV::Bevel::Height::widgetProperties() const
+{
+    return WidgetProps(leafFlags);
+}
+
+Length WeldAsymetricalDoubleV::Bevel::Height::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleV::Bevel::Height::recalculate() const
+{
+    param::Transaction guard;
+    storedValue() = Length(straightBevelHeight(m_bevel->width.get().value(), m_bevel->weld().rootGap.get().value(),
+                                               m_bevel->angle.get().value()));
+    return true;
+}
+
+WeldAsymetricalDoubleV::Bevel::Bevel(WeldAsymetricalDoubleV* weld, const QString& name,
+                                     enums::Weld::BevelLocation::E where)
+    : Param(weld, name)
+    , m_weld(weld)
+    , location(this, QStringLiteral("location"), BevelLocationValue(where))
+    , width(this, QStringLiteral("width"))
+    , angle(this, QStringLiteral("angle"))
+    , height(this, QStringLiteral("height"))
+{
+    param::Transaction guard;
+    markAffected();
+}
+
+WeldAsymetricalDoubleV::Bevel::~Bevel() = default;
+
+param::Param::TypeE WeldAsymetricalDoubleV::Bevel::type() const
+{
+    return GROUP;
+}
+
+QString WeldAsymetricalDoubleV::Bevel::locationName() const
+{
+    return location.get().toUiString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Root faces and widths across the groove
+
+// Without a display companion: its own range check would report the generic text before the root face's own.
+WeldAsymetricalDoubleV::RootFaceLeft::RootFaceLeft(WeldAsymetricalDoubleV* weld, const QString& name)
+    : LeafOutput(weld, name, false)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->topLeftBevel.height);
+    addInput(&weld->bottomLeftBevel.height);
+    watchThickness(*this, *weld, "WeldAsymetricalDoubleV::RootFaceLeft::ctor");
+}
+
+WeldAsymetricalDoubleV::RootFaceLeft::~RootFaceLeft() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleV::RootFaceLeft, "Parameter::RootFaceLeft", "Face Left",
+                             "Root Face Left", "Length of root face left.",
+                             "help/en/part_weld_root_face_left_right.html", leafFlags)
+
+Length WeldAsymetricalDoubleV::RootFaceLeft::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleV::RootFaceLeft::recalculate() const
+{
+    param::Transaction guard;
+    double thickness = 0.0;
+    if (!partThickness(*m_weld, "WeldAsymetricalDoubleV::RootFaceLeft::recalculate", thickness))
+        return false;
+    const double top = m_weld->topLeftBevel.height.get().value();
+    const double bottom = m_weld->bottomLeftBevel.height.get().value();
+    storedValue() = Length(thickness - (top + bottom));
+    return true;
+}
+
+int WeldAsymetricalDoubleV::RootFaceLeft::validate(QString& reason) const
+{
+    QString none;
+    if (LeafOutput::validate(none) != 0)
+        return 2;
+    if (!reason.isNull()) {
+        reason += QCoreApplication::translate("WeldAsymetricalDoubleV::RootFaceLeft",
+                                              "Root face left cannot be smaller than 0. Increase Part Thickness or "
+                                              "reduce Bottom/Top left bevel height.");
+    }
+    return 0;
+}
+
+// Without a display companion: its own range check would report the generic text before the root face's own.
+WeldAsymetricalDoubleV::RootFaceRight::RootFaceRight(WeldAsymetricalDoubleV* weld, const QString& name)
+    : LeafOutput(weld, name, false)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->topRightBevel.height);
+    addInput(&weld->bottomRightBevel.height);
+    watchThickness(*this, *weld, "WeldAsymetricalDoubleV::RootFaceRight::ctor");
+}
+
+WeldAsymetricalDoubleV::RootFaceRight::~RootFaceRight() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleV::RootFaceRight, "Parameter::RootFaceRight", "Face Right",
+                             "Root Face Right", "Length of root face right.",
+                             "help/en/part_weld_root_face_left_right.html", leafFlags)
+
+Length WeldAsymetricalDoubleV::RootFaceRight::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleV::RootFaceRight::recalculate() const
+{
+    param::Transaction guard;
+    double thickness = 0.0;
+    if (!partThickness(*m_weld, "WeldAsymetricalDoubleV::RootFaceRight::recalculate", thickness))
+        return false;
+    const double top = m_weld->topRightBevel.height.get().value();
+    const double bottom = m_weld->bottomRightBevel.height.get().value();
+    storedValue() = Length(thickness - (top + bottom));
+    return true;
+}
+
+int WeldAsymetricalDoubleV::RootFaceRight::validate(QString& reason) const
+{
+    QString none;
+    if (LeafOutput::validate(none) != 0)
+        return 2;
+    if (!reason.isNull()) {
+        reason += QCoreApplication::translate("WeldAsymetricalDoubleV::RootFaceRight",
+                                              "Root face right cannot be smaller than 0. Increase Part Thickness or "
+                                              "reduce Bottom/Top right bevel height.");
+    }
+    return 0;
+}
+
+WeldAsymetricalDoubleV::TopBevelWidth::TopBevelWidth(WeldAsymetricalDoubleV* weld, const QString& name)
+    : LeafOutput(weld, name, true)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->topLeftBevel.width);
+    addInput(&weld->topRightBevel.width);
+}
+
+WeldAsymetricalDoubleV::TopBevelWidth::~TopBevelWidth() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleV::TopBevelWidth, "Parameter::TopBevelWidth", "Top Bevel Width",
+                             "Top Bevel Width", "Length of top bevel from one side to the other, including the gap.",
+                             "help/en/part_weld_bevel_width.html", leafFlags)
+
+Length WeldAsymetricalDoubleV::TopBevelWidth::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleV::TopBevelWidth::recalculate() const
+{
+    param::Transaction guard;
+    storedValue() = Length(m_weld->topLeftBevel.width.get().value() + m_weld->topRightBevel.width.get().value());
+    return true;
+}
+
+WeldAsymetricalDoubleV::BottomBevelWidth::BottomBevelWidth(WeldAsymetricalDoubleV* weld, const QString& name)
+    : LeafOutput(weld, name, true)
+    , m_weld(weld)
+{
+    param::Transaction guard;
+    addInput(&weld->bottomLeftBevel.width);
+    addInput(&weld->bottomRightBevel.width);
+}
+
+WeldAsymetricalDoubleV::BottomBevelWidth::~BottomBevelWidth() = default;
+
+ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleV::BottomBevelWidth, "Parameter::BottomBevelWidth",
+                             "Bottom Bevel Width", "Bottom Bevel Width",
+                             "Length of bottom bevel from one side to the other, including the gap.",
+                             "help/en/part_weld_bevel_width.html", leafFlags)
+
+Length WeldAsymetricalDoubleV::BottomBevelWidth::step() const
+{
+    return Length(0.5);
+}
+
+bool WeldAsymetricalDoubleV::BottomBevelWidth::recalculate() const
+{
+    param::Transaction guard;
+    storedValue() = Length(m_weld->bottomLeftBevel.width.get().value() + m_weld->bottomRightBevel.width.get().value());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The weld
+
+WeldAsymetricalDoubleV::WeldAsymetricalDoubleV(param::Param* parent, const QString& name)
+    : Weld(parent, name)
+    , rootGap(this, QStringLiteral("rootGap"))
+    , topLeftBevel(this, QStringLiteral("topLeftBevel"), enums::Weld::BevelLocation::TOP_LEFT)
+    , topRightBevel(this, QStringLiteral("topRightBevel"), enums::Weld::BevelLocation::TOP_RIGHT)
+    , bottomLeftBevel(this, QStringLiteral("bottomLeftBevel"), enums::Weld::BevelLocation::BOTTOM_LEFT)
+    , bottomRightBevel(this, QStringLiteral("bottomRightBevel"), enums::Weld::BevelLocation::BOTTOM_RIGHT)
+    , faceRight(this, QStringLiteral("faceRight"))
+    , faceLeft(this, QStringLiteral("faceLeft"))
+    , bottomWidth(this, QStringLiteral("bottomWidth"))
+    , topWidth(this, QStringLiteral("topWidth"))
+{
+    refreshKind();
+}
+
+WeldAsymetricalDoubleV::~WeldAsymetricalDoubleV() = default;
+
+int WeldAsymetricalDoubleV::classType() const
+{
+    return enums::Weld::Type::CUSTOM_V_BEVEL;
+}
+
+} // namespace zor::config

@@ -1,0 +1,63 @@
+#include "config/WeldSingleV.h"
+
+#include "param/Transaction.h"
+
+#include <QDomElement>
+#include <QStringList>
+
+namespace zor::config {
+
+namespace {
+
+template <class L>
+void copyValue(L& target, const L& source)
+{
+    target.setValue(source.get());
+}
+
+} // namespace
+
+WeldSingleV::WeldSingleV(param::Param* parent, const QString& name)
+    : WeldAsymetricalSingleV(parent, name)
+{
+    param::Transaction guard;
+    addDependency(&topLeftBevel.width);
+    addDependency(&topLeftBevel.angle);
+    refreshKind();
+    WeldSingleV::notifyDependencyAffected(nullptr);
+}
+
+WeldSingleV::~WeldSingleV() = default;
+
+int WeldSingleV::classType() const
+{
+    return enums::Weld::Type::SINGLE_V;
+}
+
+bool WeldSingleV::isEnabled(const Param* child) const
+{
+    for (const Param* off : {static_cast<const Param*>(&topRightBevel), static_cast<const Param*>(&faceRight),
+                             static_cast<const Param*>(&bottomLeftBevel), static_cast<const Param*>(&bottomRightBevel),
+                             static_cast<const Param*>(&bottomWidth)}) {
+        if (child == off)
+            return false;
+    }
+    return WeldAsymetricalSingleV::isEnabled(child);
+}
+
+void WeldSingleV::notifyDependencyAffected(const Param* dependency)
+{
+    param::Transaction guard;
+    copyValue(topRightBevel.width, topLeftBevel.width);
+    copyValue(topRightBevel.angle, topLeftBevel.angle);
+    WeldAsymetricalSingleV::notifyDependencyAffected(dependency);
+}
+
+void WeldSingleV::fromElement(const QDomElement& element)
+{
+    static const QStringList skipped{QStringLiteral("topRightBevel"), QStringLiteral("bottomLeftBevel"),
+                                     QStringLiteral("bottomRightBevel")};
+    loadChildren(element, skipped);
+}
+
+} // namespace zor::config

@@ -1,0 +1,63 @@
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
+#include "config/Part.h"
+#include "config/PartTestKit.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor::config;
+using zor::config::test::CheckedFile;
+using zor::datatype::Length;
+using zor::param::ParamDoc;
+using zor::param::Transaction;
+using Geometry = zor::enums::Part::Geometry;
+
+TEST(PartRoundTripTest, everyGeometryWithEveryWeldClassComesBackByteForByte)
+{
+    const char* const classes[] = {"config::Weld",
+                                   "config::WeldAsymetricalDoubleV",
+                                   "config::WeldDoubleV",
+                                   "config::WeldAsymetricalSingleV",
+                                   "config::WeldSingleV",
+                                   "config::WeldAsymetricalDoubleU",
+                                   "config::WeldDoubleU",
+                                   "config::WeldCustomUJ",
+                                   "config::WeldAsymetricalSingleU",
+                                   "config::WeldSingleU"};
+    for (const Geometry::E geometry : {Geometry::PLATE, Geometry::OUTSIDE_PIPE, Geometry::INSIDE_PIPE}) {
+        for (const char* className : classes) {
+            SCOPED_TRACE(std::string(className) + " on geometry " + std::to_string(int(geometry)));
+            const CheckedFile first(QStringLiteral("file1"));
+            const CheckedFile second(QStringLiteral("file2"));
+            Part& part = first.file->config().part();
+            QByteArray saved;
+            {
+                Transaction guard;
+                part.partGeometry.setValue(PartGeometryValue(geometry));
+                part.diameter.setValue(Length(250));
+                part.thickness.setValue(Length(32.5));
+                part.material.setValue("Inconel");
+                part.component.setValue("valve body");
+                part.streamDirection.setValue(PartStreamValue(zor::enums::Part::Stream::DOWN_STREAM));
+                part.weldHolder->replaceChild(part.weld(), QLatin1String(className));
+                ASSERT_TRUE(guard.validateAndCommitOrCancel());
+            }
+            {
+                Transaction guard;
+                saved = ParamDoc(&first.file->config(), ParamDoc::normal).toByteArray();
+            }
+            ParamDoc doc;
+            doc.fromByteArray(saved);
+            QString reason;
+            ASSERT_TRUE(doc.applyWhole(&second.file->config(), &reason)) << reason.toStdString();
+            Transaction guard;
+            const QByteArray again = ParamDoc(&second.file->config(), ParamDoc::normal).toByteArray();
+            EXPECT_EQ(again, saved);
+            EXPECT_EQ(ParamDoc(&second.file->config(), ParamDoc::normal).toByteArray(), again);
+            EXPECT_EQ(second.file->config().part().weld()->typeName(), QLatin1String(className));
+        }
+    }
+}
