@@ -49,8 +49,15 @@ TEST(PartUpgradeTest, partWithoutVersionOrGeometryReadsAsAPlate)
         EXPECT_DOUBLE_EQ(part.thickness.get().value(), 12);
     }
     ASSERT_TRUE(load(part, QStringLiteral("<part><partGeometry leafValue=\"Outside Pipe\"/></part>")));
+    {
+        Transaction guard;
+        EXPECT_TRUE(part.partGeometry.isOutsidePipe());
+    }
+    // A version that is no number is logged and read as the first.
+    ASSERT_TRUE(load(part, QStringLiteral("<part ver=\"four\"><thickness leafValue=\"11\"/></part>")));
     Transaction guard;
-    EXPECT_TRUE(part.partGeometry.isOutsidePipe());
+    EXPECT_TRUE(part.partGeometry.isPlate());
+    EXPECT_DOUBLE_EQ(part.thickness.get().value(), 11);
 }
 
 TEST(PartUpgradeTest, storedRadiusOfVersionThreeBecomesTheDiameter)
