@@ -2,12 +2,13 @@
 #include "fuzz/ProductProfileInput.h"
 
 #include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 TEST(ProfileInputsTest, everyKeptInputParsesOrFailsWithAFormatError)
 {
-    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("product_profile"),
+    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("product_profile"),
                                                      zor::fuzz::productProfileInput);
     EXPECT_GT(replayed, 10);
 }

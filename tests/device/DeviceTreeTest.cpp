@@ -7,6 +7,7 @@
 #include "param/Prefs.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
+#include "support/TestPaths.h"
 
 #include <QFile>
 
@@ -139,7 +140,7 @@ TEST_F(DeviceTree, brokenUserProfileFallsBackToTheBuiltInOneAndLeavesNothingOfIt
 {
     // Documents that once crashed the XML parser, kept for the description's fuzz target.
     auto kept = [](const char* name) {
-        QFile file(QStringLiteral(ZOR_FUZZ_INPUTS "/regressions/ut_description/") + QLatin1String(name));
+        QFile file(zor::test::fuzzInputsDir() + QStringLiteral("/regressions/ut_description/") + QLatin1String(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     const QByteArray deep = kept("nested_26000_deep.xml");

@@ -2,12 +2,13 @@
 #include "fuzz/UtDescriptionInput.h"
 
 #include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 TEST(UtDescriptionInputsTest, everyKeptInputLoadsWholeOrLeavesTheUtAsItWas)
 {
-    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("ut_description"),
+    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("ut_description"),
                                                      zor::fuzz::utDescriptionInput);
     EXPECT_GT(replayed, 5);
 }

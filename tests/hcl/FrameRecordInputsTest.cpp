@@ -2,12 +2,13 @@
 #include "fuzz/FrameRecordInput.h"
 
 #include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 TEST(FrameRecordInputsTest, everyKeptInputIsWalkedWithinItsBytes)
 {
-    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("frame_record"),
+    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("frame_record"),
                                                      zor::fuzz::frameRecordInput);
     EXPECT_GT(replayed, 10);
 }

@@ -2,12 +2,13 @@
 #include "fuzz/LeafTextInput.h"
 
 #include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 TEST(LeafTextInputsTest, everyKeptTextReadsAsItSaysAndWritesAStableText)
 {
-    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("leaf_text"),
+    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("leaf_text"),
                                                      zor::fuzz::leafTextInput);
     // One seed at least for each value type the first byte chooses.
     EXPECT_GE(replayed, zor::fuzz::leafTextTypeCount());

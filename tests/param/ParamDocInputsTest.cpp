@@ -2,12 +2,13 @@
 #include "fuzz/ParamDocInput.h"
 
 #include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 TEST(ParamDocInputsTest, everyKeptInputAppliesWholeOrLeavesTheTreeAsItWas)
 {
-    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("param_doc"),
+    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("param_doc"),
                                                      zor::fuzz::paramDocInput);
     EXPECT_GT(replayed, 5);
 }

@@ -2,12 +2,13 @@
 #include "fuzz/PrefsInput.h"
 
 #include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 TEST(PrefsInputsTest, everyKeptInputLoadsWithoutThrowingAndLeavesValidPreferences)
 {
     const int replayed =
-        zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("prefs"), zor::fuzz::prefsInput);
+        zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("prefs"), zor::fuzz::prefsInput);
     EXPECT_GT(replayed, 5);
 }

@@ -2,12 +2,13 @@
 #include "fuzz/ContainerInput.h"
 
 #include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
 TEST(ContainerInputsTest, everyKeptInputOpensOrFailsCleanly)
 {
-    const int replayed = zor::test::replayFuzzInputs(QStringLiteral(ZOR_FUZZ_INPUTS), QStringLiteral("container"),
+    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("container"),
                                                      zor::fuzz::containerInput);
     EXPECT_GT(replayed, 20);
 }
