@@ -1,49 +1,19 @@
 #include "config/WeldAsymetricalDoubleV.h"
 
 #include "config/Part.h"
+#include "config/WeldBevelMath.h"
 #include "param/Transaction.h"
-#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
-
-#include <cmath>
 
 namespace zor::config {
 
 namespace {
 
 using Length = datatype::Length;
-constexpr int leafFlags = param::Param::WP_SHORTMENU_VISIBLE | param::Param::WP_ANALYSISMODE_ENABLED;
-
-// The thickness of the part that holds the weld; logs the internal error and answers false when there is none.
-bool partThickness(const Weld& weld, const char* where, double& thickness)
-{
-    const Part* part = weld.part();
-    if (!part) {
-        HLogger::fatal(QStringLiteral("Can't get values from parent in %1 : %2")
-                           .arg(QLatin1String(where), weld.path() + QStringLiteral(" is not the weld of a part")));
-        return false;
-    }
-    thickness = part->thickness.get().value();
-    return true;
-}
-
-// The tangent in single precision, as the stored heights were always computed.
-double straightBevelHeight(double width, double rootGap, double angle)
-{
-    const float argument = float((90.0 - angle) * 3.141592653589793 / 180.0);
-    const float tangent = std::tan(argument);
-    return (width - rootGap * 0.5) * double(tangent);
-}
-
-void watchThickness(param::LeafOutput<Length>& output, const Weld& weld, const char* where)
-{
-    if (Part* part = weld.part())
-        output.addInput(&part->thickness);
-    else
-        HLogger::fatal(QStringLiteral("Can't get values from parent in %1 : %2")
-                           .arg(QLatin1String(where), weld.path() + QStringLiteral(" is not the weld of a part")));
-}
+using weldbevel::leafFlags;
+using weldbevel::partThickness;
+using weldbevel::watchThickness;
 
 } // namespace
 
@@ -256,8 +226,8 @@ Length WeldAsymetricalDoubleV::Bevel::Height::step() const
 bool WeldAsymetricalDoubleV::Bevel::Height::recalculate() const
 {
     param::Transaction guard;
-    storedValue() = Length(straightBevelHeight(m_bevel->width.get().value(), m_bevel->weld().rootGap.get().value(),
-                                               m_bevel->angle.get().value()));
+    storedValue() = Length(weldbevel::straightBevelHeight(
+        m_bevel->width.get().value(), m_bevel->weld().rootGap.get().value(), m_bevel->angle.get().value()));
     return true;
 }
 
@@ -314,26 +284,21 @@ Length WeldAsymetricalDoubleV::RootFaceLeft::step() const
 bool WeldAsymetricalDoubleV::RootFaceLeft::recalculate() const
 {
     param::Transaction guard;
-    double thickness = 0.0;
-    if (!partThickness(*m_weld, "WeldAsymetricalDoubleV::RootFaceLeft::recalculate", thickness))
+    double face = 0.0;
+    if (!weldbevel::rootFace(*m_weld, "WeldAsymetricalDoubleV::RootFaceLeft::recalculate", m_weld->topLeftBevel.height,
+                             m_weld->bottomLeftBevel.height, face))
         return false;
-    const double top = m_weld->topLeftBevel.height.get().value();
-    const double bottom = m_weld->bottomLeftBevel.height.get().value();
-    storedValue() = Length(thickness - (top + bottom));
+    storedValue() = Length(face);
     return true;
 }
 
 int WeldAsymetricalDoubleV::RootFaceLeft::validate(QString& reason) const
 {
-    QString none;
-    if (LeafOutput::validate(none) != 0)
-        return 2;
-    if (!reason.isNull()) {
-        reason += QCoreApplication::translate("WeldAsymetricalDoubleV::RootFaceLeft",
-                                              "Root face left cannot be smaller than 0. Increase Part Thickness or "
-                                              "reduce Bottom/Top left bevel height.");
-    }
-    return 0;
+    return weldbevel::validateRootFace(
+        *this, reason, "WeldAsymetricalDoubleV::RootFaceLeft",
+        QT_TRANSLATE_NOOP("WeldAsymetricalDoubleV::RootFaceLeft",
+                          "Root face left cannot be smaller than 0. Increase Part Thickness or "
+                          "reduce Bottom/Top left bevel height."));
 }
 
 // Without a display companion: its own range check would report the generic text before the root face's own.
@@ -361,26 +326,21 @@ Length WeldAsymetricalDoubleV::RootFaceRight::step() const
 bool WeldAsymetricalDoubleV::RootFaceRight::recalculate() const
 {
     param::Transaction guard;
-    double thickness = 0.0;
-    if (!partThickness(*m_weld, "WeldAsymetricalDoubleV::RootFaceRight::recalculate", thickness))
+    double face = 0.0;
+    if (!weldbevel::rootFace(*m_weld, "WeldAsymetricalDoubleV::RootFaceRight::recalculate",
+                             m_weld->topRightBevel.height, m_weld->bottomRightBevel.height, face))
         return false;
-    const double top = m_weld->topRightBevel.height.get().value();
-    const double bottom = m_weld->bottomRightBevel.height.get().value();
-    storedValue() = Length(thickness - (top + bottom));
+    storedValue() = Length(face);
     return true;
 }
 
 int WeldAsymetricalDoubleV::RootFaceRight::validate(QString& reason) const
 {
-    QString none;
-    if (LeafOutput::validate(none) != 0)
-        return 2;
-    if (!reason.isNull()) {
-        reason += QCoreApplication::translate("WeldAsymetricalDoubleV::RootFaceRight",
-                                              "Root face right cannot be smaller than 0. Increase Part Thickness or "
-                                              "reduce Bottom/Top right bevel height.");
-    }
-    return 0;
+    return weldbevel::validateRootFace(
+        *this, reason, "WeldAsymetricalDoubleV::RootFaceRight",
+        QT_TRANSLATE_NOOP("WeldAsymetricalDoubleV::RootFaceRight",
+                          "Root face right cannot be smaller than 0. Increase Part Thickness or "
+                          "reduce Bottom/Top right bevel height."));
 }
 
 WeldAsymetricalDoubleV::TopBevelWidth::TopBevelWidth(WeldAsymetricalDoubleV* weld, const QString& name)

@@ -1,21 +1,12 @@
 #include "config/WeldDoubleV.h"
 
+#include "config/WeldBevelMath.h"
 #include "param/Transaction.h"
 
 #include <QDomElement>
 #include <QStringList>
 
 namespace zor::config {
-
-namespace {
-
-template <class L>
-void copyValue(L& target, const L& source)
-{
-    target.setValue(source.get());
-}
-
-} // namespace
 
 WeldDoubleV::WeldDoubleV(param::Param* parent, const QString& name)
     : WeldAsymetricalDoubleV(parent, name)
@@ -49,10 +40,8 @@ bool WeldDoubleV::isEnabled(const Param* child) const
 void WeldDoubleV::notifyDependencyAffected(const Param* dependency)
 {
     param::Transaction guard;
-    copyValue(topRightBevel.width, topLeftBevel.width);
-    copyValue(topRightBevel.angle, topLeftBevel.angle);
-    copyValue(bottomRightBevel.width, bottomLeftBevel.width);
-    copyValue(bottomRightBevel.angle, bottomLeftBevel.angle);
+    weldbevel::copyStraightBevel(topRightBevel, topLeftBevel);
+    weldbevel::copyStraightBevel(bottomRightBevel, bottomLeftBevel);
     WeldAsymetricalDoubleV::notifyDependencyAffected(dependency);
 }
 

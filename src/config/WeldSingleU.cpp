@@ -1,30 +1,12 @@
 #include "config/WeldSingleU.h"
 
+#include "config/WeldBevelMath.h"
 #include "param/Transaction.h"
 
 #include <QDomElement>
 #include <QStringList>
 
 namespace zor::config {
-
-namespace {
-
-template <class L>
-void copyValue(L& target, const L& source)
-{
-    target.setValue(source.get());
-}
-
-// The right bevel is the left one's mirror image in its own frame: the X offset keeps its sign.
-void copyCurve(WeldAsymetricalDoubleU::CurveBevel& target, const WeldAsymetricalDoubleU::CurveBevel& source)
-{
-    copyValue(target.width, source.width);
-    copyValue(target.offset, source.offset);
-    copyValue(target.offsetX, source.offsetX);
-    copyValue(target.radius, source.radius);
-}
-
-} // namespace
 
 WeldSingleU::WeldSingleU(param::Param* parent, const QString& name)
     : WeldAsymetricalSingleU(parent, name)
@@ -59,7 +41,7 @@ bool WeldSingleU::isEnabled(const Param* child) const
 void WeldSingleU::notifyDependencyAffected(const Param* dependency)
 {
     param::Transaction guard;
-    copyCurve(topRightBevel, topLeftBevel);
+    weldbevel::copyCurveBevel(topRightBevel, topLeftBevel);
     WeldAsymetricalSingleU::notifyDependencyAffected(dependency);
 }
 

@@ -1,21 +1,12 @@
 #include "config/WeldSingleV.h"
 
+#include "config/WeldBevelMath.h"
 #include "param/Transaction.h"
 
 #include <QDomElement>
 #include <QStringList>
 
 namespace zor::config {
-
-namespace {
-
-template <class L>
-void copyValue(L& target, const L& source)
-{
-    target.setValue(source.get());
-}
-
-} // namespace
 
 WeldSingleV::WeldSingleV(param::Param* parent, const QString& name)
     : WeldAsymetricalSingleV(parent, name)
@@ -48,8 +39,7 @@ bool WeldSingleV::isEnabled(const Param* child) const
 void WeldSingleV::notifyDependencyAffected(const Param* dependency)
 {
     param::Transaction guard;
-    copyValue(topRightBevel.width, topLeftBevel.width);
-    copyValue(topRightBevel.angle, topLeftBevel.angle);
+    weldbevel::copyStraightBevel(topRightBevel, topLeftBevel);
     WeldAsymetricalSingleV::notifyDependencyAffected(dependency);
 }
 
