@@ -18,58 +18,12 @@ using weldbevel::watchThickness;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
-// Root gap
+// Root gap and bevel location
 
-WeldAsymetricalDoubleU::RootGap::RootGap(Weld* weld, const QString& name)
-    : LeafInput(weld, name, Length(0), true)
-{
-    setValue(defaultValue());
-}
-
-WeldAsymetricalDoubleU::RootGap::~RootGap() = default;
-
-ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleU::RootGap, "Parameter::RootGap", "Root Gap", "Root Gap",
-                             "Root gap distance.", "help/en/part_weld_root_gap.html", leafFlags)
-
-Length WeldAsymetricalDoubleU::RootGap::defaultValue() const
-{
-    return Length(2);
-}
-
-Length WeldAsymetricalDoubleU::RootGap::max() const
-{
-    return Length(10000);
-}
-
-Length WeldAsymetricalDoubleU::RootGap::step() const
-{
-    return Length(0.5);
-}
+ZOR_WELD_ROOT_GAP_AND_LOCATION_DEFINE(WeldAsymetricalDoubleU, CurveBevel)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Curved bevel
-
-WeldAsymetricalDoubleU::CurveBevel::Location::~Location() = default;
-
-QString WeldAsymetricalDoubleU::CurveBevel::Location::uiNameShort() const
-{
-    return QCoreApplication::translate("Parameter::Location", "Location");
-}
-
-QString WeldAsymetricalDoubleU::CurveBevel::Location::uiNameLong() const
-{
-    return QCoreApplication::translate("Parameter::Location", "Bevel Location");
-}
-
-QString WeldAsymetricalDoubleU::CurveBevel::Location::helpString() const
-{
-    return QCoreApplication::translate("Parameter::Location", "Location of the bevel.");
-}
-
-bool WeldAsymetricalDoubleU::CurveBevel::Location::isShown() const
-{
-    return false;
-}
 
 // The texts of a bevel's child, "%1" being the bevel's location.
 #define ZOR_CURVE_BEVEL_TEXTS(Name, context, shortName, longName, help, page)                                          \

@@ -18,58 +18,12 @@ using weldbevel::watchThickness;
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
-// Root gap
+// Root gap and bevel location
 
-WeldAsymetricalDoubleV::RootGap::RootGap(Weld* weld, const QString& name)
-    : LeafInput(weld, name, Length(0), true)
-{
-    setValue(defaultValue());
-}
-
-WeldAsymetricalDoubleV::RootGap::~RootGap() = default;
-
-ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldAsymetricalDoubleV::RootGap, "Parameter::RootGap", "Root Gap", "Root Gap",
-                             "Root gap distance.", "help/en/part_weld_root_gap.html", leafFlags)
-
-Length WeldAsymetricalDoubleV::RootGap::defaultValue() const
-{
-    return Length(2);
-}
-
-Length WeldAsymetricalDoubleV::RootGap::max() const
-{
-    return Length(10000);
-}
-
-Length WeldAsymetricalDoubleV::RootGap::step() const
-{
-    return Length(0.5);
-}
+ZOR_WELD_ROOT_GAP_AND_LOCATION_DEFINE(WeldAsymetricalDoubleV, Bevel)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Bevel
-
-WeldAsymetricalDoubleV::Bevel::Location::~Location() = default;
-
-QString WeldAsymetricalDoubleV::Bevel::Location::uiNameShort() const
-{
-    return QCoreApplication::translate("Parameter::Location", "Location");
-}
-
-QString WeldAsymetricalDoubleV::Bevel::Location::uiNameLong() const
-{
-    return QCoreApplication::translate("Parameter::Location", "Bevel Location");
-}
-
-QString WeldAsymetricalDoubleV::Bevel::Location::helpString() const
-{
-    return QCoreApplication::translate("Parameter::Location", "Location of the bevel.");
-}
-
-bool WeldAsymetricalDoubleV::Bevel::Location::isShown() const
-{
-    return false;
-}
 
 WeldAsymetricalDoubleV::Bevel::Width::Width(Bevel* bevel, const QString& name)
     : LeafInput(bevel, name, Length(0), true)

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "param/MeasuredTypes.h"
+#include "config/ParamClassTexts.h"
 #include "param/LeafOutput.h"
+#include "param/MeasuredTypes.h"
 #include "param/Param.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace zor::config {
@@ -59,3 +61,44 @@ void copyCurveBevel(B& target, const B& source)
 
 } // namespace weldbevel
 } // namespace zor::config
+
+// Defines the root gap and the bevel location of a double weld kind, the same in all of them.
+#define ZOR_WELD_ROOT_GAP_AND_LOCATION_DEFINE(WeldClass, BevelClass)                                                   \
+    WeldClass::RootGap::RootGap(Weld* weld, const QString& name)                                                       \
+        : LeafInput(weld, name, ::zor::datatype::Length(0), true)                                                      \
+    {                                                                                                                  \
+        setValue(defaultValue());                                                                                      \
+    }                                                                                                                  \
+    WeldClass::RootGap::~RootGap() = default;                                                                          \
+    ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldClass::RootGap, "Parameter::RootGap", "Root Gap", "Root Gap",                     \
+                                 "Root gap distance.", "help/en/part_weld_root_gap.html",                              \
+                                 ::zor::config::weldbevel::leafFlags)                                                  \
+    ::zor::datatype::Length WeldClass::RootGap::defaultValue() const                                                   \
+    {                                                                                                                  \
+        return ::zor::datatype::Length(2);                                                                             \
+    }                                                                                                                  \
+    ::zor::datatype::Length WeldClass::RootGap::max() const                                                            \
+    {                                                                                                                  \
+        return ::zor::datatype::Length(10000);                                                                         \
+    }                                                                                                                  \
+    ::zor::datatype::Length WeldClass::RootGap::step() const                                                           \
+    {                                                                                                                  \
+        return ::zor::datatype::Length(0.5);                                                                           \
+    }                                                                                                                  \
+    WeldClass::BevelClass::Location::~Location() = default;                                                            \
+    QString WeldClass::BevelClass::Location::uiNameShort() const                                                       \
+    {                                                                                                                  \
+        return QCoreApplication::translate("Parameter::Location", "Location");                                         \
+    }                                                                                                                  \
+    QString WeldClass::BevelClass::Location::uiNameLong() const                                                        \
+    {                                                                                                                  \
+        return QCoreApplication::translate("Parameter::Location", "Bevel Location");                                   \
+    }                                                                                                                  \
+    QString WeldClass::BevelClass::Location::helpString() const                                                        \
+    {                                                                                                                  \
+        return QCoreApplication::translate("Parameter::Location", "Location of the bevel.");                           \
+    }                                                                                                                  \
+    bool WeldClass::BevelClass::Location::isShown() const                                                              \
+    {                                                                                                                  \
+        return false;                                                                                                  \
+    }
