@@ -4,6 +4,7 @@
 #include "param/LeafOutput.h"
 #include "param/MeasuredTypes.h"
 #include "param/Param.h"
+#include "param/Transaction.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -101,4 +102,127 @@ void copyCurveBevel(B& target, const B& source)
     bool WeldClass::BevelClass::Location::isShown() const                                                              \
     {                                                                                                                  \
         return false;                                                                                                  \
+    }
+
+// Defines the root faces and the widths across the groove of a double weld kind, the same in all of them. The root
+// faces have no display companion: its own range check would report the generic text before the root face's own.
+// Their advice keeps the translation context it always had.
+#define ZOR_WELD_FACES_AND_WIDTHS_DEFINE(WeldClass)                                                                    \
+    WeldClass::RootFaceLeft::RootFaceLeft(WeldClass* weld, const QString& name)                                        \
+        : LeafOutput(weld, name, false)                                                                                \
+        , m_weld(weld)                                                                                                 \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        addInput(&weld->topLeftBevel.height);                                                                          \
+        addInput(&weld->bottomLeftBevel.height);                                                                       \
+        ::zor::config::weldbevel::watchThickness(*this, *weld, #WeldClass "::RootFaceLeft::ctor");                     \
+    }                                                                                                                  \
+    WeldClass::RootFaceLeft::~RootFaceLeft() = default;                                                                \
+    ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldClass::RootFaceLeft, "Parameter::RootFaceLeft", "Face Left", "Root Face Left",    \
+                                 "Length of root face left.", "help/en/part_weld_root_face_left_right.html",           \
+                                 ::zor::config::weldbevel::leafFlags)                                                  \
+    ::zor::datatype::Length WeldClass::RootFaceLeft::step() const                                                      \
+    {                                                                                                                  \
+        return ::zor::datatype::Length(0.5);                                                                           \
+    }                                                                                                                  \
+    bool WeldClass::RootFaceLeft::recalculate() const                                                                  \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        double face = 0.0;                                                                                             \
+        if (!::zor::config::weldbevel::rootFace(*m_weld, #WeldClass "::RootFaceLeft::recalculate",                     \
+                                                m_weld->topLeftBevel.height, m_weld->bottomLeftBevel.height, face))    \
+            return false;                                                                                              \
+        storedValue() = ::zor::datatype::Length(face);                                                                 \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    int WeldClass::RootFaceLeft::validate(QString& reason) const                                                       \
+    {                                                                                                                  \
+        return ::zor::config::weldbevel::validateRootFace(                                                             \
+            *this, reason, "WeldAsymetricalDoubleV::RootFaceLeft",                                                     \
+            QT_TRANSLATE_NOOP("WeldAsymetricalDoubleV::RootFaceLeft",                                                  \
+                              "Root face left cannot be smaller than 0. Increase Part Thickness or "                   \
+                              "reduce Bottom/Top left bevel height."));                                                \
+    }                                                                                                                  \
+    WeldClass::RootFaceRight::RootFaceRight(WeldClass* weld, const QString& name)                                      \
+        : LeafOutput(weld, name, false)                                                                                \
+        , m_weld(weld)                                                                                                 \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        addInput(&weld->topRightBevel.height);                                                                         \
+        addInput(&weld->bottomRightBevel.height);                                                                      \
+        ::zor::config::weldbevel::watchThickness(*this, *weld, #WeldClass "::RootFaceRight::ctor");                    \
+    }                                                                                                                  \
+    WeldClass::RootFaceRight::~RootFaceRight() = default;                                                              \
+    ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldClass::RootFaceRight, "Parameter::RootFaceRight", "Face Right",                   \
+                                 "Root Face Right", "Length of root face right.",                                      \
+                                 "help/en/part_weld_root_face_left_right.html", ::zor::config::weldbevel::leafFlags)   \
+    ::zor::datatype::Length WeldClass::RootFaceRight::step() const                                                     \
+    {                                                                                                                  \
+        return ::zor::datatype::Length(0.5);                                                                           \
+    }                                                                                                                  \
+    bool WeldClass::RootFaceRight::recalculate() const                                                                 \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        double face = 0.0;                                                                                             \
+        if (!::zor::config::weldbevel::rootFace(*m_weld, #WeldClass "::RootFaceRight::recalculate",                    \
+                                                m_weld->topRightBevel.height, m_weld->bottomRightBevel.height, face))  \
+            return false;                                                                                              \
+        storedValue() = ::zor::datatype::Length(face);                                                                 \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    int WeldClass::RootFaceRight::validate(QString& reason) const                                                      \
+    {                                                                                                                  \
+        return ::zor::config::weldbevel::validateRootFace(                                                             \
+            *this, reason, "WeldAsymetricalDoubleV::RootFaceRight",                                                    \
+            QT_TRANSLATE_NOOP("WeldAsymetricalDoubleV::RootFaceRight",                                                 \
+                              "Root face right cannot be smaller than 0. Increase Part Thickness or "                  \
+                              "reduce Bottom/Top right bevel height."));                                               \
+    }                                                                                                                  \
+    WeldClass::TopBevelWidth::TopBevelWidth(WeldClass* weld, const QString& name)                                      \
+        : LeafOutput(weld, name, true)                                                                                 \
+        , m_weld(weld)                                                                                                 \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        addInput(&weld->topLeftBevel.width);                                                                           \
+        addInput(&weld->topRightBevel.width);                                                                          \
+    }                                                                                                                  \
+    WeldClass::TopBevelWidth::~TopBevelWidth() = default;                                                              \
+    ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldClass::TopBevelWidth, "Parameter::TopBevelWidth", "Top Bevel Width",              \
+                                 "Top Bevel Width",                                                                    \
+                                 "Length of top bevel from one side to the other, including the gap.",                 \
+                                 "help/en/part_weld_bevel_width.html", ::zor::config::weldbevel::leafFlags)            \
+    ::zor::datatype::Length WeldClass::TopBevelWidth::step() const                                                     \
+    {                                                                                                                  \
+        return ::zor::datatype::Length(0.5);                                                                           \
+    }                                                                                                                  \
+    bool WeldClass::TopBevelWidth::recalculate() const                                                                 \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        storedValue() = ::zor::datatype::Length(m_weld->topLeftBevel.width.get().value() +                             \
+                                                m_weld->topRightBevel.width.get().value());                            \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    WeldClass::BottomBevelWidth::BottomBevelWidth(WeldClass* weld, const QString& name)                                \
+        : LeafOutput(weld, name, true)                                                                                 \
+        , m_weld(weld)                                                                                                 \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        addInput(&weld->bottomLeftBevel.width);                                                                        \
+        addInput(&weld->bottomRightBevel.width);                                                                       \
+    }                                                                                                                  \
+    WeldClass::BottomBevelWidth::~BottomBevelWidth() = default;                                                        \
+    ZOR_PARAM_CLASS_TEXTS_DEFINE(WeldClass::BottomBevelWidth, "Parameter::BottomBevelWidth", "Bottom Bevel Width",     \
+                                 "Bottom Bevel Width",                                                                 \
+                                 "Length of bottom bevel from one side to the other, including the gap.",              \
+                                 "help/en/part_weld_bevel_width.html", ::zor::config::weldbevel::leafFlags)            \
+    ::zor::datatype::Length WeldClass::BottomBevelWidth::step() const                                                  \
+    {                                                                                                                  \
+        return ::zor::datatype::Length(0.5);                                                                           \
+    }                                                                                                                  \
+    bool WeldClass::BottomBevelWidth::recalculate() const                                                              \
+    {                                                                                                                  \
+        ::zor::param::Transaction guard;                                                                               \
+        storedValue() = ::zor::datatype::Length(m_weld->bottomLeftBevel.width.get().value() +                          \
+                                                m_weld->bottomRightBevel.width.get().value());                         \
+        return true;                                                                                                   \
     }
