@@ -310,6 +310,7 @@ ParamList::ItemSelection::ItemSelection(Param* parent, const QString& name, Para
                                         bool acceptUnlisted)
     : LeafT<BaseType<QString>>(parent, name, TType(nullText()))
     , m_targetList(targetList)
+    , m_registeredList(targetList)
     , m_allowEmpty(allowEmpty)
     , m_acceptUnlisted(acceptUnlisted)
 {
@@ -326,7 +327,7 @@ ParamList::ItemSelection::ItemSelection(Param* parent, const QString& name, Para
 
 ParamList::ItemSelection::~ItemSelection()
 {
-    registry().unregisterSelection(this, m_targetList.data());
+    registry().unregisterSelection(this, m_targetList.isNull() ? nullptr : m_registeredList);
 }
 
 void ParamList::ItemSelection::setTargetList(ParamList* list)
@@ -335,6 +336,7 @@ void ParamList::ItemSelection::setTargetList(ParamList* list)
     if (list == m_targetList.data())
         return;
     m_targetList = list;
+    m_registeredList = list;
     m_cachedItem = nullptr;
     if (!list)
         return;

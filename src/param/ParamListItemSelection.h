@@ -67,6 +67,9 @@ private:
     bool listIsEmpty() const;
 
     QPointer<ParamList> m_targetList;
+    // The list as the registry knows it: a list's items die inside its base destructor, where the list is no
+    // longer a ParamList and must not be cast to one.
+    ParamList* m_registeredList = nullptr;
     QString m_requestedName;
     bool m_allowEmpty = false;
     bool m_acceptUnlisted = false;
