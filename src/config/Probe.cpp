@@ -51,36 +51,6 @@ template class PolymorphicParamGroup<config::ProbeClassValue>;
 
 } // namespace zor::param
 
-// Texts of a class from its ParamTexts: the names, then the help and the flags.
-#define ZOR_PARAM_NAMES_DEFINE(Class, Base, texts)                                                                     \
-    QString Class::uiNameShort() const                                                                                 \
-    {                                                                                                                  \
-        return (texts).shortName ? QCoreApplication::translate((texts).context, (texts).shortName)                     \
-                                 : Base::uiNameShort();                                                                \
-    }                                                                                                                  \
-    QString Class::uiNameLong() const                                                                                  \
-    {                                                                                                                  \
-        return (texts).longName ? QCoreApplication::translate((texts).context, (texts).longName) : uiNameShort();      \
-    }
-
-#define ZOR_PARAM_HELP_DEFINE(Class, Base, texts)                                                                      \
-    QString Class::helpString() const                                                                                  \
-    {                                                                                                                  \
-        return (texts).help ? QCoreApplication::translate((texts).context, (texts).help) : Base::helpString();         \
-    }                                                                                                                  \
-    QString Class::helpFile() const                                                                                    \
-    {                                                                                                                  \
-        return (texts).page ? QCoreApplication::translate((texts).context, (texts).page) : Base::helpFile();           \
-    }                                                                                                                  \
-    Class::WidgetProps Class::widgetProperties() const                                                                 \
-    {                                                                                                                  \
-        return (texts).flags >= 0 ? WidgetProps((texts).flags) : Base::widgetProperties();                             \
-    }
-
-#define ZOR_PARAM_TEXTS_DEFINE(Class, Base, texts)                                                                     \
-    ZOR_PARAM_NAMES_DEFINE(Class, Base, texts)                                                                         \
-    ZOR_PARAM_HELP_DEFINE(Class, Base, texts)
-
 namespace zor::config {
 
 namespace {

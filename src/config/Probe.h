@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ParamTexts.h"
 #include "config/Wedge.h"
 #include "math/GeometryTypes.h"
 #include "param/FactoryT.h"
@@ -31,25 +32,6 @@ using ProbeUserTypeValue = param::EnumValueOf<enums::Probe::UserType>;
 using ProbeConnectorValue = param::EnumValueOf<enums::Probe::Connector>;
 using ProbeShapeValue = param::EnumValueOf<enums::Probe::Shape>;
 using ProbeElementLayoutValue = param::EnumValueOf<enums::Probe::ElementLayout>;
-
-// The translated texts of a parameter class; a null entry keeps the core's answer, flags below 0 too.
-struct ParamTexts
-{
-    const char* context;
-    const char* shortName;
-    const char* longName;
-    const char* help;
-    const char* page;
-    int flags;
-};
-
-// Declares the five text members that ZOR_PARAM_TEXTS_DEFINE defines from a ParamTexts.
-#define ZOR_PARAM_TEXTS_DECLARE                                                                                        \
-    QString uiNameShort() const override;                                                                              \
-    QString uiNameLong() const override;                                                                               \
-    QString helpString() const override;                                                                               \
-    QString helpFile() const override;                                                                                 \
-    WidgetProps widgetProperties() const override;
 
 // One probe of a configuration, a polymorphic group over the probe class; only its kinds are ever created. The
 // mono-element flag is given by the kind at construction and kept for the object's life.

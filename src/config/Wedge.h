@@ -1,11 +1,19 @@
 #pragma once
 
+#include "config/ParamTexts.h"
+#include "math/GeometryTypes.h"
 #include "param/FactoryT.h"
 #include "param/LeafInput.h"
+#include "param/LeafOutput.h"
+#include "param/LeafRTInput.h"
 #include "param/LeafTEnum.h"
+#include "param/ParamListLeafIndex.h"
 #include "param/PolymorphicParamGroup.h"
+#include "param/Transform.h"
 #include "param/TransformStack.h"
 #include "ptwutils/lib/Exception.h"
+
+class QDomElement;
 
 namespace zor::flc {
 struct ProbeSetup;
@@ -13,15 +21,344 @@ struct ProbeSetup;
 
 namespace zor::config {
 
-using WedgeTypeValue = param::EnumValueOf<enums::Wedge::Type>;
+class Probe;
 
-// The wedge of a probe, a polymorphic group over the wedge type; only its kinds are ever created.
+using WedgeTypeValue = param::EnumValueOf<enums::Wedge::Type>;
+using WedgeContactSurfaceValue = param::EnumValueOf<enums::Wedge::ContactSurface>;
+using WaveModeValue = param::EnumValueOf<enums::WaveMode>;
+
+// Constant limits of a numeric wedge leaf.
+#define ZOR_WEDGE_LIMITS(def, lo, hi, st)                                                                              \
+    TType defaultValue() const override                                                                                \
+    {                                                                                                                  \
+        return TType(def);                                                                                             \
+    }                                                                                                                  \
+    TType min() const override                                                                                         \
+    {                                                                                                                  \
+        return TType(lo);                                                                                              \
+    }                                                                                                                  \
+    TType max() const override                                                                                         \
+    {                                                                                                                  \
+        return TType(hi);                                                                                              \
+    }                                                                                                                  \
+    TType uiMin() const override                                                                                       \
+    {                                                                                                                  \
+        return min();                                                                                                  \
+    }                                                                                                                  \
+    TType uiMax() const override                                                                                       \
+    {                                                                                                                  \
+        return max();                                                                                                  \
+    }                                                                                                                  \
+    TType step() const override                                                                                        \
+    {                                                                                                                  \
+        return TType(st);                                                                                              \
+    }
+
+// The wedge of a probe, a polymorphic group over the wedge type; only its kinds are ever created, each as the one
+// item of its probe's "wedge" holder.
 class Wedge : public param::PolymorphicParamGroup<WedgeTypeValue>
 {
     ZOR_PARAM_TYPE_NAMES(Wedge, param::PolymorphicParamGroup<WedgeTypeValue>)
 
 public:
-    using Type = LeafType;
+    // A wedge's own leaf: reaches its wedge and probe.
+    template <class Base>
+    class Child : public Base
+    {
+    public:
+        using Base::Base;
+
+        // The stored value, without the lock or a recalculation.
+        typename Base::TType stored() const { return this->storedValue(); }
+
+    protected:
+        Wedge* wedge() const { return static_cast<Wedge*>(const_cast<Child*>(this)->parentParam()); }
+        Probe* probe() const { return wedge()->probe(); }
+    };
+
+    class Type : public LeafType
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Type, LeafType)
+
+    public:
+        using LeafType::LeafType;
+        using LeafType::setValue;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(enums::Wedge::Type::E(1)); }
+    };
+
+    class Manufacturer : public Child<param::LeafInput<BaseType<QString>>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Manufacturer, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(QStringLiteral("Dravik")); }
+    };
+
+    class Model : public Child<param::LeafInput<BaseType<QString>>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Model, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+    };
+
+    class Serial : public Child<param::LeafInput<BaseType<QString>>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Serial, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+    };
+
+    // Array probes always use the full wedge geometry: the leaf reads true wherever it is not shown.
+    class CustomizeWedge : public Child<param::LeafInput<BaseType<bool>>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::CustomizeWedge, param::LeafInput<BaseType<bool>>)
+
+    public:
+        using Child::Child;
+        bool isShown() const override;
+        TType get() const override;
+    };
+
+    class LWVelocity : public Child<param::LeafInput<datatype::Velocity>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::LWVelocity, param::LeafInput<datatype::Velocity>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(2.33, 1, 7, 0.01)
+        int decimals() const override { return 3; }
+    };
+
+    class WaveMode : public Child<param::LeafInput<WaveModeValue>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::WaveMode, param::LeafInput<WaveModeValue>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        // A wedge replaced by another kind keeps the new kind's own wave mode.
+        QDomElement toElement(param::ParamDoc& document) const override;
+    };
+
+    class ContactSurface : public Child<param::LeafInput<WedgeContactSurfaceValue>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::ContactSurface, param::LeafInput<WedgeContactSurfaceValue>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+
+        bool isPlanar() const { return surface() == 0; }
+        bool isConcave() const { return surface() == 1 || surface() == 2; }
+        bool isConvex() const { return surface() == 3 || surface() == 4; }
+        bool isAxial() const { return surface() == 1 || surface() == 3; }
+        bool isCircumferential() const { return surface() == 2 || surface() == 4; }
+        int surface() const { return int(stored().value()); }
+    };
+
+    class CutAngleInput : public Child<param::LeafInput<datatype::Angle>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::CutAngleInput, param::LeafInput<datatype::Angle>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(35); }
+        // A cut forced to 0 on a wedge without one stays in range.
+        TType min() const override;
+        TType uiMin() const override { return min(); }
+        TType step() const override { return TType(0.1); }
+        bool isEnabled(const Param* child = nullptr) const override;
+    };
+
+    class Diameter : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Diameter, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(100); }
+        TType step() const override { return TType(0.1); }
+    };
+
+    // Half the diameter.
+    class Radius : public Child<param::LeafOutput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Radius, param::LeafOutput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        bool recalculate() const override;
+        bool isShown() const override { return false; }
+    };
+
+    class Width : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Width, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(29.2, 0, 500, 0.1)
+    };
+
+    class Length : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Length, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(52.3); }
+        TType step() const override { return TType(0.1); }
+        // A curved circumferential face spans at most its diameter; a flat-cut mono wedge at least its element.
+        TType min() const override;
+        TType max() const override;
+        TType uiMin() const override { return min(); }
+        TType uiMax() const override { return max(); }
+    };
+
+    // The sagitta of the curved contact face across the chord the wedge spans.
+    class HeightOffset : public Child<param::LeafOutput<datatype::Position>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::HeightOffset, param::LeafOutput<datatype::Position>)
+
+    public:
+        using Child::Child;
+        bool recalculate() const override;
+        bool isEnabled(const Param* /*child*/ = nullptr) const override { return false; }
+    };
+
+    class Height : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Height, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(26, 0, 500, 0.1)
+    };
+
+    class BackHeight : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::BackHeight, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(4, 0, 500, 0.1)
+    };
+
+    class RoofAngle : public Child<param::LeafInput<datatype::Angle>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::RoofAngle, param::LeafInput<datatype::Angle>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(0, -45, 45, 0.1)
+    };
+
+    // The probe's back edge from the wedge's back, from the centre of its active aperture; never below 0.
+    class ProbeBackDistance : public Child<param::LeafOutput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeBackDistance, param::LeafOutput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        bool recalculate() const override;
+        // Places the aperture's centre; true only when that centre changed.
+        bool setValue(const TType& value) override;
+    };
+
+    class ProbeSideDistance : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeSideDistance, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(0, -500, 500, 0.1)
+    };
+
+    class XOffset : public Child<param::LeafRTInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::XOffset, param::LeafRTInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(10); }
+        TType step() const override { return TType(0.1); }
+    };
+
+    // The exit-point offset as an arc length along a concave circumferential face of a mono probe's wedge.
+    class XOffsetCorrected : public Child<param::LeafOutput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::XOffsetCorrected, param::LeafOutput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        bool recalculate() const override;
+    };
+
+    class ProbeInset : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeInset, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(0, 0, 100, 0.1)
+    };
+
+    // The wedge's reference centre, lifted onto the curved face.
+    class Center : public Child<param::LeafOutput<datatype::Point>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Center, param::LeafOutput<datatype::Point>)
+
+    public:
+        using Child::Child;
+        bool recalculate() const override;
+    };
+
+    // Places the wedge's reference centre at the origin of the wedge position's frame.
+    class Matrix : public param::Transform
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::Matrix, param::Transform)
+
+    public:
+        using Transform::Transform;
+        bool recalculate() const override;
+    };
+
+    // Places the probe's elements on the wedge: seat height, cut, roof, then the seat position.
+    class ProbeMatrix : public param::Transform
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeMatrix, param::Transform)
+
+    public:
+        using Transform::Transform;
+        bool recalculate() const override;
+    };
+
+    class ProbeCenter : public Child<param::LeafOutput<datatype::Point>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeCenter, param::LeafOutput<datatype::Point>)
+
+    public:
+        using Child::Child;
+        bool recalculate() const override;
+    };
 
     // A probe whose holder has no wedge (level 4).
     class WedgeNotFoundException : public zor::Exception
@@ -31,20 +368,68 @@ public:
         ~WedgeNotFoundException() override;
     };
 
-    Wedge(param::Param* parent, const QString& name);
+    Wedge(param::Param* parent, const QString& name, int kind = 0);
     ~Wedge() override;
 
+    QString uiNameShort() const override;
+    void fromElement(const QDomElement& element) override;
+    int validate(QString& reason) const override;
     unsigned elementVersion() const override;
 
+    // The wedge's reference centre; the group has none.
+    virtual bool computeCenter(math::Point3d& center) const;
     // Writes the wedge block of the focal-law record; false when the wedge cannot describe itself. The probe's
     // block is written before.
     virtual bool fillFlcWedge(flc::ProbeSetup& setup) const;
+    virtual bool isCurrentVersion(unsigned version) const { return version == elementVersion(); }
     // The frame of the probe mounted on this wedge.
     virtual param::TransformStack probeTransform(param::Context context) const;
 
+    Probe* probe() const { return m_probe; }
+    bool isMonoProbe() const;
+    // The cut that refracts into the part at that angle, kept finite (89 without a real arcsine).
+    double cutAngleFor(double refracted) const;
+    static double cutAngleFor(double refracted, double wedgeVelocity, double partVelocity);
+    // The part velocity the wedge couples to in that wave mode (1 shear, else longitudinal).
+    double partVelocity(int waveMode) const;
+
+private:
+    Probe* m_probe;
+
+public:
+    param::ParamList::LeafIndex index;
     Type type;
-    param::LeafInput<datatype::Length> length;
-    param::LeafInput<datatype::Length> probeSideDistance;
+    Manufacturer manufacturer;
+    Model model;
+    Serial serial;
+    CustomizeWedge customizeWedge;
+    LWVelocity lwVelocity;
+    WaveMode waveMode;
+    ContactSurface contactSurface;
+    CutAngleInput cutAngle;
+    Diameter diameter;
+    Radius radius;
+    Width width;
+    Length length;
+    HeightOffset heightOffset;
+    Height height;
+    BackHeight backHeight;
+    RoofAngle roofAngle;
+    param::LeafInput<datatype::Length> probeCenterFromBack;
+    ProbeBackDistance probeBackDistance;
+    ProbeSideDistance probeSideDistance;
+    XOffset xOffset;
+    XOffsetCorrected xOffsetCorrected;
+    ProbeInset probeInset;
+    Center centerPrivate;
+    Matrix matrix;
+    ProbeMatrix matrixProbeTranslate;
+    ProbeCenter probeCenter;
+
+protected:
+    // Writes 0 without a range check unless the leaf is locked or already 0.
+    static void forceZero(Child<param::LeafInput<datatype::Angle>>& leaf);
+    void invalidateType();
 };
 
 } // namespace zor::config

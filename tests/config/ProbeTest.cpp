@@ -367,6 +367,8 @@ TEST(ProbeTest, oldMonoProbeMovesItsSideOffsetIntoTheWedge)
         setUp(config, {QString::fromLatin1(c.probeClass)}, {});
         Transaction guard;
         Probe* probe = probeAt(config, 0);
+        // A bare probe's wedge has no side distance to keep.
+        probe->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::E(2)));
         ParamDoc doc(probe);
         QDomElement element = doc.documentElement();
         element.setAttribute(QStringLiteral("ver"), QString::fromLatin1(c.version));
