@@ -255,6 +255,21 @@ bool Wedge::CutAngleInput::isEnabled(const Param* child) const
     return wedge()->classType() == 1 && LeafInput::isEnabled(child);
 }
 
+bool Wedge::RoofAngle::isEnabled(const Param* child) const
+{
+    return wedge()->classType() == 1 && LeafInput::isEnabled(child);
+}
+
+bool Wedge::BackHeight::isEnabled(const Param* child) const
+{
+    return wedge()->classType() == 1 && LeafInput::isEnabled(child);
+}
+
+bool Wedge::WaveMode::isEnabled(const Param* child) const
+{
+    return wedge()->classType() == 1 && LeafInput::isEnabled(child);
+}
+
 bool Wedge::Radius::recalculate() const
 {
     storedValue() = TType(0.5 * wedge()->diameter.stored().value());
@@ -461,6 +476,10 @@ Wedge::Wedge(param::Param* parent, const QString& name, int kind)
                                                                     &backHeight, &cutAngle, &roofAngle})
         matrixProbeTranslate.addInput(input);
     probeCenter.addInput(&matrixProbeTranslate);
+    // The transform's own refresh notifies nobody: the centre watches what the transform watches.
+    for (param::Param* input : std::initializer_list<param::Param*>{&probeBackDistance, &probeSideDistance, &probeInset,
+                                                                    &backHeight, &cutAngle, &roofAngle})
+        probeCenter.addInput(input);
 
     if (m_probe) {
         probeBackDistance.addInput(m_probe->elementOffsetDim1);
@@ -471,6 +490,8 @@ Wedge::Wedge(param::Param* parent, const QString& name, int kind)
         centerPrivate.addInput(m_probe->length);
         matrixProbeTranslate.addInput(m_probe->length);
         matrixProbeTranslate.addInput(m_probe->width);
+        probeCenter.addInput(m_probe->length);
+        probeCenter.addInput(m_probe->width);
         for (param::Param* input : std::initializer_list<param::Param*>{
                  &type, &radius, &contactSurface, &height, &width, &length, &probeSideDistance, &probeBackDistance,
                  &lwVelocity, &probeInset, &centerPrivate, &backHeight, &cutAngle, &roofAngle})
@@ -807,12 +828,10 @@ WedgeNone::~WedgeNone() = default;
 void WedgeNone::notifyDependencyAffected(const Param* dependency)
 {
     if (probe() && (dependency == probe()->width || dependency == probe()->length)) {
+        // Also on a mono probe: a bare seat is the probe itself, never the flat sizing around it.
         param::Transaction guard;
-        if (customizeWedge.get().value()) {
-            length.setValue(probe()->length->get());
-            width.setValue(probe()->width->get());
-        }
-        // A mono probe's bare seat keeps the state it was built with.
+        length.setValue(probe()->length->get());
+        width.setValue(probe()->width->get());
         Wedge::notifyDependencyAffected(dependency);
         return;
     }

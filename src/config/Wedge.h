@@ -146,6 +146,7 @@ public:
         ZOR_PARAM_TEXTS_DECLARE
         // A wedge replaced by another kind keeps the new kind's own wave mode.
         QDomElement toElement(param::ParamDoc& document) const override;
+        bool isEnabled(const Param* child = nullptr) const override;
     };
 
     class ContactSurface : public Child<param::LeafInput<WedgeContactSurfaceValue>>
@@ -256,6 +257,8 @@ public:
         using Child::Child;
         ZOR_PARAM_TEXTS_DECLARE
         ZOR_WEDGE_LIMITS(4, 0, 500, 0.1)
+        // Only an angular wedge has it.
+        bool isEnabled(const Param* child = nullptr) const override;
     };
 
     class RoofAngle : public Child<param::LeafInput<datatype::Angle>>
@@ -266,6 +269,8 @@ public:
         using Child::Child;
         ZOR_PARAM_TEXTS_DECLARE
         ZOR_WEDGE_LIMITS(0, -45, 45, 0.1)
+        // Only an angular wedge has it.
+        bool isEnabled(const Param* child = nullptr) const override;
     };
 
     // The probe's back edge from the wedge's back, from the centre of its active aperture; never below 0.
