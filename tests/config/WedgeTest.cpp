@@ -508,3 +508,40 @@ TEST(WedgeGeometryTest, wedgeMatrixMovesTheReferenceCentreToTheOrigin)
     EXPECT_NEAR(a.z, 0, 1e-9);
     guard.cancel();
 }
+
+TEST(WedgeStorageTest, eachKindOnArrayAndMonoProbesRoundTripsThroughParameterXml)
+{
+    const OpenFile first(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    const OpenFile second(QStringLiteral("file2"), QStringLiteral("arvixplus"));
+    const QStringList classes{"config::Probe1d",   "config::Probe1d",   "config::Probe1d",
+                              "config::ProbeMono", "config::ProbeMono", "config::ProbeMono"};
+    setUp(first.file->config(), classes, {});
+    {
+        Transaction guard;
+        for (int i = 0; i < 6; ++i) {
+            Wedge* w = wedgeOf(probeAt(first.file->config(), unsigned(i)), Kind(i % 3));
+            w->model.setValue(zor::BaseType<QString>(QStringLiteral("W-%1").arg(i)));
+            w->probeInset.setValue(Length(0.5));
+        }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QByteArray saved;
+    {
+        Transaction guard;
+        saved = ParamDoc(&first.file->config(), ParamDoc::normal).toByteArray();
+    }
+    {
+        Transaction guard;
+        ParamDoc doc;
+        doc.fromByteArray(saved);
+        doc.applyTo(&second.file->config());
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    Transaction guard;
+    for (int i = 0; i < 6; ++i) {
+        Wedge* w = probeAt(second.file->config(), unsigned(i))->wedge();
+        EXPECT_EQ(w->classType(), i % 3) << i;
+        EXPECT_DOUBLE_EQ(w->probeInset.get().value(), i % 3 == 0 ? 0 : 0.5) << i;
+    }
+    EXPECT_EQ(ParamDoc(&second.file->config(), ParamDoc::normal).toByteArray(), saved);
+}
