@@ -510,8 +510,18 @@ bool Wedge::isMonoProbe() const
 
 double Wedge::partVelocity(int mode) const
 {
-    // The part's own velocities are not yet leaves of the part: its defaults stand for them.
-    return mode == 1 ? Part::defaultShearWaveVelocity : Part::defaultLongWaveVelocity;
+    // A wedge outside a configuration couples to the part's default material.
+    const Config* config = nullptr;
+    try {
+        config = m_probe ? Config::configOf(this) : nullptr;
+    } catch (const zor::Exception&) {
+        config = nullptr;
+    }
+    if (!config)
+        return mode == 1 ? Part::defaultShearWaveVelocity : Part::defaultLongWaveVelocity;
+    param::Transaction guard;
+    const Part& part = config->part();
+    return mode == 1 ? part.shearWaveVelocity.get().value() : part.longWaveVelocity.get().value();
 }
 
 double Wedge::cutAngleFor(double refracted) const

@@ -1,6 +1,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ProbeTestKit.h"
 
+#include "config/Part.h"
 #include "config/Probe.h"
 #include "config/WedgeAngular.h"
 #include "config/WedgeFlat.h"
@@ -231,12 +232,18 @@ TEST(WedgeStorageTest, versionOneCutComesFromTheRefractedAngleAndIsNeverNan)
     {
         const char* refracted;
         const char* lwVelocity;
+        double partShear;
         double cut;
     };
-    const Case cases[] = {{"45", "2.33", 30.564353}, {"90", "6", 89}, {"45", "nan", 0}, {"0", "2.33", 0}};
+    const Case cases[] = {{"45", "2.33", 3.24, 30.564353},
+                          {"45", "2.33", 2.33, 45},
+                          {"90", "6", 3.24, 89},
+                          {"45", "nan", 3.24, 0},
+                          {"0", "2.33", 3.24, 0}};
     for (const Case& c : cases) {
         const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
         Transaction guard;
+        open.file->config().part().shearWaveVelocity.setValue(zor::datatype::Velocity(c.partShear));
         Wedge* wedge = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
         ParamDoc doc(wedge);
         QDomElement element = doc.documentElement();
