@@ -1,4 +1,5 @@
 #include "config/ConfigEnvironment.h"
+#include "config/ConfigTestKit.h"
 
 #include "config/Config.h"
 #include "config/Conventional.h"
@@ -28,7 +29,9 @@
 #include <vector>
 
 using namespace zor::config;
+using zor::config::test::applyXml;
 using zor::config::test::OpenFile;
+using zor::config::test::savedXml;
 using zor::param::Param;
 using zor::param::ParamDoc;
 using zor::param::Transaction;
@@ -218,11 +221,7 @@ TEST(ConfigTest, newConfigurationRoundTripsThroughParameterXml)
 {
     const OpenFile first(QStringLiteral("file1"), QStringLiteral("arvix16128"));
     const OpenFile second(QStringLiteral("file2"), QStringLiteral("lumet"));
-    QByteArray saved;
-    {
-        Transaction guard;
-        saved = ParamDoc(&first.file->config(), ParamDoc::normal).toByteArray();
-    }
+    const QByteArray saved = savedXml(first.file->config());
     {
         Transaction guard;
         ParamDoc doc;
@@ -325,17 +324,8 @@ TEST(ConfigTest, configurationWithEveryProbeKindRoundTripsThroughParameterXml)
         config.probes()[2u]->model.setValue(zor::BaseType<QString>(QStringLiteral("M-1")));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    {
-        Transaction guard;
-        saved = ParamDoc(&first.file->config(), ParamDoc::normal).toByteArray();
-    }
-    {
-        Transaction guard;
-        ParamDoc doc;
-        doc.fromByteArray(saved);
-        doc.applyTo(&second.file->config());
-        EXPECT_TRUE(guard.validateAndCommitOrCancel());
-    }
+    saved = savedXml(first.file->config());
+    EXPECT_TRUE(applyXml(saved, second.file->config()));
     Transaction guard;
     Config& copy = second.file->config();
     ASSERT_EQ(copy.probes().children().size(), 6);

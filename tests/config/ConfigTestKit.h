@@ -4,8 +4,10 @@
 #include "config/File.h"
 #include "config/ProbeList.h"
 #include "config/ScanList.h"
+#include "param/ParamDoc.h"
 #include "param/Transaction.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,23 @@ QString refusalOf(Change change)
     const bool valid = param::Transaction::Validate(reason);
     guard.validateAndCommitOrCancel();
     return valid ? QString() : reason;
+}
+
+// The configuration as parameter XML in the normal role.
+inline QByteArray savedXml(Config& config)
+{
+    param::Transaction guard;
+    return param::ParamDoc(&config, param::ParamDoc::normal).toByteArray();
+}
+
+// Applies saved parameter XML to the configuration in one transaction; answers whether it committed.
+inline bool applyXml(const QByteArray& saved, Config& config)
+{
+    param::Transaction guard;
+    param::ParamDoc doc;
+    doc.fromByteArray(saved);
+    doc.applyTo(&config);
+    return guard.validateAndCommitOrCancel();
 }
 
 // Switches the checks of the file on or back off.

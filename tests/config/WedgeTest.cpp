@@ -532,18 +532,8 @@ TEST(WedgeStorageTest, eachKindOnArrayAndMonoProbesRoundTripsThroughParameterXml
         }
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    QByteArray saved;
-    {
-        Transaction guard;
-        saved = ParamDoc(&first.file->config(), ParamDoc::normal).toByteArray();
-    }
-    {
-        Transaction guard;
-        ParamDoc doc;
-        doc.fromByteArray(saved);
-        doc.applyTo(&second.file->config());
-        EXPECT_TRUE(guard.validateAndCommitOrCancel());
-    }
+    const QByteArray saved = savedXml(first.file->config());
+    EXPECT_TRUE(applyXml(saved, second.file->config()));
     Transaction guard;
     for (int i = 0; i < 6; ++i) {
         Wedge* w = probeAt(second.file->config(), unsigned(i))->wedge();
