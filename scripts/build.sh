@@ -16,4 +16,5 @@ if [ ! -f "$dir/build.ninja" ]; then
 else
     cmake "$dir" "$@" >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+# ZOR_JOBS caps the parallel jobs where several builds share one machine.
+cmake --build "$dir" --parallel "${ZOR_JOBS:-$(nproc)}"
