@@ -6,6 +6,7 @@
 #include "config/WeldAsymetricalDoubleV.h"
 #include "config/WeldDoubleV.h"
 #include "config/WeldSingleV.h"
+#include "param/LeafTestKit.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/VersionException.h"
 
@@ -54,7 +55,11 @@ TEST(PartUpgradeTest, partWithoutVersionOrGeometryReadsAsAPlate)
         EXPECT_TRUE(part.partGeometry.isOutsidePipe());
     }
     // A version that is no number is logged and read as the first.
-    ASSERT_TRUE(load(part, QStringLiteral("<part ver=\"four\"><thickness leafValue=\"11\"/></part>")));
+    {
+        zor::param::leaftest::ErrorLog log;
+        ASSERT_TRUE(load(part, QStringLiteral("<part ver=\"four\"><thickness leafValue=\"11\"/></part>")));
+        EXPECT_NE(log.take().find("could not resolve version attribute of DOM element"), std::string::npos);
+    }
     Transaction guard;
     EXPECT_TRUE(part.partGeometry.isPlate());
     EXPECT_DOUBLE_EQ(part.thickness.get().value(), 11);
@@ -113,6 +118,21 @@ TEST(PartUpgradeTest, olderWeldClassesBecomeTheirPresentKindsWithTheirBevels)
         EXPECT_DOUBLE_EQ(weld->bottomLeftBevel.width.get().value(), 6.5);
         EXPECT_DOUBLE_EQ(weld->bottomLeftBevel.angle.get().value(), 35);
         EXPECT_DOUBLE_EQ(weld->topRightBevel.width.get().value(), 6.5);
+    }
+    ASSERT_TRUE(load(part, QStringLiteral("<part ver=\"2\">%1</part>")
+                               .arg(weldGroup(QStringLiteral("config::WeldAsymetricalMirrorDoubleV"),
+                                              QStringLiteral("<topLeftBevel><width leafValue=\"6.5\"/>"
+                                                             "<angle leafValue=\"35\"/></topLeftBevel>"
+                                                             "<topRightBevel><width leafValue=\"7.25\"/>"
+                                                             "<angle leafValue=\"40\"/></topRightBevel>")))));
+    {
+        Transaction guard;
+        EXPECT_EQ(part.weld()->typeName(), QStringLiteral("config::WeldAsymetricalDoubleV"));
+        auto* weld = static_cast<WeldAsymetricalDoubleV*>(part.weld());
+        EXPECT_DOUBLE_EQ(weld->bottomLeftBevel.width.get().value(), 6.5);
+        EXPECT_DOUBLE_EQ(weld->bottomLeftBevel.angle.get().value(), 35);
+        EXPECT_DOUBLE_EQ(weld->bottomRightBevel.width.get().value(), 7.25);
+        EXPECT_DOUBLE_EQ(weld->bottomRightBevel.angle.get().value(), 40);
     }
     ASSERT_TRUE(load(part, QStringLiteral("<part ver=\"2\">%1</part>")
                                .arg(weldGroup(QStringLiteral("config::WeldAsymetricalSingleV"),
