@@ -5,6 +5,7 @@
 #include "config/PartTestKit.h"
 #include "config/WeldAsymetricalDoubleU.h"
 #include "config/WeldAsymetricalDoubleV.h"
+#include "param/LeafTestKit.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ using zor::config::test::refusalOf;
 using zor::config::test::setWeldClass;
 using zor::datatype::Angle;
 using zor::datatype::Length;
+using zor::param::Param;
 using zor::param::Transaction;
 
 namespace {
@@ -128,7 +130,16 @@ TEST(WeldBevelTest, curvedBevelHeightAndLimitsFollowRadiusAndOffsets)
     }
     const auto refusal = [&](auto change) { return refusalOf([&] { change(uWeld(part).topLeftBevel); }); };
     using Bevel = WeldAsymetricalDoubleU::CurveBevel;
-    // Offset 6 lies within its own limits, but the height it leaves is below 0.
+    // In a part of 11, offset 6 lies just within its own limits, but the height it leaves is below 0.
+    const QString below = refusalOf([&] {
+        part.thickness.setValue(Length(11));
+        auto& bevel = uWeld(part).topLeftBevel;
+        bevel.offset.setValue(Length(6));
+        EXPECT_TRUE(bevel.offset.isInRange(Length(6)));
+        EXPECT_FALSE(bevel.offset.isInRange(Length(6.5)));
+        EXPECT_DOUBLE_EQ(bevel.height.get().value(), -1);
+    });
+    EXPECT_TRUE(below.startsWith(QStringLiteral("Top Left Height: "))) << below.toStdString();
     setThickness(part, 20);
     EXPECT_TRUE(
         refusal([](Bevel& b) { b.offset.setValue(Length(6)); }).startsWith(QStringLiteral("Top Left Height: ")));
@@ -180,4 +191,32 @@ TEST(WeldBevelTest, widthsAcrossTheGrooveAddTheirSides)
     EXPECT_FALSE(weld.faceRight.isDirty());
     EXPECT_FALSE(weld.topWidth.isDirty());
     EXPECT_TRUE(guard.validateAndCommitOrCancel());
+}
+
+TEST(WeldBevelTest, weldOutsideAPartLogsTheMissingPartAndFallsBack)
+{
+    zor::param::leaftest::ErrorLog log;
+    Param scratch(nullptr, QStringLiteral("scratch"));
+    {
+        WeldAsymetricalDoubleV v(&scratch, QStringLiteral("v"));
+        WeldAsymetricalDoubleU u(&scratch, QStringLiteral("u"));
+        Transaction guard;
+        // No thickness to subtract from: the face stays as it was and is tried again at its next read.
+        EXPECT_FALSE(v.faceLeft.recalculate());
+        EXPECT_DOUBLE_EQ(v.faceRight.get().value(), 0);
+        EXPECT_TRUE(v.faceRight.isDirty());
+        EXPECT_DOUBLE_EQ(u.topLeftBevel.offset.max().value(), 0);
+        // What needs no part still works.
+        EXPECT_NEAR(v.topLeftBevel.height.get().value(), 6.9282036, 1e-6);
+        EXPECT_DOUBLE_EQ(u.topWidth.get().value(), 10);
+    }
+    const std::string text = log.take();
+    for (const char* line :
+         {"Can't get values from parent in WeldAsymetricalDoubleV::RootFaceLeft::ctor : ",
+          "Can't get values from parent in WeldAsymetricalDoubleV::RootFaceRight::ctor : ",
+          "Can't get values from parent in WeldAsymetricalDoubleV::RootFaceLeft::recalculate : ",
+          "Can't get values from parent in WeldAsymetricalDoubleV::RootFaceRight::recalculate : ",
+          "Can't get values from parent in WeldAsymetricalDoubleU::RootFaceLeft::ctor : ",
+          "Can't get values from parent in WeldAsymetricalDoubleU::CurveBevel::OffsetCenter::max : "})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
