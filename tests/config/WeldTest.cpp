@@ -241,8 +241,13 @@ TEST(WeldTest, typeWithoutAClassThrowsNamingTheValue)
         Weld::classNameOf(WeldTypeValue(WeldType::E(7)));
         ADD_FAILURE() << "no exception";
     } catch (const zor::Exception& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no class defined for enum value \"")));
-        EXPECT_TRUE(e.message().contains(QStringLiteral("classNameOf")));
+        // The first line is the failure; a back-trace may follow.
+        const QString failure = e.message().section(QLatin1Char('\n'), 0, 0);
+        EXPECT_TRUE(failure.endsWith(
+            QStringLiteral("no class defined for enum value \"%1\"").arg(WeldTypeValue(WeldType::E(7)).toString())))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QStringLiteral("classNameOf")));
+        EXPECT_EQ(e.severity(), zor::Exception::Misuse);
     }
     EXPECT_EQ(Weld::classNameOf(WeldTypeValue(WeldType::CUSTOM_V_BEVEL)),
               QStringLiteral("config::WeldAsymetricalDoubleV"));
