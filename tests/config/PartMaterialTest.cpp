@@ -108,11 +108,33 @@ TEST(PartMaterialTest, listsOfferTheirNamesInOrder)
         "Titanium", "Zinc",     "Zirconium"};
     EXPECT_EQ(namesOf(part.material.enumValues(true)), materials);
     EXPECT_EQ(namesOf(part.material.enumValues(false)), materials);
-    const QStringList blocks = namesOf(part.calBlockType.enumValues(false));
-    ASSERT_EQ(blocks.size(), 25);
-    EXPECT_EQ(blocks.first(), QStringLiteral("IIW A2"));
-    EXPECT_EQ(blocks.at(20), QStringLiteral("ASTM E317, Hori & Verti. Lin."));
-    EXPECT_EQ(blocks.last(), QStringLiteral("VW"));
+    const QStringList blocks{"IIW A2",
+                             "IIW-Type 1",
+                             "IIW-Type 2",
+                             "Mini IIW-2",
+                             "DC",
+                             "SC",
+                             "DS",
+                             "DSC",
+                             "4-Step",
+                             "5-Step",
+                             "10-Step",
+                             "Tipsy Step",
+                             "IOW Beam Profile",
+                             "AWS Resolution",
+                             "Type MAB Mini Angle Beam",
+                             "Navships Test",
+                             "Mini Resolution",
+                             "V1/5 (A2) Calibration",
+                             "V2 (A4) Calibration",
+                             "30 FBH Resolution Block",
+                             "ASTM E317, Hori & Verti. Lin.",
+                             "ASTM E317, Resolution",
+                             "K1 EN12223",
+                             "K2 EN 27963/ISO 7963",
+                             "VW"};
+    EXPECT_EQ(namesOf(part.calBlockType.enumValues(false)), blocks);
+    EXPECT_EQ(namesOf(part.calBlockType.enumValues(true)), blocks);
     EXPECT_FALSE(part.material.isEnumerable());
     EXPECT_FALSE(part.calBlockType.isEnumerable());
     EXPECT_EQ(part.calBlockType.defaultValue().value(), QString());
