@@ -228,9 +228,12 @@ bool Config::UserState::setValue(const TType& value)
 {
     param::Transaction guard;
     // The check state follows a value that is stored or already held, so that the validation closing the
-    // transaction runs with the checks of the new state; a locked leaf changes neither.
-    if (isLocked())
+    // transaction runs with the checks of the new state; a locked leaf keeps the checks of the value it holds.
+    if (isLocked()) {
+        if (value.value() == get().value())
+            applyCheckState(value);
         return false;
+    }
     applyCheckState(value);
     if (LeafRTInput::setValue(value))
         return true;

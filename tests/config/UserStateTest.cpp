@@ -124,6 +124,22 @@ TEST_F(UserStateTest, lockedStateRefusesAndLeavesTheChecksAlone)
     state.setLockState(Param::NOT_SET);
 }
 
+TEST_F(UserStateTest, lockedStateAskedForTheValueItHoldsAppliesItsChecks)
+{
+    {
+        Transaction guard;
+        state.setLockState(Param::LOCKED);
+    }
+    setChecks(*open.file, true);
+    {
+        Transaction guard;
+        EXPECT_FALSE(state.setValue(UserStateValue(State::STOP)));
+        EXPECT_EQ(open.file->checkState(), 2);
+    }
+    Transaction guard;
+    state.setLockState(Param::NOT_SET);
+}
+
 TEST_F(UserStateTest, invalidConfigurationCannotStart)
 {
     makeInvalid();
