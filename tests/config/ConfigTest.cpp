@@ -237,6 +237,26 @@ TEST(ConfigTest, newConfigurationRoundTripsThroughParameterXml)
     EXPECT_EQ(product(second.file->config()), QStringLiteral("arvix16128"));
 }
 
+TEST(ConfigTest, closingAFileDeletesTheScansFirstAndTheReferenceAScansLast)
+{
+    QStringList deleted;
+    {
+        const OpenFile open(QStringLiteral("file1"), QString());
+        Transaction guard;
+        for (Param* child : open.file->config().children()) {
+            const QString name = child->objectName();
+            QObject::connect(child, &QObject::destroyed, [&deleted, name] { deleted << name; });
+        }
+    }
+    EXPECT_EQ(deleted.mid(0, 10),
+              (QStringList{"scans", "inspection", "probes", "part", "encoders", "fullAperturePrAvailable", "userState",
+                           "matrix", "analysis", "referencesAScansList"}));
+    deleted.sort();
+    EXPECT_EQ(deleted,
+              (QStringList{"analysis", "encoders", "fullAperturePrAvailable", "inspection", "matrix", "part", "paut",
+                           "probes", "productId", "productMap", "referencesAScansList", "scans", "userState"}));
+}
+
 TEST(ConfigTest, configurationOfAParameterIsFoundAboveIt)
 {
     const OpenFile open(QStringLiteral("file1"), QString());

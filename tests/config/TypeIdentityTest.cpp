@@ -1,4 +1,8 @@
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
 #include "config/Conventional.h"
+#include "config/FullAperturePrAvailable.h"
 #include "config/LScan.h"
 #include "config/Probe1d.h"
 #include "config/Probe2d.h"
@@ -124,6 +128,55 @@ TEST(TypeIdentityTest, classesAnswerTheirTypeNamePathKindAndVersion)
         EXPECT_EQ(c.actual.path, c.expected.path);
         EXPECT_EQ(c.actual.kind, c.expected.kind);
         EXPECT_EQ(c.actual.version, c.expected.version);
+    }
+}
+
+TEST(TypeIdentityTest, configurationRootAndItsOwnChildrenAnswerTheirIdentity)
+{
+    const zor::config::test::OpenFile open(QStringLiteral("file1"), QString());
+    Transaction guard;
+    const Config& config = open.file->config();
+    const QString boolLeaf = QStringLiteral("[QObject][Param][param::Leaf][param::LeafT<BaseType<bool> >]");
+    const QString userState =
+        QStringLiteral("Enum<enums::UserState::E, (enums::UserState::E)4, &enums::UserState::strings> >");
+    const QString mode = QStringLiteral("Enum<enums::PAUT::E, (enums::PAUT::E)3, &enums::PAUT::strings> >");
+    const struct
+    {
+        const Param* object;
+        const char* name;
+        QString path;
+        unsigned version;
+    } rows[] = {
+        {&config, "config::Config", "[QObject][Param][config::Config]", 2},
+        {&config.analysis(), "config::Config::Analysis",
+         boolLeaf + "[param::LeafRTInput<BaseType<bool> >][config::Config::Analysis]", 1},
+        {&config.productId(), "config::Config::ProductId",
+         "[QObject][Param][param::Leaf][param::LeafT<BaseType<QString> >][param::LeafInput<BaseType<QString> >]"
+         "[config::Config::ProductId]",
+         1},
+        {&config.productMap(), "config::Config::ProductMap",
+         "[QObject][Param][param::OutputBase][param::Output<QHash<QString, QVariant> >][config::Config::ProductMap]",
+         1},
+        {&config.matrix(), "config::Config::Matrix",
+         "[QObject][Param][param::OutputBase][param::Output<param::Matrix4d>][param::Transform]"
+         "[config::Config::Matrix]",
+         1},
+        {&config.userState(), "config::Config::UserState",
+         "[QObject][Param][param::Leaf][param::LeafT<" + userState + "][param::LeafRTInput<" + userState +
+             "][config::Config::UserState]",
+         1},
+        {&config.fullAperturePrAvailable(), "FullAperturePrAvailable",
+         boolLeaf + "[param::LeafOutput<BaseType<bool> >][FullAperturePrAvailable]", 1},
+        {&config.paut(), "PAUT",
+         "[QObject][Param][param::Leaf][param::LeafT<" + mode + "][param::LeafOutput<" + mode + "][PAUT]", 1},
+        {&config.probes(), "config::ProbeList", ProbeList::staticTypePath(), 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.object->typeName(), QLatin1String(row.name));
+        EXPECT_EQ(row.object->typePath(), row.path);
+        EXPECT_EQ(row.object->elementVersion(), row.version);
+        EXPECT_EQ(row.object->type() == Param::CONFIG, row.object == &config);
     }
 }
 
