@@ -264,3 +264,20 @@ TEST(PartTest, classesAnswerTheirTextsFlagsAndLimits)
     EXPECT_FALSE(part.longWaveVelocity.isInRange(Velocity(20.5)));
     EXPECT_FALSE(part.dgsMatAtt.isInRange(zor::datatype::GainPerLength(50.5)));
 }
+
+TEST(PartTest, partOnNoFileTakesItsSettingsWithoutASessionToSynchronise)
+{
+    Param scratch(nullptr, QStringLiteral("scratch"));
+    Part part(&scratch, QStringLiteral("part"));
+    Transaction guard;
+    EXPECT_TRUE(part.thickness.setValue(Length(12)));
+    EXPECT_TRUE(part.longWaveVelocity.setValue(Velocity(6)));
+    part.material.setValue("Aluminum");
+    EXPECT_DOUBLE_EQ(part.longWaveVelocity.get().value(), 6.32);
+    EXPECT_DOUBLE_EQ(part.shearWaveVelocity.get().value(), 3.13);
+    // Without a configuration there is no linear scan to refuse an inside pipe.
+    part.partGeometry.setValue(PartGeometryValue(Geometry::INSIDE_PIPE));
+    EXPECT_TRUE(part.thickness.isUiEnabled());
+    EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    EXPECT_DOUBLE_EQ(part.thickness.get().value(), 12);
+}
