@@ -1,7 +1,6 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/Config.h"
-#include "config/EncodersConfig.h"
 #include "config/Inspection.h"
 #include "config/LScan.h"
 #include "config/Part.h"
@@ -43,8 +42,6 @@ TEST(SkeletonsTest, configurationPartsHaveTheirKeysInOrder)
     EXPECT_EQ(keysOf(config.part()).last(), QStringLiteral("weld"));
     EXPECT_EQ(config.part().weld()->typeName(), QStringLiteral("config::Weld"));
     EXPECT_EQ(keysOf(*config.part().weld()), (QStringList{"weldtype", "direction"}));
-    EXPECT_EQ(keysOf(config.encoders()), (QStringList{"setup", "scanAxis", "indexAxis"}));
-    EXPECT_EQ(keysOf(config.encoders().indexAxis), (QStringList{"step"}));
     EXPECT_EQ(keysOf(config.inspection()), (QStringList{"device", "voltagePA", "voltageMono", "dataRes",
                                                         "paAllowedActiveChannelQty", "paAllowedVirtualChannelQty"}));
     Probe* probe = config.probes()[0u];
