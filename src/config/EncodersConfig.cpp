@@ -1,6 +1,7 @@
 #include "config/EncodersConfig.h"
 
 #include "config/Config.h"
+#include "config/ParamDefault.h"
 #include "config/Part.h"
 #include "param/Transaction.h"
 #include "param/Units.h"
@@ -188,8 +189,7 @@ bool EncodersConfig::Encoder::TickWidth::recalculate() const
 EncodersConfig::Encoder::Step::Step(Encoder* axis, const QString& name)
     : Child(axis, name, TType(0), true)
 {
-    param::Transaction guard;
-    setValue(defaultValue());
+    applyDefaultValue(*this);
 }
 
 Length EncodersConfig::Encoder::Step::defaultValue() const
