@@ -12,7 +12,8 @@ namespace zor::param {
 class XmlInputGuard
 {
 public:
-    // Well above the deepest document the program writes (a hardware profile: 7 levels).
+    // Well above the deepest document the program writes: the whole tree with open files, devices and preferences
+    // reaches 13 levels, a hardware profile 7.
     static constexpr int maxDepth = 256;
 
     struct Problem

@@ -14,16 +14,20 @@
 #include "device/UT.h"
 #include "param/ChildNotFoundException.h"
 #include "param/ParamDoc.h"
+#include "param/System.h"
 #include "param/Transaction.h"
+#include "param/XmlInputGuard.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -355,4 +359,44 @@ TEST(ConfigTest, configurationWithEveryProbeKindRoundTripsThroughParameterXml)
     const QByteArray again = ParamDoc(&copy, ParamDoc::normal).toByteArray();
     EXPECT_EQ(again, saved);
     EXPECT_EQ(ParamDoc(&copy, ParamDoc::normal).toByteArray(), again);
+}
+
+// The guard in front of the XML parser refuses deep nesting; whatever the program itself writes must stay far below
+// its limit, or a saved file could not be opened again.
+TEST(ConfigTest, deepestDocumentTheProgramWritesStaysFarBelowTheXmlInputLimit)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    {
+        Transaction guard;
+        Config& config = open.file->config();
+        config.scans().clear();
+        config.probes().clear();
+        for (const char* kind :
+             {"config::Probe1d", "config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular"})
+            config.probes().addNewItem(QString::fromLatin1(kind));
+        for (const char* kind : {"config::SScan", "config::LScan", "config::TOFD", "config::Conventional"})
+            config.scans().addNewItem(QString::fromLatin1(kind));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QByteArray saved;
+    {
+        // The whole tree in the role that writes the most: devices, open files and preferences.
+        Transaction guard;
+        saved = ParamDoc(zor::param::System::instance(), ParamDoc::debug).toByteArray();
+    }
+    QXmlStreamReader reader(saved);
+    int depth = 0;
+    int deepest = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            deepest = std::max(deepest, ++depth);
+        else if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_LT(deepest, zor::param::XmlInputGuard::maxDepth / 4) << "deepest element at level " << deepest;
+    Transaction guard;
+    ParamDoc reread;
+    EXPECT_NO_THROW(reread.fromByteArray(saved));
 }
