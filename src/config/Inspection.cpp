@@ -1,37 +1,392 @@
 #include "config/Inspection.h"
 
 #include "config/Config.h"
+#include "config/File.h"
+#include "config/InspectionDevFeatSel.h"
+#include "config/Probe.h"
+#include "config/ProbeList.h"
+#include "config/ScanList.h"
 #include "device/Device.h"
 #include "device/List.h"
 #include "device/UtList.h"
 #include "param/ChildNotFoundException.h"
 #include "param/LeafOutputImpl.h"
+#include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <algorithm>
 #include <cmath>
 
 namespace zor::config {
 
 namespace {
 
-// The local device's descriptions; none outside a tree with a local device.
-param::ParamList* localUtList()
+device::Device* localDevice()
 {
     try {
-        return device::List::localDevice()->ut;
+        return device::List::localDevice();
     } catch (const zor::Exception&) {
         return nullptr;
     }
 }
 
+// The local device's descriptions; none outside a tree with a local device.
+param::ParamList* localUtList()
+{
+    device::Device* local = localDevice();
+    return local ? local->ut : nullptr;
+}
+
+param::ParamList* localStorageList()
+{
+    device::Device* local = localDevice();
+    return local ? local->storage : nullptr;
+}
+
+const QStringList& lowDiskSpacePaths()
+{
+    static const QStringList paths{QStringLiteral("lowDiskSpace")};
+    return paths;
+}
+
+const QStringList& activeChannelQtyPaths()
+{
+    static const QStringList paths{QStringLiteral("pa/activeChannelQty")};
+    return paths;
+}
+
 } // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Device
 
 Inspection::Device::Device(Inspection* inspection, const QString& name)
     : ItemSelection(inspection, name, localUtList())
-{}
+    , m_inspection(inspection)
+{
+    param::Transaction guard;
+    addDependency(&inspection->config()->productMap());
+    setValue(defaultValue());
+}
 
 Inspection::Device::~Device() = default;
+
+const QStringList& Inspection::Device::hardwareProfileIds() const
+{
+    param::Transaction guard;
+    const Config::ProductMap& map = m_inspection->config()->productMap();
+    const ProductMapValue values = map.get();
+    const quint64 stamp = map.lastModified(false, false);
+    if (!m_profileIdsRead || stamp > m_profileIdsStamp) {
+        const QVariant ids = values.value(QStringLiteral("hwprofiles"));
+        m_profileIds = ids.isValid() ? ids.toStringList() : QStringList{QStringLiteral("arvix1664")};
+        m_profileIdsStamp = stamp;
+        m_profileIdsRead = true;
+    }
+    return m_profileIds;
+}
+
+Inspection::Device::TType Inspection::Device::defaultValue() const
+{
+    param::Transaction guard;
+    const param::ParamList* list = targetList();
+    if (!list || list->isOnDeathRow())
+        return TType(QString());
+    try {
+        const auto* uts = static_cast<const param::ParamListT<device::UT>*>(list);
+        const auto items = uts->children();
+        if (items.isEmpty())
+            return TType(QString());
+        const device::UT* preferred = items.at(0);
+        for (const device::UT* ut : items) {
+            if (ut->type->get().value() == enums::Device::Type::HARDWARE) {
+                preferred = ut;
+                break;
+            }
+        }
+        if (preferred->type->get().value() == enums::Device::Type::HARDWARE)
+            return TType(preferred->objectName());
+        // The product's order decides, not the device list's.
+        for (const QString& id : hardwareProfileIds()) {
+            for (const device::UT* ut : items) {
+                if (ut->hwId->get().value() == id)
+                    return TType(ut->objectName());
+            }
+        }
+        return TType(preferred->objectName());
+    } catch (const zor::Exception&) {
+        return TType(QString());
+    }
+}
+
+bool Inspection::Device::acceptsItem(device::UT* ut) const
+{
+    param::Transaction guard;
+    const bool known = hardwareProfileIds().contains(ut->hwId->get().value()) ||
+                       ut->type->get().value() == enums::Device::Type::OFFLINE;
+    if (!known)
+        return false;
+    const QString holder = ut->holder->get().value();
+    if (holder.isEmpty())
+        return true;
+    try {
+        const File* file = File::fileOf(this);
+        return holder == file->objectName() || !file->parentParam();
+    } catch (const File::NotOnFileException&) {
+        return true;
+    }
+}
+
+void Inspection::Device::notifyDependencyAffected(const Param* dependency)
+{
+    param::Transaction guard;
+    if (dependency == targetList() && !m_inspection->config()->analysis().get().value()) {
+        if (setValue(defaultValue()))
+            return;
+    }
+    try {
+        item();
+    } catch (const param::ChildNotFoundException&) {
+        if (!setValue(defaultValue()))
+            ItemSelection::notifyDependencyAffected(dependency);
+    }
+}
+
+void Inspection::Device::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    ItemSelection::fromElement(element);
+    if (get().value().isEmpty())
+        setValue(defaultValue());
+}
+
+QDomElement Inspection::Device::toElement(param::ParamDoc& document) const
+{
+    // A normal document names no hardware: the machine that opens it chooses its own.
+    if (document.role() == param::ParamDoc::normal)
+        return Param::toElement(document);
+    return ItemSelection::toElement(document);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Recording device
+
+Inspection::RecordingDevice::RecordingDevice(Inspection* inspection, const QString& name)
+    : ItemSelection(inspection, name, localStorageList())
+    , m_inspection(inspection)
+{
+    param::Transaction guard;
+    addDependency(&inspection->config()->analysis());
+}
+
+Inspection::RecordingDevice::~RecordingDevice() = default;
+
+Inspection::RecordingDevice::TType Inspection::RecordingDevice::defaultValue() const
+{
+    device::Device* local = localDevice();
+    if (!local)
+        return TType(QString());
+    try {
+        return TType(local->storage->internal()->objectName());
+    } catch (const param::ChildNotFoundException&) {
+        return TType(QString());
+    }
+}
+
+int Inspection::RecordingDevice::validate(QString& reason) const
+{
+    param::Transaction guard;
+    if (m_inspection->config()->analysis().get().value())
+        return 2;
+    return ItemSelection::validate(reason);
+}
+
+void Inspection::RecordingDevice::notifyDependencyAffected(const Param* dependency)
+{
+    param::Transaction guard;
+    if (!setValue(defaultValue()))
+        ItemSelection::notifyDependencyAffected(dependency);
+}
+
+void Inspection::RecordingDevice::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    ItemSelection::fromElement(element);
+    if (get().value().isEmpty())
+        setValue(defaultValue());
+}
+
+QDomElement Inspection::RecordingDevice::toElement(param::ParamDoc& document) const
+{
+    // The medium belongs to the machine, not to the set-up.
+    const param::ParamDoc::RoleE role = document.role();
+    if (role == param::ParamDoc::replacement || role == param::ParamDoc::debug)
+        return ItemSelection::toElement(document);
+    return QDomElement();
+}
+
+Inspection::RecordingDeviceReady::RecordingDeviceReady(Inspection* inspection, const QString& name)
+    : LeafOutput(inspection, name)
+    , m_inspection(inspection)
+{
+    param::Transaction guard;
+    inspection->recordingDevice.subscribe(&inputWatcher(), lowDiskSpacePaths());
+    addInput(&inspection->config()->userState());
+}
+
+Inspection::RecordingDeviceReady::~RecordingDeviceReady()
+{
+    param::Transaction guard;
+    m_inspection->recordingDevice.unsubscribe(&inputWatcher());
+}
+
+bool Inspection::RecordingDeviceReady::recalculate() const
+{
+    try {
+        const device::Storage* storage = m_inspection->recordingDevice.item();
+        storedValue() = TType(!storage->lowDiskSpace->get().value());
+        return true;
+    } catch (const param::ChildNotFoundException&) {
+        storedValue() = TType(false);
+        return false;
+    }
+}
+
+int Inspection::RecordingDeviceReady::validate(QString& reason) const
+{
+    param::Transaction guard;
+    const Config::UserState& state = m_inspection->config()->userState();
+    if (state.toString() == state.oldValueString())
+        return 2;
+    if (!get().value() && state.get().value() == enums::UserState::RECORD) {
+        if (!reason.isNull())
+            reason = QCoreApplication::translate("Inspection::RecordingDeviceReady",
+                                                 "The recording device doesn't have enough free space to continue.");
+        return 0;
+    }
+    return LeafOutput::validate(reason);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Identification texts and counts
+
+Inspection::JobCustomerName::~JobCustomerName() = default;
+Inspection::Site::~Site() = default;
+Inspection::OperatorName::~OperatorName() = default;
+Inspection::OperatorQualification::~OperatorQualification() = default;
+Inspection::ProcedureRef::~ProcedureRef() = default;
+Inspection::CouplantName::~CouplantName() = default;
+
+param::Leaf::ChoiceList Inspection::OperatorQualification::enumValues(bool /*onlyInRange*/) const
+{
+    // Suggestions only: the leaf stays a free text.
+    static const ChoiceList suggestions = [] {
+        ChoiceList list;
+        for (const QString& name : enums::Inspection::OperatorQualification::strings.list())
+            list.append(Choice(name, name));
+        return list;
+    }();
+    return suggestions;
+}
+
+Inspection::ProbeQty::~ProbeQty() = default;
+Inspection::ScanQty::~ScanQty() = default;
+
+QString Inspection::ScanQty::helpString() const
+{
+    param::Transaction guard;
+    int limit = 4;
+    try {
+        const QVariant stored =
+            Config::configOf(this)->productMap().get().value(QStringLiteral("limits/scanQtyTotalMax"));
+        if (stored.isValid())
+            limit = stored.toInt();
+    } catch (const Config::NotOnConfigException&) {
+    }
+    return QCoreApplication::translate("Inspection::ScanQty",
+                                       "Choose the number of simultaneous scans desired. The maximum number of scans "
+                                       "is %1.")
+        .arg(limit);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Pulse widths
+
+Inspection::MaxPulseWidth::MaxPulseWidth(Inspection* inspection, const QString& name, bool phasedArray)
+    : LeafOutput(inspection, name)
+    , m_inspection(inspection)
+    , m_phasedArray(phasedArray)
+{
+    param::Transaction guard;
+    addInput(&inspection->config()->probes());
+}
+
+Inspection::MaxPulseWidth::~MaxPulseWidth() = default;
+
+bool Inspection::MaxPulseWidth::recalculate() const
+{
+    double widest = 0;
+    for (const Probe* probe : std::as_const(m_inspection->config()->probes()).children()) {
+        if (probe && probe->isMono() != m_phasedArray)
+            widest = std::max(widest, probe->pulseWidth->get().value());
+    }
+    storedValue() = TType(widest);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Plain settings
+
+Inspection::GateAlarmState::~GateAlarmState() = default;
+
+unsigned Inspection::GateAlarmState::elementVersion() const
+{
+    return 2;
+}
+
+Inspection::EncodedAxisReference::~EncodedAxisReference() = default;
+
+Inspection::BondingRatioReference::BondingRatioReference(Inspection* inspection, const QString& name)
+    : LeafInput(inspection, name)
+{
+    param::Transaction guard;
+    setValue(TType(50));
+}
+
+Inspection::BondingRatioReference::~BondingRatioReference() = default;
+
+Inspection::AnnotationThresholdDepth::AnnotationThresholdDepth(Inspection* inspection, const QString& name,
+                                                               bool minimum)
+    : LeafInput(inspection, name)
+    , m_minimum(minimum)
+{}
+
+Inspection::AnnotationThresholdDepth::~AnnotationThresholdDepth() = default;
+
+Inspection::AnnotationDefectDetectMode::~AnnotationDefectDetectMode() = default;
+
+Inspection::AnnotationThresholdAmpl::AnnotationThresholdAmpl(Inspection* inspection, const QString& name, bool minimum)
+    : LeafInput(inspection, name)
+    , m_minimum(minimum)
+{}
+
+Inspection::AnnotationThresholdAmpl::~AnnotationThresholdAmpl() = default;
+
+Inspection::AnnotationAmplAbsolute::~AnnotationAmplAbsolute() = default;
+Inspection::AnnotationdbAtt::~AnnotationdbAtt() = default;
+Inspection::AnnotationDbInverted::~AnnotationDbInverted() = default;
+Inspection::LockSetup::~LockSetup() = default;
+Inspection::ShortMenu::~ShortMenu() = default;
+Inspection::MaxFrameRate::~MaxFrameRate() = default;
+Inspection::GPIOConfigPreset::~GPIOConfigPreset() = default;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Data resolution
 
 Inspection::DataRes::DataRes(Inspection* inspection, const QString& name)
     : LeafOutput(inspection, name)
@@ -70,12 +425,82 @@ bool Inspection::DataRes::recalculate() const
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Frame figures and lists whose rules come with the frame-rate, measurement-bar and connector settings
+
+Inspection::FrameSize::~FrameSize() = default;
+
+bool Inspection::FrameSize::recalculate() const
+{
+    return false;
+}
+
+Inspection::FrameQty::~FrameQty() = default;
+Inspection::FrameAcqDuration::~FrameAcqDuration() = default;
+
+bool Inspection::FrameAcqDuration::recalculate() const
+{
+    return false;
+}
+
+Inspection::MaxEffectiveFrameRate::~MaxEffectiveFrameRate() = default;
+
+bool Inspection::MaxEffectiveFrameRate::recalculate() const
+{
+    return false;
+}
+
+Inspection::FrameDutyCycle::~FrameDutyCycle() = default;
+
+bool Inspection::FrameDutyCycle::recalculate() const
+{
+    return false;
+}
+
+Inspection::MeasurementBarItem::MeasurementBarItem(Param* parent, const QString& name)
+    : Param(parent, name)
+{}
+
+Inspection::MeasurementBarItem::~MeasurementBarItem() = default;
+Inspection::MeasurementBarList::~MeasurementBarList() = default;
+
+Inspection::EncodingSpeedPhysicMax::~EncodingSpeedPhysicMax() = default;
+
+bool Inspection::EncodingSpeedPhysicMax::recalculate() const
+{
+    return false;
+}
+
+Inspection::EncodedFileSize::~EncodedFileSize() = default;
+
+bool Inspection::EncodedFileSize::recalculate() const
+{
+    return false;
+}
+
+Inspection::EncoderTrigger::~EncoderTrigger() = default;
+
+bool Inspection::EncoderTrigger::recalculate() const
+{
+    return false;
+}
+
+Inspection::GPIOOutputItem::GPIOOutputItem(Param* parent, const QString& name)
+    : Param(parent, name)
+{}
+
+Inspection::GPIOOutputItem::~GPIOOutputItem() = default;
+Inspection::GPIOOutputList::~GPIOOutputList() = default;
+
+// ---------------------------------------------------------------------------------------------------------------
+// Channel quantities
+
 Inspection::PaAllowedActiveChannelQty::PaAllowedActiveChannelQty(Inspection* inspection, const QString& name)
     : LeafOutput(inspection, name)
     , m_inspection(inspection)
 {
     param::Transaction guard;
-    inspection->device.subscribe(&inputWatcher(), QStringList{QStringLiteral("pa/activeChannelQty")});
+    inspection->device.subscribe(&inputWatcher(), activeChannelQtyPaths());
 }
 
 Inspection::PaAllowedActiveChannelQty::~PaAllowedActiveChannelQty()
@@ -105,6 +530,8 @@ Inspection::PaVirtualChannelQty::PaVirtualChannelQty(Inspection* inspection, con
 {
     param::Transaction guard;
     addInput(inspection->paAllowedActiveChannelQty);
+    invalidate();
+    markAffected(false);
 }
 
 Inspection::PaVirtualChannelQty::~PaVirtualChannelQty() = default;
@@ -115,24 +542,119 @@ bool Inspection::PaVirtualChannelQty::recalculate() const
     return true;
 }
 
+// ---------------------------------------------------------------------------------------------------------------
+// Feature watcher
+
+Inspection::FeatureWatcher::FeatureWatcher(Inspection* inspection, const QString& name, const QString& featureName,
+                                           InspectionDevFeatSel* selections)
+    : Param(inspection, name)
+    , m_selections(selections)
+    , m_featureName(featureName)
+{
+    param::Transaction guard;
+    addDependency(selections);
+}
+
+Inspection::FeatureWatcher::~FeatureWatcher() = default;
+
+bool Inspection::FeatureWatcher::storeSetting(const QString& setting)
+{
+    if (setting == m_lastSetting)
+        return false;
+    setModificationStamp(nextModificationStamp());
+    m_lastSetting = setting;
+    return true;
+}
+
+void Inspection::FeatureWatcher::notifyDependencyAffected(const Param* dependency)
+{
+    param::Transaction guard;
+    QString setting = m_lastSetting;
+    const QHash<QString, QString> byName = m_selections->selectionsByName();
+    // Sorted: a hash's own order differs from one process to the next.
+    QStringList keys = byName.keys();
+    keys.sort();
+    for (const QString& key : std::as_const(keys)) {
+        if (!key.contains(m_featureName))
+            continue;
+        setting = byName.value(key);
+        if (setting.isEmpty())
+            return;
+        break;
+    }
+    if (storeSetting(setting))
+        Param::notifyDependencyAffected(dependency);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Inspection
+
 Inspection::Inspection(param::Param* parent, const QString& name)
     : Param(parent, name)
+    , m_config(Config::configOf(parent))
     , device(this, QStringLiteral("device"))
+    , recordingDevice(this, QStringLiteral("recordingDevice"))
+    , recordingDeviceReady(this, QStringLiteral("recordingDeviceReady"))
+    , jobCustomerName(this, QStringLiteral("jobCustomerName"))
+    , site(this, QStringLiteral("site"))
+    , operatorName(this, QStringLiteral("operatorName"))
+    , operatorQualification(this, QStringLiteral("operatorQualification"))
+    , procedureRef(this, QStringLiteral("procedureRef"))
+    , couplantName(this, QStringLiteral("couplantName"))
+    , probeQty(this, QStringLiteral("probeQty"), &m_config->probes())
+    , scanQty(this, QStringLiteral("scanQty"), &m_config->scans())
+    , maxPulseWidthPA(new MaxPulseWidth(this, QStringLiteral("maxPulseWidthPA"), true))
+    , maxPulseWidthUT(new MaxPulseWidth(this, QStringLiteral("maxPulseWidthUT"), false))
+    , m_deviceFeaturesSelections(new InspectionDevFeatSel(this, QStringLiteral("deviceFeaturesSelections")))
     , voltagePA(this, QStringLiteral("voltagePA"), datatype::ElectricPotential(100))
     , voltageMono(this, QStringLiteral("voltageMono"), datatype::ElectricPotential(100))
+    , gateAlarmState(this, QStringLiteral("gateAlarmState"))
+    , encodedAxisReference(this, QStringLiteral("encodedAxisReference"))
+    , bondingRatioReference(this, QStringLiteral("bondingRatioReference"))
+    , annotationMinDepth(this, QStringLiteral("annotationMinDepth"), true)
+    , annotationMaxDepth(this, QStringLiteral("annotationMaxDepth"), false)
+    , annotationDefectAmplDef(this, QStringLiteral("annotationDefectAmplDef"))
+    , annotationMinAmpl(this, QStringLiteral("annotationMinAmpl"), true)
+    , annotationMaxAmpl(this, QStringLiteral("annotationMaxAmpl"), false)
+    , annotationAmplAbsolute(this, QStringLiteral("annotationAmplAbsolute"))
+    , annotationdbAtt(this, QStringLiteral("annotationdbAtt"))
+    , annotationDbInverted(this, QStringLiteral("annotationDbInverted"))
+    , lockSetup(this, QStringLiteral("lockSetup"), BaseType<bool>(false))
+    , shortMenu(this, QStringLiteral("shortMenu"), BaseType<bool>(false))
+    , maxFrameRate(new MaxFrameRate(this, QStringLiteral("maxFrameRate")))
     , dataRes(this, QStringLiteral("dataRes"))
+    , frameSize(this, QStringLiteral("frameSize"))
+    , frameQty(this, QStringLiteral("frameQty"))
+    , frameAcqDuration(this, QStringLiteral("frameAcqDuration"))
+    , maxEffectiveFrameRate(this, QStringLiteral("maxEffectiveFrameRate"))
+    , frameDutyCycle(new FrameDutyCycle(this, QStringLiteral("frameDutyCycle")))
+    , measurementBarItem(this, QStringLiteral("measurementBarItem"))
+    , encodingSpeedPhysicMax(this, QStringLiteral("encodingSpeedPhysicMax"))
+    , encodedFileSize(this, QStringLiteral("encodedFileSize"))
+    , encoderTrigger(new EncoderTrigger(this, QStringLiteral("encoderTrigger")))
+    , gpioConfigPreset(this, QStringLiteral("gpioConfigPreset"))
+    , gpioOutput(this, QStringLiteral("gpioOutput"))
 {
     param::Transaction guard;
     paAllowedActiveChannelQty = new PaAllowedActiveChannelQty(this, QStringLiteral("paAllowedActiveChannelQty"));
     paAllowedVirtualChannelQty = new PaVirtualChannelQty(this, QStringLiteral("paAllowedVirtualChannelQty"));
+    dampingWatcher = new FeatureWatcher(this, QStringLiteral("dampingWatcher"), QStringLiteral("damping"),
+                                        m_deviceFeaturesSelections);
 }
 
 Inspection::~Inspection()
 {
     param::Transaction guard;
     // The separately built children go first, the last one first.
+    delete dampingWatcher;
     delete paAllowedVirtualChannelQty;
     delete paAllowedActiveChannelQty;
+    delete encoderTrigger;
+    delete frameDutyCycle;
+    delete maxFrameRate;
+    delete m_deviceFeaturesSelections;
+    delete maxPulseWidthUT;
+    delete maxPulseWidthPA;
 }
 
 Inspection::TypeE Inspection::type() const
@@ -140,7 +662,44 @@ Inspection::TypeE Inspection::type() const
     return GROUP;
 }
 
+unsigned Inspection::elementVersion() const
+{
+    return 2;
+}
+
+void Inspection::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    // A version that is no number is no inspection this program wrote: refuse it rather than guess.
+    const QString stored = element.attribute(QStringLiteral("ver"), QStringLiteral("1"));
+    bool numeric = false;
+    stored.toUInt(&numeric, 10);
+    if (!numeric) {
+        throw zor::Exception(
+            QStringLiteral("%1.fromElement: version attribute \"%2\" is not a number").arg(path(), stored),
+            zor::Exception::StorageError);
+    }
+    const unsigned version = versionAttribute(element);
+    if (version == elementVersion()) {
+        Param::fromElement(element);
+        return;
+    }
+    QDomElement copy = element.cloneNode(true).toElement();
+    if (version <= 1) {
+        // Older files knew no feature selections: they read as an empty list of the first version.
+        QDomElement selections = element.ownerDocument().createElement(QStringLiteral("deviceFeaturesSelections"));
+        setVersionAttribute(selections, 1);
+        copy.appendChild(selections);
+    }
+    Param::fromElement(copy);
+}
+
 device::UT* Inspection::selectedDevice(param::Param* param)
+{
+    return Config::configOf(param)->inspection().device.item();
+}
+
+const device::UT* Inspection::selectedDevice(const param::Param* param)
 {
     return Config::configOf(param)->inspection().device.item();
 }

@@ -1,17 +1,34 @@
 #pragma once
 
+#include "device/Storage.h"
 #include "device/UT.h"
+#include "param/IndexedParamListT.h"
 #include "param/LeafInput.h"
 #include "param/LeafOutput.h"
+#include "param/LeafRTInput.h"
 #include "param/LeafTEnum.h"
 #include "param/ParamListItemSelection.h"
+#include "param/ParamListLeafQty.h"
 #include "param/ParamListT.h"
+
+#include <QStringList>
+
+class InspectionDevFeatSel;
 
 namespace zor::config {
 
-using DataResolutionValue = param::EnumValueOf<enums::DataResolution>;
+class Config;
 
-// The inspection settings of a configuration: the selected hardware description and the pulser voltages.
+using DataResolutionValue = param::EnumValueOf<enums::DataResolution>;
+using AlarmDestinationValue = param::EnumValueOf<enums::Inspection::AlarmDestination>;
+using EncodedAxisReferenceValue = param::EnumValueOf<enums::Inspection::EncodedAxisReference>;
+using AnnotationDefectDetectModeValue = param::EnumValueOf<enums::Inspection::AnnotationDefectDetectMode>;
+using IOConfigPresetValue = param::EnumValueOf<enums::Inspection::IOConfigPreset>;
+using EncoderTriggerValue = param::EnumValueOf<enums::Encoder::Trigger>;
+
+// The settings of a configuration that belong to the inspection as a whole: the acquisition hardware and the
+// recording medium, the report's identification texts, the pulser limits, the frame figures, the measurement bar,
+// the connector, the annotation thresholds and the hardware's feature selections.
 class Inspection : public param::Param
 {
     ZOR_PARAM_TYPE_NAMES(Inspection, param::Param)
@@ -25,6 +42,151 @@ public:
     public:
         Device(Inspection* inspection, const QString& name);
         ~Device() override;
+
+        TType defaultValue() const override;
+        bool acceptsItem(device::UT* ut) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        void fromElement(const QDomElement& element) override;
+        QDomElement toElement(param::ParamDoc& document) const override;
+
+        // The product's hardware-profile ids, re-read only when the product map changed since the last read.
+        const QStringList& hardwareProfileIds() const;
+
+    private:
+        Inspection* m_inspection;
+        mutable QStringList m_profileIds;
+        mutable quint64 m_profileIdsStamp = 0;
+        mutable bool m_profileIdsRead = false;
+    };
+
+    // The storage medium of the local device that recordings go to.
+    class RecordingDevice : public param::ParamListT<device::Storage>::ItemSelection
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::RecordingDevice, param::ParamListT<device::Storage>::ItemSelection)
+
+    public:
+        RecordingDevice(Inspection* inspection, const QString& name);
+        ~RecordingDevice() override;
+
+        TType defaultValue() const override;
+        int validate(QString& reason) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        void fromElement(const QDomElement& element) override;
+        QDomElement toElement(param::ParamDoc& document) const override;
+
+    private:
+        Inspection* m_inspection;
+    };
+
+    // Whether the recording medium can take a recording; refuses a start of recording on a full medium.
+    class RecordingDeviceReady : public param::LeafOutput<BaseType<bool>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::RecordingDeviceReady, param::LeafOutput<BaseType<bool>>)
+
+    public:
+        RecordingDeviceReady(Inspection* inspection, const QString& name);
+        ~RecordingDeviceReady() override;
+
+        int validate(QString& reason) const override;
+        bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
+    };
+
+    class JobCustomerName : public param::LeafInput<BaseType<QString>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::JobCustomerName, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~JobCustomerName() override;
+    };
+
+    class Site : public param::LeafInput<BaseType<QString>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::Site, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~Site() override;
+    };
+
+    class OperatorName : public param::LeafInput<BaseType<QString>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::OperatorName, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~OperatorName() override;
+    };
+
+    // A free text with the usual qualifications offered as suggestions.
+    class OperatorQualification : public param::LeafInput<BaseType<QString>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::OperatorQualification, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~OperatorQualification() override;
+
+        ChoiceList enumValues(bool onlyInRange) const override;
+    };
+
+    class ProcedureRef : public param::LeafInput<BaseType<QString>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::ProcedureRef, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~ProcedureRef() override;
+    };
+
+    class CouplantName : public param::LeafInput<BaseType<QString>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::CouplantName, param::LeafInput<BaseType<QString>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~CouplantName() override;
+    };
+
+    // The number of probes of the configuration; setting it adds or removes probes.
+    class ProbeQty : public param::ParamList::LeafQty
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::ProbeQty, param::ParamList::LeafQty)
+
+    public:
+        using LeafQty::LeafQty;
+        ~ProbeQty() override;
+    };
+
+    // The number of scans of the configuration; setting it adds or removes scans.
+    class ScanQty : public param::ParamList::LeafQty
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::ScanQty, param::ParamList::LeafQty)
+
+    public:
+        using LeafQty::LeafQty;
+        ~ScanQty() override;
+
+        QString helpString() const override;
+    };
+
+    // The longest pulse width of the phased-array (or of the mono-element) probes.
+    class MaxPulseWidth : public param::LeafOutput<datatype::Lapse>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::MaxPulseWidth, param::LeafOutput<datatype::Lapse>)
+
+    public:
+        MaxPulseWidth(Inspection* inspection, const QString& name, bool phasedArray);
+        ~MaxPulseWidth() override;
+
+        bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
+        bool m_phasedArray;
     };
 
     class Voltage : public param::LeafInput<datatype::ElectricPotential>
@@ -51,6 +213,122 @@ public:
         using Voltage::Voltage;
     };
 
+    class GateAlarmState : public param::LeafInput<AlarmDestinationValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::GateAlarmState, param::LeafInput<AlarmDestinationValue>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~GateAlarmState() override;
+
+        unsigned elementVersion() const override;
+    };
+
+    class EncodedAxisReference : public param::LeafInput<EncodedAxisReferenceValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::EncodedAxisReference, param::LeafInput<EncodedAxisReferenceValue>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~EncodedAxisReference() override;
+    };
+
+    class BondingRatioReference : public param::LeafInput<datatype::Amplitude>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::BondingRatioReference, param::LeafInput<datatype::Amplitude>)
+
+    public:
+        BondingRatioReference(Inspection* inspection, const QString& name);
+        ~BondingRatioReference() override;
+    };
+
+    class AnnotationThresholdDepth : public param::LeafInput<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::AnnotationThresholdDepth, param::LeafInput<datatype::Length>)
+
+    public:
+        AnnotationThresholdDepth(Inspection* inspection, const QString& name, bool minimum);
+        ~AnnotationThresholdDepth() override;
+
+    private:
+        bool m_minimum;
+    };
+
+    class AnnotationDefectDetectMode : public param::LeafInput<AnnotationDefectDetectModeValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::AnnotationDefectDetectMode, param::LeafInput<AnnotationDefectDetectModeValue>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~AnnotationDefectDetectMode() override;
+    };
+
+    class AnnotationThresholdAmpl : public param::LeafInput<datatype::Percent>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::AnnotationThresholdAmpl, param::LeafInput<datatype::Percent>)
+
+    public:
+        AnnotationThresholdAmpl(Inspection* inspection, const QString& name, bool minimum);
+        ~AnnotationThresholdAmpl() override;
+
+    private:
+        bool m_minimum;
+    };
+
+    class AnnotationAmplAbsolute : public param::LeafInput<BaseType<bool>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::AnnotationAmplAbsolute, param::LeafInput<BaseType<bool>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~AnnotationAmplAbsolute() override;
+    };
+
+    class AnnotationdbAtt : public param::LeafInput<datatype::RelativePercent>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::AnnotationdbAtt, param::LeafInput<datatype::RelativePercent>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~AnnotationdbAtt() override;
+    };
+
+    class AnnotationDbInverted : public param::LeafInput<BaseType<bool>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::AnnotationDbInverted, param::LeafInput<BaseType<bool>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~AnnotationDbInverted() override;
+    };
+
+    class LockSetup : public param::LeafInput<BaseType<bool>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::LockSetup, param::LeafInput<BaseType<bool>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~LockSetup() override;
+    };
+
+    class ShortMenu : public param::LeafInput<BaseType<bool>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::ShortMenu, param::LeafInput<BaseType<bool>>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~ShortMenu() override;
+    };
+
+    class MaxFrameRate : public param::LeafInput<datatype::Frequency>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::MaxFrameRate, param::LeafInput<datatype::Frequency>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~MaxFrameRate() override;
+    };
+
     // The sample width of the selected hardware: "8 bits" for a bucket of one byte, else "16 bits"; only 16 bits
     // are accepted.
     class DataRes : public param::LeafOutput<DataResolutionValue>
@@ -66,6 +344,141 @@ public:
 
     private:
         Inspection* m_inspection;
+    };
+
+    // The frame figures below are computed by the frame-rate rules; until those are in place they cannot be
+    // computed and stay at zero.
+    class FrameSize : public param::LeafOutput<datatype::DataSize>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::FrameSize, param::LeafOutput<datatype::DataSize>)
+
+    public:
+        using LeafOutput::LeafOutput;
+        ~FrameSize() override;
+
+        bool recalculate() const override;
+    };
+
+    class FrameQty : public param::LeafRTInput<BaseType<unsigned int>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::FrameQty, param::LeafRTInput<BaseType<unsigned int>>)
+
+    public:
+        using LeafRTInput::LeafRTInput;
+        ~FrameQty() override;
+    };
+
+    class FrameAcqDuration : public param::LeafOutput<datatype::Lapse>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::FrameAcqDuration, param::LeafOutput<datatype::Lapse>)
+
+    public:
+        using LeafOutput::LeafOutput;
+        ~FrameAcqDuration() override;
+
+        bool recalculate() const override;
+    };
+
+    class MaxEffectiveFrameRate : public param::LeafOutput<datatype::Frequency>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::MaxEffectiveFrameRate, param::LeafOutput<datatype::Frequency>)
+
+    public:
+        using LeafOutput::LeafOutput;
+        ~MaxEffectiveFrameRate() override;
+
+        bool recalculate() const override;
+    };
+
+    class FrameDutyCycle : public param::LeafOutput<datatype::Percent>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::FrameDutyCycle, param::LeafOutput<datatype::Percent>)
+
+    public:
+        using LeafOutput::LeafOutput;
+        ~FrameDutyCycle() override;
+
+        bool recalculate() const override;
+    };
+
+    // One read-out of the measurement bar.
+    class MeasurementBarItem : public param::Param
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::MeasurementBarItem, param::Param)
+
+    public:
+        MeasurementBarItem(Param* parent, const QString& name);
+        ~MeasurementBarItem() override;
+    };
+
+    class MeasurementBarList : public param::IndexedParamListT<MeasurementBarItem>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::MeasurementBarList, param::IndexedParamListT<MeasurementBarItem>)
+
+    public:
+        using IndexedParamListT::IndexedParamListT;
+        ~MeasurementBarList() override;
+    };
+
+    class EncodingSpeedPhysicMax : public param::LeafOutput<datatype::Velocity>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::EncodingSpeedPhysicMax, param::LeafOutput<datatype::Velocity>)
+
+    public:
+        using LeafOutput::LeafOutput;
+        ~EncodingSpeedPhysicMax() override;
+
+        bool recalculate() const override;
+    };
+
+    class EncodedFileSize : public param::LeafOutput<datatype::DataSize>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::EncodedFileSize, param::LeafOutput<datatype::DataSize>)
+
+    public:
+        using LeafOutput::LeafOutput;
+        ~EncodedFileSize() override;
+
+        bool recalculate() const override;
+    };
+
+    class EncoderTrigger : public param::LeafOutput<EncoderTriggerValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::EncoderTrigger, param::LeafOutput<EncoderTriggerValue>)
+
+    public:
+        using LeafOutput::LeafOutput;
+        ~EncoderTrigger() override;
+
+        bool recalculate() const override;
+    };
+
+    class GPIOConfigPreset : public param::LeafInput<IOConfigPresetValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::GPIOConfigPreset, param::LeafInput<IOConfigPresetValue>)
+
+    public:
+        using LeafInput::LeafInput;
+        ~GPIOConfigPreset() override;
+    };
+
+    // One output line of the connector.
+    class GPIOOutputItem : public param::Param
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::GPIOOutputItem, param::Param)
+
+    public:
+        GPIOOutputItem(Param* parent, const QString& name);
+        ~GPIOOutputItem() override;
+    };
+
+    class GPIOOutputList : public param::IndexedParamListT<GPIOOutputItem>
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::GPIOOutputList, param::IndexedParamListT<GPIOOutputItem>)
+
+    public:
+        using IndexedParamListT::IndexedParamListT;
+        ~GPIOOutputList() override;
     };
 
     // The phased-array channels that the selected hardware fires at once; at least 1.
@@ -95,20 +508,96 @@ public:
         bool recalculate() const override;
     };
 
+    // Passes a change of the feature selections on only when the chosen setting of one feature changed to another
+    // non-empty setting.
+    class FeatureWatcher : public param::Param
+    {
+        ZOR_PARAM_TYPE_NAMES(Inspection::FeatureWatcher, param::Param)
+
+    public:
+        FeatureWatcher(Inspection* inspection, const QString& name, const QString& featureName,
+                       InspectionDevFeatSel* selections);
+        ~FeatureWatcher() override;
+
+        void notifyDependencyAffected(const Param* dependency) override;
+        // Whether the setting differs from the last one seen; a differing one is kept with a new stamp.
+        bool storeSetting(const QString& setting);
+
+    private:
+        InspectionDevFeatSel* m_selections;
+        QString m_featureName;
+        QString m_lastSetting;
+    };
+
     Inspection(param::Param* parent, const QString& name);
     ~Inspection() override;
 
     TypeE type() const override;
+    unsigned elementVersion() const override;
+    void fromElement(const QDomElement& element) override;
 
-    // The selected hardware description of the configuration that holds the parameter.
+    // The selected hardware description of the configuration that holds the parameter; ChildNotFoundException when
+    // none can be had.
     static device::UT* selectedDevice(param::Param* param);
+    static const device::UT* selectedDevice(const param::Param* param);
 
+    Config* config() const { return m_config; }
+    InspectionDevFeatSel& deviceFeaturesSelections() const { return *m_deviceFeaturesSelections; }
+
+private:
+    // Set first: the children's constructors reach the configuration through it.
+    Config* m_config;
+
+public:
     Device device;
+    RecordingDevice recordingDevice;
+    RecordingDeviceReady recordingDeviceReady;
+    JobCustomerName jobCustomerName;
+    Site site;
+    OperatorName operatorName;
+    OperatorQualification operatorQualification;
+    ProcedureRef procedureRef;
+    CouplantName couplantName;
+    ProbeQty probeQty;
+    ScanQty scanQty;
+    MaxPulseWidth* maxPulseWidthPA = nullptr;
+    MaxPulseWidth* maxPulseWidthUT = nullptr;
+
+private:
+    InspectionDevFeatSel* m_deviceFeaturesSelections = nullptr;
+
+public:
     VoltagePA voltagePA;
     VoltageMono voltageMono;
+    GateAlarmState gateAlarmState;
+    EncodedAxisReference encodedAxisReference;
+    BondingRatioReference bondingRatioReference;
+    AnnotationThresholdDepth annotationMinDepth;
+    AnnotationThresholdDepth annotationMaxDepth;
+    AnnotationDefectDetectMode annotationDefectAmplDef;
+    AnnotationThresholdAmpl annotationMinAmpl;
+    AnnotationThresholdAmpl annotationMaxAmpl;
+    AnnotationAmplAbsolute annotationAmplAbsolute;
+    AnnotationdbAtt annotationdbAtt;
+    AnnotationDbInverted annotationDbInverted;
+    LockSetup lockSetup;
+    ShortMenu shortMenu;
+    MaxFrameRate* maxFrameRate = nullptr;
     DataRes dataRes;
+    FrameSize frameSize;
+    FrameQty frameQty;
+    FrameAcqDuration frameAcqDuration;
+    MaxEffectiveFrameRate maxEffectiveFrameRate;
+    FrameDutyCycle* frameDutyCycle = nullptr;
+    MeasurementBarList measurementBarItem;
+    EncodingSpeedPhysicMax encodingSpeedPhysicMax;
+    EncodedFileSize encodedFileSize;
+    EncoderTrigger* encoderTrigger = nullptr;
+    GPIOConfigPreset gpioConfigPreset;
+    GPIOOutputList gpioOutput;
     PaAllowedActiveChannelQty* paAllowedActiveChannelQty = nullptr;
     PaVirtualChannelQty* paAllowedVirtualChannelQty = nullptr;
+    FeatureWatcher* dampingWatcher = nullptr;
 };
 
 } // namespace zor::config

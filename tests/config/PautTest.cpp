@@ -64,7 +64,10 @@ TEST(PautTest, scanOfUnsettledClassCountsAsPhasedArray)
     setUp(config, {"config::ProbeMono"}, {});
     {
         Transaction guard;
+        // A direct change of the list is bracketed, so that the list tells its dependents of it.
+        config.scans().beginModifyChildren();
         new ScanMono(&config.scans(), QStringLiteral("unsettled"));
+        config.scans().endModifyChildren();
     }
     EXPECT_EQ(modeOf(config), Mode::PA_UT);
 }

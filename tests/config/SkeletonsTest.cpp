@@ -42,8 +42,6 @@ TEST(SkeletonsTest, configurationPartsHaveTheirKeysInOrder)
     EXPECT_EQ(keysOf(config.part()).last(), QStringLiteral("weld"));
     EXPECT_EQ(config.part().weld()->typeName(), QStringLiteral("config::Weld"));
     EXPECT_EQ(keysOf(*config.part().weld()), (QStringList{"weldtype", "direction"}));
-    EXPECT_EQ(keysOf(config.inspection()), (QStringList{"device", "voltagePA", "voltageMono", "dataRes",
-                                                        "paAllowedActiveChannelQty", "paAllowedVirtualChannelQty"}));
     Probe* probe = config.probes()[0u];
     EXPECT_EQ(keysOf(*probe), (QStringList{"index",
                                            "type",

@@ -1,5 +1,6 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "config/InspectionTestKit.h"
 
 #include "config/Config.h"
 #include "param/Transaction.h"
@@ -67,6 +68,8 @@ protected:
         config.scans().addNamedChild(QStringLiteral("tofd"), QStringLiteral("config::TOFD"));
     }
 
+    // Recording needs a medium with room on it.
+    const ExtraStorage medium{QStringLiteral("Internal"), 1e12};
     const OpenFile open;
     Config& config;
     Config::UserState& state;
