@@ -300,14 +300,17 @@ Inspection::ScanQty::~ScanQty() = default;
 QString Inspection::ScanQty::helpString() const
 {
     param::Transaction guard;
-    int limit = 4;
     try {
-        const QVariant stored =
-            Config::configOf(this)->productMap().get().value(QStringLiteral("limits/scanQtyTotalMax"));
-        if (stored.isValid())
-            limit = stored.toInt();
+        return helpStringFor(Config::configOf(this)->productMap().get());
     } catch (const Config::NotOnConfigException&) {
+        return helpStringFor(ProductMapValue());
     }
+}
+
+QString Inspection::ScanQty::helpStringFor(const ProductMapValue& productMap)
+{
+    const QVariant stored = productMap.value(QStringLiteral("limits/scanQtyTotalMax"));
+    const int limit = stored.isValid() ? stored.toInt() : 4;
     return QCoreApplication::translate("Inspection::ScanQty",
                                        "Choose the number of simultaneous scans desired. The maximum number of scans "
                                        "is %1.")

@@ -11,13 +11,17 @@
 #include "param/ParamListLeafQty.h"
 #include "param/ParamListT.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVariant>
 
 class InspectionDevFeatSel;
 
 namespace zor::config {
 
 class Config;
+
+using ProductMapValue = QHash<QString, QVariant>;
 
 using DataResolutionValue = param::EnumValueOf<enums::DataResolution>;
 using AlarmDestinationValue = param::EnumValueOf<enums::Inspection::AlarmDestination>;
@@ -171,6 +175,8 @@ public:
         ~ScanQty() override;
 
         QString helpString() const override;
+        // The help for a product's profile; 4 scans when it names no limit.
+        static QString helpStringFor(const ProductMapValue& productMap);
     };
 
     // The longest pulse width of the phased-array (or of the mono-element) probes.

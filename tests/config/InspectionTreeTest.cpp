@@ -176,6 +176,14 @@ TEST(InspectionTreeTest, scanQtyHelpTellsTheProductLimit)
     }
 }
 
+TEST(InspectionTreeTest, scanQtyHelpTellsFourScansWhenTheProductNamesNoLimit)
+{
+    EXPECT_EQ(Inspection::ScanQty::helpStringFor(ProductMapValue()),
+              QStringLiteral("Choose the number of simultaneous scans desired. The maximum number of scans is 4."));
+    EXPECT_EQ(Inspection::ScanQty::helpStringFor({{QStringLiteral("limits/scanQtyTotalMax"), QStringLiteral("12")}}),
+              QStringLiteral("Choose the number of simultaneous scans desired. The maximum number of scans is 12."));
+}
+
 TEST(InspectionTreeTest, operatorQualificationSuggestsThirteenNamesYetTakesAnyText)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
