@@ -321,7 +321,7 @@ QString Inspection::ScanQty::helpStringFor(const ProductMapValue& productMap)
 // Pulse widths
 
 Inspection::MaxPulseWidth::MaxPulseWidth(Inspection* inspection, const QString& name, bool phasedArray)
-    : LeafOutput(inspection, name)
+    : LeafOutput(inspection, name, true)
     , m_inspection(inspection)
     , m_phasedArray(phasedArray)
 {
@@ -355,7 +355,7 @@ unsigned Inspection::GateAlarmState::elementVersion() const
 Inspection::EncodedAxisReference::~EncodedAxisReference() = default;
 
 Inspection::BondingRatioReference::BondingRatioReference(Inspection* inspection, const QString& name)
-    : LeafInput(inspection, name)
+    : LeafInput(inspection, name, TType(), true)
 {
     param::Transaction guard;
     setValue(TType(50));
@@ -365,7 +365,7 @@ Inspection::BondingRatioReference::~BondingRatioReference() = default;
 
 Inspection::AnnotationThresholdDepth::AnnotationThresholdDepth(Inspection* inspection, const QString& name,
                                                                bool minimum)
-    : LeafInput(inspection, name)
+    : LeafInput(inspection, name, TType(), true)
     , m_minimum(minimum)
 {}
 
@@ -620,20 +620,20 @@ Inspection::Inspection(param::Param* parent, const QString& name)
     , annotationMinAmpl(this, QStringLiteral("annotationMinAmpl"), true)
     , annotationMaxAmpl(this, QStringLiteral("annotationMaxAmpl"), false)
     , annotationAmplAbsolute(this, QStringLiteral("annotationAmplAbsolute"))
-    , annotationdbAtt(this, QStringLiteral("annotationdbAtt"))
+    , annotationdbAtt(this, QStringLiteral("annotationdbAtt"), datatype::RelativePercent(), true)
     , annotationDbInverted(this, QStringLiteral("annotationDbInverted"))
     , lockSetup(this, QStringLiteral("lockSetup"), BaseType<bool>(false))
     , shortMenu(this, QStringLiteral("shortMenu"), BaseType<bool>(false))
     , maxFrameRate(new MaxFrameRate(this, QStringLiteral("maxFrameRate")))
     , dataRes(this, QStringLiteral("dataRes"))
-    , frameSize(this, QStringLiteral("frameSize"))
+    , frameSize(this, QStringLiteral("frameSize"), true)
     , frameQty(this, QStringLiteral("frameQty"))
-    , frameAcqDuration(this, QStringLiteral("frameAcqDuration"))
-    , maxEffectiveFrameRate(this, QStringLiteral("maxEffectiveFrameRate"))
+    , frameAcqDuration(this, QStringLiteral("frameAcqDuration"), true)
+    , maxEffectiveFrameRate(this, QStringLiteral("maxEffectiveFrameRate"), true)
     , frameDutyCycle(new FrameDutyCycle(this, QStringLiteral("frameDutyCycle")))
     , measurementBarItem(this, QStringLiteral("measurementBarItem"))
-    , encodingSpeedPhysicMax(this, QStringLiteral("encodingSpeedPhysicMax"))
-    , encodedFileSize(this, QStringLiteral("encodedFileSize"))
+    , encodingSpeedPhysicMax(this, QStringLiteral("encodingSpeedPhysicMax"), true)
+    , encodedFileSize(this, QStringLiteral("encodedFileSize"), true)
     , encoderTrigger(new EncoderTrigger(this, QStringLiteral("encoderTrigger")))
     , gpioConfigPreset(this, QStringLiteral("gpioConfigPreset"))
     , gpioOutput(this, QStringLiteral("gpioOutput"))

@@ -100,6 +100,23 @@ TEST(InspectionTreeTest, childrenFollowTheTableOrder)
                                                                      "dampingWatcher"}));
 }
 
+TEST(InspectionTreeTest, displayCompanionsOnlyWhereAUnitIsShown)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
+    Transaction guard;
+    QStringList withCompanion;
+    for (const Param* child : open.file->config().inspection().children()) {
+        for (const Param* grandChild : child->children()) {
+            if (grandChild->objectName() == child->objectName() + QLatin1String("_ui"))
+                withCompanion << child->objectName();
+        }
+    }
+    EXPECT_EQ(withCompanion,
+              (QStringList{"maxPulseWidthPA", "maxPulseWidthUT", "bondingRatioReference", "annotationMinDepth",
+                           "annotationMaxDepth", "annotationdbAtt", "frameSize", "frameAcqDuration",
+                           "maxEffectiveFrameRate", "encodingSpeedPhysicMax", "encodedFileSize"}));
+}
+
 TEST(InspectionTreeTest, separateChildrenGoFirstInReverseThenTheEmbeddedOnes)
 {
     auto open = std::make_unique<OpenFile>(QStringLiteral("file1"), QStringLiteral("lumet"));
