@@ -7,7 +7,9 @@
 #include "config/WedgeAngular.h"
 #include "config/WedgeFlat.h"
 #include "config/WedgeNone.h"
+#include "config/WedgePosition.h"
 #include "flc/ProbeSetup.h"
+#include "math/NumericUtilities.h"
 #include "math/GeometryUtilities.h"
 #include "param/LeafOutputImpl.h"
 #include "param/ParamDoc.h"
@@ -99,6 +101,32 @@ constexpr ParamTexts cutAngleTexts{"Parameter::CutAngle",
                                    "Defines actual machined angle of the wedge, excluding roof angle.",
                                    "help/en/wedge_cut_angle.html",
                                    live};
+constexpr ParamTexts refractedAngleTexts{"Parameter::RefractedAngle",
+                                         "Refracted Angle",
+                                         nullptr,
+                                         "Defines the refracted angle of the beam in part (using part velocity).",
+                                         "help/en/wedge_refracted_angle.html",
+                                         -1};
+constexpr ParamTexts customizeWedgeTexts{
+    "Parameter::CustomizeWedge",
+    "Customize Wedge?",
+    nullptr,
+    "Allow specification of the entire wedge geometry (only useful for 3d representation).",
+    "help/en/wedge_customize.html",
+    -1};
+constexpr ParamTexts probeCenterFromBackTexts{
+    "Parameter::ProbeCenterFromBack",
+    "Probe Center",
+    "Probe Center From Wedge Back",
+    "Probe offset on wedge, referenced from the probe elements center to the back of the wedge.",
+    nullptr,
+    live};
+constexpr ParamTexts probeBackDistanceTexts{"Parameter::ProbeBackDistance",
+                                            "Probe Back Dist",
+                                            "Probe Back Distance",
+                                            "Probe offset on wedge, referenced from the back of the wedge.",
+                                            "help/en/wedge_probe_back_distance_side_distance.html",
+                                            live};
 constexpr ParamTexts diameterTexts{
     "Parameter::Diameter",         "Diameter", nullptr, "The diameter of curvature of the wedge.",
     "help/en/wedge_diameter.html", -1};
@@ -190,6 +218,10 @@ ZOR_PARAM_TEXTS_DEFINE(Wedge::RoofAngle, Child, roofAngleTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeSideDistance, Child, probeSideDistanceTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::XOffset, Child, xOffsetTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeInset, Child, probeInsetTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::RefractedAngle, Child, refractedAngleTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::CustomizeWedge, Child, customizeWedgeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeCenterFromBack, Child, probeCenterFromBackTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeBackDistance, Child, probeBackDistanceTexts)
 
 // The type's short name is the generic type leaf's.
 QString Wedge::Type::uiNameShort() const
@@ -203,6 +235,43 @@ QString Wedge::Type::uiNameLong() const
 }
 
 ZOR_PARAM_HELP_DEFINE(Wedge::Type, LeafType, typeTexts)
+
+bool Wedge::Type::isOffered(const TType& value) const
+{
+    if (!LeafType::isInRange(value))
+        return false;
+    const Wedge* w = static_cast<const Wedge*>(const_cast<Type*>(this)->parentParam());
+    if (w->isMonoProbe())
+        return true;
+    const Part* part = nullptr;
+    try {
+        part = w->probe() ? &Config::configOf(w)->part() : nullptr;
+    } catch (const zor::Exception&) {
+        part = nullptr;
+    }
+    if (!part || part->partGeometry.isPlate())
+        return true;
+    if (part->partGeometry.isOutsidePipe())
+        return int(value.value()) == 1;
+    return false;
+}
+
+bool Wedge::Type::isInRange(const TType& value) const
+{
+    return isOffered(value);
+}
+
+int Wedge::Type::validate(QString& reason) const
+{
+    // The kind the wedge was built as stays valid: new probes get no wedge whatever the part.
+    const Wedge* w = static_cast<const Wedge*>(const_cast<Type*>(this)->parentParam());
+    {
+        param::Transaction guard;
+        if (int(get().value()) == w->classType())
+            return 2;
+    }
+    return LeafType::validate(reason);
+}
 
 // An angular wedge has a front and a back height.
 const ParamTexts& heightTextsOf(const Wedge* wedge)
@@ -238,6 +307,11 @@ Wedge::CustomizeWedge::TType Wedge::CustomizeWedge::get() const
     return LeafInput::get();
 }
 
+QString Wedge::CustomizeWedge::toString() const
+{
+    return QVariant(bool(stored().value())).toString();
+}
+
 QDomElement Wedge::WaveMode::toElement(param::ParamDoc& document) const
 {
     if (document.role() == param::ParamDoc::replacement)
@@ -245,29 +319,383 @@ QDomElement Wedge::WaveMode::toElement(param::ParamDoc& document) const
     return LeafInput::toElement(document);
 }
 
+namespace {
+
+// The wedge's class value; the group's own answer (an incomplete class) skips every rule on it.
+int classOf(const Wedge* wedge)
+{
+    return wedge->classType();
+}
+
+bool isKind(const Wedge* wedge, int kind)
+{
+    const int c = classOf(wedge);
+    return c >= 0 && c <= 2 && c == kind;
+}
+
+bool hasAngles(const Wedge* wedge)
+{
+    return !isKind(wedge, 0) && !isKind(wedge, 2);
+}
+
+bool customized(const Wedge* wedge)
+{
+    param::Transaction guard;
+    return bool(wedge->customizeWedge.get().value());
+}
+
+bool circularProbe(const Probe* probe)
+{
+    param::Transaction guard;
+    return probe && int(probe->shape.get().value()) == 1;
+}
+
+template <class Leaf>
+bool editable(const Leaf& leaf)
+{
+    return leaf.isEnabled() && !leaf.isLocked();
+}
+
+const Part* partOf(const Wedge* wedge)
+{
+    try {
+        return wedge->probe() ? &Config::configOf(wedge)->part() : nullptr;
+    } catch (const zor::Exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool Wedge::WaveMode::isEnabled(const Param* child) const
+{
+    return hasAngles(wedge()) && LeafInput::isEnabled(child);
+}
+
+bool Wedge::WaveMode::isUiEnabled() const
+{
+    return wedge()->isMonoProbe() && editable(*this);
+}
+
+bool Wedge::WaveMode::isShown() const
+{
+    return LeafInput::isShown() && isUiEnabled();
+}
+
+Wedge::WaveMode::TType Wedge::WaveMode::defaultValue() const
+{
+    param::Transaction guard;
+    return TType(enums::WaveMode::E(int(wedge()->type.get().value()) == 1 ? 1 : 0));
+}
+
+bool Wedge::WaveMode::isInRange(const TType& value) const
+{
+    const int v = int(value.value());
+    if (v == 1) {
+        param::Transaction guard;
+        if (int(wedge()->type.get().value()) != 1)
+            return false;
+    }
+    return LeafInput::isInRange(value);
+}
+
+Wedge::CriticalAngle::CriticalAngle(Wedge* wedge, const QString& name, param::LeafT<datatype::Velocity>* partVelocity,
+                                    double fallbackVelocity)
+    : Child(wedge, name, true)
+    , m_partVelocity(partVelocity)
+    , m_fallbackVelocity(fallbackVelocity)
+{}
+
+bool Wedge::CriticalAngle::recalculate() const
+{
+    const double w = wedge()->lwVelocity.stored().value();
+    const double p = m_partVelocity ? valueOf(*m_partVelocity) : m_fallbackVelocity;
+    if (w >= p || math::fuzzyCompare(w, p, 1e-9))
+        storedValue() = TType(90);
+    else
+        storedValue() = TType(std::asin(w / p) * 180 / pi);
+    return true;
+}
+
 Wedge::CutAngleInput::TType Wedge::CutAngleInput::min() const
 {
     return TType(isEnabled(this) ? 1 : 0);
 }
 
+Wedge::CutAngleInput::TType Wedge::CutAngleInput::max() const
+{
+    if (!wedge()->isMonoProbe() || !isEnabled())
+        return TType(60);
+    return TType(wedge()->criticalAngle());
+}
+
 bool Wedge::CutAngleInput::isEnabled(const Param* child) const
 {
-    return wedge()->classType() == 1 && LeafInput::isEnabled(child);
+    return hasAngles(wedge()) && LeafInput::isEnabled(child);
+}
+
+bool Wedge::CutAngleInput::isShown() const
+{
+    // A mono probe's user gives the refracted angle instead.
+    return LeafInput::isShown() && !wedge()->isMonoProbe();
+}
+
+bool Wedge::RefractedAngle::isEnabled(const Param* child) const
+{
+    return wedge()->isMonoProbe() && hasAngles(wedge()) && LeafRTInput::isEnabled(child);
+}
+
+bool Wedge::RefractedAngle::setValue(const TType& value)
+{
+    param::Transaction guard;
+    Wedge* w = wedge();
+    m_updating = true;
+    w->cutAngle.setValue(datatype::Angle(w->cutAngleFor(value.value())));
+    m_updating = false;
+    return LeafRTInput::setValue(value);
+}
+
+void Wedge::RefractedAngle::notifyDependencyAffected(const Param* dependency)
+{
+    Wedge* w = wedge();
+    if (!w->isMonoProbe() || m_updating)
+        return;
+    param::Transaction guard;
+    if (dependency == &w->cutAngle) {
+        const double vp = w->partVelocity(int(w->waveMode.stored().value()));
+        const double vw = w->lwVelocity.stored().value();
+        const double k = vw > 0 ? std::sin(w->cutAngle.get().value() * pi / 180) * vp / vw : 1;
+        double r = 0;
+        if (k >= 1)
+            r = 90;
+        else if (k < 0 || math::fuzzyIsNull(k, 1e-9))
+            r = 0;
+        else
+            r = std::asin(k) * 180 / pi;
+        setValue(TType(r));
+    } else {
+        setValue(get());
+    }
+    LeafRTInput::notifyDependencyAffected(dependency);
+}
+
+int Wedge::RefractedAngle::validate(QString& reason) const
+{
+    if (wedge()->cutAngle.isValid())
+        return LeafRTInput::validate(reason);
+    if (!reason.isNull()) {
+        reason = QCoreApplication::translate("Parameter::CutAngleOutput",
+                                             "By using this wedge, ultrasounds would not penetrate the current part "
+                                             "(Angles, velocities or wave mode incompatible with Snell law).");
+    }
+    return 0;
 }
 
 bool Wedge::RoofAngle::isEnabled(const Param* child) const
 {
-    return wedge()->classType() == 1 && LeafInput::isEnabled(child);
+    return hasAngles(wedge()) && LeafInput::isEnabled(child);
+}
+
+bool Wedge::RoofAngle::isUiEnabled() const
+{
+    return customized(wedge()) && editable(*this);
+}
+
+bool Wedge::RoofAngle::isShown() const
+{
+    return LeafInput::isShown() && isUiEnabled();
 }
 
 bool Wedge::BackHeight::isEnabled(const Param* child) const
 {
-    return wedge()->classType() == 1 && LeafInput::isEnabled(child);
+    return hasAngles(wedge()) && LeafInput::isEnabled(child);
 }
 
-bool Wedge::WaveMode::isEnabled(const Param* child) const
+bool Wedge::BackHeight::isUiEnabled() const
 {
-    return wedge()->classType() == 1 && LeafInput::isEnabled(child);
+    return customized(wedge()) && editable(*this);
+}
+
+bool Wedge::BackHeight::isShown() const
+{
+    return isUiEnabled() && LeafInput::isShown();
+}
+
+bool Wedge::Height::isEnabled(const Param* child) const
+{
+    return !isKind(wedge(), 0) && LeafInput::isEnabled(child);
+}
+
+bool Wedge::Height::isUiEnabled() const
+{
+    return customized(wedge()) && editable(*this);
+}
+
+bool Wedge::Height::isShown() const
+{
+    return isUiEnabled() && LeafInput::isShown();
+}
+
+bool Wedge::Width::isUiEnabled() const
+{
+    return customized(wedge()) && editable(*this);
+}
+
+bool Wedge::Width::isShown() const
+{
+    Wedge* w = wedge();
+    param::Transaction guard;
+    if (int(w->type.get().value()) == 2 && circularProbe(probe()) && int(w->contactSurface.get().value()) == 0)
+        return false;
+    return isUiEnabled() && LeafInput::isShown();
+}
+
+bool Wedge::Length::isShown() const
+{
+    return customized(wedge()) && LeafInput::isShown();
+}
+
+bool Wedge::ProbeInset::isUiEnabled() const
+{
+    return !wedge()->isMonoProbe() && customized(wedge()) && editable(*this);
+}
+
+bool Wedge::ProbeInset::isShown() const
+{
+    return LeafInput::isShown() && isUiEnabled();
+}
+
+bool Wedge::ProbeSideDistance::isUiEnabled() const
+{
+    Wedge* w = wedge();
+    if (!customized(w))
+        return false;
+    if ((isKind(w, 2) || isKind(w, 0)) && circularProbe(probe()))
+        return false;
+    return editable(*this);
+}
+
+bool Wedge::ProbeSideDistance::isShown() const
+{
+    return LeafInput::isShown() && isUiEnabled();
+}
+
+void Wedge::ProbeSideDistance::notifyDependencyAffected(const Param* dependency)
+{
+    Wedge* w = wedge();
+    if (Probe* p = probe()) {
+        param::Transaction guard;
+        const bool custom = customized(w);
+        if (!custom || (int(w->type.get().value()) == 2 && circularProbe(p)))
+            setValue(TType((w->width.get().value() - p->elementSizeDim2->get().value()) * 0.5));
+    }
+    LeafInput::notifyDependencyAffected(dependency);
+}
+
+bool Wedge::ContactSurface::isUiEnabled() const
+{
+    return !isKind(wedge(), 0);
+}
+
+bool Wedge::ContactSurface::isInRange(const TType& value) const
+{
+    if (!LeafInput::isInRange(value))
+        return false;
+    Wedge* w = wedge();
+    if (w->isMonoProbe())
+        return true;
+    const Part* part = partOf(w);
+    if (!part)
+        return int(value.value()) == 0;
+    const int v = int(value.value());
+    if (part->partGeometry.isPlate())
+        return v == 0;
+    if (part->partGeometry.isOutsidePipe())
+        return v == 2;
+    return false;
+}
+
+int Wedge::ContactSurface::validate(QString& reason) const
+{
+    if (!isUiEnabled())
+        return 2;
+    Wedge* w = wedge();
+    if (!w->isMonoProbe()) {
+        const Part* part = partOf(w);
+        const bool plate = part ? part->partGeometry.isPlate() : true;
+        if ((surface() == 0) != plate) {
+            if (!reason.isNull()) {
+                reason = QCoreApplication::translate("Parameter::Wedge",
+                                                     "Wedge must have same contact surface geometry as the part one.");
+            }
+            return 0;
+        }
+    }
+    return LeafInput::validate(reason);
+}
+
+double Wedge::Diameter::partRadius() const
+{
+    const Part* part = partOf(wedge());
+    if (!part)
+        return 0.5 * defaultValue().value();
+    param::Transaction guard;
+    double r = part->radius.get().value();
+    if (wedge()->contactSurface.isConvex())
+        r -= part->thickness.get().value();
+    return r;
+}
+
+Wedge::Diameter::TType Wedge::Diameter::min() const
+{
+    const Part* part = partOf(wedge());
+    if (!part || !part->partGeometry.isPipe())
+        return defaultValue();
+    return TType(2 * (wedge()->contactSurface.isCircumferential() ? 0.9 : 0.7) * partRadius());
+}
+
+Wedge::Diameter::TType Wedge::Diameter::max() const
+{
+    const Part* part = partOf(wedge());
+    if (!part || !part->partGeometry.isPipe())
+        return defaultValue();
+    return TType(2 * 1.1 * partRadius());
+}
+
+int Wedge::Diameter::validate(QString& reason) const
+{
+    if (!isUiEnabled())
+        return 2;
+    return LeafInput::validate(reason);
+}
+
+bool Wedge::Diameter::isUiEnabled() const
+{
+    return !wedge()->contactSurface.isPlanar();
+}
+
+bool Wedge::Diameter::isShown() const
+{
+    return isUiEnabled();
+}
+
+void Wedge::Diameter::notifyDependencyAffected(const Param* dependency)
+{
+    Wedge* w = wedge();
+    const Part* part = partOf(w);
+    if (dependency == &w->contactSurface) {
+        if (part && !isValid()) {
+            param::Transaction guard;
+            if (w->contactSurface.isConcave())
+                setValue(TType(2 * part->radius.get().value()));
+            else if (w->contactSurface.isConvex())
+                setValue(TType(2 * (part->radius.get().value() - part->thickness.get().value())));
+        }
+    } else if (part && (dependency == &part->radius || dependency == &part->thickness)) {
+        if (!isShown())
+            return;
+    }
+    LeafInput::notifyDependencyAffected(dependency);
 }
 
 bool Wedge::Radius::recalculate() const
@@ -310,6 +738,112 @@ bool Wedge::HeightOffset::recalculate() const
     return true;
 }
 
+bool Wedge::XOffset::isEnabled(const Param* child) const
+{
+    return wedge()->isMonoProbe() && LeafRTInput::isEnabled(child);
+}
+
+bool Wedge::XOffset::drives() const
+{
+    // Disabled (no wedge), the exit point leaves the probe's own seat alone.
+    return wedge()->isMonoProbe() && isEnabled();
+}
+
+Wedge::XOffset::TType Wedge::XOffset::min() const
+{
+    Wedge* w = wedge();
+    if (w->cutAngle.stored().value() == 0 && isEnabled())
+        return TType(0.5 * valueOf(*probe()->elementSizeDim1));
+    return TType(0);
+}
+
+Wedge::XOffset::TType Wedge::XOffset::max() const
+{
+    if (!isEnabled())
+        return TType(500);
+    Wedge* w = wedge();
+    if (w->contactSurface.isCircumferential())
+        return TType(0.5 * valueOf(w->radius));
+    const double cut = w->cutAngle.stored().value();
+    if (customized(w) && cut != 0) {
+        const double a = cut * pi / 180;
+        const double l = valueOf(w->length);
+        const double b = valueOf(w->backHeight) + valueOf(w->heightOffset);
+        const double e = valueOf(*probe()->elementSizeDim1);
+        return TType(l - ((b / std::sin(a) + e / 2) / std::cos(a) - b / std::tan(a)));
+    }
+    return TType(250);
+}
+
+bool Wedge::XOffset::setValue(const TType& value)
+{
+    if (!drives())
+        return LeafRTInput::setValue(value);
+    param::Transaction guard;
+    Wedge* w = wedge();
+    m_updating = true;
+    const double x = value.value();
+    const double a = w->cutAngle.stored().value() * pi / 180;
+    const double e = valueOf(*probe()->elementSizeDim1);
+    const double lengthMax = w->length.max().value();
+    const auto set = [](auto& leaf, double v) { leaf.setValue(datatype::Length(math::roundToStep(v, 0.01))); };
+    if (a == 0) {
+        set(w->length, std::min(lengthMax, 2 * x));
+        if (!customized(w))
+            set(w->height, 0.5 * valueOf(w->length));
+    } else if (!customized(w)) {
+        const double m = w->contactSurface.isPlanar() ? 5 : 0;
+        const double xm = std::max(x, m);
+        const double t = std::tan((pi / 2 - a) * 0.5);
+        const double p = std::max(e / 2, xm * t);
+        const double h = std::min(lengthMax / 2, p / t);
+        set(w->length, 2 * h);
+        set(w->backHeight, std::max(0.0, p - valueOf(w->heightOffset)));
+        if (x < m)
+            set(w->height, valueOf(w->backHeight) + 2 * std::tan(a) * h);
+        else
+            set(w->height, valueOf(w->backHeight) + std::sin(a) * (2 * p + e / 2));
+    }
+    if (!w->contactSurface.isPlanar())
+        set(w->length, 2 * x);
+    const double l = valueOf(w->length);
+    double v = l - x;
+    if (a != 0) {
+        const double b = valueOf(w->backHeight) + valueOf(w->heightOffset);
+        v = std::cos(a) * (b / std::tan(a) + l - x) - b / std::sin(a);
+    }
+    set(w->probeCenterFromBack, std::max(0.0, v));
+    m_updating = false;
+    return LeafRTInput::setValue(value);
+}
+
+void Wedge::XOffset::notifyDependencyAffected(const Param* dependency)
+{
+    if (m_updating || !wedge()->isMonoProbe())
+        return;
+    if (drives()) {
+        param::Transaction guard;
+        Wedge* w = wedge();
+        if (dependency == &w->probeCenterFromBack) {
+            const double a = w->cutAngle.get().value() * pi / 180;
+            const double l = valueOf(w->length);
+            const double pc = valueOf(w->probeCenterFromBack);
+            double x = l - pc;
+            if (a != 0) {
+                const double b = valueOf(w->heightOffset) + valueOf(w->backHeight);
+                x = l - (pc + b / std::sin(a)) / std::cos(a) + b / std::tan(a);
+            }
+            setValue(TType(x));
+        } else if (dependency == &w->length) {
+            setValue(TType(0.5 * valueOf(w->length)));
+        } else if (dependency != &w->backHeight || w->cutAngle.stored().value() != 0) {
+            // Under a flat cut the back height sizes nothing: a height the user gives stays.
+            setValue(get());
+        }
+    }
+    LeafRTInput::notifyDependencyAffected(dependency);
+}
+
 bool Wedge::XOffsetCorrected::recalculate() const
 {
     Wedge* w = wedge();
@@ -350,6 +884,38 @@ bool Wedge::ProbeBackDistance::setValue(const TType& value)
     return wedge()->probeCenterFromBack.setValue(datatype::Length(apertureCentre(probe()) + value.value()));
 }
 
+bool Wedge::ProbeBackDistance::isEnabled(const Param* child) const
+{
+    if (wedge()->isMonoProbe())
+        return false;
+    return customized(wedge()) && LeafOutput::isEnabled(child);
+}
+
+bool Wedge::ProbeBackDistance::isShown() const
+{
+    return !wedge()->isMonoProbe() && LeafOutput::isShown();
+}
+
+bool Wedge::ProbeCenterFromBack::isEnabled(const Param* child) const
+{
+    return !isKind(wedge(), 0) && LeafInput::isEnabled(child);
+}
+
+bool Wedge::ProbeCenterFromBack::isShown() const
+{
+    return !wedge()->isMonoProbe() && customized(wedge()) && LeafInput::isShown();
+}
+
+void Wedge::ProbeCenterFromBack::notifyDependencyAffected(const Param* dependency)
+{
+    {
+        param::Transaction guard;
+        if (int(wedge()->type.get().value()) == 0)
+            setValue(defaultValue());
+    }
+    LeafInput::notifyDependencyAffected(dependency);
+}
+
 bool Wedge::Center::recalculate() const
 {
     Wedge* w = wedge();
@@ -365,6 +931,12 @@ bool Wedge::Center::recalculate() const
     c.z() = valueOf(w->heightOffset);
     storedValue() = TType(c.x(), c.y(), c.z());
     return true;
+}
+
+param::Transform* Wedge::Matrix::parentTransform(param::Context /*context*/) const
+{
+    // The wedge position's frame is the identity until it places the wedge on the part.
+    return param::TransformStack::identity().head();
 }
 
 bool Wedge::Matrix::recalculate() const
@@ -399,6 +971,12 @@ bool Wedge::ProbeMatrix::recalculate() const
     return true;
 }
 
+param::Transform* Wedge::ProbeMatrix::parentTransform(param::Context /*context*/) const
+{
+    Wedge* w = static_cast<Wedge*>(const_cast<ProbeMatrix*>(this)->parentParam());
+    return &w->matrix;
+}
+
 bool Wedge::ProbeCenter::recalculate() const
 {
     // The transform maps at single precision.
@@ -423,6 +1001,21 @@ Probe* owningProbe(param::Param* holder)
     return holder ? dynamic_cast<Probe*>(holder->parentParam()) : nullptr;
 }
 
+// The part's velocity leaf of that wave mode, null outside a configuration.
+param::LeafT<datatype::Velocity>* partVelocityLeaf(param::Param* holder, bool shear)
+{
+    Probe* probe = owningProbe(holder);
+    if (!probe)
+        return nullptr;
+    try {
+        Part& part = Config::configOf(probe)->part();
+        return shear ? static_cast<param::LeafT<datatype::Velocity>*>(&part.shearWaveVelocity)
+                     : static_cast<param::LeafT<datatype::Velocity>*>(&part.longWaveVelocity);
+    } catch (const zor::Exception&) {
+        return nullptr;
+    }
+}
+
 } // namespace
 
 Wedge::Wedge(param::Param* parent, const QString& name, int kind)
@@ -436,8 +1029,13 @@ Wedge::Wedge(param::Param* parent, const QString& name, int kind)
     , customizeWedge(this, QStringLiteral("customizeWedge"), BaseType<bool>(!(m_probe && m_probe->isBuiltMono())))
     , lwVelocity(this, QStringLiteral("lwVelocity"), datatype::Velocity(2.33), true)
     , waveMode(this, QStringLiteral("waveMode"), WaveModeValue(enums::WaveMode::E(kind == 1 ? 1 : 0)))
+    , criticalAngleLw(this, QStringLiteral("criticalAngleLw"), partVelocityLeaf(parent, false),
+                      Part::defaultLongWaveVelocity)
+    , criticalAngleSw(this, QStringLiteral("criticalAngleSw"), partVelocityLeaf(parent, true),
+                      Part::defaultShearWaveVelocity)
     , contactSurface(this, QStringLiteral("contactSurface"))
     , cutAngle(this, QStringLiteral("cutAngle"), datatype::Angle(35), true)
+    , refractedAngle(this, QStringLiteral("refractedAngle"), datatype::Angle(0), true)
     , diameter(this, QStringLiteral("diameter"), datatype::Length(100), true)
     , radius(this, QStringLiteral("radius"), true)
     , width(this, QStringLiteral("width"), datatype::Length(29.2), true)
@@ -454,10 +1052,54 @@ Wedge::Wedge(param::Param* parent, const QString& name, int kind)
     , probeInset(this, QStringLiteral("probeInset"), datatype::Length(0), true)
     , centerPrivate(this, QStringLiteral("centerPrivate"))
     , matrix(this, QStringLiteral("matrix"))
+    , center(this, QStringLiteral("center"), &centerPrivate, QLatin1String(""), false, false, true)
     , matrixProbeTranslate(this, QStringLiteral("matrixProbeTranslate"))
     , probeCenter(this, QStringLiteral("probeCenter"))
 {
     param::Transaction guard;
+    // The initial angles and exit point go through their own setters, which already couple the cut and, on a
+    // mono probe, size the wedge.
+    refractedAngle.setValue(datatype::Angle(45));
+    xOffset.setValue(datatype::Length(10));
+
+    Part* part = nullptr;
+    if (m_probe) {
+        try {
+            part = &Config::configOf(this)->part();
+        } catch (const zor::Exception&) {
+            part = nullptr;
+        }
+    }
+    criticalAngleLw.addInput(&lwVelocity);
+    criticalAngleSw.addInput(&lwVelocity);
+    if (part) {
+        criticalAngleLw.addInput(&part->longWaveVelocity);
+        criticalAngleSw.addInput(&part->shearWaveVelocity);
+    }
+    cutAngle.addDependency(&criticalAngleLw);
+    cutAngle.addDependency(&criticalAngleSw);
+    diameter.addDependency(&contactSurface);
+    width.addDependency(&customizeWedge);
+    width.addDependency(&contactSurface);
+    length.addDependency(&customizeWedge);
+    length.addDependency(&contactSurface);
+    length.addDependency(&radius);
+    height.addDependency(&customizeWedge);
+    roofAngle.addDependency(&customizeWedge);
+    // Every notification under no wedge sets the centre back to 0; the type's brings the reset of a new one.
+    probeCenterFromBack.addDependency(&customizeWedge);
+    probeCenterFromBack.addDependency(&type);
+    probeSideDistance.addDependency(&type);
+    probeSideDistance.addDependency(&customizeWedge);
+    probeSideDistance.addDependency(&width);
+    for (param::Param* dependency : std::initializer_list<param::Param*>{
+             &customizeWedge, &cutAngle, &length, &backHeight, &probeCenterFromBack, &contactSurface, &radius})
+        xOffset.addDependency(dependency);
+    if (part) {
+        diameter.addDependency(&part->radius);
+        diameter.addDependency(&part->thickness);
+    }
+
     radius.addInput(&diameter);
     for (param::Param* input : {static_cast<param::Param*>(&contactSurface), static_cast<param::Param*>(&width),
                                 static_cast<param::Param*>(&length), static_cast<param::Param*>(&radius)})
@@ -482,6 +1124,13 @@ Wedge::Wedge(param::Param* parent, const QString& name, int kind)
         probeCenter.addInput(input);
 
     if (m_probe) {
+        contactSurface.addDependency(&m_probe->userType);
+        width.addDependency(&m_probe->shape);
+        length.addDependency(m_probe->elementSizeDim1);
+        backHeight.addDependency(m_probe->elementSizeDim1);
+        probeSideDistance.addDependency(m_probe->elementSizeDim2);
+        probeSideDistance.addDependency(&m_probe->shape);
+        xOffset.addDependency(m_probe->elementSizeDim1);
         probeBackDistance.addInput(m_probe->elementOffsetDim1);
         probeBackDistance.addInput(m_probe->elementSizeDim1);
         probeBackDistance.addInput(m_probe->elementPitchDim1);
@@ -496,9 +1145,23 @@ Wedge::Wedge(param::Param* parent, const QString& name, int kind)
                  &type, &radius, &contactSurface, &height, &width, &length, &probeSideDistance, &probeBackDistance,
                  &lwVelocity, &probeInset, &centerPrivate, &backHeight, &cutAngle, &roofAngle})
             m_probe->flcProbeWedge3D->addInput(input);
+        if (WedgePosition* position = m_probe->wedgePos) {
+            for (param::Param* placement : std::initializer_list<param::Param*>{
+                     &position->translateX, &position->translateY, &position->translateZ, &position->rotationX,
+                     &position->rotationY, &position->rotationZ})
+                placement->addDependency(&contactSurface);
+        }
+        if (m_probe->isMono()) {
+            if (part) {
+                refractedAngle.addDependency(&part->longWaveVelocity);
+                refractedAngle.addDependency(&part->shearWaveVelocity);
+            }
+            refractedAngle.addDependency(&lwVelocity);
+            refractedAngle.addDependency(&waveMode);
+            refractedAngle.addDependency(&cutAngle);
+            refractedAngle.setValue(datatype::Angle(45));
+        }
     }
-    // The cut follows a refracted angle of 45 in the part.
-    cutAngle.setValue(datatype::Angle(cutAngleFor(45)));
 }
 
 Wedge::~Wedge() = default;
@@ -522,6 +1185,12 @@ double Wedge::partVelocity(int mode) const
     param::Transaction guard;
     const Part& part = config->part();
     return mode == 1 ? part.shearWaveVelocity.get().value() : part.longWaveVelocity.get().value();
+}
+
+double Wedge::criticalAngle() const
+{
+    param::Transaction guard;
+    return int(waveMode.stored().value()) == 1 ? criticalAngleSw.get().value() : criticalAngleLw.get().value();
 }
 
 double Wedge::cutAngleFor(double refracted) const
@@ -692,9 +1361,14 @@ bool Wedge::fillFlcWedge(flc::ProbeSetup& setup) const
     return true;
 }
 
-param::TransformStack Wedge::probeTransform(param::Context /*context*/) const
+param::TransformStack Wedge::probeTransform(param::Context context) const
 {
-    return param::TransformStack::identity();
+    return param::TransformStack(const_cast<ProbeMatrix*>(&matrixProbeTranslate), context);
+}
+
+param::TransformStack Wedge::transform(param::Context context) const
+{
+    return param::TransformStack(const_cast<Matrix*>(&matrix), context);
 }
 
 unsigned Wedge::elementVersion() const
@@ -775,6 +1449,7 @@ WedgeFlat::WedgeFlat(param::Param* parent, const QString& name, int kind)
         addDependency(&probe()->shape);
     }
     forceZero(cutAngle);
+    refractedAngle.setValue(datatype::Angle(0));
     forceZero(roofAngle);
     backHeight.setValue(height.get());
     addDependency(&height);

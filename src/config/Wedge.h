@@ -6,6 +6,7 @@
 #include "param/LeafInput.h"
 #include "param/LeafOutput.h"
 #include "param/LeafRTInput.h"
+#include "param/LeafRef.h"
 #include "param/LeafTEnum.h"
 #include "param/ParamListLeafIndex.h"
 #include "param/PolymorphicParamGroup.h"
@@ -85,6 +86,12 @@ public:
         using LeafType::setValue;
         ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(enums::Wedge::Type::E(1)); }
+        // The kinds the part takes on this probe; the wedge's own kind stays valid, so that a probe built with no
+        // wedge keeps validating on any part.
+        bool isInRange(const TType& value) const override;
+        int validate(QString& reason) const override;
+        // Whether the part and the probe take that kind.
+        bool isOffered(const TType& value) const;
     };
 
     class Manufacturer : public Child<param::LeafInput<BaseType<QString>>>
@@ -122,8 +129,10 @@ public:
 
     public:
         using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
         bool isShown() const override;
         TType get() const override;
+        QString toString() const override;
     };
 
     class LWVelocity : public Child<param::LeafInput<datatype::Velocity>>
@@ -147,6 +156,27 @@ public:
         // A wedge replaced by another kind keeps the new kind's own wave mode.
         QDomElement toElement(param::ParamDoc& document) const override;
         bool isEnabled(const Param* child = nullptr) const override;
+        bool isShown() const override;
+        bool isUiEnabled() const override;
+        // Shear waves only through an angular wedge.
+        TType defaultValue() const override;
+        bool isInRange(const TType& value) const override;
+    };
+
+    // The incidence in the wedge beyond which no wave of that part velocity enters the part.
+    class CriticalAngle : public Child<param::LeafOutput<datatype::Angle>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::CriticalAngle, param::LeafOutput<datatype::Angle>)
+
+    public:
+        // partVelocity: the part's velocity leaf, null outside a configuration (the default material's then).
+        CriticalAngle(Wedge* wedge, const QString& name, param::LeafT<datatype::Velocity>* partVelocity,
+                      double fallbackVelocity);
+        bool recalculate() const override;
+
+    private:
+        param::LeafT<datatype::Velocity>* m_partVelocity;
+        double m_fallbackVelocity;
     };
 
     class ContactSurface : public Child<param::LeafInput<WedgeContactSurfaceValue>>
@@ -163,6 +193,11 @@ public:
         bool isAxial() const { return surface() == 1 || surface() == 3; }
         bool isCircumferential() const { return surface() == 2 || surface() == 4; }
         int surface() const { return int(stored().value()); }
+
+        bool isUiEnabled() const override;
+        // An array probe's wedge has the part's own face: planar on a plate, circumferential concave outside a pipe.
+        bool isInRange(const TType& value) const override;
+        int validate(QString& reason) const override;
     };
 
     class CutAngleInput : public Child<param::LeafInput<datatype::Angle>>
@@ -177,7 +212,29 @@ public:
         TType min() const override;
         TType uiMin() const override { return min(); }
         TType step() const override { return TType(0.1); }
+        // Below the critical angle of the wave mode on a mono probe.
+        TType max() const override;
+        TType uiMax() const override { return max(); }
         bool isEnabled(const Param* child = nullptr) const override;
+        bool isShown() const override;
+    };
+
+    // The beam's angle in the part; setting it sets the cut by Snell's law, and on a mono probe it follows the cut.
+    class RefractedAngle : public Child<param::LeafRTInput<datatype::Angle>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::RefractedAngle, param::LeafRTInput<datatype::Angle>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(45, 0, 89, 0.1)
+        bool setValue(const TType& value) override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        int validate(QString& reason) const override;
+        bool isEnabled(const Param* child = nullptr) const override;
+
+    private:
+        bool m_updating = false;
     };
 
     class Diameter : public Child<param::LeafInput<datatype::Length>>
@@ -189,6 +246,19 @@ public:
         ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(100); }
         TType step() const override { return TType(0.1); }
+        // Near the part's own curvature on a pipe, the default alone on a plate.
+        TType min() const override;
+        TType max() const override;
+        TType uiMin() const override { return min(); }
+        TType uiMax() const override { return max(); }
+        int validate(QString& reason) const override;
+        bool isUiEnabled() const override;
+        bool isShown() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+
+    private:
+        // The part's radius, less its thickness under a convex face.
+        double partRadius() const;
     };
 
     // Half the diameter.
@@ -210,6 +280,8 @@ public:
         using Child::Child;
         ZOR_PARAM_TEXTS_DECLARE
         ZOR_WEDGE_LIMITS(29.2, 0, 500, 0.1)
+        bool isUiEnabled() const override;
+        bool isShown() const override;
     };
 
     class Length : public Child<param::LeafInput<datatype::Length>>
@@ -226,6 +298,7 @@ public:
         TType max() const override;
         TType uiMin() const override { return min(); }
         TType uiMax() const override { return max(); }
+        bool isShown() const override;
     };
 
     // The sagitta of the curved contact face across the chord the wedge spans.
@@ -247,6 +320,10 @@ public:
         using Child::Child;
         ZOR_PARAM_TEXTS_DECLARE
         ZOR_WEDGE_LIMITS(26, 0, 500, 0.1)
+        // Every wedge but none.
+        bool isEnabled(const Param* child = nullptr) const override;
+        bool isUiEnabled() const override;
+        bool isShown() const override;
     };
 
     class BackHeight : public Child<param::LeafInput<datatype::Length>>
@@ -259,6 +336,8 @@ public:
         ZOR_WEDGE_LIMITS(4, 0, 500, 0.1)
         // Only an angular wedge has it.
         bool isEnabled(const Param* child = nullptr) const override;
+        bool isUiEnabled() const override;
+        bool isShown() const override;
     };
 
     class RoofAngle : public Child<param::LeafInput<datatype::Angle>>
@@ -271,6 +350,22 @@ public:
         ZOR_WEDGE_LIMITS(0, -45, 45, 0.1)
         // Only an angular wedge has it.
         bool isEnabled(const Param* child = nullptr) const override;
+        bool isUiEnabled() const override;
+        bool isShown() const override;
+    };
+
+    // The centre of the probe's active aperture from the wedge's back; 0 while the probe has no wedge.
+    class ProbeCenterFromBack : public Child<param::LeafInput<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeCenterFromBack, param::LeafInput<datatype::Length>)
+
+    public:
+        using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(0, 0, 500, 0.1)
+        bool isEnabled(const Param* child = nullptr) const override;
+        bool isShown() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     // The probe's back edge from the wedge's back, from the centre of its active aperture; never below 0.
@@ -280,9 +375,15 @@ public:
 
     public:
         using Child::Child;
+        ZOR_PARAM_TEXTS_DECLARE
+        ZOR_WEDGE_LIMITS(1, 0, 500, 0.1)
         bool recalculate() const override;
         // Places the aperture's centre; true only when that centre changed.
         bool setValue(const TType& value) override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        bool isShown() const override;
+        // The computed value can be typed in.
+        bool isUiEnabled() const override { return true; }
     };
 
     class ProbeSideDistance : public Child<param::LeafInput<datatype::Length>>
@@ -293,6 +394,10 @@ public:
         using Child::Child;
         ZOR_PARAM_TEXTS_DECLARE
         ZOR_WEDGE_LIMITS(0, -500, 500, 0.1)
+        bool isUiEnabled() const override;
+        bool isShown() const override;
+        // Centres the element row across the wedge unless the user gives the full geometry.
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     class XOffset : public Child<param::LeafRTInput<datatype::Length>>
@@ -304,6 +409,19 @@ public:
         ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(10); }
         TType step() const override { return TType(0.1); }
+        TType min() const override;
+        TType max() const override;
+        TType uiMin() const override { return min(); }
+        TType uiMax() const override { return max(); }
+        // On a mono probe the exit point sizes the wedge around the probe.
+        bool setValue(const TType& value) override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        bool isEnabled(const Param* child = nullptr) const override;
+
+    private:
+        // Whether the exit point drives the wedge: a mono probe on a wedge that has one.
+        bool drives() const;
+        bool m_updating = false;
     };
 
     // The exit-point offset as an arc length along a concave circumferential face of a mono probe's wedge.
@@ -324,6 +442,8 @@ public:
         using Child::Child;
         ZOR_PARAM_TEXTS_DECLARE
         ZOR_WEDGE_LIMITS(0, 0, 100, 0.1)
+        bool isUiEnabled() const override;
+        bool isShown() const override;
     };
 
     // The wedge's reference centre, lifted onto the curved face.
@@ -344,6 +464,7 @@ public:
     public:
         using Transform::Transform;
         bool recalculate() const override;
+        Transform* parentTransform(param::Context context) const override;
     };
 
     // Places the probe's elements on the wedge: seat height, cut, roof, then the seat position.
@@ -354,6 +475,8 @@ public:
     public:
         using Transform::Transform;
         bool recalculate() const override;
+        // The wedge's own frame.
+        Transform* parentTransform(param::Context context) const override;
     };
 
     class ProbeCenter : public Child<param::LeafOutput<datatype::Point>>
@@ -380,6 +503,8 @@ public:
     void fromElement(const QDomElement& element) override;
     int validate(QString& reason) const override;
     unsigned elementVersion() const override;
+    // Headed by "matrix".
+    param::TransformStack transform(param::Context context) const override;
 
     // The wedge's reference centre; the group has none.
     virtual bool computeCenter(math::Point3d& center) const;
@@ -387,7 +512,7 @@ public:
     // block is written before.
     virtual bool fillFlcWedge(flc::ProbeSetup& setup) const;
     virtual bool isCurrentVersion(unsigned version) const { return version == elementVersion(); }
-    // The frame of the probe mounted on this wedge.
+    // The frame of the probe mounted on this wedge, headed by "matrixProbeTranslate".
     virtual param::TransformStack probeTransform(param::Context context) const;
 
     Probe* probe() const { return m_probe; }
@@ -397,6 +522,8 @@ public:
     static double cutAngleFor(double refracted, double wedgeVelocity, double partVelocity);
     // The part velocity the wedge couples to in that wave mode (1 shear, else longitudinal).
     double partVelocity(int waveMode) const;
+    // The cut's critical angle in the stored wave mode.
+    double criticalAngle() const;
 
 private:
     Probe* m_probe;
@@ -410,8 +537,11 @@ public:
     CustomizeWedge customizeWedge;
     LWVelocity lwVelocity;
     WaveMode waveMode;
+    CriticalAngle criticalAngleLw;
+    CriticalAngle criticalAngleSw;
     ContactSurface contactSurface;
     CutAngleInput cutAngle;
+    RefractedAngle refractedAngle;
     Diameter diameter;
     Radius radius;
     Width width;
@@ -420,7 +550,7 @@ public:
     Height height;
     BackHeight backHeight;
     RoofAngle roofAngle;
-    param::LeafInput<datatype::Length> probeCenterFromBack;
+    ProbeCenterFromBack probeCenterFromBack;
     ProbeBackDistance probeBackDistance;
     ProbeSideDistance probeSideDistance;
     XOffset xOffset;
@@ -428,6 +558,7 @@ public:
     ProbeInset probeInset;
     Center centerPrivate;
     Matrix matrix;
+    param::LeafRef<datatype::Point> center;
     ProbeMatrix matrixProbeTranslate;
     ProbeCenter probeCenter;
 

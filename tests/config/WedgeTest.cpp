@@ -1,11 +1,13 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ProbeTestKit.h"
 
+#include "config/FlcProbeWedge3D.h"
 #include "config/Part.h"
 #include "config/Probe.h"
 #include "config/WedgeAngular.h"
 #include "config/WedgeFlat.h"
 #include "config/WedgeNone.h"
+#include "config/WedgePosition.h"
 #include "flc/ProbeSetup.h"
 #include "param/ParamDoc.h"
 
@@ -32,6 +34,16 @@ Wedge* wedgeOf(Probe* probe, Kind kind)
     return probe->wedge();
 }
 
+void setGeometry(Config& config, zor::enums::Part::Geometry::E geometry, double diameter = 0, double thickness = 0)
+{
+    Part& part = config.part();
+    part.partGeometry.setValue(PartGeometryValue(geometry));
+    if (diameter > 0)
+        part.diameter.setValue(Length(diameter));
+    if (thickness > 0)
+        part.thickness.setValue(Length(thickness));
+}
+
 void setSurface(Wedge* wedge, int surface)
 {
     wedge->contactSurface.setValue(WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::E(surface)));
@@ -51,10 +63,20 @@ QStringList childKeys(const zor::param::Param& param)
     QStringList keys;
     for (const zor::param::Param* child : param.children()) {
         const QString name = child->objectName();
-        if (!name.startsWith(QLatin1String("inputWatcher_")) && !name.endsWith(QLatin1String("_ui")))
+        if (!name.startsWith(QLatin1String("inputWatcher_")) && !name.endsWith(QLatin1String("_ui")) &&
+            !name.endsWith(QLatin1String("_world")))
             keys << name;
     }
     return keys;
+}
+
+const zor::param::Param* childNamed(const zor::param::Param& param, const QString& key)
+{
+    for (const zor::param::Param* child : param.children()) {
+        if (child->objectName() == key)
+            return child;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -71,8 +93,11 @@ TEST(WedgeGroupTest, childrenFollowTheStoredOrder)
                                                                                  "customizeWedge",
                                                                                  "lwVelocity",
                                                                                  "waveMode",
+                                                                                 "criticalAngleLw",
+                                                                                 "criticalAngleSw",
                                                                                  "contactSurface",
                                                                                  "cutAngle",
+                                                                                 "refractedAngle",
                                                                                  "diameter",
                                                                                  "radius",
                                                                                  "width",
@@ -89,6 +114,7 @@ TEST(WedgeGroupTest, childrenFollowTheStoredOrder)
                                                                                  "probeInset",
                                                                                  "centerPrivate",
                                                                                  "matrix",
+                                                                                 "center",
                                                                                  "matrixProbeTranslate",
                                                                                  "probeCenter"}));
 }
@@ -110,6 +136,7 @@ TEST(WedgeKindsTest, newProbeHasNoWedgeAndKindsKeepTheirOwnAnglesAndWaveMode)
     Wedge* flat = wedgeOf(probe, Kind(2));
     EXPECT_EQ(flat->typeName(), QStringLiteral("config::WedgeFlat"));
     EXPECT_DOUBLE_EQ(flat->cutAngle.get().value(), 0);
+    EXPECT_DOUBLE_EQ(flat->refractedAngle.get().value(), 0);
     EXPECT_DOUBLE_EQ(flat->roofAngle.get().value(), 0);
     EXPECT_DOUBLE_EQ(flat->backHeight.get().value(), flat->height.get().value());
     EXPECT_EQ(flat->waveMode.get().value(), zor::enums::WaveMode::LW_VELOCITY);
@@ -280,10 +307,12 @@ TEST(WedgeValidationTest, concaveBottomNarrowerThanTheWedgeIsBadGeometry)
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
     Transaction guard;
     Wedge* wedge = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
-    wedge->diameter.setValue(Length(40));
     QString reason(QLatin1String(""));
+    setSurface(wedge, 1);
+    wedge->diameter.setValue(Length(40));
     EXPECT_EQ(wedge->validate(reason), 1);
     setSurface(wedge, 2);
+    wedge->diameter.setValue(Length(40));
     EXPECT_EQ(wedge->validate(reason), 0);
     EXPECT_EQ(reason, QStringLiteral("Wedge has bad geometry. Please review its parameters."));
     wedge->diameter.setValue(Length(400));
@@ -356,6 +385,8 @@ TEST(WedgeLimitsTest, textsAndConstantLimitsOfEachChild)
          nullptr, nullptr},
         {&w->model, "Model #", "Model #", "help/en/wedge_identifiers.html", 9999, "", "", nullptr, nullptr},
         {&w->serial, "Serial #", "Serial #", "help/en/wedge_identifiers.html", 9999, "", "", nullptr, nullptr},
+        {&w->refractedAngle, "Refracted Angle", "Refracted Angle", "help/en/wedge_refracted_angle.html", 2, "2", "45",
+         nullptr, "89.1"},
         {&w->lwVelocity, "Wedge Velocity LW", "Wedge Velocity LW", "help/en/wedge_velocity_lw.html", 3, "1", "7", "0.9",
          "7.1"},
         {&w->waveMode, "Wave Mode", "Wave Mode", "help/en/wedge_wave_mode.html", 0, "0", "1", nullptr, nullptr},
@@ -541,4 +572,467 @@ TEST(WedgeStorageTest, eachKindOnArrayAndMonoProbesRoundTripsThroughParameterXml
         EXPECT_DOUBLE_EQ(w->probeInset.get().value(), i % 3 == 0 ? 0 : 0.5) << i;
     }
     EXPECT_EQ(ParamDoc(&second.file->config(), ParamDoc::normal).toByteArray(), saved);
+}
+
+TEST(WedgeAnglesTest, criticalAnglesBoundTheCutOnMonoProbesOnly)
+{
+    const char* classes[] = {"config::Probe1d", "config::ProbeMono"};
+    const double maxima[] = {60, 45.983177};
+    for (int i = 0; i < 2; ++i) {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+        setUp(open.file->config(), {QString::fromLatin1(classes[i])}, {});
+        Transaction guard;
+        Wedge* w = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+        EXPECT_NEAR(w->criticalAngleLw.get().value(), 23.302510, 1e-6);
+        EXPECT_NEAR(w->criticalAngleSw.get().value(), 45.983177, 1e-6);
+        EXPECT_NEAR(w->cutAngle.max().value(), maxima[i], 1e-6) << classes[i];
+        w->lwVelocity.setValue(zor::datatype::Velocity(6));
+        EXPECT_DOUBLE_EQ(w->criticalAngleLw.get().value(), 90);
+        EXPECT_DOUBLE_EQ(w->criticalAngleSw.get().value(), 90);
+        guard.cancel();
+    }
+}
+
+TEST(WedgeAnglesTest, refractedAngleSetsTheCutBySnellsLaw)
+{
+    struct Case
+    {
+        int waveMode;
+        double lwVelocity;
+        double refracted;
+        double cut;
+    };
+    const Case cases[] = {{1, 2.33, 45, 30.564353}, {0, 2.33, 45, 16.243575}, {1, 6, 90, 89}, {1, 2.33, 0, 0}};
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    Wedge* w = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+    for (const Case& c : cases) {
+        w->waveMode.setValue(WaveModeValue(zor::enums::WaveMode::E(c.waveMode)));
+        w->lwVelocity.setValue(zor::datatype::Velocity(c.lwVelocity));
+        w->refractedAngle.setValue(Angle(c.refracted));
+        EXPECT_NEAR(w->cutAngle.get().value(), c.cut, 1e-6) << c.refracted << " mode " << c.waveMode;
+    }
+    guard.cancel();
+}
+
+TEST(WedgeAnglesTest, monoProbeRefractedAngleFollowsTheCutUpToTheCriticalAngle)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+    Transaction guard;
+    Wedge* w = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+    EXPECT_NEAR(w->refractedAngle.get().value(), 45, 1e-9);
+    EXPECT_NEAR(w->cutAngle.get().value(), 30.564353, 1e-6);
+    w->cutAngle.setValue(Angle(30));
+    EXPECT_NEAR(w->refractedAngle.get().value(), 44.049452, 1e-6);
+    EXPECT_NEAR(w->cutAngle.get().value(), 30, 1e-9);
+    EXPECT_TRUE(w->refractedAngle.isValid());
+
+    w->cutAngle.setValue(Angle(50));
+    EXPECT_DOUBLE_EQ(w->refractedAngle.get().value(), 90);
+    EXPECT_NEAR(w->cutAngle.get().value(), 45.983177, 1e-6);
+    EXPECT_FALSE(w->refractedAngle.isValid());
+
+    // The wave mode keeps the refracted angle and moves the cut.
+    w->refractedAngle.setValue(Angle(45));
+    w->waveMode.setValue(WaveModeValue(zor::enums::WaveMode::LW_VELOCITY));
+    EXPECT_NEAR(w->refractedAngle.get().value(), 45, 1e-9);
+    EXPECT_NEAR(w->cutAngle.get().value(), 16.243575, 1e-6);
+    guard.cancel();
+}
+
+TEST(WedgeAnglesTest, incompatibleCutRefusesTheRefractedAngleWithTheSnellMessage)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+    Transaction guard;
+    Wedge* w = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+    // A beam this flat needs a cut below the angular wedge's least one.
+    w->refractedAngle.setValue(Angle(1));
+    EXPECT_FALSE(w->cutAngle.isValid());
+    QString reason(QLatin1String(""));
+    EXPECT_FALSE(w->refractedAngle.isValid(reason));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("By using this wedge, ultrasounds would not penetrate")))
+        << reason.toStdString();
+    guard.cancel();
+}
+
+TEST(WedgeAnglesTest, shearWavesOnlyThroughAnAngularWedge)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+    Transaction guard;
+    Probe* probe = probeAt(open.file->config(), 0);
+    Wedge* angular = wedgeOf(probe, Kind(1));
+    EXPECT_EQ(angular->waveMode.defaultValue().value(), zor::enums::WaveMode::SW_VELOCITY);
+    EXPECT_TRUE(angular->waveMode.isInRange(WaveModeValue(zor::enums::WaveMode::SW_VELOCITY)));
+    Wedge* flat = wedgeOf(probe, Kind(2));
+    EXPECT_EQ(flat->waveMode.defaultValue().value(), zor::enums::WaveMode::LW_VELOCITY);
+    EXPECT_FALSE(flat->waveMode.isInRange(WaveModeValue(zor::enums::WaveMode::SW_VELOCITY)));
+    EXPECT_TRUE(flat->waveMode.isInRange(WaveModeValue(zor::enums::WaveMode::LW_VELOCITY)));
+    guard.cancel();
+}
+
+namespace {
+
+struct Sizing
+{
+    double length, backHeight, height, centerFromBack;
+};
+
+void expectSizing(const Wedge* w, const Sizing& s, const std::string& what)
+{
+    EXPECT_NEAR(w->length.get().value(), s.length, 1e-9) << what;
+    if (s.backHeight >= 0) {
+        EXPECT_NEAR(w->backHeight.get().value(), s.backHeight, 1e-9) << what;
+    }
+    EXPECT_NEAR(w->height.get().value(), s.height, 1e-9) << what;
+    EXPECT_NEAR(w->probeCenterFromBack.get().value(), s.centerFromBack, 1e-9) << what;
+}
+
+} // namespace
+
+TEST(WedgeExitPointTest, monoExitPointSizesTheWedgeAroundTheProbe)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+    Transaction guard;
+    Probe* probe = probeAt(open.file->config(), 0);
+    probe->elementSizeDim1->setValue(Length(10));
+
+    Wedge* flat = wedgeOf(probe, Kind(2));
+    flat->xOffset.setValue(Length(10));
+    expectSizing(flat, {20, -1, 10, 10}, "cut 0, x 10");
+    EXPECT_NEAR(flat->xOffset.min().value(), 5, 1e-9);
+    EXPECT_NEAR(flat->xOffset.max().value(), 250, 1e-9);
+
+    Wedge* angular = wedgeOf(probe, Kind(1));
+    angular->cutAngle.setValue(Angle(30));
+    ASSERT_NEAR(angular->cutAngle.get().value(), 30, 1e-9);
+    angular->xOffset.setValue(Length(10));
+    expectSizing(angular, {20, 5.77, 14.04, 5.78}, "cut 30, x 10");
+    angular->xOffset.setValue(Length(3));
+    expectSizing(angular, {17.32, 5, 15, 9.9}, "cut 30, x 3");
+
+    // The length and the centre give the exit point back.
+    angular->length.setValue(Length(30));
+    EXPECT_NEAR(angular->xOffset.get().value(), 15, 1e-9);
+    angular->customizeWedge.setValue(zor::BaseType<bool>(true));
+    const double l = angular->length.get().value();
+    const double b = angular->backHeight.get().value();
+    const double a = 30 * M_PI / 180;
+    angular->probeCenterFromBack.setValue(Length(4));
+    EXPECT_NEAR(angular->xOffset.get().value(), l - (4 + b / std::sin(a)) / std::cos(a) + b / std::tan(a), 1e-9);
+    EXPECT_NEAR(angular->probeCenterFromBack.get().value(), 4, 0.005);
+    EXPECT_DOUBLE_EQ(angular->length.get().value(), l);
+
+    // A curved face spans twice the exit point.
+    setSurface(angular, 1);
+    angular->xOffset.setValue(Length(12));
+    EXPECT_NEAR(angular->length.get().value(), 24, 1e-9);
+    setSurface(angular, 2);
+    angular->diameter.setValue(Length(100));
+    EXPECT_DOUBLE_EQ(angular->xOffset.min().value(), 0);
+    EXPECT_DOUBLE_EQ(angular->xOffset.max().value(), 25);
+    guard.cancel();
+}
+
+TEST(WedgeExitPointTest, arrayProbeExitPointIsDisabledAndSizesNothing)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    Wedge* w = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+    EXPECT_FALSE(w->xOffset.isEnabled());
+    EXPECT_FALSE(w->refractedAngle.isEnabled());
+    EXPECT_TRUE(w->cutAngle.isShown());
+    w->xOffset.setValue(Length(20));
+    EXPECT_DOUBLE_EQ(w->length.get().value(), 52.3);
+    EXPECT_DOUBLE_EQ(w->xOffset.max().value(), 500);
+    guard.cancel();
+}
+
+TEST(WedgePlacementTest, backDistanceAndCentreFromBackStayInStep)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    Probe* probe = probeAt(open.file->config(), 0);
+    useSixteenElements(probe);
+    Wedge* w = wedgeOf(probe, Kind(1));
+    w->probeCenterFromBack.setValue(Length(10));
+    EXPECT_NEAR(w->probeBackDistance.get().value(), 4.25, 1e-9);
+    w->probeCenterFromBack.setValue(Length(12));
+    EXPECT_TRUE(w->probeBackDistance.setValue(Length(4.25)));
+    EXPECT_NEAR(w->probeCenterFromBack.get().value(), 10, 1e-9);
+    w->probeCenterFromBack.setValue(Length(2));
+    EXPECT_DOUBLE_EQ(w->probeBackDistance.get().value(), 0);
+
+    // 32 elements of 0.5 at pitch 0.6 behind an offset of 1.
+    probe->nbElementsDim1->setValue(zor::BaseType<unsigned int>(32u));
+    EXPECT_TRUE(w->probeBackDistance.setValue(Length(10)));
+    EXPECT_NEAR(w->probeCenterFromBack.get().value(), 20.55, 1e-9);
+    EXPECT_FALSE(w->probeBackDistance.setValue(Length(10)));
+    w->probeCenterFromBack.setLockState(zor::param::Param::LOCKED);
+    EXPECT_FALSE(w->probeBackDistance.setValue(Length(12)));
+    w->probeCenterFromBack.setLockState(zor::param::Param::NOT_SET);
+
+    Wedge* none = wedgeOf(probe, Kind(0));
+    EXPECT_FALSE(none->probeCenterFromBack.isEnabled());
+    EXPECT_DOUBLE_EQ(none->probeCenterFromBack.get().value(), 0);
+    guard.cancel();
+}
+
+TEST(WedgePlacementTest, customizeIsTheMonoProbesChoiceOnly)
+{
+    const char* classes[] = {"config::Probe1d", "config::ProbeMono"};
+    for (int i = 0; i < 2; ++i) {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+        setUp(open.file->config(), {QString::fromLatin1(classes[i])}, {});
+        Transaction guard;
+        Wedge* w = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+        const bool mono = i == 1;
+        EXPECT_EQ(w->customizeWedge.isShown(), mono);
+        w->customizeWedge.setValue(zor::BaseType<bool>(false));
+        EXPECT_EQ(bool(w->customizeWedge.get().value()), !mono) << classes[i];
+        EXPECT_EQ(w->customizeWedge.toString(), QStringLiteral("false"));
+        EXPECT_EQ(w->probeCenterFromBack.isShown(), !mono);
+        EXPECT_EQ(w->probeBackDistance.isShown(), !mono);
+        EXPECT_TRUE(w->probeBackDistance.isUiEnabled());
+        guard.cancel();
+    }
+}
+
+TEST(WedgeKindsTest, circularProbesFlatSeatIsAsWideAsItIsLong)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMonoCircular")}, {});
+    Transaction guard;
+    Wedge* round = wedgeOf(probeAt(open.file->config(), 0), Kind(2));
+    round->length.setValue(Length(17));
+    EXPECT_DOUBLE_EQ(round->width.get().value(), 17);
+    guard.cancel();
+}
+
+TEST(WedgeKindsTest, monoAngularCentreLiesUnderTheTiltedProbe)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+    Transaction guard;
+    Probe* probe = probeAt(open.file->config(), 0);
+    probe->elementSizeDim1->setValue(Length(10));
+    probe->elementSizeDim2->setValue(Length(10));
+    Wedge* w = wedgeOf(probe, Kind(1));
+    w->customizeWedge.setValue(zor::BaseType<bool>(true));
+    w->cutAngle.setValue(Angle(10));
+    w->roofAngle.setValue(Angle(0));
+    w->backHeight.setValue(Length(20));
+    w->probeInset.setValue(Length(0));
+    w->probeSideDistance.setValue(Length(5));
+    w->probeCenterFromBack.setValue(Length(15));
+    ASSERT_NEAR(w->probeBackDistance.get().value(), 10, 1e-9);
+    ASSERT_NEAR(w->cutAngle.get().value(), 10, 1e-9);
+    zor::math::Point3d c;
+    ASSERT_TRUE(w->computeCenter(c));
+    EXPECT_NEAR(c.x(), 18.758, 1e-3);
+    EXPECT_NEAR(c.y(), 10, 1e-5);
+    EXPECT_DOUBLE_EQ(c.z(), 0);
+    guard.cancel();
+}
+
+TEST(WedgeGeometryTest, diameterFollowsThePipeAndSideDistanceCentresTheElement)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+    Transaction guard;
+    Config& config = open.file->config();
+    setGeometry(config, zor::enums::Part::Geometry::OUTSIDE_PIPE, 100, 10);
+    Wedge* w = wedgeOf(probeAt(config, 0), Kind(2));
+    // In range on the new face: kept.
+    setSurface(w, 1);
+    EXPECT_NEAR(w->diameter.min().value(), 70, 1e-9);
+    EXPECT_NEAR(w->diameter.max().value(), 110, 1e-9);
+    EXPECT_DOUBLE_EQ(w->diameter.get().value(), 100);
+    // Out of range: reset to the part's outer curvature less its wall.
+    setSurface(w, 4);
+    EXPECT_NEAR(w->diameter.min().value(), 72, 1e-9);
+    EXPECT_NEAR(w->diameter.max().value(), 88, 1e-9);
+    EXPECT_DOUBLE_EQ(w->diameter.get().value(), 80);
+
+    setSurface(w, 0);
+    setGeometry(config, zor::enums::Part::Geometry::OUTSIDE_PIPE, 400, 10);
+    setSurface(w, 1);
+    EXPECT_DOUBLE_EQ(w->diameter.get().value(), 400);
+    EXPECT_TRUE(w->diameter.isShown());
+    setSurface(w, 0);
+    EXPECT_FALSE(w->diameter.isShown());
+    QString reason;
+    EXPECT_EQ(w->diameter.validate(reason), 2);
+
+    probeAt(config, 0)->elementSizeDim2->setValue(Length(10));
+    w->width.setValue(Length(29.2));
+    EXPECT_NEAR(w->probeSideDistance.get().value(), 9.6, 1e-9);
+    guard.cancel();
+}
+
+TEST(WedgeAvailabilityTest, arrayProbeWedgeTakesThePartsOwnFace)
+{
+    using Geometry = zor::enums::Part::Geometry;
+    struct Case
+    {
+        Geometry::E geometry;
+        QList<int> surfaces;
+        QList<int> kinds;
+    };
+    const Case cases[] = {
+        {Geometry::PLATE, {0}, {0, 1, 2}}, {Geometry::OUTSIDE_PIPE, {2}, {1}}, {Geometry::INSIDE_PIPE, {}, {}}};
+    for (const Case& c : cases) {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+        setUp(open.file->config(), {QStringLiteral("config::Probe1d"), QStringLiteral("config::ProbeMono")}, {});
+        Transaction guard;
+        setGeometry(open.file->config(), c.geometry, 400, 10);
+        for (int p = 0; p < 2; ++p) {
+            Wedge* w = wedgeOf(probeAt(open.file->config(), unsigned(p)), Kind(1));
+            QList<int> surfaces, kinds;
+            for (int v = 0; v < 5; ++v) {
+                if (w->contactSurface.isInRange(WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::E(v))))
+                    surfaces << v;
+            }
+            for (int v = 0; v < 3; ++v) {
+                if (w->type.isInRange(WedgeTypeValue(Kind(v))))
+                    kinds << v;
+            }
+            EXPECT_EQ(surfaces, p == 0 ? c.surfaces : (QList<int>{0, 1, 2, 3, 4})) << c.geometry << " " << p;
+            EXPECT_EQ(kinds, p == 0 ? c.kinds : (QList<int>{0, 1, 2})) << c.geometry << " " << p;
+        }
+        guard.cancel();
+    }
+}
+
+TEST(WedgeAvailabilityTest, arrayProbeFaceMustMatchThePartUnlessItHasNoWedge)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    setGeometry(open.file->config(), zor::enums::Part::Geometry::OUTSIDE_PIPE, 400, 10);
+    Probe* probe = probeAt(open.file->config(), 0);
+    QString reason(QLatin1String(""));
+    EXPECT_EQ(probe->wedge()->contactSurface.validate(reason), 2);
+    EXPECT_TRUE(probe->wedge()->isValid());
+    Wedge* w = wedgeOf(probe, Kind(1));
+    EXPECT_EQ(w->contactSurface.validate(reason), 0);
+    EXPECT_EQ(reason, QStringLiteral("Wedge must have same contact surface geometry as the part one."));
+    setSurface(w, 2);
+    reason = QLatin1String("");
+    EXPECT_NE(w->contactSurface.validate(reason), 0) << reason.toStdString();
+    guard.cancel();
+}
+
+TEST(WedgeAvailabilityTest, childrenAreEnabledShownAndEditableByKindProbeAndCustomize)
+{
+    // Each row: enabled, shown, editable, for none, flat and angular wedges.
+    struct Row
+    {
+        const char* key;
+        const char* array;    // on an array probe (customized)
+        const char* monoFree; // on a mono probe, customize false
+        const char* monoFull; // on a mono probe, customize true
+    };
+    // Three letters per kind (None, Flat, Angular): E enabled, S shown, U editable, '-' not.
+    const Row rows[] = {
+        {"cutAngle", "--- --- ESU", "--- --- E-U", "--- --- E-U"},
+        {"roofAngle", "--- --- ESU", "--- --- E--", "--- --- ESU"},
+        {"backHeight", "--- --- ESU", "--- --- E--", "--- --- ESU"},
+        {"waveMode", "--- --- E--", "--- --- ESU", "--- --- ESU"},
+        {"refractedAngle", "--- --- ---", "--- --- ESU", "--- --- ESU"},
+        {"height", "--- ESU ESU", "--- E-- E--", "--- ESU ESU"},
+        {"xOffset", "--- --- ---", "--- ESU ESU", "--- ESU ESU"},
+        {"probeInset", "--- ESU ESU", "--- E-- E--", "--- E-- E--"},
+        {"width", "--- ESU ESU", "--- E-- E--", "--- ESU ESU"},
+        {"length", "--- ESU ESU", "--- E-U E-U", "--- ESU ESU"},
+        {"probeSideDistance", "--- ESU ESU", "--- E-- E--", "--- ESU ESU"},
+        {"contactSurface", "--- ESU ESU", "--- ESU ESU", "--- ESU ESU"},
+    };
+    const char* classes[] = {"config::Probe1d", "config::ProbeMono", "config::ProbeMono"};
+    for (int p = 0; p < 3; ++p) {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+        setUp(open.file->config(), {QString::fromLatin1(classes[p])}, {});
+        Transaction guard;
+        for (int kind = 0; kind < 3; ++kind) {
+            Wedge* w = wedgeOf(probeAt(open.file->config(), 0), Kind(kind));
+            w->customizeWedge.setValue(zor::BaseType<bool>(p == 2));
+            for (const Row& r : rows) {
+                const char* flags = p == 0 ? r.array : p == 1 ? r.monoFree : r.monoFull;
+                const int column = kind == 0 ? 0 : kind == 2 ? 1 : 2;
+                const QString expected = QString::fromLatin1(flags).mid(4 * column, 3);
+                const zor::param::Param* leaf = childNamed(*w, QString::fromLatin1(r.key));
+                ASSERT_TRUE(leaf) << r.key;
+                const QString got = QString::fromLatin1(leaf->isEnabled() ? "E" : "-") +
+                                    QString::fromLatin1(leaf->isShown() ? "S" : "-") +
+                                    QString::fromLatin1(leaf->isUiEnabled() ? "U" : "-");
+                EXPECT_EQ(got, expected) << r.key << " probe " << p << " kind " << kind;
+            }
+        }
+        guard.cancel();
+    }
+}
+
+TEST(WedgeTransformTest, probePointsPassTheSeatThenTheWedgeFrame)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    Probe* probe = probeAt(open.file->config(), 0);
+    Wedge* w = wedgeOf(probe, Kind(2));
+    const zor::param::TransformStack stack = probe->transform(0);
+    EXPECT_EQ(stack.head(), &w->matrixProbeTranslate);
+    EXPECT_EQ(w->matrixProbeTranslate.parentTransform(0), &w->matrix);
+    const zor::math::Point3d origin = stack.map(zor::math::Point3d(0, 0, 0));
+    const zor::datatype::Point seat = w->probeCenter.get();
+    const zor::datatype::Point centre = w->centerPrivate.get();
+    EXPECT_NEAR(origin.x(), seat.x - centre.x, 1e-4);
+    EXPECT_NEAR(origin.y(), seat.y - centre.y, 1e-4);
+    EXPECT_NEAR(origin.z(), seat.z - centre.z, 1e-4);
+    EXPECT_EQ(w->center.get().x, centre.x);
+    guard.cancel();
+}
+
+TEST(WedgeGroupTest, wedgeGeometryFeedsTheProbeOnWedgeOutput)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    Probe* probe = probeAt(open.file->config(), 0);
+    Wedge* w = wedgeOf(probe, Kind(1));
+    const QSet<zor::param::Param*> inputs = probe->flcProbeWedge3D->inputWatcher().dependencies();
+    for (const char* key :
+         {"type", "radius", "contactSurface", "height", "width", "length", "probeSideDistance", "probeBackDistance",
+          "lwVelocity", "probeInset", "centerPrivate", "backHeight", "cutAngle", "roofAngle"})
+        EXPECT_TRUE(inputs.contains(const_cast<zor::param::Param*>(childNamed(*w, QString::fromLatin1(key))))) << key;
+    guard.cancel();
+}
+
+TEST(WedgeStorageTest, damagedOrNewerElementsLoadAsUpgradedOrFailWhole)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+    Transaction guard;
+    Wedge* wedge = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+
+    // A first version that lost the children the upgrade reads: found by tag, missing ones count as 0.
+    ParamDoc doc(wedge);
+    QDomElement old = doc.documentElement();
+    old.setAttribute(QStringLiteral("ver"), QStringLiteral("1"));
+    for (const char* key : {"lwVelocity", "backHeight", "probeBackDistance", "cutAngle", "customizeWedge"})
+        old.removeChild(old.firstChildElement(QString::fromLatin1(key)));
+    QDomElement refracted = old.appendChild(doc.createElement(QStringLiteral("refractedAngle"))).toElement();
+    refracted.setAttribute(QStringLiteral("leafValue"), QStringLiteral("nan"));
+    EXPECT_NO_THROW(wedge->fromElement(old));
+    EXPECT_TRUE(std::isfinite(wedge->cutAngle.get().value()));
+    EXPECT_TRUE(bool(wedge->customizeWedge.get().value()));
+
+    // A wedge from a newer program refuses the probe that holds it.
+    Probe* probe = probeAt(open.file->config(), 0);
+    ParamDoc newer(probe);
+    QDomElement element = newer.documentElement();
+    element.firstChildElement(QStringLiteral("wedge"))
+        .firstChildElement()
+        .setAttribute(QStringLiteral("ver"), QStringLiteral("6"));
+    EXPECT_THROW(probe->fromElement(element), zor::Exception);
+    guard.cancel();
 }
