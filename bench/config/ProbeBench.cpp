@@ -1,12 +1,16 @@
 // The probes of a configuration: applying the parameter XML of a six-probe configuration beside the bare DOM parse
-// of its bytes, and a change of a probe's kind beside writing and reading that probe's element.
+// of its bytes, a change of a probe's kind beside writing and reading that probe's element, and a live cut-angle
+// edit of a 64-element probe on an angular wedge beside placing that probe on its wedge alone.
 #include "config/Config.h"
 #include "config/File.h"
 #include "config/FileList.h"
+#include "config/FlcProbeWedge3D.h"
 #include "config/Prefs.h"
 #include "config/ProbeList.h"
 #include "config/ScanList.h"
 #include "device/List.h"
+#include "flc/ProbePlacement.h"
+#include "flc/ProbeSetup.h"
 #include "hcl/Hcl.h"
 #include "param/ParamDoc.h"
 #include "param/System.h"
@@ -98,6 +102,58 @@ void changeKind(benchmark::State& state)
     }
 }
 BENCHMARK(changeKind)->Unit(benchmark::kMillisecond);
+
+// The first probe with 64 elements on an angular wedge.
+Probe* angularProbe()
+{
+    Transaction guard;
+    Probe* probe = config().probes()[0u];
+    if (probe->typeName() != QLatin1String("config::Probe1d")) {
+        probe->userType.setValue(ProbeUserTypeValue(zor::enums::Probe::UserType::PHASED_ARRAY_1D));
+        probe = config().probes()[0u];
+    }
+    probe->nbElementsDim1->setValue(zor::BaseType<unsigned int>(64u));
+    probe->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::E(1)));
+    guard.validateAndCommitOrCancel();
+    return probe;
+}
+
+// What the editor does while the cut angle is dragged: one transaction per value, then the geometry it shows.
+void liveCutAngleEdit(benchmark::State& state)
+{
+    Probe* probe = angularProbe();
+    bool flip = false;
+    for (auto _ : state) {
+        {
+            Transaction guard;
+            probe->wedge()->cutAngle.setValue(zor::datatype::Angle(flip ? 30 : 31));
+            if (!guard.validateAndCommitOrCancel())
+                state.SkipWithError("edit refused");
+        }
+        Transaction guard;
+        benchmark::DoNotOptimize(probe->flcProbeWedge3D->get().elements.size());
+        flip = !flip;
+    }
+}
+BENCHMARK(liveCutAngleEdit)->Unit(benchmark::kMillisecond);
+
+void placeOnWedge(benchmark::State& state)
+{
+    Probe* probe = angularProbe();
+    zor::flc::ProbeSetup setup;
+    {
+        Transaction guard;
+        if (!probe->fillFlcProbe(setup) || !probe->wedge()->fillFlcWedge(setup))
+            state.SkipWithError("probe refused");
+    }
+    for (auto _ : state) {
+        zor::flc::ProbeWedge3D geometry;
+        zor::flc::ProbePlacement placement;
+        placement.place(&setup, nullptr, true, &geometry);
+        benchmark::DoNotOptimize(geometry.elements.size());
+    }
+}
+BENCHMARK(placeOnWedge)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
