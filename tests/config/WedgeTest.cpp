@@ -1036,3 +1036,21 @@ TEST(WedgeStorageTest, damagedOrNewerElementsLoadAsUpgradedOrFailWhole)
     EXPECT_THROW(probe->fromElement(element), zor::Exception);
     guard.cancel();
 }
+
+TEST(WedgeAvailabilityTest, circularProbesFlatSeatHasNoSideDistanceAndNoWidthOnAPlanarFace)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    setUp(open.file->config(), {QStringLiteral("config::ProbeMonoCircular")}, {});
+    Transaction guard;
+    Wedge* flat = wedgeOf(probeAt(open.file->config(), 0), Kind(2));
+    flat->customizeWedge.setValue(zor::BaseType<bool>(true));
+    EXPECT_FALSE(flat->probeSideDistance.isUiEnabled());
+    EXPECT_FALSE(flat->width.isShown());
+    setSurface(flat, 1);
+    EXPECT_TRUE(flat->width.isShown());
+    EXPECT_TRUE(flat->diameter.isShown());
+    EXPECT_TRUE(flat->diameter.isUiEnabled());
+    flat->diameter.setLockState(zor::param::Param::LOCKED);
+    EXPECT_TRUE(flat->diameter.isUiEnabled());
+    guard.cancel();
+}
