@@ -219,9 +219,6 @@ ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeSideDistance, Child, probeSideDistanceTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::XOffset, Child, xOffsetTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeInset, Child, probeInsetTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::RefractedAngle, Child, refractedAngleTexts)
-ZOR_PARAM_TEXTS_DEFINE(Wedge::CustomizeWedge, Child, customizeWedgeTexts)
-ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeCenterFromBack, Child, probeCenterFromBackTexts)
-ZOR_PARAM_TEXTS_DEFINE(Wedge::ProbeBackDistance, Child, probeBackDistanceTexts)
 
 // The type's short name is the generic type leaf's.
 QString Wedge::Type::uiNameShort() const
@@ -294,23 +291,6 @@ ZOR_PARAM_HELP_DEFINE(Wedge::Height, Child, heightTexts)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Leaves
-
-bool Wedge::CustomizeWedge::isShown() const
-{
-    return wedge()->probe() && wedge()->probe()->isBuiltMono();
-}
-
-Wedge::CustomizeWedge::TType Wedge::CustomizeWedge::get() const
-{
-    if (!isShown())
-        return TType(true);
-    return LeafInput::get();
-}
-
-QString Wedge::CustomizeWedge::toString() const
-{
-    return QVariant(bool(stored().value())).toString();
-}
 
 QDomElement Wedge::WaveMode::toElement(param::ParamDoc& document) const
 {
@@ -870,51 +850,6 @@ double apertureCentre(const Probe* p)
 }
 
 } // namespace
-
-bool Wedge::ProbeBackDistance::recalculate() const
-{
-    const double value = valueOf(wedge()->probeCenterFromBack) - apertureCentre(probe());
-    storedValue() = TType(value < 0 ? 0 : value);
-    return true;
-}
-
-bool Wedge::ProbeBackDistance::setValue(const TType& value)
-{
-    param::Transaction guard;
-    return wedge()->probeCenterFromBack.setValue(datatype::Length(apertureCentre(probe()) + value.value()));
-}
-
-bool Wedge::ProbeBackDistance::isEnabled(const Param* child) const
-{
-    if (wedge()->isMonoProbe())
-        return false;
-    return customized(wedge()) && LeafOutput::isEnabled(child);
-}
-
-bool Wedge::ProbeBackDistance::isShown() const
-{
-    return !wedge()->isMonoProbe() && LeafOutput::isShown();
-}
-
-bool Wedge::ProbeCenterFromBack::isEnabled(const Param* child) const
-{
-    return !isKind(wedge(), 0) && LeafInput::isEnabled(child);
-}
-
-bool Wedge::ProbeCenterFromBack::isShown() const
-{
-    return !wedge()->isMonoProbe() && customized(wedge()) && LeafInput::isShown();
-}
-
-void Wedge::ProbeCenterFromBack::notifyDependencyAffected(const Param* dependency)
-{
-    {
-        param::Transaction guard;
-        if (int(wedge()->type.get().value()) == 0)
-            setValue(defaultValue());
-    }
-    LeafInput::notifyDependencyAffected(dependency);
-}
 
 bool Wedge::Center::recalculate() const
 {
@@ -1535,3 +1470,96 @@ bool WedgeNone::isEnabled(const Param* child) const
 }
 
 } // namespace zor::config
+
+// ---------------------------------------------------------------------------------------------------------------
+// The probe's placement on its wedge
+
+using namespace zor;
+using namespace zor::config;
+
+ZOR_PARAM_TEXTS_DEFINE(CustomizeWedge, LeafInput, customizeWedgeTexts)
+ZOR_PARAM_TEXTS_DEFINE(ProbeCenterFromBack, LeafInput, probeCenterFromBackTexts)
+ZOR_PARAM_TEXTS_DEFINE(ProbeBackDistance, LeafOutput, probeBackDistanceTexts)
+
+CustomizeWedge::~CustomizeWedge() = default;
+
+Wedge* CustomizeWedge::wedge() const
+{
+    return static_cast<Wedge*>(const_cast<CustomizeWedge*>(this)->parentParam());
+}
+
+bool CustomizeWedge::isShown() const
+{
+    return wedge()->probe() && wedge()->probe()->isBuiltMono();
+}
+
+CustomizeWedge::TType CustomizeWedge::get() const
+{
+    if (!isShown())
+        return TType(true);
+    return LeafInput::get();
+}
+
+QString CustomizeWedge::toString() const
+{
+    return QVariant(bool(storedValue().value())).toString();
+}
+
+ProbeCenterFromBack::~ProbeCenterFromBack() = default;
+
+Wedge* ProbeCenterFromBack::wedge() const
+{
+    return static_cast<Wedge*>(const_cast<ProbeCenterFromBack*>(this)->parentParam());
+}
+
+bool ProbeCenterFromBack::isEnabled(const Param* child) const
+{
+    return !isKind(wedge(), 0) && LeafInput::isEnabled(child);
+}
+
+bool ProbeCenterFromBack::isShown() const
+{
+    return !wedge()->isMonoProbe() && customized(wedge()) && LeafInput::isShown();
+}
+
+void ProbeCenterFromBack::notifyDependencyAffected(const Param* dependency)
+{
+    {
+        param::Transaction guard;
+        if (int(wedge()->type.get().value()) == 0)
+            setValue(defaultValue());
+    }
+    LeafInput::notifyDependencyAffected(dependency);
+}
+
+ProbeBackDistance::~ProbeBackDistance() = default;
+
+Wedge* ProbeBackDistance::wedge() const
+{
+    return static_cast<Wedge*>(const_cast<ProbeBackDistance*>(this)->parentParam());
+}
+
+bool ProbeBackDistance::recalculate() const
+{
+    const double value = valueOf(wedge()->probeCenterFromBack) - apertureCentre(wedge()->probe());
+    storedValue() = TType(value < 0 ? 0 : value);
+    return true;
+}
+
+bool ProbeBackDistance::setValue(const TType& value)
+{
+    param::Transaction guard;
+    return wedge()->probeCenterFromBack.setValue(datatype::Length(apertureCentre(wedge()->probe()) + value.value()));
+}
+
+bool ProbeBackDistance::isEnabled(const Param* child) const
+{
+    if (wedge()->isMonoProbe())
+        return false;
+    return customized(wedge()) && LeafOutput::isEnabled(child);
+}
+
+bool ProbeBackDistance::isShown() const
+{
+    return !wedge()->isMonoProbe() && LeafOutput::isShown();
+}

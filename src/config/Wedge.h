@@ -1,6 +1,9 @@
 #pragma once
 
+#include "config/CustomizeWedge.h"
 #include "config/ParamTexts.h"
+#include "config/ProbeBackDistance.h"
+#include "config/ProbeCenterFromBack.h"
 #include "math/GeometryTypes.h"
 #include "param/FactoryT.h"
 #include "param/LeafInput.h"
@@ -120,19 +123,6 @@ public:
     public:
         using Child::Child;
         ZOR_PARAM_TEXTS_DECLARE
-    };
-
-    // Array probes always use the full wedge geometry: the leaf reads true wherever it is not shown.
-    class CustomizeWedge : public Child<param::LeafInput<BaseType<bool>>>
-    {
-        ZOR_PARAM_TYPE_NAMES(Wedge::CustomizeWedge, param::LeafInput<BaseType<bool>>)
-
-    public:
-        using Child::Child;
-        ZOR_PARAM_TEXTS_DECLARE
-        bool isShown() const override;
-        TType get() const override;
-        QString toString() const override;
     };
 
     class LWVelocity : public Child<param::LeafInput<datatype::Velocity>>
@@ -354,38 +344,6 @@ public:
         bool isShown() const override;
     };
 
-    // The centre of the probe's active aperture from the wedge's back; 0 while the probe has no wedge.
-    class ProbeCenterFromBack : public Child<param::LeafInput<datatype::Length>>
-    {
-        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeCenterFromBack, param::LeafInput<datatype::Length>)
-
-    public:
-        using Child::Child;
-        ZOR_PARAM_TEXTS_DECLARE
-        ZOR_WEDGE_LIMITS(0, 0, 500, 0.1)
-        bool isEnabled(const Param* child = nullptr) const override;
-        bool isShown() const override;
-        void notifyDependencyAffected(const Param* dependency) override;
-    };
-
-    // The probe's back edge from the wedge's back, from the centre of its active aperture; never below 0.
-    class ProbeBackDistance : public Child<param::LeafOutput<datatype::Length>>
-    {
-        ZOR_PARAM_TYPE_NAMES(Wedge::ProbeBackDistance, param::LeafOutput<datatype::Length>)
-
-    public:
-        using Child::Child;
-        ZOR_PARAM_TEXTS_DECLARE
-        ZOR_WEDGE_LIMITS(1, 0, 500, 0.1)
-        bool recalculate() const override;
-        // Places the aperture's centre; true only when that centre changed.
-        bool setValue(const TType& value) override;
-        bool isEnabled(const Param* child = nullptr) const override;
-        bool isShown() const override;
-        // The computed value can be typed in.
-        bool isUiEnabled() const override { return true; }
-    };
-
     class ProbeSideDistance : public Child<param::LeafInput<datatype::Length>>
     {
         ZOR_PARAM_TYPE_NAMES(Wedge::ProbeSideDistance, param::LeafInput<datatype::Length>)
@@ -534,7 +492,7 @@ public:
     Manufacturer manufacturer;
     Model model;
     Serial serial;
-    CustomizeWedge customizeWedge;
+    ::CustomizeWedge customizeWedge;
     LWVelocity lwVelocity;
     WaveMode waveMode;
     CriticalAngle criticalAngleLw;
@@ -550,8 +508,8 @@ public:
     Height height;
     BackHeight backHeight;
     RoofAngle roofAngle;
-    ProbeCenterFromBack probeCenterFromBack;
-    ProbeBackDistance probeBackDistance;
+    ::ProbeCenterFromBack probeCenterFromBack;
+    ::ProbeBackDistance probeBackDistance;
     ProbeSideDistance probeSideDistance;
     XOffset xOffset;
     XOffsetCorrected xOffsetCorrected;

@@ -1054,3 +1054,20 @@ TEST(WedgeAvailabilityTest, circularProbesFlatSeatHasNoSideDistanceAndNoWidthOnA
     EXPECT_TRUE(flat->diameter.isUiEnabled());
     guard.cancel();
 }
+
+TEST(WedgeGroupTest, placementLeavesAreTheGlobalClasses)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Transaction guard;
+    Wedge* w = probeAt(open.file->config(), 0)->wedge();
+    EXPECT_EQ(w->customizeWedge.typeName(), QStringLiteral("CustomizeWedge"));
+    EXPECT_EQ(w->probeCenterFromBack.typeName(), QStringLiteral("ProbeCenterFromBack"));
+    EXPECT_EQ(w->probeBackDistance.typeName(), QStringLiteral("ProbeBackDistance"));
+    EXPECT_TRUE(w->probeBackDistance.typePath().endsWith(QStringLiteral("[ProbeBackDistance]")));
+    EXPECT_EQ(w->customizeWedge.uiNameShort(), QStringLiteral("Customize Wedge?"));
+    EXPECT_EQ(w->probeCenterFromBack.uiNameLong(), QStringLiteral("Probe Center From Wedge Back"));
+    EXPECT_EQ(w->probeBackDistance.helpFile(), QStringLiteral("help/en/wedge_probe_back_distance_side_distance.html"));
+    EXPECT_DOUBLE_EQ(w->probeBackDistance.defaultValue().value(), 1);
+    EXPECT_DOUBLE_EQ(w->probeCenterFromBack.max().value(), 500);
+    guard.cancel();
+}
