@@ -141,6 +141,20 @@ TEST(InspectionDeviceTest, outsideAnalysisAChangedListDefaultsAgainInsideAStored
     setAnalysis(config, false);
 }
 
+TEST(InspectionDeviceTest, inAnalysisAChoiceThatDisappearsGivesWayToTheDefault)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
+    Config& config = open.file->config();
+    setAnalysis(config, true);
+    {
+        const ExtraUt offline(QStringLiteral("file_rec_001"), QStringLiteral("arvix1664"), Type::OFFLINE);
+        ASSERT_TRUE(committed([&] { config.inspection().device.setValue(QStringLiteral("file_rec_001")); }));
+        EXPECT_EQ(selected(config.inspection()), QStringLiteral("file_rec_001"));
+    }
+    EXPECT_EQ(selected(config.inspection()), QStringLiteral("emu-tarnwing"));
+    setAnalysis(config, false);
+}
+
 TEST(InspectionDeviceTest, emptyStoredSelectionsLoadTheDefaults)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
