@@ -1075,6 +1075,7 @@ Probe::Probe(param::Param* parent, const QString& key, bool mono)
     wedgeHolder = new param::PolyParamHolder<Wedge>(this, QStringLiteral("wedge"));
     flcProbeWedge3D->addInput(wedgeHolder);
     addDependency(name);
+    wedgePos->rewire();
     preset(wedgePos->rotationZ, wedgePos->rotationZ.defaultValue());
     invalidateType();
     markAffected();
@@ -1238,7 +1239,7 @@ bool Probe::isNamed(const QString& probeName) const
 Wedge* Probe::wedge() const
 {
     param::Transaction guard;
-    if (wedgeHolder->children().isEmpty())
+    if (!wedgeHolder || wedgeHolder->children().isEmpty())
         throw Wedge::WedgeNotFoundException(objectName());
     return (*wedgeHolder)[0u];
 }

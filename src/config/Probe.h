@@ -545,7 +545,8 @@ public:
     WedgePosition* wedgePos;
     ::FlcProbeWedge3D* flcProbeWedge3D;
     Name* name;
-    param::PolyParamHolder<Wedge>* wedgeHolder;
+    // Null until built: the first wedge is made inside the holder's constructor.
+    param::PolyParamHolder<Wedge>* wedgeHolder = nullptr;
 
 protected:
     // Stores a value without a range check when the leaf is not locked and the value differs (by more than 1e-9

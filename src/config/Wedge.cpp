@@ -870,8 +870,10 @@ bool Wedge::Center::recalculate() const
 
 param::Transform* Wedge::Matrix::parentTransform(param::Context /*context*/) const
 {
-    // The wedge position's frame is the identity until it places the wedge on the part.
-    return param::TransformStack::identity().head();
+    // The wedge position's rotation, then its translation onto the part.
+    const Wedge* w = static_cast<const Wedge*>(const_cast<Matrix*>(this)->parentParam());
+    const Probe* p = w->probe();
+    return p && p->wedgePos ? &p->wedgePos->rotate : param::TransformStack::identity().head();
 }
 
 bool Wedge::Matrix::recalculate() const
