@@ -376,3 +376,31 @@ TEST(WedgeOffsetLimitsTest, curvedConstantResolutionScanLimitsTheIndexOffsetByTh
     EXPECT_DOUBLE_EQ(p.curvedArrayLimit(), 0);
     EXPECT_DOUBLE_EQ(p.indexOffset.min().value(), 0);
 }
+
+TEST(WedgePlacementTest, newProbeOnAPipeFollowsItsCurvedWedgeWithoutWarnings)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Config& config = open.file->config();
+    {
+        Transaction guard;
+        shapePart(config, Geometry::OUTSIDE_PIPE, 200);
+        guard.validateAndCommitOrCancel();
+    }
+    const int level = HLogger::runTimeLevel();
+    HLogger::setRunTimeLevel(HLogger::Trace);
+    {
+        const ErrorCapture errors;
+        setUp(config, {"config::Probe1d", "config::ProbeMono"}, {});
+        EXPECT_EQ(errors.count("has no wedge"), 0) << errors.text();
+    }
+    HLogger::setRunTimeLevel(level);
+    Transaction guard;
+    Probe* probe = probeAt(config, 1);
+    WedgePosition& p = *probe->wedgePos;
+    fitWedge(probe, WedgeKind::FLAT, Surface::CIRCUMFERENCE_CONCAVE);
+    place(p, 25 * pi, 0, 90);
+    EXPECT_NEAR(valueOf(p.translateX), 100 * std::sin(0.25 * pi), 1e-9);
+    // The pipe's radius is followed from the start.
+    config.part().diameter.setValue(Length(400));
+    EXPECT_NEAR(valueOf(p.translateX), 200 * std::sin(0.125 * pi), 1e-9);
+}
