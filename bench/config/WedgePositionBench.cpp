@@ -1,0 +1,203 @@
+// The wedge position: the element centres of six 128-element probes mapped through their probes' transform chains
+// (probe seat, wedge, rotation, translation, then the encoders' frames), each step refreshed, beside the same points
+// through the chain's matrices alone; and an index-offset edit on a pipe beside the same edit on a plate (each a
+// committed, validated transaction).
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/FileList.h"
+#include "config/FlcProbeWedge3D.h"
+#include "config/Part.h"
+#include "config/Prefs.h"
+#include "config/ProbeList.h"
+#include "config/ScanList.h"
+#include "config/WedgePosition.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/Matrix4d.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QVector3D>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace zor::config;
+using zor::param::Transaction;
+
+namespace {
+
+File* g_plate = nullptr;
+File* g_pipe = nullptr;
+// Per probe: its element centres and the matrices of its chain, head first.
+std::vector<std::vector<QVector3D>> g_centres;
+std::vector<std::vector<zor::param::Matrix4d>> g_matrices;
+int g_points = 0;
+int g_steps = 0;
+
+void buildSixProbes(Config& config)
+{
+    Transaction guard;
+    config.scans().clear();
+    config.probes().clear();
+    for (int i = 0; i < 6; ++i) {
+        Probe* probe = static_cast<Probe*>(config.probes().addNewItem(QStringLiteral("config::Probe1d")));
+        probe->nbElementsDim1->setValue(zor::BaseType<unsigned int>(128u));
+        probe->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+        WedgePosition& p = *probe->wedgePos;
+        p.indexOffset.setValue(zor::datatype::Position(10.0 * i));
+        p.scanOffset.setValue(zor::datatype::Position(-5.0 * i));
+        p.rotationZ.setValue(zor::datatype::Angle(i % 2 ? 90 : -90));
+    }
+    guard.validateAndCommitOrCancel();
+}
+
+void collectPoints(Config& config)
+{
+    Transaction guard;
+    for (zor::param::Param* item : config.probes().children()) {
+        Probe* probe = static_cast<Probe*>(item);
+        std::vector<QVector3D> centres;
+        for (const auto& element : probe->flcProbeWedge3D->get().elements)
+            centres.emplace_back(float(element.centre.x()), float(element.centre.y()), float(element.centre.z()));
+        g_points += int(centres.size());
+        g_centres.push_back(centres);
+        std::vector<zor::param::Matrix4d> matrices;
+        const zor::param::TransformStack chain = probe->transform(0);
+        for (const zor::param::Transform* t = chain.head(); t; t = t->parentTransform(0))
+            matrices.push_back(t->get());
+        g_steps = int(matrices.size());
+        g_matrices.push_back(matrices);
+    }
+}
+
+void plainMatrices(benchmark::State& state)
+{
+    if (g_points != 6 * 128 || g_steps < 5)
+        state.SkipWithError("not six probes of 128 elements on their placement chain");
+    state.counters["steps"] = g_steps;
+    for (auto _ : state) {
+        for (size_t probe = 0; probe < g_centres.size(); ++probe) {
+            const auto& m = g_matrices[probe];
+            for (const QVector3D& c : g_centres[probe]) {
+                QVector3D r = c;
+                for (const zor::param::Matrix4d& step : m)
+                    r = step.map(r);
+                benchmark::DoNotOptimize(r);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * g_points);
+}
+BENCHMARK(plainMatrices)->Unit(benchmark::kMicrosecond);
+
+void probeTransforms(benchmark::State& state)
+{
+    Config& config = g_plate->config();
+    for (auto _ : state) {
+        Transaction guard;
+        for (size_t probe = 0; probe < g_centres.size(); ++probe) {
+            const zor::param::TransformStack chain = config.probes()[unsigned(probe)]->transform(0);
+            for (const QVector3D& c : g_centres[probe])
+                benchmark::DoNotOptimize(chain.map(c));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * g_points);
+}
+BENCHMARK(probeTransforms)->Unit(benchmark::kMicrosecond);
+
+void editIndexOffset(benchmark::State& state, File* file)
+{
+    WedgePosition& p = *file->config().probes()[0u]->wedgePos;
+    bool flip = false;
+    for (auto _ : state) {
+        Transaction guard;
+        p.indexOffset.setValue(zor::datatype::Position(flip ? 20 : 25));
+        if (!guard.validateAndCommitOrCancel())
+            state.SkipWithError("edit refused");
+        flip = !flip;
+    }
+}
+
+void plateIndexOffsetEdit(benchmark::State& state)
+{
+    editIndexOffset(state, g_plate);
+}
+BENCHMARK(plateIndexOffsetEdit)->Unit(benchmark::kMicrosecond);
+
+void pipeIndexOffsetEdit(benchmark::State& state)
+{
+    editIndexOffset(state, g_pipe);
+}
+BENCHMARK(pipeIndexOffsetEdit)->Unit(benchmark::kMicrosecond);
+
+File* openFile(const QString& name)
+{
+    Transaction guard;
+    File* file = new File(FileList::instance(), name, QStringLiteral("arvixplus"));
+    // Checked, as while the user edits.
+    file->setCheckState(0);
+    return file;
+}
+
+void makePipe(Config& config)
+{
+    Transaction guard;
+    Part& part = config.part();
+    part.partGeometry.setValue(PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+    part.diameter.setValue(zor::datatype::Length(300));
+    Probe* probe = config.probes()[0u];
+    probe->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::FLAT));
+    probe->wedge()->contactSurface.setValue(
+        WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::CIRCUMFERENCE_CONCAVE));
+    probe->wedgePos->rotationZ.setValue(zor::datatype::Angle(90));
+    guard.validateAndCommitOrCancel();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    zor::hcl::init();
+    zor::param::System::create();
+    // The encoders' frame ends at the system's identity, the chain's fifth step.
+    zor::param::Transform::createSystemNullTransform();
+    zor::param::Param* root = zor::param::System::instance();
+    zor::device::List::create(root, QStringLiteral("dev"));
+    FileList::createInstance(root, QStringLiteral("files"));
+    Prefs::createInstance(root, QStringLiteral("prefs"));
+    Config::Init();
+    g_plate = openFile(QStringLiteral("plate"));
+    g_pipe = openFile(QStringLiteral("pipe"));
+    buildSixProbes(g_plate->config());
+    buildSixProbes(g_pipe->config());
+    collectPoints(g_plate->config());
+    makePipe(g_pipe->config());
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    {
+        Transaction guard;
+        FileList::instance()->removeChild(g_pipe);
+        FileList::instance()->removeChild(g_plate);
+    }
+    Config::DeInit();
+    zor::param::Transform::destroySystemNullTransform();
+    zor::param::Prefs::destroy();
+    FileList::destroyInstance();
+    zor::device::List::destroy();
+    {
+        Transaction guard;
+        delete zor::param::System::instance();
+    }
+    zor::hcl::cleanup();
+    return 0;
+}
