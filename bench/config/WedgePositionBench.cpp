@@ -1,7 +1,7 @@
 // The wedge position: the element centres of six 128-element probes mapped through their probes' transform chains
 // (probe seat, wedge, rotation, translation, then the encoders' frames), each step refreshed, beside the same points
-// through the chain's matrices alone; and an index-offset edit on a pipe beside the same edit on a plate (each a
-// committed, validated transaction).
+// through the chain's matrices alone, for the whole chain and for the probe's own four frames; and an index-offset edit
+// on a pipe beside the same edit on a plate (each a committed, validated transaction).
 #include "config/Config.h"
 #include "config/File.h"
 #include "config/FileList.h"
@@ -74,25 +74,58 @@ void collectPoints(Config& config)
     }
 }
 
+// The probe's own frames: seat, wedge, rotation and translation; the encoders' frames follow.
+constexpr int kPlacementSteps = 4;
+
+// range(0): how many steps of the chain, 0 for all of them.
+int stepsOf(const benchmark::State& state)
+{
+    const int wanted = int(state.range(0));
+    return wanted > 0 && wanted < g_steps ? wanted : g_steps;
+}
+
 void plainMatrices(benchmark::State& state)
 {
     if (g_points != 6 * 128 || g_steps < 5)
         state.SkipWithError("not six probes of 128 elements on their placement chain");
-    state.counters["steps"] = g_steps;
+    const int steps = stepsOf(state);
+    state.counters["steps"] = steps;
     for (auto _ : state) {
         for (size_t probe = 0; probe < g_centres.size(); ++probe) {
             const auto& m = g_matrices[probe];
             for (const QVector3D& c : g_centres[probe]) {
                 QVector3D r = c;
-                for (const zor::param::Matrix4d& step : m)
-                    r = step.map(r);
+                for (int i = 0; i < steps; ++i)
+                    r = m[size_t(i)].map(r);
                 benchmark::DoNotOptimize(r);
             }
         }
     }
     state.SetItemsProcessed(state.iterations() * g_points);
 }
-BENCHMARK(plainMatrices)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainMatrices)->Arg(0)->Arg(kPlacementSteps)->Unit(benchmark::kMicrosecond);
+
+// The probe's own frames only, each refreshed and mapped as the stack does it.
+void placementTransforms(benchmark::State& state)
+{
+    Config& config = g_plate->config();
+    state.counters["steps"] = kPlacementSteps;
+    for (auto _ : state) {
+        Transaction guard;
+        for (size_t probe = 0; probe < g_centres.size(); ++probe) {
+            const zor::param::TransformStack chain = config.probes()[unsigned(probe)]->transform(0);
+            for (const QVector3D& c : g_centres[probe]) {
+                QVector3D r = c;
+                const zor::param::Transform* t = chain.head();
+                for (int i = 0; t && i < kPlacementSteps; ++i, t = t->parentTransform(0))
+                    r = t->get().map(r);
+                benchmark::DoNotOptimize(r);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * g_points);
+}
+BENCHMARK(placementTransforms)->Unit(benchmark::kMicrosecond);
 
 void probeTransforms(benchmark::State& state)
 {
@@ -166,7 +199,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     zor::hcl::init();
     zor::param::System::create();
-    // The encoders' frame ends at the system's identity, the chain's fifth step.
+    // The encoders' frames end at the system's identity, the chain's last step.
     zor::param::Transform::createSystemNullTransform();
     zor::param::Param* root = zor::param::System::instance();
     zor::device::List::create(root, QStringLiteral("dev"));
