@@ -38,7 +38,10 @@ TEST(SkeletonsTest, configurationPartsHaveTheirKeysInOrder)
     const OpenFile open(QStringLiteral("file1"), QString());
     Transaction guard;
     Config& config = open.file->config();
-    EXPECT_EQ(keysOf(*open.file), (QStringList{"misc", "measurementsPool", "layout", "sessionLayout", "config"}));
+    EXPECT_EQ(keysOf(*open.file),
+              (QStringList{"layoutIsModified", "configIsModified", "isModified", "dateOfRecording",
+                           "frameDataUnitSerial", "unitSerial", "loadFailed", "misc", "measurementsPool", "layout",
+                           "sessionLayout", "config", "action", "session", "GeneralRulesGroup"}));
     EXPECT_EQ(keysOf(config.part()).last(), QStringLiteral("weld"));
     EXPECT_EQ(config.part().weld()->typeName(), QStringLiteral("config::Weld"));
     EXPECT_EQ(keysOf(*config.part().weld()), (QStringList{"weldtype", "direction"}));

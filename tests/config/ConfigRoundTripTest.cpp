@@ -1,0 +1,90 @@
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
+#include "config/ConfigTestKit.h"
+#include "config/FileTestKit.h"
+#include "config/Part.h"
+#include "config/Probe.h"
+#include "config/ProbeList.h"
+#include "config/ReferenceAScanList.h"
+#include "param/ParamDoc.h"
+#include "param/PolyParamHolder.h"
+#include "param/Transaction.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace zor::config;
+using namespace zor::config::test;
+using zor::param::Transaction;
+
+namespace {
+
+// The six configuration values of a saved file; the container's own keys ("save date") are left out.
+QHash<QString, QVariant> configurationValues(const QString& path)
+{
+    QHash<QString, QVariant> values = storedValues(path);
+    for (auto it = values.begin(); it != values.end();) {
+        if (it.key() == QLatin1String("save date") || it.key() == QLatin1String("fixedFrameSize"))
+            it = values.erase(it);
+        else
+            ++it;
+    }
+    return values;
+}
+
+// Every kind of configuration item built so far, with the given weld class.
+void buildEverything(File& file, const QString& weldClass)
+{
+    Config& config = file.config();
+    setUp(config, {"config::Probe1d", "config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular"},
+          {"config::SScan", "config::LScan", "config::TOFD", "config::Conventional"});
+    Transaction guard;
+    const char* const wedges[] = {"config::WedgeAngular", "config::WedgeFlat", "config::WedgeNone",
+                                  "config::WedgeFlat"};
+    int i = 0;
+    for (zor::param::Param* item : config.probes().Param::children()) {
+        auto* probe = static_cast<Probe*>(item);
+        probe->wedgeHolder->replaceChild(probe->wedge(), QLatin1String(wedges[i++]));
+    }
+    config.part().weldHolder->replaceChild(config.part().weld(), weldClass);
+    config.referencesAScansList().addReferenceAScan(QVector<short>{1, -2, 300});
+    config.referencesAScansList().addReferenceAScan(QStringLiteral("Envelope"), QVector<short>(8192, -5));
+    file.layout().setValue(QByteArray("layout"));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+}
+
+} // namespace
+
+TEST(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
+{
+    const char* const welds[] = {"config::Weld",
+                                 "config::WeldAsymetricalDoubleV",
+                                 "config::WeldDoubleV",
+                                 "config::WeldSingleV",
+                                 "config::WeldAsymetricalSingleV",
+                                 "config::WeldDoubleU",
+                                 "config::WeldCustomUJ",
+                                 "config::WeldAsymetricalDoubleU",
+                                 "config::WeldSingleU",
+                                 "config::WeldAsymetricalSingleU"};
+    for (const char* weld : welds) {
+        SCOPED_TRACE(weld);
+        QTemporaryDir dir;
+        const OpenFile first(QStringLiteral("first"), QString());
+        buildEverything(*first.file, QLatin1String(weld));
+        const QString saved = dir.filePath(QStringLiteral("first.zudav"));
+        first.file->saveAs(saved, true);
+
+        const OpenFile second(QStringLiteral("second"), QString());
+        second.file->load(saved);
+        EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
+        const QString again = dir.filePath(QStringLiteral("second.zudav"));
+        second.file->saveAs(again, true);
+        EXPECT_EQ(configurationValues(again), configurationValues(saved));
+        Transaction guard;
+        EXPECT_FALSE(second.file->isModified().get().value());
+        EXPECT_EQ(second.file->config().part().weld()->typeName(), QLatin1String(weld));
+    }
+}

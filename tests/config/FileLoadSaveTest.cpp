@@ -1,0 +1,434 @@
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
+#include "config/ConfigTestKit.h"
+#include "config/FileTestKit.h"
+#include "config/Inspection.h"
+#include "device/List.h"
+#include "device/UtList.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/VersionCheckScope.h"
+#include "ptwutils/lib/VersionException.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace zor::config;
+using namespace zor::config::test;
+using zor::Storage;
+using zor::param::ParamDoc;
+using zor::param::Transaction;
+
+namespace {
+
+QByteArray configXml(File& file)
+{
+    Transaction guard;
+    return ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
+}
+
+QString filePath(File& file)
+{
+    Transaction guard;
+    return file.get().filePath();
+}
+
+QStringList localUtNames()
+{
+    Transaction guard;
+    QStringList names;
+    for (const zor::param::Param* ut : zor::device::List::localDevice()->ut->Param::children())
+        names << ut->objectName();
+    return names;
+}
+
+// The keys of a configuration file this program writes, with the given version.
+QHash<QString, QVariant> zudavValues(File& source, const QVariant& version)
+{
+    QHash<QString, QVariant> values;
+    values.insert(QStringLiteral("config"), configXml(source));
+    if (version.isValid())
+        values.insert(QStringLiteral("configFileVersion"), version);
+    return values;
+}
+
+// A data file as a recording leaves it: the configuration keys and the recording keys, with frames.
+QHash<QString, QVariant> duzoziValues(File& source, const QVariant& frameVersion = QVariant())
+{
+    QHash<QString, QVariant> values = zudavValues(source, QVariant::fromValue(quint64(8)));
+    Transaction guard;
+    zor::device::UT* ut = source.config().inspection().device.item();
+    values.insert(QStringLiteral("device"), ParamDoc(ut, ParamDoc::extended).toByteArray(-1));
+    values.insert(QStringLiteral("dateOfRecording"), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
+    values.insert(QStringLiteral("frameDataUnitSerial"), QStringLiteral("SN-42"));
+    if (frameVersion.isValid())
+        values.insert(QStringLiteral("frameVersion"), frameVersion);
+    return values;
+}
+
+// Makes writes of this process fail beyond a size, for the life of the object.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+
+} // namespace
+
+TEST(FileLoadTest, extensionInCapitalsLoadsAndOthersChangeNothing)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    writeValues(dir.filePath(QStringLiteral("WELD.ZUDAV")), zudavValues(*source.file, QVariant::fromValue(quint64(8))));
+    writeValues(dir.filePath(QStringLiteral("weld.txt")), zudavValues(*source.file, QVariant::fromValue(quint64(8))));
+    const OpenFile open(QStringLiteral("file1"), QString());
+    open.file->load(dir.filePath(QStringLiteral("WELD.ZUDAV")));
+    EXPECT_EQ(filePath(*open.file), dir.filePath(QStringLiteral("WELD.ZUDAV")));
+    EXPECT_TRUE(open.file->storage().isOpen());
+    EXPECT_FALSE(open.file->isAnalysis());
+    try {
+        open.file->load(dir.filePath(QStringLiteral("weld.txt")));
+        FAIL();
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("%1::load(%2) : Unsupported file type")
+                                   .arg(open.file->path(), dir.filePath(QStringLiteral("weld.txt"))));
+        EXPECT_EQ(e.severity(), 4);
+    }
+    EXPECT_EQ(filePath(*open.file), dir.filePath(QStringLiteral("WELD.ZUDAV")));
+    EXPECT_TRUE(open.file->storage().isOpen());
+    EXPECT_THROW(open.file->load(dir.filePath(QStringLiteral("missing.zudav"))), zor::Exception);
+}
+
+TEST(FileLoadTest, configurationVersionsAreCheckedAgainstEight)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString none = dir.filePath(QStringLiteral("none.zudav"));
+    const QString newer = dir.filePath(QStringLiteral("newer.zudav"));
+    const QString older = dir.filePath(QStringLiteral("older.zudav"));
+    const QString text = dir.filePath(QStringLiteral("text.zudav"));
+    writeValues(none, zudavValues(*source.file, QVariant()));
+    QHash<QString, QVariant> v9 = zudavValues(*source.file, QVariant::fromValue(quint64(9)));
+    v9.insert(QStringLiteral("appVersion"), QStringLiteral("9.0.1"));
+    writeValues(newer, v9);
+    writeValues(older, zudavValues(*source.file, QVariant::fromValue(quint64(5))));
+    writeValues(text, zudavValues(*source.file, QStringLiteral("8")));
+
+    const OpenFile open(QStringLiteral("file1"), QString());
+    open.file->load(none);
+    EXPECT_FALSE(open.file->isConfigFileVersionCurrent());
+    try {
+        open.file->load(newer);
+        FAIL();
+    } catch (const zor::VersionException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Version mismatch for zudav file (loading: v9, current: v8)"));
+        EXPECT_EQ(e.severity(), 4);
+        EXPECT_EQ(e.detail(), QStringLiteral("9.0.1"));
+    }
+    EXPECT_EQ(filePath(*open.file), none);
+    open.file->load(older);
+    {
+        const zor::VersionCheckScope strict(true);
+        try {
+            open.file->load(none);
+            FAIL();
+        } catch (const zor::VersionException& e) {
+            EXPECT_EQ(e.severity(), 3);
+        }
+    }
+    EXPECT_EQ(filePath(*open.file), older);
+    try {
+        open.file->load(text);
+        FAIL();
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Error when loading '%1' : cannot parse the file").arg(text));
+    }
+}
+
+TEST(FileLoadTest, refusedLoadLeavesFileConfigurationContainerAndDevicesUnchanged)
+{
+    QTemporaryDir dir;
+    const OpenFile open(QStringLiteral("file1"), QString());
+    const QString good = dir.filePath(QStringLiteral("good.zudav"));
+    open.file->saveAs(good, true);
+    const QByteArray before = configXml(*open.file);
+    const QByteArray bytes = fileBytes(good);
+    const QStringList uts = localUtNames();
+
+    const OpenFile other(QStringLiteral("other"), QStringLiteral("lumet"));
+    QHash<QString, QVariant> broken = duzoziValues(*other.file);
+    broken.insert(QStringLiteral("device"), QByteArray("<ut><unclosed>"));
+    const QString bad = dir.filePath(QStringLiteral("bad.duzozi"));
+    writeValues(bad, broken, 3);
+    const QByteArray badBytes = fileBytes(bad);
+    EXPECT_THROW(open.file->load(bad), zor::Exception);
+
+    EXPECT_EQ(configXml(*open.file), before);
+    EXPECT_EQ(filePath(*open.file), good);
+    EXPECT_TRUE(open.file->storage().isOpen());
+    EXPECT_EQ(open.file->storage().filePath(), QFileInfo(good).canonicalFilePath());
+    EXPECT_TRUE(open.file->storage().isWritable());
+    EXPECT_FALSE(open.file->isAnalysis());
+    EXPECT_EQ(localUtNames(), uts);
+    EXPECT_EQ(fileBytes(bad), badBytes);
+    EXPECT_EQ(fileBytes(good), bytes);
+    Transaction guard;
+    EXPECT_FALSE(open.file->loadFailed().get().value());
+}
+
+TEST(FileLoadTest, dataFileAddsOneOfflineDeviceAndItsRecordingKeys)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString data = dir.filePath(QStringLiteral("weld.duzozi"));
+    writeValues(data, duzoziValues(*source.file), 4);
+    const QStringList uts = localUtNames();
+
+    const OpenFile open(QStringLiteral("shown"), QString());
+    open.file->load(data);
+    open.file->load(data);
+    QStringList added = localUtNames();
+    for (const QString& name : uts)
+        added.removeOne(name);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^file_shown_\\d{3}$")).match(added.first()).hasMatch())
+        << added.first().toStdString();
+    {
+        Transaction guard;
+        EXPECT_TRUE(open.file->isAnalysis());
+        zor::device::UT* ut = open.file->config().inspection().device.item();
+        EXPECT_EQ(ut->objectName(), added.first());
+        EXPECT_EQ(ut->type->get().value(), zor::enums::Device::Type::OFFLINE);
+        const QDateTime date = open.file->dateOfRecording().get().value();
+        EXPECT_EQ(date, QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC));
+        EXPECT_EQ(date.timeSpec(), Qt::UTC);
+        EXPECT_EQ(open.file->frameDataUnitSerial().get().value(), QStringLiteral("SN-42"));
+        EXPECT_EQ(open.file->storage().frameCount(), 4);
+    }
+    const QString config = dir.filePath(QStringLiteral("plain.zudav"));
+    open.file->saveAs(config, false);
+    open.file->load(config);
+    EXPECT_EQ(localUtNames(), uts);
+    EXPECT_FALSE(open.file->isAnalysis());
+}
+
+TEST(FileLoadTest, dataFileVersionAndMissingConfigurationAreRefused)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString newer = dir.filePath(QStringLiteral("newer.duzozi"));
+    writeValues(newer, duzoziValues(*source.file, QVariant::fromValue(quint32(2))));
+    QHash<QString, QVariant> noConfig = duzoziValues(*source.file);
+    noConfig.remove(QStringLiteral("config"));
+    const QString bare = dir.filePath(QStringLiteral("bare.duzozi"));
+    writeValues(bare, noConfig);
+    const QStringList uts = localUtNames();
+
+    const OpenFile open(QStringLiteral("file1"), QString());
+    try {
+        open.file->load(newer);
+        FAIL();
+    } catch (const zor::VersionException& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Version mismatch for duzozi file data frames (loading: v2, current: v1)"));
+    }
+    try {
+        open.file->load(bare);
+        FAIL();
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Error when loading '%1' : cannot parse the file").arg(bare));
+        EXPECT_EQ(e.severity(), 4);
+    }
+    EXPECT_EQ(localUtNames(), uts);
+    EXPECT_TRUE(filePath(*open.file).isEmpty());
+    EXPECT_FALSE(open.file->storage().isOpen());
+}
+
+TEST(FileLoadTest, damagedTablesAreRefusedWithAWordOnTheDamage)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString path = dir.filePath(QStringLiteral("torn.zudav"));
+    writeValues(path, zudavValues(*source.file, QVariant::fromValue(quint64(8))));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.resize(file.size() - 20));
+    file.close();
+    const OpenFile open(QStringLiteral("file1"), QString());
+    try {
+        open.file->load(path);
+        FAIL();
+    } catch (const zor::Exception& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+    }
+}
+
+TEST(FileSaveTest, saveWritesTheSixKeysWithVersionEightAsUnsigned64)
+{
+    QTemporaryDir dir;
+    const OpenFile open(QStringLiteral("file1"), QString());
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray("layout bytes"));
+        open.file->sessionLayout().setValue(QByteArray("session bytes"));
+    }
+    const QString path = dir.filePath(QStringLiteral("weld.zudav"));
+    open.file->saveAs(path, false);
+    const QHash<QString, QVariant> values = storedValues(path);
+    for (const char* key : {"appVersion", "unitSerial", "configFileVersion", "config", "layout", "sessionLayout"})
+        EXPECT_TRUE(values.contains(QLatin1String(key))) << key;
+    EXPECT_EQ(values.value(QStringLiteral("configFileVersion")).userType(), int(QMetaType::ULongLong));
+    EXPECT_EQ(values.value(QStringLiteral("configFileVersion")).toULongLong(), 8u);
+    EXPECT_EQ(values.value(QStringLiteral("config")).toByteArray(), configXml(*open.file));
+    EXPECT_FALSE(values.value(QStringLiteral("config")).toByteArray().contains('\n'));
+    EXPECT_EQ(values.value(QStringLiteral("layout")).toByteArray(), QByteArray("layout bytes"));
+    // A configuration file carries no session layout.
+    EXPECT_TRUE(values.value(QStringLiteral("sessionLayout")).toByteArray().isEmpty());
+    EXPECT_FALSE(values.contains(QStringLiteral("frameVersion")));
+}
+
+TEST(FileSaveTest, saveAsToItsOwnPathEvenThroughALinkIsSave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("real")), dir.filePath(QStringLiteral("link"))));
+    const OpenFile open(QStringLiteral("file1"), QString());
+    const QString path = dir.filePath(QStringLiteral("real/weld.zudav"));
+    open.file->saveAs(path, true);
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray("again"));
+    }
+    open.file->saveAs(dir.filePath(QStringLiteral("link/weld.zudav")), true);
+    EXPECT_EQ(filePath(*open.file), path);
+    EXPECT_TRUE(open.file->storage().isOpen());
+    EXPECT_EQ(storedValues(path).value(QStringLiteral("layout")).toByteArray(), QByteArray("again"));
+}
+
+TEST(FileSaveTest, saveWithoutANameOrOnAReadOnlyContainerFails)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    try {
+        open.file->save();
+        FAIL();
+    } catch (const zor::Exception& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Could not save file: file has no name")));
+        EXPECT_EQ(e.severity(), 5);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("weld.zudav"));
+    open.file->saveAs(path, false);
+    open.file->load(path, true);
+    EXPECT_FALSE(open.file->storage().isWritable());
+    EXPECT_THROW(open.file->save(), zor::Exception);
+}
+
+TEST(FileSaveTest, failedSaveAsLeavesTheOldTargetWholeAndTheContainerOpen)
+{
+    QTemporaryDir dir;
+    const OpenFile open(QStringLiteral("file1"), QString());
+    const QString shown = dir.filePath(QStringLiteral("shown.zudav"));
+    const QString target = dir.filePath(QStringLiteral("target.zudav"));
+    open.file->saveAs(shown, true);
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray(20000, 'x'));
+    }
+    open.file->saveCopy(target);
+    const QByteArray old = fileBytes(target);
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray(40000, 'y'));
+    }
+    {
+        const FileSizeLimit limit(30000);
+        EXPECT_THROW(open.file->saveAs(target, true), zor::Exception);
+    }
+    EXPECT_EQ(fileBytes(target), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_TRUE(open.file->storage().isOpen());
+    EXPECT_EQ(filePath(*open.file), shown);
+    open.file->save();
+    EXPECT_EQ(storedValues(shown).value(QStringLiteral("layout")).toByteArray(), QByteArray(40000, 'y'));
+}
+
+TEST(FileSaveTest, saveAsToAnotherExtensionOrWithoutRecordingIsRefused)
+{
+    QTemporaryDir dir;
+    const OpenFile open(QStringLiteral("file1"), QString());
+    try {
+        open.file->saveAs(dir.filePath(QStringLiteral("weld.xml")), true);
+        FAIL();
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unsupported file extension: xml"));
+    }
+    try {
+        open.file->saveAs(dir.filePath(QStringLiteral("weld.duzozi")), true);
+        FAIL();
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("There is no recording, nothing to save"));
+        EXPECT_EQ(e.severity(), 3);
+    }
+}
+
+TEST(FileSaveTest, failingWriteOfADataFileKeepsEveryFrameReachable)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString data = dir.filePath(QStringLiteral("weld.duzozi"));
+    writeValues(data, duzoziValues(*source.file), 6);
+    const OpenFile open(QStringLiteral("shown"), QString());
+    open.file->load(data);
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray(50000, 'z'));
+    }
+    {
+        const FileSizeLimit limit(QFileInfo(data).size() + 1000);
+        EXPECT_THROW(open.file->save(), zor::Exception);
+    }
+    Storage reread(data, Storage::ReadOnly);
+    EXPECT_EQ(reread.frameCount(), 6);
+    for (quint64 id = 0; id < 6; ++id)
+        EXPECT_EQ(reread.readFrame(id), QByteArray(32, char(id)));
+    EXPECT_TRUE(reread.value(QStringLiteral("config")).isValid());
+}
+
+TEST(FileSaveTest, savingAShownDataFileElsewhereCopiesFramesAndRewritesTheConfiguration)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString data = dir.filePath(QStringLiteral("weld.duzozi"));
+    writeValues(data, duzoziValues(*source.file), 3);
+    const OpenFile open(QStringLiteral("shown"), QString());
+    open.file->load(data);
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray("copied"));
+    }
+    const QString copy = dir.filePath(QStringLiteral("copy.duzozi"));
+    open.file->saveAs(copy, true);
+    EXPECT_EQ(filePath(*open.file), copy);
+    Storage reread(copy, Storage::ReadOnly);
+    EXPECT_EQ(reread.frameCount(), 3);
+    EXPECT_EQ(reread.value(QStringLiteral("layout")).toByteArray(), QByteArray("copied"));
+    EXPECT_EQ(reread.value(QStringLiteral("frameDataUnitSerial")).toString(), QStringLiteral("SN-42"));
+}
