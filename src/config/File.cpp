@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/GeneralRulesGroup.h"
 #include "config/Inspection.h"
+#include "config/LegacyFilePatcher.h"
 #include "device/List.h"
 #include "device/Storage.h"
 #include "device/UT.h"
@@ -243,6 +244,8 @@ struct File::Private
     param::LeafRTInput<BaseType<QString>> frameDataUnitSerial;
     param::LeafRTInput<BaseType<QString>> unitSerial;
     LoadFailed loadFailed;
+    // Set while saveAs reloads the configuration file it wrote: a concluded recording stays pending.
+    bool keepTmpRecording = false;
 };
 
 void File::setSessionCreator(SessionCreator creator)
@@ -270,6 +273,7 @@ File::File(param::Param* parent, const QString& name, const QString& productId)
     }
     d->layoutIsModified.addDependency(m_layout);
     d->configIsModified.addDependency(&d->layoutIsModified);
+    m_patcher = new LegacyFilePatcher(this);
     m_constructed = true;
 }
 
@@ -610,13 +614,20 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
         document.applyTo(m_config);
         // The stored configuration names the device it recorded with; the file shows its own offline copy.
         inspection.device.setValue(ut->objectName());
+        if (inspection.frameQty.isEnabled()) {
+            param::Transaction nested;
+            const unsigned frames = unsigned(d->storage.frameCount());
+            if (!inspection.frameQty.isLocked() && inspection.frameQty.get().value() != frames)
+                inspection.frameQty.setValue(BaseType<unsigned int>(frames));
+        }
     }
 
     emit newConfigApplied(&d->storage, m_config);
 
     d->layoutIsModified.setValue(BaseType<bool>(false));
     d->configIsModified.touch();
-    discardTmpRecording();
+    if (!d->keepTmpRecording)
+        discardTmpRecording();
     d->loadFailed.setValue(BaseType<bool>(false));
     QString reason(QLatin1String(""));
     if (param::Transaction::Validate(reason) && parentParam())
@@ -726,8 +737,16 @@ void File::saveAsSteps(const QString& path, bool reopen)
         writeToStorage(container);
         container.close(true);
     }
-    if (reopen)
-        load(target.absoluteFilePath(), false);
+    if (reopen) {
+        d->keepTmpRecording = extension == zudav;
+        try {
+            load(target.absoluteFilePath(), false);
+        } catch (...) {
+            d->keepTmpRecording = false;
+            throw;
+        }
+        d->keepTmpRecording = false;
+    }
 }
 
 void File::saveCopy(const QString& path)
@@ -741,6 +760,73 @@ void File::saveCopy(const QString& path)
     Storage container(path, Storage::ReadWrite);
     writeToStorage(container);
     container.close(true);
+}
+
+QString File::tmpRecordingPath(const QFileInfo& info) const
+{
+    param::Transaction guard;
+    device::Storage* medium = m_config->inspection().recordingDevice.item();
+    const QString mountPoint = QFileInfo(medium->mountPoint->get().value()).absoluteFilePath();
+    const QString name = info.completeBaseName();
+    const QString base =
+        QFileInfo(mountPoint + QLatin1Char('/') + name).absolutePath() + QLatin1Char('/') + name + QLatin1Char('_');
+    for (int n = 0; n < 10000; ++n) {
+        const QString candidate =
+            base + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) + QStringLiteral(".duzozi");
+        // The data file's name decides: a leftover ".tmp" of a free number is overwritten.
+        if (!QFile::exists(candidate))
+            return QFileInfo(candidate).absoluteFilePath() + QStringLiteral(".tmp");
+    }
+    return QString();
+}
+
+Storage& File::beginTempRecording() const
+{
+    const QString pending = d->tmpStorage.filePath();
+    if (!pending.isEmpty()) {
+        HLogger::warn(QStringLiteral("%1 discarding non-explicitely discarded TMP recording file %2")
+                          .arg(QStringLiteral("zor::Storage& zor::config::File::beginTempRecording() const"), pending));
+        discardTmpRecording();
+    }
+    try {
+        QString path;
+        {
+            param::Transaction guard;
+            path = tmpRecordingPath(get());
+        }
+        d->tmpStorage.open(path, Storage::ReadWriteTruncate);
+    } catch (const zor::Exception&) {
+        discardTmpRecording();
+        throw;
+    }
+    return d->tmpStorage;
+}
+
+void File::concludeTmpRecording() const
+{
+    static const QString where = QStringLiteral("void zor::config::File::concludeTmpRecording() const");
+    param::Transaction guard;
+    writeToStorage(d->tmpStorage);
+    Inspection& inspection = m_config->inspection();
+    device::UT* ut = nullptr;
+    try {
+        ut = inspection.device.item();
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(
+            QStringLiteral("In %1, exception: %2\nInspection.device points to \"%3\", device::UT list XML:\n%4")
+                .arg(where, e.message(), inspection.device.get().value(),
+                     QString::fromUtf8(
+                         param::ParamDoc(device::List::localDevice()->ut, param::ParamDoc::normal).toByteArray(1))));
+        throw zor::Exception(tr("An unexpected software error occured. Logs about the error were recorded. Request "
+                                "support if the problem persists. (%1 from %2)")
+                                 .arg(e.message(), where),
+                             zor::Exception::Misuse);
+    }
+    d->tmpStorage.setValue(QStringLiteral("frameVersion"),
+                           QVariant::fromValue(quint32(ut->frameVersion->get().value())));
+    d->tmpStorage.setValue(QStringLiteral("device"), param::ParamDoc(ut, param::ParamDoc::extended, 0).toByteArray(-1));
+    d->tmpStorage.setValue(QStringLiteral("dateOfRecording"), QDateTime::currentDateTimeUtc());
+    d->tmpStorage.setValue(QStringLiteral("frameDataUnitSerial"), device::List::localDevice()->serial->get().value());
 }
 
 void File::discardTmpRecording() const

@@ -177,8 +177,14 @@ public:
     // Removes the offline device that an opened data file added.
     void removeFileDevice();
 
+    // Temporary recording, by the recorder's thread: begin gives the container the recorder writes the frames
+    // into; conclusion writes the configuration and recording keys, and the recorder then closes it with flush.
+    Storage& beginTempRecording() const;
+    void concludeTmpRecording() const;
     // Forgets a temporary recording and deletes its file.
     void discardTmpRecording() const;
+    // The first free "<base>_NNNN.duzozi" on the recording medium, with ".tmp"; empty when all 10000 are taken.
+    QString tmpRecordingPath(const QFileInfo& info) const;
 
     // Gives the file a path without reading a container.
     void adoptPath(const QString& path);
