@@ -1,8 +1,29 @@
 // libFuzzer target: arbitrary bytes opened as a configuration or data file, and as a file's stored configuration.
 #include "fuzz/OpenFileInput.h"
 
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
 #include <cstdio>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    qSetGlobalQHashSeed(0);
+    // The per-user settings that the preferences read, never the user's own.
+    static QTemporaryDir settingsDir;
+    qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    static int argc = 1;
+    static char name[] = "open_file_fuzzer";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("ptw"));
+    QCoreApplication::setApplicationName(QStringLiteral("open file fuzzer"));
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
