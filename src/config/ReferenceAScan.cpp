@@ -8,6 +8,7 @@
 #include <QDomElement>
 #include <QSet>
 #include <QStringList>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -29,7 +30,10 @@ QByteArray boundedUncompress(const QByteArray& compressed, int maxBytes)
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData() + 4));
     stream.avail_in = uInt(compressed.size() - 4);
     QByteArray out;
-    char chunk[16384];
+    // The stored length is only a hint: the limit decides.
+    const quint32 hinted = qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(compressed.constData()));
+    out.reserve(int(qMin<quint32>(hinted, quint32(maxBytes))));
+    char chunk[65536];
     int status = Z_OK;
     while (status == Z_OK) {
         stream.next_out = reinterpret_cast<Bytef*>(chunk);
@@ -62,23 +66,20 @@ ReferenceAScan::~ReferenceAScan() = default;
 
 QByteArray ReferenceAScan::encodeSamples(const QVector<short>& samples)
 {
-    QByteArray raw;
-    raw.reserve(samples.size() * 2);
-    for (short s : samples) {
-        const auto u = quint16(s);
-        raw.append(char(u & 0xFF));
-        raw.append(char(u >> 8));
-    }
+    QByteArray raw(samples.size() * 2, Qt::Uninitialized);
+    auto* out = reinterpret_cast<uchar*>(raw.data());
+    for (int i = 0; i < samples.size(); ++i)
+        qToLittleEndian<qint16>(samples[i], out + 2 * i);
     return qCompress(raw, 1).toBase64();
 }
 
 QVector<short> ReferenceAScan::decodeSamples(const QByteArray& base64)
 {
     const QByteArray raw = boundedUncompress(QByteArray::fromBase64(base64), maxSamples * 2);
-    QVector<short> samples;
-    samples.reserve(raw.size() / 2);
-    for (int i = 0; i + 1 < raw.size(); i += 2)
-        samples.append(short(quint16(quint8(raw[i])) | quint16(quint16(quint8(raw[i + 1])) << 8)));
+    QVector<short> samples(raw.size() / 2);
+    const auto* in = reinterpret_cast<const uchar*>(raw.constData());
+    for (int i = 0; i < samples.size(); ++i)
+        samples[i] = qFromLittleEndian<qint16>(in + 2 * i);
     return samples;
 }
 
