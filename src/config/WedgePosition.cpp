@@ -35,8 +35,8 @@ constexpr int live = P::WP_LIVE_UPDATED;
 using Position = datatype::Position;
 using Angle = datatype::Angle;
 
-const char* const offsetPage = "help/en/geometry_probe_scan_index_offset.html";
-const char* const rotationPage = "help/en/geometry_probe_rotation.html";
+constexpr const char* offsetPage = "help/en/geometry_probe_scan_index_offset.html";
+constexpr const char* rotationPage = "help/en/geometry_probe_rotation.html";
 
 constexpr ParamTexts masterNameTexts{"Parameter::MasterProbeName", "W%1 Follows", nullptr, nullptr, nullptr, -1};
 constexpr ParamTexts masterHelpTexts{"WedgePosition::MasterProbeName", nullptr,  nullptr, "The probe to follow.",
