@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ScanPA.h"
+#include "config/wizard/velocity/linear/Params.h"
 
 namespace zor::config {
 
@@ -10,10 +11,71 @@ class LScan : public ScanPA
     ZOR_PARAM_TYPE_NAMES(LScan, ScanPA)
 
 public:
+    using BoolIn = param::LeafInput<BaseType<bool>>;
+
+    class TandemModeToggle : public BoolIn
+    {
+        ZOR_PARAM_TYPE_NAMES(LScan::TandemModeToggle, BoolIn)
+
+    public:
+        TandemModeToggle(LScan* scan, const QString& name);
+    };
+
+    class TandemAutoFindAngle : public BoolIn
+    {
+        ZOR_PARAM_TYPE_NAMES(LScan::TandemAutoFindAngle, BoolIn)
+
+    public:
+        TandemAutoFindAngle(LScan* scan, const QString& name);
+    };
+
+    // The transmit focal distance; the focal distance unless tandem finds its own.
+    class FocalDistanceTx : public param::LeafOutput<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(LScan::FocalDistanceTx, param::LeafOutput<datatype::Length>)
+
+    public:
+        FocalDistanceTx(LScan* scan, const QString& name);
+        bool recalculate() const override;
+        TType defaultValue() const override { return TType(30); }
+        TType min() const override { return TType(2); }
+        TType max() const override { return TType(1000); }
+
+    private:
+        LScan* m_scan;
+    };
+
+    class Angle : public param::LeafInput<datatype::Angle>
+    {
+        ZOR_PARAM_TYPE_NAMES(LScan::Angle, param::LeafInput<datatype::Angle>)
+
+    public:
+        Angle(LScan* scan, const QString& name);
+        TType defaultValue() const override { return TType(35); }
+        TType min() const override { return TType(-89); }
+        TType max() const override { return TType(89); }
+        TType step() const override { return TType(0.5); }
+    };
+
+    class DoubleResolution : public BoolIn
+    {
+        ZOR_PARAM_TYPE_NAMES(LScan::DoubleResolution, BoolIn)
+
+    public:
+        DoubleResolution(LScan* scan, const QString& name);
+    };
+
     LScan(param::Param* parent, const QString& name);
     ~LScan() override;
 
     int classType() const override;
+
+    TandemModeToggle tandemModeToggle;
+    TandemAutoFindAngle tandemAutoFindAngle;
+    FocalDistanceTx focalDistanceTx;
+    Angle angle;
+    DoubleResolution doubleResolution;
+    wizard::velocity::linear::Params* velocityWizardParams = nullptr;
 };
 
 } // namespace zor::config

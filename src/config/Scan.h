@@ -1,24 +1,177 @@
 #pragma once
 
+#include "config/CalibrationStatus.h"
+#include "config/ClipperPowerDissipation.h"
+#include "config/DACRefCorrect.h"
+#include "config/DGSRefCorrect.h"
+#include "config/ScanDutyCycle.h"
+#include "config/ScanPower.h"
+#include "config/SubSamplingAutoValue.h"
+#include "config/DACCurveList.h"
+#include "config/DGSCurveList.h"
+#include "config/FiltersSelections.h"
 #include "config/Probe.h"
+#include "config/TCGCurveList.h"
+#include "config/wizard/tcg/common/Params.h"
+#include "config/wizard/velocity/common/Params.h"
+#include "flc/FocalLawDelayTxRx.h"
+#include "flc/FocalLawTxRx.h"
+#include "flc/Result.h"
+#include "i3d/geometry/ReboundRay.h"
+#include "math/GeometryTypes.h"
 #include "param/FactoryT.h"
+#include "param/IndexedParamListT.h"
+#include "param/LeafInput.h"
+#include "param/LeafOutput.h"
+#include "param/LeafRTInput.h"
 #include "param/LeafTEnum.h"
+#include "param/Output.h"
 #include "param/ParamListLeafIndex.h"
 #include "param/ParamListT.h"
 #include "param/PolymorphicParamGroup.h"
+#include "param/Watcher.h"
+
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+#include <QVector>
+
+namespace zor::flc {
+struct DelaySettings;
+struct ProbeSetup;
+struct ScanSetup;
+} // namespace zor::flc
 
 namespace zor::config {
 
 using ScanTypeValue = param::EnumValueOf<enums::Scan::Type>;
+using ScanUserTypeValue = param::EnumValueOf<enums::Scan::UserType>;
+using ScanTypeFilterValue = param::EnumValueOf<enums::Scan::TypeFilter>;
+
+class Scan;
+
+namespace scanparams {
+
+// The value roles of the scan's settings, by value type.
+template <class T>
+using In = param::LeafInput<T>;
+template <class T>
+using Out = param::LeafOutput<T>;
+template <class T>
+using RTIn = param::LeafRTInput<T>;
+template <class Scope>
+using EnumIn = param::LeafInput<param::EnumValueOf<Scope>>;
+template <class Scope>
+using EnumOut = param::LeafOutput<param::EnumValueOf<Scope>>;
+
+using BoolIn = In<BaseType<bool>>;
+using BoolOut = Out<BaseType<bool>>;
+using UIntIn = In<BaseType<unsigned int>>;
+using UIntOut = Out<BaseType<unsigned int>>;
+using QStringOut = Out<BaseType<QString>>;
+
+// A setting whose computation a later stage of the scan completes: for now it answers its starting value.
+template <class Base>
+class Pending : public Base
+{
+public:
+    using Base::Base;
+    bool recalculate() const override
+    {
+        this->storedValue() = typename Base::TType();
+        return true;
+    }
+};
+
+} // namespace scanparams
 
 // One scan of a configuration, a polymorphic group over the scan kind; only the four kinds are ever created. The
-// phased-array flag is given at construction and decides which probes the two probe selections offer.
+// phased-array flag is given at construction and decides the pulser voltage and which probes the two probe
+// selections offer. Its children are built in one fixed order, which is also the order of its XML element.
 class Scan : public param::PolymorphicParamGroup<ScanTypeValue>
 {
     ZOR_PARAM_TYPE_NAMES(Scan, param::PolymorphicParamGroup<ScanTypeValue>)
 
 public:
     using Type = LeafType;
+
+// A child class that only names its role and value type.
+#define ZOR_SCAN_CHILD(Name, Base)                                                                                     \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        using BaseClass = Base;                                                                                        \
+        ZOR_PARAM_TYPE_NAMES(Scan::Name, BaseClass)                                                                    \
+                                                                                                                       \
+    public:                                                                                                            \
+        using BaseClass::BaseClass;                                                                                    \
+    };
+
+    // A child that reaches its scan.
+    template <class Base>
+    class Child : public Base
+    {
+    public:
+        using Base::Base;
+
+    protected:
+        Scan* scan() const { return static_cast<Scan*>(const_cast<Child*>(this)->parentParam()); }
+    };
+
+    using SignalReprocessingValue = param::EnumValueOf<enums::Scan::SignalReprocessing>;
+    using AveragingValue = enums::Scan::Averaging::EClass;
+    using SignalRectificationValue = param::EnumValueOf<enums::Scan::SignalRectification>;
+    using SmoothingValue = param::EnumValueOf<enums::Scan::Smoothing>;
+    using RejectModeValue = param::EnumValueOf<enums::Scan::RejectMode>;
+    using CurveTypeValue = param::EnumValueOf<enums::Scan::CurveType>;
+    using PRFControlValue = param::EnumValueOf<enums::Scan::PRFControl>;
+    using ClockFrequencyValue = param::EnumValueOf<enums::ClockFrequency>;
+    using WaveModeValue = param::EnumValueOf<enums::WaveMode>;
+
+    // -- Signal processing
+    ZOR_SCAN_CHILD(SignalReprocessing, scanparams::EnumIn<enums::Scan::SignalReprocessing>)
+
+    class SignalReprocessingQty : public scanparams::UIntIn
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SignalReprocessingQty, scanparams::UIntIn)
+
+    public:
+        SignalReprocessingQty(Scan* scan, const QString& name);
+        ~SignalReprocessingQty() override;
+        TType min() const override { return TType(1u); }
+        TType max() const override { return TType(32u); }
+    };
+
+    // The averaging class: 2^k repetitions averaged; writing it sets the repetitions.
+    class Averaging : public Child<scanparams::Out<AveragingValue>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::Averaging, scanparams::Out<AveragingValue>)
+
+    public:
+        Averaging(Scan* scan, const QString& name);
+        ~Averaging() override;
+        bool recalculate() const override;
+        bool setValue(const TType& value) override;
+        using LeafOutput::setValue;
+    };
+
+    ZOR_SCAN_CHILD(PitchCatch, scanparams::BoolIn)
+
+    // The scan type as the user chooses it: kind and pitch-catch together; writing another kind replaces the scan.
+    class UserScanType : public Child<scanparams::Out<ScanUserTypeValue>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::UserScanType, scanparams::Out<ScanUserTypeValue>)
+
+    public:
+        UserScanType(Scan* scan, const QString& name);
+        ~UserScanType() override;
+        using LeafOutput::setValue;
+
+        bool recalculate() const override;
+        bool setValue(const TType& value) override;
+        int validate(QString& reason) const override;
+        bool isInRange(const TType& value) const override;
+        bool isUiEnabled() const override { return true; }
+    };
 
     // A selection of a probe of the configuration's probe list: array probes for a phased-array scan, mono-element
     // probes otherwise.
@@ -52,18 +205,600 @@ public:
         using ProbeNameAbstract::ProbeNameAbstract;
     };
 
+    // -- Acquisition clock, wave mode, velocity
+    class AcquisitionFreqSelect : public scanparams::In<ClockFrequencyValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::AcquisitionFreqSelect, scanparams::In<ClockFrequencyValue>)
+
+    public:
+        AcquisitionFreqSelect(Scan* scan, const QString& name);
+        ~AcquisitionFreqSelect() override;
+        TType defaultValue() const override { return TType(enums::ClockFrequency::CLOCK_100_MHZ); }
+    };
+
+    // The digitising frequency of the selected clock.
+    class AcquisitionFreq : public Child<scanparams::Out<datatype::Frequency>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::AcquisitionFreq, scanparams::Out<datatype::Frequency>)
+
+    public:
+        AcquisitionFreq(Scan* scan, const QString& name);
+        ~AcquisitionFreq() override;
+        bool recalculate() const override;
+    };
+
+    ZOR_SCAN_CHILD(WaveMode, scanparams::In<WaveModeValue>)
+
+    // The part's velocity of the wave mode in use.
+    class Velocity : public Child<scanparams::Out<datatype::Velocity>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::Velocity, scanparams::Out<datatype::Velocity>)
+
+    public:
+        Velocity(Scan* scan, const QString& name);
+        ~Velocity() override;
+        bool recalculate() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        QString uiNameShort() const override;
+
+    private:
+        Param* followedVelocity() const;
+    };
+
+    ZOR_SCAN_CHILD(TravelMode, scanparams::EnumIn<enums::TravelMode>)
+    ZOR_SCAN_CHILD(SignalRectification, scanparams::In<SignalRectificationValue>)
+
+    // -- DAC
+    ZOR_SCAN_CHILD(DACOrTCGSelection, scanparams::In<CurveTypeValue>)
+    ZOR_SCAN_CHILD(DACActive, scanparams::BoolIn)
+
+    // A DAC setting that applies only while the DAC is active.
+    class DACSwitched : public Child<scanparams::BoolIn>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DACSwitched, scanparams::BoolIn)
+
+    public:
+        DACSwitched(Scan* scan, const QString& name);
+        bool isEnabled(const Param* child = nullptr) const override;
+    };
+
+    ZOR_SCAN_CHILD(DACSplit, DACSwitched)
+    ZOR_SCAN_CHILD(DACLinear, DACSwitched)
+    ZOR_SCAN_CHILD(DACAlarmActive, scanparams::BoolIn)
+    ZOR_SCAN_CHILD(DACInterpolate, scanparams::BoolIn)
+    ZOR_SCAN_CHILD(DACRefGain, scanparams::In<datatype::Gain>)
+    ZOR_SCAN_CHILD(DACNbrSubdac, scanparams::UIntIn)
+    ZOR_SCAN_CHILD(DACUnits, scanparams::EnumIn<enums::ScanDACUnits>)
+
+    // One tolerance of the DAC curves; its default follows its row.
+    class DACToleranceItem : public param::Param
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DACToleranceItem, param::Param)
+
+    public:
+        using Param::Param;
+    };
+
+    ZOR_SCAN_CHILD(DACToleranceList, param::IndexedParamListT<DACToleranceItem>)
+
+    // -- Gain
+    class GainRef : public scanparams::In<datatype::Gain>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::GainRef, scanparams::In<datatype::Gain>)
+
+    public:
+        GainRef(Scan* scan, const QString& name);
+        ~GainRef() override;
+        TType defaultValue() const override { return TType(10); }
+        TType min() const override { return TType(0); }
+        TType max() const override;
+    };
+
+    // The hardware gain; an open file publishes it in its measurements pool under the scan's name.
+    class Gain : public Child<scanparams::In<datatype::Gain>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::Gain, scanparams::In<datatype::Gain>)
+
+    public:
+        Gain(Scan* scan, const QString& name);
+        ~Gain() override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        TType defaultValue() const override { return TType(10); }
+        TType min() const override { return TType(0); }
+        TType max() const override;
+
+        const QString& referenceName() const { return m_referenceName; }
+
+    private:
+        QString m_referenceName;
+    };
+
+    class GainOffset : public Child<scanparams::Out<datatype::Gain>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::GainOffset, scanparams::Out<datatype::Gain>)
+
+    public:
+        GainOffset(Scan* scan, const QString& name);
+        ~GainOffset() override;
+        bool recalculate() const override;
+    };
+
+    // A gain applied to recorded data only, so it is reset when the analysis ends.
+    class SoftwareGain : public Child<scanparams::In<datatype::Gain>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SoftwareGain, scanparams::In<datatype::Gain>)
+
+    public:
+        SoftwareGain(Scan* scan, const QString& name);
+        ~SoftwareGain() override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        TType defaultValue() const override { return TType(0); }
+        TType min() const override { return TType(-48); }
+        TType max() const override { return TType(48); }
+    };
+
+    // "+3.0(10.0)": the offset from the reference gain, the reference gain, and "S" with a software gain.
+    class GainInfo : public Child<scanparams::QStringOut>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::GainInfo, scanparams::QStringOut)
+
+    public:
+        GainInfo(Scan* scan, const QString& name);
+        ~GainInfo() override;
+        bool recalculate() const override;
+    };
+
+    class RefAmplitude : public scanparams::In<datatype::Amplitude>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::RefAmplitude, scanparams::In<datatype::Amplitude>)
+
+    public:
+        RefAmplitude(Scan* scan, const QString& name);
+        ~RefAmplitude() override;
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        TType max() const override;
+        TType min() const override { return TType(0); }
+    };
+
+    // -- Rejection, smoothing, contouring
+    class Smoothing : public Child<scanparams::In<SmoothingValue>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::Smoothing, scanparams::In<SmoothingValue>)
+
+    public:
+        Smoothing(Scan* scan, const QString& name);
+        ~Smoothing() override;
+        void notifyDependencyAffected(const Param* dependency) override;
+    };
+
+    ZOR_SCAN_CHILD(RejectMode, scanparams::In<RejectModeValue>)
+
+    class RejectModeIsSuppressive : public Child<scanparams::RTIn<BaseType<bool>>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::RejectModeIsSuppressive, scanparams::RTIn<BaseType<bool>>)
+
+    public:
+        RejectModeIsSuppressive(Scan* scan, const QString& name);
+        ~RejectModeIsSuppressive() override;
+        void notifyDependencyAffected(const Param* dependency) override;
+    };
+
+    class RejectThreshold : public scanparams::In<datatype::Amplitude>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::RejectThreshold, scanparams::In<datatype::Amplitude>)
+
+    public:
+        RejectThreshold(Scan* scan, const QString& name);
+        ~RejectThreshold() override;
+    };
+
+    class ContouringEnabled : public scanparams::BoolIn
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::ContouringEnabled, scanparams::BoolIn)
+
+    public:
+        ContouringEnabled(Scan* scan, const QString& name);
+        ~ContouringEnabled() override;
+    };
+
+    class ContouringDecayRate : public scanparams::In<datatype::Amplitude>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::ContouringDecayRate, scanparams::In<datatype::Amplitude>)
+
+    public:
+        ContouringDecayRate(Scan* scan, const QString& name);
+        ~ContouringDecayRate() override;
+    };
+
+    ZOR_SCAN_CHILD(Scaling, scanparams::BoolIn)
+
+    // -- Interface follower, window, sampling
+    ZOR_SCAN_CHILD(IftActive, scanparams::BoolIn)
+
+    class StartPath : public scanparams::In<datatype::TravelLength>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::StartPath, scanparams::In<datatype::TravelLength>)
+
+    public:
+        StartPath(Scan* scan, const QString& name);
+        TType defaultValue() const override { return TType(15); }
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(32000); }
+    };
+
+    class RangePath : public scanparams::In<datatype::TravelLength>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::RangePath, scanparams::In<datatype::TravelLength>)
+
+    public:
+        RangePath(Scan* scan, const QString& name);
+        TType defaultValue() const override { return TType(50); }
+        TType max() const override { return TType(32000.1); }
+    };
+
+    // The end of the acquisition window: start plus range.
+    class StopPath : public Child<scanparams::Out<datatype::TravelLength>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::StopPath, scanparams::Out<datatype::TravelLength>)
+
+    public:
+        StopPath(Scan* scan, const QString& name);
+        bool recalculate() const override;
+        TType min() const override { return TType(0.1); }
+        TType max() const override { return TType(32000.1); }
+    };
+
+    ZOR_SCAN_CHILD(IftGateStart, scanparams::In<datatype::Lapse>)
+    ZOR_SCAN_CHILD(IftGateRange, scanparams::In<datatype::Lapse>)
+    ZOR_SCAN_CHILD(IftGateThreshold, scanparams::In<datatype::Amplitude>)
+    ZOR_SCAN_CHILD(IftGateType, scanparams::Pending<scanparams::EnumOut<enums::Scan::IftGateType>>)
+
+    // Samples per beam: the theoretical count ("theoBucketsPerBeam") or the acquired one.
+    class BucketsPerBeam : public scanparams::Pending<scanparams::UIntOut>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::BucketsPerBeam, scanparams::UIntOut)
+
+    public:
+        BucketsPerBeam(Scan* scan, const QString& name, bool theoretical);
+        TType max() const override;
+
+    private:
+        const bool m_theoretical;
+    };
+
+    ZOR_SCAN_CHILD(SubSamplingSelector, scanparams::EnumIn<enums::Scan::SubSampling>)
+    ZOR_SCAN_CHILD(SubSampling, scanparams::Pending<scanparams::UIntOut>)
+    ZOR_SCAN_CHILD(TimeFlightOneBeamInWedgeMax, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
+    ZOR_SCAN_CHILD(TimeFlightOneBeamInMaterial, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
+    ZOR_SCAN_CHILD(TimeFlightOneBeamInAcquisition, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
+    ZOR_SCAN_CHILD(TimeFlightOneBeamMax, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
+
+    class Translate : public scanparams::In<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::Translate, scanparams::In<datatype::Length>)
+
+    public:
+        using LeafInput::LeafInput;
+        TType min() const override { return TType(-400); }
+        TType max() const override { return TType(400); }
+    };
+
+    ZOR_SCAN_CHILD(SamplesPerBeam, scanparams::Pending<scanparams::UIntOut>)
+    ZOR_SCAN_CHILD(SamplesPerMm, scanparams::Pending<scanparams::Out<datatype::SamplePerLength>>)
+
+    // -- Elements
+    class FirstActiveElementTx : public Child<scanparams::In<datatype::Index>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::FirstActiveElementTx, scanparams::In<datatype::Index>)
+
+    public:
+        FirstActiveElementTx(Scan* scan, const QString& name);
+        ~FirstActiveElementTx() override;
+    };
+
+    class FirstActiveElementRx : public FirstActiveElementTx
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::FirstActiveElementRx, FirstActiveElementTx)
+
+    public:
+        FirstActiveElementRx(Scan* scan, const QString& name);
+        ~FirstActiveElementRx() override;
+    };
+
+    // The last element of one side's aperture.
+    class LastActiveElementId : public FirstActiveElementTx
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::LastActiveElementId, FirstActiveElementTx)
+
+    public:
+        LastActiveElementId(Scan* scan, const QString& name, enums::Side::E side, ProbeNameAbstract* probe,
+                            FirstActiveElementTx* first);
+        ~LastActiveElementId() override;
+
+        TType defaultValue() const override { return TType(15u); }
+
+    private:
+        const enums::Side::E m_side;
+        ProbeNameAbstract* m_probe;
+        FirstActiveElementTx* m_first;
+    };
+
+    // The number of elements one side's aperture spans.
+    class NbElementsUsed : public Child<scanparams::UIntOut>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::NbElementsUsed, scanparams::UIntOut)
+
+    public:
+        NbElementsUsed(Scan* scan, const QString& name, FirstActiveElementTx* first, FirstActiveElementTx* last);
+        ~NbElementsUsed() override;
+        bool recalculate() const override;
+        TType min() const override { return TType(1u); }
+
+    private:
+        FirstActiveElementTx* m_first;
+        FirstActiveElementTx* m_last;
+    };
+
+    class ActivatedElements : public scanparams::UIntIn
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::ActivatedElements, scanparams::UIntIn)
+
+    public:
+        ActivatedElements(Scan* scan, const QString& name);
+        TType defaultValue() const override { return TType(16u); }
+        TType min() const override { return TType(1u); }
+    };
+
+    // -- Focal laws and their by-products
+    class FocalLawList : public param::Output<QVector<flc::FocalLawTxRx>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::FocalLawList, param::Output<QVector<flc::FocalLawTxRx>>)
+
+    public:
+        FocalLawList(Scan* scan, const QString& name);
+        ~FocalLawList() override;
+        bool recalculate() const override;
+
+        // The calculator's answer of the last recalculation.
+        const flc::Result& result() const { return m_result; }
+
+    protected:
+        mutable flc::Result m_result;
+        flc::Result m_committedResult;
+    };
+
+    class FocalLawDelaysList : public param::Output<QVector<flc::FocalLawDelayTxRx>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::FocalLawDelaysList, param::Output<QVector<flc::FocalLawDelayTxRx>>)
+
+    public:
+        FocalLawDelaysList(Scan* scan, const QString& name);
+        ~FocalLawDelaysList() override;
+        bool recalculate() const override;
+    };
+
+    ZOR_SCAN_CHILD(BeamQty, scanparams::Pending<scanparams::UIntOut>)
+
+    ZOR_SCAN_CHILD(DataSize, scanparams::Pending<scanparams::Out<datatype::DataSize>>)
+
+    // The boundaries of one beam towards its neighbours, for drawing.
+    struct InterExitPoint
+    {
+        math::Point3d leftExit;
+        double leftAngle = 0;
+        double leftCos = 0;
+        double leftSin = 0;
+        math::Point3d rightExit;
+        double rightAngle = 0;
+        double rightCos = 0;
+        double rightSin = 0;
+        math::Point3d startPoint;
+        math::Point3d stopPoint;
+        double angle = 0;
+        double angleCos = 0;
+        double angleSin = 0;
+    };
+
+    class InterExitPointList : public param::Output<QVector<InterExitPoint>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::InterExitPointList, param::Output<QVector<InterExitPoint>>)
+
+    public:
+        InterExitPointList(Scan* scan, const QString& name);
+        ~InterExitPointList() override;
+        bool recalculate() const override;
+    };
+
+    // The drawn rays of one side (1 receive, 0 transmit) with their bounces in the part.
+    class BouncePointList : public param::Output<QList<i3d::ReboundRay>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::BouncePointList, param::Output<QList<i3d::ReboundRay>>)
+
+    public:
+        BouncePointList(Scan* scan, const QString& name, int side);
+        ~BouncePointList() override;
+
+        int side() const { return m_side; }
+
+    private:
+        const int m_side;
+    };
+
+    ZOR_SCAN_CHILD(SamplePoints, param::Output<QList<QPointF>>)
+    ZOR_SCAN_CHILD(FocalLawPolygons, param::Output<QVector<QPolygonF>>)
+
+    class DelayOffset : public scanparams::In<datatype::Lapse>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DelayOffset, scanparams::In<datatype::Lapse>)
+
+    public:
+        using LeafInput::LeafInput;
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(10000); }
+    };
+
+    // -- Pulse rate
+    ZOR_SCAN_CHILD(MaxBeamDelay, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+    ZOR_SCAN_CHILD(MaxFocalLawDelayRx, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+    ZOR_SCAN_CHILD(MinPowerSafePulsePeriod, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+    ZOR_SCAN_CHILD(MinLatencySafePulsePeriod, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+
+    // The larger of the power-safe and the latency-safe pulse periods.
+    class MinPulsePeriod : public Child<scanparams::Out<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::MinPulsePeriod, scanparams::Out<datatype::Lapse>)
+
+    public:
+        MinPulsePeriod(Scan* scan, const QString& name);
+        bool recalculate() const override;
+    };
+
+    ZOR_SCAN_CHILD(PRFWithoutPhantomEcho, scanparams::Pending<scanparams::Out<datatype::Frequency>>)
+
+    // The highest pulse rate: what the pulse period allows, bounded by the product.
+    class MaxPRF : public Child<scanparams::Out<datatype::Frequency>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::MaxPRF, scanparams::Out<datatype::Frequency>)
+
+    public:
+        MaxPRF(Scan* scan, const QString& name);
+        bool recalculate() const override;
+    };
+
+    ZOR_SCAN_CHILD(PRFControl, scanparams::In<PRFControlValue>)
+
+    class ManualPRF : public scanparams::In<datatype::Frequency>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::ManualPRF, scanparams::In<datatype::Frequency>)
+
+    public:
+        ManualPRF(Scan* scan, const QString& name);
+        ~ManualPRF() override;
+
+    private:
+        param::Watcher m_prfControlWatcher;
+    };
+
+    // The manual rate, else the smaller of the highest rate and the rate without phantom echoes.
+    class PRF : public Child<scanparams::Out<datatype::Frequency>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::PRF, scanparams::Out<datatype::Frequency>)
+
+    public:
+        PRF(Scan* scan, const QString& name);
+        bool recalculate() const override;
+    };
+
+    ZOR_SCAN_CHILD(Duration, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+
+    // -- Calibration statuses, DGS
+    ZOR_SCAN_CHILD(DACCalStatus, CalibrationStatus)
+    ZOR_SCAN_CHILD(DGSActive, scanparams::BoolIn)
+
+    class DGSSwitched : public Child<scanparams::BoolIn>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSSwitched, scanparams::BoolIn)
+
+    public:
+        DGSSwitched(Scan* scan, const QString& name);
+        bool isEnabled(const Param* child = nullptr) const override;
+    };
+
+    ZOR_SCAN_CHILD(DGSSplit, DGSSwitched)
+    ZOR_SCAN_CHILD(DGSAlarmActive, scanparams::BoolIn)
+    ZOR_SCAN_CHILD(DGSInterpolate, scanparams::BoolIn)
+    ZOR_SCAN_CHILD(DGSRefGain, scanparams::In<datatype::Gain>)
+    ZOR_SCAN_CHILD(DGSTbVel, scanparams::In<datatype::Velocity>)
+    ZOR_SCAN_CHILD(DGSTbAtt, scanparams::In<datatype::GainPerLength>)
+    ZOR_SCAN_CHILD(DGSProbeSensitivity, scanparams::In<datatype::Double>)
+    ZOR_SCAN_CHILD(DGSDvk, scanparams::In<datatype::Gain>)
+    ZOR_SCAN_CHILD(DGSNfl, scanparams::In<datatype::Length>)
+    ZOR_SCAN_CHILD(DGSPed, scanparams::Pending<scanparams::Out<datatype::Length>>)
+    ZOR_SCAN_CHILD(DGSRefType, scanparams::EnumIn<enums::Scan::DGSRefType>)
+    ZOR_SCAN_CHILD(DGSRefSize, scanparams::In<datatype::Length>)
+    ZOR_SCAN_CHILD(DGSRegLevel, scanparams::In<datatype::Length>)
+
+    // A DGS correction of the gain; reset by a gain change while DGS is off.
+    class TransferLoss : public Child<scanparams::In<datatype::Gain>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::TransferLoss, scanparams::In<datatype::Gain>)
+
+    public:
+        TransferLoss(Scan* scan, const QString& name);
+        ~TransferLoss() override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        TType min() const override { return TType(-1.7976931348623157e308); }
+        TType max() const override { return TType(1.7976931348623157e308); }
+    };
+
+    ZOR_SCAN_CHILD(DGSNbrSubDGS, scanparams::UIntIn)
+    ZOR_SCAN_CHILD(DGSUnits, scanparams::EnumIn<enums::ScanDGSUnits>)
+
+    class DGSToleranceItem : public param::Param
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSToleranceItem, param::Param)
+
+    public:
+        using Param::Param;
+    };
+
+    ZOR_SCAN_CHILD(DGSToleranceList, param::IndexedParamListT<DGSToleranceItem>)
+    ZOR_SCAN_CHILD(DGSCalStatus, CalibrationStatus)
+    ZOR_SCAN_CHILD(ComputedTCGAvailable, scanparams::Pending<scanparams::BoolOut>)
+    ZOR_SCAN_CHILD(MinimumDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
+    ZOR_SCAN_CHILD(MaximumDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
+    ZOR_SCAN_CHILD(MinimumRelativeDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
+    ZOR_SCAN_CHILD(MaximumRelativeDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
+
+#undef ZOR_SCAN_CHILD
+
+    // A selector of one scan of a scan list, by a filter of scan kinds.
+    class ItemSelection : public param::ParamListT<Scan>::ItemSelection
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::ItemSelection, param::ParamListT<Scan>::ItemSelection)
+
+    public:
+        ItemSelection(param::Param* parent, const QString& name, param::ParamListT<Scan>* scans,
+                      enums::Scan::TypeFilter::E filter);
+        ~ItemSelection() override;
+        bool acceptsItem(Scan* scan) const override;
+        bool isSelectable(Scan* scan) const;
+
+    private:
+        const enums::Scan::TypeFilter::E m_filter;
+    };
+
     Scan(param::Param* parent, const QString& name, bool phasedArray);
     ~Scan() override;
 
-    unsigned elementVersion() const override;
+    // The factory class name of the kind's class; throws for a value outside the four kinds.
+    static const QString& classNameOf(const ScanTypeValue& kind);
 
-    bool isPA() const { return m_phasedArray; }
-    bool isUT() const { return !m_phasedArray; }
+    // Param
+    unsigned elementVersion() const override;
+    QString uiNameShort() const override;
+    void fromElement(const QDomElement& element) override;
+    param::TransformStack transform(param::Context context) const override;
+
+    bool isPA() const
+    {
+        return m_phasedArray;
+    }
+    bool isUT() const
+    {
+        return !m_phasedArray;
+    }
     // Whether the transmitting, else the receiving, probe has that index in the probe list.
     bool usesProbe(int probeIndex) const;
     // On the outside of a pipe with the receiving probe's wedge placed circumferentially on a concave surface.
     bool isCircumferentialOnPipe() const;
     bool isCurvedPA() const;
+    bool isOnPipe() const;
+    bool txProbeHasWedge() const;
+    bool txProbeHasAngularWedge() const;
 
     // The focalisation predicates: "Constant Resolution", "Constant Path", "Constant Depth", "Constant Offset",
     // "Natural".
@@ -73,15 +808,148 @@ public:
     virtual bool isConstantOffsetFocalisation() const;
     virtual bool isNaturalFocalisation() const;
 
+    // The element as this version stores it: older elements converted, on a copy.
+    QDomElement upgradedElement(const QDomElement& element) const;
+
+    // A limit of the configuration's product profile, the fallback when the key is absent or no profile is found.
+    static int productLimit(const param::Param* param, const QString& key, int fallback);
+    static double productLimit(const param::Param* param, const QString& key, double fallback);
+    static bool productFlag(const param::Param* param, const QString& key, bool fallback);
+
+    // The inspection's pulser voltage of the scan's technology.
+    param::Param* pulserVoltage() const
+    {
+        return m_pulserVoltage;
+    }
+
 private:
     // First, since the probe selections read it while they are built.
     const bool m_phasedArray;
+    param::Param* m_pulserVoltage = nullptr;
 
 public:
     param::ParamList::LeafIndex index;
     Type type;
+    SignalReprocessing signalReprocessing;
+    SignalReprocessingQty signalReprocessingQty;
+    Averaging averaging;
+    PitchCatch pitchCatch;
+    UserScanType userType;
     ProbeNameTx probeNameTx;
     ProbeNameRx probeNameRx;
+    AcquisitionFreqSelect acquisitionFreqSelect;
+    AcquisitionFreq acquisitionFreq;
+    WaveMode waveMode;
+    Velocity velocity;
+    TravelMode travelMode;
+    SignalRectification signalRectification;
+    DACOrTCGSelection dacOrTcgSelection;
+    DACActive dacActive;
+    DACSplit dacSplit;
+    DACLinear dacLinear;
+    DACAlarmActive dacAlarmActive;
+    DACInterpolate dacInterpolate;
+    DACRefGain dacRefGain;
+    DACNbrSubdac dacNbrSubdac;
+    DACUnits dacUnits;
+    DACToleranceList dacTolerance;
+    DACRefCorrect dacRefCorrect;
+    FiltersSelections filtersSelections;
+    GainRef gainRef;
+    Gain gain;
+    GainOffset gainOffset;
+    SoftwareGain softwareGain;
+    GainInfo gainInfo;
+    RefAmplitude refAmplitude;
+    Smoothing smoothing;
+    RejectMode rejectMode;
+    RejectModeIsSuppressive isSuppressive;
+    RejectThreshold rejectThreshold;
+    ContouringEnabled contouringEnabled;
+    ContouringDecayRate contouringDecayRate;
+    Scaling scaling;
+    IftActive iftActive;
+    StartPath startPath;
+    RangePath rangePath;
+    StopPath stopPath;
+    IftGateStart iftGateStart;
+    IftGateRange iftGateRange;
+    IftGateThreshold iftGateThreshold;
+    IftGateType iftGateType;
+    BucketsPerBeam theoBucketsPerBeam;
+    SubSamplingAutoValue subSamplingAutoValue;
+    SubSamplingSelector subSamplingSelector;
+    SubSampling subSampling;
+    TimeFlightOneBeamInWedgeMax timeFlightOneBeamInWedgeMax;
+    TimeFlightOneBeamInMaterial timeFlightOneBeamInMaterial;
+    TimeFlightOneBeamInAcquisition timeFlightOneBeamInAcquisition;
+    TimeFlightOneBeamMax timeFlightOneBeamMax;
+    Translate translate;
+    BucketsPerBeam bucketsPerBeam;
+    SamplesPerBeam samplesPerBeam;
+    SamplesPerMm samplesPerMm;
+    FirstActiveElementTx firstActiveElementTx;
+    LastActiveElementId lastActiveElementTx;
+    FirstActiveElementRx firstActiveElementRx;
+    LastActiveElementId lastActiveElementRx;
+    NbElementsUsed nbElementsUsedTx;
+    NbElementsUsed nbElementsUsedRx;
+    ActivatedElements activatedElements;
+    FocalLawList focalLawList;
+    FocalLawDelaysList focalLawDelays;
+    BeamQty beamQty;
+    DataSize dataSize;
+    InterExitPointList interExitPointList;
+    BouncePointList bouncePointListRx;
+    BouncePointList bouncePointListTx;
+    SamplePoints samplePoints;
+    FocalLawPolygons focalLawPolygons;
+    DelayOffset delayOffset;
+    MaxBeamDelay maxBeamDelay;
+    MaxFocalLawDelayRx maxFocalLawDelayRx;
+    MinPowerSafePulsePeriod minPowerSafePulsePeriod;
+    MinLatencySafePulsePeriod minLatencySafePulsePeriod;
+    MinPulsePeriod minPulsePeriod;
+    PRFWithoutPhantomEcho prfWithoutPhantomEcho;
+    MaxPRF maxPrf;
+    PRFControl prfControl;
+    ManualPRF manualPrf;
+    PRF prf;
+    Duration duration;
+    wizard::velocity::common::Params velocityWizard;
+    wizard::tcg::common::Params tcg;
+    TCGCurveList tcgCurveList;
+    DACCalStatus dacCalStatus;
+    DACCurveList dacCurveList;
+    DGSActive dgsActive;
+    DGSSplit dgsSplit;
+    DGSAlarmActive dgsAlarmActive;
+    DGSInterpolate dgsInterpolate;
+    DGSRefGain dgsRefGain;
+    DGSTbVel dgsTbVel;
+    DGSTbAtt dgsTbAtt;
+    DGSProbeSensitivity dgsProbeSensitivity;
+    DGSDvk dgsDVK;
+    DGSNfl dgsNFL;
+    DGSPed dgsPED;
+    DGSRefType dgsRefType;
+    DGSRefSize dgsRefSize;
+    DGSRegLevel dgsRegLevel;
+    TransferLoss transferLoss;
+    DGSNbrSubDGS dgsNbrSubDGS;
+    DGSUnits dgsUnits;
+    DGSToleranceList dgsTolerance;
+    DGSCalStatus dgsCalStatus;
+    DGSCurveList dgsCurveList;
+    DGSRefCorrect dgsRefCorrect;
+    ComputedTCGAvailable computedTCGAvailable;
+    MinimumDepthPosition minimumDepthPosition;
+    MaximumDepthPosition maximumDepthPosition;
+    MinimumRelativeDepthPosition minimumRelativeDepthPosition;
+    MaximumRelativeDepthPosition maximumRelativeDepthPosition;
+    ScanPower scanPower;
+    ClipperPowerDissipation clipperPerBeamPwrDiss;
+    ScanDutyCycle dutyCycle;
 };
 
 } // namespace zor::config

@@ -1,7 +1,6 @@
 #include "config/ScanPA.h"
 
 #include "config/LScan.h"
-#include "config/SScan.h"
 #include "param/Transaction.h"
 
 namespace zor::config {
@@ -32,15 +31,31 @@ bool ScanPA::Focalisation::isInRange(const TType& value) const
     return mode == Mode::CONSTANT_PATH || mode == Mode::CONSTANT_DEPTH || mode == Mode::CONSTANT_OFFSET;
 }
 
+ScanPA::FocalDistance::FocalDistance(ScanPA* scan, const QString& name)
+    : LeafInput(scan, name, TType(30), true)
+{
+    param::Transaction guard;
+    addDependency(&scan->focalisation);
+}
+
+ScanPA::FocalDistance::~FocalDistance() = default;
+
 ScanPA::ScanPA(param::Param* parent, const QString& name)
     : Scan(parent, name, true)
     , focalisation(this, QStringLiteral("focalisation"))
+    , focalDistance(this, QStringLiteral("focalDistance"))
 {
     param::Transaction guard;
+    wedgeAngleWizard = new wizard::wedgeAngle::common::Params(this, QStringLiteral("wedgeAngleWizard"));
     focalisation.setValue(focalisation.defaultValue());
+    focalLawList.addInput(&focalisation);
+    focalLawList.addInput(&focalDistance);
 }
 
-ScanPA::~ScanPA() = default;
+ScanPA::~ScanPA()
+{
+    delete wedgeAngleWizard;
+}
 
 bool ScanPA::focalisationIs(Mode::E mode) const
 {
@@ -71,32 +86,6 @@ bool ScanPA::isConstantOffsetFocalisation() const
 bool ScanPA::isNaturalFocalisation() const
 {
     return focalisationIs(Mode::NATURAL);
-}
-
-SScan::SScan(param::Param* parent, const QString& name)
-    : ScanPA(parent, name)
-{}
-
-SScan::~SScan() = default;
-
-int SScan::classType() const
-{
-    return 0;
-}
-
-LScan::LScan(param::Param* parent, const QString& name)
-    : ScanPA(parent, name)
-{
-    // Only now does the scan answer its kind, which its focal mode's default follows.
-    param::Transaction guard;
-    focalisation.setValue(focalisation.defaultValue());
-}
-
-LScan::~LScan() = default;
-
-int LScan::classType() const
-{
-    return 1;
 }
 
 } // namespace zor::config

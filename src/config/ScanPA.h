@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Scan.h"
+#include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/LeafInput.h"
 
 namespace zor::config {
@@ -29,6 +30,21 @@ public:
         ScanPA* m_scan;
     };
 
+    // The focal distance of the laws; shown for the focal modes that use it.
+    class FocalDistance : public param::LeafInput<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::FocalDistance, param::LeafInput<datatype::Length>)
+
+    public:
+        FocalDistance(ScanPA* scan, const QString& name);
+        ~FocalDistance() override;
+
+        TType defaultValue() const override { return TType(30); }
+        TType min() const override { return TType(2); }
+        TType max() const override { return TType(1000); }
+        TType step() const override { return TType(0.5); }
+    };
+
     ScanPA(param::Param* parent, const QString& name);
     ~ScanPA() override;
 
@@ -39,6 +55,8 @@ public:
     bool isNaturalFocalisation() const override;
 
     Focalisation focalisation;
+    FocalDistance focalDistance;
+    wizard::wedgeAngle::common::Params* wedgeAngleWizard = nullptr;
 
 private:
     bool focalisationIs(enums::Scan::Focalisation::E mode) const;

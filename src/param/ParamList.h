@@ -85,6 +85,8 @@ public:
 protected:
     // For typed lists, whose first items can only be made once the object has its final class.
     void setMinQty(unsigned qty) { m_minQty = qty; }
+    // For lists whose bound follows other settings.
+    void setMaxQty(unsigned qty) { m_maxQty = qty; }
 
 private:
     QString quantityText(unsigned count) const;

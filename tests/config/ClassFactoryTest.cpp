@@ -1,7 +1,9 @@
 #include "config/ConfigEnvironment.h"
 
+#include "config/Config.h"
 #include "config/Probe.h"
 #include "config/Scan.h"
+#include "config/ScanList.h"
 #include "config/Wedge.h"
 #include "config/Weld.h"
 #include "param/FactoryT.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace zor::config;
 using zor::param::Factory;
@@ -28,11 +31,16 @@ namespace {
 // Creates one object by class name and answers its type name.
 QString madeBy(Factory& factory, const QString& className)
 {
+    // A scan is made in a configuration's scan list.
+    std::optional<zor::config::test::OpenFile> open;
+    if (&factory == &FactoryT<Scan>::instance())
+        open.emplace(QStringLiteral("madeFile"), QStringLiteral("arvixplus"));
     Transaction guard;
     auto root = std::make_unique<Param>(nullptr, QStringLiteral("root"));
-    Param* made = factory.newInstance(root.get(), QStringLiteral("made"), className);
+    Param* parent = open ? static_cast<Param*>(&open->file->config().scans()) : root.get();
+    Param* made = factory.newInstance(parent, QStringLiteral("made"), className);
     EXPECT_EQ(made->objectName(), QStringLiteral("made"));
-    EXPECT_EQ(made->parentParam(), root.get());
+    EXPECT_EQ(made->parentParam(), parent);
     return made->typeName();
 }
 
@@ -87,10 +95,12 @@ TEST(ClassFactoryTest, registriesAreNamedAfterTheirFamily)
 
 TEST(ClassFactoryTest, olderClassNamesLoadAsTheirClassAndSaveUnderItsOwnName)
 {
+    // A scan lives in a configuration, whose inspection gives it its pulser voltage.
+    const zor::config::test::OpenFile open(QStringLiteral("factoryFile"), QStringLiteral("arvixplus"));
     Transaction guard;
     auto root = std::make_unique<Param>(nullptr, QStringLiteral("root"));
     auto* probes = new zor::param::ParamListT<Probe>(root.get(), QStringLiteral("probes"));
-    auto* scans = new zor::param::ParamListT<Scan>(root.get(), QStringLiteral("scans"));
+    zor::param::ParamListT<Scan>* scans = &open.file->config().scans();
     ParamDoc probeDoc;
     probeDoc.fromByteArray("<probes><square class=\"config::ProbeMonoSquare\" ver=\"4\"/>"
                            "<round class=\"config::ProbeMonoRound\" ver=\"4\"><wedge>"

@@ -108,7 +108,8 @@ TEST(ConfigInitTest, beforeInitOnlyTheWeldRegistryMakesItsOwnClass)
 TEST(ConfigInitTest, initRegistersTheFamiliesAndTheProfilesOnce)
 {
     initOnce();
-    EXPECT_TRUE(makes(FactoryT<Scan>::instance(), QStringLiteral("config::Conventional")));
+    // A scan is only made inside a configuration: its class is registered.
+    EXPECT_NE(FactoryT<Scan>::instance().creator(QStringLiteral("config::Conventional")), nullptr);
     EXPECT_TRUE(makes(FactoryT<Wedge>::instance(), QStringLiteral("config::Wedge")));
     EXPECT_TRUE(makes(FactoryT<Weld>::instance(), QStringLiteral("config::WeldCustomUJ")));
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/products/arvixplus.ini")));

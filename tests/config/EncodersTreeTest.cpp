@@ -344,7 +344,8 @@ TEST(EncodersRoundTripTest, everySettingComesBackThroughParameterXml)
     // Computed and run-time leaves are not stored.
     EXPECT_FALSE(saved.contains("<frameQty"));
     EXPECT_FALSE(saved.contains("<inCalibration"));
-    EXPECT_FALSE(saved.contains("<stop"));
+    // The scans' "stopPath" and "stopAngleUser" are stored; the encoder's "stop" is not.
+    EXPECT_FALSE(saved.contains("<stop ") || saved.contains("<stop>") || saved.contains("<stop/>"));
 }
 
 TEST(EncodersRoundTripTest, timedRecordingOfATimeBasedSetupComesBack)

@@ -230,13 +230,22 @@ TEST(ParamShapeTest, registeredClassesAreCreatedUnderTheirTypeName)
         {zor::param::FactoryT<Weld>::instance(), "config::WeldCustomUJ"},
     };
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    int made = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Transaction guard;
         auto scratch = std::make_unique<Param>(nullptr, QStringLiteral("scratch"));
         ASSERT_NE(c.factory.creator(QLatin1String(c.name)), nullptr);
-        Param* made = c.factory.newInstance(scratch.get(), QStringLiteral("made"), QLatin1String(c.name));
-        EXPECT_EQ(made->typeName(), QLatin1String(c.name));
+        // A scan reads its configuration while it is built, so it is made in the file's scan list.
+        const bool scan = &c.factory == &zor::param::FactoryT<Scan>::instance();
+        ScanList& scans = open.file->config().scans();
+        if (scan)
+            scans.beginModifyChildren();
+        Param* object = c.factory.newInstance(scan ? static_cast<Param*>(&scans) : scratch.get(),
+                                              QStringLiteral("made%1").arg(++made), QLatin1String(c.name));
+        if (scan)
+            scans.endModifyChildren();
+        EXPECT_EQ(object->typeName(), QLatin1String(c.name));
     }
 }
 
@@ -310,6 +319,9 @@ TEST(ParamShapeTest, textsAndHelpPagesAreTranslatedInTheClassContext)
     const QMultiHash<QString, QString> contextExceptions{
         {QStringLiteral("config::Probe::UserType"), QStringLiteral("Parameter::Type")},
         {QStringLiteral("config::Wedge::CutAngleInput"), QStringLiteral("Parameter::CutAngle")},
+        // A scan's velocity is named as the part's velocity it follows.
+        {QStringLiteral("config::Scan::Velocity"), QStringLiteral("Parameter::LongWaveVelocity")},
+        {QStringLiteral("config::Scan::Velocity"), QStringLiteral("Parameter::ShearWaveVelocity")},
         // A probe is named by the text of its "name" child.
         {QStringLiteral("config::Probe1d"), QStringLiteral("Parameter::Name")},
         {QStringLiteral("config::Probe2d"), QStringLiteral("Parameter::Name")},

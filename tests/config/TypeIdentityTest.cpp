@@ -1,6 +1,7 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/Config.h"
+#include "config/File.h"
 #include "config/Conventional.h"
 #include "config/FullAperturePrAvailable.h"
 #include "config/LScan.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace zor::config;
 using zor::param::Param;
@@ -52,9 +54,21 @@ struct Identity
 template <class T>
 Identity identityOf()
 {
+    // A scan lives in a configuration's scan list.
+    std::optional<zor::config::test::OpenFile> open;
+    if constexpr (std::is_base_of_v<Scan, T>)
+        open.emplace(QStringLiteral("identityFile"), QStringLiteral("arvixplus"));
     Transaction guard;
     auto root = std::make_unique<Param>(nullptr, QStringLiteral("root"));
-    auto* object = new T(root.get(), QStringLiteral("object"));
+    Param* parent = root.get();
+    if constexpr (std::is_base_of_v<Scan, T>) {
+        parent = &open->file->config().scans();
+        // A direct change of the list is bracketed, so that the list tells its dependents of it.
+        open->file->config().scans().beginModifyChildren();
+    }
+    auto* object = new T(parent, QStringLiteral("object"));
+    if constexpr (std::is_base_of_v<Scan, T>)
+        open->file->config().scans().endModifyChildren();
     int kind = -1;
     if constexpr (std::is_base_of_v<zor::param::PolymorphicParamGroup<WeldTypeValue>, T> ||
                   std::is_base_of_v<zor::param::PolymorphicParamGroup<ProbeClassValue>, T> ||
@@ -214,11 +228,14 @@ TEST(TypeIdentityTest, onlyArrayProbesCountAsPhasedArray)
 
 TEST(TypeIdentityTest, monoElementScansAnswerNoToEveryFocalisation)
 {
+    const zor::config::test::OpenFile open(QStringLiteral("focalisationFile"), QStringLiteral("arvixplus"));
     Transaction guard;
-    auto root = std::make_unique<Param>(nullptr, QStringLiteral("root"));
-    const Scan* scans[] = {new ScanMono(root.get(), QStringLiteral("mono")),
-                           new Conventional(root.get(), QStringLiteral("conventional")),
-                           new TOFD(root.get(), QStringLiteral("tofd"))};
+    ScanList* list = &open.file->config().scans();
+    list->beginModifyChildren();
+    const Scan* scans[] = {new ScanMono(list, QStringLiteral("mono")),
+                           new Conventional(list, QStringLiteral("conventional")),
+                           new TOFD(list, QStringLiteral("tofd"))};
+    list->endModifyChildren();
     for (const Scan* scan : scans) {
         EXPECT_FALSE(scan->isConstantResolutionFocalisation());
         EXPECT_FALSE(scan->isConstantPathFocalisation());
@@ -227,8 +244,10 @@ TEST(TypeIdentityTest, monoElementScansAnswerNoToEveryFocalisation)
         EXPECT_FALSE(scan->isNaturalFocalisation());
         EXPECT_FALSE(scan->isPA());
     }
-    auto* sectorial = new SScan(root.get(), QStringLiteral("sectorial"));
-    auto* linear = new LScan(root.get(), QStringLiteral("linear"));
+    list->beginModifyChildren();
+    auto* sectorial = new SScan(list, QStringLiteral("sectorial"));
+    auto* linear = new LScan(list, QStringLiteral("linear"));
+    list->endModifyChildren();
     EXPECT_TRUE(sectorial->isConstantPathFocalisation());
     EXPECT_TRUE(linear->isConstantDepthFocalisation());
     EXPECT_FALSE(linear->isConstantPathFocalisation());

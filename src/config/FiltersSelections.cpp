@@ -1,0 +1,7 @@
+#include "config/FiltersSelections.h"
+
+namespace zor::config {
+
+FiltersSelections::~FiltersSelections() = default;
+
+} // namespace zor::config

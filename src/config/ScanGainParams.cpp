@@ -1,0 +1,241 @@
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/Inspection.h"
+#include "config/Part.h"
+#include "config/Prefs.h"
+#include "config/Scan.h"
+#include "math/NumericUtilities.h"
+#include "param/Transaction.h"
+
+#include <limits>
+
+namespace zor::config {
+
+namespace {
+
+constexpr double largest = std::numeric_limits<double>::max();
+
+} // namespace
+
+Scan::GainRef::GainRef(Scan* scan, const QString& name)
+    : LeafInput(scan, name, TType(10))
+{}
+
+Scan::GainRef::~GainRef() = default;
+
+Scan::GainRef::TType Scan::GainRef::max() const
+{
+    param::Transaction guard;
+    try {
+        auto* scan = static_cast<Scan*>(const_cast<GainRef*>(this)->parentParam());
+        device::UT* ut = Inspection::selectedDevice(scan);
+        if (ut)
+            return (scan->isPA() ? ut->pa : ut->ut)->gainMax->get();
+    } catch (const std::exception&) {
+    }
+    return TType(largest);
+}
+
+Scan::Gain::Gain(Scan* scan, const QString& name)
+    : Child(scan, name, TType(10))
+{
+    param::Transaction guard;
+    addDependency(&scan->gainRef);
+    addDependency(scan);
+}
+
+Scan::Gain::~Gain() = default;
+
+void Scan::Gain::notifyDependencyAffected(const Param* dependency)
+{
+    if (dependency == scan() && !m_referenceName.isEmpty())
+        return;
+    Child::notifyDependencyAffected(dependency);
+}
+
+Scan::Gain::TType Scan::Gain::max() const
+{
+    return scan()->gainRef.max();
+}
+
+Scan::GainOffset::GainOffset(Scan* scan, const QString& name)
+    : Child(scan, name)
+{
+    param::Transaction guard;
+    addInput(&scan->gainRef);
+    addInput(&scan->gain);
+}
+
+Scan::GainOffset::~GainOffset() = default;
+
+bool Scan::GainOffset::recalculate() const
+{
+    storedValue() = TType(scan()->gain.get().value() - scan()->gainRef.get().value());
+    return true;
+}
+
+Scan::SoftwareGain::SoftwareGain(Scan* scan, const QString& name)
+    : Child(scan, name, TType(0))
+{
+    param::Transaction guard;
+    try {
+        addDependency(&Config::configOf(scan)->analysis());
+    } catch (const Config::NotOnConfigException&) {
+    }
+}
+
+Scan::SoftwareGain::~SoftwareGain() = default;
+
+bool Scan::SoftwareGain::isEnabled(const Param* child) const
+{
+    // Always enabled, so that its stored form does not depend on whether the file was saved while analysing: a
+    // reloaded data file saves as it was read. Leaving the analysis resets it.
+    return Child::isEnabled(child);
+}
+
+void Scan::SoftwareGain::notifyDependencyAffected(const Param* dependency)
+{
+    if (dependency && dependency->objectName() == QLatin1String("analysis")) {
+        param::Transaction guard;
+        try {
+            if (!bool(Config::configOf(scan())->analysis().get()))
+                setValue(defaultValue());
+        } catch (const Config::NotOnConfigException&) {
+        }
+    }
+    Child::notifyDependencyAffected(dependency);
+}
+
+Scan::GainInfo::GainInfo(Scan* scan, const QString& name)
+    : Child(scan, name)
+{
+    param::Transaction guard;
+    addInput(&scan->gainRef);
+    addInput(&scan->gainOffset);
+    addInput(&scan->softwareGain);
+}
+
+Scan::GainInfo::~GainInfo() = default;
+
+bool Scan::GainInfo::recalculate() const
+{
+    double offset = scan()->gainOffset.get().value();
+    // A zero offset, however it was reached, reads "+0.0", never "+-0.0".
+    if (math::fuzzyCompare(offset, 0.0, 1e-9))
+        offset = 0.0;
+    const QString sign = offset >= 0 ? QStringLiteral("+") : QString();
+    const bool software = !math::fuzzyCompare(scan()->softwareGain.get().value(), 0.0, 1e-9);
+    storedValue() =
+        TType(QStringLiteral("%1%2(%3)%4")
+                  .arg(sign, QString::number(offset, 'f', 1), QString::number(scan()->gainRef.get().value(), 'f', 1),
+                       software ? QStringLiteral("S") : QString()));
+    return true;
+}
+
+Scan::RefAmplitude::RefAmplitude(Scan* scan, const QString& name)
+    : LeafInput(scan, name, TType(), true)
+{
+    param::Transaction guard;
+    setValue(TType(80));
+    if (auto* prefs = dynamic_cast<Prefs*>(param::Prefs::instance()))
+        addDependency(&prefs->aScanDisplayRange);
+}
+
+Scan::RefAmplitude::~RefAmplitude() = default;
+
+bool Scan::RefAmplitude::setValue(const TType& value)
+{
+    param::Transaction guard;
+    if (math::fuzzyCompare(get().value(), value.value(), 1e-9))
+        return false;
+    File::requestSessionSync(this);
+    return LeafInput::setValue(value);
+}
+
+Scan::RefAmplitude::TType Scan::RefAmplitude::max() const
+{
+    static constexpr double byRange[] = {100, 150, 200};
+    param::Transaction guard;
+    if (auto* prefs = dynamic_cast<Prefs*>(param::Prefs::instance())) {
+        const int range = int(prefs->aScanDisplayRange.get().value());
+        if (range >= 0 && range < 3)
+            return TType(byRange[range]);
+    }
+    return TType(byRange[0]);
+}
+
+Scan::Velocity::Velocity(Scan* scan, const QString& name)
+    : Child(scan, name, true)
+{
+    param::Transaction guard;
+    addInput(&scan->waveMode);
+    Part& part = Config::configOf(scan)->part();
+    addDependency(&part.longWaveVelocity);
+    addDependency(&part.shearWaveVelocity);
+}
+
+Scan::Velocity::~Velocity() = default;
+
+param::Param* Scan::Velocity::followedVelocity() const
+{
+    Part& part = Config::configOf(scan())->part();
+    if (int(scan()->waveMode.get().value()) == enums::WaveMode::SW_VELOCITY)
+        return &part.shearWaveVelocity;
+    return &part.longWaveVelocity;
+}
+
+bool Scan::Velocity::recalculate() const
+{
+    storedValue() = static_cast<param::LeafT<datatype::Velocity>*>(followedVelocity())->get();
+    return true;
+}
+
+void Scan::Velocity::notifyDependencyAffected(const Param* dependency)
+{
+    Part& part = Config::configOf(scan())->part();
+    const bool shear = int(scan()->waveMode.get().value()) == enums::WaveMode::SW_VELOCITY;
+    if ((dependency == &part.shearWaveVelocity && !shear) || (dependency == &part.longWaveVelocity && shear))
+        return;
+    if (dependency == &part.shearWaveVelocity || dependency == &part.longWaveVelocity) {
+        invalidate();
+        return;
+    }
+    Child::notifyDependencyAffected(dependency);
+}
+
+QString Scan::Velocity::uiNameShort() const
+{
+    param::Transaction guard;
+    auto* followed = static_cast<param::LeafT<datatype::Velocity>*>(followedVelocity());
+    if (const auto* ui = followed->uiLeaf())
+        return ui->uiNameShort();
+    return followed->uiNameShort();
+}
+
+Scan::TransferLoss::TransferLoss(Scan* scan, const QString& name)
+    : Child(scan, name, TType(0))
+{
+    param::Transaction guard;
+    addDependency(&scan->gain);
+    addDependency(&scan->dgsActive);
+}
+
+Scan::TransferLoss::~TransferLoss() = default;
+
+bool Scan::TransferLoss::isEnabled(const Param* child) const
+{
+    if (!child)
+        return bool(scan()->dgsActive.get());
+    return Child::isEnabled(child);
+}
+
+void Scan::TransferLoss::notifyDependencyAffected(const Param* dependency)
+{
+    if (dependency == &scan()->gain && !bool(scan()->dgsActive.get())) {
+        setValue(TType(0));
+        return;
+    }
+    Child::notifyDependencyAffected(dependency);
+}
+
+} // namespace zor::config

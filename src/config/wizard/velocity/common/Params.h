@@ -1,0 +1,31 @@
+#pragma once
+
+#include "config/CalibrationStatus.h"
+#include "param/Param.h"
+
+namespace zor::config::wizard::velocity::common {
+
+// The velocity calibration wizard's settings of a scan, with the status of that calibration.
+class Params : public param::Param
+{
+    ZOR_PARAM_TYPE_NAMES(wizard::velocity::common::Params, param::Param)
+
+public:
+    class CalStatus : public CalibrationStatus
+    {
+        ZOR_PARAM_TYPE_NAMES(wizard::velocity::common::Params::CalStatus, CalibrationStatus)
+
+    public:
+        using CalibrationStatus::CalibrationStatus;
+    };
+
+    Params(param::Param* scan, const QString& name)
+        : Param(scan, name)
+        , velocityCalibrationStatus(this, QStringLiteral("velocityCalibrationStatus"), false)
+    {}
+    ~Params() override = default;
+
+    CalStatus velocityCalibrationStatus;
+};
+
+} // namespace zor::config::wizard::velocity::common
