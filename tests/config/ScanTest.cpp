@@ -460,3 +460,28 @@ TEST_F(ScanTest, newScanOfEveryKindIsValidWithChecksOn)
     }
     setChecks(*open.file, false);
 }
+
+TEST_F(ScanTest, gainTextShowsTheOffsetFromTheReferenceAndTheSoftwareGain)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    const struct
+    {
+        double gain, software;
+        const char* text;
+    } cases[] = {{13, 0, "+3.0(10.0)"},
+                 {8, 0, "-2.0(10.0)"},
+                 {13, 2, "+3.0(10.0)S"},
+                 {10, 0, "+0.0(10.0)"},
+                 {10.0000000001, 0, "+0.0(10.0)"},
+                 {9.9999999999, 0, "+0.0(10.0)"}};
+    Transaction guard;
+    // The software gain is only set while analysing.
+    config.analysis().setValue(zor::BaseType<bool>(true));
+    for (const auto& c : cases) {
+        scan->gain.setValue(zor::datatype::Gain(c.gain));
+        scan->softwareGain.setValue(zor::datatype::Gain(c.software));
+        EXPECT_EQ(scan->gainInfo.get().value(), QLatin1String(c.text)) << c.gain << " " << c.software;
+    }
+    Transaction::cancel();
+}

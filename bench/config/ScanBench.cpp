@@ -1,0 +1,133 @@
+// A sectorial scan of a configuration: writing it as parameter XML beside reading that element back into the scan,
+// and a change of its kind to linear and back (each a replacement of the scan in its list).
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/FileList.h"
+#include "config/Prefs.h"
+#include "config/ProbeList.h"
+#include "config/Scan.h"
+#include "config/ScanList.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/ParamDoc.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDomElement>
+#include <QDomNodeList>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zor::config;
+using zor::param::ParamDoc;
+using zor::param::Transaction;
+
+namespace {
+
+File* g_file = nullptr;
+
+Config& config()
+{
+    return g_file->config();
+}
+
+Scan* firstScan()
+{
+    Transaction guard;
+    return config().scans()[0u];
+}
+
+void writeScan(benchmark::State& state)
+{
+    Scan* scan = firstScan();
+    for (auto _ : state) {
+        Transaction guard;
+        ParamDoc doc(scan, ParamDoc::normal);
+        benchmark::DoNotOptimize(doc.toByteArray().size());
+    }
+}
+BENCHMARK(writeScan)->Unit(benchmark::kMicrosecond);
+
+void readScan(benchmark::State& state)
+{
+    Scan* scan = firstScan();
+    QDomDocument document;
+    {
+        Transaction guard;
+        document = ParamDoc(&config(), ParamDoc::normal);
+    }
+    const QDomElement element =
+        document.elementsByTagName(QStringLiteral("scans")).at(0).toElement().firstChildElement();
+    if (element.isNull()) {
+        state.SkipWithError("no stored scan");
+        return;
+    }
+    for (auto _ : state) {
+        Transaction guard;
+        scan->fromElement(element);
+        guard.validateAndCommitOrCancel();
+    }
+}
+BENCHMARK(readScan)->Unit(benchmark::kMicrosecond);
+
+// From sectorial to linear and back: two replacements per round.
+void changeKind(benchmark::State& state)
+{
+    using UserType = zor::enums::Scan::UserType;
+    for (auto _ : state) {
+        for (const UserType::E kind : {UserType::LINEAR_PE, UserType::SECTORIAL_PE}) {
+            Transaction guard;
+            firstScan()->userType.setValue(ScanUserTypeValue(kind));
+            guard.validateAndCommitOrCancel();
+        }
+    }
+}
+BENCHMARK(changeKind)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    zor::hcl::init();
+    zor::param::System::create();
+    zor::param::Param* root = zor::param::System::instance();
+    zor::device::List::create(root, QStringLiteral("dev"));
+    FileList::createInstance(root, QStringLiteral("files"));
+    Prefs::createInstance(root, QStringLiteral("prefs"));
+    Config::Init();
+    {
+        Transaction guard;
+        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
+    }
+    {
+        Transaction guard;
+        config().probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d"));
+        config().scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan"));
+        if (!guard.validateAndCommitOrCancel())
+            return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    {
+        Transaction guard;
+        FileList::instance()->removeChild(g_file);
+    }
+    Config::DeInit();
+    zor::param::Prefs::destroy();
+    FileList::destroyInstance();
+    zor::device::List::destroy();
+    {
+        Transaction guard;
+        delete zor::param::System::instance();
+    }
+    zor::hcl::cleanup();
+    return 0;
+}
