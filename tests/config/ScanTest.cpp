@@ -485,3 +485,21 @@ TEST_F(ScanTest, gainTextShowsTheOffsetFromTheReferenceAndTheSoftwareGain)
     }
     Transaction::cancel();
 }
+
+TEST_F(ScanTest, cancelledChangeBringsTheInitialApertureBackAndSoftwareGainIsStoredOutsideAnalysis)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    using Index = decltype(scan->lastActiveElementTx)::TType;
+    {
+        Transaction guard;
+        scan->lastActiveElementTx.setValue(Index(7u));
+        Transaction::cancel();
+    }
+    Transaction guard;
+    EXPECT_EQ(scan->lastActiveElementTx.get().value(), 15u);
+    // Its stored form does not depend on the analysis, so a reloaded data file saves as it was read.
+    EXPECT_FALSE(bool(config.analysis().get()));
+    EXPECT_TRUE(scan->softwareGain.isEnabled());
+    EXPECT_TRUE(savedXml(config).contains("<softwareGain leafValue=\"0\""));
+}
