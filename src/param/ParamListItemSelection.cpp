@@ -327,7 +327,7 @@ ParamList::ItemSelection::ItemSelection(Param* parent, const QString& name, Para
 
 ParamList::ItemSelection::~ItemSelection()
 {
-    registry().unregisterSelection(this, m_targetList.isNull() ? nullptr : m_registeredList);
+    registry().unregisterSelection(this, registeredList());
 }
 
 void ParamList::ItemSelection::setTargetList(ParamList* list)
@@ -550,7 +550,7 @@ void ParamList::ItemSelection::subscribe(Param* watcher, const QList<QStringList
         return;
     if (watcher != this)
         watcher->addDependency(this);
-    registry().registerWatcher(this, m_targetList.data(), watcher, paths);
+    registry().registerWatcher(this, registeredList(), watcher, paths);
 }
 
 void ParamList::ItemSelection::subscribe(Param* watcher, const QStringList& paths)
@@ -564,13 +564,13 @@ void ParamList::ItemSelection::subscribe(Param* watcher, const QStringList& path
 void ParamList::ItemSelection::unsubscribePaths(Param* watcher, const QList<QStringList>& paths)
 {
     Transaction guard;
-    registry().unsubscribePaths(this, m_targetList.data(), watcher, paths);
+    registry().unsubscribePaths(this, registeredList(), watcher, paths);
 }
 
 void ParamList::ItemSelection::unsubscribe(Param* watcher)
 {
     Transaction guard;
-    registry().unsubscribe(this, m_targetList.data(), watcher);
+    registry().unsubscribe(this, registeredList(), watcher);
     if (watcher && watcher != this)
         watcher->removeDependency(this);
 }

@@ -62,6 +62,8 @@ public:
     virtual bool isSelectable(Param* item) const;
 
 private:
+    // The list as the registry knows it, never cast from a list that is being destroyed; null once it is gone.
+    ParamList* registeredList() const { return m_targetList.isNull() ? nullptr : m_registeredList; }
     // Whether the list has a child of that name (never throws).
     bool listHas(const QString& name) const;
     bool listIsEmpty() const;
