@@ -10,7 +10,9 @@
 #include "config/DACCurveList.h"
 #include "config/DGSCurveList.h"
 #include "config/FiltersSelections.h"
+#include "config/ParamTexts.h"
 #include "config/Probe.h"
+#include "config/ScanSamplingMath.h"
 #include "config/TCGCurveList.h"
 #include "config/wizard/tcg/common/Params.h"
 #include "config/wizard/velocity/common/Params.h"
@@ -43,6 +45,8 @@ struct ScanSetup;
 } // namespace zor::flc
 
 namespace zor::config {
+
+class Inspection;
 
 using ScanTypeValue = param::EnumValueOf<enums::Scan::Type>;
 using ScanUserTypeValue = param::EnumValueOf<enums::Scan::UserType>;
@@ -93,7 +97,16 @@ class Scan : public param::PolymorphicParamGroup<ScanTypeValue>
     ZOR_PARAM_TYPE_NAMES(Scan, param::PolymorphicParamGroup<ScanTypeValue>)
 
 public:
-    using Type = LeafType;
+    // The class selector: the generic type leaf with the scan's texts.
+    class Type : public LeafType
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::Type, LeafType)
+
+    public:
+        using LeafType::LeafType;
+        using LeafType::setValue;
+        ZOR_PARAM_TEXTS_DECLARE
+    };
 
 // A child class that only names its role and value type.
 #define ZOR_SCAN_CHILD(Name, Base)                                                                                     \
@@ -104,6 +117,18 @@ public:
                                                                                                                        \
     public:                                                                                                            \
         using BaseClass::BaseClass;                                                                                    \
+    };
+
+// A child class that names its role and value type and has texts of its own.
+#define ZOR_SCAN_TEXTS_CHILD(Name, Base)                                                                               \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        using BaseClass = Base;                                                                                        \
+        ZOR_PARAM_TYPE_NAMES(Scan::Name, BaseClass)                                                                    \
+                                                                                                                       \
+    public:                                                                                                            \
+        using BaseClass::BaseClass;                                                                                    \
+        ZOR_PARAM_TEXTS_DECLARE                                                                                        \
     };
 
     // A child that reaches its scan.
@@ -154,7 +179,7 @@ public:
         using LeafOutput::setValue;
     };
 
-    ZOR_SCAN_CHILD(PitchCatch, scanparams::BoolIn)
+    ZOR_SCAN_TEXTS_CHILD(PitchCatch, scanparams::BoolIn)
 
     // The scan type as the user chooses it: kind and pitch-catch together; writing another kind replaces the scan.
     class UserScanType : public Child<scanparams::Out<ScanUserTypeValue>>
@@ -171,6 +196,7 @@ public:
         int validate(QString& reason) const override;
         bool isInRange(const TType& value) const override;
         bool isUiEnabled() const override { return true; }
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // A selection of a probe of the configuration's probe list: array probes for a phased-array scan, mono-element
@@ -189,12 +215,16 @@ public:
         const bool m_phasedArray;
     };
 
+    // "Probe TX" in pitch-and-catch, else "Probe TX/RX".
     class ProbeNameTx : public ProbeNameAbstract
     {
         ZOR_PARAM_TYPE_NAMES(Scan::ProbeNameTx, ProbeNameAbstract)
 
     public:
-        using ProbeNameAbstract::ProbeNameAbstract;
+        ProbeNameTx(Scan* scan, const QString& name);
+        ~ProbeNameTx() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        QString uiNameMedium() const override;
     };
 
     class ProbeNameRx : public ProbeNameAbstract
@@ -203,6 +233,7 @@ public:
 
     public:
         using ProbeNameAbstract::ProbeNameAbstract;
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // -- Acquisition clock, wave mode, velocity
@@ -213,7 +244,20 @@ public:
     public:
         AcquisitionFreqSelect(Scan* scan, const QString& name);
         ~AcquisitionFreqSelect() override;
-        TType defaultValue() const override { return TType(enums::ClockFrequency::CLOCK_100_MHZ); }
+        ZOR_PARAM_TEXTS_DECLARE
+
+        // The clocks that the inspection's device offers for the scan's technology; without a device, all but
+        // 125 MHz.
+        sampling::ClockSet availableClocks() const;
+
+        TType defaultValue() const override;
+        bool isInRange(const TType& value) const override;
+        bool isUiEnabled() const override;
+        QDomElement toElement(param::ParamDoc& document) const override;
+
+    private:
+        Scan* m_scan;
+        Inspection* m_inspection;
     };
 
     // The digitising frequency of the selected clock.
@@ -225,6 +269,7 @@ public:
         AcquisitionFreq(Scan* scan, const QString& name);
         ~AcquisitionFreq() override;
         bool recalculate() const override;
+        int decimals() const override { return 1; }
     };
 
     ZOR_SCAN_CHILD(WaveMode, scanparams::In<WaveModeValue>)
@@ -240,12 +285,23 @@ public:
         bool recalculate() const override;
         void notifyDependencyAffected(const Param* dependency) override;
         QString uiNameShort() const override;
+        QString helpString() const override;
 
     private:
         Param* followedVelocity() const;
     };
 
-    ZOR_SCAN_CHILD(TravelMode, scanparams::EnumIn<enums::TravelMode>)
+    // Whether the window is shown as a path or a time, one way or out and back.
+    class TravelMode : public scanparams::EnumIn<enums::TravelMode>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::TravelMode, scanparams::EnumIn<enums::TravelMode>)
+
+    public:
+        TravelMode(Scan* scan, const QString& name);
+        ~TravelMode() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(enums::TravelMode::HALF_PATH); }
+    };
     ZOR_SCAN_CHILD(SignalRectification, scanparams::In<SignalRectificationValue>)
 
     // -- DAC
@@ -417,25 +473,40 @@ public:
     // -- Interface follower, window, sampling
     ZOR_SCAN_CHILD(IftActive, scanparams::BoolIn)
 
-    class StartPath : public scanparams::In<datatype::TravelLength>
+    // Where every beam starts recording, as a one-way path; a new scan starts at 0 although its default is 15.
+    class StartPath : public Child<scanparams::In<datatype::TravelLength>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::StartPath, scanparams::In<datatype::TravelLength>)
 
     public:
         StartPath(Scan* scan, const QString& name);
+        ~StartPath() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        bool isEnabled(const Param* child = nullptr) const override;
         TType defaultValue() const override { return TType(15); }
         TType min() const override { return TType(0); }
         TType max() const override { return TType(32000); }
+        TType step() const override { return TType(0.25); }
     };
 
-    class RangePath : public scanparams::In<datatype::TravelLength>
+    // The length of the window: at least the path travelled in one microsecond at the scan's velocity.
+    class RangePath : public Child<scanparams::In<datatype::TravelLength>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::RangePath, scanparams::In<datatype::TravelLength>)
 
     public:
         RangePath(Scan* scan, const QString& name);
-        TType defaultValue() const override { return TType(50); }
+        ~RangePath() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        TType defaultValue() const override { return TType(60); }
+        TType min() const override;
         TType max() const override { return TType(32000.1); }
+        TType step() const override { return TType(0.25); }
     };
 
     // The end of the acquisition window: start plus range.
@@ -445,9 +516,12 @@ public:
 
     public:
         StopPath(Scan* scan, const QString& name);
+        ~StopPath() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
         TType min() const override { return TType(0.1); }
         TType max() const override { return TType(32000.1); }
+        TType step() const override { return TType(0.25); }
     };
 
     ZOR_SCAN_CHILD(IftGateStart, scanparams::In<datatype::Lapse>)
@@ -455,38 +529,100 @@ public:
     ZOR_SCAN_CHILD(IftGateThreshold, scanparams::In<datatype::Amplitude>)
     ZOR_SCAN_CHILD(IftGateType, scanparams::Pending<scanparams::EnumOut<enums::Scan::IftGateType>>)
 
-    // Samples per beam: the theoretical count ("theoBucketsPerBeam") or the acquired one.
-    class BucketsPerBeam : public scanparams::Pending<scanparams::UIntOut>
+    // Samples per beam: the theoretical count ("theoBucketsPerBeam", without sub-sampling) or the stored one.
+    class BucketsPerBeam : public Child<scanparams::UIntOut>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::BucketsPerBeam, scanparams::UIntOut)
 
     public:
         BucketsPerBeam(Scan* scan, const QString& name, bool theoretical);
+        ~BucketsPerBeam() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        bool recalculate() const override;
         TType max() const override;
 
     private:
         const bool m_theoretical;
     };
 
-    ZOR_SCAN_CHILD(SubSamplingSelector, scanparams::EnumIn<enums::Scan::SubSampling>)
-    ZOR_SCAN_CHILD(SubSampling, scanparams::Pending<scanparams::UIntOut>)
+    // The sub-sampling choice, "Auto" by default; changing it re-synchronises the session.
+    class SubSamplingSelector : public Child<scanparams::EnumIn<enums::Scan::SubSampling>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SubSamplingSelector, scanparams::EnumIn<enums::Scan::SubSampling>)
+
+    public:
+        SubSamplingSelector(Scan* scan, const QString& name);
+        ~SubSamplingSelector() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        TType defaultValue() const override { return TType(enums::Scan::SubSampling::AUTO); }
+        unsigned elementVersion() const override { return 2; }
+        QString contentsString() const override;
+        ChoiceList enumValues(bool onlyInRange) const override;
+        void fromElement(const QDomElement& element) override;
+
+    private:
+        QString autoText() const;
+    };
+
+    // The ratio in use: the chosen one, or the automatic one with "Auto".
+    class SubSampling : public Child<scanparams::UIntOut>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SubSampling, scanparams::UIntOut)
+
+    public:
+        SubSampling(Scan* scan, const QString& name);
+        ~SubSampling() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        QString uiNameMedium() const override;
+        bool isShown() const override { return false; }
+        bool recalculate() const override;
+    };
     ZOR_SCAN_CHILD(TimeFlightOneBeamInWedgeMax, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
     ZOR_SCAN_CHILD(TimeFlightOneBeamInMaterial, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
     ZOR_SCAN_CHILD(TimeFlightOneBeamInAcquisition, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
     ZOR_SCAN_CHILD(TimeFlightOneBeamMax, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
 
-    class Translate : public scanparams::In<datatype::Length>
+    // The shift of the reference plane of the beam deflection.
+    class Translate : public Child<scanparams::In<datatype::Length>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::Translate, scanparams::In<datatype::Length>)
 
     public:
-        using LeafInput::LeafInput;
+        Translate(Scan* scan, const QString& name);
+        ~Translate() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        bool isShown() const override;
+        TType defaultValue() const override { return TType(0); }
         TType min() const override { return TType(-400); }
         TType max() const override { return TType(400); }
+        TType step() const override { return TType(0.1); }
     };
 
-    ZOR_SCAN_CHILD(SamplesPerBeam, scanparams::Pending<scanparams::UIntOut>)
-    ZOR_SCAN_CHILD(SamplesPerMm, scanparams::Pending<scanparams::Out<datatype::SamplePerLength>>)
+    // The full-rate samples that one stored A-scan covers.
+    class SamplesPerBeam : public Child<scanparams::UIntOut>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SamplesPerBeam, scanparams::UIntOut)
+
+    public:
+        SamplesPerBeam(Scan* scan, const QString& name);
+        ~SamplesPerBeam() override;
+        bool recalculate() const override;
+    };
+
+    // Stored samples per millimetre of half path.
+    class SamplesPerMm : public Child<scanparams::Out<datatype::SamplePerLength>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SamplesPerMm, scanparams::Out<datatype::SamplePerLength>)
+
+    public:
+        SamplesPerMm(Scan* scan, const QString& name);
+        ~SamplesPerMm() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        bool recalculate() const override;
+        int decimals() const override { return 1; }
+    };
 
     // -- Elements
     class FirstActiveElementTx : public Child<scanparams::In<datatype::Index>>
@@ -754,6 +890,7 @@ public:
     ZOR_SCAN_CHILD(MaximumRelativeDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
 
 #undef ZOR_SCAN_CHILD
+#undef ZOR_SCAN_TEXTS_CHILD
 
     // A selector of one scan of a scan list, by a filter of scan kinds.
     class ItemSelection : public param::ParamListT<Scan>::ItemSelection
@@ -764,6 +901,7 @@ public:
         ItemSelection(param::Param* parent, const QString& name, param::ParamListT<Scan>* scans,
                       enums::Scan::TypeFilter::E filter);
         ~ItemSelection() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool acceptsItem(Scan* scan) const override;
         bool isSelectable(Scan* scan) const;
 

@@ -186,8 +186,16 @@ param::Param* Scan::Velocity::followedVelocity() const
 
 bool Scan::Velocity::recalculate() const
 {
-    storedValue() = static_cast<param::LeafT<datatype::Velocity>*>(followedVelocity())->get();
+    // A wave mode other than longitudinal or shear keeps the last velocity.
+    const int mode = int(scan()->waveMode.get().value());
+    if (mode == enums::WaveMode::LW_VELOCITY || mode == enums::WaveMode::SW_VELOCITY)
+        storedValue() = static_cast<param::LeafT<datatype::Velocity>*>(followedVelocity())->get();
     return true;
+}
+
+QString Scan::Velocity::helpString() const
+{
+    return QCoreApplication::translate("Parameter::Velocity", "The current material velocity used by this scan.");
 }
 
 void Scan::Velocity::notifyDependencyAffected(const Param* dependency)
