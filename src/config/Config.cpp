@@ -472,7 +472,7 @@ void Config::DeInit()
     {
         param::Transaction guard;
         param::System* root = param::System::instance();
-        auto* files = root ? dynamic_cast<param::ParamList*>(root->findChild(filesBranchName)) : nullptr;
+        auto* files = root ? dynamic_cast<param::ParamList*>(root->findChild(param::filesName)) : nullptr;
         while (files && !files->children().isEmpty())
             files->removeChild();
     }

@@ -1,7 +1,6 @@
 #include "config/ProductLimits.h"
 
 #include "config/Config.h"
-#include "config/ConfigConstants.h"
 #include "config/File.h"
 #include "config/ProbeList.h"
 #include "config/Products.h"
@@ -19,7 +18,7 @@ config::Config& configOfFile(const QString& fileId)
     param::System* root = param::System::instance();
     if (!root)
         throw param::ChildNotFoundException(QStringLiteral("no parameter root holds \"%1\"").arg(fileId));
-    param::Param* files = (*root)[config::filesBranchName];
+    param::Param* files = (*root)[param::filesName];
     auto* file = dynamic_cast<config::File*>((*files)[fileId]);
     if (!file)
         throw param::ChildNotFoundException(files->path() + QStringLiteral(" has no open file ") + fileId);
