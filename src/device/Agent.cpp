@@ -1,6 +1,7 @@
 #include "device/Agent.h"
 
 #include "device/AgentHcl.h"
+#include "device/AgentLocalStorage.h"
 
 #include <QTimerEvent>
 
@@ -37,7 +38,10 @@ void Agent::timerEvent(QTimerEvent* event)
 
 std::function<void(QObject*)>& Agent::creator()
 {
-    static std::function<void(QObject*)> create = [](QObject* parent) { new agent::Hcl(parent); };
+    static std::function<void(QObject*)> create = [](QObject* parent) {
+        new agent::Hcl(parent);
+        new agent::LocalStorage(parent);
+    };
     return create;
 }
 

@@ -23,6 +23,8 @@ public:
     {
         m_home = qgetenv("HOME");
         qputenv("HOME", m_homeDir.path().toLocal8Bit());
+        // The local device's internal storage is made under the data location.
+        qputenv("XDG_DATA_HOME", (m_homeDir.path() + QStringLiteral("/.local/share")).toLocal8Bit());
         hcl::init();
         param::System::create();
         param::Param* root = param::System::instance();

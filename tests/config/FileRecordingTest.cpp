@@ -30,13 +30,6 @@ namespace {
 class FileRecordingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Transaction guard;
-        internal.storage->mountPoint->setValue(zor::BaseType<QString>(medium.path()));
-        guard.validateAndCommitOrCancel();
-    }
-
     // A recording as the recorder's thread makes it: begin, frames, conclusion, close with flush.
     static void record(File& file, int frames)
     {
@@ -55,8 +48,8 @@ protected:
 
     static void touch(const QString& path) { QFile(path).open(QIODevice::WriteOnly); }
 
-    const ExtraStorage internal{QStringLiteral("Internal"), 1e12};
-    QTemporaryDir medium;
+    const InternalStorageAt internal;
+    const QTemporaryDir& medium = internal.folder;
     QTemporaryDir dir;
 };
 

@@ -109,14 +109,8 @@ TEST_F(FileStateTest, deletedConfigurationFileIsAdoptedUnderTheInternalStorage)
     first.file->storeState();
     ASSERT_TRUE(QFile::remove(path));
 
-    const ExtraStorage internal(QStringLiteral("Internal"), 1e12);
-    QTemporaryDir medium;
-    const QString mountPoint = medium.path();
-    {
-        Transaction guard;
-        internal.storage->mountPoint->setValue(zor::BaseType<QString>(mountPoint));
-        guard.validateAndCommitOrCancel();
-    }
+    const InternalStorageAt internal;
+    const QString mountPoint = internal.folder.path();
     const OpenFile second(QStringLiteral("second"), QString());
     second.file->restoreState();
     EXPECT_EQ(filePath(*second.file), mountPoint + QStringLiteral("/gone.zudav"));

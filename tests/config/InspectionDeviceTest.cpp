@@ -159,7 +159,6 @@ TEST(InspectionDeviceTest, emptyStoredSelectionsLoadTheDefaults)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
     Config& config = open.file->config();
-    const ExtraStorage internal(QStringLiteral("Internal"), 1e12);
     const ExtraStorage usb(QStringLiteral("usb"), 1e12);
     const ExtraUt offline(QStringLiteral("file_rec_001"), QStringLiteral("arvix1664"), Type::OFFLINE);
     ASSERT_TRUE(committed([&] {
@@ -183,7 +182,6 @@ TEST(InspectionDeviceTest, eachDocumentRoleWritesWhatItShould)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
     Config& config = open.file->config();
-    const ExtraStorage internal(QStringLiteral("Internal"), 1e12);
     const struct
     {
         ParamDoc::RoleE role;
@@ -206,7 +204,6 @@ TEST(InspectionRecordingTest, followsTheInternalStorageAndTakesAnyNameInAnalysis
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
     Config& config = open.file->config();
     const ExtraStorage usb(QStringLiteral("usb"), 1e12);
-    const ExtraStorage internal(QStringLiteral("Internal"), 1e12);
     EXPECT_TRUE(committed([&] { config.inspection().recordingDevice.setValue(QStringLiteral("usb")); }));
     setAnalysis(config, true);
     {
@@ -229,10 +226,11 @@ TEST(InspectionRecordingTest, recordingOnAFullMediumIsRefusedOtherChangesAreNot)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
     Config& config = open.file->config();
-    const ExtraStorage internal(QStringLiteral("Internal"), 1e12);
-    ASSERT_TRUE(committed([&] { config.inspection().recordingDevice.setValue(QStringLiteral("Internal")); }));
+    // A medium of the test: the internal one tells the disk's real free space.
+    const ExtraStorage usb(QStringLiteral("usb"), 1e12);
+    ASSERT_TRUE(committed([&] { config.inspection().recordingDevice.setValue(QStringLiteral("usb")); }));
     ASSERT_TRUE(setUserState(config, UserState::PAUSE));
-    ASSERT_TRUE(committed([&] { internal.storage->available->setValue(zor::datatype::DataSize(1e6)); }));
+    ASSERT_TRUE(committed([&] { usb.storage->available->setValue(zor::datatype::DataSize(1e6)); }));
     {
         Transaction guard;
         EXPECT_FALSE(config.inspection().recordingDeviceReady.get().value());
@@ -243,7 +241,7 @@ TEST(InspectionRecordingTest, recordingOnAFullMediumIsRefusedOtherChangesAreNot)
         << reason.toStdString();
     EXPECT_TRUE(committed([&] { config.inspection().operatorName.setValue(zor::BaseType<QString>("paused")); }));
 
-    ASSERT_TRUE(committed([&] { internal.storage->available->setValue(zor::datatype::DataSize(1e12)); }));
+    ASSERT_TRUE(committed([&] { usb.storage->available->setValue(zor::datatype::DataSize(1e12)); }));
     EXPECT_TRUE(setUserState(config, UserState::RECORD));
     EXPECT_TRUE(setUserState(config, UserState::STOP));
 }
@@ -251,6 +249,7 @@ TEST(InspectionRecordingTest, recordingOnAFullMediumIsRefusedOtherChangesAreNot)
 TEST(InspectionRecordingTest, withoutMediumItIsNotReadyAndStaysStale)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
+    const WithoutInternalStorage none;
     Transaction guard;
     const Inspection& inspection = open.file->config().inspection();
     EXPECT_FALSE(inspection.recordingDeviceReady.get().value());

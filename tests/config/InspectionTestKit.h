@@ -4,6 +4,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/File.h"
 #include "config/Inspection.h"
+#include "device/AgentLocalStorage.h"
 #include "device/Device.h"
 #include "device/List.h"
 #include "device/UT.h"
@@ -11,6 +12,7 @@
 #include "param/Transaction.h"
 
 #include <QString>
+#include <QTemporaryDir>
 
 #include <iostream>
 #include <sstream>
@@ -74,6 +76,60 @@ public:
     ExtraStorage& operator=(const ExtraStorage&) = delete;
 
     device::Storage* storage;
+};
+
+// Points the local device's own "Internal" medium at a temporary folder for the life of the object.
+class InternalStorageAt
+{
+public:
+    InternalStorageAt()
+    {
+        param::Transaction guard;
+        storage = device::List::localDevice()->storage->internal();
+        m_previous = storage->mountPoint->get().value();
+        storage->mountPoint->setValue(BaseType<QString>(folder.path()));
+        guard.validateAndCommitOrCancel();
+    }
+    ~InternalStorageAt()
+    {
+        param::Transaction guard;
+        storage->mountPoint->setValue(BaseType<QString>(m_previous));
+        guard.validateAndCommitOrCancel();
+    }
+    InternalStorageAt(const InternalStorageAt&) = delete;
+    InternalStorageAt& operator=(const InternalStorageAt&) = delete;
+
+    QTemporaryDir folder;
+    device::Storage* storage;
+
+private:
+    QString m_previous;
+};
+
+// Takes the local device's "Internal" medium away for the life of the object, then builds it again where it was.
+class WithoutInternalStorage
+{
+public:
+    WithoutInternalStorage()
+    {
+        param::Transaction guard;
+        device::Device::StorageList& list = *device::List::localDevice()->storage;
+        device::Storage* internal = list.internal();
+        m_folder = internal->mountPoint->get().value();
+        list.removeChild(internal);
+        guard.validateAndCommitOrCancel();
+    }
+    ~WithoutInternalStorage()
+    {
+        param::Transaction guard;
+        device::agent::LocalStorage::addInternal(m_folder);
+        guard.validateAndCommitOrCancel();
+    }
+    WithoutInternalStorage(const WithoutInternalStorage&) = delete;
+    WithoutInternalStorage& operator=(const WithoutInternalStorage&) = delete;
+
+private:
+    QString m_folder;
 };
 
 // Collects what the log writes to the error stream while it lives.

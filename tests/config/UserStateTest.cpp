@@ -68,8 +68,8 @@ protected:
         config.scans().addNamedChild(QStringLiteral("tofd"), QStringLiteral("config::TOFD"));
     }
 
-    // Recording needs a medium with room on it.
-    const ExtraStorage medium{QStringLiteral("Internal"), 1e12};
+    // Recording goes to the local device's own medium, on a folder of the test.
+    const InternalStorageAt medium;
     const OpenFile open;
     Config& config;
     Config::UserState& state;

@@ -23,8 +23,10 @@ TEST_F(DeviceManagerTest, agentsExistInTheManagerThreadWhenCreateReturns)
 {
     build();
     const QList<Agent*> agents = Agent::registry();
-    ASSERT_EQ(agents.size(), 1);
+    ASSERT_EQ(agents.size(), 2);
     EXPECT_EQ(agents.first()->objectName(), QStringLiteral("DeviceAgentHcl"));
+    EXPECT_EQ(agents.last()->objectName(), QStringLiteral("DeviceAgentLocalStorage"));
+    EXPECT_EQ(agents.last()->thread(), agents.first()->thread());
     QThread* manager = agents.first()->thread();
     EXPECT_NE(manager, QThread::currentThread());
     EXPECT_EQ(manager->objectName(), QStringLiteral("DeviceManager"));

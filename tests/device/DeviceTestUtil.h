@@ -12,16 +12,23 @@
 
 namespace zor::device::test {
 
-// Points the home folder (and so the user's hardware-profile folder) at a fresh temporary folder.
+// Points the home folder (and so the user's hardware-profile folder and data location) at a fresh temporary folder.
 class HomeFolder
 {
 public:
     HomeFolder()
         : m_previous(qgetenv("HOME"))
+        , m_previousData(qgetenv("XDG_DATA_HOME"))
     {
         qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_dir.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     }
-    ~HomeFolder() { qputenv("HOME", m_previous); }
+    ~HomeFolder()
+    {
+        qputenv("HOME", m_previous);
+        qputenv("XDG_DATA_HOME", m_previousData);
+    }
+    QString path() const { return m_dir.path(); }
     QString profileFolder() const
     {
         const QString folder = m_dir.path() + QStringLiteral("/hcl/hwprofiles");
@@ -32,6 +39,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QByteArray m_previous;
+    QByteArray m_previousData;
 };
 
 // The hardware control layer's devices and a "dev" branch under a root of its own.
