@@ -41,7 +41,8 @@ TEST(StartupRegistrationsTest, preferencesAddTheApplicationsSettingsAfterTheGene
         names << child->objectName();
     const int half = names.indexOf(QStringLiteral("halfSkip"));
     ASSERT_GT(half, names.indexOf(QStringLiteral("powerSaving")));
-    EXPECT_EQ(names.mid(half), (QStringList{"halfSkip", "nbBounceMax", "aScanDisplayRange"}));
+    EXPECT_EQ(names.mid(half), (QStringList{"halfSkip", "nbBounceMax", "analysisReplayFrameRate", "aScanDisplayRange",
+                                            "annotationPrefs"}));
     EXPECT_EQ(prefs->halfSkip.get(), 1u);
     EXPECT_EQ(prefs->nbBounceMax.get(), 30u);
     EXPECT_EQ(int(prefs->aScanDisplayRange.get().value()), 0);
