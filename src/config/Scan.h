@@ -211,6 +211,9 @@ public:
 
         bool acceptsItem(Probe* probe) const override;
 
+    protected:
+        Scan* scan() const { return static_cast<Scan*>(const_cast<ProbeNameAbstract*>(this)->parentParam()); }
+
     private:
         const bool m_phasedArray;
     };
@@ -225,15 +228,26 @@ public:
         ~ProbeNameTx() override;
         ZOR_PARAM_TEXTS_DECLARE
         QString uiNameMedium() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        int validate(QString& reason) const override;
+
+    private:
+        bool m_busy = false;
     };
 
+    // The receiving probe; without pitch-and-catch it is the transmitting one.
     class ProbeNameRx : public ProbeNameAbstract
     {
         ZOR_PARAM_TYPE_NAMES(Scan::ProbeNameRx, ProbeNameAbstract)
 
     public:
-        using ProbeNameAbstract::ProbeNameAbstract;
+        ProbeNameRx(Scan* scan, const QString& name);
+        ~ProbeNameRx() override;
         ZOR_PARAM_TEXTS_DECLARE
+        bool isEnabled(const Param* child = nullptr) const override;
+        bool isShown() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        int validate(QString& reason) const override;
     };
 
     // -- Acquisition clock, wave mode, velocity
@@ -632,6 +646,8 @@ public:
     public:
         FirstActiveElementTx(Scan* scan, const QString& name);
         ~FirstActiveElementTx() override;
+        // At most the side's last element.
+        TType max() const override;
     };
 
     class FirstActiveElementRx : public FirstActiveElementTx
@@ -641,6 +657,10 @@ public:
     public:
         FirstActiveElementRx(Scan* scan, const QString& name);
         ~FirstActiveElementRx() override;
+        TType max() const override;
+        bool isUiEnabled() const override;
+        // Without pitch-and-catch it copies the transmit side's first element.
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     // The last element of one side's aperture.
@@ -652,13 +672,23 @@ public:
         LastActiveElementId(Scan* scan, const QString& name, enums::Side::E side, ProbeNameAbstract* probe,
                             FirstActiveElementTx* first);
         ~LastActiveElementId() override;
+        using LeafInput::setValue;
 
-        TType defaultValue() const override { return TType(15u); }
+        bool setValue(const TType& value) override;
+        // The maximum: a last element at it keeps following it when the probe changes.
+        TType defaultValue() const override { return max(); }
+        TType min() const override { return m_first->get(); }
+        // No bound (4294967295) without a selected probe.
+        TType max() const override;
+        bool isUiEnabled() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
 
     private:
         const enums::Side::E m_side;
         ProbeNameAbstract* m_probe;
         FirstActiveElementTx* m_first;
+        bool m_followsMaximum = true;
+        bool m_busy = false;
     };
 
     // The number of elements one side's aperture spans.
@@ -667,24 +697,36 @@ public:
         ZOR_PARAM_TYPE_NAMES(Scan::NbElementsUsed, scanparams::UIntOut)
 
     public:
-        NbElementsUsed(Scan* scan, const QString& name, FirstActiveElementTx* first, FirstActiveElementTx* last);
+        NbElementsUsed(Scan* scan, const QString& name, FirstActiveElementTx* first, FirstActiveElementTx* last,
+                       bool transmit);
         ~NbElementsUsed() override;
         bool recalculate() const override;
         TType min() const override { return TType(1u); }
+        TType max() const override;
+        int validate(QString& reason) const override;
 
     private:
         FirstActiveElementTx* m_first;
         FirstActiveElementTx* m_last;
+        const bool m_transmit;
     };
 
-    class ActivatedElements : public scanparams::UIntIn
+    // The aperture a linear scan moves along its elements; the other kinds keep it at its maximum.
+    class ActivatedElements : public Child<scanparams::UIntIn>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::ActivatedElements, scanparams::UIntIn)
 
     public:
-        ActivatedElements(Scan* scan, const QString& name);
-        TType defaultValue() const override { return TType(16u); }
+        ActivatedElements(Scan* scan, const QString& name, bool phasedArray);
+        ~ActivatedElements() override;
+        using LeafInput::setValue;
+        // Re-synchronises the acquisition before a different value is stored.
+        bool setValue(const TType& value) override;
+        TType defaultValue() const override;
         TType min() const override { return TType(1u); }
+        TType max() const override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     // -- Focal laws and their by-products
@@ -937,6 +979,15 @@ public:
     bool isOnPipe() const;
     bool txProbeHasWedge() const;
     bool txProbeHasAngularWedge() const;
+
+    // Whether a probe is selected on each side; the probe selections ask them when they validate.
+    virtual bool validateProbeTx(QString& reason) const;
+    virtual bool validateProbeRx(QString& reason) const;
+
+    // The watcher follows these items of both selected probes.
+    void subscribeToProbes(param::Param* watcher, const QList<QStringList>& paths);
+    void updateProbeSubscription(param::Param* watcher, const QList<QStringList>& paths);
+    void unsubscribeFromProbes(param::Param* watcher);
 
     // The focalisation predicates: "Constant Resolution", "Constant Path", "Constant Depth", "Constant Offset",
     // "Natural".

@@ -546,67 +546,6 @@ bool Scan::SamplesPerMm::recalculate() const
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Elements
-
-Scan::FirstActiveElementTx::FirstActiveElementTx(Scan* scan, const QString& name)
-    : Child(scan, name, TType(0u), true)
-{}
-
-Scan::FirstActiveElementTx::~FirstActiveElementTx() = default;
-
-Scan::FirstActiveElementRx::FirstActiveElementRx(Scan* scan, const QString& name)
-    : FirstActiveElementTx(scan, name)
-{
-    param::Transaction guard;
-    addDependency(&scan->firstActiveElementTx);
-    addDependency(&scan->pitchCatch);
-}
-
-Scan::FirstActiveElementRx::~FirstActiveElementRx() = default;
-
-Scan::LastActiveElementId::LastActiveElementId(Scan* scan, const QString& name, enums::Side::E side,
-                                               ProbeNameAbstract* probe, FirstActiveElementTx* first)
-    : FirstActiveElementTx(scan, name)
-    , m_side(side)
-    , m_probe(probe)
-    , m_first(first)
-{
-    param::Transaction guard;
-    // The committed value too: a cancelled change brings the initial aperture back, not the base's 0.
-    storedValue() = defaultValue();
-    committedValue() = defaultValue();
-    addDependency(first);
-    addDependency(probe);
-}
-
-Scan::LastActiveElementId::~LastActiveElementId() = default;
-
-Scan::NbElementsUsed::NbElementsUsed(Scan* scan, const QString& name, FirstActiveElementTx* first,
-                                     FirstActiveElementTx* last)
-    : Child(scan, name)
-    , m_first(first)
-    , m_last(last)
-{
-    param::Transaction guard;
-    addInput(first);
-    addInput(last);
-}
-
-Scan::NbElementsUsed::~NbElementsUsed() = default;
-
-bool Scan::NbElementsUsed::recalculate() const
-{
-    const unsigned first = m_first->get().value();
-    const unsigned last = m_last->get().value();
-    storedValue() = TType(last >= first ? last - first + 1 : 0u);
-    return true;
-}
-
-Scan::ActivatedElements::ActivatedElements(Scan* scan, const QString& name)
-    : LeafInput(scan, name, TType(16u))
-{}
-
-// ---------------------------------------------------------------------------------------------------------------
 // Pulse rate
 
 Scan::MinPulsePeriod::MinPulsePeriod(Scan* scan, const QString& name)

@@ -492,13 +492,16 @@ TEST_F(ScanTest, cancelledChangeBringsTheInitialApertureBackAndSoftwareGainIsSto
     setUp(config, {"config::Probe1d"}, {"config::SScan"});
     Scan* scan = scanAt(config, 0);
     using Index = decltype(scan->lastActiveElementTx)::TType;
+    unsigned initial = 0;
     {
         Transaction guard;
-        scan->lastActiveElementTx.setValue(Index(7u));
+        initial = scan->lastActiveElementTx.get().value();
+        ASSERT_NE(initial, 0u);
+        scan->lastActiveElementTx.setValue(Index(0u));
         Transaction::cancel();
     }
     Transaction guard;
-    EXPECT_EQ(scan->lastActiveElementTx.get().value(), 15u);
+    EXPECT_EQ(scan->lastActiveElementTx.get().value(), initial);
     // Its stored form does not depend on the analysis, so a reloaded data file saves as it was read.
     EXPECT_FALSE(bool(config.analysis().get()));
     EXPECT_TRUE(scan->softwareGain.isEnabled());
