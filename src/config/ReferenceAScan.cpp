@@ -56,6 +56,19 @@ QByteArray boundedUncompress(const QByteArray& compressed, int maxBytes)
     return status == Z_STREAM_END ? out : QByteArray();
 }
 
+// Whether the text is bare Base64 of a compressed block whose length header gives that many samples.
+bool isPlainText(const QByteArray& base64, int samples)
+{
+    for (const char c : base64) {
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+              c == '='))
+            return false;
+    }
+    const QByteArray compressed = QByteArray::fromBase64(base64);
+    return compressed.size() > 4 &&
+           qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(compressed.constData())) == quint32(samples) * 2;
+}
+
 } // namespace
 
 ReferenceAScan::ReferenceAScan(param::Param* parent, const QString& name)
@@ -110,8 +123,18 @@ void ReferenceAScan::fromElement(const QDomElement& element)
     QVector<short> samples = get();
     if (version == 1)
         samples = decodeLegacySamples(element.attribute(QStringLiteral("values")).toLatin1());
-    else if (version == 2)
-        samples = decodeSamples(element.firstChild().nodeValue().toLatin1());
+    else if (version == 2) {
+        const QByteArray text = element.firstChild().nodeValue().toLatin1();
+        samples = decodeSamples(text);
+        // The stored text stands for these samples when it holds nothing beside them: the Base64 alphabet only
+        // and a length header that tells the truth.
+        if (!samples.isEmpty() && isPlainText(text, samples.size())) {
+            m_textSamples = samples;
+            m_text = text;
+        } else {
+            m_text.clear();
+        }
+    }
     setValue(samples);
     setUiName(element.attribute(QStringLiteral("uiNameShort")));
 }
@@ -123,7 +146,11 @@ QDomElement ReferenceAScan::toElement(param::ParamDoc& document) const
         return QDomElement();
     QDomElement element = Param::toElement(document);
     element.setAttribute(QStringLiteral("uiNameShort"), uiNameShort());
-    element.appendChild(document.createTextNode(QString::fromLatin1(encodeSamples(get()))));
+    if (m_text.isEmpty() || m_textSamples != get()) {
+        m_text = encodeSamples(get());
+        m_textSamples = get();
+    }
+    element.appendChild(document.createTextNode(QString::fromLatin1(m_text)));
     return element;
 }
 

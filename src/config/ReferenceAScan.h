@@ -29,6 +29,12 @@ public:
     QDomElement toElement(param::ParamDoc& document) const override;
     bool isStored() const override;
     unsigned elementVersion() const override;
+
+private:
+    // The text last written or read for these samples: saving and undo snapshots write the same samples many
+    // times, and compressing them is most of the cost. Used under the parameter lock only.
+    mutable QVector<short> m_textSamples;
+    mutable QByteArray m_text;
 };
 
 } // namespace zor::config

@@ -128,3 +128,38 @@ TEST(ReferenceAScanTest, fullListRefusesBeforeAddingWithItsQuantityText)
     }
     EXPECT_EQ(list.Param::children().size(), 100);
 }
+
+TEST(ReferenceAScanTest, writingKeepsTheStoredTextOnlyWhileItStandsForTheSamples)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Transaction guard;
+    auto* item = static_cast<ReferenceAScan*>(open.file->config().referencesAScansList().addNewItem());
+    const auto readAndWrite = [&](const QByteArray& text) {
+        QDomDocument doc;
+        doc.setContent(QStringLiteral("<r ver=\"2\">%1</r>").arg(QString::fromLatin1(text)));
+        item->fromElement(doc.documentElement());
+        ParamDoc document;
+        return item->toElement(document).text().toLatin1();
+    };
+    const QByteArray raw("\x01\x00\xFE\xFF\x2C\x01", 6);
+    const QByteArray own = qCompress(raw, 1).toBase64();
+    // Another writer's level decodes to the same samples: its text is written back as it came.
+    const QByteArray strongest = qCompress(raw, 9).toBase64();
+    const QByteArray none = qCompress(raw, 0).toBase64();
+    ASSERT_NE(none, own);
+    EXPECT_EQ(readAndWrite(none), none);
+    EXPECT_EQ(readAndWrite(strongest), strongest);
+    // Text beside the Base64 alphabet, and a length header that lies, are written anew.
+    EXPECT_EQ(readAndWrite(none.left(4) + "\n" + none.mid(4)), own);
+    QByteArray lying = qCompress(raw, 0);
+    lying[3] = char(8);
+    EXPECT_EQ(readAndWrite(lying.toBase64()), own);
+
+    // New samples are never written with the text of the old ones.
+    readAndWrite(none);
+    item->setValue(QVector<short>{7});
+    ParamDoc document;
+    EXPECT_EQ(item->toElement(document).text().toLatin1(), qCompress(QByteArray("\x07\x00", 2), 1).toBase64());
+    item->setValue(QVector<short>{1, -2, 300});
+    EXPECT_EQ(item->toElement(document).text().toLatin1(), own);
+}
