@@ -1,10 +1,21 @@
-#include "config/ScanStandIn.h"
+#include "config/ConfigEnvironment.h"
+#include "config/ProbeTestKit.h"
+#include "config/ScanTestKit.h"
 
+#include "config/Inspection.h"
+#include "config/Probe.h"
 #include "config/ScanPower.h"
+#include "device/List.h"
+#include "device/UT.h"
+#include "device/UtList.h"
 #include "param/ChildNotFoundException.h"
+#include "param/ParamDoc.h"
+#include "param/ParamListItemSelection.h"
 
 #include <gtest/gtest.h>
 
+using namespace zor::config;
+using namespace zor::config::test;
 using zor::param::Transaction;
 namespace datatype = zor::datatype;
 
@@ -13,32 +24,118 @@ namespace {
 const QString tooHigh = QStringLiteral(
     "Scan Power Requirement is too high (Tip: calculated using the Voltage, PRF and Pulse Width parameters)");
 
-class ScanPowerTest : public zor::config::test::ScanStandIn
+// Another emulator's description, known to the file's product by its hardware id, for the life of the object: the
+// inspection can select it beside the product's own device.
+class DeviceLike
 {
-protected:
-    ScanPower* build(zor::param::Param* owner, bool phasedArray)
+public:
+    DeviceLike(const QString& name, const QString& model, const QString& hwId)
     {
         Transaction guard;
-        return new ScanPower(owner, QStringLiteral("scanPower"), phasedArray);
+        zor::device::UtList& uts = *zor::device::List::localDevice()->ut;
+        zor::param::ParamDoc description;
+        description.fromByteArray(zor::param::ParamDoc(uts[model], zor::param::ParamDoc::extended).toByteArray(-1));
+        ut = static_cast<zor::device::UT*>(uts.addNamedChild(name));
+        description.applyTo(ut);
+        ut->hwId->setValue(zor::BaseType<QString>(hwId));
+        ut->type->setValue(zor::param::EnumValueOf<zor::enums::Device::Type>(zor::enums::Device::Type::EMULATOR));
+        // The device layer adds a description whole: its list tells of it once it is filled in.
+        uts.markAffected();
+        guard.validateAndCommitOrCancel();
+    }
+    ~DeviceLike()
+    {
+        Transaction guard;
+        zor::device::List::localDevice()->ut->removeChild(ut);
+        guard.validateAndCommitOrCancel();
+    }
+    DeviceLike(const DeviceLike&) = delete;
+    DeviceLike& operator=(const DeviceLike&) = delete;
+
+    zor::device::UT* ut;
+};
+
+// A file of the arvix1664 product (emu-arvix1664: "pa" and "ut" loads 50 ohm, "pa" supply 10 W) with a linear
+// array and a single-element probe, one sectorial scan on the array; tarnwing ("pa" 50 ohm and 3.2 W, "ut" 25 ohm
+// and 2.025 W) and arvixplus ("pa" 8 W) described under the product's hardware id. The phased-array scan is
+// linear: its activated elements are the user's choice, where a sectorial scan's follow its aperture.
+class ScanPowerTest : public ::testing::Test
+{
+protected:
+    ScanPowerTest()
+        : config(open.file->config())
+        , inspection(config.inspection())
+    {
+        setUp(config, {"config::Probe1d", "config::ProbeMono"}, {"config::LScan"});
+        Transaction guard;
+        scan = config.scans()[0u];
+        array = config.probes()[0u];
+        mono = config.probes()[1u];
+        setManualPrf(*scan, 1000);
+        guard.validateAndCommitOrCancel();
+    }
+
+    static void setManualPrf(Scan& s, double hertz)
+    {
+        Transaction guard;
+        s.prfControl.setValue(Scan::PRFControlValue(zor::enums::Scan::PRFControl::MANUAL));
+        s.manualPrf.setValue(datatype::Frequency(hertz));
+    }
+    // A conventional scan on the single-element probe, at 1000 Hz.
+    Scan* addConventional()
+    {
+        Transaction guard;
+        auto* s = static_cast<Scan*>(config.scans().addNamedChild(QStringLiteral("mono"), "config::Conventional"));
+        s->probeNameTx.setValue(mono->objectName());
+        setManualPrf(*s, 1000);
+        guard.validateAndCommitOrCancel();
+        return s;
     }
     // The refusal message, null when the value is accepted.
-    static QString refusal(const ScanPower* power)
+    static QString refusal(const ScanPower& power)
     {
         Transaction guard;
         QString reason(QLatin1String(""));
-        return power->validate(reason) == 0 ? reason : QString();
+        return power.validate(reason) == 0 ? reason : QString();
     }
-    void setInputs(unsigned count, double volts, double width, double hertz, zor::param::Param* owner = nullptr)
+    void setInputs(Scan& s, unsigned count, double volts, double width, double hertz)
     {
-        owner = owner ? owner : scan;
         Transaction guard;
-        elements(owner)->setValue(zor::BaseType<unsigned int>(count));
-        voltagePA->setValue(datatype::ElectricPotential(volts));
-        voltageMono->setValue(datatype::ElectricPotential(volts));
-        pulseWidth->setValue(datatype::Lapse(width));
-        prf(owner)->setValue(datatype::Frequency(hertz));
+        s.activatedElements.setValue(zor::BaseType<unsigned int>(count));
+        inspection.voltagePA.setValue(datatype::ElectricPotential(volts));
+        inspection.voltageMono.setValue(datatype::ElectricPotential(volts));
+        s.probeNameTx.item()->pulseWidth->setValue(datatype::Lapse(width));
+        setManualPrf(s, hertz);
     }
-    void select(const char* ut) { deviceSelection->setValue(QString::fromUtf8(ut)); }
+    // Selects the device with, as a user must, each scan's clock taken among the new device's clocks.
+    void selectInOpenTransaction(const QString& ut)
+    {
+        inspection.device.setValue(ut);
+        const ScanList& scans = config.scans();
+        for (Scan* s : scans.children())
+            s->acquisitionFreqSelect.setValue(s->acquisitionFreqSelect.defaultValue());
+    }
+    void select(const QString& ut)
+    {
+        Transaction guard;
+        selectInOpenTransaction(ut);
+    }
+    QString selected() const
+    {
+        Transaction guard;
+        return inspection.device.get().value();
+    }
+
+    const OpenFile open{QStringLiteral("file1"), QStringLiteral("arvix1664")};
+    Config& config;
+    Inspection& inspection;
+    const DeviceLike tarnwing{QStringLiteral("like-tarnwing"), QStringLiteral("emu-tarnwing"),
+                              QStringLiteral("arvix1664")};
+    const DeviceLike arvixplus{QStringLiteral("like-arvixplus"), QStringLiteral("emu-arvixplus"),
+                               QStringLiteral("arvix1664")};
+    Scan* scan = nullptr;
+    Probe* array = nullptr;
+    Probe* mono = nullptr;
 };
 
 } // namespace
@@ -49,17 +146,17 @@ TEST_F(ScanPowerTest, requirementIsElementsTimesVoltageSquaredOverLoadPerPulsePe
     {
         unsigned elements;
         double volts, width, hertz, watts;
-    } cases[] = {{16, 100, 0.1, 1000, 0.32},   {16, 100, 0.1, 20000, 6.4}, {16, 100, 0.5, 20000, 32},
-                 {1, 100, 0.1, 1000, 0.02},    {0, 100, 0.5, 20000, 0},    {16, 0, 0.5, 20000, 0},
-                 {64, 160, 0.2, 5000, 32.768}, {16, 100, 0.1, 0, 0}};
-    ScanPower* power = build(scan, true);
+    } cases[] = {{16, 100, 0.1, 1000, 0.32},  {16, 100, 0.1, 20000, 6.4}, {16, 100, 0.5, 20000, 32},
+                 {1, 100, 0.1, 1000, 0.02},   {0, 100, 0.5, 20000, 0},    {16, 0, 0.5, 20000, 0},
+                 {12, 160, 0.2, 5000, 6.144}, {16, 100, 0.1, 0, 0}};
+    ASSERT_EQ(selected(), QStringLiteral("emu-arvix1664"));
     // One open transaction: the refused values are read before anything is validated.
     Transaction guard;
     for (const auto& c : cases) {
-        setInputs(c.elements, c.volts, c.width, c.hertz);
-        EXPECT_NEAR(power->get().value(), c.watts, 1e-12 * (1 + c.watts))
+        setInputs(*scan, c.elements, c.volts, c.width, c.hertz);
+        EXPECT_NEAR(scan->scanPower.get().value(), c.watts, 1e-12 * (1 + c.watts))
             << c.elements << " x " << c.volts << " V, " << c.width << " us, " << c.hertz << " Hz";
-        EXPECT_FALSE(power->isDirty());
+        EXPECT_FALSE(scan->scanPower.isDirty());
     }
     Transaction::cancel();
 }
@@ -68,210 +165,247 @@ TEST_F(ScanPowerTest, tooMuchPowerIsRefusedWholeOnEveryDevice)
 {
     const struct
     {
-        const char* ut;
+        QString ut;
         double limit;
-    } devices[] = {{"emu-arvix1664", 10}, {"emu-tarnwing", 3.2}};
-    ScanPower* power = build(scan, true);
+    } devices[] = {{QStringLiteral("emu-arvix1664"), 10}, {QStringLiteral("like-tarnwing"), 3.2}};
+    setChecks(*open.file, true);
+    const ScanPower& power = scan->scanPower;
     for (const auto& d : devices) {
+        select(d.ut);
+        ASSERT_EQ(selected(), d.ut);
+        EXPECT_DOUBLE_EQ(power.max().value(), d.limit) << d.ut.toStdString();
+        setInputs(*scan, 16, 100, 0.1, 1000);
+        EXPECT_TRUE(refusal(power).isNull()) << d.ut.toStdString();
         {
             Transaction guard;
-            select(d.ut);
-        }
-        ASSERT_EQ(deviceSelection->get().value(), QString::fromUtf8(d.ut));
-        EXPECT_DOUBLE_EQ(power->max().value(), d.limit) << d.ut;
-        setInputs(16, 100, 0.1, 1000);
-        EXPECT_TRUE(refusal(power).isNull()) << d.ut;
-        {
-            Transaction guard;
-            pulseWidth->setValue(datatype::Lapse(0.5));
-            prf(scan)->setValue(datatype::Frequency(20000));
-            EXPECT_DOUBLE_EQ(power->get().value(), 32) << d.ut;
-            EXPECT_EQ(refusal(power), tooHigh) << d.ut;
+            // 16 x (150 V)^2 x 0.1 us x 20000 Hz / 50 ohm: 14.4 W.
+            inspection.voltagePA.setValue(datatype::ElectricPotential(150));
+            scan->manualPrf.setValue(datatype::Frequency(20000));
+            EXPECT_DOUBLE_EQ(power.get().value(), 14.4) << d.ut.toStdString();
+            EXPECT_EQ(refusal(power), tooHigh) << d.ut.toStdString();
             QString reason(QLatin1String(""));
             EXPECT_FALSE(Transaction::Validate(reason));
             EXPECT_TRUE(reason.contains(tooHigh)) << reason.toStdString();
         }
         // The refused transaction is rolled back whole.
-        EXPECT_DOUBLE_EQ(pulseWidth->get().value(), 0.1) << d.ut;
-        EXPECT_DOUBLE_EQ(prf(scan)->get().value(), 1000) << d.ut;
-        EXPECT_NEAR(power->get().value(), 0.32, 1e-12) << d.ut;
+        Transaction guard;
+        EXPECT_DOUBLE_EQ(inspection.voltagePA.get().value(), 100) << d.ut.toStdString();
+        EXPECT_DOUBLE_EQ(scan->manualPrf.get().value(), 1000) << d.ut.toStdString();
+        EXPECT_NEAR(power.get().value(), 0.32, 1e-12) << d.ut.toStdString();
     }
 }
 
 TEST_F(ScanPowerTest, refusalAppendsToTheCallersMessageOnlyWhenOneIsWanted)
 {
-    ScanPower* power = build(scan, true);
     Transaction guard;
-    setInputs(16, 100, 0.5, 20000);
+    setInputs(*scan, 16, 100, 0.5, 20000);
     QString reason(QStringLiteral("scan0: "));
-    EXPECT_EQ(power->validate(reason), 0);
+    EXPECT_EQ(scan->scanPower.validate(reason), 0);
     EXPECT_EQ(reason, QStringLiteral("scan0: ") + tooHigh);
     QString none;
-    EXPECT_EQ(power->validate(none), 0);
+    EXPECT_EQ(scan->scanPower.validate(none), 0);
     EXPECT_TRUE(none.isNull());
     Transaction::cancel();
 }
 
 TEST_F(ScanPowerTest, conventionalScanUsesTheSingleElementCircuitAndVoltage)
 {
+    select(QStringLiteral("like-tarnwing"));
+    Scan* conventional = addConventional();
+    setInputs(*scan, 1, 100, 0.1, 1000);
+    setInputs(*conventional, 1, 100, 0.1, 1000);
     {
         Transaction guard;
-        select("emu-tarnwing");
+        inspection.voltageMono.setValue(datatype::ElectricPotential(50));
     }
-    zor::param::Param* mono = addScan(QStringLiteral("scan1"));
-    ScanPower* pa = build(scan, true);
-    ScanPower* ut = build(mono, false);
-    setInputs(1, 100, 0.1, 1000, scan);
-    setInputs(1, 100, 0.1, 1000, mono);
-    {
-        Transaction guard;
-        voltageMono->setValue(datatype::ElectricPotential(50));
-    }
+    Transaction guard;
+    ASSERT_FALSE(conventional->scanPower.isPhasedArray());
     // tarnwing: "pa" load 50 ohm and 3.2 W, "ut" load 25 ohm and 2.025 W.
-    EXPECT_NEAR(pa->get().value(), 100.0 * 100 * 0.1 / (50 * 1000), 1e-15);
-    EXPECT_NEAR(ut->get().value(), 50.0 * 50 * 0.1 / (25 * 1000), 1e-15);
-    EXPECT_DOUBLE_EQ(pa->max().value(), 3.2);
-    EXPECT_DOUBLE_EQ(ut->max().value(), 2.025);
+    EXPECT_NEAR(scan->scanPower.get().value(), 100.0 * 100 * 0.1 / (50 * 1000), 1e-15);
+    EXPECT_NEAR(conventional->scanPower.get().value(), 50.0 * 50 * 0.1 / (25 * 1000), 1e-15);
+    EXPECT_DOUBLE_EQ(scan->scanPower.max().value(), 3.2);
+    EXPECT_DOUBLE_EQ(conventional->scanPower.max().value(), 2.025);
 }
 
 TEST_F(ScanPowerTest, followsEveryInputAtTheNextRead)
 {
-    zor::param::Param* mono = addScan(QStringLiteral("scan1"));
-    ScanPower* power = build(mono, false);
-    setInputs(16, 100, 0.1, 1000, mono);
-    EXPECT_NEAR(power->get().value(), 0.32, 1e-12);
-
-    const auto changed = [&](auto&& change, double watts, const char* what) {
-        const quint64 stamp = power->lastModified(false, false);
+    Scan* conventional = addConventional();
+    setInputs(*conventional, 1, 100, 0.1, 1000);
+    setInputs(*scan, 16, 100, 0.1, 1000);
+    const auto changed = [&](const ScanPower& power, auto&& change, double watts, const char* what) {
+        Transaction guard;
+        const quint64 stamp = power.lastModified(false, false);
         {
-            Transaction guard;
+            Transaction inner;
             change();
         }
-        EXPECT_GT(power->lastModified(false, false), stamp) << what;
-        EXPECT_NEAR(power->get().value(), watts, 1e-12) << what;
+        EXPECT_GT(power.lastModified(false, false), stamp) << what;
+        EXPECT_NEAR(power.get().value(), watts, 1e-12) << what;
     };
-    changed([&] { pulseWidth->setValue(datatype::Lapse(0.2)); }, 0.64, "pulse width");
-    changed([&] { prf(mono)->setValue(datatype::Frequency(2000)); }, 1.28, "PRF");
-    changed([&] { voltageMono->setValue(datatype::ElectricPotential(50)); }, 0.32, "voltage");
-    changed([&] { elements(mono)->setValue(zor::BaseType<unsigned int>(4)); }, 0.08, "elements");
-    // arvix1664's "ut" load is 50 ohm, tarnwing's 25 ohm.
-    changed([&] { select("emu-tarnwing"); }, 0.16, "device");
-    changed([&] { addProbe(QStringLiteral("probe2"), 0.4); probeSelection(mono)->setValue(QStringLiteral("probe2")); },
-            0.32, "probe");
-    // The phased-array voltage is not this scan's.
-    const quint64 stamp = power->lastModified(false, false);
+    const ScanPower& power = conventional->scanPower;
     {
         Transaction guard;
-        voltagePA->setValue(datatype::ElectricPotential(10));
+        // A conventional scan pulses one element.
+        ASSERT_EQ(conventional->activatedElements.get().value(), 1u);
+        EXPECT_NEAR(power.get().value(), 0.02, 1e-12);
     }
-    EXPECT_EQ(power->lastModified(false, false), stamp);
+    changed(
+        power, [&] { mono->pulseWidth->setValue(datatype::Lapse(0.2)); }, 0.04, "pulse width");
+    changed(
+        power, [&] { conventional->manualPrf.setValue(datatype::Frequency(2000)); }, 0.08, "PRF");
+    changed(
+        power, [&] { inspection.voltageMono.setValue(datatype::ElectricPotential(50)); }, 0.02, "voltage");
+    // arvix1664's "ut" load is 50 ohm, tarnwing's 25 ohm.
+    changed(
+        power, [&] { selectInOpenTransaction(QStringLiteral("like-tarnwing")); }, 0.04, "device");
+    changed(
+        power,
+        [&] {
+            auto* other = static_cast<Probe*>(
+                config.probes().addNamedChild(QStringLiteral("mono2"), QStringLiteral("config::ProbeMono")));
+            other->pulseWidth->setValue(datatype::Lapse(0.4));
+            conventional->probeNameTx.setValue(QStringLiteral("mono2"));
+        },
+        0.08, "probe");
+    changed(
+        scan->scanPower, [&] { scan->activatedElements.setValue(zor::BaseType<unsigned int>(4)); }, 0.08, "elements");
+    // The phased-array voltage is not the conventional scan's.
+    Transaction guard;
+    const quint64 stamp = power.lastModified(false, false);
+    {
+        Transaction inner;
+        inspection.voltagePA.setValue(datatype::ElectricPotential(10));
+    }
+    EXPECT_EQ(power.lastModified(false, false), stamp);
 }
 
 TEST_F(ScanPowerTest, withoutDeviceOrProbeIsZeroAcceptedAndRecalculatedAtEveryRead)
 {
-    ScanPower* power = build(scan, true);
-    setInputs(16, 100, 0.1, 1000);
-    EXPECT_NEAR(power->get().value(), 0.32, 1e-12);
-    {
+    const ScanPower& power = scan->scanPower;
+    setInputs(*scan, 16, 100, 0.1, 1000);
+    const auto read = [&] {
         Transaction guard;
-        select("");
-    }
-    EXPECT_EQ(power->get().value(), 0);
-    EXPECT_TRUE(power->isDirty());
-    EXPECT_EQ(power->max().value(), 0);
+        return power.get().value();
+    };
+    EXPECT_NEAR(read(), 0.32, 1e-12);
+    select(QString());
+    ASSERT_TRUE(selected().isEmpty());
+    EXPECT_EQ(read(), 0);
+    EXPECT_TRUE(power.isDirty());
+    EXPECT_EQ(power.max().value(), 0);
     EXPECT_TRUE(refusal(power).isNull());
     {
         Transaction guard;
-        select("emu-arvix1664");
-        probeSelection(scan)->setValue(QString());
+        inspection.device.setValue(QStringLiteral("emu-arvix1664"));
+        scan->probeNameTx.setValue(QString());
     }
-    EXPECT_EQ(power->get().value(), 0);
-    EXPECT_TRUE(power->isDirty());
-    EXPECT_DOUBLE_EQ(power->max().value(), 10);
+    EXPECT_EQ(read(), 0);
+    EXPECT_TRUE(power.isDirty());
+    EXPECT_DOUBLE_EQ(power.max().value(), 10);
     {
         Transaction guard;
-        probeSelection(scan)->setValue(QStringLiteral("probe1"));
+        scan->probeNameTx.setValue(array->objectName());
+        // Without a device the scan had one channel, and its activated elements came down to it.
+        scan->activatedElements.setValue(zor::BaseType<unsigned int>(16));
     }
-    EXPECT_NEAR(power->get().value(), 0.32, 1e-12);
-    EXPECT_FALSE(power->isDirty());
+    EXPECT_NEAR(read(), 0.32, 1e-12);
+    EXPECT_FALSE(power.isDirty());
 }
 
 TEST_F(ScanPowerTest, switchingToADeviceWithALowerLimitRevalidatesTheScanPower)
 {
-    ScanPower* power = build(scan, true);
-    // 18 x 100 V^2 x 0.5 us x 5000 Hz / (50 ohm x 10^6) = 9 W: within arvix1664's 10 W, above arvixplus's 8 W.
-    setInputs(18, 100, 0.5, 5000);
-    EXPECT_NEAR(power->get().value(), 9, 1e-12);
+    setChecks(*open.file, true);
+    const ScanPower& power = scan->scanPower;
+    // 16 x (150 V)^2 x 0.1 us x 12500 Hz / (50 ohm x 10^6) = 9 W: within arvix1664's 10 W, above arvixplus's 8 W.
+    setInputs(*scan, 16, 150, 0.1, 12500);
     {
         Transaction guard;
-        select("emu-arvixplus");
+        EXPECT_NEAR(power.get().value(), 9, 1e-12);
+    }
+    {
+        Transaction guard;
+        selectInOpenTransaction(QStringLiteral("like-arvixplus"));
         QString reason(QLatin1String(""));
         EXPECT_FALSE(Transaction::Validate(reason));
         EXPECT_TRUE(reason.contains(tooHigh)) << reason.toStdString();
     }
-    EXPECT_EQ(deviceSelection->get().value(), QStringLiteral("emu-arvix1664"));
+    EXPECT_EQ(selected(), QStringLiteral("emu-arvix1664"));
 
     {
         Transaction guard;
-        elements(scan)->setValue(zor::BaseType<unsigned int>(14));
+        scan->activatedElements.setValue(zor::BaseType<unsigned int>(14));
     }
-    {
-        Transaction guard;
-        select("emu-arvixplus");
-    }
-    EXPECT_EQ(deviceSelection->get().value(), QStringLiteral("emu-arvixplus"));
-    EXPECT_DOUBLE_EQ(power->max().value(), 8);
-    EXPECT_NEAR(power->get().value(), 7, 1e-12);
+    select(QStringLiteral("like-arvixplus"));
+    EXPECT_EQ(selected(), QStringLiteral("like-arvixplus"));
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(power.max().value(), 8);
+    EXPECT_NEAR(power.get().value(), 7.875, 1e-12);
 }
 
 TEST_F(ScanPowerTest, namesTextsAndUnit)
 {
-    ScanPower* power = build(scan, true);
-    EXPECT_EQ(power->typeName(), QStringLiteral("ScanPower"));
-    EXPECT_EQ(power->typePath(), QStringLiteral("[QObject][Param][param::Leaf][param::LeafT<datatype::Power>]"
-                                                "[param::LeafOutput<datatype::Power>][ChannelPower][ScanPower]"));
+    Transaction guard;
+    const ScanPower& power = scan->scanPower;
+    EXPECT_EQ(power.typeName(), QStringLiteral("ScanPower"));
+    EXPECT_EQ(power.typePath(), QStringLiteral("[QObject][Param][param::Leaf][param::LeafT<datatype::Power>]"
+                                               "[param::LeafOutput<datatype::Power>][ChannelPower][ScanPower]"));
     EXPECT_EQ(ChannelPower::staticTypeName(), QStringLiteral("ChannelPower"));
-    EXPECT_EQ(power->uiNameShort(), QStringLiteral("Scan Power Requirement"));
-    EXPECT_EQ(power->decimals(), 3);
-    EXPECT_EQ(power->min().value(), 0);
-    EXPECT_EQ(power->objectName(), QStringLiteral("scanPower"));
+    EXPECT_EQ(power.uiNameShort(), QStringLiteral("Scan Power Requirement"));
+    EXPECT_EQ(power.decimals(), 3);
+    EXPECT_EQ(power.min().value(), 0);
+    EXPECT_EQ(power.objectName(), QStringLiteral("scanPower"));
+    EXPECT_TRUE(power.isPhasedArray());
 }
 
-TEST_F(ScanPowerTest, aDeletedScanLeavesNothingSubscribed)
+TEST_F(ScanPowerTest, aRemovedScanLeavesNothingSubscribed)
 {
-    zor::param::Param* other = addScan(QStringLiteral("scan1"));
-    build(other, true);
+    const auto dependents = [&] {
+        Transaction guard;
+        return inspection.device.dependents().size();
+    };
+    const int before = dependents();
+    Scan* conventional = addConventional();
+    ASSERT_GT(dependents(), before);
     {
         Transaction guard;
-        delete other;
+        config.scans().removeChild(conventional);
     }
-    EXPECT_TRUE(deviceSelection->dependents().isEmpty());
-    // A device or probe change after the deletion reaches nobody (no use of the deleted output).
+    EXPECT_EQ(dependents(), before);
+    // A device or probe change after the removal reaches nobody (no use of the deleted output).
     {
         Transaction guard;
-        select("emu-tarnwing");
-        pulseWidth->setValue(datatype::Lapse(0.3));
+        inspection.device.setValue(QStringLiteral("like-tarnwing"));
+        mono->pulseWidth->setValue(datatype::Lapse(0.3));
     }
-    EXPECT_EQ(deviceSelection->get().value(), QStringLiteral("emu-tarnwing"));
+    EXPECT_EQ(selected(), QStringLiteral("like-tarnwing"));
 }
 
-TEST_F(ScanPowerTest, aScanWithoutItsInputsCannotBuildOne)
+TEST_F(ScanPowerTest, anOwnerWithoutItsInputsCannotBuildOne)
 {
     zor::param::Param* bare = nullptr;
     {
         Transaction guard;
-        bare = new zor::param::Param(scans, QStringLiteral("bare"));
-        new Leaf<datatype::Frequency>(bare, QStringLiteral("prf"), datatype::Frequency(1000));
-        auto* tx = new Selection(bare, QStringLiteral("probeNameTx"), probes, true);
-        tx->setValue(QStringLiteral("probe1"));
+        // A scan's inputs but no "activatedElements", in the configuration beside the scans.
+        bare = new zor::param::Param(&config, QStringLiteral("bare"));
+        new zor::param::LeafT<datatype::Frequency>(bare, QStringLiteral("prf"), datatype::Frequency(1000));
+        auto* tx =
+            new zor::param::ParamList::ItemSelection(bare, QStringLiteral("probeNameTx"), &config.probes(), true);
+        tx->setValue(array->objectName());
     }
-    // No "activatedElements": the half-built output is gone again and nothing follows it.
-    EXPECT_THROW(build(bare, true), zor::param::ChildNotFoundException);
-    EXPECT_EQ(bare->findChild(QStringLiteral("scanPower")), nullptr);
-    {
+    const auto build = [&] {
         Transaction guard;
-        select("emu-tarnwing");
-        pulseWidth->setValue(datatype::Lapse(0.3));
-    }
-    EXPECT_EQ(deviceSelection->get().value(), QStringLiteral("emu-tarnwing"));
+        return new ScanPower(bare, QStringLiteral("scanPower"), true);
+    };
+    const int dependents = [&] {
+        Transaction guard;
+        return inspection.device.dependents().size();
+    }();
+    // The half-built output is gone again and nothing follows it.
+    EXPECT_THROW(build(), zor::param::ChildNotFoundException);
+    Transaction guard;
+    EXPECT_EQ(bare->findChild(QStringLiteral("scanPower")), nullptr);
+    EXPECT_EQ(inspection.device.dependents().size(), dependents);
+    inspection.device.setValue(QStringLiteral("like-tarnwing"));
+    array->pulseWidth->setValue(datatype::Lapse(0.3));
+    delete bare;
 }
