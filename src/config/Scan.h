@@ -485,7 +485,22 @@ public:
     ZOR_SCAN_CHILD(Scaling, scanparams::BoolIn)
 
     // -- Interface follower, window, sampling
-    ZOR_SCAN_CHILD(IftActive, scanparams::BoolIn)
+    // The interface-follower switch: only conventional scans and linear pulse-echo scans may use it.
+    class IftActive : public Child<scanparams::BoolIn>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::IftActive, scanparams::BoolIn)
+
+    public:
+        IftActive(Scan* scan, const QString& name);
+        ~IftActive() override;
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+
+        // Whether the scan's kind and pitch-catch allow the follower.
+        bool isAllowed() const;
+    };
 
     // Where every beam starts recording, as a one-way path; a new scan starts at 0 although its default is 15.
     class StartPath : public Child<scanparams::In<datatype::TravelLength>>
@@ -538,10 +553,64 @@ public:
         TType step() const override { return TType(0.25); }
     };
 
-    ZOR_SCAN_CHILD(IftGateStart, scanparams::In<datatype::Lapse>)
-    ZOR_SCAN_CHILD(IftGateRange, scanparams::In<datatype::Lapse>)
-    ZOR_SCAN_CHILD(IftGateThreshold, scanparams::In<datatype::Amplitude>)
-    ZOR_SCAN_CHILD(IftGateType, scanparams::Pending<scanparams::EnumOut<enums::Scan::IftGateType>>)
+    // A setting of the interface-follower gate, which applies only while the follower is on.
+    template <class Base>
+    class IftGateChild : public Child<Base>
+    {
+    public:
+        using Child<Base>::Child;
+        bool isEnabled(const param::Param* child = nullptr) const override
+        {
+            if (!child && !bool(this->scan()->iftActive.get()))
+                return false;
+            return Child<Base>::isEnabled(child);
+        }
+    };
+
+    class IftGateStart : public IftGateChild<scanparams::In<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::IftGateStart, scanparams::In<datatype::Lapse>)
+
+    public:
+        IftGateStart(Scan* scan, const QString& name);
+        ~IftGateStart() override;
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(1.7976931348623157e308); }
+    };
+
+    class IftGateRange : public IftGateChild<scanparams::In<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::IftGateRange, scanparams::In<datatype::Lapse>)
+
+    public:
+        IftGateRange(Scan* scan, const QString& name);
+        ~IftGateRange() override;
+        TType min() const override { return TType(0.01); }
+        TType max() const override { return TType(1.7976931348623157e308); }
+    };
+
+    // The gate's threshold; a bipolar signal (no rectification) may be gated below zero.
+    class IftGateThreshold : public IftGateChild<scanparams::In<datatype::Amplitude>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::IftGateThreshold, scanparams::In<datatype::Amplitude>)
+
+    public:
+        IftGateThreshold(Scan* scan, const QString& name);
+        ~IftGateThreshold() override;
+        TType min() const override;
+        TType max() const override { return TType(200); }
+    };
+
+    // How the gate detects the interface echo, from the rectification and the threshold's sign.
+    class IftGateType : public IftGateChild<scanparams::EnumOut<enums::Scan::IftGateType>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::IftGateType, scanparams::EnumOut<enums::Scan::IftGateType>)
+
+    public:
+        IftGateType(Scan* scan, const QString& name);
+        ~IftGateType() override;
+        bool recalculate() const override;
+    };
 
     // Samples per beam: the theoretical count ("theoBucketsPerBeam", without sub-sampling) or the stored one.
     class BucketsPerBeam : public Child<scanparams::UIntOut>
