@@ -88,13 +88,14 @@ QVariant ConfigModel::traits(const param::Param* p, const Config* config) const
 
 QVariant ConfigModel::helpFile(const param::Param* p) const
 {
-    const QString file = p->property("helpFile").toString();
+    // The property "helpFile" reads this virtual; calling it spares the meta-object lookup on every painted row.
+    const QString file = p->helpFile();
     if (file.isEmpty())
         return QVariant();
     try {
         const File* owner = File::fileOf(p);
         const QVariant prefix = owner->config().productMap().get().value(QStringLiteral("documentationPrefix"));
-        return QStringLiteral("%1/%2").arg(prefix.toString(), file);
+        return QString(prefix.toString() + QLatin1Char('/') + file);
     } catch (const zor::Exception&) {
         // A parameter outside every open file, such as a preference, has no product documentation.
         return QVariant();
