@@ -1,4 +1,6 @@
-// libFuzzer target: stored preferences made of arbitrary bytes, loaded as the older file and as the settings value.
+// libFuzzer target: stored preferences made of arbitrary bytes, loaded as the older file and as the settings value,
+// into the parameter core's group and into the application's.
+#include "fuzz/AppPrefsInput.h"
 #include "fuzz/PrefsInput.h"
 
 #include <QCoreApplication>
@@ -32,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (const char* problem = zor::fuzz::prefsInput(data, size)) {
         std::fprintf(stderr, "preferences input: %s\n", problem);
+        std::abort();
+    }
+    if (const char* problem = zor::fuzz::appPrefsInput(data, size)) {
+        std::fprintf(stderr, "application preferences input: %s\n", problem);
         std::abort();
     }
     return 0;

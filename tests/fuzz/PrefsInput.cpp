@@ -93,8 +93,10 @@ public:
     datatype::Percent max() const override { return datatype::Percent(100.0); }
 };
 
-// A preferences group as the application builds it: with a brightness and, standing in for the subclass's further
-// preferences, a measured leaf that can be out of its limits and a group of further leaves.
+PrefsFactory currentFactory = nullptr;
+
+// A preferences group as the application builds it: with a brightness and either the factory's further preferences
+// or, standing in for them, a measured leaf that can be out of its limits and a group of further leaves.
 class PrefsScope
 {
 public:
@@ -104,6 +106,11 @@ public:
         root = new Param(nullptr, QStringLiteral("root"));
         device = new param::testkit::LocalDevice(root);
         backlight = new Backlight(device->backlight);
+        if (currentFactory) {
+            prefs = currentFactory(root, QStringLiteral("prefs"));
+            guard.validateAndCommitOrCancel();
+            return;
+        }
         prefs = new Prefs(root, QStringLiteral("prefs"));
         new param::LeafInput<datatype::Amplitude>(prefs, QStringLiteral("gain"), datatype::Amplitude(10.0));
         auto* display = new Param(prefs, QStringLiteral("display"));
@@ -147,18 +154,20 @@ void store(const QByteArray& bytes)
     settings.setValue(Prefs::settingsKey, bytes);
 }
 
-// A document the current code writes, with values other than the defaults.
+// A document the current code writes for the group under test, with values other than the defaults.
 const QByteArray& goodDocument()
 {
-    static const QByteArray doc = [] {
+    static QMap<PrefsFactory, QByteArray> docs;
+    auto found = docs.find(currentFactory);
+    if (found == docs.end()) {
         PrefsScope scope;
         Transaction guard;
         scope.prefs->language()->setValue(Prefs::Language::TType(enums::Prefs::Language::E(3)));
         scope.prefs->dateFormat()->setValue(Prefs::DateFormat::TType(enums::Prefs::DateFormat::E(2)));
         guard.validateAndCommitOrCancel();
-        return scope.document();
-    }();
-    return doc;
+        found = docs.insert(currentFactory, scope.document());
+    }
+    return *found;
 }
 
 QByteArray problemText;
@@ -261,6 +270,12 @@ const char* asSettings(const QByteArray& bytes, CountingPresenter& presenter)
 
 const char* prefsInput(const uint8_t* data, size_t size)
 {
+    return prefsInputWith(nullptr, data, size);
+}
+
+const char* prefsInputWith(PrefsFactory factory, const uint8_t* data, size_t size)
+{
+    currentFactory = factory;
     static const bool setUp = [] {
         qInstallMessageHandler(quiet);
         HLogger::setRunTimeLevel(HLogger::NoLogs);
