@@ -363,6 +363,17 @@ TEST(PrefsTreeTest, unitChangeRoundsTheCalibrationDistanceToTensOfMillimetresOrW
     ASSERT_TRUE(commit([&] { p.encoderCalibDistance->setValue(zor::datatype::Length(300.0)); }));
 }
 
+TEST(PrefsTreeTest, aDistanceEnteredInInchesIsKeptAsEntered)
+{
+    Prefs& p = appPrefs();
+    setUnits(p, 1);
+    ASSERT_TRUE(commit([&] { p.encoderCalibDistance->uiLeaf()->setValue(zor::datatype::Length(7.3)); }));
+    EXPECT_NEAR(calibDistance(p), 7.3 * 25.4, 1e-9);
+    setUnits(p, 0);
+    EXPECT_NEAR(calibDistance(p), 190.0, 1e-9);
+    ASSERT_TRUE(commit([&] { p.encoderCalibDistance->setValue(zor::datatype::Length(300.0)); }));
+}
+
 TEST(PrefsTreeTest, unitChangeRoundsADistanceBelowTheMinimumToo)
 {
     // 5 in lies below the 150 mm limit: rounded in the change's transaction, then refused with it.
