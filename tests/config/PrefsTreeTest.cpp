@@ -467,17 +467,29 @@ TEST(PrefsTreeTest, theWholeBranchRoundTripsThroughItsStoredDocument)
     EXPECT_EQ(documentOf(*copy.prefs), saved);
 }
 
-TEST(PrefsTreeTest, membersDieInReverseOrderOfConstruction)
+TEST(PrefsTreeTest, membersDieInReverseOrderOfConstructionEachAfterItsDisplayCompanion)
 {
     auto* scratch = new ScratchPrefs;
     QStringList order;
+    auto record = [&order](Param* p) {
+        QObject::connect(p, &QObject::destroyed, [&order, name = p->objectName()] { order << name; });
+    };
     {
         Transaction guard;
         for (Param* child : scratch->prefs->children())
-            QObject::connect(child, &QObject::destroyed, [&order, name = child->objectName()] { order << name; });
+            record(child);
+        record(scratch->prefs->encoderCalibDistance->uiLeaf());
+        record(scratch->prefs->analysisReplayFrameRate.uiLeaf());
     }
     const QStringList built = keysOf(*scratch->prefs);
     delete scratch;
-    QStringList reversed(built.crbegin(), built.crend());
-    EXPECT_EQ(order, reversed);
+    QStringList members = order;
+    members.removeAll(QStringLiteral("encoderCalibDistance_ui"));
+    members.removeAll(QStringLiteral("analysisReplayFrameRate_ui"));
+    EXPECT_EQ(members, QStringList(built.crbegin(), built.crend()));
+    for (const char* key : {"encoderCalibDistance", "analysisReplayFrameRate"}) {
+        const int companion = order.indexOf(QStringLiteral("%1_ui").arg(QLatin1String(key)));
+        ASSERT_GE(companion, 0) << key;
+        EXPECT_EQ(companion + 1, order.indexOf(QLatin1String(key))) << key;
+    }
 }
