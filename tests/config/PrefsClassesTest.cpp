@@ -3,7 +3,9 @@
 #include "param/Leaf.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QMetaType>
+#include <QTranslator>
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -289,4 +291,30 @@ TEST(PrefsClassesTest, annotationTogglesStayEnabledUnderADisabledParent)
     EXPECT_TRUE(item.isEnabled(nullptr));
     EXPECT_FALSE(cursors.isEnabled(nullptr));
     Transaction::cancel();
+}
+
+TEST(PrefsClassesTest, textsAreTranslatedInTheirClassContextAndTheObsoleteNameNever)
+{
+    // Answers every text with its context, so that a test sees where each text is looked up.
+    class ContextTranslator : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return QString::fromLatin1(context) + QLatin1Char('|') + QString::fromUtf8(source);
+        }
+    };
+    ScratchPrefs scratch;
+    Prefs& p = *scratch.prefs;
+    ContextTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    Transaction guard;
+    EXPECT_EQ(p.lastCalibration.uiNameShort(), "Last Calibration (obsolete)");
+    EXPECT_EQ(p.lastCalibration.uiNameLong(), "Last Calibration (obsolete)");
+    EXPECT_EQ(p.defaultPalette.uiNameLong(), "Parameter::DefaultPalette|Default Amplitude Palette");
+    EXPECT_EQ(p.reportType.helpFile(), "Parameter::ReportType|help/en/pref_report_type.html");
+    EXPECT_EQ(p.annotationPrefs.defectZonePrefs.uiNameLong(), "zor::param::Param|Defect Measurements");
+    EXPECT_EQ(p.annotationPrefs.cursorMeasPrefs.defectMaxPref.uiNameShort(), "zor::param::Param|Max");
+    QCoreApplication::removeTranslator(&translator);
 }
