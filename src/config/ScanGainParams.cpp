@@ -5,6 +5,8 @@
 #include "config/Prefs.h"
 #include "config/Scan.h"
 #include "math/NumericUtilities.h"
+#include "param/LeafRef.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 
 #include <limits>
@@ -36,20 +38,76 @@ Scan::GainRef::TType Scan::GainRef::max() const
     return TType(largest);
 }
 
+namespace {
+
+using GainReference = param::LeafRef<datatype::Gain>;
+
+// The open file above the parameter: one in the root's list of files; null for any other.
+File* openFileOf(param::Param* param)
+{
+    File* file = nullptr;
+    try {
+        file = File::fileOf(param);
+    } catch (const File::NotOnFileException&) {
+        return nullptr;
+    }
+    param::Param* list = file->parentParam();
+    if (!list || list->objectName() != param::filesName || list->parentParam() != param::System::instance())
+        return nullptr;
+    return file;
+}
+
+// The gain's reference in the file's measurements pool. Looked up by target as well as by name: while a scan is
+// replaced, the old scan's reference of the same name is still there until the old gain goes.
+GainReference* referenceOf(const Scan::Gain* gain, const QString& name)
+{
+    try {
+        File* file = File::fileOf(const_cast<Scan::Gain*>(gain));
+        for (param::Param* item : file->measurementsPool().children()) {
+            auto* reference = dynamic_cast<GainReference*>(item);
+            if (reference && reference->objectName() == name && reference->target() == gain)
+                return reference;
+        }
+    } catch (const File::NotOnFileException&) {
+    }
+    return nullptr;
+}
+
+} // namespace
+
 Scan::Gain::Gain(Scan* scan, const QString& name)
     : Child(scan, name, TType(10))
 {
     param::Transaction guard;
     addDependency(&scan->gainRef);
     addDependency(scan);
+    File* file = openFileOf(scan);
+    if (!file)
+        return;
+    m_referenceName = scan->objectName() + QStringLiteral("_Gain");
+    File::MeasurementsPool& pool = file->measurementsPool();
+    pool.beginModifyChildren();
+    auto* reference = new GainReference(&pool, m_referenceName, this, QLatin1String(""), true, true, false);
+    reference->addDependency(this);
+    pool.endModifyChildren();
 }
 
 Scan::Gain::~Gain() = default;
 
 void Scan::Gain::notifyDependencyAffected(const Param* dependency)
 {
-    if (dependency == scan() && !m_referenceName.isEmpty())
+    if (dependency == scan() && !m_referenceName.isEmpty()) {
+        param::Transaction guard;
+        GainReference* reference = referenceOf(this, m_referenceName);
+        if (!reference)
+            return;
+        const QString text = scan()->uiNameShort() + QStringLiteral(" Gain");
+        if (reference->ownUiName() != text) {
+            reference->setOwnUiName(text);
+            reference->markAffected();
+        }
         return;
+    }
     Child::notifyDependencyAffected(dependency);
 }
 

@@ -29,6 +29,9 @@ public:
     LeafT<T>* target() const { return m_target.data(); }
     bool isReadOnly() const { return m_readOnly; }
     bool removesWithTarget() const { return m_removeWithTarget; }
+    // The reference's own UI name; a null text shows the target's.
+    const QString& ownUiName() const { return m_uiName; }
+    void setOwnUiName(const QString& name) { m_uiName = name; }
 
     // Param
     QString uiNameShort() const override;

@@ -200,6 +200,8 @@ TEST(FileModifiedTest, measurementsPoolTakesAnyLeafAndIgnoresDocuments)
     const OpenFile open(QStringLiteral("file1"), QString());
     Transaction guard;
     File::MeasurementsPool& pool = open.file->measurementsPool();
+    // The file's scans already publish their gains there.
+    const int published = pool.Param::children().size();
     new zor::param::LeafInput<zor::datatype::Length>(&pool, QStringLiteral("depth"));
     new zor::param::LeafInput<zor::BaseType<QString>>(&pool, QStringLiteral("label"));
     QString reason(QLatin1String(""));
@@ -207,7 +209,7 @@ TEST(FileModifiedTest, measurementsPoolTakesAnyLeafAndIgnoresDocuments)
     ParamDoc doc;
     doc.fromByteArray("<measurementsPool><other/><more/></measurementsPool>");
     doc.applyTo(&pool);
-    ASSERT_EQ(pool.Param::children().size(), 2);
-    EXPECT_EQ(pool.Param::children().at(0)->objectName(), QStringLiteral("depth"));
+    ASSERT_EQ(pool.Param::children().size(), published + 2);
+    EXPECT_EQ(pool.Param::children().at(published)->objectName(), QStringLiteral("depth"));
     EXPECT_TRUE(guard.validateAndCommitOrCancel());
 }

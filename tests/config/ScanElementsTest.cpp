@@ -1,9 +1,13 @@
 #include "config/ConfigEnvironment.h"
+#include "config/InspectionTestKit.h"
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
 #include "config/Inspection.h"
 #include "config/LScan.h"
+#include "config/Part.h"
+#include "config/Prefs.h"
+#include "param/LeafRef.h"
 #include "param/ParamDoc.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,8 @@ using Count = zor::BaseType<unsigned int>;
 using Index = zor::datatype::Index;
 using Name = zor::BaseType<QString>;
 using Flag = zor::BaseType<bool>;
+using Gain = zor::datatype::Gain;
+using GainReference = zor::param::LeafRef<Gain>;
 
 namespace {
 
@@ -291,4 +297,141 @@ TEST_F(ScanElementsTest, apertureSurvivesASaveAndReloadWithTwoProbes)
     EXPECT_EQ(scan->lastActiveElementTx.get().value(), 12u);
     EXPECT_EQ(scan->lastActiveElementRx.get().value(), 12u);
     EXPECT_EQ(savedXml(config), saved);
+}
+
+namespace {
+
+QList<GainReference*> gainReferencesOf(File* file)
+{
+    Transaction guard;
+    QList<GainReference*> found;
+    for (zor::param::Param* item : file->measurementsPool().children()) {
+        if (auto* reference = dynamic_cast<GainReference*>(item))
+            found.append(reference);
+    }
+    return found;
+}
+
+using DisplayRange = zor::param::EnumValueOf<zor::enums::Prefs::AScanDisplayRange>;
+
+} // namespace
+
+TEST_F(ScanElementsTest, scanOfAnOpenFilePublishesItsGainUnderItsShortName)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    QList<GainReference*> references = gainReferencesOf(open.file);
+    ASSERT_EQ(references.size(), 1);
+    GainReference* reference = references.first();
+    {
+        Transaction guard;
+        EXPECT_EQ(reference->objectName(), scan->objectName() + QLatin1String("_Gain"));
+        EXPECT_EQ(scan->gain.referenceName(), reference->objectName());
+        EXPECT_EQ(reference->target(), &scan->gain);
+        EXPECT_TRUE(reference->isReadOnly());
+        EXPECT_EQ(reference->uiNameShort(), QLatin1String("S1 - Sectorial PE Gain"));
+        scan->gain.setValue(Gain(13));
+        EXPECT_DOUBLE_EQ(reference->get().value(), 13);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // The name follows the scan's short name.
+    ASSERT_TRUE(
+        committed([&] { scan->userType.setValue(ScanUserTypeValue(zor::enums::Scan::UserType::SECTORIAL_PC)); }));
+    EXPECT_EQ(reference->uiNameShort(), QLatin1String("S1 - Sectorial P&C Gain"));
+    // A scan removed takes its reference with it.
+    setUp(config, {"config::Probe1d"}, {});
+    EXPECT_TRUE(gainReferencesOf(open.file).isEmpty());
+}
+
+TEST_F(ScanElementsTest, replacedScanLeavesOneGainReferenceNamedAfterTheNewScan)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    ASSERT_TRUE(committed(
+        [&] { scanAt(config, 0)->userType.setValue(ScanUserTypeValue(zor::enums::Scan::UserType::LINEAR_PE)); }));
+    Scan* scan = scanAt(config, 0);
+    ASSERT_EQ(scan->classType(), 1);
+    const QList<GainReference*> references = gainReferencesOf(open.file);
+    ASSERT_EQ(references.size(), 1);
+    Transaction guard;
+    EXPECT_EQ(references.first()->target(), &scan->gain);
+    EXPECT_EQ(references.first()->uiNameShort(), QLatin1String("S1 - Linear PE Gain"));
+}
+
+TEST(ScanGainOutsideAFileTest, configurationOnNoOpenFileMakesNoGainReference)
+{
+    File* file = nullptr;
+    {
+        Transaction guard;
+        file = new File(nullptr, QStringLiteral("loose"), QStringLiteral("arvixplus"));
+    }
+    setUp(file->config(), {"config::Probe1d"}, {"config::SScan"});
+    {
+        Transaction guard;
+        ASSERT_EQ(file->config().scans().children().size(), 1);
+        EXPECT_TRUE(scanAt(file->config(), 0)->gain.referenceName().isEmpty());
+    }
+    EXPECT_TRUE(gainReferencesOf(file).isEmpty());
+    Transaction guard;
+    delete file;
+}
+
+TEST_F(ScanElementsTest, analysisEndResetsTheSoftwareGainAndAGainChangeWithoutDgsResetsTheTransferLoss)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    config.analysis().setValue(Flag(true));
+    scan->softwareGain.setValue(Gain(6));
+    config.analysis().setValue(Flag(true));
+    EXPECT_DOUBLE_EQ(scan->softwareGain.get().value(), 6);
+    config.analysis().setValue(Flag(false));
+    EXPECT_DOUBLE_EQ(scan->softwareGain.get().value(), 0);
+
+    EXPECT_FALSE(scan->transferLoss.isEnabled());
+    scan->transferLoss.setValue(Gain(4));
+    scan->gain.setValue(Gain(12));
+    EXPECT_DOUBLE_EQ(scan->transferLoss.get().value(), 0);
+    scan->dgsActive.setValue(Flag(true));
+    EXPECT_TRUE(scan->transferLoss.isEnabled());
+    scan->transferLoss.setValue(Gain(4));
+    scan->gain.setValue(Gain(14));
+    EXPECT_DOUBLE_EQ(scan->transferLoss.get().value(), 4);
+    Transaction::cancel();
+}
+
+TEST_F(ScanElementsTest, referenceAmplitudeIsBoundByTheDisplayRange)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    auto* prefs = dynamic_cast<Prefs*>(zor::param::Prefs::instance());
+    ASSERT_NE(prefs, nullptr);
+    Transaction guard;
+    const DisplayRange previous = prefs->aScanDisplayRange.get();
+    EXPECT_FALSE(scan->refAmplitude.setValue(zor::datatype::Amplitude(80)));
+    EXPECT_TRUE(scan->refAmplitude.setValue(zor::datatype::Amplitude(120)));
+    prefs->aScanDisplayRange.setValue(DisplayRange(zor::enums::Prefs::AScanDisplayRange::E(0)));
+    EXPECT_DOUBLE_EQ(scan->refAmplitude.max().value(), 100);
+    EXPECT_FALSE(scan->refAmplitude.isValid());
+    prefs->aScanDisplayRange.setValue(DisplayRange(zor::enums::Prefs::AScanDisplayRange::E(1)));
+    EXPECT_DOUBLE_EQ(scan->refAmplitude.max().value(), 150);
+    EXPECT_TRUE(scan->refAmplitude.isValid());
+    prefs->aScanDisplayRange.setValue(previous);
+    Transaction::cancel();
+}
+
+TEST_F(ScanElementsTest, velocityFollowsThePartVelocityOfItsWaveModeOnly)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    config.part().longWaveVelocity.setValue(zor::datatype::Velocity(5.9));
+    EXPECT_DOUBLE_EQ(scan->velocity.get().value(), 5.9);
+    const quint64 stamp = scan->velocity.lastModified(false, false);
+    config.part().shearWaveVelocity.setValue(zor::datatype::Velocity(3.1));
+    EXPECT_EQ(scan->velocity.lastModified(false, false), stamp);
+    EXPECT_DOUBLE_EQ(scan->velocity.get().value(), 5.9);
+    scan->waveMode.setValue(Scan::WaveModeValue(zor::enums::WaveMode::SW_VELOCITY));
+    EXPECT_DOUBLE_EQ(scan->velocity.get().value(), 3.1);
+    EXPECT_EQ(scan->velocity.uiNameShort(), QLatin1String("Velocity SW"));
+    Transaction::cancel();
 }
