@@ -5,6 +5,7 @@
 #include "config/Inspection.h"
 #include "config/InspectionTestKit.h"
 #include "config/ProbeTestKit.h"
+#include "device/AgentLocalStorage.h"
 #include "device/List.h"
 #include "device/Storage.h"
 #include "param/ParamDoc.h"
@@ -68,6 +69,26 @@ TEST_F(FileRecordingTest, recordingTakesTheFirstNumberWithoutADataFile)
     EXPECT_EQ(open.file->tmpRecordingFilePath(), tmp);
     Storage reread(tmp, Storage::ReadOnly);
     EXPECT_EQ(reread.frameCount(), 3);
+}
+
+TEST_F(FileRecordingTest, freeSpaceReadAgainLeavesASavedFileUnmodified)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    open.file->saveAs(dir.filePath(QStringLiteral("weld.zudav")), true);
+    {
+        Transaction guard;
+        // What the disk had at an earlier tick.
+        internal.storage->available->setValue(zor::datatype::DataSize(1));
+    }
+    {
+        Transaction guard;
+        zor::device::agent::LocalStorage::refresh(internal.storage);
+    }
+    Transaction guard;
+    EXPECT_GT(internal.storage->available->get().value(), 1.0);
+    EXPECT_TRUE(open.file->config().inspection().recordingDeviceReady.get().value());
+    EXPECT_FALSE(open.file->isModified().get().value());
+    EXPECT_EQ(Transaction::undoStackDepth(open.file->config()), 1u);
 }
 
 TEST_F(FileRecordingTest, conclusionWritesTheRecordingKeysAndSavingMakesTheDataFile)
