@@ -2,9 +2,16 @@
 
 #include "config/Config.h"
 #include "config/Part.h"
+#include "flc/ScanSetup.h"
 #include "param/Transaction.h"
 
 namespace zor::config {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+} // namespace
 
 LScan::TandemModeToggle::TandemModeToggle(LScan* scan, const QString& name)
     : BoolIn(scan, name, TType(false))
@@ -71,13 +78,34 @@ LScan::LScan(param::Param* parent, const QString& name)
         moveChildToEnd(*child);
     focalisation.setValue(focalisation.defaultValue());
     focalLawList.addInput(&angle);
-    focalLawList.addInput(&doubleResolution);
     focalLawList.addInput(&activatedElements);
+    focalLawList.addInput(&doubleResolution);
+    focalLawList.addInput(&focalDistanceTx);
+    focalLawList.addInput(&tandemModeToggle);
+    focalLawList.addInput(&tandemAutoFindAngle);
 }
 
 LScan::~LScan()
 {
     delete velocityWizardParams;
+}
+
+bool LScan::fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const
+{
+    if (!ScanPA::fillFlcStructs(setup, txSetup, rxSetup))
+        return false;
+    param::Transaction guard;
+    if (!angle.isValid() || !activatedElements.isValid() || !doubleResolution.isValid())
+        return false;
+    setup.focalDistanceTx = focalDistanceTx.get().value();
+    setup.tandem = false;
+    // Hidden, so never set: the tandem search is not offered.
+    setup.tandemAutoAngle = bool(tandemAutoFindAngle.get().value()) && tandemAutoFindAngle.isShown();
+    setup.startAngle = angle.get().value() * pi / 180;
+    setup.stopAngle = setup.startAngle;
+    setup.apertureSize = activatedElements.get().value();
+    setup.doubleResolution = bool(doubleResolution.get().value());
+    return true;
 }
 
 int LScan::classType() const

@@ -69,6 +69,8 @@ public:
     ~LScan() override;
 
     int classType() const override;
+    // The kind's angles and aperture.
+    bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
 
     TandemModeToggle tandemModeToggle;
     TandemAutoFindAngle tandemAutoFindAngle;

@@ -1,10 +1,26 @@
 #include "config/SScan.h"
 
+#include "config/Config.h"
+#include "config/Part.h"
+#include "flc/ScanSetup.h"
 #include "param/Transaction.h"
 
 #include <cmath>
 
 namespace zor::config {
+
+namespace {
+
+constexpr double pi = 3.141592653589793;
+
+const QList<QStringList>& receiveWedgePaths()
+{
+    static const QList<QStringList> paths{
+        {QStringLiteral("wedge")}, {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")}};
+    return paths;
+}
+
+} // namespace
 
 SScan::FocusOffset::FocusOffset(SScan* scan, const QString& name)
     : LengthIn(scan, name, TType(0), true)
@@ -54,14 +70,19 @@ SScan::StopAngleAdj::StopAngleAdj(SScan* scan, const QString& name)
 
 bool SScan::StopAngleAdj::recalculate() const
 {
+    // A curved scan steps by whole degrees from the stop the user gave.
+    if (m_scan->isCurvedPA()) {
+        storedValue() = m_scan->stopAngleUser.get();
+        return true;
+    }
     const double s = m_scan->startAngle.get().value();
     const double e = m_scan->stopAngleUser.get().value();
     const double r = m_scan->angularResolution.get().value();
     if (!(r > 0))
         return false;
     // Exact: the law count that recorded data depend on.
-    const double steps = std::ceil(std::abs(e - s) / r);
-    storedValue() = TType(e >= s ? s + steps * r : s - steps * r);
+    const int steps = int(std::ceil(std::abs(e - s) / r));
+    storedValue() = TType(s + steps * r);
     return true;
 }
 
@@ -110,16 +131,46 @@ SScan::SScan(param::Param* parent, const QString& name)
     angularResolution.setValue(datatype::Angle(0.5));
     depthResolution.setValue(datatype::Length(2));
     startAngle.setValue(datatype::Angle(35));
+    // A new receive wedge, or a new contact surface of it, changes the laws.
+    probeNameRx.subscribe(&focalLawList.inputWatcher(), receiveWedgePaths());
+    focalLawList.addInput(&Config::configOf(this)->part().partGeometry);
     focalLawList.addInput(&startAngle);
     focalLawList.addInput(&stopAngleAdj);
     focalLawList.addInput(&angularResolution);
-    focalLawList.addInput(&depthResolution);
     focalLawList.addInput(&focusOffset);
+    focalLawList.addInput(&depthResolution);
 }
 
 SScan::~SScan()
 {
     delete velocityWizardParams;
+}
+
+bool SScan::fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const
+{
+    if (!ScanPA::fillFlcStructs(setup, txSetup, rxSetup))
+        return false;
+    param::Transaction guard;
+    if (!startAngle.isValid())
+        return false;
+    setup.startAngle = startAngle.get().value() * pi / 180;
+    if (!stopAngleUser.isValid())
+        return false;
+    setup.stopAngle = stopAngleAdj.get().value() * pi / 180;
+    if (!angularResolution.isValid())
+        return false;
+    setup.angleStep = angularResolution.get().value() * pi / 180;
+    if (isCurvedPA()) {
+        const Part& part = Config::configOf(this)->part();
+        setup.partRadius = part.radius.get().value();
+        setup.partThickness = part.thickness.get().value();
+        setup.curved = true;
+        // The constant-resolution grid is not filled here: its arc stays 0, which refuses the laws.
+        if (isConstantResolutionFocalisation() && !(setup.resolutionArcLength > 0))
+            return false;
+    }
+    setup.focusOffset = focusOffset.get().value();
+    return true;
 }
 
 int SScan::classType() const

@@ -141,6 +141,8 @@ public:
     ~SScan() override;
 
     int classType() const override;
+    // The fan's angles.
+    bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
 
     FocusOffset focusOffset;
     AngularResolution angularResolution;

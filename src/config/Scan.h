@@ -807,11 +807,21 @@ public:
         FocalLawList(Scan* scan, const QString& name);
         ~FocalLawList() override;
         bool recalculate() const override;
+        // Refused while the last computation failed, with the failure's text.
+        int validate(QString& reason) const override;
+        void commit() override;
+        void rollback() override;
 
         // The calculator's answer of the last recalculation.
         const flc::Result& result() const { return m_result; }
+        // What the laws read of each selected probe, its first wedge and its wedge position.
+        static const QList<QStringList>& probeItemPaths();
 
     protected:
+        // Empties the laws and keeps the code; the recalculation fails.
+        bool failed(flc::Error::E code) const;
+
+        Scan* const m_scan;
         mutable flc::Result m_result;
         flc::Result m_committedResult;
     };
@@ -824,6 +834,10 @@ public:
         FocalLawDelaysList(Scan* scan, const QString& name);
         ~FocalLawDelaysList() override;
         bool recalculate() const override;
+        int validate(QString& reason) const override;
+
+    private:
+        Scan* const m_scan;
     };
 
     ZOR_SCAN_CHILD(BeamQty, scanparams::Pending<scanparams::UIntOut>)
@@ -856,6 +870,13 @@ public:
         InterExitPointList(Scan* scan, const QString& name);
         ~InterExitPointList() override;
         bool recalculate() const override;
+
+        // The outermost exits of the first and the last beams; the list must not be empty.
+        static double minExitX(const QVector<InterExitPoint>& points);
+        static double maxExitX(const QVector<InterExitPoint>& points);
+
+    private:
+        Scan* const m_scan;
     };
 
     // The drawn rays of one side (1 receive, 0 transmit) with their bounces in the part.
@@ -866,10 +887,12 @@ public:
     public:
         BouncePointList(Scan* scan, const QString& name, int side);
         ~BouncePointList() override;
+        bool recalculate() const override;
 
         int side() const { return m_side; }
 
     private:
+        Scan* const m_scan;
         const int m_side;
     };
 
@@ -1057,6 +1080,19 @@ public:
     void subscribeToProbes(param::Param* watcher, const QList<QStringList>& paths);
     void updateProbeSubscription(param::Param* watcher, const QList<QStringList>& paths);
     void unsubscribeFromProbes(param::Param* watcher);
+
+    // The focal-law calculator's input: this base fill, then each kind's own on top.
+    virtual bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const;
+    virtual bool fillDelayStructs(flc::DelaySettings& settings) const;
+    bool isSameProbeTxRx() const;
+    void placeProbes(flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const;
+    // Moves both foci of a pitch-catch law onto the crossing of its beams; beams that cannot cross keep theirs.
+    void convergePitchCatchFoci(QVector<flc::FocalLawTxRx>& laws) const;
+
+    // Laws by the refracted angle (degrees) of one half (0 transmit, 1 receive).
+    int focalLawIndexFromAngle(double angle, int half) const;
+    int focalLawIndexAboveAngle(double angle, int half) const;
+    int focalLawIndexBelowAngle(double angle, int half) const;
 
     // The focalisation predicates: "Constant Resolution", "Constant Path", "Constant Depth", "Constant Offset",
     // "Natural".

@@ -1,6 +1,7 @@
 #include "config/ScanPA.h"
 
 #include "config/LScan.h"
+#include "flc/ScanSetup.h"
 #include "param/Transaction.h"
 
 namespace zor::config {
@@ -55,6 +56,23 @@ ScanPA::ScanPA(param::Param* parent, const QString& name)
 ScanPA::~ScanPA()
 {
     delete wedgeAngleWizard;
+}
+
+bool ScanPA::fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const
+{
+    if (!Scan::fillFlcStructs(setup, txSetup, rxSetup))
+        return false;
+    param::Transaction guard;
+    if (!focalDistance.isValid() || !focalisation.isValid())
+        return false;
+    setup.focalisation = qint32(focalisation.get().value());
+    // Natural focusing has no focal distance of its own; the calculator takes 2 mm.
+    const bool natural = isNaturalFocalisation();
+    const double distance = natural ? 2.0 : focalDistance.get().value();
+    setup.natural = natural;
+    setup.focalDistance = distance;
+    setup.focalDistanceTx = distance;
+    return true;
 }
 
 bool ScanPA::focalisationIs(Mode::E mode) const

@@ -48,6 +48,9 @@ public:
     ScanPA(param::Param* parent, const QString& name);
     ~ScanPA() override;
 
+    // The focusing.
+    bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
+
     bool isConstantResolutionFocalisation() const override;
     bool isConstantPathFocalisation() const override;
     bool isConstantDepthFocalisation() const override;

@@ -66,7 +66,8 @@ const QString bothModes = QStringLiteral("This device does not support simultane
 
 TEST_F(ScanListTest, profileWithoutLimitsTakesFourPhasedArrayTwoMonoAndFourInAllButNeverBothTogether)
 {
-    setProfile(config, {}, true);
+    // No scan limit keys; the probes' pulse width needs its own.
+    setProfile(config, {{"limitsPA/maxPulsewidth", 500}, {"limitsUT/maxPulsewidth", 500}}, true);
     setUp(config, {"config::Probe1d"}, {});
     EXPECT_EQ(refusalOf({sectorial, sectorial, linear, linear}), "");
     EXPECT_EQ(refusalOf({sectorial, sectorial, linear, linear, sectorial}),
