@@ -63,6 +63,17 @@ bool computesItsLaws(const Scan* scan)
     return scan->isPA() && !scan->isCurvedPA();
 }
 
+// The wedge's interface centre in world coordinates, through the centre's world companion.
+math::Point3d worldCentre(const Wedge* wedge)
+{
+    Wedge* w = const_cast<Wedge*>(wedge);
+    const auto* world = dynamic_cast<param::LeafT<datatype::Point>*>(w->center[QStringLiteral("center_world")]);
+    if (!world)
+        throw param::ChildNotFoundException(&w->center, QStringLiteral("center_world"));
+    const datatype::Point p = world->get();
+    return math::Point3d(p.x, p.y, p.z);
+}
+
 bool hasWedge(const Probe* probe)
 {
     return int(probe->wedge()->classType()) != 0;
@@ -274,10 +285,7 @@ void Scan::convergePitchCatchFoci(QVector<flc::FocalLawTxRx>& laws) const
     try {
         const Wedge* rxWedge = static_cast<const Probe*>(probeNameRx.item())->wedge();
         const Wedge* txWedge = static_cast<const Probe*>(probeNameTx.item())->wedge();
-        const datatype::Point rc = rxWedge->center.get();
-        const datatype::Point tc = txWedge->center.get();
-        const double d =
-            std::sqrt((rc.x - tc.x) * (rc.x - tc.x) + (rc.y - tc.y) * (rc.y - tc.y) + (rc.z - tc.z) * (rc.z - tc.z));
+        const double d = (worldCentre(rxWedge) - worldCentre(txWedge)).norm();
         const double r = rxWedge->radius.get().value();
         // Beams that cannot cross keep the laws as computed, never NaN or infinite foci.
         if (!(r > 0) || r < d / 2)

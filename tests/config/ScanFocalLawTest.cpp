@@ -2,6 +2,9 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
+#include "config/EncodersConfig.h"
+#include "config/Part.h"
+#include "config/Wedge.h"
 #include "config/SScan.h"
 #include "config/WedgePosition.h"
 #include "flc/Error.h"
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace zor::config;
 using namespace zor::config::test;
@@ -170,5 +174,198 @@ TEST_F(ScanFocalLawTest, movingAPitchCatchProbeAlongAnyAxisRecomputesTheLaws)
     position->indexOffset.setValue(zor::datatype::Position(5));
     EXPECT_TRUE(scan->focalLawList.isDirty());
     EXPECT_NEAR(spacing(), std::sqrt(125.0), 1e-6);
+    Transaction::cancel();
+}
+
+TEST_F(ScanFocalLawTest, lawsAreFoundByTheirRefractedAngle)
+{
+    SScan* scan = sectorial();
+    Transaction guard;
+    // Laws at 40, 41 and 42 degrees.
+    scan->angularResolution.setValue(zor::datatype::Angle(1));
+    scan->startAngle.setValue(zor::datatype::Angle(40));
+    scan->stopAngleUser.setValue(zor::datatype::Angle(42));
+    ASSERT_EQ(scan->focalLawList.get().size(), 3);
+    const struct
+    {
+        double angle;
+        int from;
+        int above;
+        int below;
+    } cases[] = {
+        {40.5, 0, 1, 0}, // a tie goes to the first law
+        {39, 0, 0, -1},  {41, 1, 2, 0}, {41.2, 1, 2, 1}, {43, 2, 3, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(scan->focalLawIndexFromAngle(c.angle, 1), c.from) << c.angle;
+        EXPECT_EQ(scan->focalLawIndexAboveAngle(c.angle, 1), c.above) << c.angle;
+        EXPECT_EQ(scan->focalLawIndexBelowAngle(c.angle, 1), c.below) << c.angle;
+    }
+    // Without laws.
+    scan->probeNameTx.setValue(QString());
+    scan->focalLawList.recalculate();
+    EXPECT_EQ(scan->focalLawIndexFromAngle(40, 1), 0);
+    EXPECT_EQ(scan->focalLawIndexAboveAngle(40, 1), 0);
+    EXPECT_EQ(scan->focalLawIndexBelowAngle(40, 1), -1);
+    Transaction::cancel();
+}
+
+TEST_F(ScanFocalLawTest, beamBoundariesLieHalfwayBetweenNeighbouringLaws)
+{
+    SScan* scan = sectorial();
+    Transaction guard;
+    const auto& laws = scan->focalLawList.get();
+    const auto& points = scan->interExitPointList.get();
+    ASSERT_EQ(points.size(), 71);
+    const double step = laws[1].rx.refractedAngle - laws[0].rx.refractedAngle;
+    EXPECT_NEAR(points.first().leftAngle, laws.first().rx.refractedAngle - step / 2, 1e-12);
+    EXPECT_NEAR(points.last().rightAngle, laws.last().rx.refractedAngle + step / 2, 1e-12);
+    for (int i = 0; i + 1 < points.size(); ++i) {
+        const double middle = (laws[i].rx.refractedAngle + laws[i + 1].rx.refractedAngle) / 2;
+        EXPECT_DOUBLE_EQ(points[i].rightAngle, middle) << i;
+        EXPECT_DOUBLE_EQ(points[i + 1].leftAngle, middle) << i;
+        EXPECT_TRUE(points[i].rightExit.isApprox(((laws[i].rx.exitPoint + laws[i + 1].rx.exitPoint) / 2).eval()));
+    }
+    // The window's ends along each beam.
+    const auto& p = points[10];
+    const zor::math::Point3d e = laws[10].rx.exitPoint;
+    const double start = scan->startPath.get().value();
+    const double stop = scan->stopPath.get().value();
+    EXPECT_NEAR(p.startPoint.x(), e.x() + start * std::sin(p.angle), 1e-9);
+    EXPECT_NEAR(p.startPoint.z(), e.z() + start * std::cos(p.angle), 1e-9);
+    EXPECT_NEAR(p.stopPoint.x(), e.x() + stop * std::sin(p.angle), 1e-9);
+    EXPECT_NEAR(p.angleSin, std::sin(laws[10].rx.refractedAngle), 1e-15);
+    Transaction::cancel();
+}
+
+TEST_F(ScanFocalLawTest, oneBeamSpansAMillimetreOrTheIndexStepWhenBothAxesAreEncoded)
+{
+    SScan* scan = sectorial();
+    Transaction guard;
+    scan->startAngle.setValue(zor::datatype::Angle(40));
+    scan->stopAngleUser.setValue(zor::datatype::Angle(40));
+    ASSERT_EQ(scan->focalLawList.get().size(), 1);
+    const zor::math::Point3d e = scan->focalLawList.get().first().rx.exitPoint;
+    const auto halfWidths = [&] {
+        const auto& p = scan->interExitPointList.get().first();
+        return std::make_pair(e.x() - p.leftExit.x(), p.rightExit.x() - e.x());
+    };
+    EXPECT_EQ(halfWidths(), std::make_pair(0.5, 0.5));
+    EncodersConfig& encoders = config.encoders();
+    encoders.indexAxis.step.setValue(zor::datatype::Length(2));
+    EXPECT_EQ(halfWidths(), std::make_pair(0.5, 0.5));
+    encoders.setup.setValue(EncoderSetupValue(zor::enums::Encoder::Setup::E(2)));
+    EXPECT_EQ(halfWidths(), std::make_pair(1.0, 1.0));
+    EXPECT_DOUBLE_EQ(Scan::InterExitPointList::minExitX(scan->interExitPointList.get()), e.x() - 1);
+    EXPECT_DOUBLE_EQ(Scan::InterExitPointList::maxExitX(scan->interExitPointList.get()), e.x() + 1);
+    Transaction::cancel();
+}
+
+namespace {
+
+constexpr double degree = 3.141592653589793 / 180;
+
+// A pitch-catch conventional scan on a pipe of radius 100 whose two probes sit on angular wedges, the receive
+// one moved round the pipe by the index offset.
+class ScanCrossingTest : public ScanFocalLawTest
+{
+protected:
+    Scan* pitchCatchOnPipe(double indexOffset, double refracted)
+    {
+        setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {"config::Conventional"});
+        Scan* scan = scanAt(config, 0);
+        Part& part = config.part();
+        part.partGeometry.setValue(PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(zor::datatype::Length(200));
+        scan->pitchCatch.setValue(zor::BaseType<bool>(true));
+        scan->probeNameRx.setValue(QStringLiteral("probe2"));
+        for (unsigned i = 0; i < 2; ++i) {
+            Wedge* wedge = probeAt(config, i)->wedge();
+            wedge->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+            wedge->refractedAngle.setValue(zor::datatype::Angle(refracted));
+        }
+        probeAt(config, 1)->wedgePos->indexOffset.setValue(zor::datatype::Position(indexOffset));
+        return scan;
+    }
+
+    // The distance between the two wedges' centres in the scene.
+    double wedgeDistance() const
+    {
+        zor::math::Point3d centres[2];
+        for (unsigned i = 0; i < 2; ++i) {
+            Wedge* wedge = probeAt(config, i)->wedge();
+            const auto* world =
+                dynamic_cast<zor::param::LeafT<zor::datatype::Point>*>(wedge->center[QStringLiteral("center_world")]);
+            const zor::datatype::Point p = world->get();
+            centres[i] = zor::math::Point3d(p.x, p.y, p.z);
+        }
+        return (centres[1] - centres[0]).norm();
+    }
+
+    // The angle (degrees) between the chord of the two centres and the receive wedge's radius at its end.
+    double chordAngle() const
+    {
+        const double r = probeAt(config, 1)->wedge()->radius.get().value();
+        const double d = wedgeDistance();
+        return std::asin(std::sqrt(r * r - d * d / 4) / r) / degree;
+    }
+
+    // Two beams whose foci lie 50 mm along them.
+    static QVector<zor::flc::FocalLawTxRx> twoBeams()
+    {
+        zor::flc::FocalLawTxRx law;
+        law.tx.exitPoint = zor::math::Point3d(0, 0, 0);
+        law.tx.focusPoint = zor::math::Point3d(30, 0, 40);
+        law.rx.exitPoint = zor::math::Point3d(60, 0, 0);
+        law.rx.focusPoint = zor::math::Point3d(30, 0, 40);
+        return {law};
+    }
+};
+
+} // namespace
+
+TEST_F(ScanCrossingTest, equalRefractedAnglesPutBothFociAtTheSameDistanceAlongTheirBeams)
+{
+    Transaction guard;
+    Scan* scan = pitchCatchOnPipe(60, 45);
+    const double d = wedgeDistance();
+    ASSERT_NEAR(d, 200 * std::sin(0.3), 1e-3);
+    // The crossing of the two beams, each leaving at 45 degrees to its normal.
+    const double toChord = chordAngle() - 45;
+    const double l = std::sin(toChord * degree) * d / std::sin((180 - 2 * toChord) * degree);
+    auto laws = twoBeams();
+    scan->convergePitchCatchFoci(laws);
+    const auto& law = laws.first();
+    EXPECT_NEAR((law.tx.focusPoint - law.tx.exitPoint).norm(), l, 1e-4);
+    EXPECT_NEAR((law.rx.focusPoint - law.rx.exitPoint).norm(), l, 1e-4);
+    // Still on their beams.
+    EXPECT_NEAR(law.tx.focusPoint.z() / law.tx.focusPoint.x(), 40.0 / 30, 1e-5);
+    EXPECT_NEAR(law.rx.focusPoint.z() / (60 - law.rx.focusPoint.x()), 40.0 / 30, 1e-5);
+    Transaction::cancel();
+}
+
+TEST_F(ScanCrossingTest, beamsThatCannotCrossKeepTheirFociFinite)
+{
+    Transaction guard;
+    // The wedges further apart than the receive wedge's diameter.
+    Scan* scan = pitchCatchOnPipe(150, 45);
+    ASSERT_GT(wedgeDistance() / 2, probeAt(config, 1)->wedge()->radius.get().value());
+    auto laws = twoBeams();
+    scan->convergePitchCatchFoci(laws);
+    EXPECT_EQ(laws.first().tx.focusPoint, twoBeams().first().tx.focusPoint);
+    EXPECT_EQ(laws.first().rx.focusPoint, twoBeams().first().rx.focusPoint);
+    // Both beams along the chord: the sine of the crossing's angle is 0.
+    probeAt(config, 1)->wedgePos->indexOffset.setValue(zor::datatype::Position(60));
+    // The wedges' cut follows the angle and moves their centres: settle on the angle of the chord.
+    double along = 0;
+    for (int n = 0; n < 50 && along != chordAngle(); ++n) {
+        along = chordAngle();
+        for (unsigned i = 0; i < 2; ++i)
+            probeAt(config, i)->wedge()->refractedAngle.setValue(zor::datatype::Angle(along));
+    }
+    ASSERT_EQ(along, chordAngle());
+    scan->convergePitchCatchFoci(laws);
+    EXPECT_EQ(laws.first().tx.focusPoint, twoBeams().first().tx.focusPoint);
+    EXPECT_EQ(laws.first().rx.focusPoint, twoBeams().first().rx.focusPoint);
     Transaction::cancel();
 }
