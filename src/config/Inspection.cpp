@@ -318,31 +318,6 @@ QString Inspection::ScanQty::helpStringFor(const ProductMapValue& productMap)
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Pulse widths
-
-Inspection::MaxPulseWidth::MaxPulseWidth(Inspection* inspection, const QString& name, bool phasedArray)
-    : LeafOutput(inspection, name, true)
-    , m_inspection(inspection)
-    , m_phasedArray(phasedArray)
-{
-    param::Transaction guard;
-    addInput(&inspection->config()->probes());
-}
-
-Inspection::MaxPulseWidth::~MaxPulseWidth() = default;
-
-bool Inspection::MaxPulseWidth::recalculate() const
-{
-    double widest = 0;
-    for (const Probe* probe : std::as_const(m_inspection->config()->probes()).children()) {
-        if (probe && probe->isMono() != m_phasedArray)
-            widest = std::max(widest, probe->pulseWidth->get().value());
-    }
-    storedValue() = TType(widest);
-    return true;
-}
-
-// ---------------------------------------------------------------------------------------------------------------
 // Plain settings
 
 Inspection::GateAlarmState::~GateAlarmState() = default;
@@ -609,8 +584,8 @@ Inspection::Inspection(param::Param* parent, const QString& name)
     , maxPulseWidthPA(new MaxPulseWidth(this, QStringLiteral("maxPulseWidthPA"), true))
     , maxPulseWidthUT(new MaxPulseWidth(this, QStringLiteral("maxPulseWidthUT"), false))
     , m_deviceFeaturesSelections(new InspectionDevFeatSel(this, QStringLiteral("deviceFeaturesSelections")))
-    , voltagePA(this, QStringLiteral("voltagePA"), datatype::ElectricPotential(100))
-    , voltageMono(this, QStringLiteral("voltageMono"), datatype::ElectricPotential(100))
+    , voltagePA(this, QStringLiteral("voltagePA"))
+    , voltageMono(this, QStringLiteral("voltageMono"))
     , gateAlarmState(this, QStringLiteral("gateAlarmState"))
     , encodedAxisReference(this, QStringLiteral("encodedAxisReference"))
     , bondingRatioReference(this, QStringLiteral("bondingRatioReference"))

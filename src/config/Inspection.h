@@ -188,6 +188,7 @@ public:
         MaxPulseWidth(Inspection* inspection, const QString& name, bool phasedArray);
         ~MaxPulseWidth() override;
 
+        void notifyDependencyAffected(const Param* dependency) override;
         bool recalculate() const override;
 
     private:
@@ -195,12 +196,37 @@ public:
         bool m_phasedArray;
     };
 
+    // A pulser voltage of one circuit ("pa" or "ut"): limits and step from the selected hardware, the value rounded
+    // to the step when it is set. A voltage of a circuit that PA/UT leaves unused keeps any value.
     class Voltage : public param::LeafInput<datatype::ElectricPotential>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::Voltage, param::LeafInput<datatype::ElectricPotential>)
 
     public:
-        using LeafInput::LeafInput;
+        using LeafInput::setValue;
+
+        Voltage(Inspection* inspection, const QString& name, bool phasedArray);
+        ~Voltage() override;
+
+        int decimals() const override;
+        bool setValue(const TType& value) override;
+        TType min() const override;
+        TType max() const override;
+        TType step() const override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        int validate(QString& reason) const override;
+        WidgetProps widgetProperties() const override;
+        QString helpFile() const override;
+
+        // The value at the nearest multiple of the step, halves away from zero; the value itself when the step is
+        // not positive and finite or the multiple cannot be counted exactly.
+        static double roundedToStep(double value, double step);
+        // The decimal digits of a step: 0 for a whole one, at most 10.
+        static int decimalsOf(double step);
+
+    protected:
+        Inspection* m_inspection;
+        bool m_phasedArray;
     };
 
     class VoltagePA : public Voltage
@@ -208,7 +234,13 @@ public:
         ZOR_PARAM_TYPE_NAMES(Inspection::VoltagePA, Voltage)
 
     public:
-        using Voltage::Voltage;
+        VoltagePA(Inspection* inspection, const QString& name);
+        ~VoltagePA() override;
+
+        TType defaultValue() const override;
+        QString uiNameShort() const override;
+        QString uiNameLong() const override;
+        QString helpString() const override;
     };
 
     class VoltageMono : public Voltage
@@ -216,7 +248,13 @@ public:
         ZOR_PARAM_TYPE_NAMES(Inspection::VoltageMono, Voltage)
 
     public:
-        using Voltage::Voltage;
+        VoltageMono(Inspection* inspection, const QString& name);
+        ~VoltageMono() override;
+
+        TType defaultValue() const override;
+        QString uiNameShort() const override;
+        QString uiNameLong() const override;
+        QString helpString() const override;
     };
 
     class GateAlarmState : public param::LeafInput<AlarmDestinationValue>

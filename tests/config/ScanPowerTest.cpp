@@ -102,10 +102,17 @@ protected:
     {
         Transaction guard;
         s.activatedElements.setValue(zor::BaseType<unsigned int>(count));
-        inspection.voltagePA.setValue(datatype::ElectricPotential(volts));
-        inspection.voltageMono.setValue(datatype::ElectricPotential(volts));
+        // Only the scan's own pulser: no one voltage lies within both circuits' ranges.
+        s.pulserVoltage()->setValue(QVariant(volts));
         s.probeNameTx.item()->pulseWidth->setValue(datatype::Lapse(width));
         setManualPrf(s, hertz);
+    }
+    // At 1 MHz the array takes pulses of up to 0.75 us: enough power within the pulsers' voltage ranges.
+    void slowArray()
+    {
+        Transaction guard;
+        array->frequency.setValue(datatype::Frequency(1e6));
+        guard.validateAndCommitOrCancel();
     }
     // Selects the device with, as a user must, each scan's clock taken among the new device's clocks.
     void selectInOpenTransaction(const QString& ut)
@@ -169,19 +176,20 @@ TEST_F(ScanPowerTest, tooMuchPowerIsRefusedWholeOnEveryDevice)
         double limit;
     } devices[] = {{QStringLiteral("emu-arvix1664"), 10}, {QStringLiteral("like-tarnwing"), 3.2}};
     setChecks(*open.file, true);
+    slowArray();
     const ScanPower& power = scan->scanPower;
     for (const auto& d : devices) {
         select(d.ut);
         ASSERT_EQ(selected(), d.ut);
         EXPECT_DOUBLE_EQ(power.max().value(), d.limit) << d.ut.toStdString();
-        setInputs(*scan, 16, 100, 0.1, 1000);
+        // 70 V lies within the phased-array ranges of both devices.
+        setInputs(*scan, 16, 70, 0.1, 1000);
         EXPECT_TRUE(refusal(power).isNull()) << d.ut.toStdString();
         {
             Transaction guard;
-            // 16 x (150 V)^2 x 0.1 us x 20000 Hz / 50 ohm: 14.4 W.
-            inspection.voltagePA.setValue(datatype::ElectricPotential(150));
-            scan->manualPrf.setValue(datatype::Frequency(20000));
-            EXPECT_DOUBLE_EQ(power.get().value(), 14.4) << d.ut.toStdString();
+            // 16 x (70 V)^2 x 0.5 us x 20000 Hz / 50 ohm: 15.68 W.
+            setInputs(*scan, 16, 70, 0.5, 20000);
+            EXPECT_DOUBLE_EQ(power.get().value(), 15.68) << d.ut.toStdString();
             EXPECT_EQ(refusal(power), tooHigh) << d.ut.toStdString();
             QString reason(QLatin1String(""));
             EXPECT_FALSE(Transaction::Validate(reason));
@@ -189,9 +197,9 @@ TEST_F(ScanPowerTest, tooMuchPowerIsRefusedWholeOnEveryDevice)
         }
         // The refused transaction is rolled back whole.
         Transaction guard;
-        EXPECT_DOUBLE_EQ(inspection.voltagePA.get().value(), 100) << d.ut.toStdString();
+        EXPECT_DOUBLE_EQ(array->pulseWidth->get().value(), 0.1) << d.ut.toStdString();
         EXPECT_DOUBLE_EQ(scan->manualPrf.get().value(), 1000) << d.ut.toStdString();
-        EXPECT_NEAR(power.get().value(), 0.32, 1e-12) << d.ut.toStdString();
+        EXPECT_NEAR(power.get().value(), 0.1568, 1e-12) << d.ut.toStdString();
     }
 }
 
@@ -315,9 +323,10 @@ TEST_F(ScanPowerTest, withoutDeviceOrProbeIsZeroAcceptedAndRecalculatedAtEveryRe
 TEST_F(ScanPowerTest, switchingToADeviceWithALowerLimitRevalidatesTheScanPower)
 {
     setChecks(*open.file, true);
+    slowArray();
     const ScanPower& power = scan->scanPower;
-    // 16 x (150 V)^2 x 0.1 us x 12500 Hz / (50 ohm x 10^6) = 9 W: within arvix1664's 10 W, above arvixplus's 8 W.
-    setInputs(*scan, 16, 150, 0.1, 12500);
+    // 16 x (100 V)^2 x 0.225 us x 12500 Hz / (50 ohm x 10^6) = 9 W: within arvix1664's 10 W, above arvixplus's 8 W.
+    setInputs(*scan, 16, 100, 0.225, 12500);
     {
         Transaction guard;
         EXPECT_NEAR(power.get().value(), 9, 1e-12);
