@@ -11,7 +11,7 @@ if [ "${1:-}" = "--build-dir" ]; then
     dir=$2
     shift 2
 fi
-targets=(container frame_record param_doc ut_description prefs leaf_text product_profile open_file)
+targets=(container frame_record param_doc ut_description prefs leaf_text product_profile open_file angular_point)
 total=${ZOR_FUZZ_TOTAL_SECONDS:-240}
 seconds=${ZOR_FUZZ_SECONDS:-$(( (total + ${#targets[@]} - 1) / ${#targets[@]} ))}
 
