@@ -360,7 +360,6 @@ Inspection::AnnotationdbAtt::~AnnotationdbAtt() = default;
 Inspection::AnnotationDbInverted::~AnnotationDbInverted() = default;
 Inspection::LockSetup::~LockSetup() = default;
 Inspection::ShortMenu::~ShortMenu() = default;
-Inspection::MaxFrameRate::~MaxFrameRate() = default;
 Inspection::GPIOConfigPreset::~GPIOConfigPreset() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -404,36 +403,7 @@ bool Inspection::DataRes::recalculate() const
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Frame figures and lists whose rules come with the frame-rate, measurement-bar and connector settings
-
-Inspection::FrameSize::~FrameSize() = default;
-
-bool Inspection::FrameSize::recalculate() const
-{
-    return false;
-}
-
-Inspection::FrameQty::~FrameQty() = default;
-Inspection::FrameAcqDuration::~FrameAcqDuration() = default;
-
-bool Inspection::FrameAcqDuration::recalculate() const
-{
-    return false;
-}
-
-Inspection::MaxEffectiveFrameRate::~MaxEffectiveFrameRate() = default;
-
-bool Inspection::MaxEffectiveFrameRate::recalculate() const
-{
-    return false;
-}
-
-Inspection::FrameDutyCycle::~FrameDutyCycle() = default;
-
-bool Inspection::FrameDutyCycle::recalculate() const
-{
-    return false;
-}
+// Lists whose rules come with the measurement-bar and connector settings
 
 Inspection::MeasurementBarItem::MeasurementBarItem(Param* parent, const QString& name)
     : Param(parent, name)
@@ -441,27 +411,6 @@ Inspection::MeasurementBarItem::MeasurementBarItem(Param* parent, const QString&
 
 Inspection::MeasurementBarItem::~MeasurementBarItem() = default;
 Inspection::MeasurementBarList::~MeasurementBarList() = default;
-
-Inspection::EncodingSpeedPhysicMax::~EncodingSpeedPhysicMax() = default;
-
-bool Inspection::EncodingSpeedPhysicMax::recalculate() const
-{
-    return false;
-}
-
-Inspection::EncodedFileSize::~EncodedFileSize() = default;
-
-bool Inspection::EncodedFileSize::recalculate() const
-{
-    return false;
-}
-
-Inspection::EncoderTrigger::~EncoderTrigger() = default;
-
-bool Inspection::EncoderTrigger::recalculate() const
-{
-    return false;
-}
 
 Inspection::GPIOOutputItem::GPIOOutputItem(Param* parent, const QString& name)
     : Param(parent, name)

@@ -364,13 +364,34 @@ public:
         ~ShortMenu() override;
     };
 
+    // The target frame rate of a time-based inspection, one of the product's rates.
     class MaxFrameRate : public param::LeafInput<datatype::Frequency>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::MaxFrameRate, param::LeafInput<datatype::Frequency>)
 
     public:
-        using LeafInput::LeafInput;
+        using LeafInput::setValue;
+
+        MaxFrameRate(Inspection* inspection, const QString& name);
         ~MaxFrameRate() override;
+
+        // The rates "Low", "Mid", "High" of the product section for that PA/UT mode (10, 15, 25 when absent),
+        // then "Max", the largest double.
+        static QList<double> ratesFor(const ProductMapValue& productMap, bool conventionalOnly);
+        // The first rate above the value or within 1e-9 of it; 0 when there is none.
+        static double snapped(double value, const QList<double>& rates);
+        QList<double> rates() const;
+
+        bool setValue(const TType& value) override;
+        TType defaultValue() const override;
+        TType normalise(const TType& value) const override;
+        bool isEnumerable() const override;
+        ChoiceList enumValues(bool onlyInRange) const override;
+        bool isShown() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+
+    private:
+        Inspection* m_inspection;
     };
 
     // The sample width of the selected hardware: "8 bits" for a bucket of one byte, else "16 bits"; only 16 bits
@@ -390,37 +411,54 @@ public:
         Inspection* m_inspection;
     };
 
-    // The frame figures below are computed by the frame-rate rules; until those are in place they cannot be
-    // computed and stay at zero.
+    // The bytes of one frame: the data of every scan.
     class FrameSize : public param::LeafOutput<datatype::DataSize>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::FrameSize, param::LeafOutput<datatype::DataSize>)
 
     public:
-        using LeafOutput::LeafOutput;
+        FrameSize(Inspection* inspection, const QString& name, bool withUi);
         ~FrameSize() override;
 
+        // Half the selected hardware's buffer; the largest double without hardware.
+        TType max() const override;
         bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
     };
 
+    // The encoders' frame count while encoded, else 0 (kept as it is in analysis).
     class FrameQty : public param::LeafRTInput<BaseType<unsigned int>>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::FrameQty, param::LeafRTInput<BaseType<unsigned int>>)
 
     public:
-        using LeafRTInput::LeafRTInput;
+        FrameQty(Inspection* inspection, const QString& name);
         ~FrameQty() override;
+
+        void notifyDependencyAffected(const Param* dependency) override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        bool isUiEnabled() const override;
+
+    private:
+        Inspection* m_inspection;
     };
 
+    // The time to acquire one frame: the sum of the scans' durations.
     class FrameAcqDuration : public param::LeafOutput<datatype::Lapse>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::FrameAcqDuration, param::LeafOutput<datatype::Lapse>)
 
     public:
-        using LeafOutput::LeafOutput;
+        FrameAcqDuration(Inspection* inspection, const QString& name, bool withUi);
         ~FrameAcqDuration() override;
 
+        void notifyDependencyAffected(const Param* dependency) override;
         bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
     };
 
     class MaxEffectiveFrameRate : public param::LeafOutput<datatype::Frequency>
@@ -428,21 +466,32 @@ public:
         ZOR_PARAM_TYPE_NAMES(Inspection::MaxEffectiveFrameRate, param::LeafOutput<datatype::Frequency>)
 
     public:
-        using LeafOutput::LeafOutput;
+        MaxEffectiveFrameRate(Inspection* inspection, const QString& name, bool withUi);
         ~MaxEffectiveFrameRate() override;
 
+        // Hz: limited by the frame's acquisition time and, when not encoded, by the target rate; 0 without time.
+        static double rateFor(double acqDuration, double targetRate, bool encoded);
         bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
     };
 
+    // The share of the frame period in percent during which the beams listen up to their stop paths.
     class FrameDutyCycle : public param::LeafOutput<datatype::Percent>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::FrameDutyCycle, param::LeafOutput<datatype::Percent>)
 
     public:
-        using LeafOutput::LeafOutput;
+        FrameDutyCycle(Inspection* inspection, const QString& name);
         ~FrameDutyCycle() override;
 
+        // The listening time (µs) of every beam of every scan, in percent of the period of that frame rate.
+        static double dutyCycleFor(double listeningTime, double frameRate);
         bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
     };
 
     // One read-out of the measurement bar.
@@ -464,15 +513,20 @@ public:
         ~MeasurementBarList() override;
     };
 
+    // The fastest encoder speed at which every step still gets its frame.
     class EncodingSpeedPhysicMax : public param::LeafOutput<datatype::Velocity>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::EncodingSpeedPhysicMax, param::LeafOutput<datatype::Velocity>)
 
     public:
-        using LeafOutput::LeafOutput;
+        EncodingSpeedPhysicMax(Inspection* inspection, const QString& name, bool withUi);
         ~EncodingSpeedPhysicMax() override;
 
+        bool isShown() const override;
         bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
     };
 
     class EncodedFileSize : public param::LeafOutput<datatype::DataSize>
@@ -480,21 +534,37 @@ public:
         ZOR_PARAM_TYPE_NAMES(Inspection::EncodedFileSize, param::LeafOutput<datatype::DataSize>)
 
     public:
-        using LeafOutput::LeafOutput;
+        EncodedFileSize(Inspection* inspection, const QString& name, bool withUi);
         ~EncodedFileSize() override;
 
+        bool isShown() const override;
         bool recalculate() const override;
+
+    private:
+        Inspection* m_inspection;
     };
 
+    // The scan axis's coverage seen as a trigger: grid positions for "Spots", the pulse rate for "Span".
     class EncoderTrigger : public param::LeafOutput<EncoderTriggerValue>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::EncoderTrigger, param::LeafOutput<EncoderTriggerValue>)
 
     public:
-        using LeafOutput::LeafOutput;
+        using LeafOutput::setValue;
+
+        EncoderTrigger(Inspection* inspection, const QString& name);
         ~EncoderTrigger() override;
 
+        // Sets the scan axis's coverage; answers whether it changed.
+        bool setValue(const TType& value) override;
+        void notifyDependencyAffected(const Param* dependency) override;
         bool recalculate() const override;
+
+    private:
+        // The first scan's signal settings, when there is a scan.
+        void watchFirstScan();
+
+        Inspection* m_inspection;
     };
 
     class GPIOConfigPreset : public param::LeafInput<IOConfigPresetValue>
