@@ -219,15 +219,26 @@ bool WedgePosition::MasterProbeName::acceptsItem(Probe* candidate) const
     if (candidate->objectName() == own->objectName())
         return false;
     // A master has one follower at most, and a follower cannot be followed.
-    for (const param::Param* item : list->children()) {
-        const Probe* other = dynamic_cast<const Probe*>(item);
+    if (const Probe* follower = followerOf(candidate))
+        return follower->objectName() == own->objectName();
+    return !masterOf(candidate);
+}
+
+Probe* WedgePosition::MasterProbeName::followerOf(const Probe* candidate) const
+{
+    param::Transaction guard;
+    const param::ParamList* list = targetList();
+    if (!candidate || !list)
+        return nullptr;
+    for (param::Param* item : list->children()) {
+        auto* other = dynamic_cast<Probe*>(item);
         if (!other || other->objectName() == candidate->objectName())
             continue;
         const Probe* master = masterOf(other);
         if (master && master->objectName() == candidate->objectName())
-            return other->objectName() == own->objectName();
+            return other;
     }
-    return !masterOf(candidate);
+    return nullptr;
 }
 
 WedgePosition::SlavePositionMode::~SlavePositionMode() = default;

@@ -54,6 +54,8 @@ public:
 
         // The selected probe; null when none is selected or it is gone.
         Probe* master() const;
+        // The first other probe of the list that follows the candidate; null for none.
+        Probe* followerOf(const Probe* candidate) const;
 
     private:
         WedgePosition* m_position;

@@ -205,6 +205,28 @@ TEST(ProbeFollowingTest, followingIsOneLevelDeepWithOneFollowerPerMaster)
     EXPECT_EQ(p3.masterProbeName.validate(reason), 0);
 }
 
+TEST(ProbeFollowingTest, probeFollowingAnotherMayChooseItAgainWhileOthersMayChooseNeither)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    Config& config = open.file->config();
+    setUp(config, {"config::Probe1d", "config::Probe1d", "config::ProbeMono"}, {});
+    WedgePosition& p1 = *probeAt(config, 0)->wedgePos;
+    WedgePosition& p2 = *probeAt(config, 1)->wedgePos;
+    WedgePosition& p3 = *probeAt(config, 2)->wedgePos;
+    Transaction guard;
+    follow(p2, QStringLiteral("probe3"));
+    Probe* second = probeAt(config, 1);
+    Probe* third = probeAt(config, 2);
+    EXPECT_FALSE(p1.masterProbeName.acceptsItem(third));  // already followed
+    EXPECT_FALSE(p1.masterProbeName.acceptsItem(second)); // follows another
+    EXPECT_EQ(choiceValues(p1, true), QStringList{QString()});
+    EXPECT_TRUE(p2.masterProbeName.acceptsItem(third));
+    EXPECT_EQ(choiceValues(p2, true), (QStringList{"", "probe1", "probe3"}));
+    EXPECT_EQ(choiceValues(p3, true), QStringList{QString()});
+    EXPECT_EQ(p1.masterProbeName.followerOf(third), second);
+    EXPECT_EQ(p1.masterProbeName.followerOf(second), nullptr);
+}
+
 TEST(ProbeFollowingTest, followerOnAPipeTakesTheArcOfTheSpacing)
 {
     const OpenFile open(QStringLiteral("file1"), QString());

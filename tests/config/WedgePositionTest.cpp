@@ -223,6 +223,29 @@ TEST(WedgePositionXmlTest, versionThatIsNoNumberReadsAsTheFirstVersion)
     EXPECT_DOUBLE_EQ(valueOf(p.indexOffset), 4);
 }
 
+TEST(WedgePositionGroupTest, translationsOffsetsAndSpacingMoveInHalfMillimetres)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    const WedgePosition& p = *probeAt(open.file->config(), 0)->wedgePos;
+    Transaction guard;
+    for (const WedgePosition::Translation* leaf : {static_cast<const WedgePosition::Translation*>(&p.translateX),
+                                                   static_cast<const WedgePosition::Translation*>(&p.translateY),
+                                                   static_cast<const WedgePosition::Translation*>(&p.translateZ)}) {
+        SCOPED_TRACE(leaf->objectName().toStdString());
+        EXPECT_DOUBLE_EQ(leaf->defaultValue().value(), 0);
+        EXPECT_DOUBLE_EQ(leaf->min().value(), -1000);
+        EXPECT_DOUBLE_EQ(leaf->max().value(), 1000);
+        EXPECT_DOUBLE_EQ(leaf->step().value(), 0.5);
+    }
+    EXPECT_DOUBLE_EQ(p.indexOffset.step().value(), 0.5);
+    EXPECT_DOUBLE_EQ(p.scanOffset.step().value(), 0.5);
+    EXPECT_DOUBLE_EQ(p.indexOffset.defaultValue().value(), 0);
+    EXPECT_DOUBLE_EQ(p.probeCenterSpacing.defaultValue().value(), 0);
+    EXPECT_DOUBLE_EQ(p.probeCenterSpacing.min().value(), 0);
+    EXPECT_DOUBLE_EQ(p.probeCenterSpacing.step().value(), 0.5);
+    EXPECT_FALSE(p.slavePositionMode.isShown());
+}
+
 TEST(WedgeRotationTest, plateRotationIsNinetyWithinPlusOrMinus359InHalfDegrees)
 {
     const OpenFile open(QStringLiteral("file1"), QString());
