@@ -1,10 +1,12 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
 #include "config/ScanTestKit.h"
+#include "config/WedgePositionTestKit.h"
 
 #include "config/Interpolator.h"
 #include "config/Prefs.h"
 #include "config/TOFDInterpolant.h"
+#include "math/CurvedDepthInterpolant.h"
 #include "param/ChildNotFoundException.h"
 #include "ptwutils/lib/Exception.h"
 
@@ -272,4 +274,40 @@ TEST_F(InterpolatorScanTest, curvedDepthIsInstalledFromTheScansBeamAndWindow)
     EXPECT_DOUBLE_EQ(interpolator.map(0.5), 25);
     EXPECT_EQ(interpolator.inverse(25), 0);
     EXPECT_GE(interpolator.curvedMaxDepth().value(), 0);
+}
+
+TEST_F(InterpolatorScanTest, curvedDepthTakesThePipeWallAndTheBeamAngleOfTheChosenLaw)
+{
+    Scan* scan = only(QStringLiteral("config::Probe1d"), QStringLiteral("config::SScan"));
+    {
+        Transaction guard;
+        shapePart(config, zor::enums::Part::Geometry::OUTSIDE_PIPE, 200, 10);
+        guard.validateAndCommitOrCancel();
+    }
+    double thickness = 0;
+    double radius = 0;
+    double angle = 0;
+    int laws = 0;
+    {
+        Transaction guard;
+        thickness = config.part().thickness.get().value();
+        radius = config.part().radius.get().value();
+        laws = scan->focalLawList.get().size();
+        ASSERT_GT(laws, 0);
+        angle = scan->focalLawList.get()[laws - 1].tx.refractedAngle;
+    }
+    ASSERT_GT(radius, thickness);
+    Interpolator interpolator;
+    interpolator.setCurvedDepth(Vector2d(0, 0), Vector2d(1, 50), QStringLiteral("rulerFile"), scan->objectName(),
+                                laws - 1);
+    const zor::math::CurvedDepthInterpolant expected(thickness, radius, angle, 0, 0, Vector2d(0, 0), Vector2d(1, 50));
+    EXPECT_DOUBLE_EQ(interpolator.curvedMaxDepth().value(), expected.maxDepth());
+    const QList<double> ticks = interpolator.computeBigStickPos({0, 2, 4});
+    ASSERT_EQ(ticks.size(), 3);
+    EXPECT_DOUBLE_EQ(ticks[1], expected.pathOfDepth(2));
+    EXPECT_DOUBLE_EQ(ticks[2], expected.pathOfDepth(4));
+    EXPECT_THROW(interpolator.setCurvedDepth(Vector2d(0, 0), Vector2d(1, 50), QStringLiteral("rulerFile"),
+                                             scan->objectName(), laws),
+                 zor::Exception);
+    EXPECT_DOUBLE_EQ(interpolator.curvedMaxDepth().value(), expected.maxDepth());
 }
