@@ -1072,6 +1072,16 @@ public:
     bool txProbeHasWedge() const;
     bool txProbeHasAngularWedge() const;
 
+    // Probes in the configuration, no channel driven from two multiplexer banks, a product with the technology.
+    int validate(QString& reason) const override;
+    // The focal-law list, whose validity computes the beams, is asked last.
+    bool areChildrenValid(QString& reason) const override;
+
+    // Whether a law drives one hardware channel from two multiplexer banks; channels 0 count as 16.
+    bool hasMuxConflict() const;
+    static bool hasMuxConflict(const QVector<flc::FocalLawTxRx>& laws, unsigned txFirst, unsigned txCount,
+                               unsigned rxFirst, unsigned rxCount, unsigned channels);
+
     // Whether a probe is selected on each side; the probe selections ask them when they validate.
     virtual bool validateProbeTx(QString& reason) const;
     virtual bool validateProbeRx(QString& reason) const;

@@ -4,16 +4,20 @@
 
 namespace zor::config {
 
-// The mono-element scans: no focalisation, so every focalisation predicate answers false.
+// The mono-element scans: no focalisation, one element, and connector rules for their probes. The transmit
+// selections of every mono-element scan of a list depend on one another.
 class ScanMono : public Scan
 {
     ZOR_PARAM_TYPE_NAMES(ScanMono, Scan)
 
 public:
-    ScanMono(param::Param* parent, const QString& name)
-        : Scan(parent, name, false)
-    {}
-    ~ScanMono() override = default;
+    ScanMono(param::Param* parent, const QString& name);
+    ~ScanMono() override;
+
+    // The element range and the beam count do not apply.
+    bool isEnabled(const Param* child = nullptr) const override;
+    bool validateProbeTx(QString& reason) const override;
+    bool validateProbeRx(QString& reason) const override;
 
     bool isConstantResolutionFocalisation() const override { return false; }
     bool isConstantPathFocalisation() const override { return false; }

@@ -50,6 +50,8 @@ public:
 
     // The focusing.
     bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
+    // Array probes only on both sides.
+    int validate(QString& reason) const override;
 
     bool isConstantResolutionFocalisation() const override;
     bool isConstantPathFocalisation() const override;

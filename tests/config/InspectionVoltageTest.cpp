@@ -143,7 +143,9 @@ TEST_F(InspectionVoltageTest, aVoltageOutsideItsLimitsIsRefusedOnlyWhileItsCircu
     EXPECT_FALSE(refusalOf([&] { inspection.voltagePA.setValue(ElectricPotential(110)); }).isNull());
     EXPECT_FALSE(refusalOf([&] { inspection.voltageMono.setValue(ElectricPotential(90)); }).isNull());
     EXPECT_DOUBLE_EQ(value(inspection.voltagePA), 50);
-    // Conventional only: the phased-array voltage keeps whatever it is given.
+    // Conventional only: the phased-array voltage keeps whatever it is given. The old probes go first, so that
+    // the new one takes a transmitting connector.
+    setUp(config, {}, {});
     setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
     {
         Transaction guard;
@@ -192,6 +194,7 @@ TEST_F(InspectionVoltageTest, aLongerPulseWidthLowersTheHighestVoltageOfItsCircu
 
 TEST_F(InspectionVoltageTest, pulseWidthsAreTheLongestOfTheirKindAndFollowEveryProbe)
 {
+    setUp(config, {}, {});
     setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
     {
         Transaction guard;

@@ -34,9 +34,25 @@ protected:
         return zor::config::test::refusalOf([&] {
                    while (!config.scans().children().isEmpty())
                        config.scans().removeChild();
+                   // Each mono-element scan on a probe of its own on a transmitting connector: two on one probe are
+                   // refused.
+                   QStringList monoProbes;
+                   for (zor::param::Param* p : config.probes().children()) {
+                       if (static_cast<Probe*>(p)->isMono())
+                           monoProbes.append(p->objectName());
+                   }
                    int n = 0;
-                   for (const QString& c : scans)
-                       config.scans().addNamedChild(QStringLiteral("s%1").arg(++n), c);
+                   int mono = 0;
+                   for (const QString& c : scans) {
+                       auto* scan = static_cast<Scan*>(config.scans().addNamedChild(QStringLiteral("s%1").arg(++n), c));
+                       if (scan->isUT() && mono < monoProbes.size()) {
+                           auto* probe = static_cast<Probe*>(config.probes()[monoProbes.at(mono++)]);
+                           probe->connector.setValue(
+                               ProbeConnectorValue(mono == 1 ? zor::enums::Probe::Connector::CH_A_TX_RX
+                                                             : zor::enums::Probe::Connector::CH_B_TX_RX));
+                           scan->probeNameTx.setValue(probe->objectName());
+                       }
+                   }
                })
             .toStdString();
     }
@@ -74,10 +90,16 @@ TEST_F(ScanListTest, profileWithoutLimitsTakesFourPhasedArrayTwoMonoAndFourInAll
               "Quantity of PA scans is over the limit of 4.");
     setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {});
     EXPECT_EQ(refusalOf({conventional, tofd}), "");
-    EXPECT_EQ(refusalOf({conventional, tofd, conventional}),
-              "Quantity of Mono-Element(incl. TOFD) scans is over the limit of 2.");
-    // The list refuses the mix by itself, whatever the probes.
+    // A third mono-element scan has no probe and connector left that its own checks take: the list is asked.
     Transaction guard;
+    while (!config.scans().children().isEmpty())
+        config.scans().removeChild();
+    for (const QString& c : {conventional, tofd, conventional})
+        config.scans().addNewItem(c);
+    QString over(QLatin1String(""));
+    EXPECT_FALSE(config.scans().validateList(false, over));
+    EXPECT_EQ(over, QLatin1String("Quantity of Mono-Element(incl. TOFD) scans is over the limit of 2."));
+    // The list refuses the mix by itself, whatever the probes.
     while (!config.scans().children().isEmpty())
         config.scans().removeChild();
     for (const QString& c : {sectorial, sectorial, tofd})

@@ -1,0 +1,156 @@
+#include "config/ScanMono.h"
+
+#include "config/Config.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+
+namespace zor::config {
+
+namespace {
+
+const char* const context = "Parameter::ScanMono";
+
+QString connectorName(int value)
+{
+    return ProbeConnectorValue(enums::Probe::Connector::E(value)).toString();
+}
+
+void setReason(QString& reason, const char* text)
+{
+    if (!reason.isNull())
+        reason = QCoreApplication::translate(context, text);
+}
+
+const QList<QStringList>& connectorPaths()
+{
+    static const QList<QStringList> paths{{QStringLiteral("connector")}};
+    return paths;
+}
+
+const QList<QStringList>& focalLawPaths()
+{
+    static const QList<QStringList> paths{{QStringLiteral("wedge")},
+                                          {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("center")}};
+    return paths;
+}
+
+const QList<QStringList>& receiveFocalLawPaths()
+{
+    static const QList<QStringList> paths{{QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("lwVelocity")},
+                                          {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("cutAngle")}};
+    return paths;
+}
+
+bool isMonoKind(int kind)
+{
+    return kind == enums::Scan::Type::CONVENTIONAL || kind == enums::Scan::Type::TOFD;
+}
+
+// Whether the selected probe is a mono-element one; no selected probe passes here.
+bool checkMonoElementProbe(const Scan::ProbeNameAbstract& selection, QString& reason)
+{
+    Probe* probe = nullptr;
+    try {
+        probe = selection.item();
+    } catch (const param::ChildNotFoundException&) {
+        return true;
+    }
+    if (probe->isMono() || reason.isNull())
+        return probe->isMono();
+    reason = QCoreApplication::translate(
+                 context, "\"%1\" : Incompatible Probe Selected. Mono-Element scans require mono-element probes.")
+                 .arg(probe->uiNameShort());
+    return false;
+}
+
+} // namespace
+
+ScanMono::ScanMono(param::Param* parent, const QString& name)
+    : Scan(parent, name, false)
+{
+    param::Transaction guard;
+    markAffected();
+    subscribeToProbes(this, connectorPaths());
+    subscribeToProbes(&focalLawList, focalLawPaths());
+    probeNameRx.subscribe(&focalLawList, receiveFocalLawPaths());
+    // Every mono-element scan of the list re-validates when another one changes its transmit probe.
+    for (param::Param* other : Param::parent<param::Param>()->children()) {
+        auto* scan = dynamic_cast<Scan*>(other);
+        if (!scan || scan == this || !isMonoKind(scan->classType()))
+            continue;
+        scan->probeNameTx.addDependency(&probeNameTx);
+        probeNameTx.addDependency(&scan->probeNameTx);
+    }
+}
+
+ScanMono::~ScanMono()
+{
+    param::Transaction guard;
+    probeNameRx.unsubscribe(this);
+    probeNameTx.unsubscribe(this);
+}
+
+bool ScanMono::isEnabled(const Param* child) const
+{
+    if (child && (child == &firstActiveElementTx || child == &lastActiveElementTx || child == &firstActiveElementRx ||
+                  child == &lastActiveElementRx || child == &beamQty))
+        return false;
+    return Scan::isEnabled(child);
+}
+
+bool ScanMono::validateProbeTx(QString& reason) const
+{
+    param::Transaction guard;
+    if (!checkMonoElementProbe(probeNameTx, reason))
+        return false;
+    try {
+        const int connector = int(probeNameTx.item()->connector.get().value());
+        if (connector != enums::Probe::Connector::CH_A_TX_RX && connector != enums::Probe::Connector::CH_B_TX_RX) {
+            if (!reason.isNull())
+                reason = QCoreApplication::translate(context, "TX probe must either be connected to \"%1\" or \"%2\".")
+                             .arg(connectorName(enums::Probe::Connector::CH_A_TX_RX),
+                                  connectorName(enums::Probe::Connector::CH_B_TX_RX));
+            return false;
+        }
+        const QString mine = probeNameTx.get().value();
+        for (const param::Param* other : const_cast<ScanMono*>(this)->parent<param::Param>()->children()) {
+            const auto* scan = dynamic_cast<const Scan*>(other);
+            if (scan && scan != this && scan->probeNameTx.get().value() == mine) {
+                setReason(reason, "Cannot perform 2 mono-element scan on the same mono-channel");
+                return false;
+            }
+        }
+        return true;
+    } catch (const param::ChildNotFoundException&) {
+        setReason(reason, "No probe selected or no appropriate probe available.");
+        return false;
+    }
+}
+
+bool ScanMono::validateProbeRx(QString& reason) const
+{
+    param::Transaction guard;
+    if (!checkMonoElementProbe(probeNameRx, reason))
+        return false;
+    if (!bool(pitchCatch.get()))
+        return true;
+    try {
+        const int tx = int(probeNameTx.item()->connector.get().value());
+        const int required = tx == enums::Probe::Connector::CH_A_TX_RX ? enums::Probe::Connector::CH_A_RX
+                                                                       : enums::Probe::Connector::CH_B_RX;
+        if (int(probeNameRx.item()->connector.get().value()) == required)
+            return true;
+        if (!reason.isNull())
+            reason = QCoreApplication::translate(
+                         context, "TX probe is connected to \"%1\", RX probe must be connected to \"%2\".")
+                         .arg(connectorName(tx), connectorName(required));
+        return false;
+    } catch (const param::ChildNotFoundException&) {
+        setReason(reason, "No probe selected or no appropriate probe available.");
+        return false;
+    }
+}
+
+} // namespace zor::config
