@@ -93,6 +93,11 @@ public:
 
         public:
             using Child::Child;
+
+            // "Differential" only where the device lists the "DF" encoder signal, "Manual" only on the index axis.
+            bool isInRange(const TType& value) const override;
+            // Two hardware encoders must be of one kind.
+            int validate(QString& reason) const override;
         };
 
         class Resolution : public Child<param::LeafInput<datatype::TickPerLength>>
@@ -101,6 +106,9 @@ public:
 
         public:
             using Child::Child;
+
+            // A manual axis has no hardware to set.
+            bool isShown() const override;
         };
 
         class AxisName : public Child<param::LeafInput<BaseType<QString>>>
@@ -172,6 +180,11 @@ public:
 
         public:
             using Child::Child;
+            using LeafInput::setValue;
+
+            bool isShown() const override;
+            // A change makes the session read the set-up again.
+            bool setValue(const TType& value) override;
         };
 
         class FirstFramePos : public Child<param::LeafOutput<datatype::Position>>
@@ -210,6 +223,9 @@ public:
 
         public:
             using Breaker::Breaker;
+
+            // Trips when playing or recording starts from anything but a pause.
+            void notifyDependencyAffected(const Param* dependency) override;
         };
 
         class ResetPositionTo : public Child<param::LeafInput<datatype::Position>>
@@ -218,6 +234,9 @@ public:
 
         public:
             using Child::Child;
+
+            // On a manual index axis, takes over the start at every reset.
+            void notifyDependencyAffected(const Param* dependency) override;
         };
 
         class InCalibration : public Child<param::LeafRTInput<BaseType<bool>>>
