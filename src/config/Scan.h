@@ -840,7 +840,23 @@ public:
         Scan* const m_scan;
     };
 
-    ZOR_SCAN_CHILD(BeamQty, scanparams::Pending<scanparams::UIntOut>)
+    // The number of beams: the focal laws of a phased-array scan, one for the others.
+    class BeamQty : public Child<scanparams::UIntOut>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::BeamQty, scanparams::UIntOut)
+
+    public:
+        BeamQty(Scan* scan, const QString& name);
+        ~BeamQty() override;
+        bool recalculate() const override;
+        // A kind change adds the inputs the new kind counts its beams from.
+        void notifyDependencyAffected(const Param* dependency) override;
+        TType min() const override { return TType(1u); }
+        TType max() const override;
+
+    private:
+        void watchKindInputs();
+    };
 
     ZOR_SCAN_CHILD(DataSize, scanparams::Pending<scanparams::Out<datatype::DataSize>>)
 

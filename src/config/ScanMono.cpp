@@ -1,10 +1,15 @@
 #include "config/ScanMono.h"
 
 #include "config/Config.h"
+#include "config/Wedge.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ScanSetup.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>
+
+#include <cmath>
 
 namespace zor::config {
 
@@ -149,6 +154,62 @@ bool ScanMono::validateProbeRx(QString& reason) const
         return false;
     } catch (const param::ChildNotFoundException&) {
         setReason(reason, "No probe selected or no appropriate probe available.");
+        return false;
+    }
+}
+
+namespace {
+
+// The wedge's interface centre in world coordinates, as its display companion shows it.
+datatype::Point worldCentre(Wedge* wedge)
+{
+    auto* world = dynamic_cast<param::LeafT<datatype::Point>*>(wedge->center[QStringLiteral("center_world")]);
+    if (!world)
+        throw param::ChildNotFoundException(&wedge->center, QStringLiteral("center_world"));
+    return world->get();
+}
+
+} // namespace
+
+bool ScanMono::fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const
+{
+    if (!Scan::fillFlcStructs(setup, txSetup, rxSetup))
+        return false;
+    param::Transaction guard;
+    try {
+        setup.focalisation = 0;
+        if (bool(pitchCatch.get())) {
+            const datatype::Point r = worldCentre(probeNameRx.item()->wedge());
+            const datatype::Point t = worldCentre(probeNameTx.item()->wedge());
+            double distance =
+                std::sqrt((r.x - t.x) * (r.x - t.x) + (r.y - t.y) * (r.y - t.y) + (r.z - t.z) * (r.z - t.z)) / 2;
+            if (velocity.isValid()) {
+                const double v = velocity.get().value();
+                const double beta = std::asin(std::sin(rxSetup.wedge.cutAngle) * v / rxSetup.wedge.wedgeVelocity);
+                // Beyond the critical angle there is no refracted beam: the foci stay at the half distance rather
+                // than becoming NaN.
+                if (beta != 0 && std::isfinite(beta))
+                    distance /= std::sin(beta);
+            }
+            setup.focalDistance = distance;
+            setup.focalDistanceTx = distance;
+        } else {
+            setup.focalDistance = 100;
+            setup.focalDistanceTx = 100;
+        }
+        Wedge* wedge = probeNameRx.item()->wedge();
+        if (!wedge->cutAngle.isValid() || !velocity.isValid() || !wedge->lwVelocity.isValid())
+            return false;
+        const double v = velocity.get().value();
+        const double cut = wedge->cutAngle.get().value();
+        const double vw = wedge->lwVelocity.get().value();
+        const double theta = std::asin(v * std::sin(cut * 3.141592653589793 / 180) / vw);
+        setup.startAngle = theta;
+        setup.stopAngle = theta;
+        return true;
+    } catch (const param::ChildNotFoundException&) {
+        return false;
+    } catch (const Wedge::WedgeNotFoundException&) {
         return false;
     }
 }

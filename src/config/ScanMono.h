@@ -18,6 +18,8 @@ public:
     bool isEnabled(const Param* child = nullptr) const override;
     bool validateProbeTx(QString& reason) const override;
     bool validateProbeRx(QString& reason) const override;
+    // No focusing; focal distances from the probes' spacing, the angle from the receiving wedge.
+    bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
 
     bool isConstantResolutionFocalisation() const override { return false; }
     bool isConstantPathFocalisation() const override { return false; }

@@ -466,4 +466,57 @@ void Scan::ActivatedElements::notifyDependencyAffected(const Param* dependency)
     Child::notifyDependencyAffected(dependency);
 }
 
+Scan::BeamQty::BeamQty(Scan* scan, const QString& name)
+    : Child(scan, name)
+{
+    param::Transaction guard;
+    addDependency(&Config::configOf(scan)->productMap());
+    addDependency(&scan->type);
+    // While the base is built the kind is not known yet: the laws are watched whatever the kind.
+    addInput(&scan->focalLawList);
+}
+
+Scan::BeamQty::~BeamQty() = default;
+
+void Scan::BeamQty::watchKindInputs()
+{
+    Scan* s = scan();
+    auto watch = [this](Param* input) {
+        if (!inputWatcher().dependencies().contains(input))
+            addInput(input);
+    };
+    switch (s->classType()) {
+    case enums::Scan::Type::SECTORIAL:
+        watch(&s->focalLawList);
+        break;
+    case enums::Scan::Type::LINEAR:
+        watch(&s->nbElementsUsedTx);
+        watch(&s->activatedElements);
+        watch(&s->focalLawList);
+        break;
+    default:
+        break;
+    }
+}
+
+void Scan::BeamQty::notifyDependencyAffected(const Param* dependency)
+{
+    param::Transaction guard;
+    if (dependency == &scan()->type)
+        watchKindInputs();
+    invalidate();
+}
+
+bool Scan::BeamQty::recalculate() const
+{
+    Scan* s = scan();
+    storedValue() = TType(isMonoKind(s) ? 1u : unsigned(s->focalLawList.get().size()));
+    return true;
+}
+
+Scan::BeamQty::TType Scan::BeamQty::max() const
+{
+    return TType(unsigned(productLimit(this, QStringLiteral("limits/beamQtyMax"), 1024)));
+}
+
 } // namespace zor::config

@@ -435,3 +435,27 @@ TEST_F(ScanElementsTest, velocityFollowsThePartVelocityOfItsWaveModeOnly)
     EXPECT_EQ(scan->velocity.uiNameShort(), QLatin1String("Velocity SW"));
     Transaction::cancel();
 }
+
+TEST_F(ScanElementsTest, beamCountIsTheNumberOfLawsOfAPhasedArrayScanAndOneOtherwise)
+{
+    Scan* sectorial = scanOverProbes(QStringLiteral("config::SScan"), {{"big", 64}});
+    {
+        Transaction guard;
+        EXPECT_EQ(sectorial->beamQty.get().value(), unsigned(sectorial->focalLawList.get().size()));
+        EXPECT_GT(sectorial->beamQty.get().value(), 0u);
+        EXPECT_EQ(sectorial->beamQty.max().value(), 1024u);
+    }
+    setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
+    Transaction guard;
+    EXPECT_EQ(scanAt(config, 0)->beamQty.get().value(), 1u);
+}
+
+TEST_F(ScanElementsTest, phasedArrayScanWithoutLawsHasNoBeamAndIsRefused)
+{
+    setUp(config, {}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    EXPECT_TRUE(scan->focalLawList.get().isEmpty());
+    EXPECT_EQ(scan->beamQty.get().value(), 0u);
+    EXPECT_FALSE(scan->beamQty.isValid());
+}
