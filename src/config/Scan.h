@@ -47,6 +47,7 @@ struct ScanSetup;
 namespace zor::config {
 
 class Inspection;
+class Prefs;
 
 using ScanTypeValue = param::EnumValueOf<enums::Scan::Type>;
 using ScanUserTypeValue = param::EnumValueOf<enums::Scan::UserType>;
@@ -910,6 +911,8 @@ public:
     private:
         Scan* const m_scan;
         const int m_side;
+        // Null in a tree without preferences, which then takes their default of 30 bounces.
+        const Prefs* m_prefs = nullptr;
     };
 
     ZOR_SCAN_CHILD(SamplePoints, param::Output<QList<QPointF>>)

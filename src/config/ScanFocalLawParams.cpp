@@ -2,6 +2,7 @@
 #include "config/EncodersConfig.h"
 #include "config/FullAperturePrAvailable.h"
 #include "config/Part.h"
+#include "config/Prefs.h"
 #include "config/Scan.h"
 #include "config/Wedge.h"
 #include "config/WedgePosition.h"
@@ -10,7 +11,9 @@
 #include "flc/FocalLawsComputation.h"
 #include "flc/ProbeSetup.h"
 #include "flc/ScanSetup.h"
+#include "i3d/geometry/H3DRayCaster.h"
 #include "param/ChildNotFoundException.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 
@@ -511,14 +514,74 @@ Scan::BouncePointList::BouncePointList(Scan* scan, const QString& name, int side
     addInput(&scan->focalLawList);
     addInput(&scan->startPath);
     addInput(&scan->stopPath);
+    Config* config = Config::configOf(scan);
+    addInput(&config->encoders().setup);
+    addInput(&config->encoders().indexAxis.step);
+    addInput(&config->part().trueGeometry);
+    addInput(&config->part().nbrSkip);
+    if (param::Param* root = param::System::instance())
+        m_prefs = dynamic_cast<const Prefs*>(root->findChild(QStringLiteral("prefs")));
+    if (m_prefs)
+        addInput(const_cast<Prefs::BounceNbSkips*>(&m_prefs->nbBounceMax));
 }
 
 Scan::BouncePointList::~BouncePointList() = default;
 
 bool Scan::BouncePointList::recalculate() const
 {
-    currentValue().clear();
-    return true;
+    QList<i3d::ReboundRay>& rays = currentValue();
+    rays.clear();
+    param::Transaction guard;
+    try {
+        const QVector<flc::FocalLawTxRx>& laws = m_scan->focalLawList.get();
+        if (laws.isEmpty())
+            return false;
+        // The caster takes at most this many points a ray: the start, the bounces and the end.
+        const int maxPoints = m_prefs ? int(m_prefs->nbBounceMax.get().value()) + 1 : 31;
+        const ProbeNameAbstract& selection =
+            m_side == 0 ? static_cast<const ProbeNameAbstract&>(m_scan->probeNameTx) : m_scan->probeNameRx;
+        const param::TransformStack t = static_cast<const Probe*>(selection.item())->wedge()->transform(0);
+        const bool curved = m_scan->isCurvedPA();
+        const double stop = m_scan->stopPath.get().value();
+        const Part& part = Config::configOf(m_scan)->part();
+        part.nbrSkip.get();
+        i3d::H3DRayCaster* caster = part.trueGeometry.get();
+        if (!caster)
+            return false;
+        // The scene's axes (x, -z, -y), in single precision; the map is its own inverse.
+        const auto toScene = [](const math::Point3d& p) {
+            return math::Point3f(float(p.x()), float(-p.z()), float(-p.y()));
+        };
+        const auto fromScene = [](const math::Point3f& p) {
+            return math::Point3d(double(p.x()), -double(p.z()), -double(p.y()));
+        };
+        for (const flc::FocalLawTxRx& law : laws) {
+            const flc::FocalLaw& half = law.half(m_side);
+            const math::Point3f start = toScene(t.map(half.exitPoint));
+            const math::Point3d far =
+                curved && law.rx.beamKind == flc::FocalLaw::InnerRebound ? law.rx.reboundPoint : half.focusPoint;
+            math::Point3f end = toScene(t.map(far));
+            const math::Point3f towards = end - start;
+            if (towards.norm() > 0)
+                end = start + towards * (float(stop) / towards.norm());
+            int count = maxPoints;
+            QVector<i3d::ReboundPoint> points;
+            caster->setRay(start, end, (end - start).norm());
+            caster->cast(count, points);
+            i3d::ReboundRay ray;
+            ray.points.reserve(points.size());
+            for (i3d::ReboundPoint point : qAsConst(points)) {
+                point.point = toScene(t.inverseMap(fromScene(point.point)));
+                ray.points.append(point);
+            }
+            rays.append(ray);
+        }
+        return true;
+    } catch (const param::ChildNotFoundException&) {
+        return false;
+    } catch (const Wedge::WedgeNotFoundException&) {
+        return false;
+    }
 }
 
 } // namespace zor::config

@@ -4,14 +4,17 @@
 
 #include "config/EncodersConfig.h"
 #include "config/Part.h"
+#include "config/Prefs.h"
 #include "config/Wedge.h"
 #include "config/SScan.h"
 #include "config/WedgePosition.h"
 #include "flc/Error.h"
 #include "param/PolyParamHolder.h"
+#include "param/System.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -367,5 +370,43 @@ TEST_F(ScanCrossingTest, beamsThatCannotCrossKeepTheirFociFinite)
     scan->convergePitchCatchFoci(laws);
     EXPECT_EQ(laws.first().tx.focusPoint, twoBeams().first().tx.focusPoint);
     EXPECT_EQ(laws.first().rx.focusPoint, twoBeams().first().rx.focusPoint);
+    Transaction::cancel();
+}
+
+TEST_F(ScanFocalLawTest, bounceListsHoldOneRayPerLawWithAtMostTheBounceLimitOfPoints)
+{
+    SScan* scan = sectorial();
+    auto* prefs = dynamic_cast<Prefs*>(zor::param::System::instance()->findChild(QStringLiteral("prefs")));
+    ASSERT_NE(prefs, nullptr);
+    Transaction guard;
+    config.part().thickness.setValue(zor::datatype::Length(10));
+    scan->rangePath.setValue(zor::datatype::TravelLength(200));
+    const auto mostPoints = [](const QList<zor::i3d::ReboundRay>& rays) {
+        int most = 0;
+        for (const auto& ray : rays)
+            most = std::max(most, int(ray.points.size()));
+        return most;
+    };
+    // Through a 10 mm plate a 70 degree beam bounces about once every 30 mm.
+    ASSERT_EQ(scan->bouncePointListRx.get().size(), 71);
+    EXPECT_GT(mostPoints(scan->bouncePointListRx.get()), 4);
+    EXPECT_LE(mostPoints(scan->bouncePointListRx.get()), 31);
+    // The drawn ray runs to the end of the window.
+    EXPECT_NEAR(scan->bouncePointListRx.get().first().points.last().path, scan->stopPath.get().value(), 1e-3);
+    prefs->nbBounceMax.setValue(Prefs::CountValue(2u));
+    const auto& rays = scan->bouncePointListRx.get();
+    ASSERT_EQ(rays.size(), 71);
+    EXPECT_EQ(mostPoints(rays), 3);
+    // Each ray starts at its law's exit, in the scene's axes of the wedge.
+    const auto& laws = scan->focalLawList.get();
+    for (int i = 0; i < rays.size(); i += 10) {
+        const zor::math::Point3d e = laws.at(i).rx.exitPoint;
+        const zor::math::Point3f first = rays.at(i).points.first().point;
+        EXPECT_NEAR(first.x(), e.x(), 1e-3) << i;
+        EXPECT_NEAR(first.y(), -e.z(), 1e-3) << i;
+        EXPECT_NEAR(first.z(), -e.y(), 1e-3) << i;
+    }
+    EXPECT_EQ(scan->bouncePointListTx.get().size(), 71);
+    EXPECT_EQ(mostPoints(scan->bouncePointListTx.get()), 3);
     Transaction::cancel();
 }
