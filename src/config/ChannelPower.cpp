@@ -3,6 +3,8 @@
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
+#include <cmath>
+
 using zor::param::LeafT;
 using zor::param::Param;
 using zor::param::Transaction;
@@ -56,7 +58,13 @@ bool ChannelPower::recalculate() const
         const double prf = m_prf->get().value();
         const double resistance = loadResistance(*circuit);
         const double period = 1000000.0 / prf;
-        storedValue() = datatype::Power((v - drop) * (v - drop) * pulseWidth / (resistance * period));
+        const double power = (v - drop) * (v - drop) * pulseWidth / (resistance * period);
+        // A resistance of 0 in the profile: no value to keep (the power-safe period refuses that profile).
+        if (!std::isfinite(power)) {
+            storedValue() = datatype::Power(0);
+            return false;
+        }
+        storedValue() = datatype::Power(power);
         return true;
     } catch (const zor::param::ChildNotFoundException&) {
         storedValue() = datatype::Power(0);

@@ -1,14 +1,19 @@
 #pragma once
 
-#include "param/LeafOutput.h"
+#include "config/ChannelPower.h"
 
-// The power one beam dissipates in the receive clipper; its rule comes with the scan's power budget.
-class ClipperPowerDissipation : public zor::param::LeafOutput<zor::datatype::Power>
+// The power one beam dissipates in the pulser's clipper; refused above the selected device's "clipMaxPwr".
+class ClipperPowerDissipation : public ChannelPower
 {
-    ZOR_PARAM_TYPE_NAMES(ClipperPowerDissipation, zor::param::LeafOutput<zor::datatype::Power>)
+    ZOR_PARAM_TYPE_NAMES(ClipperPowerDissipation, ChannelPower)
 
 public:
-    using LeafOutput::LeafOutput;
+    ClipperPowerDissipation(zor::param::Param* scan, const QString& name, bool phasedArray);
     ~ClipperPowerDissipation() override;
-    bool recalculate() const override;
+
+    QString uiNameShort() const override;
+    int validate(QString& reason) const override;
+    zor::datatype::Power max() const override;
+    double loadResistance(const zor::device::UT::Power& circuit) const override;
+    double voltageDrop(const zor::device::UT::Power& circuit) const override;
 };

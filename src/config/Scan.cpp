@@ -432,7 +432,7 @@ Scan::Scan(param::Param* parent, const QString& name, bool phasedArray)
     , minimumRelativeDepthPosition(this, QStringLiteral("minimumRelativeDepthPosition"), true)
     , maximumRelativeDepthPosition(this, QStringLiteral("maximumRelativeDepthPosition"))
     , scanPower(this, QStringLiteral("scanPower"), phasedArray)
-    , clipperPerBeamPwrDiss(this, QStringLiteral("clipperPerBeamPwrDiss"))
+    , clipperPerBeamPwrDiss(this, QStringLiteral("clipperPerBeamPwrDiss"), phasedArray)
     , dutyCycle(this, QStringLiteral("dutyCycle"))
 {
     param::Transaction guard;

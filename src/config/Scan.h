@@ -11,6 +11,7 @@
 #include "config/DGSCurveList.h"
 #include "config/FiltersSelections.h"
 #include "config/ParamTexts.h"
+#include "config/PowerSafePulsePeriod.h"
 #include "config/Probe.h"
 #include "config/ScanSamplingMath.h"
 #include "config/TCGCurveList.h"
@@ -931,7 +932,7 @@ public:
     // -- Pulse rate
     ZOR_SCAN_CHILD(MaxBeamDelay, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
     ZOR_SCAN_CHILD(MaxFocalLawDelayRx, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
-    ZOR_SCAN_CHILD(MinPowerSafePulsePeriod, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+    ZOR_SCAN_CHILD(MinPowerSafePulsePeriod, PowerSafePulsePeriod)
     ZOR_SCAN_CHILD(MinLatencySafePulsePeriod, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
 
     // The larger of the power-safe and the latency-safe pulse periods.

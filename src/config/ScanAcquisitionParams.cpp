@@ -637,19 +637,3 @@ bool SubSamplingAutoValue::recalculate() const
                                                                  m_scan->rangePath.get().value()));
     return true;
 }
-
-ClipperPowerDissipation::~ClipperPowerDissipation() = default;
-
-bool ClipperPowerDissipation::recalculate() const
-{
-    storedValue() = TType(0);
-    return true;
-}
-
-ScanDutyCycle::~ScanDutyCycle() = default;
-
-bool ScanDutyCycle::recalculate() const
-{
-    storedValue() = TType(0);
-    return true;
-}
