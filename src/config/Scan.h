@@ -719,6 +719,9 @@ public:
         ~FirstActiveElementTx() override;
         // At most the side's last element.
         TType max() const override;
+        TType uiMax() const override;
+        QDomElement toElement(param::ParamDoc& document) const override;
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class FirstActiveElementRx : public FirstActiveElementTx
@@ -732,6 +735,7 @@ public:
         bool isUiEnabled() const override;
         // Without pitch-and-catch it copies the transmit side's first element.
         void notifyDependencyAffected(const Param* dependency) override;
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // The last element of one side's aperture.
@@ -749,6 +753,7 @@ public:
         // The maximum: a last element at it keeps following it when the probe changes.
         TType defaultValue() const override { return max(); }
         TType min() const override { return m_first->get(); }
+        ZOR_PARAM_TEXTS_DECLARE
         // No bound (4294967295) without a selected probe.
         TType max() const override;
         bool isUiEnabled() const override;
@@ -798,6 +803,7 @@ public:
         TType max() const override;
         bool isEnabled(const Param* child = nullptr) const override;
         void notifyDependencyAffected(const Param* dependency) override;
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // -- Focal laws and their by-products
