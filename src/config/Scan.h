@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/BeamPolygons.h"
+#include "config/BeamSamplePoints.h"
 #include "config/CalibrationStatus.h"
 #include "config/ClipperPowerDissipation.h"
 #include "config/DACRefCorrect.h"
@@ -10,6 +12,7 @@
 #include "config/DACCurveList.h"
 #include "config/DGSCurveList.h"
 #include "config/FiltersSelections.h"
+#include "config/FocalLawListBase.h"
 #include "config/ParamTexts.h"
 #include "config/PowerSafePulsePeriod.h"
 #include "config/Probe.h"
@@ -807,7 +810,7 @@ public:
     };
 
     // -- Focal laws and their by-products
-    class FocalLawList : public param::Output<QVector<flc::FocalLawTxRx>>
+    class FocalLawList : public FocalLawListBase
     {
         ZOR_PARAM_TYPE_NAMES(Scan::FocalLawList, param::Output<QVector<flc::FocalLawTxRx>>)
 
@@ -922,8 +925,8 @@ public:
         const Prefs* m_prefs = nullptr;
     };
 
-    ZOR_SCAN_CHILD(SamplePoints, param::Output<QList<QPointF>>)
-    ZOR_SCAN_CHILD(FocalLawPolygons, param::Output<QVector<QPolygonF>>)
+    ZOR_SCAN_CHILD(SamplePoints, BeamSamplePoints)
+    ZOR_SCAN_CHILD(FocalLawPolygons, BeamPolygons)
 
     class DelayOffset : public scanparams::In<datatype::Lapse>
     {

@@ -1,0 +1,144 @@
+// A sectorial scan's chain from its focal-law list through the delays, the beam boundaries, the bounce paths, the
+// samples and the polygons, beside the bare computation of the same laws and delays, for 128 and 1024 laws.
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/FileList.h"
+#include "config/Prefs.h"
+#include "config/ProbeList.h"
+#include "config/SScan.h"
+#include "config/ScanList.h"
+#include "device/List.h"
+#include "flc/DelayCalculator.h"
+#include "flc/DelaySettings.h"
+#include "flc/FocalLawsComputation.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ScanSetup.h"
+#include "hcl/Hcl.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zor::config;
+using zor::param::Transaction;
+
+namespace {
+
+File* g_file = nullptr;
+
+// The scan with that many laws: half-degree steps give way to finer ones from 20 degrees.
+SScan* scanWithLaws(int laws)
+{
+    Transaction guard;
+    auto* scan = static_cast<SScan*>(g_file->config().scans()[0u]);
+    const double step = laws > 128 ? 0.05 : 0.25;
+    scan->angularResolution.setValue(zor::datatype::Angle(step));
+    scan->startAngle.setValue(zor::datatype::Angle(20));
+    scan->stopAngleUser.setValue(zor::datatype::Angle(20 + step * (laws - 1)));
+    guard.validateAndCommitOrCancel();
+    return scan;
+}
+
+void chain(benchmark::State& state)
+{
+    SScan* scan = scanWithLaws(int(state.range(0)));
+    int laws = 0;
+    for (auto _ : state) {
+        Transaction guard;
+        // Stale, as after any input change; every output after it follows.
+        scan->focalLawList.notifyDependencyAffected(&scan->focalLawList.inputWatcher());
+        laws = scan->focalLawList.get().size();
+        benchmark::DoNotOptimize(scan->focalLawDelays.get().constData());
+        benchmark::DoNotOptimize(scan->interExitPointList.get().constData());
+        benchmark::DoNotOptimize(scan->bouncePointListRx.get().size());
+        benchmark::DoNotOptimize(scan->bouncePointListTx.get().size());
+        benchmark::DoNotOptimize(scan->samplePoints.get().size());
+        benchmark::DoNotOptimize(scan->focalLawPolygons.get().constData());
+        Transaction::cancel();
+    }
+    state.counters["laws"] = laws;
+}
+BENCHMARK(chain)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+// The same laws and delays straight from the calculator, with the scan's own fill.
+void bareLawsAndDelays(benchmark::State& state)
+{
+    SScan* scan = scanWithLaws(int(state.range(0)));
+    zor::flc::ScanSetup setup;
+    zor::flc::ProbeSetup tx;
+    zor::flc::ProbeSetup rx;
+    zor::flc::DelaySettings settings;
+    {
+        Transaction guard;
+        if (!scan->fillFlcStructs(setup, tx, rx) || !scan->fillDelayStructs(settings)) {
+            state.SkipWithError("the scan cannot be filled");
+            return;
+        }
+        tx.orientation = tx.position = zor::math::Point3d::Zero();
+    }
+    int laws = 0;
+    for (auto _ : state) {
+        QVector<zor::flc::FocalLawTxRx> lawList;
+        zor::flc::calculateFocalLaws(setup, tx, tx, lawList, false);
+        QVector<zor::flc::FocalLawDelayTxRx> delays;
+        zor::flc::DelayCalculator calculator;
+        calculator.init(&lawList, &delays, &settings);
+        calculator.calculate();
+        laws = lawList.size();
+        benchmark::DoNotOptimize(delays.constData());
+    }
+    state.counters["laws"] = laws;
+}
+BENCHMARK(bareLawsAndDelays)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    zor::hcl::init();
+    zor::param::System::create();
+    zor::param::Param* root = zor::param::System::instance();
+    zor::device::List::create(root, QStringLiteral("dev"));
+    FileList::createInstance(root, QStringLiteral("files"));
+    Prefs::createInstance(root, QStringLiteral("prefs"));
+    Config::Init();
+    {
+        Transaction guard;
+        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
+    }
+    {
+        Transaction guard;
+        Config& config = g_file->config();
+        while (!config.scans().children().isEmpty())
+            config.scans().removeChild();
+        config.probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d"));
+        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan"));
+        if (!guard.validateAndCommitOrCancel())
+            return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    {
+        Transaction guard;
+        FileList::instance()->removeChild(g_file);
+    }
+    Config::DeInit();
+    zor::param::Prefs::destroy();
+    FileList::destroyInstance();
+    zor::device::List::destroy();
+    {
+        Transaction guard;
+        delete zor::param::System::instance();
+    }
+    zor::hcl::cleanup();
+    return 0;
+}
