@@ -83,6 +83,7 @@ LScan::LScan(param::Param* parent, const QString& name)
     focalLawList.addInput(&focalDistanceTx);
     focalLawList.addInput(&tandemModeToggle);
     focalLawList.addInput(&tandemAutoFindAngle);
+    watchWithAmplitudeStatuses({&activatedElements, &angle, &doubleResolution});
 }
 
 LScan::~LScan()

@@ -139,6 +139,8 @@ SScan::SScan(param::Param* parent, const QString& name)
     focalLawList.addInput(&angularResolution);
     focalLawList.addInput(&focusOffset);
     focalLawList.addInput(&depthResolution);
+    watchWithAmplitudeStatuses({&angularResolution, &depthResolution, &effectiveStartAngle, &effectiveStopAngle,
+                                &focusOffset});
 }
 
 SScan::~SScan()

@@ -451,6 +451,7 @@ Scan::Scan(param::Param* parent, const QString& name, bool phasedArray)
     for (param::Param* gate :
          std::initializer_list<param::Param*>{&iftGateStart, &iftGateRange, &iftGateThreshold, &iftGateType})
         gate->addDependency(&iftActive);
+    watchCalibrationInputs();
 }
 
 Scan::~Scan() = default;

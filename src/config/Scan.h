@@ -291,7 +291,16 @@ public:
         int decimals() const override { return 1; }
     };
 
-    ZOR_SCAN_CHILD(WaveMode, scanparams::In<WaveModeValue>)
+    // Longitudinal or shear waves; the velocity calibration follows the part velocity of the mode in use.
+    class WaveMode : public Child<scanparams::In<WaveModeValue>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::WaveMode, scanparams::In<WaveModeValue>)
+
+    public:
+        using Child::Child;
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+    };
 
     // The part's velocity of the wave mode in use.
     class Velocity : public Child<scanparams::Out<datatype::Velocity>>
@@ -993,7 +1002,15 @@ public:
     ZOR_SCAN_CHILD(Duration, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
 
     // -- Calibration statuses, DGS
-    ZOR_SCAN_CHILD(DACCalStatus, CalibrationStatus)
+    // The DAC and DGS statuses leave the probe selections' registry when they go.
+    class DACCalStatus : public CalibrationStatus
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DACCalStatus, CalibrationStatus)
+
+    public:
+        using CalibrationStatus::CalibrationStatus;
+        ~DACCalStatus() override;
+    };
     ZOR_SCAN_CHILD(DGSActive, scanparams::BoolIn)
 
     class DGSSwitched : public Child<scanparams::BoolIn>
@@ -1045,7 +1062,14 @@ public:
     };
 
     ZOR_SCAN_CHILD(DGSToleranceList, param::IndexedParamListT<DGSToleranceItem>)
-    ZOR_SCAN_CHILD(DGSCalStatus, CalibrationStatus)
+    class DGSCalStatus : public CalibrationStatus
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSCalStatus, CalibrationStatus)
+
+    public:
+        using CalibrationStatus::CalibrationStatus;
+        ~DGSCalStatus() override;
+    };
     ZOR_SCAN_CHILD(ComputedTCGAvailable, scanparams::Pending<scanparams::BoolOut>)
     ZOR_SCAN_CHILD(MinimumDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
     ZOR_SCAN_CHILD(MaximumDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
@@ -1149,11 +1173,22 @@ public:
     static double productLimit(const param::Param* param, const QString& key, double fallback);
     static bool productFlag(const param::Param* param, const QString& key, bool fallback);
 
+    // A calibration status watching those items of the probe that either selection holds (transmit first).
+    void watchProbeItems(CalibrationStatus* status, const QList<QStringList>& paths);
+    void updateProbeItems(CalibrationStatus* status, const QList<QStringList>& paths);
+    void detachProbeItems(CalibrationStatus* status);
+    // The four statuses of every scan kind, in their order of set-up: velocity, TCG, DAC, DGS.
+    QList<CalibrationStatus*> calibrationStatuses();
+
     // The inspection's pulser voltage of the scan's technology.
     param::Param* pulserVoltage() const
     {
         return m_pulserVoltage;
     }
+
+protected:
+    // The watches of the calibration statuses that every scan kind sets up.
+    void watchCalibrationInputs();
 
 private:
     // First, since the probe selections read it while they are built.

@@ -88,6 +88,7 @@ ScanMono::ScanMono(param::Param* parent, const QString& name)
         scan->probeNameTx.addDependency(&probeNameTx);
         probeNameTx.addDependency(&scan->probeNameTx);
     }
+    watchWedgeCalibrationItems();
 }
 
 ScanMono::~ScanMono()

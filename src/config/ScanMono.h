@@ -26,6 +26,10 @@ public:
     bool isConstantDepthFocalisation() const override { return false; }
     bool isConstantOffsetFocalisation() const override { return false; }
     bool isNaturalFocalisation() const override { return false; }
+
+private:
+    // A mono-element calibration also depends on the wedge's refracted angle and offset.
+    void watchWedgeCalibrationItems();
 };
 
 } // namespace zor::config

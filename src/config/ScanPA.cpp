@@ -51,6 +51,7 @@ ScanPA::ScanPA(param::Param* parent, const QString& name)
     focalisation.setValue(focalisation.defaultValue());
     focalLawList.addInput(&focalisation);
     focalLawList.addInput(&focalDistance);
+    watchPhasedArrayCalibrationInputs();
 }
 
 ScanPA::~ScanPA()

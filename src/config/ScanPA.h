@@ -59,12 +59,21 @@ public:
     bool isConstantOffsetFocalisation() const override;
     bool isNaturalFocalisation() const override;
 
+    // Param
+    void fromElement(const QDomElement& element) override;
+
     Focalisation focalisation;
     FocalDistance focalDistance;
     wizard::wedgeAngle::common::Params* wedgeAngleWizard = nullptr;
 
+protected:
+    // The TCG, DAC and DGS statuses watch those settings of the kind too, then take their pipe watches.
+    void watchWithAmplitudeStatuses(std::initializer_list<param::Param*> inputs);
+
 private:
     bool focalisationIs(enums::Scan::Focalisation::E mode) const;
+    QList<CalibrationStatus*> amplitudeStatuses();
+    void watchPhasedArrayCalibrationInputs();
 };
 
 } // namespace zor::config

@@ -37,6 +37,8 @@ public:
 
     public:
         using CalibrationStatus::CalibrationStatus;
+        // The wizard's group sits between the status and its scan.
+        Scan* owner() const override { return scanAbove(2); }
     };
 
     Params(param::Param* scan, const QString& name)
