@@ -330,7 +330,18 @@ public:
         ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(enums::TravelMode::HALF_PATH); }
     };
-    ZOR_SCAN_CHILD(SignalRectification, scanparams::In<SignalRectificationValue>)
+    // Changing the rectification re-synchronises the acquisition; it may change in play mode unless the PRF
+    // triggers the encoder.
+    class SignalRectification : public Child<scanparams::In<SignalRectificationValue>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SignalRectification, scanparams::In<SignalRectificationValue>)
+
+    public:
+        using Child::Child;
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        WidgetProps widgetProperties() const override;
+    };
 
     // -- DAC
     ZOR_SCAN_CHILD(DACOrTCGSelection, scanparams::In<CurveTypeValue>)
@@ -676,10 +687,32 @@ public:
         bool isShown() const override { return false; }
         bool recalculate() const override;
     };
-    ZOR_SCAN_CHILD(TimeFlightOneBeamInWedgeMax, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
-    ZOR_SCAN_CHILD(TimeFlightOneBeamInMaterial, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
-    ZOR_SCAN_CHILD(TimeFlightOneBeamInAcquisition, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
-    ZOR_SCAN_CHILD(TimeFlightOneBeamMax, scanparams::Pending<scanparams::Out<datatype::TravelLength>>)
+    // A time of flight of one beam, as the sound path travelled.
+    class TimeFlight : public Child<scanparams::Out<datatype::TravelLength>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::TimeFlight, scanparams::Out<datatype::TravelLength>)
+
+    public:
+        using Child::Child;
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(1000000000); }
+    };
+
+#define ZOR_SCAN_TIME_FLIGHT(Name)                                                                                     \
+    class Name : public TimeFlight                                                                                     \
+    {                                                                                                                  \
+        ZOR_PARAM_TYPE_NAMES(Scan::Name, TimeFlight)                                                                   \
+                                                                                                                       \
+    public:                                                                                                            \
+        Name(Scan* scan, const QString& name, bool withUi = false);                                                    \
+        bool recalculate() const override;                                                                             \
+    };
+
+    ZOR_SCAN_TIME_FLIGHT(TimeFlightOneBeamInWedgeMax)
+    ZOR_SCAN_TIME_FLIGHT(TimeFlightOneBeamInMaterial)
+    ZOR_SCAN_TIME_FLIGHT(TimeFlightOneBeamInAcquisition)
+    ZOR_SCAN_TIME_FLIGHT(TimeFlightOneBeamMax)
+#undef ZOR_SCAN_TIME_FLIGHT
 
     // The shift of the reference plane of the beam deflection.
     class Translate : public Child<scanparams::In<datatype::Length>>
@@ -878,7 +911,15 @@ public:
         void watchKindInputs();
     };
 
-    ZOR_SCAN_CHILD(DataSize, scanparams::Pending<scanparams::Out<datatype::DataSize>>)
+    // The bytes of one acquired frame of the scan.
+    class DataSize : public Child<scanparams::Out<datatype::DataSize>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DataSize, scanparams::Out<datatype::DataSize>)
+
+    public:
+        DataSize(Scan* scan, const QString& name);
+        bool recalculate() const override;
+    };
 
     // The boundaries of one beam towards its neighbours, for drawing.
     struct InterExitPoint
@@ -999,7 +1040,15 @@ public:
         bool recalculate() const override;
     };
 
-    ZOR_SCAN_CHILD(Duration, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+    // One acquisition cycle: the pulse period times the beams times the repetitions of each beam.
+    class Duration : public Child<scanparams::Out<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::Duration, scanparams::Out<datatype::Lapse>)
+
+    public:
+        Duration(Scan* scan, const QString& name);
+        bool recalculate() const override;
+    };
 
     // -- Calibration statuses, DGS
     // The DAC and DGS statuses leave the probe selections' registry when they go.
@@ -1071,10 +1120,32 @@ public:
         ~DGSCalStatus() override;
     };
     ZOR_SCAN_CHILD(ComputedTCGAvailable, scanparams::Pending<scanparams::BoolOut>)
-    ZOR_SCAN_CHILD(MinimumDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
-    ZOR_SCAN_CHILD(MaximumDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
-    ZOR_SCAN_CHILD(MinimumRelativeDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
-    ZOR_SCAN_CHILD(MaximumRelativeDepthPosition, scanparams::Pending<scanparams::Out<datatype::Position>>)
+    // The depth extent of the beams' windows, kept while the exit points cannot be worked out.
+    class DepthPosition : public Child<scanparams::Out<datatype::Position>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DepthPosition, scanparams::Out<datatype::Position>)
+
+    public:
+        using Child::Child;
+        TType min() const override { return TType(-1000000000); }
+        TType max() const override { return TType(1000000000); }
+    };
+
+#define ZOR_SCAN_DEPTH_POSITION(Name)                                                                                  \
+    class Name : public DepthPosition                                                                                  \
+    {                                                                                                                  \
+        ZOR_PARAM_TYPE_NAMES(Scan::Name, DepthPosition)                                                                \
+                                                                                                                       \
+    public:                                                                                                            \
+        Name(Scan* scan, const QString& name, bool withUi = false);                                                    \
+        bool recalculate() const override;                                                                             \
+    };
+
+    ZOR_SCAN_DEPTH_POSITION(MinimumDepthPosition)
+    ZOR_SCAN_DEPTH_POSITION(MaximumDepthPosition)
+    ZOR_SCAN_DEPTH_POSITION(MinimumRelativeDepthPosition)
+    ZOR_SCAN_DEPTH_POSITION(MaximumRelativeDepthPosition)
+#undef ZOR_SCAN_DEPTH_POSITION
 
 #undef ZOR_SCAN_CHILD
 #undef ZOR_SCAN_TEXTS_CHILD

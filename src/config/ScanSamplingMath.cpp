@@ -113,4 +113,21 @@ unsigned subSamplingRatio(int selector, unsigned automatic)
     return 0;
 }
 
+unsigned frameDataSize(unsigned beams, unsigned buckets, int resolution)
+{
+    const double width = resolution == 0 ? 1 : resolution == 1 ? 2 : 0;
+    // Exact in double up to 2^53, far beyond the 32-bit bound.
+    const double bytes = double(beams) * buckets * width + 16.0 * beams + 256;
+    return bytes >= double(std::numeric_limits<unsigned>::max()) ? std::numeric_limits<unsigned>::max()
+                                                                 : unsigned(bytes);
+}
+
+bool cycleDuration(unsigned repetitions, double prf, unsigned beams, double& duration)
+{
+    if (!(prf > 0) || !std::isfinite(prf))
+        return false;
+    duration = repetitions * ((1000000 / prf) * beams);
+    return true;
+}
+
 } // namespace zor::config::sampling

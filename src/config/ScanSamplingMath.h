@@ -41,6 +41,14 @@ unsigned autoSubSampling(unsigned theoreticalBuckets, double range);
 // The ratio of a sub-sampling choice: 2^selector for 0 to 7, the automatic ratio for 8 ("Auto"), 0 otherwise.
 unsigned subSamplingRatio(int selector, unsigned automatic);
 
+// The bytes of one acquired frame: every beam's samples (one byte each at 8-bit resolution 0, two at 16-bit
+// resolution 1, none for any other value) and 16 bytes per beam, plus 256; saturates at 4294967295.
+unsigned frameDataSize(unsigned beams, unsigned buckets, int resolution);
+
+// One acquisition cycle in microseconds: repetitions · ((1000000 / prf) · beams). False, and nothing written, for a
+// rate that is not a positive finite number.
+bool cycleDuration(unsigned repetitions, double prf, unsigned beams, double& duration);
+
 } // namespace sampling
 
 } // namespace zor::config
