@@ -35,6 +35,7 @@
 #include "param/ParamListLeafIndex.h"
 #include "param/ParamListT.h"
 #include "param/PolymorphicParamGroup.h"
+#include "param/Transaction.h"
 #include "param/Watcher.h"
 
 #include <QList>
@@ -345,7 +346,41 @@ public:
 
     // -- DAC
     ZOR_SCAN_CHILD(DACOrTCGSelection, scanparams::In<CurveTypeValue>)
-    ZOR_SCAN_CHILD(DACActive, scanparams::BoolIn)
+    // The DAC switch: on only while the curve type is "DAC" and the signal is fully rectified.
+    class DACActive : public Child<scanparams::BoolIn>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DACActive, scanparams::BoolIn)
+
+    public:
+        DACActive(Scan* scan, const QString& name);
+        ~DACActive() override;
+        void notifyDependencyAffected(const Param* dependency) override;
+    };
+
+    // A setting of the DAC (or, with dgs, the DGS) family that applies only while its switch is on.
+    template <class Base, bool dgs>
+    class CurveFamilyChild : public Child<Base>
+    {
+    public:
+        CurveFamilyChild(Scan* scan, const QString& name, const typename Base::TType& initial, bool withUi = false)
+            : Child<Base>(scan, name, initial, withUi)
+        {
+            param::Transaction guard;
+            this->addDependency(switchOf(scan));
+        }
+        bool isEnabled(const param::Param* child = nullptr) const override
+        {
+            if (!child && !bool(switchOf(this->scan())->get()))
+                return false;
+            return Child<Base>::isEnabled(child);
+        }
+
+    private:
+        static scanparams::BoolIn* switchOf(Scan* scan)
+        {
+            return dgs ? static_cast<scanparams::BoolIn*>(&scan->dgsActive) : &scan->dacActive;
+        }
+    };
 
     // A DAC setting that applies only while the DAC is active.
     class DACSwitched : public Child<scanparams::BoolIn>
@@ -361,20 +396,86 @@ public:
     ZOR_SCAN_CHILD(DACLinear, DACSwitched)
     ZOR_SCAN_CHILD(DACAlarmActive, scanparams::BoolIn)
     ZOR_SCAN_CHILD(DACInterpolate, scanparams::BoolIn)
-    ZOR_SCAN_CHILD(DACRefGain, scanparams::In<datatype::Gain>)
-    ZOR_SCAN_CHILD(DACNbrSubdac, scanparams::UIntIn)
-    ZOR_SCAN_CHILD(DACUnits, scanparams::EnumIn<enums::ScanDACUnits>)
+    // A reference gain of the curves, within the range of the scan's gain.
+    class CurveRefGain : public Child<scanparams::In<datatype::Gain>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::CurveRefGain, scanparams::In<datatype::Gain>)
 
-    // One tolerance of the DAC curves; its default follows its row.
+    public:
+        using Child::Child;
+        TType min() const override { return TType(0); }
+        TType max() const override;
+    };
+
+    ZOR_SCAN_CHILD(DACRefGain, CurveRefGain)
+
+    // How many of the sub-level curves are drawn and editable.
+    class DACNbrSubdac : public CurveFamilyChild<scanparams::UIntIn, false>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DACNbrSubdac, scanparams::UIntIn)
+
+    public:
+        DACNbrSubdac(Scan* scan, const QString& name)
+            : CurveFamilyChild(scan, name, TType(2u))
+        {}
+        TType min() const override { return TType(0u); }
+        TType max() const override { return TType(3u); }
+    };
+
+    class DACUnits : public CurveFamilyChild<scanparams::EnumIn<enums::ScanDACUnits>, false>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DACUnits, scanparams::EnumIn<enums::ScanDACUnits>)
+
+    public:
+        DACUnits(Scan* scan, const QString& name)
+            : CurveFamilyChild(scan, name, TType(enums::ScanDACUnits::DB))
+        {}
+    };
+
+    // One sub-level of the DAC curves: its row and its ratio to the main curve.
     class DACToleranceItem : public param::Param
     {
         ZOR_PARAM_TYPE_NAMES(Scan::DACToleranceItem, param::Param)
 
     public:
-        using Param::Param;
+        // The ratio keeps the row it was built for, whatever moves later.
+        class Tol : public param::LeafInput<datatype::RelativePercent>
+        {
+            ZOR_PARAM_TYPE_NAMES(Scan::DACToleranceItem::Tol, param::LeafInput<datatype::RelativePercent>)
+
+        public:
+            Tol(DACToleranceItem* item, const QString& name, unsigned index);
+            ~Tol() override;
+            QString uiNameShort() const override;
+            void notifyDependencyAffected(const Param* dependency) override;
+            bool isEnabled(const Param* child = nullptr) const override;
+            bool isUiEnabled() const override;
+            TType min() const override { return TType(1); }
+            TType max() const override { return TType(400); }
+
+        private:
+            void updateUnit();
+
+            Scan* m_scan;
+            const unsigned m_index;
+        };
+
+        DACToleranceItem(param::Param* parent, const QString& name);
+        ~DACToleranceItem() override;
+
+        param::ParamList::LeafIndex index;
+        Tol tol;
     };
 
-    ZOR_SCAN_CHILD(DACToleranceList, param::IndexedParamListT<DACToleranceItem>)
+    // The sub-level tolerances, matched by position when loaded; three rows from the start.
+    class DACToleranceList : public param::IndexedParamListT<DACToleranceItem>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DACToleranceList, param::IndexedParamListT<DACToleranceItem>)
+
+    public:
+        DACToleranceList(Scan* scan, const QString& name);
+        ~DACToleranceList() override;
+    };
 
     // -- Gain
     class GainRef : public scanparams::In<datatype::Gain>
@@ -1060,7 +1161,16 @@ public:
         using CalibrationStatus::CalibrationStatus;
         ~DACCalStatus() override;
     };
-    ZOR_SCAN_CHILD(DGSActive, scanparams::BoolIn)
+    // The DGS switch: on only while the curve type is "DGS" and the signal is fully rectified.
+    class DGSActive : public Child<scanparams::BoolIn>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSActive, scanparams::BoolIn)
+
+    public:
+        DGSActive(Scan* scan, const QString& name);
+        ~DGSActive() override;
+        void notifyDependencyAffected(const Param* dependency) override;
+    };
 
     class DGSSwitched : public Child<scanparams::BoolIn>
     {
@@ -1074,16 +1184,108 @@ public:
     ZOR_SCAN_CHILD(DGSSplit, DGSSwitched)
     ZOR_SCAN_CHILD(DGSAlarmActive, scanparams::BoolIn)
     ZOR_SCAN_CHILD(DGSInterpolate, scanparams::BoolIn)
-    ZOR_SCAN_CHILD(DGSRefGain, scanparams::In<datatype::Gain>)
-    ZOR_SCAN_CHILD(DGSTbVel, scanparams::In<datatype::Velocity>)
-    ZOR_SCAN_CHILD(DGSTbAtt, scanparams::In<datatype::GainPerLength>)
-    ZOR_SCAN_CHILD(DGSProbeSensitivity, scanparams::In<datatype::Double>)
-    ZOR_SCAN_CHILD(DGSDvk, scanparams::In<datatype::Gain>)
-    ZOR_SCAN_CHILD(DGSNfl, scanparams::In<datatype::Length>)
-    ZOR_SCAN_CHILD(DGSPed, scanparams::Pending<scanparams::Out<datatype::Length>>)
+    ZOR_SCAN_CHILD(DGSRefGain, CurveRefGain)
+
+    // The test block's velocity.
+    class DGSTbVel : public scanparams::In<datatype::Velocity>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSTbVel, scanparams::In<datatype::Velocity>)
+
+    public:
+        DGSTbVel(Scan* scan, const QString& name)
+            : LeafInput(scan, name, TType(3.23), true)
+        {}
+        TType min() const override { return TType(1); }
+        TType max() const override { return TType(7); }
+    };
+
+    // The test block's attenuation.
+    class DGSTbAtt : public scanparams::In<datatype::GainPerLength>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSTbAtt, scanparams::In<datatype::GainPerLength>)
+
+    public:
+        DGSTbAtt(Scan* scan, const QString& name)
+            : LeafInput(scan, name, TType(0), true)
+        {}
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(50); }
+    };
+
+    class DGSProbeSensitivity : public scanparams::In<datatype::Double>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSProbeSensitivity, scanparams::In<datatype::Double>)
+
+    public:
+        using LeafInput::LeafInput;
+        TType min() const override { return TType(-1.7976931348623157e308); }
+        TType max() const override { return TType(1.7976931348623157e308); }
+    };
+
+    // The amplitude correction of a curved surface; only shear waves may need one.
+    class DGSDvk : public Child<scanparams::In<datatype::Gain>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSDvk, scanparams::In<datatype::Gain>)
+
+    public:
+        DGSDvk(Scan* scan, const QString& name);
+        ~DGSDvk() override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        TType min() const override { return TType(0); }
+        TType max() const override;
+    };
+
+    // The near-field length of the probe.
+    class DGSNfl : public scanparams::In<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSNfl, scanparams::In<datatype::Length>)
+
+    public:
+        DGSNfl(Scan* scan, const QString& name)
+            : LeafInput(scan, name, TType(30), true)
+        {}
+        TType min() const override { return TType(5); }
+        TType max() const override { return TType(250); }
+    };
+
+    // The probe's effective diameter, 2·sqrt(wavelength · effective near-field length).
+    class DGSPed : public Child<scanparams::Out<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSPed, scanparams::Out<datatype::Length>)
+
+    public:
+        DGSPed(Scan* scan, const QString& name);
+        ~DGSPed() override;
+        bool recalculate() const override;
+    };
+
     ZOR_SCAN_CHILD(DGSRefType, scanparams::EnumIn<enums::Scan::DGSRefType>)
-    ZOR_SCAN_CHILD(DGSRefSize, scanparams::In<datatype::Length>)
-    ZOR_SCAN_CHILD(DGSRegLevel, scanparams::In<datatype::Length>)
+
+    // The size of the reference reflector; a back wall has none.
+    class DGSRefSize : public Child<scanparams::In<datatype::Length>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSRefSize, scanparams::In<datatype::Length>)
+
+    public:
+        DGSRefSize(Scan* scan, const QString& name);
+        ~DGSRefSize() override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        TType min() const override;
+        TType max() const override;
+    };
+
+    // The registration level, an equivalent reflector size bound by the effective diameter.
+    class DGSRegLevel : public CurveFamilyChild<scanparams::In<datatype::Length>, true>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSRegLevel, scanparams::In<datatype::Length>)
+
+    public:
+        DGSRegLevel(Scan* scan, const QString& name);
+        ~DGSRegLevel() override;
+        TType min() const override;
+        TType max() const override;
+    };
 
     // A DGS correction of the gain; reset by a gain change while DGS is off.
     class TransferLoss : public Child<scanparams::In<datatype::Gain>>
@@ -1099,18 +1301,72 @@ public:
         TType max() const override { return TType(1.7976931348623157e308); }
     };
 
-    ZOR_SCAN_CHILD(DGSNbrSubDGS, scanparams::UIntIn)
-    ZOR_SCAN_CHILD(DGSUnits, scanparams::EnumIn<enums::ScanDGSUnits>)
+    class DGSNbrSubDGS : public CurveFamilyChild<scanparams::UIntIn, true>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSNbrSubDGS, scanparams::UIntIn)
 
+    public:
+        DGSNbrSubDGS(Scan* scan, const QString& name)
+            : CurveFamilyChild(scan, name, TType(2u))
+        {}
+        TType min() const override { return TType(0u); }
+        TType max() const override { return TType(3u); }
+    };
+
+    class DGSUnits : public CurveFamilyChild<scanparams::EnumIn<enums::ScanDGSUnits>, true>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSUnits, scanparams::EnumIn<enums::ScanDGSUnits>)
+
+    public:
+        DGSUnits(Scan* scan, const QString& name)
+            : CurveFamilyChild(scan, name, TType(enums::ScanDGSUnits::DB))
+        {}
+    };
+
+    // One sub-level of the DGS curves: a ratio to the main curve, or an equivalent reflector size in "ERS".
     class DGSToleranceItem : public param::Param
     {
         ZOR_PARAM_TYPE_NAMES(Scan::DGSToleranceItem, param::Param)
 
     public:
-        using Param::Param;
+        class Tol : public param::LeafInput<datatype::RelativePercent>
+        {
+            ZOR_PARAM_TYPE_NAMES(Scan::DGSToleranceItem::Tol, param::LeafInput<datatype::RelativePercent>)
+
+        public:
+            Tol(DGSToleranceItem* item, const QString& name, unsigned index);
+            ~Tol() override;
+            QString uiNameShort() const override;
+            void notifyDependencyAffected(const Param* dependency) override;
+            bool isEnabled(const Param* child = nullptr) const override;
+            bool isUiEnabled() const override;
+            TType defaultValue() const override;
+            TType min() const override;
+            TType max() const override;
+
+        private:
+            bool inReflectorSizes() const;
+            void updateUnit();
+
+            Scan* m_scan;
+            const unsigned m_index;
+        };
+
+        DGSToleranceItem(param::Param* parent, const QString& name);
+        ~DGSToleranceItem() override;
+
+        param::ParamList::LeafIndex index;
+        Tol tol;
     };
 
-    ZOR_SCAN_CHILD(DGSToleranceList, param::IndexedParamListT<DGSToleranceItem>)
+    class DGSToleranceList : public param::IndexedParamListT<DGSToleranceItem>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::DGSToleranceList, param::IndexedParamListT<DGSToleranceItem>)
+
+    public:
+        DGSToleranceList(Scan* scan, const QString& name);
+        ~DGSToleranceList() override;
+    };
     class DGSCalStatus : public CalibrationStatus
     {
         ZOR_PARAM_TYPE_NAMES(Scan::DGSCalStatus, CalibrationStatus)
@@ -1119,7 +1375,16 @@ public:
         using CalibrationStatus::CalibrationStatus;
         ~DGSCalStatus() override;
     };
-    ZOR_SCAN_CHILD(ComputedTCGAvailable, scanparams::Pending<scanparams::BoolOut>)
+    // Whether a TCG can be worked out: the TCG itself, or split DAC or DGS curves.
+    class ComputedTCGAvailable : public Child<scanparams::BoolOut>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::ComputedTCGAvailable, scanparams::BoolOut)
+
+    public:
+        ComputedTCGAvailable(Scan* scan, const QString& name);
+        ~ComputedTCGAvailable() override;
+        bool recalculate() const override;
+    };
     // The depth extent of the beams' windows, kept while the exit points cannot be worked out.
     class DepthPosition : public Child<scanparams::Out<datatype::Position>>
     {
