@@ -1,0 +1,75 @@
+#include "config/DacCurve.h"
+
+#include "config/CurveListNotifier.h"
+#include "config/SizingCurveData.h"
+#include "ptwutils/lib/HLogger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+DacCurve::DacCurve(int focalLaw, const QSharedPointer<zor::CurveData>& data, zor::config::CurveListNotifier* notifier)
+    : SizingCurve(focalLaw, data, notifier)
+{}
+
+DacCurve::~DacCurve() = default;
+
+int DacCurve::captureZone() const
+{
+    const QSharedPointer<zor::CurveData>& curveData = data();
+    if (!curveData)
+        return 0;
+    const double byRatio = std::ceil(3.0 / double(curveData->subSampling()));
+    const double bySamples = double(curveData->bucketsPerBeam()) * 0.015;
+    return int(std::max(byRatio, bySamples));
+}
+
+int DacCurve::addPoint(double path, int sample, double amplitude)
+{
+    const qint64 zone = captureZone();
+    // The nearest point within the zone (the earlier on a tie), so that close points never get out of order.
+    int index = -1;
+    qint64 best = 0;
+    for (int i = 0; i < points.size(); ++i) {
+        const qint64 distance = std::llabs(qint64(points.at(i).sample) - qint64(sample));
+        if (distance < zone && (index < 0 || distance < best)) {
+            index = i;
+            best = distance;
+        }
+    }
+    if (index >= 0) {
+        setPointAt(unsigned(index), path, sample, amplitude);
+    } else {
+        // A file holds what the base insertion reloads.
+        if (points.size() >= maxPoints) {
+            HLogger::infof("thread:\"%s\" - No more points can be added to the curve", HLogger::threadName());
+            return -1;
+        }
+        index = indexForSample(sample);
+        points.insert(index, Point{path, sample, amplitude});
+    }
+    resampleMainCurve();
+    computeSubCurves();
+    if (notifier())
+        notifier()->pointAdded(focalLaw());
+    return index;
+}
+
+void DacCurve::computeSubCurve(int level)
+{
+    if (level < 0 || level >= maxLevels)
+        return;
+    QList<Point>& subPoints = subCurvePoints(level);
+    subPoints.clear();
+    if (points.isEmpty())
+        return;
+    const double ratio = tolerance(level) * 0.01;
+    for (const Point& p : qAsConst(points))
+        subPoints.append(Point{p.path, p.sample, ratio * p.amplitude});
+    const int end = std::min(writableSamples(), points.last().sample);
+    for (int j = std::max(points.first().sample, 0); j < end; ++j) {
+        const double v = sampleValue(j);
+        if (v >= 0)
+            setSubCurveValue(ratio * v, level, j);
+    }
+}
