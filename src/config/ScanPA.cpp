@@ -11,7 +11,9 @@ using Mode = enums::Scan::Focalisation;
 ScanPA::Focalisation::Focalisation(ScanPA* scan, const QString& name)
     : LeafInput(scan, name)
     , m_scan(scan)
-{}
+{
+    followSurface();
+}
 
 ScanPA::Focalisation::~Focalisation() = default;
 
@@ -34,6 +36,7 @@ bool ScanPA::Focalisation::isInRange(const TType& value) const
 
 ScanPA::FocalDistance::FocalDistance(ScanPA* scan, const QString& name)
     : LeafInput(scan, name, TType(30), true)
+    , m_scan(scan)
 {
     param::Transaction guard;
     addDependency(&scan->focalisation);

@@ -25,8 +25,21 @@ public:
 
         TType defaultValue() const override;
         bool isInRange(const TType& value) const override;
+        // Compares, asks the file's session to follow, then stores.
+        bool setValue(const TType& value) override;
+        using LeafInput::setValue;
+        // The surface-specific refusals before the leaf's own range check.
+        int validate(QString& reason) const override;
+        // A mode the new surface or kind no longer allows falls back to the default.
+        void notifyDependencyAffected(const Param* dependency) override;
+        bool isShown() const override;
+        // An unknown or no longer allowed stored name loads as the default.
+        void fromElement(const QDomElement& element) override;
 
     private:
+        // Follows the part's geometry, the scan's kind and the transmit wedge without needing a probe yet.
+        void followSurface();
+
         ScanPA* m_scan;
     };
 
@@ -43,6 +56,13 @@ public:
         TType min() const override { return TType(2); }
         TType max() const override { return TType(1000); }
         TType step() const override { return TType(0.5); }
+        bool setValue(const TType& value) override;
+        using LeafInput::setValue;
+        // Only the modes that focus at a distance use it.
+        bool isShown() const override;
+
+    private:
+        ScanPA* m_scan;
     };
 
     ScanPA(param::Param* parent, const QString& name);
