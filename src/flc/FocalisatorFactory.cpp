@@ -12,12 +12,15 @@
 #include "flc/PaLinearConstantOffsetWithWedgeFocalisator.h"
 #include "flc/PaLinearConstantPathFocalisator.h"
 #include "flc/PaLinearConstantPathWithWedgeFocalisator.h"
+#include "flc/PaSectorialConstantDepthCurvedFocalisator.h"
 #include "flc/PaSectorialConstantDepthFocalisator.h"
 #include "flc/PaSectorialConstantDepthWithWedgeFocalisator.h"
 #include "flc/PaSectorialConstantOffsetFocalisator.h"
 #include "flc/PaSectorialConstantOffsetWithWedgeFocalisator.h"
+#include "flc/PaSectorialConstantPathCurvedFocalisator.h"
 #include "flc/PaSectorialConstantPathFocalisator.h"
 #include "flc/PaSectorialConstantPathWithWedgeFocalisator.h"
+#include "flc/PaSectorialConstantResolutionCurvedFocalisator.h"
 #include "flc/PlanarInterfacePositionCalculator.h"
 #include "flc/ProbeSetup.h"
 #include "flc/ScanSetup.h"
@@ -69,17 +72,22 @@ QSharedPointer<Focalisator> createFocalisator(const QSharedPointer<FocalLawsCont
             throw Error::InvalidFocalisation;
         }
     case ScanSetup::Sectorial:
-        // The focalisers for curved parts are not part of this library yet.
-        if (s.curved && f != ScanSetup::ConstantOffset)
-            throw Error::InvalidFocalisation;
         switch (f) {
         case ScanSetup::ConstantPath:
         case ScanSetup::Natural:
+            if (s.curved)
+                return make<PaSectorialConstantPathCurvedFocalisator>(c);
             return pick<PaSectorialConstantPathWithWedgeFocalisator, PaSectorialConstantPathFocalisator>(wedge, c);
         case ScanSetup::ConstantDepth:
+            if (s.curved)
+                return make<PaSectorialConstantDepthCurvedFocalisator>(c);
             return pick<PaSectorialConstantDepthWithWedgeFocalisator, PaSectorialConstantDepthFocalisator>(wedge, c);
         case ScanSetup::ConstantOffset:
             return pick<PaSectorialConstantOffsetWithWedgeFocalisator, PaSectorialConstantOffsetFocalisator>(wedge, c);
+        case ScanSetup::ConstantResolution:
+            if (s.curved)
+                return make<PaSectorialConstantResolutionCurvedFocalisator>(c);
+            throw Error::InvalidFocalisation;
         default:
             throw Error::InvalidFocalisation;
         }
