@@ -74,7 +74,9 @@ LScan::LScan(param::Param* parent, const QString& name)
     param::Transaction guard;
     velocityWizardParams = new wizard::velocity::linear::Params(this, QStringLiteral("velocityWizardParams"));
     // Stored after the kind's own children.
-    for (param::Param* child : std::initializer_list<param::Param*>{&dacCurveList, &tcgCurveList, &dacCalStatus, &tcg})
+    for (param::Param* child : std::initializer_list<param::Param*>{&sensitivityCurve, &wedgeDelayCurve, &dacCurveList,
+                                                                    &tcgCurveList, sensitivityCalStatus.get(),
+                                                                    wedgeDelayCalStatus.get(), &dacCalStatus, &tcg})
         moveChildToEnd(*child);
     focalisation.setValue(focalisation.defaultValue());
     focalLawList.addInput(&angle);

@@ -125,7 +125,9 @@ SScan::SScan(param::Param* parent, const QString& name)
     param::Transaction guard;
     velocityWizardParams = new wizard::velocity::sectorial::Params(this, QStringLiteral("velocityWizardParams"));
     // Stored after the kind's own children.
-    for (param::Param* child : std::initializer_list<param::Param*>{&dacCurveList, &tcgCurveList, &dacCalStatus, &tcg})
+    for (param::Param* child : std::initializer_list<param::Param*>{&sensitivityCurve, &wedgeDelayCurve, &dacCurveList,
+                                                                    &tcgCurveList, sensitivityCalStatus.get(),
+                                                                    wedgeDelayCalStatus.get(), &dacCalStatus, &tcg})
         moveChildToEnd(*child);
     focusOffset.setValue(datatype::Length(0));
     angularResolution.setValue(datatype::Angle(0.5));

@@ -10,6 +10,8 @@
 
 #include <QDomElement>
 
+#include <utility>
+
 namespace zor::config {
 
 namespace {
@@ -64,6 +66,37 @@ const Paths& phasedArrayAmplitudePaths()
                                           path({"wedge"}),
                                           path({"firstElement"}),
                                           path({"elementLayout"})};
+    return *paths;
+}
+
+// The probe and wedge geometry of the wedge-delay and sensitivity calibrations.
+Paths geometryPaths(bool sensitivity)
+{
+    Paths p;
+    for (const char* item : {"type", "nbElementsDim1", "nbElementsDim2", "firstElement", "frequency", "elementActMask",
+                             "elementSizeDim1", "elementSizeDim2", "elementPitchDim1", "elementPitchDim2",
+                             "elementOffsetDim1", "elementOffsetDim2", "elementLayout", "wedge"})
+        p.append(path({item}));
+    for (const char* item :
+         {"width", "type", "roofAngle", "radius", "probeSideDistance", "probeInset", "probeBackDistance", "lwVelocity",
+          "length", "height", "cutAngle", "contactSurface", "center", "backHeight"})
+        p.append(path({"wedge", "#0", item}));
+    if (sensitivity) {
+        p.append(path({"pulseType"}));
+        p.append(path({"pulseWidth"}));
+    }
+    return p;
+}
+
+const Paths& wedgeDelayPaths()
+{
+    static const Paths* paths = new Paths(geometryPaths(false));
+    return *paths;
+}
+
+const Paths& sensitivityPaths()
+{
+    static const Paths* paths = new Paths(geometryPaths(true));
     return *paths;
 }
 
@@ -178,12 +211,27 @@ void ScanPA::watchPhasedArrayCalibrationInputs()
         watchProbeItems(status, phasedArrayAmplitudePaths());
     }
     watchProbeItems(&velocityWizard.velocityCalibrationStatus, phasedArrayVelocityPaths());
+
+    Config* config = Config::configOf(this);
+    Part& part = config->part();
+    for (CalibrationStatus* status : {static_cast<CalibrationStatus*>(wedgeDelayCalStatus.get()),
+                                      static_cast<CalibrationStatus*>(sensitivityCalStatus.get())}) {
+        for (param::Param* p : std::initializer_list<param::Param*>{
+                 &acquisitionFreq, &filtersSelections, &firstActiveElementRx, &firstActiveElementTx, &focalDistance,
+                 &focalisation, &lastActiveElementRx, &lastActiveElementTx, &part.material, &part.partGeometry,
+                 &probeNameRx, &probeNameTx, &userType, &velocity, &waveMode})
+            status->watch(p);
+    }
+    sensitivityCalStatus->watch(pulserVoltage());
+    watchProbeItems(wedgeDelayCalStatus.get(), wedgeDelayPaths());
+    watchProbeItems(sensitivityCalStatus.get(), sensitivityPaths());
 }
 
 void ScanPA::watchWithAmplitudeStatuses(std::initializer_list<param::Param*> inputs)
 {
     param::Transaction guard;
-    for (CalibrationStatus* status : amplitudeStatuses()) {
+    QList<CalibrationStatus*> statuses{wedgeDelayCalStatus.get(), sensitivityCalStatus.get()};
+    for (CalibrationStatus* status : statuses + amplitudeStatuses()) {
         for (param::Param* p : inputs)
             status->watch(p);
         status->refreshGuard();
@@ -193,16 +241,45 @@ void ScanPA::watchWithAmplitudeStatuses(std::initializer_list<param::Param*> inp
 void ScanPA::fromElement(const QDomElement& element)
 {
     param::Transaction guard;
-    Scan::fromElement(element);
+    const bool version1 = versionAttribute(element) < 2;
+    if (version1)
+        readVersion1Curves(element);
+    else
+        Scan::fromElement(element);
     // Settings of the kind are stored after some of the statuses and, read later, would reset them: the statuses
     // stored with the settings they were accepted for are read once more.
-    for (CalibrationStatus* status : calibrationStatuses()) {
+    QList<CalibrationStatus*> statuses{sensitivityCalStatus.get(), wedgeDelayCalStatus.get()};
+    for (CalibrationStatus* status : statuses + calibrationStatuses()) {
         QDomElement stored = element;
         for (const QString& name : status->relativePath(this).split(QLatin1Char('/'), Qt::SkipEmptyParts))
             stored = stored.firstChildElement(name);
         if (!stored.isNull())
             status->fromElement(stored);
     }
+    if (!version1)
+        return;
+    // A curve of one point per beam was an accepted calibration.
+    for (ACCurveParam* curve :
+         {static_cast<ACCurveParam*>(&sensitivityCurve), static_cast<ACCurveParam*>(&wedgeDelayCurve)}) {
+        if (!curve->get().isEmpty() && unsigned(curve->get().size()) == beamQty.get().value())
+            curve->status().setValue(CalibrationStatusValue(enums::CalibrationStatus::ACCEPTED));
+        else
+            curve->clear();
+    }
+}
+
+// Version 1 stored the measured curves under the names of the correction tables.
+void ScanPA::readVersion1Curves(const QDomElement& element)
+{
+    param::Transaction guard;
+    QDomElement copy = element.cloneNode(true).toElement();
+    for (const auto& [from, to] : {std::pair{"sensitivityCorrection", "sensitivityCurve"},
+                                   std::pair{"wedgeDelayCorrection", "wedgeDelayCurve"}}) {
+        QDomElement child = copy.firstChildElement(QLatin1String(from));
+        if (!child.isNull())
+            child.setTagName(QLatin1String(to));
+    }
+    Scan::fromElement(copy);
 }
 
 void ScanMono::watchWedgeCalibrationItems()

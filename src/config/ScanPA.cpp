@@ -1,8 +1,11 @@
 #include "config/ScanPA.h"
 
 #include "config/LScan.h"
+#include "flc/DelaySettings.h"
 #include "flc/ScanSetup.h"
 #include "param/Transaction.h"
+
+#include <QDomElement>
 
 namespace zor::config {
 
@@ -48,12 +51,31 @@ ScanPA::ScanPA(param::Param* parent, const QString& name)
     : Scan(parent, name, true)
     , focalisation(this, QStringLiteral("focalisation"))
     , focalDistance(this, QStringLiteral("focalDistance"))
+    , sensitivityCalStatus(std::make_unique<SensitivityCalStatus>(this, QStringLiteral("sensitivityCalStatus"), true))
+    , sensitivityReferenceType(this, QStringLiteral("sensitivityReferenceType"))
+    , sensitivityAmplitudeTolerance(this, QStringLiteral("sensitivityAmplitudeTolerance"))
+    , sensitivityAmpToleranceAdjLow(this, QStringLiteral("sensitivityAmpToleranceAdjLow"))
+    , sensitivityAmpToleranceAdjHi(this, QStringLiteral("sensitivityAmpToleranceAdjHi"))
+    , sensitivityCurve(this, QStringLiteral("sensitivityCurve"))
+    , sensitivityCorrection(this, QStringLiteral("sensitivityCorrection"))
+    , wedgeDelayCalStatus(std::make_unique<WedgeDelayCalStatus>(this, QStringLiteral("wedgeDelayCalStatus"), true))
+    , wedgeDelayReferenceType(this, QStringLiteral("wedgeDelayReferenceType"))
+    , wedgeDelayReference(this, QStringLiteral("wedgeDelayReference"))
+    , wedgeDelayTolerance(this, QStringLiteral("wedgeDelayTolerance"))
+    , wedgeDelayToleranceAdjLow(this, QStringLiteral("wedgeDelayToleranceAdjLow"))
+    , wedgeDelayToleranceAdjHi(this, QStringLiteral("wedgeDelayToleranceAdjHi"))
+    , wedgeDelayBucketsPerBeam(this, QStringLiteral("wedgeDelayBucketsPerBeam"))
+    , wedgeDelayStartPath(this, QStringLiteral("wedgeDelayStartPath"), datatype::TravelLength(0), true)
+    , wedgeDelayRangePath(this, QStringLiteral("wedgeDelayRangePath"), datatype::TravelLength(0), true)
+    , wedgeDelayCurve(this, QStringLiteral("wedgeDelayCurve"))
+    , wedgeDelayCorrection(this, QStringLiteral("wedgeDelayCorrection"))
 {
     param::Transaction guard;
     wedgeAngleWizard = new wizard::wedgeAngle::common::Params(this, QStringLiteral("wedgeAngleWizard"));
     focalisation.setValue(focalisation.defaultValue());
     focalLawList.addInput(&focalisation);
     focalLawList.addInput(&focalDistance);
+    focalLawDelays.addInput(&wedgeDelayCorrection);
     watchPhasedArrayCalibrationInputs();
 }
 

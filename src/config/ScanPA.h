@@ -1,12 +1,23 @@
 #pragma once
 
+#include "config/AngularCalibrationCurve.h"
 #include "config/Scan.h"
 #include "config/wizard/wedgeAngle/common/Params.h"
+#include "param/Input.h"
 #include "param/LeafInput.h"
+#include "param/LeafOutput.h"
+#include "param/Output.h"
+
+#include <QLineF>
+#include <QPointF>
+#include <QVector>
+
+#include <memory>
 
 namespace zor::config {
 
 using FocalisationValue = param::EnumValueOf<enums::Scan::Focalisation>;
+using ReferenceTypeValue = param::EnumValueOf<enums::wizard::ReferenceType>;
 
 // The phased-array scans, which focus their beams by a focalisation mode.
 class ScanPA : public Scan
@@ -65,11 +76,310 @@ public:
         ScanPA* m_scan;
     };
 
+    using CurvePoints = QList<AngularCalibrationCurve::Point>;
+
+    // The wedge-delay and sensitivity statuses leave the probe selections' registry when they go.
+    class SensitivityCalStatus : public CalibrationStatus
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityCalStatus, CalibrationStatus)
+
+    public:
+        using CalibrationStatus::CalibrationStatus;
+        ~SensitivityCalStatus() override;
+    };
+
+    class WedgeDelayCalStatus : public CalibrationStatus
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayCalStatus, CalibrationStatus)
+
+    public:
+        using CalibrationStatus::CalibrationStatus;
+        ~WedgeDelayCalStatus() override;
+    };
+
+    class SensitivityReferenceType : public param::LeafInput<ReferenceTypeValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityReferenceType, param::LeafInput<ReferenceTypeValue>)
+
+    public:
+        SensitivityReferenceType(ScanPA* scan, const QString& name);
+        TType defaultValue() const override { return TType(enums::wizard::ReferenceType::RADIUS); }
+    };
+
+    // The half-width, in percent, of the amplitudes accepted around the reference amplitude.
+    class SensitivityAmplitudeTolerance : public param::LeafInput<datatype::Amplitude>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmplitudeTolerance, param::LeafInput<datatype::Amplitude>)
+
+    public:
+        SensitivityAmplitudeTolerance(ScanPA* scan, const QString& name);
+        TType defaultValue() const override { return TType(5); }
+        TType min() const override { return TType(1); }
+        TType max() const override { return TType(200); }
+    };
+
+    // An edge of the accepted amplitude band, within 0..100 %.
+    class SensitivityAmpToleranceAdj : public param::LeafOutput<datatype::Amplitude>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmpToleranceAdj, param::LeafOutput<datatype::Amplitude>)
+
+    public:
+        SensitivityAmpToleranceAdj(ScanPA* scan, const QString& name, bool high);
+        bool recalculate() const override;
+
+    private:
+        ScanPA* m_scan;
+        const bool m_high;
+    };
+
+    class SensitivityAmpToleranceAdjLow : public SensitivityAmpToleranceAdj
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmpToleranceAdjLow, SensitivityAmpToleranceAdj)
+
+    public:
+        SensitivityAmpToleranceAdjLow(ScanPA* scan, const QString& name)
+            : SensitivityAmpToleranceAdj(scan, name, false)
+        {}
+    };
+
+    class SensitivityAmpToleranceAdjHi : public SensitivityAmpToleranceAdj
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmpToleranceAdjHi, SensitivityAmpToleranceAdj)
+
+    public:
+        SensitivityAmpToleranceAdjHi(ScanPA* scan, const QString& name)
+            : SensitivityAmpToleranceAdj(scan, name, true)
+        {}
+    };
+
+    // A measured calibration curve, one point per focal law, bound to the status it calibrates: the status going
+    // back to "None" empties it. A new list is merged into the points already held.
+    class ACCurveParam : public param::Input<CurvePoints>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::ACCurveParam, param::Input<CurvePoints>)
+
+    public:
+        ACCurveParam(ScanPA* scan, const QString& name, CalibrationStatus* status);
+        ~ACCurveParam() override;
+
+        // An empty curve takes the list as it is; a curve with points takes the merge, and refuses a list of
+        // another length (false, nothing changes).
+        using Input::setValue;
+        bool setValue(const CurvePoints& points) override;
+        virtual CurvePoints mergedPoints(const CurvePoints& points) const = 0;
+        // The first and count are kept inside both lists.
+        virtual CurvePoints mergedPointsInRange(const CurvePoints& points, int first, int count) const = 0;
+
+        void clear();
+        void clearAmplitudes(int first, int count);
+        // False for a list of another length than a curve that holds points.
+        bool setPoints(const CurvePoints& points, int first, int count);
+
+        CalibrationStatus& status() const { return *m_status; }
+
+        // Param
+        void fromElement(const QDomElement& element) override;
+        QDomElement toElement(param::ParamDoc& document) const override;
+        void notifyDependencyAffected(const param::Param* dependency) override;
+        // A curve with points needs one per beam.
+        int validate(QString& reason) const override;
+
+    protected:
+        ScanPA* scan() const { return m_scan; }
+        void store(const CurvePoints& points);
+
+    private:
+        ScanPA* m_scan;
+        CalibrationStatus* m_status;
+    };
+
+    // The echo amplitudes of the reference reflector; a new measurement is combined inside the sensitivity zone.
+    class SensitivityCurve : public ACCurveParam
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityCurve, ACCurveParam)
+
+    public:
+        SensitivityCurve(ScanPA* scan, const QString& name);
+
+        CurvePoints mergedPoints(const CurvePoints& points) const override;
+        CurvePoints mergedPointsInRange(const CurvePoints& points, int first, int count) const override;
+
+        // Percent; over the points first .. first + count - 1 (all points without a range).
+        double maxAmplitudeError(const CurvePoints& points) const;
+        double maxAmplitudeError(const CurvePoints& points, int first, int count) const;
+        bool isWithinTolerance(const CurvePoints& points) const;
+        bool isWithinTolerance(const CurvePoints& points, int first, int count) const;
+    };
+
+    // The gain in dB per focal law that brings its echo to the reference amplitude.
+    class SensitivityCorrection : public param::Output<QList<datatype::Gain>>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityCorrection, param::Output<QList<datatype::Gain>>)
+
+    public:
+        SensitivityCorrection(ScanPA* scan, const QString& name);
+        QString uiNameShort() const override;
+        QString uiNameLong() const override { return uiNameShort(); }
+        bool recalculate() const override;
+
+    private:
+        ScanPA* m_scan;
+    };
+
+    // The wedge-delay reflector: "Thickness" is refused on a pipe.
+    class WedgeDelayReferenceType : public param::LeafInput<ReferenceTypeValue>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayReferenceType, param::LeafInput<ReferenceTypeValue>)
+
+    public:
+        WedgeDelayReferenceType(ScanPA* scan, const QString& name);
+        TType defaultValue() const override { return TType(enums::wizard::ReferenceType::RADIUS); }
+        bool isInRange(const TType& value) const override;
+        void notifyDependencyAffected(const param::Param* dependency) override;
+        // An unknown or refused stored name reads as "Radius".
+        void fromElement(const QDomElement& element) override;
+
+    private:
+        ScanPA* m_scan;
+    };
+
+    // The reflector's depth, or its sound path for a radius; named after the reference type.
+    class WedgeDelayReference : public param::LeafInput<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayReference, param::LeafInput<datatype::Length>)
+
+    public:
+        WedgeDelayReference(ScanPA* scan, const QString& name);
+        QString uiNameShort() const override;
+        QString uiNameLong() const override { return uiNameShort(); }
+        TType defaultValue() const override { return TType(15); }
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(32000); }
+        TType step() const override { return TType(0.25); }
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+
+    private:
+        ScanPA* m_scan;
+    };
+
+    class WedgeDelayTolerance : public param::LeafInput<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayTolerance, param::LeafInput<datatype::Length>)
+
+    public:
+        WedgeDelayTolerance(ScanPA* scan, const QString& name);
+        QString uiNameShort() const override;
+        QString uiNameLong() const override { return uiNameShort(); }
+        TType defaultValue() const override { return TType(1); }
+        TType min() const override { return TType(0.1); }
+        TType max() const override { return TType(50); }
+        TType step() const override { return TType(0.25); }
+
+    private:
+        ScanPA* m_scan;
+    };
+
+    // An edge of the accepted band around the reference, within 0..32000.
+    class WedgeDelayToleranceAdj : public param::LeafOutput<datatype::Length>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayToleranceAdj, param::LeafOutput<datatype::Length>)
+
+    public:
+        WedgeDelayToleranceAdj(ScanPA* scan, const QString& name, bool high);
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(32000); }
+        bool recalculate() const override;
+
+    private:
+        ScanPA* m_scan;
+        const bool m_high;
+    };
+
+    class WedgeDelayToleranceAdjLow : public WedgeDelayToleranceAdj
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayToleranceAdjLow, WedgeDelayToleranceAdj)
+
+    public:
+        WedgeDelayToleranceAdjLow(ScanPA* scan, const QString& name)
+            : WedgeDelayToleranceAdj(scan, name, false)
+        {}
+    };
+
+    class WedgeDelayToleranceAdjHi : public WedgeDelayToleranceAdj
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayToleranceAdjHi, WedgeDelayToleranceAdj)
+
+    public:
+        WedgeDelayToleranceAdjHi(ScanPA* scan, const QString& name)
+            : WedgeDelayToleranceAdj(scan, name, true)
+        {}
+    };
+
+    // The samples at which the reference echo was found; a new measurement adds the shift already held.
+    class WedgeDelayCurve : public ACCurveParam
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayCurve, ACCurveParam)
+
+    public:
+        // An offset that marks a focal law whose beam misses the reference.
+        static constexpr quint32 noIntersection = 0xFFFFFFFFu;
+
+        WedgeDelayCurve(ScanPA* scan, const QString& name);
+
+        CurvePoints mergedPoints(const CurvePoints& points) const override;
+        CurvePoints mergedPointsInRange(const CurvePoints& points, int first, int count) const override;
+
+        // Where the echo of a reflector at that reference ought to be, per point; -1 where the beam misses it
+        // within its window, empty when a depth is not reached by every beam.
+        QList<int> expectedSamples(double reference) const;
+        QList<int> expectedSamples(double reference, const CurvePoints& points) const;
+        bool isWithinTolerance(const CurvePoints& points) const;
+        // Length: the largest distance between a measured and the expected echo.
+        double maxError(const CurvePoints& points) const;
+    };
+
+    // The time correction per focal law, a parabola through the measured minus the expected echo times.
+    class WedgeDelayCorrection : public param::Output<QList<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayCorrection, param::Output<QList<datatype::Lapse>>)
+
+    public:
+        WedgeDelayCorrection(ScanPA* scan, const QString& name);
+        QString uiNameShort() const override;
+        QString uiNameLong() const override { return uiNameShort(); }
+        bool recalculate() const override;
+
+    private:
+        bool fail(int lawIndex) const;
+
+        ScanPA* m_scan;
+    };
+
     ScanPA(param::Param* parent, const QString& name);
     ~ScanPA() override;
 
+    // The 2D beam segments (x, z) of the points, from start to stop path.
+    static QVector<QLineF> segmentsOf(const CurvePoints& points);
+    // Where each segment crosses the depth; a segment that does not is left out.
+    QVector<QPointF> depthIntersections(const QVector<QLineF>& segments, double depth) const;
+    // The same below a pipe's outer surface, each beam's depth taken at the circle of radius r - depth.
+    QVector<QPointF> curvedDepthIntersections(const QVector<QLineF>& segments, double depth) const;
+    // A segment that does not cross gives the end nearer to the crossing of the lines.
+    QVector<QPointF> depthIntersectionsOrNearestEnd(const QVector<QLineF>& segments, double depth) const;
+    // The same fraction of every segment; (0, 0) for each when the path lies outside the window.
+    QVector<QPointF> pathIntersections(const QVector<QLineF>& segments, double startPath, double path) const;
+    // The sample of each point along its segment, -1 for (0, 0); at most samples - 1.
+    QList<int> samplesFromIntersections(const QVector<QLineF>& segments, const QVector<QPointF>& points,
+                                        unsigned samples) const;
+    // The focal laws of a calibration zone ("sensitivity", "wedgeDelay"); the whole curve while the scan has no
+    // such zone.
+    void zoneBeams(const QString& zone, int pointCount, int& first, int& count) const;
+
     // The focusing.
     bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
+    // The wedge-delay corrections, one per focal law or none.
+    bool fillDelayStructs(flc::DelaySettings& settings) const override;
     // Array probes only on both sides.
     int validate(QString& reason) const override;
 
@@ -84,6 +394,24 @@ public:
 
     Focalisation focalisation;
     FocalDistance focalDistance;
+    std::unique_ptr<SensitivityCalStatus> sensitivityCalStatus;
+    SensitivityReferenceType sensitivityReferenceType;
+    SensitivityAmplitudeTolerance sensitivityAmplitudeTolerance;
+    SensitivityAmpToleranceAdjLow sensitivityAmpToleranceAdjLow;
+    SensitivityAmpToleranceAdjHi sensitivityAmpToleranceAdjHi;
+    SensitivityCurve sensitivityCurve;
+    SensitivityCorrection sensitivityCorrection;
+    std::unique_ptr<WedgeDelayCalStatus> wedgeDelayCalStatus;
+    WedgeDelayReferenceType wedgeDelayReferenceType;
+    WedgeDelayReference wedgeDelayReference;
+    WedgeDelayTolerance wedgeDelayTolerance;
+    WedgeDelayToleranceAdjLow wedgeDelayToleranceAdjLow;
+    WedgeDelayToleranceAdjHi wedgeDelayToleranceAdjHi;
+    param::LeafT<BaseType<unsigned int>> wedgeDelayBucketsPerBeam;
+    param::LeafT<datatype::TravelLength> wedgeDelayStartPath;
+    param::LeafT<datatype::TravelLength> wedgeDelayRangePath;
+    WedgeDelayCurve wedgeDelayCurve;
+    WedgeDelayCorrection wedgeDelayCorrection;
     wizard::wedgeAngle::common::Params* wedgeAngleWizard = nullptr;
 
 protected:
@@ -94,6 +422,7 @@ private:
     bool focalisationIs(enums::Scan::Focalisation::E mode) const;
     QList<CalibrationStatus*> amplitudeStatuses();
     void watchPhasedArrayCalibrationInputs();
+    void readVersion1Curves(const QDomElement& element);
 };
 
 } // namespace zor::config

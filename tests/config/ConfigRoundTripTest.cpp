@@ -7,6 +7,8 @@
 #include "config/Probe.h"
 #include "config/ProbeList.h"
 #include "config/ReferenceAScanList.h"
+#include "config/ScanList.h"
+#include "config/ScanPA.h"
 #include "param/ParamDoc.h"
 #include "param/PolyParamHolder.h"
 #include "param/Transaction.h"
@@ -53,6 +55,23 @@ void buildEverything(File& file, const QString& weldClass)
     config.referencesAScansList().addReferenceAScan(QStringLiteral("Envelope"), QVector<short>(8192, -5));
     file.layout().setValue(QByteArray("layout"));
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
+
+    Transaction calibration;
+    auto* pa = static_cast<ScanPA*>(config.scans()[0]);
+    pa->sensitivityReferenceType.setValue(ReferenceTypeValue(zor::enums::wizard::ReferenceType::THICKNESS));
+    pa->sensitivityAmplitudeTolerance.setValue(zor::datatype::Amplitude(7));
+    pa->wedgeDelayReferenceType.setValue(ReferenceTypeValue(zor::enums::wizard::ReferenceType::DEPTH_SDH));
+    pa->wedgeDelayReference.setValue(zor::datatype::Length(21.5));
+    pa->wedgeDelayTolerance.setValue(zor::datatype::Length(2.25));
+    pa->wedgeDelayBucketsPerBeam.setValue(zor::BaseType<unsigned int>(128));
+    pa->wedgeDelayStartPath.setValue(zor::datatype::TravelLength(4.5));
+    pa->wedgeDelayRangePath.setValue(zor::datatype::TravelLength(61));
+    ScanPA::CurvePoints points;
+    for (unsigned i = 0; i < pa->beamQty.get().value(); ++i)
+        points.append(AngularCalibrationCurve::Point(i, 900 + i, 40 + i, {0, 0, 1.5}, {i * 0.5, 0, 60}));
+    pa->wedgeDelayCurve.setValue(points);
+    pa->wedgeDelayCalStatus->setValue(CalibrationStatusValue(zor::enums::CalibrationStatus::ACCEPTED));
+    ASSERT_TRUE(calibration.validateAndCommitOrCancel());
 }
 
 } // namespace

@@ -431,6 +431,58 @@ TEST_F(ScanCalibrationStatusTest, dgsStatusWatchesTheAcquisitionChainAndTheRecti
     }
 }
 
+// The wedge-delay and sensitivity inputs: the beam set-up, probe and wedge geometry, and the curve.
+std::vector<Input> beamCalibrationInputs(bool sensitivity)
+{
+    std::vector<Input> inputs{
+        {"acquisitionFreq", [](Scan* s) { return &s->acquisitionFreq; }},
+        {"filtersSelections", [](Scan* s) { return &s->filtersSelections; }},
+        {"material", [](Scan* s) { return &configOf(s).part().material; }},
+        {"partGeometry", [](Scan* s) { return &configOf(s).part().partGeometry; }},
+        {"probeNameRx", [](Scan* s) { return &s->probeNameRx; }},
+        {"probeNameTx", [](Scan* s) { return &s->probeNameTx; }},
+        {"userType", [](Scan* s) { return &s->userType; }},
+        {"velocity", [](Scan* s) { return &s->velocity; }},
+        {"waveMode", [](Scan* s) { return &s->waveMode; }},
+    };
+    for (const char* key : {"type", "nbElementsDim1", "nbElementsDim2", "firstElement", "frequency", "elementActMask",
+                            "elementSizeDim1", "elementSizeDim2", "elementPitchDim1", "elementPitchDim2",
+                            "elementOffsetDim1", "elementOffsetDim2", "elementLayout", "wedge"})
+        inputs.push_back({key, [key](Scan* s) { return probeItem(s, true, key); }});
+    for (const char* key :
+         {"width", "type", "roofAngle", "radius", "probeSideDistance", "probeInset", "probeBackDistance", "lwVelocity",
+          "length", "height", "cutAngle", "contactSurface", "center", "backHeight"})
+        inputs.push_back({key, [key](Scan* s) { return wedgeItem(s, true, key); }});
+    if (sensitivity) {
+        inputs.push_back({"pulserVoltage", [](Scan* s) { return s->pulserVoltage(); }});
+        inputs.push_back({"pulseType", [](Scan* s) { return probeItem(s, true, "pulseType"); }});
+        inputs.push_back({"pulseWidth", [](Scan* s) { return probeItem(s, true, "pulseWidth"); }});
+        inputs.push_back({"sensitivityCurve", [](Scan* s) { return &static_cast<ScanPA*>(s)->sensitivityCurve; }});
+    } else {
+        inputs.push_back({"wedgeDelayCurve", [](Scan* s) { return &static_cast<ScanPA*>(s)->wedgeDelayCurve; }});
+    }
+    return inputs;
+}
+
+TEST_F(ScanCalibrationStatusTest, wedgeDelayStatusWatchesTheBeamsProbesWedgesAndItsCurve)
+{
+    const Input pulseWidth{"pulseWidth", [](Scan* s) { return probeItem(s, true, "pulseWidth"); }};
+    const Input voltage{"pulserVoltage", [](Scan* s) { return s->pulserVoltage(); }};
+    for (const QString& kind : {sectorial, linear}) {
+        expectWatches(kind, [](Scan* s) { return static_cast<ScanPA*>(s)->wedgeDelayCalStatus.get(); },
+                      with(beamCalibrationInputs(false), kindInputs(kind, false)),
+                      {gainRef, rectification, pulseWidth, voltage});
+    }
+}
+
+TEST_F(ScanCalibrationStatusTest, sensitivityStatusAlsoWatchesThePulser)
+{
+    for (const QString& kind : {sectorial, linear}) {
+        expectWatches(kind, [](Scan* s) { return static_cast<ScanPA*>(s)->sensitivityCalStatus.get(); },
+                      with(beamCalibrationInputs(true), kindInputs(kind, false)), {gainRef, rectification, dacAlarm});
+    }
+}
+
 TEST_F(ScanCalibrationStatusTest, theReceiveProbeIsWatchedLikeTheTransmitProbe)
 {
     setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {conventional});

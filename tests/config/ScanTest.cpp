@@ -158,6 +158,24 @@ const ChildRow scanChildren[] = {
 const ChildRow paChildren[] = {
     {"focalisation", "config::ScanPA::Focalisation", "LeafInput"},
     {"focalDistance", "config::ScanPA::FocalDistance", "LeafInput"},
+    {"sensitivityCalStatus", "config::ScanPA::SensitivityCalStatus", "LeafInput"},
+    {"sensitivityReferenceType", "config::ScanPA::SensitivityReferenceType", "LeafInput"},
+    {"sensitivityAmplitudeTolerance", "config::ScanPA::SensitivityAmplitudeTolerance", "LeafInput"},
+    {"sensitivityAmpToleranceAdjLow", "config::ScanPA::SensitivityAmpToleranceAdjLow", "LeafOutput"},
+    {"sensitivityAmpToleranceAdjHi", "config::ScanPA::SensitivityAmpToleranceAdjHi", "LeafOutput"},
+    {"sensitivityCurve", "config::ScanPA::SensitivityCurve", "Group"},
+    {"sensitivityCorrection", "config::ScanPA::SensitivityCorrection", "Output"},
+    {"wedgeDelayCalStatus", "config::ScanPA::WedgeDelayCalStatus", "LeafInput"},
+    {"wedgeDelayReferenceType", "config::ScanPA::WedgeDelayReferenceType", "LeafInput"},
+    {"wedgeDelayReference", "config::ScanPA::WedgeDelayReference", "LeafInput"},
+    {"wedgeDelayTolerance", "config::ScanPA::WedgeDelayTolerance", "LeafInput"},
+    {"wedgeDelayToleranceAdjLow", "config::ScanPA::WedgeDelayToleranceAdjLow", "LeafOutput"},
+    {"wedgeDelayToleranceAdjHi", "config::ScanPA::WedgeDelayToleranceAdjHi", "LeafOutput"},
+    {"wedgeDelayBucketsPerBeam", "param::LeafT<BaseType<unsigned int> >", "Leaf"},
+    {"wedgeDelayStartPath", "param::LeafT<datatype::TravelLength>", "Leaf"},
+    {"wedgeDelayRangePath", "param::LeafT<datatype::TravelLength>", "Leaf"},
+    {"wedgeDelayCurve", "config::ScanPA::WedgeDelayCurve", "Group"},
+    {"wedgeDelayCorrection", "config::ScanPA::WedgeDelayCorrection", "Output"},
     {"wedgeAngleWizard", "config::wizard::wedgeAngle::common::Params", "Group"},
     {"wedgeAngleCalibrationStatus", "config::CalibrationStatus", "LeafInput"},
 };
@@ -186,13 +204,15 @@ const ChildRow linearChildren[] = {
 };
 
 // The phased-array kinds store these after their own children.
-const char* const movedToEnd[] = {"dacCurveList", "tcgCurveList", "dacCalStatus", "tcg"};
+const char* const movedToEnd[] = {"sensitivityCurve",     "wedgeDelayCurve",     "dacCurveList", "tcgCurveList",
+                                  "sensitivityCalStatus", "wedgeDelayCalStatus", "dacCalStatus", "tcg"};
 
 QVector<ChildRow> expectedChildren(int kind)
 {
     QVector<ChildRow> all(std::begin(scanChildren), std::end(scanChildren));
     if (kind > 1)
         return all;
+    all += QVector<ChildRow>(std::begin(paChildren), std::end(paChildren));
     QVector<ChildRow> moved;
     for (const char* key : movedToEnd) {
         for (int i = 0; i < all.size(); ++i) {
@@ -202,7 +222,6 @@ QVector<ChildRow> expectedChildren(int kind)
             }
         }
     }
-    all += QVector<ChildRow>(std::begin(paChildren), std::end(paChildren));
     if (kind == 0)
         all += QVector<ChildRow>(std::begin(sectorialChildren), std::end(sectorialChildren));
     else
