@@ -19,6 +19,11 @@ public:
 
     public:
         TandemModeToggle(LScan* scan, const QString& name);
+        // Hidden; only a pitch-catch linear scan may use it.
+        bool isShown() const override { return false; }
+        bool isEnabled(const Param* child = nullptr) const override;
+        // Any change of pitch-catch or of the user type clears it.
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     class TandemAutoFindAngle : public BoolIn
@@ -27,6 +32,10 @@ public:
 
     public:
         TandemAutoFindAngle(LScan* scan, const QString& name);
+        bool isShown() const override { return false; }
+        bool isEnabled(const Param* child = nullptr) const override;
+        // Any change of the tandem mode or of either probe clears it.
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     // The transmit focal distance; the focal distance unless tandem finds its own.
@@ -40,6 +49,9 @@ public:
         TType defaultValue() const override { return TType(30); }
         TType min() const override { return TType(2); }
         TType max() const override { return TType(1000); }
+        // Computed: a different value asks the session to follow, then is refused like any write of an output.
+        bool setValue(const TType& value) override;
+        using LeafOutput::setValue;
 
     private:
         LScan* m_scan;
@@ -55,6 +67,13 @@ public:
         TType min() const override { return TType(-89); }
         TType max() const override { return TType(89); }
         TType step() const override { return TType(0.5); }
+        bool setValue(const TType& value) override;
+        using LeafInput::setValue;
+        // A single element cannot steer a beam.
+        bool isEnabled(const Param* child = nullptr) const override;
+        QString helpString() const override;
+        // Back to 0 when the elements drop to one.
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     class DoubleResolution : public BoolIn
@@ -63,6 +82,13 @@ public:
 
     public:
         DoubleResolution(LScan* scan, const QString& name);
+        bool setValue(const TType& value) override;
+        using BoolIn::setValue;
+        // Needs two elements or more.
+        int validate(QString& reason) const override;
+        bool isUiEnabled() const override;
+        // Cleared when the elements drop to one.
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     LScan(param::Param* parent, const QString& name);

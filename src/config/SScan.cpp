@@ -5,7 +5,9 @@
 #include "flc/ScanSetup.h"
 #include "param/Transaction.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zor::config {
 
@@ -70,6 +72,7 @@ SScan::StopAngleAdj::StopAngleAdj(SScan* scan, const QString& name)
 
 bool SScan::StopAngleAdj::recalculate() const
 {
+    param::Transaction guard;
     // A curved scan steps by whole degrees from the stop the user gave.
     if (m_scan->isCurvedPA()) {
         storedValue() = m_scan->stopAngleUser.get();
@@ -80,13 +83,17 @@ bool SScan::StopAngleAdj::recalculate() const
     const double r = m_scan->angularResolution.get().value();
     if (!(r > 0))
         return false;
+    // A stored non-finite angle or resolution must never reach the integer conversion: the value stays.
+    const double steps = std::ceil(std::abs(e - s) / r);
+    if (!std::isfinite(s) || !(steps <= double(std::numeric_limits<int>::max())))
+        return false;
     // Exact: the law count that recorded data depend on.
-    const int steps = int(std::ceil(std::abs(e - s) / r));
-    storedValue() = TType(s + steps * r);
+    storedValue() = TType(s + int(steps) * r);
     return true;
 }
 
-SScan::EffectiveAngle::EffectiveAngle(SScan* scan, const QString& name, AngleIn* wanted, bool last)
+SScan::EffectiveAngle::EffectiveAngle(SScan* scan, const QString& name, param::LeafT<datatype::Angle>* wanted,
+                                      bool last)
     : LeafOutput(scan, name, true)
     , m_scan(scan)
     , m_wanted(wanted)
@@ -99,13 +106,17 @@ SScan::EffectiveAngle::EffectiveAngle(SScan* scan, const QString& name, AngleIn*
 
 bool SScan::EffectiveAngle::recalculate() const
 {
+    param::Transaction guard;
     const auto& laws = m_scan->focalLawList.get();
-    if (laws.isEmpty()) {
-        storedValue() = m_wanted->get();
-        return true;
-    }
-    const flc::FocalLawTxRx& law = m_last ? laws.last() : laws.first();
-    storedValue() = TType(law.rx.refractedAngleDeg);
+    const double wanted = m_wanted->get().value();
+    storedValue() = TType(wanted);
+    if (laws.isEmpty())
+        return false;
+    // Only the part of the requested fan for which laws exist.
+    if (m_last)
+        storedValue() = TType(std::min(wanted, laws.last().rx.refractedAngleDeg));
+    else
+        storedValue() = TType(std::max(wanted, laws.first().rx.refractedAngleDeg));
     return true;
 }
 
@@ -118,7 +129,7 @@ SScan::SScan(param::Param* parent, const QString& name)
     , stopAngleUser(this, QStringLiteral("stopAngleUser"))
     , stopAngleAdj(this, QStringLiteral("stopAngleAdj"))
     , effectiveStartAngle(this, QStringLiteral("effectiveStartAngle"), &startAngle, false)
-    , effectiveStopAngle(this, QStringLiteral("effectiveStopAngle"), &stopAngleUser, true)
+    , effectiveStopAngle(this, QStringLiteral("effectiveStopAngle"), &stopAngleAdj, true)
     , sensitivityZoneAngleStart(this, QStringLiteral("sensitivityZoneAngleStart"))
     , sensitivityZoneAngleRange(this, QStringLiteral("sensitivityZoneAngleRange"))
 {
@@ -141,8 +152,13 @@ SScan::SScan(param::Param* parent, const QString& name)
     focalLawList.addInput(&angularResolution);
     focalLawList.addInput(&focusOffset);
     focalLawList.addInput(&depthResolution);
-    watchWithAmplitudeStatuses({&angularResolution, &depthResolution, &effectiveStartAngle, &effectiveStopAngle,
-                                &focusOffset});
+    focalDistance.addDependency(&angularResolution);
+    for (param::Param* curves : std::initializer_list<param::Param*>{&dacCurveList, &tcgCurveList}) {
+        curves->addDependency(&startAngle);
+        curves->addDependency(&effectiveStopAngle);
+    }
+    watchWithAmplitudeStatuses(
+        {&angularResolution, &depthResolution, &effectiveStartAngle, &effectiveStopAngle, &focusOffset});
 }
 
 SScan::~SScan()

@@ -22,6 +22,9 @@ public:
     public:
         FocusOffset(SScan* scan, const QString& name);
         TType max() const override { return TType(1000); }
+        bool setValue(const TType& value) override;
+        using LengthIn::setValue;
+        bool isShown() const override;
     };
 
     class AngularResolution : public AngleIn
@@ -33,6 +36,11 @@ public:
         TType defaultValue() const override { return TType(0.5); }
         TType min() const override { return TType(0.05); }
         TType max() const override { return TType(5); }
+        bool setValue(const TType& value) override;
+        using AngleIn::setValue;
+        bool isShown() const override;
+        // On a pipe circumference the focal mode picks the finest or the usual resolution.
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     class DepthResolution : public LengthIn
@@ -43,6 +51,11 @@ public:
         DepthResolution(SScan* scan, const QString& name);
         TType defaultValue() const override { return TType(2); }
         TType min() const override { return TType(0.1); }
+        // No coarser than 5 mm nor than the part is thick.
+        TType max() const override;
+        bool setValue(const TType& value) override;
+        using LengthIn::setValue;
+        bool isShown() const override;
     };
 
     class StartAngleUser : public AngleIn
@@ -54,6 +67,9 @@ public:
         TType defaultValue() const override { return TType(35); }
         TType min() const override { return TType(-89); }
         TType max() const override { return TType(89); }
+        TType step() const override;
+        bool setValue(const TType& value) override;
+        using AngleIn::setValue;
     };
 
     class StopAngleUser : public AngleIn
@@ -63,7 +79,12 @@ public:
     public:
         StopAngleUser(SScan* scan, const QString& name);
         TType defaultValue() const override { return TType(35); }
+        // Never below the start angle.
+        TType min() const override;
         TType max() const override { return TType(89); }
+        TType step() const override;
+        bool setValue(const TType& value) override;
+        using AngleIn::setValue;
     };
 
     // The stop angle moved onto the start angle's grid of resolution steps.
@@ -74,19 +95,23 @@ public:
     public:
         StopAngleAdj(SScan* scan, const QString& name);
         bool recalculate() const override;
+        TType min() const override { return TType(-360); }
+        TType max() const override { return TType(360); }
 
     private:
         SScan* m_scan;
     };
 
-    // The angles that the computed laws really cover.
+    // The part of the requested fan that the computed laws really cover; without laws the requested angle, stale.
     class EffectiveAngle : public param::LeafOutput<datatype::Angle>
     {
         ZOR_PARAM_TYPE_NAMES(SScan::EffectiveAngle, AngleOut)
 
     public:
-        EffectiveAngle(SScan* scan, const QString& name, AngleIn* wanted, bool last);
+        EffectiveAngle(SScan* scan, const QString& name, param::LeafT<datatype::Angle>* wanted, bool last);
         bool recalculate() const override;
+        TType min() const override { return TType(-360); }
+        TType max() const override { return TType(360); }
 
     private:
         SScan* m_scan;
@@ -143,6 +168,11 @@ public:
     int classType() const override;
     // The fan's angles.
     bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
+    // The fan's angular step: on a pipe circumference the smallest step between the laws' transmit angles (the
+    // largest double below two laws), else the angular resolution.
+    double effectiveAngularResolution() const;
+    // The first law whose receive angle reaches the angle (within 0.001), the law count when none does.
+    int lawIndexAtAngle(double angle) const;
 
     FocusOffset focusOffset;
     AngularResolution angularResolution;
