@@ -3,10 +3,12 @@
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
 #include "config/FileTestKit.h"
+#include "config/LScan.h"
 #include "config/Part.h"
 #include "config/Probe.h"
 #include "config/ProbeList.h"
 #include "config/ReferenceAScanList.h"
+#include "config/SScan.h"
 #include "config/ScanList.h"
 #include "config/ScanPA.h"
 #include "param/ParamDoc.h"
@@ -54,6 +56,17 @@ void buildEverything(File& file, const QString& weldClass)
     config.referencesAScansList().addReferenceAScan(QVector<short>{1, -2, 300});
     config.referencesAScansList().addReferenceAScan(QStringLiteral("Envelope"), QVector<short>(8192, -5));
     file.layout().setValue(QByteArray("layout"));
+    auto* sectorial = static_cast<SScan*>(config.scans()[0u]);
+    sectorial->focalisation.setValue(FocalisationValue(zor::enums::Scan::Focalisation::CONSTANT_DEPTH));
+    sectorial->focalDistance.setValue(zor::datatype::Length(45));
+    sectorial->angularResolution.setValue(zor::datatype::Angle(0.25));
+    sectorial->startAngle.setValue(zor::datatype::Angle(30));
+    sectorial->stopAngleUser.setValue(zor::datatype::Angle(60));
+    sectorial->focusOffset.setValue(zor::datatype::Length(3));
+    sectorial->depthResolution.setValue(zor::datatype::Length(1.5));
+    auto* linear = static_cast<LScan*>(config.scans()[1u]);
+    linear->angle.setValue(zor::datatype::Angle(10));
+    linear->doubleResolution.setValue(LScan::BoolIn::TType(true));
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
 
     Transaction calibration;
