@@ -1,0 +1,169 @@
+// Dragging the start angle of a 1024-law sectorial scan whose TCG, DAC and DGS calibrations are accepted: each step
+// is one committed change that recomputes the laws, their delays and the effective angles and forgets the three
+// calibrations; beside it the bare computation of the same laws and delays.
+#include "config/CalibrationStatus.h"
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/FileList.h"
+#include "config/Prefs.h"
+#include "config/ProbeList.h"
+#include "config/SScan.h"
+#include "config/ScanList.h"
+#include "device/List.h"
+#include "flc/DelayCalculator.h"
+#include "flc/DelaySettings.h"
+#include "flc/FocalLawsComputation.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ScanSetup.h"
+#include "hcl/Hcl.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zor::config;
+using zor::param::Transaction;
+
+namespace {
+
+constexpr int lawCount = 1024;
+constexpr double step = 0.05;
+constexpr double start = 20;
+
+File* g_file = nullptr;
+
+SScan* sectorialScan()
+{
+    Transaction guard;
+    auto* scan = static_cast<SScan*>(g_file->config().scans()[0u]);
+    scan->angularResolution.setValue(zor::datatype::Angle(step));
+    scan->startAngle.setValue(zor::datatype::Angle(start));
+    // Half a step short of the last law, so that rounding never adds one.
+    scan->stopAngleUser.setValue(zor::datatype::Angle(start + step * (lawCount - 1.5)));
+    guard.validateAndCommitOrCancel();
+    return scan;
+}
+
+QList<CalibrationStatus*> amplitudeStatuses(SScan* scan)
+{
+    return {&scan->tcg.calStatus, &scan->dacCalStatus, &scan->dgsCalStatus};
+}
+
+void acceptAll(SScan* scan)
+{
+    Transaction guard;
+    for (CalibrationStatus* status : amplitudeStatuses(scan))
+        status->setValue(CalibrationStatusValue(zor::enums::CalibrationStatus::ACCEPTED));
+    guard.validateAndCommitOrCancel();
+}
+
+void startAngleDrag(benchmark::State& state)
+{
+    SScan* scan = sectorialScan();
+    int laws = 0;
+    int forgotten = 0;
+    bool back = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        acceptAll(scan);
+        state.ResumeTiming();
+        Transaction guard;
+        // One resolution step forth and back: the fan keeps its 1024 laws or one less.
+        back = !back;
+        scan->startAngle.setValue(zor::datatype::Angle(back ? start + step : start));
+        laws = scan->focalLawList.get().size();
+        benchmark::DoNotOptimize(scan->focalLawDelays.get().constData());
+        benchmark::DoNotOptimize(scan->effectiveStartAngle.get().value());
+        benchmark::DoNotOptimize(scan->effectiveStopAngle.get().value());
+        guard.validateAndCommitOrCancel();
+        forgotten = 0;
+        for (CalibrationStatus* status : amplitudeStatuses(scan))
+            forgotten += int(status->get().value()) == zor::enums::CalibrationStatus::NONE;
+    }
+    state.counters["laws"] = laws;
+    state.counters["forgotten"] = forgotten;
+}
+BENCHMARK(startAngleDrag)->Unit(benchmark::kMillisecond);
+
+// The same laws and delays straight from the calculator, with the scan's own fill.
+void bareLawsAndDelays(benchmark::State& state)
+{
+    SScan* scan = sectorialScan();
+    zor::flc::ScanSetup setup;
+    zor::flc::ProbeSetup tx;
+    zor::flc::ProbeSetup rx;
+    zor::flc::DelaySettings settings;
+    {
+        Transaction guard;
+        if (!scan->fillFlcStructs(setup, tx, rx) || !scan->fillDelayStructs(settings)) {
+            state.SkipWithError("the scan cannot be filled");
+            return;
+        }
+        tx.orientation = tx.position = zor::math::Point3d::Zero();
+    }
+    int laws = 0;
+    for (auto _ : state) {
+        QVector<zor::flc::FocalLawTxRx> lawList;
+        zor::flc::calculateFocalLaws(setup, tx, tx, lawList, false);
+        QVector<zor::flc::FocalLawDelayTxRx> delays;
+        zor::flc::DelayCalculator calculator;
+        calculator.init(&lawList, &delays, &settings);
+        calculator.calculate();
+        laws = lawList.size();
+        benchmark::DoNotOptimize(delays.constData());
+    }
+    state.counters["laws"] = laws;
+}
+BENCHMARK(bareLawsAndDelays)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    zor::hcl::init();
+    zor::param::System::create();
+    zor::param::Param* root = zor::param::System::instance();
+    zor::device::List::create(root, QStringLiteral("dev"));
+    FileList::createInstance(root, QStringLiteral("files"));
+    Prefs::createInstance(root, QStringLiteral("prefs"));
+    Config::Init();
+    {
+        Transaction guard;
+        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
+    }
+    {
+        Transaction guard;
+        Config& config = g_file->config();
+        while (!config.scans().children().isEmpty())
+            config.scans().removeChild();
+        config.probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d"));
+        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan"));
+        if (!guard.validateAndCommitOrCancel())
+            return 1;
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    {
+        Transaction guard;
+        FileList::instance()->removeChild(g_file);
+    }
+    Config::DeInit();
+    zor::param::Prefs::destroy();
+    FileList::destroyInstance();
+    zor::device::List::destroy();
+    {
+        Transaction guard;
+        delete zor::param::System::instance();
+    }
+    zor::hcl::cleanup();
+    return 0;
+}
