@@ -653,15 +653,4 @@ int Conventional::classType() const
     return 2;
 }
 
-TOFD::TOFD(param::Param* parent, const QString& name)
-    : ScanMono(parent, name)
-{}
-
-TOFD::~TOFD() = default;
-
-int TOFD::classType() const
-{
-    return 3;
-}
-
 } // namespace zor::config

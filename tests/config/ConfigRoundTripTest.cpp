@@ -11,6 +11,7 @@
 #include "config/SScan.h"
 #include "config/ScanList.h"
 #include "config/ScanPA.h"
+#include "config/TOFD.h"
 #include "param/ParamDoc.h"
 #include "param/PolyParamHolder.h"
 #include "param/Transaction.h"
@@ -52,6 +53,12 @@ void buildEverything(File& file, const QString& weldClass)
         auto* probe = static_cast<Probe*>(item);
         probe->wedgeHolder->replaceChild(probe->wedge(), QLatin1String(wedges[i++]));
     }
+    auto* tofd = static_cast<TOFD*>(config.scans()[2u]);
+    tofd->lateralWavePosition.setValue(zor::datatype::Lapse(7.5));
+    tofd->activateStraightening.setValue(zor::BaseType<bool>(true));
+    tofd->lateralWaveIFTTolerance.setValue(zor::datatype::Lapse(0.07));
+    tofd->lateralWaveIFTPeakPolarity.setValue(LWPeakPolarityValue(zor::enums::LWPeakPolarity::NEGATIVE));
+    tofd->showStraighteningIndicators.setValue(zor::BaseType<bool>(false));
     config.part().weldHolder->replaceChild(config.part().weld(), weldClass);
     config.referencesAScansList().addReferenceAScan(QVector<short>{1, -2, 300});
     config.referencesAScansList().addReferenceAScan(QStringLiteral("Envelope"), QVector<short>(8192, -5));

@@ -1,5 +1,6 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "config/ScanTestKit.h"
 
 #include "config/ScanMono.h"
 
@@ -80,8 +81,13 @@ TEST(PautTest, bothModesAtOnceAreRefusedOnlyWhereTheProductCannot)
         setChecks(*open->file, true);
         Config& config = open->file->config();
         const QString refusal = refusalOf([&] {
-            config.probes().addNamedChild(QStringLiteral("mono"), QStringLiteral("config::ProbeMono"));
-            config.scans().addNamedChild(QStringLiteral("tofd"), QStringLiteral("config::TOFD"));
+            auto* tx = static_cast<Probe*>(
+                config.probes().addNamedChild(QStringLiteral("mono"), QStringLiteral("config::ProbeMono")));
+            auto* rx = static_cast<Probe*>(
+                config.probes().addNamedChild(QStringLiteral("receiver"), QStringLiteral("config::ProbeMono")));
+            pairForTofd(static_cast<Scan*>(
+                            config.scans().addNamedChild(QStringLiteral("tofd"), QStringLiteral("config::TOFD"))),
+                        tx, rx);
         });
         if (open == &lumet) {
             EXPECT_EQ(refusal, notSimultaneous);
@@ -106,7 +112,12 @@ TEST(PautTest, changeOfProductChecksTheModeAgain)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
     Config& config = open.file->config();
-    setUp(config, {"config::Probe1d", "config::ProbeMono"}, {"config::SScan", "config::TOFD"});
+    setUp(config, {"config::Probe1d", "config::ProbeMono", "config::ProbeMono"}, {"config::SScan", "config::TOFD"});
+    {
+        Transaction guard;
+        pairForTofd(config.scans()[1u], config.probes()[1u], config.probes()[2u]);
+        guard.validateAndCommitOrCancel();
+    }
     setChecks(*open.file, true);
     EXPECT_EQ(refusalOf([&] { config.productId().setValue(zor::BaseType<QString>(QStringLiteral("lumet"))); }),
               notSimultaneous);

@@ -1,4 +1,5 @@
 #include "config/ConfigEnvironment.h"
+#include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,18 @@ protected:
     {
         const QString kind = QLatin1String(scanClass);
         const bool pa = kind == QLatin1String("config::SScan") || kind == QLatin1String("config::LScan");
+        if (kind == QLatin1String("config::TOFD")) {
+            // A TOFD scan is valid only once its pair of probes is.
+            setChecks(*open.file, false);
+            setUp(config, {QStringLiteral("config::ProbeMono"), QStringLiteral("config::ProbeMono")}, {kind});
+            {
+                Transaction guard;
+                pairForTofd(scanAt(config, 0), probeAt(config, 0), probeAt(config, 1));
+                guard.validateAndCommitOrCancel();
+            }
+            setChecks(*open.file, true);
+            return scanAt(config, 0);
+        }
         setUp(config, {pa ? QStringLiteral("config::Probe1d") : QStringLiteral("config::ProbeMono")}, {kind});
         return scanAt(config, 0);
     }

@@ -51,6 +51,9 @@ protected:
                                ProbeConnectorValue(mono == 1 ? zor::enums::Probe::Connector::CH_A_TX_RX
                                                              : zor::enums::Probe::Connector::CH_B_TX_RX));
                            scan->probeNameTx.setValue(probe->objectName());
+                           // A TOFD scan receives on the next one.
+                           if (scan->classType() == zor::enums::Scan::Type::TOFD && mono < monoProbes.size())
+                               pairForTofd(scan, probe, static_cast<Probe*>(config.probes()[monoProbes.at(mono++)]));
                        }
                    }
                })
@@ -88,7 +91,7 @@ TEST_F(ScanListTest, profileWithoutLimitsTakesFourPhasedArrayTwoMonoAndFourInAll
     EXPECT_EQ(refusalOf({sectorial, sectorial, linear, linear}), "");
     EXPECT_EQ(refusalOf({sectorial, sectorial, linear, linear, sectorial}),
               "Quantity of PA scans is over the limit of 4.");
-    setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {});
+    setUp(config, {"config::ProbeMono", "config::ProbeMono", "config::ProbeMono"}, {});
     EXPECT_EQ(refusalOf({conventional, tofd}), "");
     // A third mono-element scan has no probe and connector left that its own checks take: the list is asked.
     Transaction guard;
@@ -112,7 +115,7 @@ TEST_F(ScanListTest, profileWithoutLimitsTakesFourPhasedArrayTwoMonoAndFourInAll
 
 TEST_F(ScanListTest, phasedArrayLimitIsToldBeforeTheTotal)
 {
-    setUp(config, {"config::Probe1d", "config::ProbeMono"}, {});
+    setUp(config, {"config::Probe1d", "config::ProbeMono", "config::ProbeMono"}, {});
     setProfile(config, {{"limitsPA/scanQtyMax", 1}, {"limits/scanQtyTotalMax", 1}});
     EXPECT_EQ(refusalOf({sectorial, sectorial}), "Quantity of PA scans is over the limit of 1.");
     setProfile(config, {{"limitsPA/scanQtyMax", 4}, {"limits/scanQtyTotalMax", 2}, {"limits/simultaneousPAUT", true}});

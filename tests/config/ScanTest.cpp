@@ -203,6 +203,28 @@ const ChildRow linearChildren[] = {
     {"velocityWizardParams", "config::wizard::velocity::linear::Params", "Group"},
 };
 
+const ChildRow tofdChildren[] = {
+    {"startTime", "config::TOFD::StartTime", "LeafOutput"},
+    {"stopTime", "config::TOFD::StopTime", "LeafOutput"},
+    {"rangeTime", "config::TOFD::RangeTime", "LeafOutput"},
+    {"lateralWavePosition", "config::TOFD::LateralWavePosition", "LeafOutput"},
+    {"probeCenterSpacing", "config::TOFD::ProbeCenterSpacing", "LeafOutput"},
+    {"beamIntersectionDepth", "config::TOFD::BeamIntersectionDepth", "LeafOutput"},
+    {"beamIntersectionDepthPct", "config::TOFD::BeamIntersectionDepthPct", "LeafOutput"},
+    {"probeCenter3d", "config::TOFD::ProbeCenter3d", "LeafOutput"},
+    {"theoreticalTimeLateralWave", "config::TOFD::TheoreticalTimeLateralWave", "LeafOutput"},
+    {"theoreticalTimeBackwall", "config::TOFD::TheoreticalTimeBackwall", "LeafOutput"},
+    {"activateStraightening", "config::TOFD::ActivateStraightening", "LeafInput"},
+    {"lateralWaveIFTTolerance", "config::TOFD::LateralWaveIFTTolerance", "LeafOutput"},
+    {"lateralWaveIFTPeakPolarity", "config::TOFD::LateralWaveIFTPeakPolarity", "LeafInput"},
+    {"showStraighteningIndicators", "config::TOFD::ShowStraighteningIndicators", "LeafInput"},
+    {"lwRemovalActive", "config::TOFD::LwRemovalActive", "LeafInput"},
+    {"lWRemovalIndicators", "config::TOFD::LWRemovalIndicators", "LeafInput"},
+    {"lwRemovalThreshold", "config::TOFD::LWRemovalThreshold", "LeafInput"},
+    {"lwRemovalZoneStart", "config::TOFD::LwRemovalZoneStart", "LeafInput"},
+    {"lwRemovalZoneRange", "config::TOFD::LwRemovalZoneRange", "LeafInput"},
+};
+
 // The phased-array kinds store these after their own children.
 const char* const movedToEnd[] = {"sensitivityCurve",     "wedgeDelayCurve",     "dacCurveList", "tcgCurveList",
                                   "sensitivityCalStatus", "wedgeDelayCalStatus", "dacCalStatus", "tcg"};
@@ -210,6 +232,8 @@ const char* const movedToEnd[] = {"sensitivityCurve",     "wedgeDelayCurve",    
 QVector<ChildRow> expectedChildren(int kind)
 {
     QVector<ChildRow> all(std::begin(scanChildren), std::end(scanChildren));
+    if (kind == 3)
+        all += QVector<ChildRow>(std::begin(tofdChildren), std::end(tofdChildren));
     if (kind > 1)
         return all;
     all += QVector<ChildRow>(std::begin(paChildren), std::end(paChildren));
