@@ -2,7 +2,12 @@
 
 #include "config/Config.h"
 #include "config/Part.h"
+#include "config/Probe.h"
+#include "config/Wedge.h"
+#include "config/WedgePosition.h"
 #include "flc/ScanSetup.h"
+#include "math/GeometryUtilities.h"
+#include "math/NumericUtilities.h"
 #include "param/Transaction.h"
 
 #include <algorithm>
@@ -185,11 +190,39 @@ bool SScan::fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc:
         setup.partRadius = part.radius.get().value();
         setup.partThickness = part.thickness.get().value();
         setup.curved = true;
-        // The constant-resolution grid is not filled here: its arc stays 0, which refuses the laws.
-        if (isConstantResolutionFocalisation() && !(setup.resolutionArcLength > 0))
+        if (isConstantResolutionFocalisation() && (!fillConstantResolution(setup) || !(setup.resolutionArcLength > 0)))
             return false;
     }
     setup.focusOffset = focusOffset.get().value();
+    return true;
+}
+
+bool SScan::fillConstantResolution(flc::ScanSetup& setup) const
+{
+    param::Transaction guard;
+    const Probe* probe = probeNameRx.item();
+    const double r = setup.partRadius;
+    const double probeArc = math::circularLength(r, probe->wedge()->length.get().value());
+    const WedgePosition* position = probe->wedgePos;
+    const double rotation = position->rotationZ.get().value();
+    double offset = position->indexOffset.get().value();
+    if (math::fuzzyCompare(rotation, -90, 1e-9) || math::fuzzyCompare(rotation, 270, 1e-9))
+        offset = -offset;
+    setup.resolutionArcLength = probeArc - offset;
+    const math::Point3d p = probe->lastElementOnCurvedContact();
+    const double d = std::sqrt(p.x() * p.x() + p.z() * p.z());
+    const double q = std::abs(setup.resolutionArcLength - math::circularLength(r, d));
+    setup.resolutionProbeArc = probeArc;
+    const double resolution = depthResolution.get().value();
+    setup.depthResolution = resolution;
+    // Stored values: the counts must be whole numbers an instrument could hold, never a conversion of infinity.
+    const double depthCount = std::ceil(setup.partThickness / resolution) + 1;
+    const double arcCount = std::ceil(q / resolution);
+    constexpr double MaxCount = 1 << 20;
+    if (!(resolution > 0) || !(depthCount >= 0 && depthCount <= MaxCount) || !(arcCount >= 0 && arcCount <= MaxCount))
+        return false;
+    setup.resolutionDepthCount = qint32(depthCount);
+    setup.resolutionArcCount = qint32(arcCount);
     return true;
 }
 

@@ -173,6 +173,9 @@ public:
     double effectiveAngularResolution() const;
     // The first law whose receive angle reaches the angle (within 0.001), the law count when none does.
     int lawIndexAtAngle(double angle) const;
+    // The constant-resolution grid of a curved scan, from the receive probe's wedge and placement; false when the
+    // depth resolution or the grid it gives cannot be counted.
+    bool fillConstantResolution(flc::ScanSetup& setup) const;
 
     FocusOffset focusOffset;
     AngularResolution angularResolution;

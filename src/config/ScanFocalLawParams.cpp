@@ -59,11 +59,11 @@ void copyMask(const std::bitset<128>& bits, quint32* words)
     }
 }
 
-// Whether the laws of the scan are computed in full: flat phased-array and TOFD scans. The conventional fill and
-// the curved focalisers are not built yet, so those scans are not refused for laws they cannot have.
+// Whether the laws of the scan are computed in full: phased-array scans, flat or curved, and TOFD scans. The
+// conventional fill is not built yet, so those scans are not refused for laws they cannot have.
 bool computesItsLaws(const Scan* scan)
 {
-    return (scan->isPA() && !scan->isCurvedPA()) || scan->classType() == enums::Scan::Type::TOFD;
+    return scan->isPA() || scan->classType() == enums::Scan::Type::TOFD;
 }
 
 // The wedge's interface centre in world coordinates, through the centre's world companion.
