@@ -20,6 +20,8 @@ public:
     CurvedFocalisator(const ScanSetup* setup, QVector<FocalLawTxRx>* laws, const ProbeList* probes);
 
     void computeFocusPoints() override;
+    // How often the root searches evaluated a beam since construction.
+    quint64 beamEvaluations() const { return evaluations; }
 
 protected:
     virtual FocusCandidateList collectCandidates() = 0;
@@ -63,6 +65,7 @@ private:
     // Code 26 for a set-up no cross-section can be made of.
     void checkSetUp() const;
     double axisDepth = 0.0; // z of the pipe axis in the law frame
+    mutable quint64 evaluations = 0;
 };
 
 } // namespace zor::flc

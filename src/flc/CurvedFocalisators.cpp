@@ -148,9 +148,32 @@ void CurvedFocalisator::computeFocusPoints()
     }
 }
 
+namespace {
+
+// Counts the evaluations of a beam by a root search.
+class CountedBeam : public Evaluator
+{
+public:
+    CountedBeam(const FocusBeam& beam, quint64& count)
+        : beam(beam)
+        , count(count)
+    {}
+    double evaluate(double angle) const override
+    {
+        ++count;
+        return beam.evaluate(angle);
+    }
+
+private:
+    const FocusBeam& beam;
+    quint64& count;
+};
+
+} // namespace
+
 double CurvedFocalisator::rootOf(const FocusBeam& beam, double lo, double hi) const
 {
-    const double root = math::findRootBrent(beam, lo, hi, rootTolerance, maxIterations);
+    const double root = math::findRootBrent(CountedBeam(beam, evaluations), lo, hi, rootTolerance, maxIterations);
     // A source on the outer surface makes the miss jump where the surface point passes it: a sign change there is
     // no path to the target.
     if (!(std::abs(beam.evaluate(root)) <= MaxMiss))
