@@ -118,6 +118,13 @@ void ScanPA::Focalisation::fromElement(const QDomElement& element)
     LeafInput::fromElement(copy);
 }
 
+bool ScanPA::isEnabled(const Param* child) const
+{
+    if (child && (child == &signalReprocessing || child == &averaging))
+        return false;
+    return Scan::isEnabled(child);
+}
+
 bool ScanPA::FocalDistance::setValue(const TType& value)
 {
     return File::setValueSynced(*this, value);

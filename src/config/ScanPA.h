@@ -382,6 +382,8 @@ public:
     bool fillDelayStructs(flc::DelaySettings& settings) const override;
     // Array probes only on both sides.
     int validate(QString& reason) const override;
+    // Signal reprocessing is not offered on array scans.
+    bool isEnabled(const Param* child = nullptr) const override;
 
     bool isConstantResolutionFocalisation() const override;
     bool isConstantPathFocalisation() const override;

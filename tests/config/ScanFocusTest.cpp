@@ -325,3 +325,20 @@ TEST_F(ScanFocusTest, monoElementProbeOnEitherSideRefusesAPhasedArrayScan)
         }
     }
 }
+
+TEST_F(ScanFocusTest, arrayScansOfferNoSignalReprocessingNorAveraging)
+{
+    for (const QString& kind : {sectorial, linear}) {
+        ScanPA* scan = only(kind);
+        Transaction guard;
+        EXPECT_FALSE(scan->signalReprocessing.isEnabled()) << kind.toStdString();
+        EXPECT_FALSE(scan->averaging.isEnabled()) << kind.toStdString();
+        EXPECT_TRUE(scan->signalReprocessingQty.isEnabled()) << kind.toStdString();
+        EXPECT_TRUE(scan->focalisation.isEnabled()) << kind.toStdString();
+    }
+    setUp(config, {QStringLiteral("config::ProbeMono")}, {QStringLiteral("config::Conventional")});
+    Scan* conventional = scanAt(config, 0);
+    Transaction guard;
+    EXPECT_TRUE(conventional->signalReprocessing.isEnabled());
+    EXPECT_TRUE(conventional->averaging.isEnabled());
+}
