@@ -5,7 +5,14 @@
 #include "config/Part.h"
 #include "config/SScan.h"
 #include "config/Wedge.h"
+#include "config/FullAperturePrAvailable.h"
 #include "config/WedgePosition.h"
+#include "flc/DelayCalculator.h"
+#include "flc/DelaySettings.h"
+#include "flc/FocalLawsComputation.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ScanSetup.h"
+#include "param/PolyParamHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -282,5 +289,54 @@ TEST_F(ScanSectorialTest, fanSettersIgnoreEqualValuesAndRefuseWhileLocked)
     EXPECT_DOUBLE_EQ(scan->stopAngleUser.get().value(), 70);
     EXPECT_TRUE(scan->startAngle.setValue(Angle(36)));
     EXPECT_TRUE(scan->startAngle.isAffected());
+    Transaction::cancel();
+}
+
+TEST_F(ScanSectorialTest, angledPlanarWedgeOnAPlateGivesTheBareEnginesLawsAndDelays)
+{
+    {
+        Transaction guard;
+        Probe* probe = probeAt(config, 0);
+        probe->wedgeHolder->replaceChild(probe->wedge(), QStringLiteral("config::WedgeAngular"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    Transaction guard;
+    zor::flc::ScanSetup setup;
+    zor::flc::ProbeSetup tx;
+    zor::flc::ProbeSetup rx;
+    zor::flc::DelaySettings settings;
+    ASSERT_TRUE(scan->fillFlcStructs(setup, tx, rx));
+    ASSERT_TRUE(scan->fillDelayStructs(settings));
+    setup.partRadius = config.part().radius.get().value();
+    setup.partThickness = config.part().thickness.get().value();
+    tx.orientation = tx.position = zor::math::Point3d::Zero();
+    QVector<zor::flc::FocalLawTxRx> laws;
+    ASSERT_TRUE(
+        zor::flc::calculateFocalLaws(setup, tx, tx, laws, bool(config.fullAperturePrAvailable().get().value())).isOk());
+    QVector<zor::flc::FocalLawDelayTxRx> delays;
+    zor::flc::DelayCalculator calculator;
+    calculator.init(&laws, &delays, &settings);
+    calculator.calculate();
+
+    const auto& scanLaws = scan->focalLawList.get();
+    const auto& scanDelays = scan->focalLawDelays.get();
+    ASSERT_EQ(scanLaws.size(), 71);
+    ASSERT_EQ(scanLaws.size(), laws.size());
+    ASSERT_EQ(scanDelays.size(), delays.size());
+    // The wedge is really in the path: the beams leave it at an incidence.
+    EXPECT_GT(scanLaws.first().tx.incidenceAngleDeg, 1);
+    for (int i = 0; i < laws.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (int side : {0, 1}) {
+            EXPECT_DOUBLE_EQ(scanLaws.at(i).half(side).refractedAngleDeg, laws.at(i).half(side).refractedAngleDeg);
+            EXPECT_DOUBLE_EQ(scanLaws.at(i).half(side).incidenceAngleDeg, laws.at(i).half(side).incidenceAngleDeg);
+            EXPECT_EQ(scanDelays.at(i).half(side).beamDelay, delays.at(i).half(side).beamDelay);
+            ASSERT_EQ(scanDelays.at(i).half(side).delays.size(), delays.at(i).half(side).delays.size());
+            for (int e = 0; e < delays.at(i).half(side).delays.size(); ++e)
+                EXPECT_EQ(scanDelays.at(i).half(side).delays.at(e).delay, delays.at(i).half(side).delays.at(e).delay);
+        }
+    }
+    EXPECT_NEAR(scanLaws.first().rx.refractedAngleDeg, 35, 1e-6);
+    EXPECT_NEAR(scanLaws.last().rx.refractedAngleDeg, 70, 1e-6);
     Transaction::cancel();
 }
