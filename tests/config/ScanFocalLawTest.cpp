@@ -105,6 +105,48 @@ TEST_F(ScanFocalLawTest, failedFillLeavesNoLawsAndRefusesTheListWithItsCode)
     Transaction::cancel();
 }
 
+TEST_F(ScanFocalLawTest, changingTheTransmitProbeAfterReadingTheLawsInTheSameTransactionRecomputesThem)
+{
+    setUp(config, {"config::Probe1d", "config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    {
+        Transaction guard;
+        scan->pitchCatch.setValue(zor::BaseType<bool>(true));
+        scan->probeNameRx.setValue(QStringLiteral("probe2"));
+        probeAt(config, 1)->wedgePos->scanOffset.setValue(zor::datatype::Position(10));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    setChecks(*open.file, true);
+    Transaction guard;
+    const auto spacing = [&] {
+        const auto& law = scan->focalLawList.get().first();
+        return (law.tx.exitPoint - law.rx.exitPoint).norm();
+    };
+    ASSERT_EQ(scan->focalLawList.get().size(), 71);
+    ASSERT_NEAR(spacing(), 10, 1e-6);
+    // Transmitting from the receive probe: one probe, no spacing.
+    scan->probeNameTx.setValue(QStringLiteral("probe2"));
+    EXPECT_TRUE(scan->focalLawList.isDirty());
+    EXPECT_NEAR(spacing(), 0, 1e-9);
+    scan->probeNameTx.setValue(QStringLiteral("probe1"));
+    EXPECT_NEAR(spacing(), 10, 1e-6);
+    // The newly selected transmit probe is followed: moving it moves the laws.
+    probeAt(config, 0)->wedgePos->scanOffset.setValue(zor::datatype::Position(10));
+    EXPECT_TRUE(scan->focalLawList.isDirty());
+    EXPECT_NEAR(spacing(), 0, 1e-6);
+    // Without a transmit probe the laws cannot be recomputed: the list stays dirty and refuses.
+    scan->probeNameTx.setValue(QString());
+    EXPECT_TRUE(scan->focalLawList.isDirty());
+    QString reason(QLatin1String(""));
+    EXPECT_FALSE(scan->focalLawList.isValid(reason));
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(scan->focalLawList.isDirty());
+    // The stale laws are not committed; the cancelled changes give the committed laws again.
+    EXPECT_FALSE(guard.validateAndCommitOrCancel());
+    Transaction after;
+    EXPECT_NEAR(spacing(), 10, 1e-6);
+}
+
 TEST_F(ScanFocalLawTest, probeWithoutWedgeGivesTheNoProbeCode)
 {
     SScan* scan = sectorial();
