@@ -40,6 +40,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QPolygonF>
 #include <QVector>
 
@@ -180,9 +181,16 @@ public:
     public:
         Averaging(Scan* scan, const QString& name);
         ~Averaging() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        // Edited through its setter, though computed.
+        bool isUiEnabled() const override { return true; }
         bool recalculate() const override;
         bool setValue(const TType& value) override;
         using LeafOutput::setValue;
+
+        // The averaging of a repetition count: the position of its lowest set bit, a count below 1 taken as 1;
+        // -1 when that is above the largest averaging.
+        static int averagingOf(unsigned quantity);
     };
 
     ZOR_SCAN_TEXTS_CHILD(PitchCatch, scanparams::BoolIn)
@@ -805,7 +813,8 @@ public:
         ZOR_PARAM_TYPE_NAMES(Scan::Name, TimeFlight)                                                                   \
                                                                                                                        \
     public:                                                                                                            \
-        Name(Scan* scan, const QString& name, bool withUi = false);                                                    \
+        Name(Scan* scan, const QString& name, bool withUi = true);                                                     \
+        ZOR_PARAM_TEXTS_DECLARE                                                                                        \
         bool recalculate() const override;                                                                             \
     };
 
@@ -1002,6 +1011,7 @@ public:
     public:
         BeamQty(Scan* scan, const QString& name);
         ~BeamQty() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
         // A kind change adds the inputs the new kind counts its beams from.
         void notifyDependencyAffected(const Param* dependency) override;
@@ -1079,21 +1089,82 @@ public:
     ZOR_SCAN_CHILD(SamplePoints, BeamSamplePoints)
     ZOR_SCAN_CHILD(FocalLawPolygons, BeamPolygons)
 
+    // The operator's fine shift of the acquisition start (zero offset).
     class DelayOffset : public scanparams::In<datatype::Lapse>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::DelayOffset, scanparams::In<datatype::Lapse>)
 
     public:
-        using LeafInput::LeafInput;
+        DelayOffset(Scan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         TType min() const override { return TType(0); }
         TType max() const override { return TType(10000); }
+        TType step() const override { return TType(0.05); }
     };
 
     // -- Pulse rate
-    ZOR_SCAN_CHILD(MaxBeamDelay, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
-    ZOR_SCAN_CHILD(MaxFocalLawDelayRx, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+    // The largest delay a beam adds (transmit and receive, focusing and wedge), to whole periods of the clock.
+    class MaxBeamDelay : public Child<scanparams::Out<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::MaxBeamDelay, scanparams::Out<datatype::Lapse>)
+
+    public:
+        MaxBeamDelay(Scan* scan, const QString& name, bool withUi = true);
+        bool recalculate() const override;
+
+        // The largest delay (ns) over the laws, of the receive focusing alone or of the whole law, in µs rounded to
+        // the nearest period of the clock (Hz); unrounded without a usable clock.
+        static double largestDelay(const QVector<flc::FocalLawDelayTxRx>& delays, double clock, bool receiveOnly);
+    };
+
+    // The largest receive focusing delay, to whole periods of the clock.
+    class MaxFocalLawDelayRx : public Child<scanparams::Out<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::MaxFocalLawDelayRx, scanparams::Out<datatype::Lapse>)
+
+    public:
+        MaxFocalLawDelayRx(Scan* scan, const QString& name, bool withUi = true);
+        bool recalculate() const override;
+    };
+
     ZOR_SCAN_CHILD(MinPowerSafePulsePeriod, PowerSafePulsePeriod)
-    ZOR_SCAN_CHILD(MinLatencySafePulsePeriod, scanparams::Pending<scanparams::Out<datatype::Lapse>>)
+
+    // The shortest pulse period the acquisition chain of the selected device sustains for the scan.
+    class MinLatencySafePulsePeriod : public Child<scanparams::Out<datatype::Lapse>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::MinLatencySafePulsePeriod, scanparams::Out<datatype::Lapse>)
+
+    public:
+        // The terms of the sum, in µs, Hz and mm/µs; the clock latencies in periods of the clock.
+        struct Inputs
+        {
+            double clock = 0;
+            unsigned samples = 0;
+            double velocity = 0;
+            double startPath = 0;
+            double delayOffset = 0;
+            double beamDelay = 0;
+            double receiveDelay = 0;
+            bool single = false;
+            double sampleCost = 0;
+            double pciBeamCost = 0;
+            double scanDelay = 0;
+            unsigned dspClockLatency = 0;
+            unsigned triggerReadyClockLatency = 0;
+            double triggerReadyMinTimeCost = 0;
+            double scanReadyDelay = 0;
+        };
+
+        MinLatencySafePulsePeriod(Scan* scan, const QString& name, bool withUi = true);
+        ~MinLatencySafePulsePeriod() override;
+        bool recalculate() const override;
+
+        static double period(const Inputs& in);
+
+    private:
+        QPointer<param::ParamList::ItemSelection> m_deviceSelection;
+    };
 
     // The larger of the power-safe and the latency-safe pulse periods.
     class MinPulsePeriod : public Child<scanparams::Out<datatype::Lapse>>
@@ -1105,7 +1176,16 @@ public:
         bool recalculate() const override;
     };
 
-    ZOR_SCAN_CHILD(PRFWithoutPhantomEcho, scanparams::Pending<scanparams::Out<datatype::Frequency>>)
+    // The highest rate at which no echo of the previous pulse is still on its way back from the stop path.
+    class PRFWithoutPhantomEcho : public Child<scanparams::Out<datatype::Frequency>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::PRFWithoutPhantomEcho, scanparams::Out<datatype::Frequency>)
+
+    public:
+        PRFWithoutPhantomEcho(Scan* scan, const QString& name, bool withUi = true);
+        bool recalculate() const override;
+        int decimals() const override { return 0; }
+    };
 
     // The highest pulse rate: what the pulse period allows, bounded by the product.
     class MaxPRF : public Child<scanparams::Out<datatype::Frequency>>
@@ -1117,8 +1197,9 @@ public:
         bool recalculate() const override;
     };
 
-    ZOR_SCAN_CHILD(PRFControl, scanparams::In<PRFControlValue>)
+    ZOR_SCAN_TEXTS_CHILD(PRFControl, scanparams::In<PRFControlValue>)
 
+    // The operator's rate in manual control, seeded with the automatic rate at each switch to manual.
     class ManualPRF : public scanparams::In<datatype::Frequency>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::ManualPRF, scanparams::In<datatype::Frequency>)
@@ -1126,8 +1207,19 @@ public:
     public:
         ManualPRF(Scan* scan, const QString& name);
         ~ManualPRF() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 0; }
+        TType defaultValue() const override { return TType(1000); }
+        TType min() const override { return TType(1); }
+        TType max() const override;
+        TType step() const override { return TType(50); }
+        bool isEnabled(const Param* child = nullptr) const override;
+        int validate(QString& reason) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
 
     private:
+        Scan* scan() const { return static_cast<Scan*>(const_cast<ManualPRF*>(this)->parentParam()); }
+
         param::Watcher m_prfControlWatcher;
     };
 
@@ -1138,7 +1230,14 @@ public:
 
     public:
         PRF(Scan* scan, const QString& name);
+        // The names and help of the manual rate: both read "Max PRF".
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
+        int decimals() const override { return 0; }
+        TType min() const override { return TType(1); }
+        TType max() const override;
+        bool isShown() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
     // One acquisition cycle: the pulse period times the beams times the repetitions of each beam.

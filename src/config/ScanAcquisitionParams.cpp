@@ -564,7 +564,7 @@ bool Scan::MinPulsePeriod::recalculate() const
 }
 
 Scan::MaxPRF::MaxPRF(Scan* scan, const QString& name)
-    : Child(scan, name)
+    : Child(scan, name, true)
 {
     param::Transaction guard;
     addInput(&Config::configOf(scan)->productMap());

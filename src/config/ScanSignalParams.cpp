@@ -9,16 +9,6 @@ namespace {
 
 using Rectification = enums::Scan::SignalRectification;
 
-// The exponent k of a quantity 2^k up to 32, -1 for any other quantity.
-int powerOfTwo(unsigned quantity)
-{
-    for (int k = 0; k < enums::Scan::Averaging::_E_COUNT; ++k) {
-        if (quantity == 1u << unsigned(k))
-            return k;
-    }
-    return -1;
-}
-
 } // namespace
 
 Scan::SignalReprocessingQty::SignalReprocessingQty(Scan* scan, const QString& name)
@@ -44,9 +34,15 @@ Scan::Averaging::~Averaging() = default;
 
 bool Scan::Averaging::recalculate() const
 {
-    const bool averages = int(scan()->signalReprocessing.get().value()) == enums::Scan::SignalReprocessing::AVERAGING;
-    const int k = powerOfTwo(scan()->signalReprocessingQty.get().value());
-    storedValue() = TType(enums::Scan::Averaging::E(averages && k > 0 ? k : 0));
+    if (int(scan()->signalReprocessing.get().value()) != enums::Scan::SignalReprocessing::AVERAGING) {
+        storedValue() = TType(enums::Scan::Averaging::DISABLED);
+        return true;
+    }
+    // Above the largest averaging: the value stays, and is worked out again at the next read.
+    const int k = averagingOf(scan()->signalReprocessingQty.get().value());
+    if (k < 0)
+        return false;
+    storedValue() = TType(enums::Scan::Averaging::E(k));
     return true;
 }
 

@@ -81,7 +81,7 @@ bool Scan::TimeFlightOneBeamMax::recalculate() const
 }
 
 Scan::DataSize::DataSize(Scan* scan, const QString& name)
-    : Child(scan, name)
+    : Child(scan, name, true)
 {
     param::Transaction guard;
     addInput(&scan->beamQty);
@@ -99,7 +99,7 @@ bool Scan::DataSize::recalculate() const
 }
 
 Scan::Duration::Duration(Scan* scan, const QString& name)
-    : Child(scan, name)
+    : Child(scan, name, true)
 {
     param::Transaction guard;
     addInput(&scan->beamQty);

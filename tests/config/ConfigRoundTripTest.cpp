@@ -62,6 +62,11 @@ void buildEverything(File& file, const QString& weldClass)
     config.part().weldHolder->replaceChild(config.part().weld(), weldClass);
     config.referencesAScansList().addReferenceAScan(QVector<short>{1, -2, 300});
     config.referencesAScansList().addReferenceAScan(QStringLiteral("Envelope"), QVector<short>(8192, -5));
+    // The stored pulse-rate settings away from their defaults.
+    Scan* rated = config.scans()[0u];
+    rated->prfControl.setValue(Scan::PRFControlValue(zor::enums::Scan::PRFControl::MANUAL));
+    rated->manualPrf.setValue(zor::datatype::Frequency(1234));
+    rated->delayOffset.setValue(zor::datatype::Lapse(12.5));
     file.layout().setValue(QByteArray("layout"));
     auto* sectorial = static_cast<SScan*>(config.scans()[0u]);
     sectorial->focalisation.setValue(FocalisationValue(zor::enums::Scan::Focalisation::CONSTANT_DEPTH));

@@ -322,6 +322,8 @@ TEST(ParamShapeTest, textsAndHelpPagesAreTranslatedInTheClassContext)
         // A scan's velocity is named as the part's velocity it follows.
         {QStringLiteral("config::Scan::Velocity"), QStringLiteral("Parameter::LongWaveVelocity")},
         {QStringLiteral("config::Scan::Velocity"), QStringLiteral("Parameter::ShearWaveVelocity")},
+        // The computed rate is named as the manual rate that replaces it.
+        {QStringLiteral("config::Scan::PRF"), QStringLiteral("Parameter::ManualPRF")},
         // A probe is named by the text of its "name" child.
         {QStringLiteral("config::Probe1d"), QStringLiteral("Parameter::Name")},
         {QStringLiteral("config::Probe2d"), QStringLiteral("Parameter::Name")},

@@ -24,6 +24,12 @@ namespace {
 const QString tooHigh = QStringLiteral(
     "Scan Power Requirement is too high (Tip: calculated using the Voltage, PRF and Pulse Width parameters)");
 
+// The manual rate, bounded by the rate the power allows, refuses the same change: either reason may come first.
+bool refusedForPower(const QString& reason)
+{
+    return reason.contains(tooHigh) || reason.startsWith(QStringLiteral("Max PRF: "));
+}
+
 // Another emulator's description, known to the file's product by its hardware id, for the life of the object: the
 // inspection can select it beside the product's own device.
 class DeviceLike
@@ -193,7 +199,7 @@ TEST_F(ScanPowerTest, tooMuchPowerIsRefusedWholeOnEveryDevice)
             EXPECT_EQ(refusal(power), tooHigh) << d.ut.toStdString();
             QString reason(QLatin1String(""));
             EXPECT_FALSE(Transaction::Validate(reason));
-            EXPECT_TRUE(reason.contains(tooHigh)) << reason.toStdString();
+            EXPECT_TRUE(refusedForPower(reason)) << reason.toStdString();
         }
         // The refused transaction is rolled back whole.
         Transaction guard;
@@ -325,8 +331,8 @@ TEST_F(ScanPowerTest, switchingToADeviceWithALowerLimitRevalidatesTheScanPower)
     setChecks(*open.file, true);
     slowArray();
     const ScanPower& power = scan->scanPower;
-    // 16 x (100 V)^2 x 0.225 us x 12500 Hz / (50 ohm x 10^6) = 9 W: within arvix1664's 10 W, above arvixplus's 8 W.
-    setInputs(*scan, 16, 100, 0.225, 12500);
+    // 16 x (100 V)^2 x 0.5625 us x 5000 Hz / (50 ohm x 10^6) = 9 W: within arvix1664's 10 W, above arvixplus's 8 W.
+    setInputs(*scan, 16, 100, 0.5625, 5000);
     {
         Transaction guard;
         EXPECT_NEAR(power.get().value(), 9, 1e-12);
@@ -336,7 +342,7 @@ TEST_F(ScanPowerTest, switchingToADeviceWithALowerLimitRevalidatesTheScanPower)
         selectInOpenTransaction(QStringLiteral("like-arvixplus"));
         QString reason(QLatin1String(""));
         EXPECT_FALSE(Transaction::Validate(reason));
-        EXPECT_TRUE(reason.contains(tooHigh)) << reason.toStdString();
+        EXPECT_TRUE(refusedForPower(reason)) << reason.toStdString();
     }
     EXPECT_EQ(selected(), QStringLiteral("emu-arvix1664"));
 
