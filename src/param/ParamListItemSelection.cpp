@@ -53,7 +53,8 @@ public:
     void unregisterSelection(Selection* selection, ParamList* list);
 
 private:
-    void refreshDependencies(ListEntry& entry, Selection* excludedSelection, Param* excludedWatcher);
+    void refreshDependencies(ListEntry& entry, Selection* excludedSelection, Param* excludedWatcher,
+                             Selection* onlySelection = nullptr, Param* onlyWatcher = nullptr);
     void eraseWatcher(ParamList* list, Selection* selection, Param* watcher);
     void appendPaths(Selection* selection, ParamList* list, Param* watcher, const Paths& paths);
     void forgetList(ParamList* list);
@@ -97,7 +98,7 @@ void SelectionRegistry::registerWatcher(Selection* selection, ParamList* list, P
         return;
     std::lock_guard<std::mutex> locker(m_mutex);
     appendPaths(selection, list, watcher, paths);
-    refreshDependencies(m_lists[list], nullptr, nullptr);
+    refreshDependencies(m_lists[list], nullptr, nullptr, selection, watcher);
 }
 
 void SelectionRegistry::eraseWatcher(ParamList* list, Selection* selection, Param* watcher)
@@ -170,7 +171,10 @@ void SelectionRegistry::refreshFor(Selection* selection, ParamList* list, bool a
     auto l = m_lists.find(list);
     if (l == m_lists.end())
         return;
-    refreshDependencies(l->second, attached ? nullptr : selection, nullptr);
+    if (attached)
+        refreshDependencies(l->second, nullptr, nullptr, selection);
+    else
+        refreshDependencies(l->second, selection, nullptr);
 }
 
 void SelectionRegistry::unregisterSelection(Selection* selection, ParamList* list)
@@ -193,8 +197,6 @@ void SelectionRegistry::unregisterSelection(Selection* selection, ParamList* lis
             l = m_lists.erase(l);
             continue;
         }
-        if (l->first == list && !list->isDying())
-            refreshDependencies(l->second, nullptr, nullptr);
         ++l;
     }
 }
@@ -232,9 +234,14 @@ void SelectionRegistry::forgetWatcher(Param* watcher)
     }
 }
 
-void SelectionRegistry::refreshDependencies(ListEntry& entry, Selection* excludedSelection, Param* excludedWatcher)
+// Adds the dependencies of the entries in scope. With an exclusion, the excluded entries' dependencies are
+// removed unless another entry gives the same pair; only entries sharing a first parameter with a removed pair
+// can give it, so the others are not walked again (each selection refreshes itself when its item changes).
+void SelectionRegistry::refreshDependencies(ListEntry& entry, Selection* excludedSelection, Param* excludedWatcher,
+                                            Selection* onlySelection, Param* onlyWatcher)
 {
     m_scratch.clear();
+    const bool excluding = excludedSelection || excludedWatcher;
     const auto excluded = [&](Selection* s, Param* w) {
         if (excludedSelection && excludedWatcher)
             return s == excludedSelection && w == excludedWatcher;
@@ -244,7 +251,23 @@ void SelectionRegistry::refreshDependencies(ListEntry& entry, Selection* exclude
             return w == excludedWatcher;
         return false;
     };
-    for (int pass = 0; pass < 2; ++pass) {
+    QSet<Param*> removedFirsts;
+    for (int pass = excluding ? 0 : 1; pass < 2; ++pass) {
+        if (pass == 1 && excluding) {
+            if (m_scratch.isEmpty())
+                return;
+            for (const auto& pair : qAsConst(m_scratch))
+                removedFirsts.insert(pair.first);
+        }
+        const auto inScope = [&](Selection* s, Param* w) {
+            if (pass == 0)
+                return excluded(s, w);
+            if (excluded(s, w))
+                return false;
+            if (excluding)
+                return removedFirsts.contains(s) || removedFirsts.contains(w);
+            return (!onlySelection || s == onlySelection) && (!onlyWatcher || w == onlyWatcher);
+        };
         const auto handle = [&](Param* a, Param* b) {
             if (pass == 0) {
                 m_scratch.insert(qMakePair(a, b));
@@ -256,6 +279,17 @@ void SelectionRegistry::refreshDependencies(ListEntry& entry, Selection* exclude
         };
         for (auto& s : entry.selections) {
             Selection* selection = s.first;
+            if (onlySelection && selection != onlySelection)
+                continue;
+            bool any = false;
+            for (auto& w : s.second.watchers) {
+                if (inScope(selection, w.first)) {
+                    any = true;
+                    break;
+                }
+            }
+            if (!any)
+                continue;
             Param* item = nullptr;
             try {
                 item = selection->item();
@@ -267,7 +301,7 @@ void SelectionRegistry::refreshDependencies(ListEntry& entry, Selection* exclude
             QHash<QStringList, Param*> memo;
             for (auto& w : s.second.watchers) {
                 Param* watcher = w.first;
-                if ((pass == 0) != excluded(selection, watcher) || watcher->isDying())
+                if (!inScope(selection, watcher) || watcher->isDying())
                     continue;
                 handle(watcher, item);
                 for (const QStringList& path : qAsConst(w.second.paths)) {
