@@ -38,6 +38,10 @@ double DirectBeam::evaluate(double angle) const
     if ((source - q).squaredNorm() < 0.001)
         return missDistance(q, radial);
     const Vector2d d = (q - source).normalized();
+    // A source on the outer surface (a grid point there, give or take rounding) does not meet q from inside: it
+    // leaves along the normal, as it does at q itself.
+    if (!(d.dot(radial) > 0))
+        return missDistance(q, radial);
     return missDistance(q, refractOut(d, -radial, refractionRatio));
 }
 
