@@ -58,6 +58,17 @@ ScanPA::ScanPA(param::Param* parent, const QString& name)
     , sensitivityAmpToleranceAdjHi(this, QStringLiteral("sensitivityAmpToleranceAdjHi"))
     , sensitivityCurve(this, QStringLiteral("sensitivityCurve"))
     , sensitivityCorrection(this, QStringLiteral("sensitivityCorrection"))
+    , sensitivityZoneMin(this, QStringLiteral("sensitivityZoneMin"), false, 0, &sensitivityReferenceType)
+    , sensitivityZoneMax(this, QStringLiteral("sensitivityZoneMax"), true, 0, &sensitivityReferenceType)
+    , sensitivityZoneStart(this, QStringLiteral("sensitivityZoneStart"), &sensitivityReferenceType, &sensitivityZoneMin,
+                           &sensitivityZoneMax)
+    , sensitivityZoneRange(this, QStringLiteral("sensitivityZoneRange"), &sensitivityReferenceType, &sensitivityZoneMax,
+                           &sensitivityZoneStart)
+    , sensitivityZoneBeamStart(this, QStringLiteral("sensitivityZoneBeamStart"))
+    , sensitivityZoneBeamRange(this, QStringLiteral("sensitivityZoneBeamRange"), &sensitivityZoneBeamStart)
+    , sensitivityZonePoints(this, QStringLiteral("sensitivityZonePoints"), 0, &sensitivityReferenceType,
+                            &sensitivityZoneStart, &sensitivityZoneRange, &sensitivityZoneBeamStart,
+                            &sensitivityZoneBeamRange)
     , wedgeDelayCalStatus(std::make_unique<WedgeDelayCalStatus>(this, QStringLiteral("wedgeDelayCalStatus"), true))
     , wedgeDelayReferenceType(this, QStringLiteral("wedgeDelayReferenceType"))
     , wedgeDelayReference(this, QStringLiteral("wedgeDelayReference"))
@@ -69,6 +80,27 @@ ScanPA::ScanPA(param::Param* parent, const QString& name)
     , wedgeDelayRangePath(this, QStringLiteral("wedgeDelayRangePath"), datatype::TravelLength(0), true)
     , wedgeDelayCurve(this, QStringLiteral("wedgeDelayCurve"))
     , wedgeDelayCorrection(this, QStringLiteral("wedgeDelayCorrection"))
+    , wedgeDelayZoneMin(this, QStringLiteral("wedgeDelayZoneMin"), false, 0, &wedgeDelayReferenceType)
+    , wedgeDelayZoneMax(this, QStringLiteral("wedgeDelayZoneMax"), true, 0, &wedgeDelayReferenceType)
+    , wedgeDelayZoneStart(this, QStringLiteral("wedgeDelayZoneStart"), &wedgeDelayReferenceType, &wedgeDelayZoneMin,
+                          &wedgeDelayZoneMax)
+    , wedgeDelayZoneRange(this, QStringLiteral("wedgeDelayZoneRange"), &wedgeDelayReferenceType, &wedgeDelayZoneMax,
+                          &wedgeDelayZoneStart)
+    , wedgeDelayZoneBeamStart(this, QStringLiteral("wedgeDelayZoneBeamStart"))
+    , wedgeDelayZoneBeamRange(this, QStringLiteral("wedgeDelayZoneBeamRange"), &wedgeDelayZoneBeamStart)
+    , wedgeDelayZonePoints(this, QStringLiteral("wedgeDelayZonePoints"), 0, &wedgeDelayReferenceType,
+                           &wedgeDelayZoneStart, &wedgeDelayZoneRange, &wedgeDelayZoneBeamStart,
+                           &wedgeDelayZoneBeamRange)
+    , tcgWizardZoneMin(this, QStringLiteral("tcgWizardZoneMin"), false, 1, &tcg.reflectorType)
+    , tcgWizardZoneMax(this, QStringLiteral("tcgWizardZoneMax"), true, 1, &tcg.reflectorType)
+    , tcgWizardZoneStart(this, QStringLiteral("tcgWizardZoneStart"), &tcg.reflectorType, &tcgWizardZoneMin,
+                         &tcgWizardZoneMax)
+    , tcgWizardZoneRange(this, QStringLiteral("tcgWizardZoneRange"), &tcg.reflectorType, &tcgWizardZoneMax,
+                         &tcgWizardZoneStart)
+    , tcgWizardZoneBeamStart(this, QStringLiteral("tcgWizardZoneBeamStart"))
+    , tcgWizardZoneBeamRange(this, QStringLiteral("tcgWizardZoneBeamRange"), &tcgWizardZoneBeamStart)
+    , tcgWizardZonePoints(this, QStringLiteral("tcgWizardZonePoints"), 1, &tcg.reflectorType, &tcgWizardZoneStart,
+                          &tcgWizardZoneRange, &tcgWizardZoneBeamStart, &tcgWizardZoneBeamRange)
 {
     param::Transaction guard;
     wedgeAngleWizard = new wizard::wedgeAngle::common::Params(this, QStringLiteral("wedgeAngleWizard"));

@@ -4,12 +4,14 @@
 #include "config/Scan.h"
 #include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/Input.h"
+#include "param/LeafInputAdj.h"
 #include "param/LeafInput.h"
 #include "param/LeafOutput.h"
 #include "param/Output.h"
 
 #include <QLineF>
 #include <QPointF>
+#include <QPolygonF>
 #include <QVector>
 
 #include <memory>
@@ -356,6 +358,133 @@ public:
         ScanPA* m_scan;
     };
 
+    // -- Calibration zones: a box of depth or sound path across a group of beams
+    // The smallest or largest start, or stop, that the zone's reference allows: the window's paths for a radius,
+    // the beams' depths at the window's ends otherwise (over all beams, or any beam).
+    class CalibrationZoneLimit : public param::LeafOutput<datatype::Position>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::CalibrationZoneLimit, param::LeafOutput<datatype::Position>)
+
+    public:
+        CalibrationZoneLimit(ScanPA* scan, const QString& name, bool maximum, int limitMode,
+                             param::LeafT<ReferenceTypeValue>* referenceType);
+        ~CalibrationZoneLimit() override;
+        bool recalculate() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        bool isTcgWizardZone() const { return m_limitMode == 1; }
+
+    private:
+        // The inputs of the reference type the limit follows now.
+        void followSources(int referenceType);
+
+        ScanPA* const m_scan;
+        const bool m_maximum;
+        const int m_limitMode;
+        param::LeafT<ReferenceTypeValue>* const m_referenceType;
+        int m_followed = -1;
+    };
+
+    class CalibrationZoneUserStart : public param::LeafInputAdj<datatype::Position>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::CalibrationZoneUserStart, param::LeafInputAdj<datatype::Position>)
+
+    public:
+        CalibrationZoneUserStart(ScanPA* scan, const QString& name, param::LeafT<ReferenceTypeValue>* referenceType,
+                                 CalibrationZoneLimit* minimum, CalibrationZoneLimit* maximum);
+        ~CalibrationZoneUserStart() override;
+        TType adjust(const TType& raw) const override;
+        QString uiNameShort() const override;
+        QString uiNameLong() const override { return uiNameShort(); }
+
+    private:
+        param::LeafT<ReferenceTypeValue>* const m_referenceType;
+        CalibrationZoneLimit* const m_minimum;
+        CalibrationZoneLimit* const m_maximum;
+    };
+
+    class CalibrationZoneUserRange : public param::LeafInputAdj<datatype::Position>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::CalibrationZoneUserRange, param::LeafInputAdj<datatype::Position>)
+
+    public:
+        CalibrationZoneUserRange(ScanPA* scan, const QString& name, param::LeafT<ReferenceTypeValue>* referenceType,
+                                 CalibrationZoneLimit* maximum, CalibrationZoneUserStart* start);
+        ~CalibrationZoneUserRange() override;
+        TType adjust(const TType& raw) const override;
+        QString uiNameShort() const override;
+        QString uiNameLong() const override { return uiNameShort(); }
+        TType min() const override { return TType(0.05); }
+        TType defaultValue() const override { return TType(5); }
+
+    private:
+        param::LeafT<ReferenceTypeValue>* const m_referenceType;
+        CalibrationZoneLimit* const m_maximum;
+        CalibrationZoneUserStart* const m_start;
+    };
+
+    // The zone's first beam; not saved in normal files.
+    class CalibrationZoneBeamStart : public param::LeafRTInput<datatype::Index>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::CalibrationZoneBeamStart, param::LeafRTInput<datatype::Index>)
+
+    public:
+        CalibrationZoneBeamStart(ScanPA* scan, const QString& name);
+        ~CalibrationZoneBeamStart() override;
+        QString uiNameShort() const override;
+        TType max() const override;
+        TType min() const override { return TType(0); }
+        TType defaultValue() const override { return TType(0); }
+        bool isUiEnabled() const override { return true; }
+
+    private:
+        ScanPA* const m_scan;
+    };
+
+    // The zone's number of beams, kept to the beams after the first.
+    class CalibrationZoneBeamRange : public param::LeafInputAdj<BaseType<unsigned int>>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::CalibrationZoneBeamRange, param::LeafInputAdj<BaseType<unsigned int>>)
+
+    public:
+        CalibrationZoneBeamRange(ScanPA* scan, const QString& name, CalibrationZoneBeamStart* start);
+        ~CalibrationZoneBeamRange() override;
+        QString uiNameShort() const override;
+        TType adjust(const TType& raw) const override;
+        TType max() const override;
+        TType min() const override { return TType(1); }
+        TType defaultValue() const override { return TType(1024); }
+        // Written only in replacement (without value) and debug documents.
+        QDomElement toElement(param::ParamDoc& document) const override;
+
+    private:
+        ScanPA* const m_scan;
+        CalibrationZoneBeamStart* const m_start;
+    };
+
+    // The zone's outline in the plane of the scan: its near edge in beam order, then its far edge back, closed.
+    class CalibrationZonePoints : public param::Output<QPolygonF>
+    {
+        ZOR_PARAM_TYPE_NAMES(ScanPA::CalibrationZonePoints, param::Output<QPolygonF>)
+
+    public:
+        // Kind 0 needs every beam to reach both depths; kind 1 takes a beam's nearest end where it does not.
+        CalibrationZonePoints(ScanPA* scan, const QString& name, int kind,
+                              param::LeafT<ReferenceTypeValue>* referenceType, CalibrationZoneUserStart* start,
+                              CalibrationZoneUserRange* range, CalibrationZoneBeamStart* beamStart,
+                              CalibrationZoneBeamRange* beamRange);
+        ~CalibrationZonePoints() override;
+        bool recalculate() const override;
+
+    private:
+        ScanPA* const m_scan;
+        const int m_kind;
+        param::LeafT<ReferenceTypeValue>* const m_referenceType;
+        CalibrationZoneUserStart* const m_start;
+        CalibrationZoneUserRange* const m_range;
+        CalibrationZoneBeamStart* const m_beamStart;
+        CalibrationZoneBeamRange* const m_beamRange;
+    };
+
     ScanPA(param::Param* parent, const QString& name);
     ~ScanPA() override;
 
@@ -403,6 +532,13 @@ public:
     SensitivityAmpToleranceAdjHi sensitivityAmpToleranceAdjHi;
     SensitivityCurve sensitivityCurve;
     SensitivityCorrection sensitivityCorrection;
+    CalibrationZoneLimit sensitivityZoneMin;
+    CalibrationZoneLimit sensitivityZoneMax;
+    CalibrationZoneUserStart sensitivityZoneStart;
+    CalibrationZoneUserRange sensitivityZoneRange;
+    CalibrationZoneBeamStart sensitivityZoneBeamStart;
+    CalibrationZoneBeamRange sensitivityZoneBeamRange;
+    CalibrationZonePoints sensitivityZonePoints;
     std::unique_ptr<WedgeDelayCalStatus> wedgeDelayCalStatus;
     WedgeDelayReferenceType wedgeDelayReferenceType;
     WedgeDelayReference wedgeDelayReference;
@@ -414,6 +550,20 @@ public:
     param::LeafT<datatype::TravelLength> wedgeDelayRangePath;
     WedgeDelayCurve wedgeDelayCurve;
     WedgeDelayCorrection wedgeDelayCorrection;
+    CalibrationZoneLimit wedgeDelayZoneMin;
+    CalibrationZoneLimit wedgeDelayZoneMax;
+    CalibrationZoneUserStart wedgeDelayZoneStart;
+    CalibrationZoneUserRange wedgeDelayZoneRange;
+    CalibrationZoneBeamStart wedgeDelayZoneBeamStart;
+    CalibrationZoneBeamRange wedgeDelayZoneBeamRange;
+    CalibrationZonePoints wedgeDelayZonePoints;
+    CalibrationZoneLimit tcgWizardZoneMin;
+    CalibrationZoneLimit tcgWizardZoneMax;
+    CalibrationZoneUserStart tcgWizardZoneStart;
+    CalibrationZoneUserRange tcgWizardZoneRange;
+    CalibrationZoneBeamStart tcgWizardZoneBeamStart;
+    CalibrationZoneBeamRange tcgWizardZoneBeamRange;
+    CalibrationZonePoints tcgWizardZonePoints;
     wizard::wedgeAngle::common::Params* wedgeAngleWizard = nullptr;
 
 protected:

@@ -96,6 +96,9 @@ void buildEverything(File& file, const QString& weldClass)
         points.append(AngularCalibrationCurve::Point(i, 900 + i, 40 + i, {0, 0, 1.5}, {i * 0.5, 0, 60}));
     pa->wedgeDelayCurve.setValue(points);
     pa->wedgeDelayCalStatus->setValue(CalibrationStatusValue(zor::enums::CalibrationStatus::ACCEPTED));
+    pa->sensitivityZoneStart.setValue(zor::datatype::Position(12.5));
+    pa->wedgeDelayZoneRange.setValue(zor::datatype::Position(7.25));
+    pa->tcgWizardZoneStart.setValue(zor::datatype::Position(3.5));
     ASSERT_TRUE(calibration.validateAndCommitOrCancel());
 }
 
