@@ -162,6 +162,7 @@ SScan::SScan(param::Param* parent, const QString& name)
         curves->addDependency(&startAngle);
         curves->addDependency(&effectiveStopAngle);
     }
+    watchSurfaces();
     watchWithAmplitudeStatuses(
         {&angularResolution, &depthResolution, &effectiveStartAngle, &effectiveStopAngle, &focusOffset});
 }

@@ -166,6 +166,8 @@ public:
     ~SScan() override;
 
     int classType() const override;
+    // The part surface and the transmit wedge must suit a phased-array fan; then the phased-array checks.
+    int validate(QString& reason) const override;
     // The fan's angles.
     bool fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc::ProbeSetup& rxSetup) const override;
     // The fan's angular step: on a pipe circumference the smallest step between the laws' transmit angles (the
@@ -188,6 +190,10 @@ public:
     CalibrationZoneAngleStart sensitivityZoneAngleStart;
     CalibrationZoneAngleRange sensitivityZoneAngleRange;
     wizard::velocity::sectorial::Params* velocityWizardParams = nullptr;
+
+private:
+    // What validate judges, so that a change of it is judged at once.
+    void watchSurfaces();
 };
 
 } // namespace zor::config

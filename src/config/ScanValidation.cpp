@@ -1,9 +1,13 @@
 #include "config/Config.h"
 #include "config/FullAperturePrAvailable.h"
 #include "config/Inspection.h"
+#include "config/Part.h"
+#include "config/Probe.h"
 #include "config/ProbeList.h"
+#include "config/SScan.h"
 #include "config/Scan.h"
 #include "config/ScanPA.h"
+#include "config/Wedge.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
@@ -51,6 +55,24 @@ bool placeHalf(const flc::FocalLaw& half, unsigned first, unsigned count, unsign
         }
     }
     return true;
+}
+
+// What the sectorial check reads below each selected probe: its wedge (replaced with its kind), the wedge's contact
+// surface and, on the receive side that tells a circumferential scan, the turn of the wedge.
+const QList<QStringList>& transmitSurfacePaths()
+{
+    static const QList<QStringList> paths{
+        {QStringLiteral("wedge")}, {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")}};
+    return paths;
+}
+
+const QList<QStringList>& receiveSurfacePaths()
+{
+    static const QList<QStringList> paths{
+        {QStringLiteral("wedge")},
+        {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")},
+        {QStringLiteral("wedgePos"), QStringLiteral("rotationZ")}};
+    return paths;
 }
 
 } // namespace
@@ -161,6 +183,46 @@ int ScanPA::validate(QString& reason) const
         return 0;
     }
     return Scan::validate(reason);
+}
+
+int SScan::validate(QString& reason) const
+{
+    param::Transaction guard;
+    using Surface = enums::Wedge::ContactSurface;
+    try {
+        const Wedge* wedge = probeNameTx.item()->wedge();
+        const int surface = int(wedge->contactSurface.get().value());
+        if (isCurvedPA()) {
+            if (surface != Surface::CIRCUMFERENCE_CONCAVE) {
+                appendReason(reason, QCoreApplication::translate("Parameter::ScanPA",
+                                                                 "Phased Array is not supported with outside pipe "
+                                                                 "surfaces and wedge not circumferential concave"));
+                return 0;
+            }
+        } else {
+            const int geometry = int(Config::configOf(const_cast<SScan*>(this))->part().partGeometry.get().value());
+            if (geometry != enums::Part::Geometry::PLATE || surface != Surface::PLANAR) {
+                appendReason(reason,
+                             QCoreApplication::translate("Parameter::ScanPA",
+                                                         "Phased Array is not supported with these surface and wedge "
+                                                         "shapes"));
+                return 0;
+            }
+        }
+    } catch (const std::exception&) {
+        // No probe, no wedge or no configuration: the phased-array check says what is missing.
+        return ScanPA::validate(reason);
+    }
+    // The surfaces suit the fan; the probe, channel and product checks every scan answers still apply.
+    return ScanPA::validate(reason);
+}
+
+void SScan::watchSurfaces()
+{
+    param::Transaction guard;
+    addDependency(&Config::configOf(this)->part().partGeometry);
+    probeNameTx.subscribe(this, transmitSurfacePaths());
+    probeNameRx.subscribe(this, receiveSurfacePaths());
 }
 
 } // namespace zor::config

@@ -29,6 +29,13 @@ inline void setUp(Config& config, const QStringList& probeClasses, const QString
     guard.validateAndCommitOrCancel();
 }
 
+// A conventional scan on a mono-element probe: a set-up every part geometry takes (a sectorial scan takes only a
+// plate, or an outside pipe under a circumferential concave wedge turned a quarter).
+inline void setUpForAnyGeometry(Config& config)
+{
+    setUp(config, {QStringLiteral("config::ProbeMono")}, {QStringLiteral("config::Conventional")});
+}
+
 // The reason the open transaction's changes are refused for, a null text when they are valid; the changes are
 // then committed or cancelled.
 template <class Change>

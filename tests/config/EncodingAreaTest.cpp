@@ -130,6 +130,7 @@ TEST(EncodingAreaTest, pipesAllowOnlyQuarterTurns)
         SCOPED_TRACE(testing::Message() << int(c.geometry) << " " << c.rotation);
         const CheckedEncodersFile open;
         Config& config = open.file->config();
+        zor::config::test::setUpForAnyGeometry(config);
         EncodersConfig::EncAreaRotation& rotation = config.encoders().encodingAreaRotation;
         const QString refusal = refusalOf([&] {
             setGeometry(config.part(), c.geometry);
@@ -155,6 +156,7 @@ TEST(EncodingAreaTest, changingThePartToAPipeRechecksTheStoredRotation)
 {
     const CheckedEncodersFile open;
     Config& config = open.file->config();
+    zor::config::test::setUpForAnyGeometry(config);
     {
         Transaction guard;
         config.encoders().encodingAreaRotation.setValue(Angle(45));

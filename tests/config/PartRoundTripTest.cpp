@@ -3,6 +3,8 @@
 #include "config/Config.h"
 #include "config/Part.h"
 #include "config/PartTestKit.h"
+#include "config/ProbeTestKit.h"
+#include "config/WedgePositionTestKit.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 
@@ -14,6 +16,8 @@ using zor::datatype::Length;
 using zor::param::ParamDoc;
 using zor::param::Transaction;
 using Geometry = zor::enums::Part::Geometry;
+using Surface = zor::enums::Wedge::ContactSurface;
+using WedgeKind = zor::enums::Wedge::Type;
 
 TEST(PartRoundTripTest, everyGeometryWithEveryWeldClassComesBackByteForByte)
 {
@@ -32,10 +36,23 @@ TEST(PartRoundTripTest, everyGeometryWithEveryWeldClassComesBackByteForByte)
             SCOPED_TRACE(std::string(className) + " on geometry " + std::to_string(int(geometry)));
             const CheckedFile first(QStringLiteral("file1"));
             const CheckedFile second(QStringLiteral("file2"));
-            Part& part = first.file->config().part();
+            Config& config = first.file->config();
+            // A sectorial scan takes no inside pipe.
+            if (geometry == Geometry::INSIDE_PIPE)
+                zor::config::test::setUpForAnyGeometry(config);
+            Part& part = config.part();
             QByteArray saved;
             {
                 Transaction guard;
+                // On an outside pipe the sectorial scan needs a circumferential concave wedge turned a quarter, fitted
+                // to the pipe.
+                if (geometry == Geometry::OUTSIDE_PIPE) {
+                    Probe* probe = zor::config::test::probeAt(config, 0);
+                    Wedge* wedge =
+                        zor::config::test::fitWedge(probe, WedgeKind::ANGULAR, Surface::CIRCUMFERENCE_CONCAVE);
+                    wedge->diameter.setValue(Length(250));
+                    probe->wedgePos->rotationZ.setValue(zor::datatype::Angle(90));
+                }
                 part.partGeometry.setValue(PartGeometryValue(geometry));
                 part.diameter.setValue(Length(250));
                 part.thickness.setValue(Length(32.5));

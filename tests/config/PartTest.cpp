@@ -64,6 +64,7 @@ TEST(PartTest, newPartHoldsItsInitialValuesWithTheChildrenInOrder)
 TEST(PartTest, thicknessMaximumFollowsTheGeometryAndTheDiameter)
 {
     const CheckedFile open;
+    zor::config::test::setUpForAnyGeometry(open.file->config());
     Part& part = open.file->config().part();
     const struct
     {
@@ -89,6 +90,7 @@ TEST(PartTest, thicknessMaximumFollowsTheGeometryAndTheDiameter)
 TEST(PartTest, diameterBelowTheWallIsRefusedThroughTheThickness)
 {
     const CheckedFile open;
+    zor::config::test::setUpForAnyGeometry(open.file->config());
     Part& part = open.file->config().part();
     setGeometry(part, Geometry::OUTSIDE_PIPE);
     EXPECT_TRUE(refusalOf([&] { part.thickness.setValue(Length(15)); }).isNull());
@@ -124,7 +126,7 @@ TEST(PartTest, insidePipeIsRefusedWhileTheConfigurationHasALinearScan)
     const auto refusalOfGeometry = [&](Geometry::E geometry) {
         return refusalOf([&] { part.partGeometry.setValue(PartGeometryValue(geometry)); });
     };
-    zor::config::test::setUp(config, {QStringLiteral("config::Probe1d")}, {QStringLiteral("config::SScan")});
+    zor::config::test::setUpForAnyGeometry(config);
     EXPECT_TRUE(refusalOfGeometry(Geometry::INSIDE_PIPE).isNull());
     EXPECT_TRUE(refusalOfGeometry(Geometry::PLATE).isNull());
     zor::config::test::setUp(config, {QStringLiteral("config::Probe1d")}, {QStringLiteral("config::LScan")});
@@ -156,6 +158,7 @@ TEST(PartTest, settingThicknessOrVelocityToItsValueChangesNothing)
 TEST(PartTest, pipeOnlySettingsShowOnPipesAndTheHeatAffectedZoneWithAWeld)
 {
     const CheckedFile open;
+    zor::config::test::setUpForAnyGeometry(open.file->config());
     Part& part = open.file->config().part();
     {
         Transaction guard;

@@ -74,6 +74,7 @@ TEST(PartTrueGeometryTest, plateIsBoundedByTwoPlanes)
 TEST(PartTrueGeometryTest, pipeIsBoundedByTwoCoaxialCylindersWithTheProbeFaceFirst)
 {
     const CheckedFile open;
+    zor::config::test::setUpForAnyGeometry(open.file->config());
     Part& part = open.file->config().part();
     setPart(part, Geometry::OUTSIDE_PIPE, 200, 10);
     {

@@ -37,6 +37,7 @@ QString weldGroup(const QString& className, const QString& children)
 TEST(PartUpgradeTest, partWithoutVersionOrGeometryReadsAsAPlate)
 {
     const CheckedFile open;
+    zor::config::test::setUpForAnyGeometry(open.file->config());
     Part& part = open.file->config().part();
     {
         Transaction guard;

@@ -2,6 +2,7 @@
 #include "config/InspectionTestKit.h"
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
+#include "config/WedgePositionTestKit.h"
 
 #include "config/Inspection.h"
 #include "config/Part.h"
@@ -20,6 +21,9 @@ using Flag = zor::BaseType<bool>;
 using Connector = zor::enums::Probe::Connector;
 using Surface = zor::enums::Wedge::ContactSurface;
 using Laws = QVector<zor::flc::FocalLawTxRx>;
+using Geometry = zor::enums::Part::Geometry;
+using WedgeKind = zor::enums::Wedge::Type;
+using Angle = zor::datatype::Angle;
 
 namespace {
 
@@ -64,6 +68,27 @@ Laws lawsOf(int lawCount, int count)
         }
     }
     return laws;
+}
+
+const QString shapesText = QStringLiteral("Phased Array is not supported with these surface and wedge shapes");
+const QString outsidePipeText =
+    QStringLiteral("Phased Array is not supported with outside pipe surfaces and wedge not circumferential concave");
+
+// In the open transaction: the part, the probe's wedge face and the probe's turn.
+void shape(Config& config, Probe* probe, Geometry::E geometry, Surface::E surface, double rotation)
+{
+    shapePart(config, geometry, 200, 10);
+    fitWedge(probe, WedgeKind::FLAT, surface);
+    probe->wedgePos->rotationZ.setValue(Angle(rotation));
+}
+
+// The answer of the scan's own check and the text it appended to "before: ".
+std::pair<int, QString> sectorialAnswer(const Scan* scan)
+{
+    QString reason(QLatin1String("before: "));
+    const int result = scan->validate(reason);
+    // The phased-array checks replace the text.
+    return {result, reason.startsWith(QLatin1String("before: ")) ? reason.mid(8) : reason};
 }
 
 } // namespace
@@ -268,4 +293,160 @@ TEST_F(ScanValidationTest, monoElementScanDisablesItsElementRange)
              &scan->lastActiveElementRx, &scan->beamQty})
         EXPECT_FALSE(child->isEnabled()) << child->objectName().toStdString();
     EXPECT_TRUE(scan->gain.isEnabled());
+}
+
+// Sectorial scans: the part surface and the transmit wedge.
+TEST_F(ScanValidationTest, sectorialScanTakesAPlanarWedgeOnAPlateOrACircumferentialConcaveOneAcrossAnOutsidePipe)
+{
+    const struct
+    {
+        Geometry::E geometry;
+        Surface::E surface;
+        double rotation;
+        const QString* refusal;
+    } cases[] = {
+        {Geometry::PLATE, Surface::PLANAR, 0, nullptr},
+        {Geometry::PLATE, Surface::PLANAR, 90, nullptr},
+        {Geometry::PLATE, Surface::AXIAL_CONCAVE, 0, &shapesText},
+        {Geometry::PLATE, Surface::CIRCUMFERENCE_CONCAVE, 90, &shapesText},
+        {Geometry::INSIDE_PIPE, Surface::PLANAR, 0, &shapesText},
+        {Geometry::INSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, 90, &shapesText},
+        {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, 90, nullptr},
+        {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, -90, nullptr},
+        {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, 270, nullptr},
+        // Along the pipe the scan is not circumferential: it would need a plate.
+        {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, 0, &shapesText},
+        {Geometry::OUTSIDE_PIPE, Surface::PLANAR, 90, &shapesText},
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, 90, &shapesText},
+        {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONVEX, 90, &shapesText},
+    };
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    const Scan* scan = scanAt(config, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.geometry) << " " << int(c.surface) << " " << c.rotation);
+        Transaction guard;
+        shape(config, probeAt(config, 0), c.geometry, c.surface, c.rotation);
+        const auto [result, text] = sectorialAnswer(scan);
+        EXPECT_EQ(result, c.refusal ? 0 : 1);
+        EXPECT_EQ(text, c.refusal ? *c.refusal : QString());
+        QString none;
+        scan->validate(none);
+        EXPECT_TRUE(none.isNull());
+        Transaction::cancel();
+    }
+}
+
+TEST_F(ScanValidationTest, curvedSectorialScanJudgesTheTransmitWedgeOfAPitchCatchPair)
+{
+    setUp(config, {"config::Probe1d", "config::Probe1d"}, {"config::SScan"});
+    const Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    scanAt(config, 0)->pitchCatch.setValue(Flag(true));
+    scanAt(config, 0)->probeNameRx.setValue(Name(QStringLiteral("probe2")));
+    // The receive probe makes the scan circumferential; the transmit wedge must then be concave across the pipe.
+    shape(config, probeAt(config, 1), Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, 90);
+    for (const Surface::E surface : {Surface::PLANAR, Surface::AXIAL_CONCAVE, Surface::CIRCUMFERENCE_CONVEX}) {
+        fitWedge(probeAt(config, 0), WedgeKind::FLAT, surface);
+        EXPECT_EQ(sectorialAnswer(scan), std::make_pair(0, outsidePipeText)) << int(surface);
+    }
+    fitWedge(probeAt(config, 0), WedgeKind::FLAT, Surface::CIRCUMFERENCE_CONCAVE);
+    EXPECT_EQ(sectorialAnswer(scan), std::make_pair(1, QString()));
+    // A receive probe along the pipe leaves a flat scan, which a pipe never suits.
+    probeAt(config, 1)->wedgePos->rotationZ.setValue(Angle(0));
+    EXPECT_EQ(sectorialAnswer(scan), std::make_pair(0, shapesText));
+    Transaction::cancel();
+}
+
+TEST_F(ScanValidationTest, sectorialScanThatCannotBeJudgedAnswersAsAPhasedArrayScan)
+{
+    setUp(config, {}, {"config::SScan"});
+    EXPECT_EQ(sectorialAnswer(scanAt(config, 0)),
+              std::make_pair(0, QStringLiteral("No probe selected or no appropriate probe available.")));
+    // A probe without a wedge on an inside pipe: the surfaces cannot be judged, the phased-array check passes.
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Transaction guard;
+    shapePart(config, Geometry::INSIDE_PIPE, 200, 10);
+    Probe* probe = probeAt(config, 0);
+    probe->wedgeHolder->removeChild(probe->wedge());
+    ASSERT_TRUE(probe->wedgeHolder->children().isEmpty());
+    EXPECT_EQ(sectorialAnswer(scanAt(config, 0)), std::make_pair(1, QString()));
+    Transaction::cancel();
+}
+
+TEST_F(ScanValidationTest, sectorialScanOnSuitedSurfacesStillAnswersTheChecksOfEveryScan)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    const Scan* scan = scanAt(config, 0);
+    {
+        Transaction guard;
+        shape(config, probeAt(config, 0), Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, 90);
+        ASSERT_EQ(sectorialAnswer(scan), std::make_pair(1, QString()));
+        guard.validateAndCommitOrCancel();
+    }
+    setProfile(config, {{QStringLiteral("limitsPA/scanQtyMax"), 0}});
+    EXPECT_EQ(sectorialAnswer(scan),
+              std::make_pair(0, QStringLiteral("This product does not support Phased Array setups.")));
+    setProfile(config, {{QStringLiteral("limitsPA/scanQtyMax"), 4}});
+    EXPECT_EQ(sectorialAnswer(scan), std::make_pair(1, QString()));
+}
+
+// With checks on: the sectorial check is asked again as soon as what it judges changes.
+TEST_F(ScanValidationTest, partGeometryThatUnsuitsTheSectorialScanIsRefusedAtOnce)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    const Scan* scan = scanAt(config, 0);
+    setChecks(*open.file, true);
+    Part& part = config.part();
+    for (const Geometry::E geometry : {Geometry::OUTSIDE_PIPE, Geometry::INSIDE_PIPE})
+        EXPECT_EQ(refusalOf([&] { part.partGeometry.setValue(PartGeometryValue(geometry)); }), shapesText);
+    {
+        Transaction guard;
+        EXPECT_TRUE(part.partGeometry.isPlate());
+    }
+    // The part, the wedge and its turn changed together suit a curved scan.
+    EXPECT_TRUE(refusalOf([&] {
+                    shape(config, probeAt(config, 0), Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, 90);
+                }).isNull());
+    {
+        Transaction guard;
+        EXPECT_TRUE(scan->isCurvedPA());
+    }
+    // Back on a plate the wedge no longer suits (the probe selection objects too).
+    EXPECT_FALSE(refusalOf([&] { part.partGeometry.setValue(PartGeometryValue(Geometry::PLATE)); }).isNull());
+    Transaction guard;
+    EXPECT_TRUE(part.partGeometry.isOutsidePipe());
+    setChecks(*open.file, false);
+}
+
+TEST_F(ScanValidationTest, sectorialScanIsAskedAgainWhenEitherWedgeOrTheProbeSelectionChanges)
+{
+    setUp(config, {"config::Probe1d", "config::Probe1d", "config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    {
+        Transaction guard;
+        scan->pitchCatch.setValue(Flag(true));
+        scan->probeNameRx.setValue(Name(QStringLiteral("probe2")));
+        guard.validateAndCommitOrCancel();
+    }
+    const auto asked = [&](const auto& change) {
+        Transaction guard;
+        change();
+        const bool affected = scan->isAffected();
+        Transaction::cancel();
+        return affected;
+    };
+    Config& file = config;
+    const auto face = [&file](unsigned probe) {
+        return [&file, probe] {
+            probeAt(file, probe)->wedge()->contactSurface.setValue(WedgeContactSurfaceValue(Surface::AXIAL_CONCAVE));
+        };
+    };
+    EXPECT_FALSE(asked([] {}));
+    EXPECT_TRUE(asked(face(0))) << "transmit wedge's face";
+    EXPECT_TRUE(asked(face(1))) << "receive wedge's face";
+    EXPECT_FALSE(asked(face(2))) << "a wedge the scan does not use";
+    EXPECT_TRUE(asked([&] { fitWedge(probeAt(config, 0), WedgeKind::ANGULAR, Surface::PLANAR); })) << "new wedge";
+    EXPECT_TRUE(asked([&] { probeAt(config, 1)->wedgePos->rotationZ.setValue(Angle(0)); })) << "receive turn";
+    EXPECT_TRUE(asked([&] { config.part().partGeometry.setValue(PartGeometryValue(Geometry::OUTSIDE_PIPE)); }));
+    EXPECT_TRUE(asked([&] { scan->probeNameTx.setValue(Name(QStringLiteral("probe3"))); })) << "selection";
 }

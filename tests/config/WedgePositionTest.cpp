@@ -316,9 +316,12 @@ TEST(WedgeRotationTest, refusedRotationLeavesTheStoredValueAndReportsTheReason)
         fitWedge(probe, WedgeKind::FLAT, Surface::CIRCUMFERENCE_CONCAVE);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    // The display companion is checked too and may give its own reason first.
+    // The display companion is checked too and may give its own reason first; so may the sectorial scan, which
+    // the turn no longer lays across the pipe.
     const QString reason = refusalOf([&] { probe->wedgePos->rotationZ.setValue(Angle(0)); });
-    EXPECT_TRUE(reason.contains(QStringLiteral("is an invalid value"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("is an invalid value")) ||
+                reason == QStringLiteral("Phased Array is not supported with these surface and wedge shapes"))
+        << reason.toStdString();
     EXPECT_DOUBLE_EQ(valueOf(probe->wedgePos->rotationZ), 90);
 }
 

@@ -210,6 +210,7 @@ TEST(WeldTest, singleKindsCollapseTheirBottomBevelsOntoTheRootGap)
 TEST(WeldTest, directionIsAxialNeverShownAndEditableOnlyOnPipes)
 {
     const CheckedFile open;
+    zor::config::test::setUpForAnyGeometry(open.file->config());
     Part& part = open.file->config().part();
     Transaction guard;
     Weld::Direction& direction = part.weld()->direction;
