@@ -119,8 +119,11 @@ void CurveData::gainRange(unsigned focalLaw, double* minGain, double* maxGain) c
         if (!device)
             throw zor::Exception(QString(), 1);
         double tenths = std::trunc(gain * 10.0);
-        // The sensitivity correction table of phased-array scans joins here once the scans compute it.
-        Q_UNUSED(focalLaw)
+        if (const auto* paScan = pa ? dynamic_cast<const config::ScanPA*>(m_scan) : nullptr) {
+            const QList<datatype::Gain>& table = paScan->sensitivityCorrection.get();
+            if (focalLaw < unsigned(table.size()))
+                tenths = std::trunc(tenths + correctionTenths(table.at(int(focalLaw)).value()));
+        }
         int loTenths = 0;
         int hiTenths = 0;
         device->valueLimits(pa ? 1 : 0, clampedInt(tenths), &loTenths, &hiTenths);

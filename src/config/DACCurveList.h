@@ -10,8 +10,19 @@ class DACCurveList : public SizingCurveList
     ZOR_PARAM_TYPE_NAMES(DACCurveList, SizingCurveList)
 
 public:
-    using SizingCurveList::SizingCurveList;
-    ~DACCurveList() override = default;
+    DACCurveList(Scan* parent, const QString& name);
+    ~DACCurveList() override;
+
+    void refresh() override;
+    bool isCalibrated() const override;
+    int maxSubLevelCount() const override;
+    param::Param* subLevelTolerance(int level) const override;
+
+    // Every curve's amplitudes follow a change of the scan's gain.
+    void applyGain(double gainDb);
+
+private:
+    bool m_linear = false;
 };
 
 } // namespace zor::config

@@ -4,14 +4,18 @@
 
 namespace zor::config {
 
-// The DGS curves of a scan, one per focal law.
+// The DGS curves of a scan, one per focal law; without curves of their own kind yet, it holds none.
 class DGSCurveList : public SizingCurveList
 {
     ZOR_PARAM_TYPE_NAMES(DGSCurveList, SizingCurveList)
 
 public:
-    using SizingCurveList::SizingCurveList;
-    ~DGSCurveList() override = default;
+    DGSCurveList(Scan* parent, const QString& name, CalibrationStatus* calibrationStatus);
+    ~DGSCurveList() override;
+
+    bool isCalibrated() const override;
+    int maxSubLevelCount() const override { return 3; }
+    param::Param* subLevelTolerance(int level) const override;
 };
 
 } // namespace zor::config

@@ -1614,6 +1614,8 @@ public:
     void detachProbeItems(CalibrationStatus* status);
     // The four statuses of every scan kind, in their order of set-up: velocity, TCG, DAC, DGS.
     QList<CalibrationStatus*> calibrationStatuses();
+    // The gain table of the first curve kind in force (TCG, split DAC, split DGS) for the acquisition; null when none.
+    const uchar* activeCurveTable();
 
     // The inspection's pulser voltage of the scan's technology.
     param::Param* pulserVoltage() const

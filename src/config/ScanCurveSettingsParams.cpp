@@ -477,4 +477,17 @@ bool Scan::ComputedTCGAvailable::recalculate() const
     return true;
 }
 
+// TCG first, then the split DAC, then the split DGS curves.
+const uchar* Scan::activeCurveTable()
+{
+    param::Transaction guard;
+    if (bool(tcg.active.get()))
+        return tcgCurveList.gainTable();
+    if (bool(dacActive.get()) && bool(dacSplit.get()))
+        return dacCurveList.gainTable();
+    if (bool(dgsActive.get()) && bool(dgsSplit.get()))
+        return dgsCurveList.gainTable();
+    return nullptr;
+}
+
 } // namespace zor::config

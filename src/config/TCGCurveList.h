@@ -4,14 +4,16 @@
 
 namespace zor::config {
 
-// The TCG curves of a scan, one per focal law.
+// The TCG curves of a scan, one per focal law; without curves of their own kind yet, it holds none.
 class TCGCurveList : public CurveList
 {
     ZOR_PARAM_TYPE_NAMES(TCGCurveList, CurveList)
 
 public:
-    using CurveList::CurveList;
-    ~TCGCurveList() override = default;
+    TCGCurveList(Scan* parent, const QString& name, CalibrationStatus* calibrationStatus);
+    ~TCGCurveList() override;
+
+    bool isCalibrated() const override;
 };
 
 } // namespace zor::config

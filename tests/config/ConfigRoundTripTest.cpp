@@ -2,6 +2,8 @@
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
+#include "config/Curve.h"
+#include "config/CurveProxy.h"
 #include "config/FileTestKit.h"
 #include "config/LScan.h"
 #include "config/Part.h"
@@ -76,6 +78,11 @@ void buildEverything(File& file, const QString& weldClass)
     sectorial->stopAngleUser.setValue(zor::datatype::Angle(60));
     sectorial->focusOffset.setValue(zor::datatype::Length(3));
     sectorial->depthResolution.setValue(zor::datatype::Length(1.5));
+    // DAC curves on laws 0 and 8 of the sectorial scan, interpolated between.
+    sectorial->dacInterpolate.setValue(zor::BaseType<bool>(true));
+    sectorial->dacCurveList.curveForEdit(0)->curve->addPointAtSample(10, 80);
+    sectorial->dacCurveList.curveForEdit(0)->curve->addPointAtSample(200, 30.5);
+    sectorial->dacCurveList.curveForEdit(8)->curve->addPointAtSample(20, 60.25);
     auto* linear = static_cast<LScan*>(config.scans()[1u]);
     linear->angle.setValue(zor::datatype::Angle(10));
     linear->doubleResolution.setValue(LScan::BoolIn::TType(true));
@@ -127,6 +134,7 @@ TEST(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
         const OpenFile second(QStringLiteral("second"), QString());
         second.file->load(saved);
         EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
+        EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"8\">"));
         const QString again = dir.filePath(QStringLiteral("second.zudav"));
         second.file->saveAs(again, true);
         EXPECT_EQ(configurationValues(again), configurationValues(saved));

@@ -3,6 +3,7 @@
 
 #include "config/Inspection.h"
 #include "config/Scan.h"
+#include "config/ScanPA.h"
 #include "param/ChildNotFoundException.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +143,29 @@ TEST_F(CurveDataSectorialTest, thePointCorrectionOfAPhasedArrayScanIsThePhasedAr
     ASSERT_NE(ut, nullptr);
     const double frequency = scan->acquisitionFreq.get().value();
     EXPECT_EQ(int(data->tcgPointCorrection()), ut->pa->tcgcorrections->pointCorrection(int(std::lround(frequency))));
+}
+
+TEST_F(CurveDataSectorialTest, aLawsSensitivityCorrectionAddsItsRoundedTenths)
+{
+    setLaws(3);
+    commit([&] {
+        auto* pa = static_cast<ScanPA*>(scan);
+        // Against the 80 % reference: 0.2398 dB, 0.2603 dB and 0 dB.
+        ScanPA::CurvePoints points;
+        for (qint16 amplitude : {qint16(12744), qint16(12714), qint16(0)})
+            points.append(AngularCalibrationCurve::Point(0, amplitude, 0, zor::math::Point3d::Zero(),
+                                                         zor::math::Point3d::Zero()));
+        scan->refAmplitude.setValue(zor::datatype::Amplitude(80));
+        pa->sensitivityCurve.setValue(points);
+        scan->gain.setValue(zor::datatype::Gain(10));
+    });
+    const double expected[] = {-10.2, -10.3, -10.0, -10.0};
+    for (unsigned law = 0; law < 4; ++law) {
+        double minGain = 0;
+        double maxGain = 0;
+        data->gainRange(law, &minGain, &maxGain);
+        EXPECT_NEAR(minGain, expected[law], 1e-9) << law;
+    }
 }
 
 TEST_F(CurveDataScanTest, theDacDataAnswersTheScansDacSettings)

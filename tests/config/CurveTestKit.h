@@ -4,6 +4,7 @@
 #include "config/ConfigTestKit.h"
 #include "config/DacCurve.h"
 #include "config/DacCurveData.h"
+#include "config/SScan.h"
 #include "config/ScanTestKit.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
@@ -26,7 +27,8 @@ protected:
         : open(QStringLiteral("curveFile"), QStringLiteral("arvixplus"))
         , config(open.file->config())
     {
-        setUp(config, {QStringLiteral("config::ProbeMono")}, {scanClass});
+        const bool array = scanClass != QLatin1String("config::Conventional");
+        setUp(config, {array ? QStringLiteral("config::Probe1d") : QStringLiteral("config::ProbeMono")}, {scanClass});
         scan = scanAt(config, 0);
         data = QSharedPointer<CurveData>(new DacCurveData(scan));
     }
@@ -59,6 +61,19 @@ protected:
     void setHeadroom(double dB)
     {
         commit([&] { scan->gain.setValue(datatype::Gain(scan->gain.max().value() - dB)); });
+    }
+
+    // A sectorial scan of n laws, one degree apart.
+    void setLaws(int n)
+    {
+        auto* sectorial = dynamic_cast<SScan*>(scan);
+        ASSERT_NE(sectorial, nullptr);
+        commit([&] {
+            sectorial->angularResolution.setValue(datatype::Angle(1));
+            sectorial->startAngle.setValue(datatype::Angle(40));
+            sectorial->stopAngleUser.setValue(datatype::Angle(40 + n - 1));
+        });
+        ASSERT_EQ(data->beamQty(), n);
     }
 
     template <class Change>

@@ -15,7 +15,7 @@ using zor::BaseType;
 using zor::datatype::Length;
 using zor::param::Param;
 using zor::param::Transaction;
-using Curve = zor::enums::Scan::CurveType;
+using CurveKind = zor::enums::Scan::CurveType;
 using Rectification = zor::enums::Scan::SignalRectification;
 using DgsUnit = zor::enums::ScanDGSUnits;
 using RefType = zor::enums::Scan::DGSRefType;
@@ -34,7 +34,7 @@ protected:
         scan = scanAt(config, 0);
     }
 
-    void chooseCurve(Curve::E curve)
+    void chooseCurve(CurveKind::E curve)
     {
         Transaction guard;
         scan->dacOrTcgSelection.setValue(Scan::CurveTypeValue(curve));
@@ -102,22 +102,22 @@ protected:
 
 TEST_F(ScanCurveSettingsTest, aFamilyGoesOffWhenItsCurveTypeOrTheFullRectificationGoes)
 {
-    chooseCurve(Curve::DGS);
+    chooseCurve(CurveKind::DGS);
     EXPECT_TRUE(switchOn(&scan->dgsActive));
     rectify(Rectification::NONE);
     EXPECT_FALSE(on(&scan->dgsActive));
     EXPECT_FALSE(on(&scan->dacActive));
     rectify(Rectification::FULL);
     EXPECT_TRUE(switchOn(&scan->dgsActive));
-    chooseCurve(Curve::DAC);
+    chooseCurve(CurveKind::DAC);
     EXPECT_FALSE(on(&scan->dgsActive));
     EXPECT_FALSE(on(&scan->dacActive)) << "left as it was";
     EXPECT_TRUE(switchOn(&scan->dacActive));
     rectify(Rectification::UNIPOLAR_POS);
     EXPECT_FALSE(on(&scan->dacActive));
-    chooseCurve(Curve::TCG);
+    chooseCurve(CurveKind::TCG);
     EXPECT_TRUE(switchOn(&scan->tcg.active));
-    chooseCurve(Curve::DISABLED);
+    chooseCurve(CurveKind::DISABLED);
     EXPECT_FALSE(on(&scan->tcg.active));
     // A switch set directly stays on until the next change of the curve type or the rectification.
     rectify(Rectification::FULL);
@@ -142,13 +142,13 @@ TEST_F(ScanCurveSettingsTest, settingsOfASwitchedOffFamilyAreDisabledAndKeepThei
     EXPECT_DOUBLE_EQ(scan->dgsNFL.get().value(), 30);
     EXPECT_DOUBLE_EQ(scan->dgsTbAtt.max().value(), 50);
     EXPECT_DOUBLE_EQ(scan->dacRefGain.max().value(), scan->gain.max().value());
-    scan->dacOrTcgSelection.setValue(Scan::CurveTypeValue(Curve::DAC));
+    scan->dacOrTcgSelection.setValue(Scan::CurveTypeValue(CurveKind::DAC));
     scan->dacActive.setValue(BaseType<bool>(true));
     scan->dacNbrSubdac.setValue(BaseType<unsigned int>(3u));
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
     for (Param* p : std::initializer_list<Param*>{&scan->dacSplit, &scan->dacNbrSubdac, &scan->dacUnits})
         EXPECT_TRUE(p->isEnabled()) << p->objectName().toStdString();
-    scan->dacOrTcgSelection.setValue(Scan::CurveTypeValue(Curve::DISABLED));
+    scan->dacOrTcgSelection.setValue(Scan::CurveTypeValue(CurveKind::DISABLED));
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
     EXPECT_EQ(scan->dacNbrSubdac.get().value(), 3u);
 }
@@ -173,7 +173,7 @@ TEST_F(ScanCurveSettingsTest, newScanHasThreeToleranceRowsAtMinusSixMinusThreeAn
 
 TEST_F(ScanCurveSettingsTest, theNumberOfSubLevelsDecidesWhichTolerancesAreEditable)
 {
-    chooseCurve(Curve::DAC);
+    chooseCurve(CurveKind::DAC);
     ASSERT_TRUE(switchOn(&scan->dacActive));
     for (unsigned levels : {0u, 1u, 2u, 3u}) {
         Transaction guard;
@@ -192,7 +192,7 @@ TEST_F(ScanCurveSettingsTest, theNumberOfSubLevelsDecidesWhichTolerancesAreEdita
 
 TEST_F(ScanCurveSettingsTest, dgsUnitsKeepRatiosBetweenDecibelsAndPercentAndSwitchToReflectorSizes)
 {
-    chooseCurve(Curve::DGS);
+    chooseCurve(CurveKind::DGS);
     ASSERT_TRUE(switchOn(&scan->dgsActive));
     effectiveDiameterOfTen();
     const auto setUnits = [&](DgsUnit::E u) {
@@ -237,7 +237,7 @@ TEST_F(ScanCurveSettingsTest, effectiveDiameterBoundsTheRegistrationLevelWhileDg
         EXPECT_DOUBLE_EQ(scan->dgsRegLevel.min().value(), 0);
         EXPECT_DOUBLE_EQ(scan->dgsRegLevel.max().value(), 1000000000);
     }
-    chooseCurve(Curve::DGS);
+    chooseCurve(CurveKind::DGS);
     ASSERT_TRUE(switchOn(&scan->dgsActive));
     Transaction guard;
     EXPECT_DOUBLE_EQ(scan->dgsRegLevel.min().value(), 0.25);
@@ -337,29 +337,29 @@ TEST_F(ScanCurveSettingsTest, computedTcgNeedsTheTcgOrSplitDacOrDgsCurves)
         return bool(scan->computedTCGAvailable.get());
     };
     EXPECT_FALSE(available());
-    chooseCurve(Curve::DAC);
+    chooseCurve(CurveKind::DAC);
     ASSERT_TRUE(switchOn(&scan->dacActive));
     EXPECT_FALSE(available());
     ASSERT_TRUE(switchOn(&scan->dacSplit));
     EXPECT_TRUE(available());
-    chooseCurve(Curve::DGS);
+    chooseCurve(CurveKind::DGS);
     EXPECT_FALSE(available());
     ASSERT_TRUE(switchOn(&scan->dgsActive));
     ASSERT_TRUE(switchOn(&scan->dgsSplit));
     EXPECT_TRUE(available());
-    chooseCurve(Curve::TCG);
+    chooseCurve(CurveKind::TCG);
     ASSERT_TRUE(switchOn(&scan->tcg.active));
     EXPECT_TRUE(available());
 }
 
 TEST_F(ScanCurveSettingsTest, tolerancesOfTheFamilyInUseRoundTripByPosition)
 {
-    for (const Curve::E curve : {Curve::DAC, Curve::DGS}) {
+    for (const CurveKind::E curve : {CurveKind::DAC, CurveKind::DGS}) {
         chooseCurve(curve);
-        ASSERT_TRUE(switchOn(curve == Curve::DAC ? static_cast<Param*>(&scan->dacActive) : &scan->dgsActive));
+        ASSERT_TRUE(switchOn(curve == CurveKind::DAC ? static_cast<Param*>(&scan->dacActive) : &scan->dgsActive));
         {
             Transaction guard;
-            if (curve == Curve::DAC)
+            if (curve == CurveKind::DAC)
                 dacTolerances().at(2)->setValue(zor::datatype::RelativePercent(12));
             else
                 dgsTolerances().at(0)->setValue(zor::datatype::RelativePercent(33));
@@ -370,7 +370,7 @@ TEST_F(ScanCurveSettingsTest, tolerancesOfTheFamilyInUseRoundTripByPosition)
         ASSERT_TRUE(applyXml(saved, config));
         scan = scanAt(config, 0);
         Transaction guard;
-        if (curve == Curve::DAC)
+        if (curve == CurveKind::DAC)
             EXPECT_DOUBLE_EQ(dacTolerances().at(2)->get().value(), 12);
         else
             EXPECT_DOUBLE_EQ(dgsTolerances().at(0)->get().value(), 33);

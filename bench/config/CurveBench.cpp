@@ -1,0 +1,146 @@
+// Dragging a point of the only real DAC curve (law 0) of a sectorial scan of 129 laws at 8192 samples, which
+// re-interpolates that point on the 128 other laws, beside resampling those 128 curves once.
+#include "config/Config.h"
+#include "config/Curve.h"
+#include "config/CurveData.h"
+#include "config/CurveListObject.h"
+#include "config/CurveProxy.h"
+#include "config/File.h"
+#include "config/FileList.h"
+#include "config/Prefs.h"
+#include "config/ProbeList.h"
+#include "config/SScan.h"
+#include "config/ScanList.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zor::config;
+using zor::param::Transaction;
+
+namespace {
+
+File* g_file = nullptr;
+
+SScan* benchScan()
+{
+    return static_cast<SScan*>(g_file->config().scans()[0u]);
+}
+
+// 129 laws, 8192 samples, interpolation on and a curve of 5 points on law 0.
+bool setUpCurves()
+{
+    Transaction guard;
+    SScan* scan = benchScan();
+    scan->angularResolution.setValue(zor::datatype::Angle(0.25));
+    scan->startAngle.setValue(zor::datatype::Angle(20));
+    scan->stopAngleUser.setValue(zor::datatype::Angle(20 + 0.25 * 128));
+    scan->subSamplingSelector.setValue(
+        zor::param::EnumValueOf<zor::enums::Scan::SubSampling>(zor::enums::Scan::SubSampling::RATIO_1_1));
+    scan->startPath.setValue(zor::datatype::TravelLength(0));
+    const double velocity = scan->velocity.get().value();
+    const double frequency = scan->acquisitionFreq.get().value();
+    scan->rangePath.setValue(zor::datatype::TravelLength((8192 - 2.5) * velocity / (2e-6 * frequency)));
+    scan->dacInterpolate.setValue(zor::BaseType<bool>(true));
+    const QSharedPointer<zor::CurveProxy> entry = scan->dacCurveList.curveForEdit(0);
+    for (int i = 0; i < 5; ++i)
+        entry->curve->addPointAtSample(500 + 1500 * i, 90 - 15 * i);
+    if (!guard.validateAndCommitOrCancel())
+        return false;
+    Transaction check;
+    scan->dacCurveList.update();
+    return scan->bucketsPerBeam.get().value() == 8192u && scan->beamQty.get().value() == 129u &&
+           scan->dacCurveList.object().count() == 129;
+}
+
+void dragPointOfLawZero(benchmark::State& state)
+{
+    DACCurveList& list = benchScan()->dacCurveList;
+    Transaction guard;
+    const QSharedPointer<Curve> curve = list.curveForEdit(0)->curve;
+    int step = 0;
+    for (auto _ : state) {
+        Curve::Point p = curve->points.at(1);
+        p.sample = 2000 + (++step % 2) * 10;
+        curve->setPointAt(1, p);
+        curve->rebuild();
+        list.pointMoved(0, 1);
+        benchmark::DoNotOptimize(list.object().curveOf(64)->points.at(1).sample);
+    }
+    Transaction::cancel();
+}
+BENCHMARK(dragPointOfLawZero)->Unit(benchmark::kMillisecond);
+
+void resampleInterpolatedCurvesOnce(benchmark::State& state)
+{
+    DACCurveList& list = benchScan()->dacCurveList;
+    Transaction guard;
+    list.update();
+    QList<QSharedPointer<Curve>> curves;
+    for (unsigned law = 1; law <= 128; ++law)
+        curves.append(list.object().curveOf(law));
+    for (auto _ : state) {
+        for (const QSharedPointer<Curve>& c : curves)
+            c->rebuild();
+        benchmark::DoNotOptimize(curves.last()->points.size());
+    }
+    Transaction::cancel();
+}
+BENCHMARK(resampleInterpolatedCurvesOnce)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    zor::hcl::init();
+    zor::param::System::create();
+    zor::param::Param* root = zor::param::System::instance();
+    zor::device::List::create(root, QStringLiteral("dev"));
+    FileList::createInstance(root, QStringLiteral("files"));
+    Prefs::createInstance(root, QStringLiteral("prefs"));
+    Config::Init();
+    {
+        Transaction guard;
+        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
+    }
+    {
+        Transaction guard;
+        Config& config = g_file->config();
+        while (!config.scans().children().isEmpty())
+            config.scans().removeChild();
+        config.probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d"));
+        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan"));
+        if (!guard.validateAndCommitOrCancel())
+            return 1;
+    }
+    if (!setUpCurves())
+        return 1;
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    {
+        Transaction guard;
+        FileList::instance()->removeChild(g_file);
+    }
+    Config::DeInit();
+    zor::param::Prefs::destroy();
+    FileList::destroyInstance();
+    zor::device::List::destroy();
+    {
+        Transaction guard;
+        delete zor::param::System::instance();
+    }
+    zor::hcl::cleanup();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "config/CurveFactory.h"
+
+namespace zor::config {
+
+CurveFactory::~CurveFactory() = default;
+
+} // namespace zor::config
