@@ -19,12 +19,42 @@ using namespace zor::config;
 using namespace zor::config::test;
 using zor::param::Transaction;
 
+namespace {
+
+// The versioned scan seeds are replayed per kind below: one run of all of them outlasts a sanitizer build's time
+// limit.
+bool isVersionedScanSeed(const QString& name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^scan_(sectorial|linear|conventional|tofd)_v[0-9]+\\.zudav$"));
+    return pattern.match(name).hasMatch();
+}
+
+} // namespace
+
 TEST(FileInputsTest, everyKeptInputIsRefusedWithoutChangeOrRoundTrips)
 {
     const int replayed =
-        zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("open_file"), zor::fuzz::openFileInput);
+        zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("open_file"), zor::fuzz::openFileInput,
+                                    [](const QString& name) { return !isVersionedScanSeed(name); });
     EXPECT_GT(replayed, 5);
 }
+
+class FileInputsScanSeedTest : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(FileInputsScanSeedTest, everyKeptScanInputOfTheKindIsRefusedWithoutChangeOrRoundTrips)
+{
+    const QString prefix = QStringLiteral("scan_%1_v").arg(QLatin1String(GetParam()));
+    const int replayed = zor::test::replayFuzzInputs(
+        zor::test::fuzzInputsDir(), QStringLiteral("open_file"), zor::fuzz::openFileInput,
+        [&prefix](const QString& name) { return isVersionedScanSeed(name) && name.startsWith(prefix); });
+    EXPECT_GT(replayed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileInputsScanSeedTest,
+                         ::testing::Values("sectorial", "linear", "conventional", "tofd"));
 
 // The seeds "scan_<kind>_v<N>.zudav" hold one scan element of that kind as a writer of version N wrote it (the
 // pulse rate 2000 Hz before v8, averaging over 8 before v7, the clock "50 MHz" under the inspection before v5).
