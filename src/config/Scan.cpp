@@ -324,7 +324,8 @@ Scan::Scan(param::Param* parent, const QString& name, bool phasedArray)
     , waveMode(this, QStringLiteral("waveMode"))
     , velocity(this, QStringLiteral("velocity"))
     , travelMode(this, QStringLiteral("travelMode"))
-    , signalRectification(this, QStringLiteral("signalRectification"))
+    , signalRectification(this, QStringLiteral("signalRectification"),
+                          SignalRectificationValue(enums::Scan::SignalRectification::FULL))
     , dacOrTcgSelection(this, QStringLiteral("dacOrTcgSelection"))
     , dacActive(this, QStringLiteral("dacActive"))
     , dacSplit(this, QStringLiteral("dacSplit"))
@@ -337,7 +338,7 @@ Scan::Scan(param::Param* parent, const QString& name, bool phasedArray)
     , dacTolerance(this, QStringLiteral("dacTolerance"))
     , dacRefCorrect(this, QStringLiteral("dacRefCorrect"), &dacActive)
     , filtersSelections(this, QStringLiteral("filtersSelections"))
-    , gainRef(this, QStringLiteral("gainRef"))
+    , gainRef(this, QStringLiteral("gainRef"), phasedArray)
     , gain(this, QStringLiteral("gain"))
     , gainOffset(this, QStringLiteral("gainOffset"))
     , softwareGain(this, QStringLiteral("softwareGain"))
@@ -437,7 +438,6 @@ Scan::Scan(param::Param* parent, const QString& name, bool phasedArray)
 {
     param::Transaction guard;
     // The settings given through their own setValue, so that each is marked affected.
-    signalRectification.setValue(SignalRectificationValue(enums::Scan::SignalRectification::FULL));
     dacOrTcgSelection.setValue(CurveTypeValue(enums::Scan::CurveType::DISABLED));
     prfControl.setValue(PRFControlValue(enums::Scan::PRFControl::AUTOMATIC));
 

@@ -160,17 +160,40 @@ public:
     using WaveModeValue = param::EnumValueOf<enums::WaveMode>;
 
     // -- Signal processing
-    ZOR_SCAN_CHILD(SignalReprocessing, scanparams::EnumIn<enums::Scan::SignalReprocessing>)
+    // Averaging or keeping the maximum of the repetitions; a change re-synchronises the acquisition.
+    class SignalReprocessing : public Child<scanparams::EnumIn<enums::Scan::SignalReprocessing>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Scan::SignalReprocessing, scanparams::EnumIn<enums::Scan::SignalReprocessing>)
 
-    class SignalReprocessingQty : public scanparams::UIntIn
+    public:
+        using Child::Child;
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        WidgetProps widgetProperties() const override;
+    };
+
+    // The repetitions of each beam: powers of two up to 32 while averaging, up to 256 while keeping the maximum.
+    class SignalReprocessingQty : public Child<scanparams::UIntIn>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::SignalReprocessingQty, scanparams::UIntIn)
 
     public:
         SignalReprocessingQty(Scan* scan, const QString& name);
         ~SignalReprocessingQty() override;
+        using LeafInput::setValue;
+        bool setValue(const TType& value) override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        bool isEnumerable() const override;
+        ChoiceList enumValues(bool onlyInRange) const override;
+        TType defaultValue() const override { return TType(1u); }
         TType min() const override { return TType(1u); }
-        TType max() const override { return TType(32u); }
+        TType max() const override;
+
+        // The power of two nearest a quantity in the log scale, at most 32; below 1 counts as 1.
+        static unsigned roundedToPowerOfTwo(unsigned quantity);
+
+    private:
+        bool averages() const;
     };
 
     // The averaging class: 2^k repetitions averaged; writing it sets the repetitions.
@@ -300,15 +323,26 @@ public:
         int decimals() const override { return 1; }
     };
 
-    // Longitudinal or shear waves; the velocity calibration follows the part velocity of the mode in use.
+    // Longitudinal or shear waves; the velocity calibration follows the part velocity of the mode in use. On a
+    // mono-element scan a mode whose critical angle the wedge's cut reaches is refused: no beam would enter the part.
     class WaveMode : public Child<scanparams::In<WaveModeValue>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::WaveMode, scanparams::In<WaveModeValue>)
 
     public:
-        using Child::Child;
+        WaveMode(Scan* scan, const QString& name);
+        ~WaveMode() override;
+        ZOR_PARAM_TEXTS_DECLARE
         using LeafInput::setValue;
         bool setValue(const TType& value) override;
+        // "LW %1" and "SW %1" with the part's velocities.
+        ChoiceList enumValues(bool onlyInRange) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        // Shear waves need a cut wedge.
+        bool isInRange(const TType& value) const override;
+        int validate(QString& reason) const override;
+        // A replacing scan keeps its own wave mode.
+        QDomElement toElement(param::ParamDoc& document) const override;
     };
 
     // The part's velocity of the wave mode in use.
@@ -350,6 +384,9 @@ public:
         using LeafInput::setValue;
         bool setValue(const TType& value) override;
         WidgetProps widgetProperties() const override;
+        QString uiNameShort() const override;
+        QString helpString() const override;
+        QString helpFile() const override;
     };
 
     // -- DAC
@@ -486,16 +523,23 @@ public:
     };
 
     // -- Gain
+    // The reference gain, up to the selected hardware's maximum for the scan's technology; read-only in editors.
     class GainRef : public scanparams::In<datatype::Gain>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::GainRef, scanparams::In<datatype::Gain>)
 
     public:
-        GainRef(Scan* scan, const QString& name);
+        GainRef(Scan* scan, const QString& name, bool phasedArray);
         ~GainRef() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        bool isUiEnabled() const override { return false; }
         TType defaultValue() const override { return TType(10); }
         TType min() const override { return TType(0); }
         TType max() const override;
+        TType step() const override { return TType(0.1); }
+
+    private:
+        QPointer<param::ParamList::ItemSelection> m_device;
     };
 
     // The hardware gain; an open file publishes it in its measurements pool under the scan's name.
@@ -506,10 +550,12 @@ public:
     public:
         Gain(Scan* scan, const QString& name);
         ~Gain() override;
+        ZOR_PARAM_TEXTS_DECLARE
         void notifyDependencyAffected(const Param* dependency) override;
         TType defaultValue() const override { return TType(10); }
         TType min() const override { return TType(0); }
         TType max() const override;
+        TType step() const override { return TType(0.1); }
 
         const QString& referenceName() const { return m_referenceName; }
 
@@ -535,6 +581,8 @@ public:
     public:
         SoftwareGain(Scan* scan, const QString& name);
         ~SoftwareGain() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 1; }
         bool isEnabled(const Param* child = nullptr) const override;
         void notifyDependencyAffected(const Param* dependency) override;
         TType defaultValue() const override { return TType(0); }
@@ -550,6 +598,10 @@ public:
     public:
         GainInfo(Scan* scan, const QString& name);
         ~GainInfo() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        // The text is never refused.
+        using Child::isValid;
+        bool isValid(QString& reason) const override;
         bool recalculate() const override;
     };
 
@@ -560,6 +612,7 @@ public:
     public:
         RefAmplitude(Scan* scan, const QString& name);
         ~RefAmplitude() override;
+        ZOR_PARAM_TEXTS_DECLARE
         using LeafInput::setValue;
         bool setValue(const TType& value) override;
         TType max() const override;
@@ -567,6 +620,7 @@ public:
     };
 
     // -- Rejection, smoothing, contouring
+    // Smoothing applies to fully rectified signals only: leaving "Full" turns it off, coming back does not restore it.
     class Smoothing : public Child<scanparams::In<SmoothingValue>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::Smoothing, scanparams::In<SmoothingValue>)
@@ -574,11 +628,18 @@ public:
     public:
         Smoothing(Scan* scan, const QString& name);
         ~Smoothing() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        // Older files stored a switch: "true" reads as "High", anything else as "None".
+        void fromElement(const QDomElement& element) override;
+        bool isUiEnabled() const override;
         void notifyDependencyAffected(const Param* dependency) override;
+        unsigned elementVersion() const override { return 2; }
+        TType defaultValue() const override;
     };
 
-    ZOR_SCAN_CHILD(RejectMode, scanparams::In<RejectModeValue>)
+    ZOR_SCAN_TEXTS_CHILD(RejectMode, scanparams::In<RejectModeValue>)
 
+    // Mirrors the suppressive rejection mode for the acquisition.
     class RejectModeIsSuppressive : public Child<scanparams::RTIn<BaseType<bool>>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::RejectModeIsSuppressive, scanparams::RTIn<BaseType<bool>>)
@@ -586,34 +647,54 @@ public:
     public:
         RejectModeIsSuppressive(Scan* scan, const QString& name);
         ~RejectModeIsSuppressive() override;
+        WidgetProps widgetProperties() const override { return WidgetProps(WP_PLAYMODE_ENABLED); }
         void notifyDependencyAffected(const Param* dependency) override;
+        TType defaultValue() const override;
     };
 
-    class RejectThreshold : public scanparams::In<datatype::Amplitude>
+    // Applies only while rejection is on, and returns to 1 when it is switched off.
+    class RejectThreshold : public Child<scanparams::In<datatype::Amplitude>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::RejectThreshold, scanparams::In<datatype::Amplitude>)
 
     public:
         RejectThreshold(Scan* scan, const QString& name);
         ~RejectThreshold() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        bool isEnabled(const Param* child = nullptr) const override;
+        void notifyDependencyAffected(const Param* dependency) override;
+        TType defaultValue() const override { return TType(1); }
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(100); }
     };
 
-    class ContouringEnabled : public scanparams::BoolIn
+    // Contouring applies to fully rectified signals only; leaving "Full" switches it off.
+    class ContouringEnabled : public Child<scanparams::BoolIn>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::ContouringEnabled, scanparams::BoolIn)
 
     public:
         ContouringEnabled(Scan* scan, const QString& name);
         ~ContouringEnabled() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        bool isUiEnabled() const override;
+        void notifyDependencyAffected(const Param* dependency) override;
     };
 
-    class ContouringDecayRate : public scanparams::In<datatype::Amplitude>
+    class ContouringDecayRate : public Child<scanparams::In<datatype::Amplitude>>
     {
         ZOR_PARAM_TYPE_NAMES(Scan::ContouringDecayRate, scanparams::In<datatype::Amplitude>)
 
     public:
         ContouringDecayRate(Scan* scan, const QString& name);
         ~ContouringDecayRate() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        bool isEnabled(const Param* child = nullptr) const override;
+        int decimals() const override { return 2; }
+        TType defaultValue() const override { return TType(2); }
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(100); }
+        TType step() const override { return TType(0.05); }
     };
 
     ZOR_SCAN_CHILD(Scaling, scanparams::BoolIn)
@@ -627,6 +708,7 @@ public:
     public:
         IftActive(Scan* scan, const QString& name);
         ~IftActive() override;
+        ZOR_PARAM_TEXTS_DECLARE
         using LeafInput::setValue;
         bool setValue(const TType& value) override;
         bool isEnabled(const Param* child = nullptr) const override;
@@ -708,8 +790,11 @@ public:
     public:
         IftGateStart(Scan* scan, const QString& name);
         ~IftGateStart() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         TType min() const override { return TType(0); }
         TType max() const override { return TType(1.7976931348623157e308); }
+        TType step() const override { return TType(0.25); }
     };
 
     class IftGateRange : public IftGateChild<scanparams::In<datatype::Lapse>>
@@ -719,8 +804,12 @@ public:
     public:
         IftGateRange(Scan* scan, const QString& name);
         ~IftGateRange() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
+        TType defaultValue() const override { return TType(10); }
         TType min() const override { return TType(0.01); }
         TType max() const override { return TType(1.7976931348623157e308); }
+        TType step() const override { return TType(0.25); }
     };
 
     // The gate's threshold; a bipolar signal (no rectification) may be gated below zero.
@@ -731,6 +820,8 @@ public:
     public:
         IftGateThreshold(Scan* scan, const QString& name);
         ~IftGateThreshold() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(20); }
         TType min() const override;
         TType max() const override { return TType(200); }
     };
@@ -743,6 +834,7 @@ public:
     public:
         IftGateType(Scan* scan, const QString& name);
         ~IftGateType() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
     };
 

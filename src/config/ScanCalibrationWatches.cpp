@@ -171,18 +171,6 @@ void Scan::watchCalibrationInputs()
     }
 }
 
-bool Scan::WaveMode::setValue(const TType& value)
-{
-    param::Transaction guard;
-    Scan* s = scan();
-    Part& part = Config::configOf(s)->part();
-    CalibrationStatus& status = s->velocityWizard.velocityCalibrationStatus;
-    const bool shear = int(value.value()) == enums::WaveMode::SW_VELOCITY;
-    status.unwatch(shear ? static_cast<param::Param*>(&part.longWaveVelocity) : &part.shearWaveVelocity);
-    status.watch(shear ? static_cast<param::Param*>(&part.shearWaveVelocity) : &part.longWaveVelocity);
-    return Child::setValue(value);
-}
-
 Scan::DACCalStatus::~DACCalStatus()
 {
     if (auto* scan = dynamic_cast<Scan*>(parentParam()))

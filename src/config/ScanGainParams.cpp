@@ -15,15 +15,91 @@ namespace zor::config {
 
 namespace {
 
+using P = param::Param;
+
 constexpr double largest = std::numeric_limits<double>::max();
+
+constexpr const char* gainPage = "help/en/scan_reference_offset_gain.html";
+constexpr const char* refAmplitudeContext = "Parameter::RefAmplitude";
+
+constexpr ParamTexts gainRefTexts{"Parameter::GainRef",
+                                  "Ref Gain",
+                                  nullptr,
+                                  "The reference level of amplification on each channel, for this scan.",
+                                  gainPage,
+                                  P::WP_SHORTMENU_VISIBLE};
+constexpr ParamTexts gainTexts{"Parameter::Gain",
+                               "Gain",
+                               nullptr,
+                               "Changes the level of amplification on each channel, for this scan.",
+                               gainPage,
+                               P::WP_UNLOCKED | P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED |
+                                   P::WP_RECMODE_ENABLED | P::WP_LIVE_UPDATED};
+constexpr ParamTexts softwareGainTexts{"Parameter::SoftwareGain",
+                                       "Soft. Gain",
+                                       "Software Gain",
+                                       "Additional gain added by the software (Analysis only).",
+                                       "help/en/scan_soft_gain.html",
+                                       P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED | P::WP_ANALYSISMODE_ENABLED};
+constexpr ParamTexts gainInfoTexts{"Parameter::GainInfo", "Gain", nullptr, nullptr, nullptr, P::WP_SHORTMENU_VISIBLE};
+// The help is made of two translated sentences.
+constexpr ParamTexts refAmplitudeTexts{refAmplitudeContext,
+                                       "Ref Amplitude",
+                                       "Reference Amplitude",
+                                       nullptr,
+                                       nullptr,
+                                       P::WP_ALL_LIVEMODES_ENABLED | P::WP_ANALYSISMODE_ENABLED};
+
+// The hardware's maximum gain of the phased-array or the conventional circuit, one path list each.
+const QList<QStringList>& gainMaxPaths(bool phasedArray)
+{
+    static const QList<QStringList> lists[2] = {{{QStringLiteral("ut"), QStringLiteral("gainMax")}},
+                                                {{QStringLiteral("pa"), QStringLiteral("gainMax")}}};
+    return lists[phasedArray ? 1 : 0];
+}
 
 } // namespace
 
-Scan::GainRef::GainRef(Scan* scan, const QString& name)
-    : LeafInput(scan, name, TType(10))
-{}
+ZOR_PARAM_TEXTS_DEFINE(Scan::GainRef, LeafInput, gainRefTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::Gain, Child, gainTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::SoftwareGain, Child, softwareGainTexts)
+ZOR_PARAM_NAMES_DEFINE(Scan::GainInfo, Child, gainInfoTexts)
+ZOR_PARAM_HELP_DEFINE(Scan::GainInfo, Child, gainInfoTexts)
+ZOR_PARAM_NAMES_DEFINE(Scan::RefAmplitude, LeafInput, refAmplitudeTexts)
 
-Scan::GainRef::~GainRef() = default;
+QString Scan::RefAmplitude::helpString() const
+{
+    return QCoreApplication::translate(refAmplitudeContext, "The desired reference amplitude.") + QLatin1Char(' ') +
+           QCoreApplication::translate(refAmplitudeContext, "(Used as reference for AWS, TCG and sensitivity)");
+}
+
+QString Scan::RefAmplitude::helpFile() const
+{
+    return QCoreApplication::translate(refAmplitudeContext, "help/en/scan_ref_amplitude.html");
+}
+
+Scan::RefAmplitude::WidgetProps Scan::RefAmplitude::widgetProperties() const
+{
+    return WidgetProps(refAmplitudeTexts.flags);
+}
+
+Scan::GainRef::GainRef(Scan* scan, const QString& name, bool phasedArray)
+    : LeafInput(scan, name)
+    , m_device(&Config::configOf(scan)->inspection().device)
+{
+    param::Transaction guard;
+    setValue(TType(10));
+    // A new maximum gain of the hardware, or another hardware, re-checks the gains.
+    m_device->subscribe(this, gainMaxPaths(phasedArray));
+}
+
+Scan::GainRef::~GainRef()
+{
+    if (m_device) {
+        param::Transaction guard;
+        m_device->unsubscribe(this);
+    }
+}
 
 Scan::GainRef::TType Scan::GainRef::max() const
 {
@@ -174,6 +250,11 @@ Scan::GainInfo::GainInfo(Scan* scan, const QString& name)
 }
 
 Scan::GainInfo::~GainInfo() = default;
+
+bool Scan::GainInfo::isValid(QString& /*reason*/) const
+{
+    return true;
+}
 
 bool Scan::GainInfo::recalculate() const
 {

@@ -9,12 +9,54 @@ namespace {
 using Rectification = enums::Scan::SignalRectification;
 using Kind = enums::Scan::Type;
 
+using P = param::Param;
+
+constexpr int gateFlags =
+    P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED | P::WP_ANALYSISMODE_ENABLED;
+
+constexpr ParamTexts activeTexts{"Parameter::IftActive",
+                                 "IFT Active",
+                                 nullptr,
+                                 "Enables part interface triggering for this scan.",
+                                 "help/en/scan_ift_active.html",
+                                 P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED | P::WP_ANALYSISMODE_ENABLED};
+constexpr ParamTexts startTexts{"Parameter::IftGateStart",
+                                "IFT Start",
+                                "IFT Gate Start",
+                                "Time at which the part interface search should begin.",
+                                "help/en/scan_ift_gate_start.html",
+                                gateFlags};
+constexpr ParamTexts rangeTexts{"Parameter::IftGateRange",
+                                "IFT Range",
+                                "IFT Gate Range",
+                                "Lapse of time to search for the part interface.",
+                                "help/en/scan_ift_gate_range.html",
+                                gateFlags};
+constexpr ParamTexts thresholdTexts{"Parameter::IftGateThreshold",
+                                    "IFT Threshold",
+                                    "IFT Gate Threshold",
+                                    "Threshold, in %FSH, to consider for the interface trigger.",
+                                    "help/en/scan_ift_gate_threshold.html",
+                                    gateFlags};
+constexpr ParamTexts typeTexts{"Parameter::IftGateType",
+                               "IFT Gate Type",
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED};
+
 int rectificationOf(const Scan* scan)
 {
     return int(scan->signalRectification.get().value());
 }
 
 } // namespace
+
+ZOR_PARAM_TEXTS_DEFINE(Scan::IftActive, Child, activeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::IftGateStart, IftGateChild, startTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::IftGateRange, IftGateChild, rangeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::IftGateThreshold, IftGateChild, thresholdTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::IftGateType, IftGateChild, typeTexts)
 
 Scan::IftActive::IftActive(Scan* scan, const QString& name)
     : Child(scan, name, TType(false))

@@ -1,20 +1,67 @@
 #include "config/DACRefCorrect.h"
 #include "config/DGSRefCorrect.h"
+#include "config/File.h"
 #include "config/Scan.h"
 #include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDomElement>
+
+#include <cmath>
 
 namespace zor::config {
 
 namespace {
 
+using P = param::Param;
 using Rectification = enums::Scan::SignalRectification;
+
+constexpr const char* rectificationContext = "Parameter::SignalRectification";
+// The two contouring classes share their translation context.
+constexpr const char* contouringContext = "Parameter::Contouring";
+
+constexpr ParamTexts smoothingTexts{"Parameter::Smoothing",
+                                    "Smoothing",
+                                    nullptr,
+                                    "Selects signal smoothing intensity (Rectified signal only).",
+                                    "help/en/scan_smoothing.html",
+                                    P::WP_PLAYMODE_ENABLED};
+constexpr ParamTexts rejectModeTexts{"Parameter::RejectMode",
+                                     "Rejection",
+                                     nullptr,
+                                     "Activates signal flattening when the signal is below the threshold.",
+                                     "help/en/scan_rejection.html",
+                                     P::WP_PLAYMODE_ENABLED};
+constexpr ParamTexts rejectThresholdTexts{
+    "Parameter::RejectThreshold",  "Reject Threshold",
+    "Rejection Threshold",         "Signal threshold below which samples are rejected.",
+    "help/en/scan_rejection.html", P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED};
+constexpr ParamTexts contouringTexts{contouringContext,
+                                     "Contouring",
+                                     nullptr,
+                                     "Activates signal contouring (Rectified signal only).",
+                                     "help/en/scan_contouring.html",
+                                     P::WP_PLAYMODE_ENABLED};
+constexpr ParamTexts decayRateTexts{contouringContext,
+                                    "Cont. Decay Rate",
+                                    "Contouring decay rate",
+                                    "Contouring amplitude decay rate (higher means steeper).",
+                                    "help/en/scan_contouring.html",
+                                    P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED};
+
+bool fullyRectified(const Scan* scan)
+{
+    param::Transaction guard;
+    return int(scan->signalRectification.get().value()) == Rectification::FULL;
+}
 
 } // namespace
 
 Scan::SignalReprocessingQty::SignalReprocessingQty(Scan* scan, const QString& name)
-    : LeafInput(scan, name, TType(1u))
+    : Child(scan, name)
 {
     param::Transaction guard;
+    setValue(TType(1u));
     addDependency(&scan->signalReprocessing);
 }
 
@@ -76,10 +123,8 @@ Scan::Smoothing::~Smoothing() = default;
 
 void Scan::Smoothing::notifyDependencyAffected(const Param* dependency)
 {
-    if (dependency == &scan()->signalRectification) {
-        const bool full = int(scan()->signalRectification.get().value()) == Rectification::FULL;
-        setValue(TType(full ? enums::Scan::Smoothing::HIGH : enums::Scan::Smoothing::NONE));
-    }
+    if (!fullyRectified(scan()) && setValue(TType(enums::Scan::Smoothing::NONE)))
+        return;
     Child::notifyDependencyAffected(dependency);
 }
 
@@ -95,13 +140,13 @@ Scan::RejectModeIsSuppressive::~RejectModeIsSuppressive() = default;
 
 void Scan::RejectModeIsSuppressive::notifyDependencyAffected(const Param* dependency)
 {
-    if (dependency == &scan()->rejectMode)
-        setValue(TType(int(scan()->rejectMode.get().value()) == enums::Scan::RejectMode::SUPPRESSIVE));
+    if (setValue(defaultValue()))
+        return;
     Child::notifyDependencyAffected(dependency);
 }
 
 Scan::RejectThreshold::RejectThreshold(Scan* scan, const QString& name)
-    : LeafInput(scan, name, TType(), true)
+    : Child(scan, name, TType(), true)
 {
     param::Transaction guard;
     setValue(TType(1));
@@ -111,7 +156,7 @@ Scan::RejectThreshold::RejectThreshold(Scan* scan, const QString& name)
 Scan::RejectThreshold::~RejectThreshold() = default;
 
 Scan::ContouringEnabled::ContouringEnabled(Scan* scan, const QString& name)
-    : LeafInput(scan, name, TType(false))
+    : Child(scan, name, TType(false))
 {
     param::Transaction guard;
     addDependency(&scan->signalRectification);
@@ -120,7 +165,7 @@ Scan::ContouringEnabled::ContouringEnabled(Scan* scan, const QString& name)
 Scan::ContouringEnabled::~ContouringEnabled() = default;
 
 Scan::ContouringDecayRate::ContouringDecayRate(Scan* scan, const QString& name)
-    : LeafInput(scan, name, TType(), true)
+    : Child(scan, name, TType(), true)
 {
     param::Transaction guard;
     setValue(TType(2));
@@ -128,6 +173,172 @@ Scan::ContouringDecayRate::ContouringDecayRate(Scan* scan, const QString& name)
 }
 
 Scan::ContouringDecayRate::~ContouringDecayRate() = default;
+
+ZOR_PARAM_TEXTS_DEFINE(Scan::Smoothing, Child, smoothingTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::RejectMode, BaseClass, rejectModeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::RejectThreshold, Child, rejectThresholdTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::ContouringEnabled, Child, contouringTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::ContouringDecayRate, Child, decayRateTexts)
+
+QString Scan::SignalRectification::uiNameShort() const
+{
+    return QCoreApplication::translate(rectificationContext, "Signal Rectification");
+}
+
+QString Scan::SignalRectification::helpString() const
+{
+    return QCoreApplication::translate(rectificationContext, "Selects the way A-scan signals are rectified.");
+}
+
+QString Scan::SignalRectification::helpFile() const
+{
+    return QCoreApplication::translate(rectificationContext, "help/en/scan_signal_rectification.html");
+}
+
+bool Scan::SignalReprocessing::setValue(const TType& value)
+{
+    param::Transaction guard;
+    if (int(get().value()) != int(value.value()))
+        File::requestSessionSync(this);
+    return Child::setValue(value);
+}
+
+Scan::SignalReprocessing::WidgetProps Scan::SignalReprocessing::widgetProperties() const
+{
+    return WidgetProps(WP_SHORTMENU_VISIBLE | WP_PLAYMODE_ENABLED);
+}
+
+bool Scan::SignalReprocessingQty::averages() const
+{
+    param::Transaction guard;
+    return int(scan()->signalReprocessing.get().value()) == enums::Scan::SignalReprocessing::AVERAGING;
+}
+
+unsigned Scan::SignalReprocessingQty::roundedToPowerOfTwo(unsigned quantity)
+{
+    // A loaded 0 is refused only when the transaction closes: it must not reach the logarithm first.
+    const double q = quantity < 1u ? 1.0 : double(quantity);
+    const int e = int(std::log2(q) + 0.5);
+    return e > 5 ? 32u : 1u << unsigned(e);
+}
+
+bool Scan::SignalReprocessingQty::setValue(const TType& value)
+{
+    param::Transaction guard;
+    if (get().value() != value.value())
+        File::requestSessionSync(this);
+    return Child::setValue(value);
+}
+
+void Scan::SignalReprocessingQty::notifyDependencyAffected(const Param* dependency)
+{
+    param::Transaction guard;
+    // A quantity set after the mode is the one asked for.
+    if (dependency && lastModified(false, false) > dependency->lastModified(false, false))
+        return;
+    if (averages())
+        setValue(TType(roundedToPowerOfTwo(get().value())));
+    if (!isInAffectedList())
+        Child::notifyDependencyAffected(dependency);
+}
+
+bool Scan::SignalReprocessingQty::isEnumerable() const
+{
+    return averages();
+}
+
+param::Leaf::ChoiceList Scan::SignalReprocessingQty::enumValues(bool /*onlyInRange*/) const
+{
+    if (!averages()) {
+        static const ChoiceList keepMax{Choice(QStringLiteral("disabled"), QVariant(1u))};
+        return keepMax;
+    }
+    // The averaging choices, each with its count of waveforms.
+    static const ChoiceList averaging = [this] {
+        ChoiceList list;
+        unsigned count = 1u;
+        for (const Choice& choice : scan()->averaging.enumValues(false)) {
+            list.append(Choice(choice.first, QVariant(count)));
+            count *= 2u;
+        }
+        return list;
+    }();
+    return averaging;
+}
+
+Scan::SignalReprocessingQty::TType Scan::SignalReprocessingQty::max() const
+{
+    return TType(averages() ? 32u : 256u);
+}
+
+Scan::Smoothing::TType Scan::Smoothing::defaultValue() const
+{
+    return TType(fullyRectified(scan()) ? enums::Scan::Smoothing::HIGH : enums::Scan::Smoothing::NONE);
+}
+
+bool Scan::Smoothing::isUiEnabled() const
+{
+    return fullyRectified(scan()) && isEnabled();
+}
+
+void Scan::Smoothing::fromElement(const QDomElement& element)
+{
+    const unsigned version = versionAttribute(element);
+    if (version == elementVersion()) {
+        Child::fromElement(element);
+        return;
+    }
+    QDomElement copy = element.cloneNode(true).toElement();
+    const QString valueKey = QStringLiteral("leafValue");
+    if (version < 2 && copy.hasAttribute(valueKey)) {
+        const bool on = copy.attribute(valueKey) == QLatin1String("true");
+        copy.setAttribute(valueKey, enums::Scan::Smoothing::strings.list().value(on ? enums::Scan::Smoothing::HIGH
+                                                                                    : enums::Scan::Smoothing::NONE));
+    }
+    Child::fromElement(copy);
+}
+
+Scan::RejectModeIsSuppressive::TType Scan::RejectModeIsSuppressive::defaultValue() const
+{
+    param::Transaction guard;
+    return TType(int(scan()->rejectMode.get().value()) == enums::Scan::RejectMode::SUPPRESSIVE);
+}
+
+bool Scan::RejectThreshold::isEnabled(const Param* child) const
+{
+    param::Transaction guard;
+    if (!child && int(scan()->rejectMode.get().value()) == enums::Scan::RejectMode::DISABLED)
+        return false;
+    return Child::isEnabled(child);
+}
+
+void Scan::RejectThreshold::notifyDependencyAffected(const Param* dependency)
+{
+    param::Transaction guard;
+    if (int(scan()->rejectMode.get().value()) == enums::Scan::RejectMode::DISABLED && setValue(defaultValue()))
+        return;
+    Child::notifyDependencyAffected(dependency);
+}
+
+bool Scan::ContouringEnabled::isUiEnabled() const
+{
+    return fullyRectified(scan()) && isEnabled();
+}
+
+void Scan::ContouringEnabled::notifyDependencyAffected(const Param* dependency)
+{
+    if (!fullyRectified(scan()) && setValue(TType(false)))
+        return;
+    Child::notifyDependencyAffected(dependency);
+}
+
+bool Scan::ContouringDecayRate::isEnabled(const Param* child) const
+{
+    param::Transaction guard;
+    if (!child && !bool(scan()->contouringEnabled.get()))
+        return false;
+    return Child::isEnabled(child);
+}
 
 Scan::DACSwitched::DACSwitched(Scan* scan, const QString& name)
     : Child(scan, name, TType(false))

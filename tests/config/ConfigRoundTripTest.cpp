@@ -62,6 +62,22 @@ void buildEverything(File& file, const QString& weldClass)
     tofd->lateralWaveIFTPeakPolarity.setValue(LWPeakPolarityValue(zor::enums::LWPeakPolarity::NEGATIVE));
     tofd->showStraighteningIndicators.setValue(zor::BaseType<bool>(false));
     config.part().weldHolder->replaceChild(config.part().weld(), weldClass);
+    // Wave mode, reference gain and signal conditioning away from their defaults.
+    Scan* sectorialScan = config.scans()[0u];
+    sectorialScan->waveMode.setValue(Scan::WaveModeValue(zor::enums::WaveMode::SW_VELOCITY));
+    sectorialScan->gainRef.setValue(zor::datatype::Gain(12.5));
+    sectorialScan->smoothing.setValue(Scan::SmoothingValue(zor::enums::Scan::Smoothing::LOW));
+    sectorialScan->contouringEnabled.setValue(zor::BaseType<bool>(true));
+    sectorialScan->contouringDecayRate.setValue(zor::datatype::Amplitude(3.5));
+    Scan* conventional = config.scans()[3u];
+    conventional->rejectMode.setValue(Scan::RejectModeValue(zor::enums::Scan::RejectMode::LINEAR));
+    conventional->rejectThreshold.setValue(zor::datatype::Amplitude(40));
+    conventional->signalReprocessing.setValue(
+        Scan::SignalReprocessingValue(zor::enums::Scan::SignalReprocessing::KEEP_MAX));
+    conventional->signalReprocessingQty.setValue(zor::BaseType<unsigned int>(100u));
+    conventional->iftActive.setValue(zor::BaseType<bool>(true));
+    conventional->iftGateStart.setValue(zor::datatype::Lapse(2.5));
+    conventional->iftGateThreshold.setValue(zor::datatype::Amplitude(30));
     config.referencesAScansList().addReferenceAScan(QVector<short>{1, -2, 300});
     config.referencesAScansList().addReferenceAScan(QStringLiteral("Envelope"), QVector<short>(8192, -5));
     // The stored pulse-rate settings away from their defaults.

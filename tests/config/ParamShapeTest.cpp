@@ -319,6 +319,9 @@ TEST(ParamShapeTest, textsAndHelpPagesAreTranslatedInTheClassContext)
     const QMultiHash<QString, QString> contextExceptions{
         {QStringLiteral("config::Probe::UserType"), QStringLiteral("Parameter::Type")},
         {QStringLiteral("config::Wedge::CutAngleInput"), QStringLiteral("Parameter::CutAngle")},
+        // The two contouring settings share one context.
+        {QStringLiteral("config::Scan::ContouringEnabled"), QStringLiteral("Parameter::Contouring")},
+        {QStringLiteral("config::Scan::ContouringDecayRate"), QStringLiteral("Parameter::Contouring")},
         // A scan's velocity is named as the part's velocity it follows.
         {QStringLiteral("config::Scan::Velocity"), QStringLiteral("Parameter::LongWaveVelocity")},
         {QStringLiteral("config::Scan::Velocity"), QStringLiteral("Parameter::ShearWaveVelocity")},

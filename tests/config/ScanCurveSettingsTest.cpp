@@ -318,6 +318,10 @@ TEST_F(ScanCurveSettingsTest, backWallHasNoReferenceSizeAndAHoleStartsAtItsSmall
 TEST_F(ScanCurveSettingsTest, longitudinalWavesResetAndCapTheCurvatureCorrection)
 {
     Transaction guard;
+    // Shear waves need a cut wedge; 10 degrees let both modes into the part.
+    Probe* probe = probeAt(config, 0);
+    probe->wedgeHolder->replaceChild(probe->wedge(), QStringLiteral("config::WedgeAngular"));
+    probe->wedge()->cutAngle.setValue(zor::datatype::Angle(10));
     scan->waveMode.setValue(Scan::WaveModeValue(zor::enums::WaveMode::SW_VELOCITY));
     EXPECT_DOUBLE_EQ(scan->dgsDVK.max().value(), 100);
     scan->dgsDVK.setValue(zor::datatype::Gain(100));

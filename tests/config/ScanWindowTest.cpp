@@ -132,6 +132,10 @@ TEST_F(ScanWindowTest, rangeMinimumFollowsTheVelocityOfTheWaveMode)
     setVelocities(5.9, 3.2);
     {
         Transaction guard;
+        // Shear waves need a cut wedge; 10 degrees let both modes into the part.
+        Probe* probe = probeAt(config, 0);
+        probe->wedgeHolder->replaceChild(probe->wedge(), QStringLiteral("config::WedgeAngular"));
+        probe->wedge()->cutAngle.setValue(zor::datatype::Angle(10));
         EXPECT_DOUBLE_EQ(scan->rangePath.min().value(), 5.9);
         scan->waveMode.setValue(Scan::WaveModeValue(zor::enums::WaveMode::SW_VELOCITY));
         EXPECT_DOUBLE_EQ(scan->rangePath.min().value(), 3.2);
