@@ -127,35 +127,35 @@ void buildEverything(File& file, const QString& weldClass)
 
 } // namespace
 
-TEST(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
+// One test per weld class: all of them in one test outlast a sanitizer build's time limit.
+class ConfigRoundTripTest : public ::testing::TestWithParam<const char*>
 {
-    const char* const welds[] = {"config::Weld",
-                                 "config::WeldAsymetricalDoubleV",
-                                 "config::WeldDoubleV",
-                                 "config::WeldSingleV",
-                                 "config::WeldAsymetricalSingleV",
-                                 "config::WeldDoubleU",
-                                 "config::WeldCustomUJ",
-                                 "config::WeldAsymetricalDoubleU",
-                                 "config::WeldSingleU",
-                                 "config::WeldAsymetricalSingleU"};
-    for (const char* weld : welds) {
-        SCOPED_TRACE(weld);
-        QTemporaryDir dir;
-        const OpenFile first(QStringLiteral("first"), QString());
-        buildEverything(*first.file, QLatin1String(weld));
-        const QString saved = dir.filePath(QStringLiteral("first.zudav"));
-        first.file->saveAs(saved, true);
+};
 
-        const OpenFile second(QStringLiteral("second"), QString());
-        second.file->load(saved);
-        EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
-        EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"8\">"));
-        const QString again = dir.filePath(QStringLiteral("second.zudav"));
-        second.file->saveAs(again, true);
-        EXPECT_EQ(configurationValues(again), configurationValues(saved));
-        Transaction guard;
-        EXPECT_FALSE(second.file->isModified().get().value());
-        EXPECT_EQ(second.file->config().part().weld()->typeName(), QLatin1String(weld));
-    }
+TEST_P(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
+{
+    const char* const weld = GetParam();
+    QTemporaryDir dir;
+    const OpenFile first(QStringLiteral("first"), QString());
+    buildEverything(*first.file, QLatin1String(weld));
+    const QString saved = dir.filePath(QStringLiteral("first.zudav"));
+    first.file->saveAs(saved, true);
+
+    const OpenFile second(QStringLiteral("second"), QString());
+    second.file->load(saved);
+    EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
+    EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"8\">"));
+    const QString again = dir.filePath(QStringLiteral("second.zudav"));
+    second.file->saveAs(again, true);
+    EXPECT_EQ(configurationValues(again), configurationValues(saved));
+    Transaction guard;
+    EXPECT_FALSE(second.file->isModified().get().value());
+    EXPECT_EQ(second.file->config().part().weld()->typeName(), QLatin1String(weld));
 }
+
+INSTANTIATE_TEST_SUITE_P(Welds, ConfigRoundTripTest,
+                         ::testing::Values("config::Weld", "config::WeldAsymetricalDoubleV", "config::WeldDoubleV",
+                                           "config::WeldSingleV", "config::WeldAsymetricalSingleV",
+                                           "config::WeldDoubleU", "config::WeldCustomUJ",
+                                           "config::WeldAsymetricalDoubleU", "config::WeldSingleU",
+                                           "config::WeldAsymetricalSingleU"));
