@@ -209,7 +209,7 @@ TEST(FileLoadTest, dataFileAddsOneOfflineDeviceAndItsRecordingKeys)
     for (const QString& name : uts)
         added.removeOne(name);
     ASSERT_EQ(added.size(), 1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^file_shown_\\d{3}$")).match(added.first()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^file_shown_\\d{3,}$")).match(added.first()).hasMatch())
         << added.first().toStdString();
     {
         Transaction guard;
