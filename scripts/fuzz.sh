@@ -11,7 +11,8 @@ if [ "${1:-}" = "--build-dir" ]; then
     dir=$2
     shift 2
 fi
-targets=(container frame_record param_doc ut_description prefs leaf_text product_profile open_file angular_point)
+targets=(container frame_record param_doc ut_description prefs leaf_text product_profile open_file angular_point
+    curve_list)
 total=${ZOR_FUZZ_TOTAL_SECONDS:-240}
 seconds=${ZOR_FUZZ_SECONDS:-$(( (total + ${#targets[@]} - 1) / ${#targets[@]} ))}
 
@@ -27,15 +28,21 @@ trap 'rm -rf "$work"' EXIT
 
 for target in "${targets[@]}"; do
     binary=$dir/tests/fuzz/${target}_fuzzer
-    regressions=$top/tests/fuzz/regressions/$target
-    corpus=$top/tests/fuzz/corpus/$target
+    inputs=()
+    for folder in "$top/tests/fuzz/regressions/$target" "$top/tests/fuzz/corpus/$target"; do
+        [ -d "$folder" ] && inputs+=("$folder")
+    done
+    # Whole configuration documents are opened like any file.
+    if [ "$target" = open_file ]; then
+        inputs+=("$top/tests/fuzz/corpus/config")
+    fi
     limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10)
-    echo "=== $target: replaying $(ls "$regressions" | wc -l) regression inputs and $(ls "$corpus" | wc -l) seeds"
-    "$binary" "${limits[@]}" -runs=0 "$regressions" "$corpus"
+    echo "=== $target: replaying $(find "${inputs[@]}" -type f | wc -l) kept inputs"
+    "$binary" "${limits[@]}" -runs=0 "${inputs[@]}"
     echo "=== $target: fuzzing for $seconds s"
     mkdir -p "$work/$target"
     # New inputs go to the scratch corpus; the committed folders only seed it.
     "$binary" "${limits[@]}" -max_len=8192 -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$artifacts/$target-" "$work/$target" "$corpus" "$regressions"
+        -artifact_prefix="$artifacts/$target-" "$work/$target" "${inputs[@]}"
 done
 echo "=== fuzzing found no failure"
