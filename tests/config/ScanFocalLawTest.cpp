@@ -9,6 +9,8 @@
 #include "config/SScan.h"
 #include "config/WedgePosition.h"
 #include "flc/Error.h"
+#include "flc/ProbeSetup.h"
+#include "flc/ScanSetup.h"
 #include "param/PolyParamHolder.h"
 #include "param/System.h"
 
@@ -452,5 +454,108 @@ TEST_F(ScanFocalLawTest, bounceListsHoldOneRayPerLawWithAtMostTheBounceLimitOfPo
     }
     EXPECT_EQ(scan->bouncePointListTx.get().size(), 71);
     EXPECT_EQ(mostPoints(scan->bouncePointListTx.get()), 3);
+    Transaction::cancel();
+}
+
+namespace {
+
+// Mono-element scans: the focal distances and the one law of the calculator input.
+class ScanMonoFillTest : public ScanFocalLawTest
+{
+protected:
+    // Fills the calculator input as the focal-law list does; false when the scan refuses.
+    static bool fill(const Scan* scan, zor::flc::ScanSetup& setup, zor::flc::ProbeSetup& tx, zor::flc::ProbeSetup& rx)
+    {
+        Transaction guard;
+        return scan->fillFlcStructs(setup, tx, rx);
+    }
+
+    // The world centre of the probe's wedge.
+    zor::math::Point3d centreOf(unsigned probe) const
+    {
+        Wedge* wedge = probeAt(config, probe)->wedge();
+        const auto* world =
+            dynamic_cast<zor::param::LeafT<zor::datatype::Point>*>(wedge->center[QStringLiteral("center_world")]);
+        const zor::datatype::Point p = world->get();
+        return zor::math::Point3d(p.x, p.y, p.z);
+    }
+};
+
+} // namespace
+
+TEST_F(ScanMonoFillTest, pulseEchoFocusesBothSidesAtOneHundredMillimetres)
+{
+    setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
+    zor::flc::ScanSetup setup;
+    zor::flc::ProbeSetup tx;
+    zor::flc::ProbeSetup rx;
+    ASSERT_TRUE(fill(scanAt(config, 0), setup, tx, rx));
+    EXPECT_EQ(setup.focalisation, 0);
+    EXPECT_DOUBLE_EQ(setup.focalDistance, 100);
+    EXPECT_DOUBLE_EQ(setup.focalDistanceTx, 100);
+}
+
+TEST_F(ScanMonoFillTest, pitchCatchFocusesAtHalfTheCentreDistanceOverTheSineOfTheBeamInThePart)
+{
+    setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {"config::Conventional"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    scan->pitchCatch.setValue(zor::BaseType<bool>(true));
+    scan->probeNameRx.setValue(QStringLiteral("probe2"));
+    for (unsigned i = 0; i < 2; ++i)
+        probeAt(config, i)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+    // The cut that gives 45 degrees in the part at the scan's velocity.
+    Wedge* wedge = probeAt(config, 1)->wedge();
+    const double v = scan->velocity.get().value();
+    const double vw = wedge->lwVelocity.get().value();
+    wedge->cutAngle.setValue(zor::datatype::Angle(std::asin(std::sin(45 * degree) * vw / v) / degree));
+    probeAt(config, 1)->wedgePos->scanOffset.setValue(zor::datatype::Position(60));
+    ASSERT_NEAR((centreOf(1) - centreOf(0)).norm(), 60, 1e-9);
+    zor::flc::ScanSetup setup;
+    zor::flc::ProbeSetup tx;
+    zor::flc::ProbeSetup rx;
+    ASSERT_TRUE(fill(scan, setup, tx, rx));
+    ASSERT_NEAR(std::asin(std::sin(rx.wedge.cutAngle) * v / rx.wedge.wedgeVelocity), 45 * degree, 1e-9);
+    EXPECT_NEAR(setup.focalDistance, 42.43, 0.005);
+    EXPECT_NEAR(setup.focalDistance, 30 / std::sin(45 * degree), 1e-9);
+    EXPECT_DOUBLE_EQ(setup.focalDistanceTx, setup.focalDistance);
+    // Without a cut (flat wedges: an angular one takes at least 1 degree) the beam is not bent: half the distance.
+    for (unsigned i = 0; i < 2; ++i)
+        probeAt(config, i)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::FLAT));
+    // The flat wedge's seat is placed in single precision.
+    const double spacing = (centreOf(1) - centreOf(0)).norm();
+    ASSERT_NEAR(spacing, 60, 1e-5);
+    zor::flc::ScanSetup flatSetup;
+    zor::flc::ProbeSetup flatTx;
+    zor::flc::ProbeSetup flatRx;
+    ASSERT_TRUE(fill(scan, flatSetup, flatTx, flatRx));
+    ASSERT_EQ(flatRx.wedge.cutAngle, 0);
+    EXPECT_NEAR(flatSetup.focalDistance, spacing / 2, 1e-9);
+    EXPECT_NEAR(flatSetup.focalDistanceTx, spacing / 2, 1e-9);
+    Transaction::cancel();
+}
+
+TEST_F(ScanMonoFillTest, twentyDegreeAngularWedgeOverSteelGivesOneLawNearSixtyDegreesWithItsDelays)
+{
+    setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    scan->waveMode.setValue(Scan::WaveMode::TType(zor::enums::WaveMode::LW_VELOCITY));
+    ASSERT_DOUBLE_EQ(scan->velocity.get().value(), 5.89);
+    Wedge* wedge = probeAt(config, 0)->wedge();
+    wedge->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+    wedge = probeAt(config, 0)->wedge();
+    wedge->lwVelocity.setValue(zor::datatype::Velocity(2.33));
+    wedge->cutAngle.setValue(zor::datatype::Angle(20));
+    const auto& laws = scan->focalLawList.get();
+    ASSERT_EQ(laws.size(), 1);
+    EXPECT_TRUE(scan->focalLawList.result().isOk());
+    // Snell: asin(5.89 sin 20 / 2.33).
+    EXPECT_NEAR(laws.first().rx.refractedAngleDeg, 59.84, 0.01);
+    EXPECT_NEAR(laws.first().tx.refractedAngleDeg, 59.84, 0.01);
+    const auto& delays = scan->focalLawDelays.get();
+    ASSERT_EQ(delays.size(), 1);
+    EXPECT_FALSE(delays.first().tx.delays.isEmpty());
+    EXPECT_FALSE(delays.first().rx.delays.isEmpty());
     Transaction::cancel();
 }

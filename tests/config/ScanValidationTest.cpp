@@ -4,6 +4,7 @@
 #include "config/ScanTestKit.h"
 #include "config/WedgePositionTestKit.h"
 
+#include "config/FullAperturePrAvailable.h"
 #include "config/Inspection.h"
 #include "config/Part.h"
 #include "config/SScan.h"
@@ -449,4 +450,35 @@ TEST_F(ScanValidationTest, sectorialScanIsAskedAgainWhenEitherWedgeOrTheProbeSel
     EXPECT_TRUE(asked([&] { probeAt(config, 1)->wedgePos->rotationZ.setValue(Angle(0)); })) << "receive turn";
     EXPECT_TRUE(asked([&] { config.part().partGeometry.setValue(PartGeometryValue(Geometry::OUTSIDE_PIPE)); }));
     EXPECT_TRUE(asked([&] { scan->probeNameTx.setValue(Name(QStringLiteral("probe3"))); })) << "selection";
+}
+
+TEST_F(ScanValidationTest, pitchCatchLawsDrivingTheSameChannelsFromTwoBanksAreRefused)
+{
+    // 16 active channels on 128 virtual ones.
+    const OpenFile sixteen(QStringLiteral("sixteenFile"), QStringLiteral("arvix16128"));
+    setChecks(*sixteen.file, false);
+    Config& config = sixteen.file->config();
+    setUp(config, {"config::Probe1d", "config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    ASSERT_EQ(config.inspection().paAllowedActiveChannelQty->get().value(), 16u);
+    ASSERT_FALSE(bool(config.fullAperturePrAvailable().get()));
+    scan->pitchCatch.setValue(Flag(true));
+    scan->probeNameRx.setValue(Name(QStringLiteral("probe2")));
+    probeAt(config, 1)->firstElement->setValue(zor::datatype::Index(16u));
+    const auto& laws = scan->focalLawList.get();
+    ASSERT_FALSE(laws.isEmpty());
+    for (const auto* half : {&laws.first().tx, &laws.first().rx}) {
+        const auto active = std::count_if(half->elements.cbegin(), half->elements.cend(),
+                                          [](const zor::flc::ElementLaw& e) { return e.active; });
+        ASSERT_EQ(active, 16);
+    }
+    // Elements 0-15 of each probe: channels 0-15 of bank 0 for one, of bank 1 for the other.
+    EXPECT_TRUE(scan->hasMuxConflict());
+    EXPECT_EQ(sectorialAnswer(scan),
+              std::make_pair(0, QStringLiteral("Same channel is used as TX and RX but with two different muxes.")));
+    probeAt(config, 1)->firstElement->setValue(zor::datatype::Index(0u));
+    EXPECT_FALSE(scan->hasMuxConflict());
+    EXPECT_EQ(sectorialAnswer(scan), std::make_pair(1, QString()));
+    Transaction::cancel();
 }
