@@ -59,13 +59,6 @@ void copyMask(const std::bitset<128>& bits, quint32* words)
     }
 }
 
-// Whether the laws of the scan are computed in full: phased-array scans, flat or curved, and TOFD scans. The
-// conventional fill is not built yet, so those scans are not refused for laws they cannot have.
-bool computesItsLaws(const Scan* scan)
-{
-    return scan->isPA() || scan->classType() == enums::Scan::Type::TOFD;
-}
-
 // The wedge's interface centre in world coordinates, through the centre's world companion.
 math::Point3d worldCentre(const Wedge* wedge)
 {
@@ -260,7 +253,8 @@ int Scan::FocalLawList::validate(QString& reason) const
     const int verdict = Output::validate(reason);
     if (verdict == 0)
         return 0;
-    if (m_result.isOk() || !computesItsLaws(m_scan))
+    // Every kind fills its calculator input, so a failed computation refuses the scan with the calculator's text.
+    if (m_result.isOk())
         return verdict;
     if (!reason.isNull())
         reason += flc::Error::text(m_result.code);

@@ -559,3 +559,29 @@ TEST_F(ScanMonoFillTest, twentyDegreeAngularWedgeOverSteelGivesOneLawNearSixtyDe
     EXPECT_FALSE(delays.first().rx.delays.isEmpty());
     Transaction::cancel();
 }
+
+TEST_F(ScanMonoFillTest, conventionalScanWhoseBeamCannotEnterThePartIsRefusedWithTheCalculatorText)
+{
+    setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    scan->waveMode.setValue(Scan::WaveMode::TType(zor::enums::WaveMode::LW_VELOCITY));
+    probeAt(config, 0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+    Wedge* wedge = probeAt(config, 0)->wedge();
+    wedge->lwVelocity.setValue(zor::datatype::Velocity(2.33));
+    // Past the critical angle asin(2.33 / 5.89) of about 23.3 degrees.
+    wedge->cutAngle.setValue(zor::datatype::Angle(30));
+    scan->focalLawList.get();
+    EXPECT_EQ(scan->focalLawList.result().code, zor::flc::Error::BeamReflectedIntoWedge);
+    QString reason(QLatin1String(""));
+    EXPECT_FALSE(scan->focalLawList.isValid(reason));
+    EXPECT_EQ(reason, zor::flc::Error::text(zor::flc::Error::BeamReflectedIntoWedge));
+    QString scanReason(QLatin1String(""));
+    EXPECT_FALSE(scan->isValid(scanReason));
+    // Back under the critical angle the laws come back and the list is accepted.
+    wedge->cutAngle.setValue(zor::datatype::Angle(20));
+    EXPECT_EQ(scan->focalLawList.get().size(), 1);
+    reason = QLatin1String("");
+    EXPECT_TRUE(scan->focalLawList.isValid(reason)) << reason.toStdString();
+    Transaction::cancel();
+}
