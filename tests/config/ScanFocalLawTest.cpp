@@ -470,6 +470,17 @@ protected:
         return scan->fillFlcStructs(setup, tx, rx);
     }
 
+    // In the open transaction: longitudinal waves (steel, 5.89) under an angular wedge at 2.33 with that cut.
+    Wedge* angularOverSteel(Scan* scan, double cut)
+    {
+        scan->waveMode.setValue(Scan::WaveMode::TType(zor::enums::WaveMode::LW_VELOCITY));
+        probeAt(config, 0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+        Wedge* wedge = probeAt(config, 0)->wedge();
+        wedge->lwVelocity.setValue(zor::datatype::Velocity(2.33));
+        wedge->cutAngle.setValue(zor::datatype::Angle(cut));
+        return wedge;
+    }
+
     // The world centre of the probe's wedge.
     zor::math::Point3d centreOf(unsigned probe) const
     {
@@ -540,13 +551,8 @@ TEST_F(ScanMonoFillTest, twentyDegreeAngularWedgeOverSteelGivesOneLawNearSixtyDe
     setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
     Scan* scan = scanAt(config, 0);
     Transaction guard;
-    scan->waveMode.setValue(Scan::WaveMode::TType(zor::enums::WaveMode::LW_VELOCITY));
+    angularOverSteel(scan, 20);
     ASSERT_DOUBLE_EQ(scan->velocity.get().value(), 5.89);
-    Wedge* wedge = probeAt(config, 0)->wedge();
-    wedge->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
-    wedge = probeAt(config, 0)->wedge();
-    wedge->lwVelocity.setValue(zor::datatype::Velocity(2.33));
-    wedge->cutAngle.setValue(zor::datatype::Angle(20));
     const auto& laws = scan->focalLawList.get();
     ASSERT_EQ(laws.size(), 1);
     EXPECT_TRUE(scan->focalLawList.result().isOk());
@@ -565,12 +571,8 @@ TEST_F(ScanMonoFillTest, conventionalScanWhoseBeamCannotEnterThePartIsRefusedWit
     setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
     Scan* scan = scanAt(config, 0);
     Transaction guard;
-    scan->waveMode.setValue(Scan::WaveMode::TType(zor::enums::WaveMode::LW_VELOCITY));
-    probeAt(config, 0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
-    Wedge* wedge = probeAt(config, 0)->wedge();
-    wedge->lwVelocity.setValue(zor::datatype::Velocity(2.33));
     // Past the critical angle asin(2.33 / 5.89) of about 23.3 degrees.
-    wedge->cutAngle.setValue(zor::datatype::Angle(30));
+    Wedge* wedge = angularOverSteel(scan, 30);
     scan->focalLawList.get();
     EXPECT_EQ(scan->focalLawList.result().code, zor::flc::Error::BeamReflectedIntoWedge);
     QString reason(QLatin1String(""));
