@@ -135,8 +135,8 @@ SScan::SScan(param::Param* parent, const QString& name)
     , stopAngleAdj(this, QStringLiteral("stopAngleAdj"))
     , effectiveStartAngle(this, QStringLiteral("effectiveStartAngle"), &startAngle, false)
     , effectiveStopAngle(this, QStringLiteral("effectiveStopAngle"), &stopAngleAdj, true)
-    , sensitivityZoneAngleStart(this, QStringLiteral("sensitivityZoneAngleStart"))
-    , sensitivityZoneAngleRange(this, QStringLiteral("sensitivityZoneAngleRange"))
+    , sensitivityZoneAngleStart(this, QStringLiteral("sensitivityZoneAngleStart"), &sensitivityZoneBeamStart)
+    , sensitivityZoneAngleRange(this, QStringLiteral("sensitivityZoneAngleRange"), &sensitivityZoneBeamRange)
 {
     param::Transaction guard;
     velocityWizardParams = new wizard::velocity::sectorial::Params(this, QStringLiteral("velocityWizardParams"));

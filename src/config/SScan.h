@@ -135,31 +135,47 @@ public:
         using EffectiveAngle::EffectiveAngle;
     };
 
-    // The sensitivity zone's angles; they come with the calibration zones.
-    class CalibrationZoneAngle : public scanparams::Pending<AngleOut>
+    // The sensitivity zone's first beam seen as an angle; setting it moves the zone's first beam.
+    class CalibrationZoneAngleStart : public AngleOut
     {
-        ZOR_PARAM_TYPE_NAMES(SScan::CalibrationZoneAngle, AngleOut)
+        ZOR_PARAM_TYPE_NAMES(SScan::CalibrationZoneAngleStart, AngleOut)
 
     public:
-        CalibrationZoneAngle(SScan* scan, const QString& name)
-            : Pending(scan, name, true)
-        {}
+        CalibrationZoneAngleStart(SScan* scan, const QString& name, CalibrationZoneBeamStart* beamStart);
+        bool recalculate() const override;
+        TType min() const override;
+        TType max() const override;
+        TType step() const override;
+        bool setValue(const TType& value) override;
+        using AngleOut::setValue;
+        bool isUiEnabled() const override { return false; }
+
+    private:
+        SScan* const m_scan;
+        CalibrationZoneBeamStart* const m_beamStart;
     };
 
-    class CalibrationZoneAngleStart : public CalibrationZoneAngle
+    // The angle the sensitivity zone's beams span; setting it moves the zone's number of beams.
+    class CalibrationZoneAngleRange : public AngleOut
     {
-        ZOR_PARAM_TYPE_NAMES(SScan::CalibrationZoneAngleStart, CalibrationZoneAngle)
+        ZOR_PARAM_TYPE_NAMES(SScan::CalibrationZoneAngleRange, AngleOut)
 
     public:
-        using CalibrationZoneAngle::CalibrationZoneAngle;
-    };
+        CalibrationZoneAngleRange(SScan* scan, const QString& name, CalibrationZoneBeamRange* beamRange);
+        bool recalculate() const override;
+        TType min() const override { return TType(0); }
+        TType max() const override;
+        TType step() const override;
+        bool setValue(const TType& value) override;
+        using AngleOut::setValue;
+        bool isUiEnabled() const override { return true; }
 
-    class CalibrationZoneAngleRange : public CalibrationZoneAngle
-    {
-        ZOR_PARAM_TYPE_NAMES(SScan::CalibrationZoneAngleRange, CalibrationZoneAngle)
+    private:
+        // The law at the zone's angle start.
+        int firstLaw() const;
 
-    public:
-        using CalibrationZoneAngle::CalibrationZoneAngle;
+        SScan* const m_scan;
+        CalibrationZoneBeamRange* const m_beamRange;
     };
 
     SScan(param::Param* parent, const QString& name);

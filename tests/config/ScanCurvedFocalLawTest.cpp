@@ -151,3 +151,38 @@ TEST_F(ScanCurvedFocalLawTest, failedCurvedComputationRefusesTheListWithTheCalcu
     Transaction::cancel();
     setChecks(*open.file, false);
 }
+
+TEST_F(ScanCurvedFocalLawTest, zoneAnglesOfACurvedFanFollowTheLawsAndSettingThemSearchesByTheDirectionOfTheChange)
+{
+    Transaction guard;
+    wrapAroundPipe();
+    ASSERT_EQ(scan->focalLawList.get().size(), 71);
+    auto& start = scan->sensitivityZoneAngleStart;
+    auto& range = scan->sensitivityZoneAngleRange;
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(4));
+    EXPECT_NEAR(start.get().value(), 37, 1e-9);
+    EXPECT_NEAR(start.min().value(), 35, 1e-9);
+    EXPECT_NEAR(start.max().value(), 70, 1e-9);
+    // Up: the first law above the angle; down: the last law below it (rounding would give 10 and 5).
+    EXPECT_TRUE(start.setValue(zor::datatype::Angle(40.2)));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 11u);
+    EXPECT_TRUE(start.setValue(zor::datatype::Angle(37.3)));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 4u);
+    // Past either end: the laws' own ends.
+    start.setValue(zor::datatype::Angle(10));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 0u);
+    start.setValue(zor::datatype::Angle(90));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 70u);
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(4));
+    scan->sensitivityZoneBeamRange.setValue(zor::BaseType<unsigned int>(3));
+    EXPECT_NEAR(range.get().value(), 1, 1e-9);
+    EXPECT_NEAR(range.step().value(), 0.5, 1e-9);
+    // Less than most of a step changes nothing.
+    EXPECT_FALSE(range.setValue(zor::datatype::Angle(1.4)));
+    EXPECT_TRUE(range.setValue(zor::datatype::Angle(3)));
+    EXPECT_EQ(scan->sensitivityZoneBeamRange.get().value(), 7u);
+    EXPECT_NEAR(range.get().value(), 3, 1e-9);
+    EXPECT_TRUE(range.setValue(zor::datatype::Angle(2)));
+    EXPECT_EQ(scan->sensitivityZoneBeamRange.get().value(), 3u);
+    Transaction::cancel();
+}

@@ -34,6 +34,15 @@ protected:
         return scan;
     }
 
+    // The fan from 40° to 70° at 1°: 31 beams. Inside the caller's transaction.
+    SScan* fanFrom40By1()
+    {
+        SScan* scan = sectorial();
+        scan->startAngle.setValue(zor::datatype::Angle(40));
+        scan->angularResolution.setValue(zor::datatype::Angle(1));
+        return scan;
+    }
+
     static void setReference(SScan* scan, Reference::E reference)
     {
         scan->sensitivityReferenceType.setValue(ReferenceTypeValue(reference));
@@ -229,4 +238,91 @@ TEST_F(ScanPAZoneTest, zoneStartAndRangeAreSavedTheBeamRangeOnlyInFullDocumentsA
     EXPECT_FALSE(normal.contains(QLatin1String("sensitivityZoneBeamStart")));
     const QString debug = QString::fromUtf8(zor::param::ParamDoc(&config, zor::param::ParamDoc::debug).toByteArray());
     EXPECT_TRUE(debug.contains(QLatin1String("sensitivityZoneBeamRange")));
+}
+
+TEST_F(ScanPAZoneTest, zoneAngleStartIsTheFirstBeamOnTheFanAndSettingItRoundsToTheNearestBeam)
+{
+    Transaction guard;
+    SScan* scan = fanFrom40By1();
+    ASSERT_EQ(scan->beamQty.get().value(), 31u);
+    auto& start = scan->sensitivityZoneAngleStart;
+    EXPECT_NEAR(start.get().value(), 40, 1e-9);
+    EXPECT_NEAR(start.min().value(), 40, 1e-9);
+    EXPECT_NEAR(start.max().value(), 70, 1e-9);
+    EXPECT_DOUBLE_EQ(start.step().value(), 1);
+    EXPECT_FALSE(start.isUiEnabled());
+    // Halves go up.
+    EXPECT_TRUE(start.setValue(zor::datatype::Angle(44.5)));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 5u);
+    EXPECT_NEAR(start.get().value(), 45, 1e-9);
+    EXPECT_TRUE(start.setValue(zor::datatype::Angle(44.4)));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 4u);
+    EXPECT_FALSE(start.setValue(zor::datatype::Angle(43.6))) << "the same beam changes nothing";
+    // The fan moving under the zone moves its angle.
+    scan->startAngle.setValue(zor::datatype::Angle(42));
+    EXPECT_NEAR(start.get().value(), 46, 1e-9);
+    Transaction::cancel();
+}
+
+TEST_F(ScanPAZoneTest, zoneAngleStartOutsideTheFanIsHeldToItsBeams)
+{
+    Transaction guard;
+    SScan* scan = fanFrom40By1();
+    auto& start = scan->sensitivityZoneAngleStart;
+    const struct
+    {
+        double angle;
+        unsigned beam;
+    } cases[] = {{10, 0u}, {-1e300, 0u}, {-INFINITY, 0u}, {1e300, 30u}, {INFINITY, 30u}, {41, 1u}};
+    for (const auto& c : cases) {
+        start.setValue(zor::datatype::Angle(c.angle));
+        EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), c.beam) << c.angle;
+    }
+    EXPECT_FALSE(start.setValue(zor::datatype::Angle(NAN)));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 1u);
+    Transaction::cancel();
+}
+
+TEST_F(ScanPAZoneTest, zoneAngleRangeSpansTheZonesBeamsAndSettingItCountsTheBeamsUpToTheAngle)
+{
+    Transaction guard;
+    SScan* scan = fanFrom40By1();
+    auto& range = scan->sensitivityZoneAngleRange;
+    auto& beams = scan->sensitivityZoneBeamRange;
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(5));
+    beams.setValue(zor::BaseType<unsigned int>(10));
+    EXPECT_NEAR(range.get().value(), 9, 1e-9);
+    EXPECT_DOUBLE_EQ(range.min().value(), 0);
+    EXPECT_NEAR(range.max().value(), 25, 1e-9);
+    EXPECT_DOUBLE_EQ(range.step().value(), 1);
+    EXPECT_TRUE(range.isUiEnabled());
+    const struct
+    {
+        double angle;
+        unsigned beams;
+        double reads;
+    } cases[] = {{4, 5u, 4}, {4.0005, 5u, 4}, {4.5, 5u, 4}, {0, 1u, 0}, {-20, 1u, 0}, {100, 26u, 25}};
+    for (const auto& c : cases) {
+        range.setValue(zor::datatype::Angle(c.angle));
+        EXPECT_EQ(beams.realLeaf().get().value(), c.beams) << c.angle;
+        EXPECT_NEAR(range.get().value(), c.reads, 1e-9) << c.angle;
+    }
+    EXPECT_FALSE(range.setValue(zor::datatype::Angle(NAN)));
+    EXPECT_EQ(beams.realLeaf().get().value(), 26u);
+    Transaction::cancel();
+}
+
+TEST_F(ScanPAZoneTest, zoneAnglesReadZeroForAZoneBeyondTheLaws)
+{
+    Transaction guard;
+    SScan* scan = fanFrom40By1();
+    // Past the last of the 31 laws (validation would refuse it; the reads must stay inside meanwhile).
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(40));
+    EXPECT_NEAR(scan->sensitivityZoneAngleStart.get().value(), 80, 1e-9);
+    EXPECT_DOUBLE_EQ(scan->sensitivityZoneAngleRange.get().value(), 0);
+    EXPECT_DOUBLE_EQ(scan->sensitivityZoneAngleRange.max().value(), 0);
+    // Back on the fan, the default zone spans all of it.
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(0));
+    EXPECT_NEAR(scan->sensitivityZoneAngleRange.get().value(), 30, 1e-9);
+    Transaction::cancel();
 }
