@@ -501,8 +501,8 @@ public:
     // The sample of each point along its segment, -1 for (0, 0); at most samples - 1.
     QList<int> samplesFromIntersections(const QVector<QLineF>& segments, const QVector<QPointF>& points,
                                         unsigned samples) const;
-    // The focal laws of a calibration zone ("sensitivity", "wedgeDelay"); the whole curve while the scan has no
-    // such zone.
+    // The focal laws of a calibration zone ("sensitivity", "wedgeDelay", "tcgWizard") inside a curve of pointCount
+    // laws; the whole curve for another name.
     void zoneBeams(const QString& zone, int pointCount, int& first, int& count) const;
 
     // The focusing.

@@ -781,19 +781,24 @@ void ScanPA::zoneBeams(const QString& zone, int pointCount, int& first, int& cou
 {
     param::Transaction guard;
     first = 0;
-    count = pointCount;
-    const param::Param* start = findChild(zone + QStringLiteral("ZoneBeamStart"));
-    const param::Param* range = findChild(zone + QStringLiteral("ZoneBeamRange"));
-    if (!start || !range)
+    count = std::max(pointCount, 0);
+    const CalibrationZoneBeamStart* start = nullptr;
+    const CalibrationZoneBeamRange* range = nullptr;
+    if (zone == QLatin1String("sensitivity")) {
+        start = &sensitivityZoneBeamStart;
+        range = &sensitivityZoneBeamRange;
+    } else if (zone == QLatin1String("wedgeDelay")) {
+        start = &wedgeDelayZoneBeamStart;
+        range = &wedgeDelayZoneBeamRange;
+    } else if (zone == QLatin1String("tcgWizard")) {
+        start = &tcgWizardZoneBeamStart;
+        range = &tcgWizardZoneBeamRange;
+    } else {
         return;
-    bool startOk = false;
-    bool rangeOk = false;
-    const qlonglong s = start->value().toLongLong(&startOk);
-    const qlonglong r = range->value().toLongLong(&rangeOk);
-    if (!startOk || !rangeOk)
-        return;
-    first = int(std::clamp<qlonglong>(s, 0, pointCount));
-    count = int(std::clamp<qlonglong>(r, 0, pointCount - first));
+    }
+    // The zone as the scan shows it, kept inside the curve.
+    first = int(std::min<qint64>(start->get().value(), count));
+    count = int(std::min<qint64>(range->get().value(), count - first));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -92,6 +92,22 @@ protected:
         return guard.validateAndCommitOrCancel() && changed;
     }
 
+    // The reference amplitude 80 %, as its 16-bit code.
+    qint16 referenceAmplitude80()
+    {
+        scan->refAmplitude.setValue(Amplitude(80));
+        return qint16(qRound(80 * 32752 * 0.005));
+    }
+
+    // One vertical law per beam, all with the amplitude.
+    Points amplitudes(int amplitude) const
+    {
+        Points points = curve([](int) { return 0; });
+        for (Point& p : points)
+            p.amplitude = qint16(amplitude);
+        return points;
+    }
+
     double velocity() const
     {
         Transaction guard;
@@ -342,14 +358,9 @@ TEST_F(ScanPACalibrationTest, toleranceEdgesStayInsideTheirLimits)
 TEST_F(ScanPACalibrationTest, sensitivityMergeCombinesOnlyInsideTheRange)
 {
     Transaction guard;
-    scan->refAmplitude.setValue(Amplitude(80));
-    const qint16 refCode = qint16(qRound(80 * 32752 * 0.005));
-    Points current = curve([](int) { return 0; });
-    Points fresh = current;
-    for (int i = 0; i < beams; ++i) {
-        current[i].amplitude = 8000;
-        fresh[i].amplitude = 2 * refCode;
-    }
+    const qint16 refCode = referenceAmplitude80();
+    Points current = amplitudes(8000);
+    Points fresh = amplitudes(2 * refCode);
     fresh[1].amplitude = refCode;
     scan->sensitivityCurve.setValue(current);
     const Points merged = scan->sensitivityCurve.mergedPointsInRange(fresh, 1, 2);
@@ -364,6 +375,60 @@ TEST_F(ScanPACalibrationTest, sensitivityMergeCombinesOnlyInsideTheRange)
     EXPECT_EQ(merged.at(2).startPath, Point::origin());
     // A range past the end stays inside the lists.
     EXPECT_EQ(scan->sensitivityCurve.mergedPointsInRange(fresh, beams - 1, 100).size(), beams);
+    guard.cancel();
+}
+
+TEST_F(ScanPACalibrationTest, sensitivityMergeCombinesOnlyTheZonesBeams)
+{
+    Transaction guard;
+    const qint16 refCode = referenceAmplitude80();
+    Points current = amplitudes(8000);
+    Points fresh = amplitudes(2 * refCode);
+    scan->sensitivityCurve.setValue(current);
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(3));
+    scan->sensitivityZoneBeamRange.setValue(BaseType<unsigned int>(2));
+    // Another zone's beams change nothing here.
+    scan->wedgeDelayZoneBeamStart.setValue(zor::datatype::Index(10));
+    const Points merged = scan->sensitivityCurve.mergedPoints(fresh);
+    ASSERT_EQ(merged.size(), beams);
+    for (int i = 0; i < beams; ++i) {
+        if (i == 3 || i == 4)
+            EXPECT_NEAR(merged.at(i).amplitude, 16000, 2) << i;
+        else
+            EXPECT_EQ(merged.at(i).amplitude, 8000) << i;
+    }
+    guard.cancel();
+}
+
+TEST_F(ScanPACalibrationTest, zoneBeamsAreTheZonesAsShownKeptInsideTheCurve)
+{
+    Transaction guard;
+    ASSERT_EQ(beams, 71);
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(60));
+    scan->wedgeDelayZoneBeamStart.setValue(zor::datatype::Index(5));
+    scan->wedgeDelayZoneBeamRange.setValue(BaseType<unsigned int>(7));
+    scan->tcgWizardZoneBeamStart.setValue(zor::datatype::Index(2));
+    scan->tcgWizardZoneBeamRange.setValue(BaseType<unsigned int>(1));
+    const struct
+    {
+        const char* zone;
+        int points;
+        int first;
+        int count;
+    } cases[] = {
+        {"sensitivity", 71, 60, 11}, // the stored 1024 as the scan shows it
+        {"wedgeDelay", 71, 5, 7},    {"tcgWizard", 71, 2, 1}, {"wedgeDelay", 8, 5, 3}, // a shorter curve cuts the zone
+        {"sensitivity", 10, 10, 0}, // a zone past the curve holds nothing
+        {"dac", 71, 0, 71},         // no such zone: the whole curve
+        {"wedgeDelay", -3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int first = -1;
+        int count = -1;
+        scan->zoneBeams(QLatin1String(c.zone), c.points, first, count);
+        EXPECT_EQ(first, c.first) << c.zone << " " << c.points;
+        EXPECT_EQ(count, c.count) << c.zone << " " << c.points;
+    }
     guard.cancel();
 }
 
