@@ -6,6 +6,7 @@
 #include "config/Scan.h"
 #include "config/ScanMono.h"
 #include "config/ScanPA.h"
+#include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/Transaction.h"
 
 #include <QDomElement>
@@ -236,7 +237,9 @@ void ScanPA::fromElement(const QDomElement& element)
         Scan::fromElement(element);
     // Settings of the kind are stored after some of the statuses and, read later, would reset them: the statuses
     // stored with the settings they were accepted for are read once more.
-    QList<CalibrationStatus*> statuses{sensitivityCalStatus.get(), wedgeDelayCalStatus.get()};
+    // The curves' statuses come before their curves, whose loading resets them, or after them.
+    QList<CalibrationStatus*> statuses{sensitivityCalStatus.get(), wedgeDelayCalStatus.get(),
+                                       &wedgeAngleWizard->calibrationStatus()};
     for (CalibrationStatus* status : statuses + calibrationStatuses()) {
         QDomElement stored = element;
         for (const QString& name : status->relativePath(this).split(QLatin1Char('/'), Qt::SkipEmptyParts))

@@ -1,6 +1,7 @@
 #include "config/ScanPA.h"
 
 #include "config/LScan.h"
+#include "config/wizard/wedgeAngle/common/Params.h"
 #include "flc/DelaySettings.h"
 #include "flc/ScanSetup.h"
 #include "param/Transaction.h"

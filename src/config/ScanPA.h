@@ -2,7 +2,6 @@
 
 #include "config/AngularCalibrationCurve.h"
 #include "config/Scan.h"
-#include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/Input.h"
 #include "param/LeafInputAdj.h"
 #include "param/LeafInput.h"
@@ -17,6 +16,10 @@
 #include <memory>
 
 namespace zor::config {
+
+namespace wizard::wedgeAngle::common {
+class Params;
+}
 
 using FocalisationValue = param::EnumValueOf<enums::Scan::Focalisation>;
 using ReferenceTypeValue = param::EnumValueOf<enums::wizard::ReferenceType>;

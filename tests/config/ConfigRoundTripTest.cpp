@@ -14,6 +14,7 @@
 #include "config/ScanList.h"
 #include "config/ScanPA.h"
 #include "config/TOFD.h"
+#include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/ParamDoc.h"
 #include "param/PolyParamHolder.h"
 #include "param/Transaction.h"
@@ -25,6 +26,7 @@
 using namespace zor::config;
 using namespace zor::config::test;
 using zor::param::Transaction;
+using WedgeAngleParams = zor::config::wizard::wedgeAngle::common::Params;
 
 namespace {
 
@@ -122,6 +124,13 @@ void buildEverything(File& file, const QString& weldClass)
     pa->sensitivityZoneStart.setValue(zor::datatype::Position(12.5));
     pa->wedgeDelayZoneRange.setValue(zor::datatype::Position(7.25));
     pa->tcgWizardZoneStart.setValue(zor::datatype::Position(3.5));
+    WedgeAngleParams& wedgeAngle = *pa->wedgeAngleWizard;
+    wedgeAngle.curve().setValue(points.mid(0, 3));
+    wedgeAngle.calibrationStatus().setValue(CalibrationStatusValue(zor::enums::CalibrationStatus::PARTIAL));
+    wedgeAngle.isCurve().setValue(zor::BaseType<bool>(true));
+    wedgeAngle.gainWizard().setValue(zor::datatype::Gain(12.5));
+    wedgeAngle.startPath().setValue(zor::datatype::TravelLength(3.25));
+    wedgeAngle.rangePath().setValue(zor::datatype::TravelLength(40));
     ASSERT_TRUE(calibration.validateAndCommitOrCancel());
 }
 

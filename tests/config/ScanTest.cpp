@@ -199,6 +199,7 @@ const ChildRow paChildren[] = {
     {"tcgWizardZonePoints", "config::ScanPA::CalibrationZonePoints", "Output"},
     {"wedgeAngleWizard", "config::wizard::wedgeAngle::common::Params", "Group"},
     {"wedgeAngleCalibrationStatus", "config::CalibrationStatus", "LeafInput"},
+    {"wedgeAngleCurve", "config::wizard::wedgeAngle::common::Params::WedgeAngleCurve", "Group"},
 };
 
 const ChildRow sectorialChildren[] = {
