@@ -40,12 +40,6 @@ config::Scan& scanOf(const QString& fileName, const QString& scanName, config::F
     return *scan;
 }
 
-// A computed or input value of the scan, read by its role.
-double valueOf(config::Scan& scan, const QString& name)
-{
-    return scan[name]->value().toDouble();
-}
-
 const char* badCastText()
 {
     static const std::bad_cast failure;
@@ -93,14 +87,14 @@ void Interpolator::setTOFD(const QString& fileName, const QString& scanName, boo
 {
     param::Transaction guard;
     config::Scan& scan = scanOf(fileName, scanName);
-    if (!dynamic_cast<config::TOFD*>(&scan))
+    auto* tofd = dynamic_cast<config::TOFD*>(&scan);
+    if (!tofd)
         throw zor::Exception(scan.path() + QStringLiteral(" is not a TOFD scan"), zor::Exception::Misuse);
-    // Every value is read before anything is installed, so that a missing one leaves this interpolator as it was.
-    const double range = valueOf(scan, QStringLiteral("rangeTime"));
-    const double start = valueOf(scan, QStringLiteral("startTime"));
-    const double lateralWave = valueOf(scan, QStringLiteral("lateralWavePosition"));
-    const double theoreticalLateralWave = valueOf(scan, QStringLiteral("theoreticalTimeLateralWave"));
-    const double spacing = valueOf(scan, QStringLiteral("probeCenterSpacing"));
+    const double range = tofd->rangeTime.get().value();
+    const double start = tofd->startTime.get().value();
+    const double lateralWave = tofd->lateralWavePosition.get().value();
+    const double theoreticalLateralWave = tofd->theoreticalTimeLateralWave.get().value();
+    const double spacing = tofd->probeCenterSpacing.get().value();
     const double velocity = scan.velocity.get().value();
     setInterpolant(
         new math::TOFDInterpolant(range, start, lateralWave, theoreticalLateralWave, spacing, velocity, convertUnits));

@@ -1,10 +1,12 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 #include "config/WedgePositionTestKit.h"
 
 #include "config/Interpolator.h"
 #include "config/Prefs.h"
+#include "config/TOFD.h"
 #include "config/TOFDInterpolant.h"
 #include "math/CurvedDepthInterpolant.h"
 #include "param/ChildNotFoundException.h"
@@ -200,6 +202,60 @@ TEST_F(InterpolatorScanTest, setTofdRefusesMissingFilesScansAndOtherKindsWithout
     EXPECT_THROW(interpolator.setTOFD(QStringLiteral("rulerFile"), scan->objectName(), false), zor::Exception);
     EXPECT_EQ(interpolator, before);
     EXPECT_EQ(interpolator.kind(), Interpolator::Linear);
+}
+
+TEST_F(InterpolatorScanTest, setTofdMapsTheTimesOfARealPairToDepths)
+{
+    setChecks(*open.file, false);
+    setUp(config, {QStringLiteral("config::ProbeMono"), QStringLiteral("config::ProbeMono")},
+          {QStringLiteral("config::TOFD")});
+    auto* tofd = dynamic_cast<TOFD*>(scanAt(config, 0));
+    ASSERT_NE(tofd, nullptr);
+    {
+        Transaction guard;
+        pairForTofd(tofd, probeAt(config, 0), probeAt(config, 1));
+        // The receiver 60 mm along the index axis from the transmitter.
+        probeAt(config, 1)->wedgePos->indexOffset.setValue(zor::datatype::Position(60));
+        tofd->stopPath.setValue(zor::datatype::TravelLength(120));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    double range = 0;
+    double start = 0;
+    double lateral = 0;
+    double theoretical = 0;
+    double spacing = 0;
+    double velocity = 0;
+    {
+        Transaction guard;
+        range = tofd->rangeTime.get().value();
+        start = tofd->startTime.get().value();
+        theoretical = tofd->theoreticalTimeLateralWave.get().value();
+        // The measured lateral wave a little late, so that its correction shows.
+        tofd->lateralWavePosition.setValue(zor::datatype::Lapse(theoretical + 0.5));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        lateral = tofd->lateralWavePosition.get().value();
+        spacing = tofd->probeCenterSpacing.get().value();
+        velocity = tofd->velocity.get().value();
+    }
+    ASSERT_GT(range, 0);
+    ASSERT_GT(spacing, 0);
+    ASSERT_GT(theoretical, 0);
+    // Kept to three decimals.
+    ASSERT_NEAR(lateral, theoretical + 0.5, 1e-3);
+
+    Interpolator interpolator;
+    interpolator.setTOFD(QStringLiteral("rulerFile"), tofd->objectName(), false);
+    EXPECT_EQ(interpolator.kind(), Interpolator::TOFD);
+    EXPECT_TRUE(interpolator.isTOFD());
+    // The end of the window: its time less the lateral wave's lateness, over the two legs of the pair.
+    const double tau = start + range - lateral + theoretical;
+    const double depth = 0.5 * std::sqrt(velocity * velocity * tau * tau - spacing * spacing);
+    ASSERT_GT(depth, 0);
+    EXPECT_NEAR(interpolator.map(1), depth, 1e-9);
+    EXPECT_NEAR(interpolator.inverse(depth), 1, 1e-9);
+    // The measured lateral wave lies at depth 0, and so does everything before it.
+    EXPECT_NEAR(interpolator.map((lateral - start) / range), 0, 1e-6);
+    EXPECT_EQ(interpolator.map(0), 0);
 }
 
 TEST_F(InterpolatorScanTest, curvedReadersAndTicksAnswerNothingForAnotherKind)
