@@ -119,9 +119,11 @@ void EncodersConfig::Encoder::ResetPositionTo::notifyDependencyAffected(const Pa
     Encoder& encoder = axis();
     const bool manualIndex =
         encoder.isIndexAxis() && int(encoder.encoderType.get().value()) == enums::Encoder::Type::MANUAL;
-    // A start read from a document must not override the stored reset position, and a load cannot be told from
-    // a typed start here: only the manual index axis's copy at a reset is made.
-    const bool copy = manualIndex && dependency == &encoder.resetPosition;
+    // A start read with the axis's element leaves the stored reset position alone, and a start only told of its
+    // own dependencies (no newer change than this one's) is not taken over.
+    const bool startChanged = dependency == &encoder.start && !encoder.isLoading() &&
+                              encoder.start.lastModified(false, false) > lastModified(false, false);
+    const bool copy = (manualIndex && dependency == &encoder.resetPosition) || startChanged;
     if (copy)
         setValue(encoder.start.get());
     if (!param::Transaction::isAffected(this))

@@ -8,6 +8,7 @@
 #include "ptwutils/lib/Exception.h"
 
 #include <QDomElement>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <cstdint>
@@ -437,6 +438,7 @@ unsigned EncodersConfig::Encoder::elementVersion() const
 void EncodersConfig::Encoder::fromElement(const QDomElement& element)
 {
     param::Transaction guard;
+    const QScopedValueRollback<bool> loading(m_loading, true);
     const unsigned version = storedVersion(element);
     if (version == elementVersion()) {
         Param::fromElement(element);

@@ -235,7 +235,7 @@ public:
         public:
             using Child::Child;
 
-            // On a manual index axis, takes over the start at every reset.
+            // Takes over a start changed after it, and on a manual index axis the start at every reset.
             void notifyDependencyAffected(const Param* dependency) override;
         };
 
@@ -304,10 +304,13 @@ public:
         unsigned elementVersion() const override;
         // Versions 1 and 2 lack the reset position and the coverage: both are added on a copy.
         void fromElement(const QDomElement& element) override;
+        // While the axis reads its own element: a start read there is not one the reset position follows.
+        bool isLoading() const { return m_loading; }
 
     private:
         const int m_axis;
         EncodersConfig* const m_group;
+        bool m_loading = false;
 
     public:
         Id id;

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
 #include "config/Curve.h"
+#include "config/EncodersConfig.h"
 #include "config/CurveProxy.h"
 #include "config/FileTestKit.h"
 #include "config/LScan.h"
@@ -88,6 +89,11 @@ void buildEverything(File& file, const QString& weldClass)
     rated->manualPrf.setValue(zor::datatype::Frequency(1234));
     rated->delayOffset.setValue(zor::datatype::Lapse(12.5));
     file.layout().setValue(QByteArray("layout"));
+    // An encoded scan axis whose reset position was typed after its start.
+    EncodersConfig::Encoder& scanAxis = config.encoders().scanAxis;
+    config.encoders().setup.setValue(EncoderSetupValue(zor::enums::Encoder::Setup::SCAN_AXIS_ONLY));
+    scanAxis.start.setValue(zor::datatype::Position(20));
+    scanAxis.resetPositionTo.setValue(zor::datatype::Position(5));
     auto* sectorial = static_cast<SScan*>(config.scans()[0u]);
     sectorial->focalisation.setValue(FocalisationValue(zor::enums::Scan::Focalisation::CONSTANT_DEPTH));
     sectorial->focalDistance.setValue(zor::datatype::Length(45));
@@ -160,6 +166,7 @@ TEST_P(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
     Transaction guard;
     EXPECT_FALSE(second.file->isModified().get().value());
     EXPECT_EQ(second.file->config().part().weld()->typeName(), QLatin1String(weld));
+    EXPECT_DOUBLE_EQ(second.file->config().encoders().scanAxis.resetPositionTo.get().value(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Welds, ConfigRoundTripTest,

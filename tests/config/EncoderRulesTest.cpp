@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDomDocument>
+
 using namespace zor::config;
 using namespace zor::config::test;
 using zor::datatype::Position;
@@ -145,6 +147,81 @@ TEST_F(EncoderRulesTest, aResetOfAHardwareAxisKeepsTheTypedResetPosition)
     }));
     ASSERT_TRUE(request(State::PLAY));
     EXPECT_DOUBLE_EQ(resetTo(axis), 5);
+}
+
+TEST_F(EncoderRulesTest, theResetPositionFollowsAStartChangedAfterIt)
+{
+    EncodersConfig::Encoder& axis = encoders.scanAxis;
+    ASSERT_TRUE(committed([&] {
+        setSetup(encoders, Setup::SCAN_AXIS_ONLY);
+        axis.start.setValue(Position(20));
+    }));
+    EXPECT_DOUBLE_EQ(resetTo(axis), 20);
+    ASSERT_TRUE(committed([&] { axis.resetPositionTo.setValue(Position(5)); }));
+    ASSERT_TRUE(committed([&] { axis.distance.setValue(zor::datatype::Length(300)); }));
+    EXPECT_DOUBLE_EQ(resetTo(axis), 5) << "kept while the start stays";
+    ASSERT_TRUE(committed([&] { axis.start.setValue(Position(-7.5)); }));
+    EXPECT_DOUBLE_EQ(resetTo(axis), -7.5);
+}
+
+TEST_F(EncoderRulesTest, theLaterOfStartAndResetPositionInOneChangeDecides)
+{
+    const struct
+    {
+        bool startFirst;
+        double resetTo;
+    } cases[] = {{true, 5}, {false, 20}};
+    for (const auto& c : cases) {
+        EncodersConfig::Encoder& axis = encoders.scanAxis;
+        ASSERT_TRUE(committed([&] {
+            setSetup(encoders, Setup::SCAN_AXIS_ONLY);
+            axis.start.setValue(Position(0));
+            axis.resetPositionTo.setValue(Position(0));
+        }));
+        ASSERT_TRUE(committed([&] {
+            if (c.startFirst)
+                axis.start.setValue(Position(20));
+            axis.resetPositionTo.setValue(Position(5));
+            if (!c.startFirst)
+                axis.start.setValue(Position(20));
+        }));
+        EXPECT_DOUBLE_EQ(resetTo(axis), c.resetTo) << c.startFirst;
+    }
+}
+
+TEST_F(EncoderRulesTest, aLoadedAxisKeepsItsStoredResetPositionWhateverItsStart)
+{
+    EncodersConfig::Encoder& axis = encoders.scanAxis;
+    // A time-based set-up stores no axis.
+    ASSERT_TRUE(committed([&] {
+        setSetup(encoders, Setup::SCAN_AXIS_ONLY);
+        axis.start.setValue(Position(20));
+        axis.resetPositionTo.setValue(Position(5));
+    }));
+    const QByteArray saved = savedXml(config);
+    const auto elsewhere = [&] {
+        axis.start.setValue(Position(0));
+        axis.resetPositionTo.setValue(Position(9));
+    };
+    ASSERT_TRUE(committed(elsewhere));
+    ASSERT_TRUE(applyXml(saved, config));
+    {
+        Transaction guard;
+        EXPECT_DOUBLE_EQ(axis.start.get().value(), 20);
+        EXPECT_DOUBLE_EQ(axis.resetPositionTo.get().value(), 5);
+    }
+    // A document that stores the start alone changes the start only.
+    ASSERT_TRUE(committed(elsewhere));
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(saved));
+    const QDomNodeList axes = doc.elementsByTagName(QStringLiteral("scanAxis"));
+    ASSERT_EQ(axes.size(), 1);
+    QDomElement stored = axes.at(0).toElement();
+    stored.removeChild(stored.firstChildElement(QStringLiteral("resetPositionTo")));
+    ASSERT_TRUE(applyXml(doc.toByteArray(), config));
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(axis.start.get().value(), 20);
+    EXPECT_DOUBLE_EQ(axis.resetPositionTo.get().value(), 9);
 }
 
 TEST_F(EncoderRulesTest, aManualIndexAxisRestartsFromItsStartAtEveryReset)
