@@ -19,6 +19,7 @@ public:
 
     public:
         TandemModeToggle(LScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         // Hidden; only a pitch-catch linear scan may use it.
         bool isShown() const override { return false; }
         bool isEnabled(const Param* child = nullptr) const override;
@@ -32,6 +33,7 @@ public:
 
     public:
         TandemAutoFindAngle(LScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         bool isShown() const override { return false; }
         bool isEnabled(const Param* child = nullptr) const override;
         // Any change of the tandem mode or of either probe clears it.
@@ -45,10 +47,12 @@ public:
 
     public:
         FocalDistanceTx(LScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
         TType defaultValue() const override { return TType(30); }
         TType min() const override { return TType(2); }
         TType max() const override { return TType(1000); }
+        TType step() const override { return TType(0.5); }
         // Computed: a different value asks the session to follow, then is refused like any write of an output.
         bool setValue(const TType& value) override;
         using LeafOutput::setValue;
@@ -63,6 +67,8 @@ public:
 
     public:
         Angle(LScan* scan, const QString& name);
+        // The help tells why the angle is disabled.
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(35); }
         TType min() const override { return TType(-89); }
         TType max() const override { return TType(89); }
@@ -71,7 +77,6 @@ public:
         using LeafInput::setValue;
         // A single element cannot steer a beam.
         bool isEnabled(const Param* child = nullptr) const override;
-        QString helpString() const override;
         // Back to 0 when the elements drop to one.
         void notifyDependencyAffected(const Param* dependency) override;
     };
@@ -82,6 +87,7 @@ public:
 
     public:
         DoubleResolution(LScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         bool setValue(const TType& value) override;
         using BoolIn::setValue;
         // Needs two elements or more.

@@ -21,7 +21,11 @@ public:
 
     public:
         FocusOffset(SScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override { return TType(0); }
+        TType min() const override { return TType(0); }
         TType max() const override { return TType(1000); }
+        TType step() const override { return TType(0.5); }
         bool setValue(const TType& value) override;
         using LengthIn::setValue;
         bool isShown() const override;
@@ -33,9 +37,11 @@ public:
 
     public:
         AngularResolution(SScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(0.5); }
         TType min() const override { return TType(0.05); }
         TType max() const override { return TType(5); }
+        TType step() const override { return TType(0.1); }
         bool setValue(const TType& value) override;
         using AngleIn::setValue;
         bool isShown() const override;
@@ -49,10 +55,12 @@ public:
 
     public:
         DepthResolution(SScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(2); }
         TType min() const override { return TType(0.1); }
         // No coarser than 5 mm nor than the part is thick.
         TType max() const override;
+        TType step() const override { return TType(0.1); }
         bool setValue(const TType& value) override;
         using LengthIn::setValue;
         bool isShown() const override;
@@ -64,6 +72,7 @@ public:
 
     public:
         StartAngleUser(SScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(35); }
         TType min() const override { return TType(-89); }
         TType max() const override { return TType(89); }
@@ -78,9 +87,11 @@ public:
 
     public:
         StopAngleUser(SScan* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(35); }
-        // Never below the start angle.
+        // Never below the start angle; editors still offer the whole fan.
         TType min() const override;
+        TType uiMin() const override { return TType(-89); }
         TType max() const override { return TType(89); }
         TType step() const override;
         bool setValue(const TType& value) override;
@@ -121,7 +132,7 @@ public:
 
     class EffectiveStartAngle : public EffectiveAngle
     {
-        ZOR_PARAM_TYPE_NAMES(SScan::EffectiveStartAngle, EffectiveAngle)
+        ZOR_PARAM_TYPE_NAMES(SScan::EffectiveStartAngle, AngleOut)
 
     public:
         using EffectiveAngle::EffectiveAngle;
@@ -129,7 +140,7 @@ public:
 
     class EffectiveStopAngle : public EffectiveAngle
     {
-        ZOR_PARAM_TYPE_NAMES(SScan::EffectiveStopAngle, EffectiveAngle)
+        ZOR_PARAM_TYPE_NAMES(SScan::EffectiveStopAngle, AngleOut)
 
     public:
         using EffectiveAngle::EffectiveAngle;

@@ -13,6 +13,21 @@ namespace zor::config {
 namespace {
 
 using Mode = enums::Scan::Focalisation;
+using P = param::Param;
+
+constexpr ParamTexts focalisationTexts{"Parameter::Focalisation",
+                                       "Focal Mode",
+                                       nullptr,
+                                       "The measurement used to define the focalisation pattern.",
+                                       "help/en/scan_focalisation.html",
+                                       P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED};
+constexpr ParamTexts focalDistanceTexts{
+    "Parameter::FocalDistance",
+    "Focal Dist",
+    "Focal Distance",
+    "Focal distance, please refer to help for advice on setting focal distance for different inspections.",
+    "help/en/scan_focal_distance.html",
+    P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED};
 
 // What decides the allowed modes: the transmit wedge (as the mode's own rule names it) and, since curvature is
 // judged on the receive side, the receive wedge and its placement.
@@ -124,6 +139,9 @@ bool ScanPA::isEnabled(const Param* child) const
         return false;
     return Scan::isEnabled(child);
 }
+
+ZOR_PARAM_TEXTS_DEFINE(ScanPA::Focalisation, LeafInput, focalisationTexts)
+ZOR_PARAM_TEXTS_DEFINE(ScanPA::FocalDistance, LeafInput, focalDistanceTexts)
 
 bool ScanPA::FocalDistance::setValue(const TType& value)
 {

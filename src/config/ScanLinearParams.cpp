@@ -8,6 +8,36 @@ namespace zor::config {
 
 namespace {
 
+using P = param::Param;
+
+constexpr int linearFlags = P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED;
+
+constexpr ParamTexts tandemTexts{"Parameter::TandemModeToggle", "Tandem", "Tandem mode",
+                                 "Use to make tandem scan",     nullptr,  linearFlags};
+constexpr ParamTexts autoFindTexts{"Parameter::TandemAutoFindAngle",
+                                   "Auto Find Angle",
+                                   "Auto Find Angle mode",
+                                   "Use to find the optimized angle in tandem mode",
+                                   nullptr,
+                                   linearFlags};
+constexpr ParamTexts focalDistanceTxTexts{
+    "Parameter::FocalDistanceTx",
+    "Focal Dist TX",
+    "Focal Distance",
+    "Focal distance, please refer to help for advice on setting focal distance for different inspections.",
+    "help/en/scan_focal_distance.html",
+    -1};
+// The help is the angle's own, in its owner's context.
+constexpr ParamTexts angleTexts{"Parameter::Angle", "Angle", nullptr, nullptr, "help/en/scan_angle_lscan.html",
+                                linearFlags};
+constexpr ParamTexts doubleResolutionTexts{
+    "Parameter::DoubleResolution",
+    "Double Res",
+    "Double Resolution",
+    "Option to double the effective resolution of the array by applying alternate odd and even aperture sizes.",
+    "help/en/scan_double_res.html",
+    linearFlags};
+
 const LScan* linearOf(const param::Param* child)
 {
     return static_cast<const LScan*>(child->parentParam());
@@ -28,6 +58,22 @@ void clear(param::LeafT<BaseType<bool>>& leaf)
 }
 
 } // namespace
+
+ZOR_PARAM_TEXTS_DEFINE(LScan::TandemModeToggle, BoolIn, tandemTexts)
+ZOR_PARAM_TEXTS_DEFINE(LScan::TandemAutoFindAngle, BoolIn, autoFindTexts)
+ZOR_PARAM_TEXTS_DEFINE(LScan::FocalDistanceTx, LeafOutput, focalDistanceTxTexts)
+ZOR_PARAM_NAMES_DEFINE(LScan::Angle, LeafInput, angleTexts)
+ZOR_PARAM_TEXTS_DEFINE(LScan::DoubleResolution, BoolIn, doubleResolutionTexts)
+
+QString LScan::Angle::helpFile() const
+{
+    return QCoreApplication::translate(angleTexts.context, angleTexts.page);
+}
+
+LScan::Angle::WidgetProps LScan::Angle::widgetProperties() const
+{
+    return WidgetProps(angleTexts.flags);
+}
 
 bool LScan::TandemModeToggle::isEnabled(const Param* child) const
 {

@@ -38,6 +38,7 @@ public:
     public:
         Focalisation(ScanPA* scan, const QString& name);
         ~Focalisation() override;
+        ZOR_PARAM_TEXTS_DECLARE
 
         TType defaultValue() const override;
         bool isInRange(const TType& value) const override;
@@ -67,6 +68,7 @@ public:
     public:
         FocalDistance(ScanPA* scan, const QString& name);
         ~FocalDistance() override;
+        ZOR_PARAM_TEXTS_DECLARE
 
         TType defaultValue() const override { return TType(30); }
         TType min() const override { return TType(2); }

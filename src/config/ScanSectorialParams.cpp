@@ -15,6 +15,30 @@ namespace zor::config {
 namespace {
 
 using Mode = enums::Scan::Focalisation;
+using P = param::Param;
+
+constexpr int fanFlags = P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED;
+constexpr const char* fanPage = "help/en/scan_start_stop_angle.html";
+
+constexpr ParamTexts focusOffsetTexts{
+    "Parameter::FocusOffset",         "Focal Offset", nullptr, "Offset for the focus from observed zone.",
+    "help/en/scan_focal_offset.html", fanFlags};
+constexpr ParamTexts angularResolutionTexts{"Parameter::AngularResolution",
+                                            "Resolution",
+                                            nullptr,
+                                            "Angular resolution. Defines the step between each angle.",
+                                            "help/en/scan_resolution.html",
+                                            P::WP_PLAYMODE_ENABLED};
+constexpr ParamTexts depthResolutionTexts{"Parameter::DepthResolution",
+                                          "Resolution",
+                                          nullptr,
+                                          "Depth resolution. Defines the step between each focus points.",
+                                          "help/en/scan_depth_resolution.html",
+                                          P::WP_PLAYMODE_ENABLED};
+constexpr ParamTexts startAngleTexts{"Parameter::StartAngleUser", "Start Angle", nullptr,
+                                     "Angle of the first beam.",  fanPage,       fanFlags};
+constexpr ParamTexts stopAngleTexts{"Parameter::StopAngleUser", "Stop Angle", nullptr,
+                                    "Angle of the last beam.",  fanPage,      fanFlags};
 
 const SScan* sectorialOf(const param::Param* child)
 {
@@ -35,6 +59,12 @@ datatype::Angle angleStep(const SScan* scan)
 }
 
 } // namespace
+
+ZOR_PARAM_TEXTS_DEFINE(SScan::FocusOffset, LengthIn, focusOffsetTexts)
+ZOR_PARAM_TEXTS_DEFINE(SScan::AngularResolution, AngleIn, angularResolutionTexts)
+ZOR_PARAM_TEXTS_DEFINE(SScan::DepthResolution, LengthIn, depthResolutionTexts)
+ZOR_PARAM_TEXTS_DEFINE(SScan::StartAngleUser, AngleIn, startAngleTexts)
+ZOR_PARAM_TEXTS_DEFINE(SScan::StopAngleUser, AngleIn, stopAngleTexts)
 
 bool SScan::FocusOffset::setValue(const TType& value)
 {

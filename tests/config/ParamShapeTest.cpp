@@ -1,5 +1,6 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "config/ContextTagger.h"
 
 #include "config/EncodersConfig.h"
 #include "config/ParamDefault.h"
@@ -36,17 +37,6 @@ using zor::param::Param;
 using zor::param::Transaction;
 
 namespace {
-
-// Every stored text comes back as "context|source", so that a test sees the context it was translated in.
-class ContextTagger : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override
-    {
-        return QString::fromUtf8(context) + QLatin1Char('|') + QString::fromUtf8(source);
-    }
-};
 
 void collect(const Param* param, QList<const Param*>& into)
 {

@@ -90,6 +90,23 @@ TEST_F(ScanSectorialTest, adjustedStopTakesWholeStepsWithoutTolerance)
     Transaction::cancel();
 }
 
+TEST_F(ScanSectorialTest, adjustedStopIsTheFirstWholeStepAtOrAboveTheStop)
+{
+    const struct
+    {
+        double stop;
+        double resolution;
+        double adjusted;
+    } cases[] = {{70, 0.5, 70}, {70, 0.3, 70.1}, {35, 0.5, 35}, {35, 0.3, 35}};
+    for (const auto& c : cases) {
+        Transaction guard;
+        scan->stopAngleUser.setValue(Angle(c.stop));
+        scan->angularResolution.setValue(Angle(c.resolution));
+        EXPECT_NEAR(scan->stopAngleAdj.get().value(), c.adjusted, 1e-9) << c.stop << " at " << c.resolution;
+        Transaction::cancel();
+    }
+}
+
 TEST_F(ScanSectorialTest, oddAnglesOrResolutionsFailTheAdjustedStopAndKeepItsValue)
 {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -221,6 +238,17 @@ TEST_F(ScanSectorialTest, constantResolutionOnAPipeCircumferenceShowsTheGridSett
     Transaction guard;
     EXPECT_DOUBLE_EQ(scan->angularResolution.get().value(), 0.5);
     EXPECT_TRUE(scan->angularResolution.isShown());
+}
+
+TEST_F(ScanSectorialTest, naturalFocusOnAPipeCircumferenceTakesTheUsualResolution)
+{
+    makeCurved();
+    setMode(Mode::CONSTANT_RESOLUTION);
+    // The mode is refused at validation; the resolution follows it before that.
+    Transaction guard;
+    scan->focalisation.setValue(FocalisationValue(Mode::NATURAL));
+    EXPECT_DOUBLE_EQ(scan->angularResolution.get().value(), 0.5);
+    Transaction::cancel();
 }
 
 TEST_F(ScanSectorialTest, focalModeChangeOnAPlateKeepsTheChosenResolution)

@@ -1,0 +1,331 @@
+#include "config/ConfigEnvironment.h"
+#include "config/ContextTagger.h"
+#include "config/ProbeTestKit.h"
+#include "config/ScanTestKit.h"
+
+#include "config/LScan.h"
+#include "config/SScan.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace zor::config;
+using namespace zor::config::test;
+using zor::param::Leaf;
+using zor::param::Param;
+using zor::param::Transaction;
+
+namespace {
+
+QString closed(const QString& text)
+{
+    return text.endsWith(QLatin1Char('>')) ? text + QStringLiteral(" >") : text + QLatin1Char('>');
+}
+
+QString leafPath(const char* role, const QString& value)
+{
+    return QStringLiteral("[QObject][Param][param::Leaf][param::LeafT<") + closed(value) + QStringLiteral("][param::") +
+           QLatin1String(role) + QLatin1Char('<') + closed(value) + QLatin1Char(']');
+}
+
+QString adjustablePath(const QString& value)
+{
+    return leafPath("LeafOutput", value) + QStringLiteral("[param::LeafInputAdj<") + closed(value) + QLatin1Char(']');
+}
+
+QString enumValue(const char* name, int count)
+{
+    const QString e = QStringLiteral("enums::") + QLatin1String(name);
+    return QStringLiteral("Enum<%1::E, (%1::E)%2, &%1::strings>").arg(e).arg(count);
+}
+
+const double largest = std::numeric_limits<double>::max();
+
+struct Row
+{
+    const Param* param;
+    const char* name;
+    QString basePath;
+    // Null where the class keeps the core's answer; a text without context is not translated.
+    const char* shortName;
+    const char* longName;
+    const char* help;
+    const char* page;
+    // -1 where the class keeps the instance's flags, or the value type's decimals.
+    int flags;
+    int decimals;
+    // Minimum, maximum, default, step; an empty list where the leaf has none to check.
+    QList<double> traits;
+};
+
+std::string text(const QString& value)
+{
+    return value.toStdString();
+}
+
+// The context of a text as "context|text", or the text alone when it is not translated.
+QString inContext(const char* context, const char* text)
+{
+    const QString source = QString::fromUtf8(text);
+    if (!context)
+        return source;
+    return QString::fromUtf8(context) + QLatin1Char('|') + source;
+}
+
+void checkRow(const Row& row)
+{
+    SCOPED_TRACE(row.name);
+    const QString name = QLatin1String(row.name);
+    EXPECT_EQ(text(row.param->typeName()), text(name));
+    EXPECT_EQ(text(row.param->typePath()), text(row.basePath + QLatin1Char('[') + name + QLatin1Char(']')));
+    const QString context = QStringLiteral("Parameter::") + name.section(QStringLiteral("::"), -1);
+    const QByteArray own = context.toUtf8();
+    const auto expected = [&](const char* text) {
+        // "ctx|text" gives its own context, "-|text" no translation.
+        const QString t = QString::fromUtf8(text);
+        if (t.startsWith(QLatin1String("-|")))
+            return t.mid(2);
+        if (t.contains(QLatin1Char('|')))
+            return t;
+        return inContext(own.constData(), text);
+    };
+    if (row.shortName)
+        EXPECT_EQ(text(row.param->uiNameShort()), text(expected(row.shortName)));
+    if (row.longName)
+        EXPECT_EQ(text(row.param->uiNameLong()), text(expected(row.longName)));
+    if (row.help)
+        EXPECT_EQ(text(row.param->helpString()), text(expected(row.help)));
+    if (row.page)
+        EXPECT_EQ(text(row.param->helpFile()), text(expected(row.page)));
+    if (row.flags >= 0)
+        EXPECT_EQ(int(row.param->widgetProperties()), row.flags);
+    const auto* leaf = dynamic_cast<const Leaf*>(row.param);
+    if (row.decimals >= 0) {
+        ASSERT_NE(leaf, nullptr);
+        EXPECT_EQ(leaf->decimals(), row.decimals);
+    }
+    if (row.traits.isEmpty())
+        return;
+    ASSERT_NE(leaf, nullptr);
+    const auto traits = leaf->traits(false).value<Leaf::Traits>();
+    EXPECT_DOUBLE_EQ(traits.at(Leaf::Traits::Minimum).toDouble(), row.traits.at(0));
+    EXPECT_DOUBLE_EQ(traits.at(Leaf::Traits::Maximum).toDouble(), row.traits.at(1));
+    EXPECT_DOUBLE_EQ(traits.at(Leaf::Traits::Default).toDouble(), row.traits.at(2));
+    EXPECT_DOUBLE_EQ(traits.at(Leaf::Traits::Step).toDouble(), row.traits.at(3));
+}
+
+class ScanKindConstantsTest : public ::testing::Test
+{
+protected:
+    ScanKindConstantsTest()
+        : open(QStringLiteral("constantsFile"), QStringLiteral("arvixplus"))
+        , config(open.file->config())
+    {
+        setUp(config, {QStringLiteral("config::Probe1d")},
+              {QStringLiteral("config::SScan"), QStringLiteral("config::LScan")});
+        sectorial = static_cast<SScan*>(scanAt(config, 0));
+        linear = static_cast<LScan*>(scanAt(config, 1));
+    }
+
+    const OpenFile open;
+    Config& config;
+    SScan* sectorial = nullptr;
+    LScan* linear = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScanKindConstantsTest, everyClassAnswersItsIdentityTextsFlagsAndLimits)
+{
+    ContextTagger tagger;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&tagger));
+    const int menu = Param::WP_SHORTMENU_VISIBLE;
+    const int play = Param::WP_PLAYMODE_ENABLED;
+    const QString length = QStringLiteral("datatype::Length");
+    const QString angle = QStringLiteral("datatype::Angle");
+    const QString boolean = QStringLiteral("BaseType<bool>");
+    const char* focalHelp =
+        "Focal distance, please refer to help for advice on setting focal distance for different inspections.";
+    const char* focalPage = "help/en/scan_focal_distance.html";
+    const char* fanPage = "help/en/scan_start_stop_angle.html";
+    const ScanPA& pa = *sectorial;
+    const Row rows[] = {
+        // The phased-array focalisation.
+        {&pa.focalisation,
+         "config::ScanPA::Focalisation",
+         leafPath("LeafInput", enumValue("Scan::Focalisation", 6)),
+         "Focal Mode",
+         "Focal Mode",
+         "The measurement used to define the focalisation pattern.",
+         "help/en/scan_focalisation.html",
+         menu | play,
+         -1,
+         {}},
+        {&pa.focalDistance,
+         "config::ScanPA::FocalDistance",
+         leafPath("LeafInput", length),
+         "Focal Dist",
+         "Focal Distance",
+         focalHelp,
+         focalPage,
+         menu | play,
+         2,
+         {2, 1000, 30, 0.5}},
+        // The sectorial fan (the start and stop steps are the angular resolution on a plate).
+        {&sectorial->focusOffset,
+         "config::SScan::FocusOffset",
+         leafPath("LeafInput", length),
+         "Focal Offset",
+         "Focal Offset",
+         "Offset for the focus from observed zone.",
+         "help/en/scan_focal_offset.html",
+         menu | play,
+         2,
+         {0, 1000, 0, 0.5}},
+        {&sectorial->angularResolution,
+         "config::SScan::AngularResolution",
+         leafPath("LeafInput", angle),
+         "Resolution",
+         "Resolution",
+         "Angular resolution. Defines the step between each angle.",
+         "help/en/scan_resolution.html",
+         play,
+         2,
+         {0.05, 5, 0.5, 0.1}},
+        {&sectorial->depthResolution,
+         "config::SScan::DepthResolution",
+         leafPath("LeafInput", length),
+         "Resolution",
+         "Resolution",
+         "Depth resolution. Defines the step between each focus points.",
+         "help/en/scan_depth_resolution.html",
+         play,
+         2,
+         {0.1, 5, 2, 0.1}},
+        {&sectorial->startAngle,
+         "config::SScan::StartAngleUser",
+         leafPath("LeafInput", angle),
+         "Start Angle",
+         "Start Angle",
+         "Angle of the first beam.",
+         fanPage,
+         menu | play,
+         2,
+         {-89, 89, 35, 0.5}},
+        {&sectorial->stopAngleUser,
+         "config::SScan::StopAngleUser",
+         leafPath("LeafInput", angle),
+         "Stop Angle",
+         "Stop Angle",
+         "Angle of the last beam.",
+         fanPage,
+         menu | play,
+         2,
+         {35, 89, 35, 0.5}},
+        // The linear scan.
+        {&linear->tandemModeToggle,
+         "config::LScan::TandemModeToggle",
+         leafPath("LeafInput", boolean),
+         "Tandem",
+         "Tandem mode",
+         "Use to make tandem scan",
+         nullptr,
+         menu | play,
+         -1,
+         {}},
+        {&linear->tandemAutoFindAngle,
+         "config::LScan::TandemAutoFindAngle",
+         leafPath("LeafInput", boolean),
+         "Auto Find Angle",
+         "Auto Find Angle mode",
+         "Use to find the optimized angle in tandem mode",
+         nullptr,
+         menu | play,
+         -1,
+         {}},
+        {&linear->focalDistanceTx,
+         "config::LScan::FocalDistanceTx",
+         leafPath("LeafOutput", length),
+         "Focal Dist TX",
+         "Focal Distance",
+         focalHelp,
+         focalPage,
+         -1,
+         2,
+         {2, 1000, 30, 0.5}},
+        {&linear->angle,
+         "config::LScan::Angle",
+         leafPath("LeafInput", angle),
+         "Angle",
+         "Angle",
+         "LScan::Angle|L-Scan angle",
+         "help/en/scan_angle_lscan.html",
+         menu | play,
+         2,
+         {-89, 89, 35, 0.5}},
+        {&linear->doubleResolution,
+         "config::LScan::DoubleResolution",
+         leafPath("LeafInput", boolean),
+         "Double Res",
+         "Double Resolution",
+         "Option to double the effective resolution of the array by applying alternate odd and even aperture sizes.",
+         "help/en/scan_double_res.html",
+         menu | play,
+         -1,
+         {}},
+    };
+    Transaction guard;
+    for (const Row& row : rows)
+        checkRow(row);
+    // The computed angles keep the core's texts and flags and the limits of an angle.
+    const std::pair<const Param*, const char*> angles[] = {
+        {&sectorial->stopAngleAdj, "config::SScan::StopAngleAdj"},
+        {&sectorial->effectiveStartAngle, "config::SScan::EffectiveStartAngle"},
+        {&sectorial->effectiveStopAngle, "config::SScan::EffectiveStopAngle"}};
+    for (const auto& [param, name] : angles)
+        checkRow(
+            {param, name, leafPath("LeafOutput", angle), nullptr, nullptr, nullptr, nullptr, -1, 2, {-360, 360, 0, 1}});
+    QCoreApplication::removeTranslator(&tagger);
+    EXPECT_DOUBLE_EQ(sectorial->stopAngleUser.uiMin().value(), -89);
+}
+
+TEST_F(ScanKindConstantsTest, scanKindsAndTheCurveBaseAnswerTheirTypePaths)
+{
+    const QString scanPath =
+        QStringLiteral("[QObject][Param][param::PolymorphicParamGroup<Enum<enums::Scan::Type::E, "
+                       "(enums::Scan::Type::E)4, &enums::Scan::Type::strings> >][config::Scan][config::ScanPA]");
+    EXPECT_EQ(ScanPA::staticTypeName(), QStringLiteral("config::ScanPA"));
+    EXPECT_EQ(ScanPA::staticTypePath(), scanPath);
+    Transaction guard;
+    EXPECT_EQ(sectorial->typePath(), scanPath + QStringLiteral("[config::SScan]"));
+    EXPECT_EQ(linear->typePath(), scanPath + QStringLiteral("[config::LScan]"));
+    EXPECT_EQ(sectorial->classType(), 0);
+    EXPECT_EQ(linear->classType(), 1);
+    const QString points = QStringLiteral("QList<config::AngularCalibrationCurve::Point> >");
+    EXPECT_EQ(ScanPA::ACCurveParam::staticTypeName(), QStringLiteral("config::ScanPA::ACCurveParam"));
+    EXPECT_EQ(ScanPA::ACCurveParam::staticTypePath(), QStringLiteral("[QObject][Param][param::ParamT<") + points +
+                                                          QStringLiteral("][param::Input<") + points +
+                                                          QStringLiteral("][config::ScanPA::ACCurveParam]"));
+    EXPECT_TRUE(sectorial->wedgeDelayCurve.typePath().endsWith(
+        QStringLiteral("[config::ScanPA::ACCurveParam][config::ScanPA::WedgeDelayCurve]")));
+}
+
+TEST_F(ScanKindConstantsTest, newScansStartFromValuesOtherThanTheirResetDefaults)
+{
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(sectorial->stopAngleUser.get().value(), 70);
+    EXPECT_DOUBLE_EQ(sectorial->stopAngleUser.defaultValue().value(), 35);
+    EXPECT_DOUBLE_EQ(linear->angle.get().value(), 0);
+    EXPECT_DOUBLE_EQ(linear->angle.defaultValue().value(), 35);
+    EXPECT_EQ(int(sectorial->focalisation.get().value()), int(zor::enums::Scan::Focalisation::CONSTANT_PATH));
+    EXPECT_EQ(int(linear->focalisation.get().value()), int(zor::enums::Scan::Focalisation::CONSTANT_DEPTH));
+    EXPECT_DOUBLE_EQ(sectorial->focalDistance.get().value(), 30);
+    EXPECT_FALSE(linear->isConstantResolutionFocalisation());
+    EXPECT_FALSE(linear->isConstantPathFocalisation());
+    EXPECT_TRUE(linear->isConstantDepthFocalisation());
+    EXPECT_FALSE(linear->isConstantOffsetFocalisation());
+    EXPECT_FALSE(linear->isNaturalFocalisation());
+}
