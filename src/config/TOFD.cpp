@@ -21,6 +21,93 @@ namespace {
 
 const char* const context = "Parameter::ScanMonoTOFD";
 
+using P = param::Param;
+
+constexpr int windowFlags = P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED;
+// The straightening and removal settings are analysis tools.
+constexpr int switchFlags = P::WP_UNLOCKED | P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED |
+                            P::WP_PAUSEMODE_ENABLED | P::WP_ANALYSISMODE_ENABLED;
+constexpr int analysisFlags =
+    P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED | P::WP_ANALYSISMODE_ENABLED;
+
+constexpr ParamTexts startTimeTexts{"Parameter::StartTime", "Start Time", nullptr, "Start Time", nullptr, windowFlags};
+constexpr ParamTexts stopTimeTexts{"Parameter::StopTime", "Stop Time", nullptr, "Stop Time", nullptr, windowFlags};
+constexpr ParamTexts rangeTimeTexts{"Parameter::RangeTime", "Range Time", nullptr, "Range Time", nullptr, windowFlags};
+constexpr ParamTexts lateralWavePositionTexts{
+    "Parameter::LateralWavePosition", "Ruler LW Pos.",
+    "Ruler Lateral Wave Position",    "Measured position of the lateral wave.",
+    "help/en/scan_ruler_lw_pos.html", P::WP_UNLOCKED | analysisFlags};
+constexpr ParamTexts probeCenterSpacingTexts{
+    "Parameter::ProbeCenterSpacing", "PCS",
+    "Probe Center Spacing",          "Distance between interface center of each probe used in this scan.",
+    "help/en/scan_pcs.html",         P::WP_SHORTMENU_VISIBLE};
+// These two contexts are spelt so in the translations.
+constexpr ParamTexts beamIntersectionDepthTexts{"Paremeter::BeamIntersectionDepth", "Beam Inter", "Beam Intersection",
+                                                "Beam intersection depth.",         nullptr,      -1};
+constexpr ParamTexts beamIntersectionDepthPctTexts{
+    "Paremeter::BeamIntersectionDepthPct", "Beam Inter Pct",
+    "Beam Intersection Percentage",        "Beam intersection depth percentage.",
+    "help/en/scan_beam_inter_pct.html",    -1};
+constexpr ParamTexts probeCenter3dTexts{"Parameter::ProbeCenter3d", "Probe Center (3D)", nullptr, nullptr, nullptr, -1};
+constexpr ParamTexts theoreticalTimeLateralWaveTexts{
+    "Parameter::TheoreticalTimeLateralWave",
+    "Theo. Time LW",
+    "Theoretical Time Lateral Wave",
+    "Time distance that represents the position of the lateral wave (theoretical).",
+    "help/en/scan_theo_time_lw.html",
+    windowFlags};
+constexpr ParamTexts theoreticalTimeBackwallTexts{
+    "Parameter::TheoreticalTimeBackwall", "Theo. Time BW",
+    "Theoretical Time Backwall",          "Time distance that represents the position of the backwall (theoretical).",
+    "help/en/scan_theo_time_bw.html",     windowFlags};
+constexpr ParamTexts activateStraighteningTexts{
+    "Parameter::ActivateStraightening",
+    "Activate Straightening",
+    nullptr,
+    "Activate the straightening feature. The straightened data is shown in the TOFD view.",
+    "help/en/scan_activate_straightening.html",
+    switchFlags};
+constexpr ParamTexts lateralWaveIFTToleranceTexts{
+    "Parameter::LateralWaveIFTTolerance",  "LW Trig. Tolerance",
+    "Lateral Wave Trigger Tolerance",      "The tolerance of the trigger used for signal straightening.",
+    "help/en/scan_lw_trig_tolerance.html", analysisFlags};
+constexpr ParamTexts lateralWaveIFTPeakPolarityTexts{"Parameter::LateralWaveIFTPeakPolarity",
+                                                     "LW Peak Polarity",
+                                                     "Lateral Wave Peak Polarity",
+                                                     "The peak polarity used for signal straightening.",
+                                                     "help/en/scan_lw_peak_polarity.html",
+                                                     analysisFlags};
+constexpr ParamTexts showStraighteningIndicatorsTexts{"Parameter::ShowStraighteningIndicators",
+                                                      "Straight. Indicators",
+                                                      "Straightening Indicators",
+                                                      "Show the straightening indicators in the TOFD and A-Scan view.",
+                                                      "help/en/scan_straightening_indicator.html",
+                                                      switchFlags};
+constexpr ParamTexts lwRemovalActiveTexts{"Parameter::LwRemovalActive",
+                                          "Activate LW Removal",
+                                          "Activate Lateral Wave Removal",
+                                          "Activate the LW removal feature. The result is shown in the TOFD view.",
+                                          "help/en/scan_activate_lw_removal.html",
+                                          switchFlags};
+constexpr ParamTexts lwRemovalIndicatorsTexts{"Parameter::LWRemovalIndicators",
+                                              "LW Removal Indicator",
+                                              nullptr,
+                                              "Show the lateral wave removal indicators in the TOFD and A-SCAN view.",
+                                              "help/en/scan_lw_removal_indicator.html",
+                                              switchFlags};
+constexpr ParamTexts lwRemovalThresholdTexts{
+    "Parameter::LWRemovalThreshold",       "LW Removal Factor",
+    "Lateral Wave Removal Factor",         "The factor used to remove the lateral wave.",
+    "help/en/scan_lw_removal_factor.html", analysisFlags};
+constexpr ParamTexts lwRemovalZoneStartTexts{
+    "Parameter::LwRemovalZoneStart",   "LW Zone Start",
+    "Lateral Wave Zone Start",         "The start position of the zone where LW removal is applied.",
+    "help/en/scan_lw_zone_start.html", analysisFlags};
+constexpr ParamTexts lwRemovalZoneRangeTexts{
+    "Parameter::LwRemovalZoneRange",   "LW Zone Range",
+    "Lateral Wave Zone Range",         "The range of the zone where LW removal is applied.",
+    "help/en/scan_lw_zone_range.html", analysisFlags};
+
 void setReason(QString& reason, const char* text)
 {
     if (!reason.isNull())
@@ -95,6 +182,26 @@ const QList<QStringList>& centrePaths()
 }
 
 } // namespace
+
+ZOR_PARAM_TEXTS_DEFINE(TOFD::StartTime, LeafOutput, startTimeTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::StopTime, LeafOutput, stopTimeTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::RangeTime, LeafOutput, rangeTimeTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LateralWavePosition, LeafInputAdj, lateralWavePositionTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::ProbeCenterSpacing, LeafOutput, probeCenterSpacingTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::BeamIntersectionDepth, LeafOutput, beamIntersectionDepthTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::BeamIntersectionDepthPct, LeafOutput, beamIntersectionDepthPctTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::ProbeCenter3d, LeafOutput, probeCenter3dTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::TheoreticalTimeLateralWave, LeafOutput, theoreticalTimeLateralWaveTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::TheoreticalTimeBackwall, LeafOutput, theoreticalTimeBackwallTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::ActivateStraightening, LeafInput, activateStraighteningTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LateralWaveIFTTolerance, LeafInputAdj, lateralWaveIFTToleranceTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LateralWaveIFTPeakPolarity, LeafInput, lateralWaveIFTPeakPolarityTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::ShowStraighteningIndicators, LeafInput, showStraighteningIndicatorsTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LwRemovalActive, LeafInput, lwRemovalActiveTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LWRemovalIndicators, LeafInput, lwRemovalIndicatorsTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LWRemovalThreshold, LeafInput, lwRemovalThresholdTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LwRemovalZoneStart, LeafInput, lwRemovalZoneStartTexts)
+ZOR_PARAM_TEXTS_DEFINE(TOFD::LwRemovalZoneRange, LeafInput, lwRemovalZoneRangeTexts)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Window times

@@ -34,6 +34,8 @@ public:
     public:
         StartTime(TOFD* scan, const QString& name);
         ~StartTime() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         bool recalculate() const override;
     };
 
@@ -44,6 +46,8 @@ public:
     public:
         StopTime(TOFD* scan, const QString& name);
         ~StopTime() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         bool recalculate() const override;
     };
 
@@ -54,6 +58,8 @@ public:
     public:
         RangeTime(TOFD* scan, const QString& name);
         ~RangeTime() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         bool recalculate() const override;
     };
 
@@ -65,6 +71,8 @@ public:
     public:
         LateralWavePosition(TOFD* scan, const QString& name);
         ~LateralWavePosition() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType step() const override { return TType(0.05); }
         TType adjust(const TType& raw) const override;
         int decimals() const override { return 3; }
     };
@@ -78,6 +86,7 @@ public:
     public:
         ProbeCenterSpacing(TOFD* scan, const QString& name);
         ~ProbeCenterSpacing() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
     };
 
@@ -89,6 +98,8 @@ public:
     public:
         BeamIntersectionDepth(TOFD* scan, const QString& name);
         ~BeamIntersectionDepth() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         bool recalculate() const override;
     };
 
@@ -99,6 +110,8 @@ public:
     public:
         BeamIntersectionDepthPct(TOFD* scan, const QString& name);
         ~BeamIntersectionDepthPct() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         bool recalculate() const override;
     };
 
@@ -110,6 +123,7 @@ public:
     public:
         ProbeCenter3d(TOFD* scan, const QString& name);
         ~ProbeCenter3d() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
     };
 
@@ -120,6 +134,8 @@ public:
     public:
         TheoreticalTimeLateralWave(TOFD* scan, const QString& name);
         ~TheoreticalTimeLateralWave() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 3; }
         bool recalculate() const override;
     };
 
@@ -130,6 +146,8 @@ public:
     public:
         TheoreticalTimeBackwall(TOFD* scan, const QString& name);
         ~TheoreticalTimeBackwall() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 3; }
         bool recalculate() const override;
     };
 
@@ -141,6 +159,7 @@ public:
     public:
         ActivateStraightening(TOFD* scan, const QString& name);
         ~ActivateStraightening() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool isShown() const override;
     };
 
@@ -152,6 +171,8 @@ public:
     public:
         LateralWaveIFTTolerance(TOFD* scan, const QString& name);
         ~LateralWaveIFTTolerance() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType step() const override { return TType(0.01); }
         TType adjust(const TType& raw) const override;
         int decimals() const override { return 3; }
         TType defaultValue() const override { return TType(0.05); }
@@ -167,6 +188,7 @@ public:
     public:
         LateralWaveIFTPeakPolarity(TOFD* scan, const QString& name);
         ~LateralWaveIFTPeakPolarity() override;
+        ZOR_PARAM_TEXTS_DECLARE
         bool isEnabled(const Param* child = nullptr) const override;
         bool isShown() const override;
     };
@@ -179,6 +201,7 @@ public:
     public:
         ShowStraighteningIndicators(TOFD* scan, const QString& name);
         ~ShowStraighteningIndicators() override;
+        ZOR_PARAM_TEXTS_DECLARE
         void notifyDependencyAffected(const Param* dependency) override;
         bool isEnabled(const Param* child = nullptr) const override;
         bool isShown() const override;
@@ -205,6 +228,7 @@ public:
     public:
         LwRemovalActive(TOFD* scan, const QString& name);
         ~LwRemovalActive() override;
+        ZOR_PARAM_TEXTS_DECLARE
 
     protected:
         TType hiddenValue() const override { return TType(false); }
@@ -217,6 +241,7 @@ public:
     public:
         LWRemovalIndicators(TOFD* scan, const QString& name);
         ~LWRemovalIndicators() override;
+        ZOR_PARAM_TEXTS_DECLARE
         void notifyDependencyAffected(const Param* dependency) override;
 
     protected:
@@ -230,6 +255,7 @@ public:
     public:
         LWRemovalThreshold(TOFD* scan, const QString& name);
         ~LWRemovalThreshold() override;
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(90); }
         TType min() const override { return TType(0); }
         TType max() const override { return TType(100); }
@@ -246,6 +272,8 @@ public:
     public:
         LwRemovalZoneStart(TOFD* scan, const QString& name);
         ~LwRemovalZoneStart() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType step() const override { return TType(0.05); }
         int decimals() const override { return 3; }
         TType min() const override;
         TType max() const override;
@@ -262,6 +290,8 @@ public:
     public:
         LwRemovalZoneRange(TOFD* scan, const QString& name);
         ~LwRemovalZoneRange() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType step() const override { return TType(0.05); }
         int decimals() const override { return 3; }
         TType min() const override { return TType(0); }
         TType max() const override;

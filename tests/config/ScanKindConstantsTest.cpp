@@ -5,6 +5,7 @@
 
 #include "config/LScan.h"
 #include "config/SScan.h"
+#include "config/TOFD.h"
 
 #include <QCoreApplication>
 
@@ -124,16 +125,20 @@ protected:
         : open(QStringLiteral("constantsFile"), QStringLiteral("arvixplus"))
         , config(open.file->config())
     {
-        setUp(config, {QStringLiteral("config::Probe1d")},
-              {QStringLiteral("config::SScan"), QStringLiteral("config::LScan")});
+        setUp(config,
+              {QStringLiteral("config::Probe1d"), QStringLiteral("config::ProbeMono"),
+               QStringLiteral("config::ProbeMono")},
+              {QStringLiteral("config::SScan"), QStringLiteral("config::LScan"), QStringLiteral("config::TOFD")});
         sectorial = static_cast<SScan*>(scanAt(config, 0));
         linear = static_cast<LScan*>(scanAt(config, 1));
+        tofd = static_cast<TOFD*>(scanAt(config, 2));
     }
 
     const OpenFile open;
     Config& config;
     SScan* sectorial = nullptr;
     LScan* linear = nullptr;
+    TOFD* tofd = nullptr;
 };
 
 } // namespace
@@ -147,6 +152,12 @@ TEST_F(ScanKindConstantsTest, everyClassAnswersItsIdentityTextsFlagsAndLimits)
     const QString length = QStringLiteral("datatype::Length");
     const QString angle = QStringLiteral("datatype::Angle");
     const QString boolean = QStringLiteral("BaseType<bool>");
+    const QString lapse = QStringLiteral("datatype::Lapse");
+    const QString percent = QStringLiteral("datatype::Percent");
+    const QString point = QStringLiteral("datatype::Point");
+    const int unlocked = Param::WP_UNLOCKED;
+    const int analysed = menu | play | Param::WP_LIVE_UPDATED | Param::WP_ANALYSISMODE_ENABLED;
+    const int switched = unlocked | menu | play | Param::WP_PAUSEMODE_ENABLED | Param::WP_ANALYSISMODE_ENABLED;
     const char* focalHelp =
         "Focal distance, please refer to help for advice on setting focal distance for different inspections.";
     const char* focalPage = "help/en/scan_focal_distance.html";
@@ -276,6 +287,198 @@ TEST_F(ScanKindConstantsTest, everyClassAnswersItsIdentityTextsFlagsAndLimits)
          menu | play,
          -1,
          {}},
+        // The TOFD window and probe-pair geometry.
+        {&tofd->startTime,
+         "config::TOFD::StartTime",
+         leafPath("LeafOutput", lapse),
+         "Start Time",
+         "Start Time",
+         "Start Time",
+         nullptr,
+         menu | play,
+         2,
+         {-largest, largest, 0, 1}},
+        {&tofd->stopTime,
+         "config::TOFD::StopTime",
+         leafPath("LeafOutput", lapse),
+         "Stop Time",
+         "Stop Time",
+         "Stop Time",
+         nullptr,
+         menu | play,
+         2,
+         {-largest, largest, 0, 1}},
+        {&tofd->rangeTime,
+         "config::TOFD::RangeTime",
+         leafPath("LeafOutput", lapse),
+         "Range Time",
+         "Range Time",
+         "Range Time",
+         nullptr,
+         menu | play,
+         2,
+         {-largest, largest, 0, 1}},
+        {&tofd->probeCenterSpacing,
+         "config::TOFD::ProbeCenterSpacing",
+         leafPath("LeafOutput", length),
+         "PCS",
+         "Probe Center Spacing",
+         "Distance between interface center of each probe used in this scan.",
+         "help/en/scan_pcs.html",
+         menu,
+         2,
+         {0, 1e9, 0, 1}},
+        {&tofd->beamIntersectionDepth,
+         "config::TOFD::BeamIntersectionDepth",
+         leafPath("LeafOutput", length),
+         "Paremeter::BeamIntersectionDepth|Beam Inter",
+         "Paremeter::BeamIntersectionDepth|Beam Intersection",
+         "Paremeter::BeamIntersectionDepth|Beam intersection depth.",
+         nullptr,
+         -1,
+         2,
+         {0, 1e9, 0, 1}},
+        {&tofd->beamIntersectionDepthPct,
+         "config::TOFD::BeamIntersectionDepthPct",
+         leafPath("LeafOutput", percent),
+         "Paremeter::BeamIntersectionDepthPct|Beam Inter Pct",
+         "Paremeter::BeamIntersectionDepthPct|Beam Intersection Percentage",
+         "Paremeter::BeamIntersectionDepthPct|Beam intersection depth percentage.",
+         "Paremeter::BeamIntersectionDepthPct|help/en/scan_beam_inter_pct.html",
+         -1,
+         2,
+         {-largest, largest, 0, 1}},
+        {&tofd->probeCenter3d,
+         "config::TOFD::ProbeCenter3d",
+         leafPath("LeafOutput", point),
+         "Probe Center (3D)",
+         "Probe Center (3D)",
+         nullptr,
+         nullptr,
+         -1,
+         -1,
+         {}},
+        {&tofd->theoreticalTimeLateralWave,
+         "config::TOFD::TheoreticalTimeLateralWave",
+         leafPath("LeafOutput", lapse),
+         "Theo. Time LW",
+         "Theoretical Time Lateral Wave",
+         "Time distance that represents the position of the lateral wave (theoretical).",
+         "help/en/scan_theo_time_lw.html",
+         menu | play,
+         3,
+         {-largest, largest, 0, 1}},
+        {&tofd->theoreticalTimeBackwall,
+         "config::TOFD::TheoreticalTimeBackwall",
+         leafPath("LeafOutput", lapse),
+         "Theo. Time BW",
+         "Theoretical Time Backwall",
+         "Time distance that represents the position of the backwall (theoretical).",
+         "help/en/scan_theo_time_bw.html",
+         menu | play,
+         3,
+         {-largest, largest, 0, 1}},
+        // Its lateral-wave straightening and removal.
+        {&tofd->lateralWavePosition,
+         "config::TOFD::LateralWavePosition",
+         adjustablePath(lapse),
+         "Ruler LW Pos.",
+         "Ruler Lateral Wave Position",
+         "Measured position of the lateral wave.",
+         "help/en/scan_ruler_lw_pos.html",
+         unlocked | analysed,
+         3,
+         {-largest, largest, 0, 0.05}},
+        {&tofd->activateStraightening,
+         "config::TOFD::ActivateStraightening",
+         leafPath("LeafInput", boolean),
+         "Activate Straightening",
+         "Activate Straightening",
+         "Activate the straightening feature. The straightened data is shown in the TOFD view.",
+         "help/en/scan_activate_straightening.html",
+         switched,
+         -1,
+         {}},
+        {&tofd->lateralWaveIFTTolerance,
+         "config::TOFD::LateralWaveIFTTolerance",
+         adjustablePath(lapse),
+         "LW Trig. Tolerance",
+         "Lateral Wave Trigger Tolerance",
+         "The tolerance of the trigger used for signal straightening.",
+         "help/en/scan_lw_trig_tolerance.html",
+         analysed,
+         3,
+         {0.01, largest, 0.05, 0.01}},
+        {&tofd->lateralWaveIFTPeakPolarity,
+         "config::TOFD::LateralWaveIFTPeakPolarity",
+         leafPath("LeafInput", enumValue("LWPeakPolarity", 2)),
+         "LW Peak Polarity",
+         "Lateral Wave Peak Polarity",
+         "The peak polarity used for signal straightening.",
+         "help/en/scan_lw_peak_polarity.html",
+         analysed,
+         -1,
+         {}},
+        {&tofd->showStraighteningIndicators,
+         "config::TOFD::ShowStraighteningIndicators",
+         leafPath("LeafInput", boolean),
+         "Straight. Indicators",
+         "Straightening Indicators",
+         "Show the straightening indicators in the TOFD and A-Scan view.",
+         "help/en/scan_straightening_indicator.html",
+         switched,
+         -1,
+         {}},
+        {&tofd->lwRemovalActive,
+         "config::TOFD::LwRemovalActive",
+         leafPath("LeafInput", boolean),
+         "Activate LW Removal",
+         "Activate Lateral Wave Removal",
+         "Activate the LW removal feature. The result is shown in the TOFD view.",
+         "help/en/scan_activate_lw_removal.html",
+         switched,
+         -1,
+         {}},
+        {&tofd->lWRemovalIndicators,
+         "config::TOFD::LWRemovalIndicators",
+         leafPath("LeafInput", boolean),
+         "LW Removal Indicator",
+         "LW Removal Indicator",
+         "Show the lateral wave removal indicators in the TOFD and A-SCAN view.",
+         "help/en/scan_lw_removal_indicator.html",
+         switched,
+         -1,
+         {}},
+        {&tofd->lwRemovalThreshold,
+         "config::TOFD::LWRemovalThreshold",
+         leafPath("LeafInput", percent),
+         "LW Removal Factor",
+         "Lateral Wave Removal Factor",
+         "The factor used to remove the lateral wave.",
+         "help/en/scan_lw_removal_factor.html",
+         analysed,
+         1,
+         {0, 100, 90, 1}},
+        {&tofd->lwRemovalZoneStart,
+         "config::TOFD::LwRemovalZoneStart",
+         leafPath("LeafInput", lapse),
+         "LW Zone Start",
+         "Lateral Wave Zone Start",
+         "The start position of the zone where LW removal is applied.",
+         "help/en/scan_lw_zone_start.html",
+         analysed,
+         3,
+         {}},
+        {&tofd->lwRemovalZoneRange,
+         "config::TOFD::LwRemovalZoneRange",
+         leafPath("LeafInput", lapse),
+         "LW Zone Range",
+         "Lateral Wave Zone Range",
+         "The range of the zone where LW removal is applied.",
+         "help/en/scan_lw_zone_range.html",
+         analysed,
+         3,
+         {}},
     };
     Transaction guard;
     for (const Row& row : rows)
@@ -304,6 +507,11 @@ TEST_F(ScanKindConstantsTest, scanKindsAndTheCurveBaseAnswerTheirTypePaths)
     EXPECT_EQ(linear->typePath(), scanPath + QStringLiteral("[config::LScan]"));
     EXPECT_EQ(sectorial->classType(), 0);
     EXPECT_EQ(linear->classType(), 1);
+    EXPECT_EQ(tofd->typePath(),
+              QStringLiteral("[QObject][Param][param::PolymorphicParamGroup<Enum<enums::Scan::Type::E, "
+                             "(enums::Scan::Type::E)4, &enums::Scan::Type::strings> >][config::Scan]"
+                             "[config::ScanMono][config::TOFD]"));
+    EXPECT_EQ(tofd->classType(), 3);
     const QString points = QStringLiteral("QList<config::AngularCalibrationCurve::Point> >");
     EXPECT_EQ(ScanPA::ACCurveParam::staticTypeName(), QStringLiteral("config::ScanPA::ACCurveParam"));
     EXPECT_EQ(ScanPA::ACCurveParam::staticTypePath(), QStringLiteral("[QObject][Param][param::ParamT<") + points +
@@ -328,4 +536,35 @@ TEST_F(ScanKindConstantsTest, newScansStartFromValuesOtherThanTheirResetDefaults
     EXPECT_TRUE(linear->isConstantDepthFocalisation());
     EXPECT_FALSE(linear->isConstantOffsetFocalisation());
     EXPECT_FALSE(linear->isNaturalFocalisation());
+}
+
+TEST_F(ScanKindConstantsTest, tofdCreatesItsNineteenSettingsInTheirOrder)
+{
+    const QStringList keys{"startTime",
+                           "stopTime",
+                           "rangeTime",
+                           "lateralWavePosition",
+                           "probeCenterSpacing",
+                           "beamIntersectionDepth",
+                           "beamIntersectionDepthPct",
+                           "probeCenter3d",
+                           "theoreticalTimeLateralWave",
+                           "theoreticalTimeBackwall",
+                           "activateStraightening",
+                           "lateralWaveIFTTolerance",
+                           "lateralWaveIFTPeakPolarity",
+                           "showStraighteningIndicators",
+                           "lwRemovalActive",
+                           "lWRemovalIndicators",
+                           "lwRemovalThreshold",
+                           "lwRemovalZoneStart",
+                           "lwRemovalZoneRange"};
+    Transaction guard;
+    QStringList found;
+    for (const Param* child : tofd->children())
+        if (keys.contains(child->objectName()))
+            found << child->objectName();
+    EXPECT_EQ(found, keys);
+    EXPECT_EQ(int(tofd->lateralWaveIFTPeakPolarity.get().value()), int(zor::enums::LWPeakPolarity::POSITIVE));
+    EXPECT_EQ(int(tofd->lateralWaveIFTPeakPolarity.defaultValue().value()), int(zor::enums::LWPeakPolarity::NEGATIVE));
 }

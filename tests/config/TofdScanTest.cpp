@@ -393,3 +393,86 @@ TEST_F(TofdScanTest, dualCrystalTransmitterIsRefusedEvenOnMatchingWedges)
     EXPECT_EQ(reason, QLatin1String("Dual Crystal probes are not compatible with TOFD scans."));
     Transaction::cancel();
 }
+
+TEST_F(TofdScanTest, pairAt80mmOnA30mmPartGivesTheTimesOfItsWorkedExample)
+{
+    const struct
+    {
+        double spacing;
+        double lateralWave;
+        double backwall;
+    } cases[] = {{80, 13.559, 16.949}, {0, 0, 2 * 30 / 5.9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        Transaction guard;
+        TOFD* scan = pair(c.spacing);
+        setVelocity(5.9);
+        config.part().thickness.setValue(zor::datatype::Length(30));
+        EXPECT_NEAR(scan->probeCenterSpacing.get().value(), c.spacing, 1e-6);
+        EXPECT_NEAR(scan->theoreticalTimeLateralWave.get().value(), c.lateralWave, 5e-4);
+        EXPECT_NEAR(scan->theoreticalTimeBackwall.get().value(), c.backwall, 5e-4);
+        Transaction::cancel();
+    }
+}
+
+TEST_F(TofdScanTest, windowOf15To75mmAt5point9GivesTheTimesOfItsWorkedExample)
+{
+    Transaction guard;
+    TOFD* scan = pair();
+    setVelocity(5.9);
+    scan->startPath.setValue(zor::datatype::TravelLength(15));
+    scan->rangePath.setValue(zor::datatype::TravelLength(60));
+    EXPECT_NEAR(scan->startTime.get().value(), 5.08, 5e-3);
+    EXPECT_NEAR(scan->rangeTime.get().value(), 20.34, 5e-3);
+    EXPECT_NEAR(scan->stopTime.get().value(), 25.42, 5e-3);
+    Transaction::cancel();
+}
+
+TEST_F(TofdScanTest, lateralWaveAndToleranceInAWindowOf5point08To25point42)
+{
+    Transaction guard;
+    TOFD* scan = pair();
+    setVelocity(5.9);
+    // 2 x 14.986 / 5.9 = 5.08 and 2 x 74.989 / 5.9 = 25.42.
+    scan->startPath.setValue(zor::datatype::TravelLength(14.986));
+    scan->rangePath.setValue(zor::datatype::TravelLength(60.003));
+    ASSERT_NEAR(scan->startTime.get().value(), 5.08, 1e-9);
+    ASSERT_NEAR(scan->stopTime.get().value(), 25.42, 1e-9);
+    const struct
+    {
+        double stored;
+        double shown;
+    } cases[] = {{3, 5.09}, {30, 25.4}, {7.0625, 7.063}};
+    for (const auto& c : cases) {
+        scan->lateralWavePosition.setValue(Lapse(c.stored));
+        EXPECT_NEAR(scan->lateralWavePosition.get().value(), c.shown, 1e-12) << c.stored;
+    }
+    scan->activateStraightening.setValue(zor::BaseType<bool>(true));
+    scan->lateralWavePosition.setValue(Lapse(5.2));
+    scan->lateralWaveIFTTolerance.setValue(Lapse(0.5));
+    EXPECT_NEAR(scan->lateralWaveIFTTolerance.get().value(), 0.12, 1e-12);
+    // The removal zone follows the window's stop.
+    config.analysis().setValue(zor::BaseType<bool>(true));
+    scan->lwRemovalZoneStart.setValue(Lapse(20));
+    scan->lwRemovalZoneRange.setValue(Lapse(3));
+    scan->lwRemovalZoneStart.setValue(Lapse(23.42));
+    EXPECT_NEAR(scan->lwRemovalZoneRange.get().value(), 2, 1e-9);
+    scan->rangePath.setValue(zor::datatype::TravelLength(20));
+    const double stop = scan->stopTime.get().value();
+    ASSERT_LT(stop, 23.42);
+    EXPECT_DOUBLE_EQ(scan->lwRemovalZoneStart.get().value(), stop);
+    EXPECT_DOUBLE_EQ(scan->lwRemovalZoneRange.get().value(), 0);
+    Transaction::cancel();
+}
+
+TEST_F(TofdScanTest, crossingAtHalfThePartsThicknessReads50Percent)
+{
+    Transaction guard;
+    TOFD* scan = pair(60);
+    const double depth = scan->beamIntersectionDepth.get().value();
+    ASSERT_GT(depth, 1);
+    config.part().thickness.setValue(zor::datatype::Length(2 * depth));
+    EXPECT_NEAR(scan->beamIntersectionDepth.get().value(), depth, 1e-4);
+    EXPECT_NEAR(scan->beamIntersectionDepthPct.get().value(), 50, 1e-3);
+    Transaction::cancel();
+}
