@@ -1,7 +1,8 @@
 # Checks that the libraries keep their order: cmake -DTOP=<tree> -DWIDGETS_DIR=<QtWidgets include folder> -P this.
 # The order is the one of the add_subdirectory lines of <tree>/src/CMakeLists.txt. A file under src/<lib>,
 # tests/<lib> or bench/<lib> may include headers of <lib> and of the libraries above it only, always by library path
-# ("param/Param.h"); the widget-free libraries include no QtWidgets header. Every offence is printed as
+# ("param/Param.h"), test support from tests/, bench support (bench/<lib>) from benchmarks only; the widget-free
+# libraries include no QtWidgets header. Every offence is printed as
 # "<file>:<line>: <what>", and the check fails when there is one.
 cmake_minimum_required(VERSION 3.25)
 if(NOT TOP)
@@ -109,6 +110,12 @@ foreach(area src tests bench)
             elseif(EXISTS "${TOP}/tests/${header}" AND NOT IS_DIRECTORY "${TOP}/tests/${header}")
                 if(area STREQUAL "src")
                     message("${where}: a library includes the test header \"${header}\"")
+                    math(EXPR offences "${offences} + 1")
+                endif()
+            elseif(EXISTS "${TOP}/bench/${header}" AND NOT IS_DIRECTORY "${TOP}/bench/${header}")
+                # Bench support serves the benchmarks only.
+                if(NOT area STREQUAL "bench")
+                    message("${where}: only a benchmark may include the bench header \"${header}\"")
                     math(EXPR offences "${offences} + 1")
                 endif()
             else()

@@ -1,6 +1,6 @@
-# Plants an upward include, a widget include in a widget-free library and a bare include in a small tree, and
-# expects the layering check to fail naming each file and line: cmake -DCHECK=<CheckLayering.cmake> -DWORK=<dir>
-# -DWIDGETS_DIR=<dir> -P this.
+# Plants an upward include, a widget include in a widget-free library, a bare include and a library naming bench
+# support in a small tree, and expects the layering check to fail naming each file and line (a benchmark naming its
+# bench support passes): cmake -DCHECK=<CheckLayering.cmake> -DWORK=<dir> -DWIDGETS_DIR=<dir> -P this.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(WRITE "${WORK}/src/CMakeLists.txt" "add_subdirectory(ptwutils/lib)\nadd_subdirectory(param)\nadd_subdirectory(config)\nadd_subdirectory(commonUI)\n")
@@ -11,6 +11,9 @@ file(WRITE "${WORK}/src/param/Model.cpp" "#include \"param/Param.h\"\n#include <
 file(WRITE "${WORK}/src/config/Probe.cpp" "#include \"Scan.h\"\n")
 file(WRITE "${WORK}/src/commonUI/MessageBox.cpp" "#include \"config/Scan.h\"\n#include <QDialog>\n")
 file(WRITE "${WORK}/tests/param/ParamTest.cpp" "#include \"param/Param.h\"\n#include \"config/Scan.h\"\n")
+file(WRITE "${WORK}/bench/param/ParamBenchKit.h" "#pragma once\n#include \"param/Param.h\"\n")
+file(WRITE "${WORK}/bench/param/ParamBench.cpp" "#include \"param/ParamBenchKit.h\"\n")
+file(WRITE "${WORK}/src/param/Uses.cpp" "#include \"param/ParamBenchKit.h\"\n")
 file(WRITE "${WORK}/QtWidgets/QTreeView" "")
 file(WRITE "${WORK}/QtWidgets/QDialog" "")
 
@@ -25,7 +28,8 @@ set(expected
     "src/param/Model.cpp:3: widget-free library param includes the QtWidgets header <QTreeView>"
     "src/config/Probe.cpp:1: \"Scan.h\" is not named from src/ or tests/"
     "tests/param/ParamTest.cpp:2: param includes \"config/Scan.h\" of config, which is listed after it"
-    "Layering check: 4 offence(s)")
+    "src/param/Uses.cpp:1: only a benchmark may include the bench header \"param/ParamBenchKit.h\""
+    "Layering check: 5 offence(s)")
 foreach(line IN LISTS expected)
     string(FIND "${all}" "${line}" at)
     if(at EQUAL -1)
