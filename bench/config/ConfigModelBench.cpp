@@ -1,20 +1,14 @@
 // The configuration item model's answers that a tree view asks for every painted row (HiddenRole, TraitsRole,
 // HelpFileRole and the flags) over 5000 rows of a configuration, beside the generic model's answers for the same
 // rows in the same run.
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/ConfigModel.h"
 #include "config/File.h"
-#include "config/FileList.h"
-#include "config/Prefs.h"
-#include "device/List.h"
-#include "hcl/Hcl.h"
 #include "param/Model.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 
-#include <QCoreApplication>
 #include <QModelIndexList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -119,42 +113,19 @@ BENCHMARK(baseFlags)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    zor::hcl::init();
-    zor::param::System::create();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::create(root, QStringLiteral("prefs"));
-    Config::Init();
-    {
-        Transaction guard;
-        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
-    }
+    bench::BenchEnvironment environment(argc, argv);
+    g_file = environment.openFile(QStringLiteral("bench"));
     g_configModel = std::make_unique<ConfigModel>(&g_file->config(), nullptr, QStringLiteral("bench sourceModel"));
     g_configModel->setConfig(&g_file->config());
     g_baseModel = std::make_unique<Model>(&g_file->config(), nullptr, QStringLiteral("bench base"));
     g_configRows = rowsOf(*g_configModel);
     g_baseRows = rowsOf(*g_baseModel);
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench::BenchEnvironment::runBenchmarks(argc, argv);
 
     g_configRows.clear();
     g_baseRows.clear();
     g_configModel.reset();
     g_baseModel.reset();
-    Config::DeInit();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    return result;
 }

@@ -1,23 +1,16 @@
 // Dragging a point of the only real DAC curve (law 0) of a sectorial scan of 129 laws at 8192 samples, which
 // re-interpolates that point on the 128 other laws, beside resampling those 128 curves once.
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/Curve.h"
 #include "config/CurveData.h"
 #include "config/CurveListObject.h"
 #include "config/CurveProxy.h"
 #include "config/File.h"
-#include "config/FileList.h"
-#include "config/Prefs.h"
 #include "config/ProbeList.h"
 #include "config/SScan.h"
 #include "config/ScanList.h"
-#include "device/List.h"
-#include "hcl/Hcl.h"
-#include "param/System.h"
 #include "param/Transaction.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -98,49 +91,9 @@ BENCHMARK(resampleInterpolatedCurvesOnce)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    zor::hcl::init();
-    zor::param::System::create();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::createInstance(root, QStringLiteral("prefs"));
-    Config::Init();
-    {
-        Transaction guard;
-        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
-    }
-    {
-        Transaction guard;
-        Config& config = g_file->config();
-        while (!config.scans().children().isEmpty())
-            config.scans().removeChild();
-        config.probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d"));
-        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan"));
-        if (!guard.validateAndCommitOrCancel())
-            return 1;
-    }
-    if (!setUpCurves())
+    bench::BenchEnvironment environment(argc, argv);
+    g_file = environment.openOneSectorialScanFile(QStringLiteral("bench"));
+    if (!g_file || !setUpCurves())
         return 1;
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    {
-        Transaction guard;
-        FileList::instance()->removeChild(g_file);
-    }
-    Config::DeInit();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    return bench::BenchEnvironment::runBenchmarks(argc, argv);
 }

@@ -1,18 +1,11 @@
 // The per-frame encoder look-up of a recording (isInArea, then frameIndexAt) beside one outermost transaction
 // open and close, alone and while another thread keeps taking short transactions. The "allocs" counter is the
 // number of heap allocations per iteration.
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/EncodersConfig.h"
 #include "config/File.h"
-#include "config/FileList.h"
-#include "config/Prefs.h"
-#include "device/List.h"
-#include "hcl/Hcl.h"
-#include "param/System.h"
 #include "param/Transaction.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -163,38 +156,8 @@ BENCHMARK(frameLookUpContended)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    zor::hcl::init();
-    zor::param::System::create();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::createInstance(root, QStringLiteral("prefs"));
-    Config::Init();
-    {
-        Transaction guard;
-        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
-    }
+    bench::BenchEnvironment environment(argc, argv);
+    g_file = environment.openFile(QStringLiteral("bench"));
     buildRaster();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    {
-        Transaction guard;
-        FileList::instance()->removeChild(g_file);
-    }
-    Config::DeInit();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    return bench::BenchEnvironment::runBenchmarks(argc, argv);
 }

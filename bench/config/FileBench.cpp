@@ -1,22 +1,19 @@
 // Opening and saving the largest configuration (6 scans, 6 probes, 100 reference A-scans of 8192 samples) beside
 // parsing its stored "config" bytes with QDomDocument::setContent; and the legacy patcher on 1 000 000 frames
 // beside reading their first 16 bytes and building an index as big.
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/EncodersConfig.h"
 #include "config/File.h"
 #include "config/FileList.h"
-#include "config/Prefs.h"
 #include "config/ProbeList.h"
 #include "config/ReferenceAScanList.h"
 #include "config/ScanList.h"
 #include "device/List.h"
-#include "hcl/Hcl.h"
 #include "param/ParamDoc.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 #include "storage/Storage.h"
 
-#include <QCoreApplication>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
@@ -179,32 +176,10 @@ BENCHMARK(readMillionFrameHeadsAndIndex)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
+    // Made first, so that it outlives the files saved in it.
     QTemporaryDir dir;
     g_dir = &dir;
-    zor::hcl::init();
-    zor::param::System::create();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::createInstance(root, QStringLiteral("prefs"));
-    Config::Init();
+    const bench::BenchEnvironment environment(argc, argv);
     buildLargest();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    Config::DeInit();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    return bench::BenchEnvironment::runBenchmarks(argc, argv);
 }

@@ -1,24 +1,17 @@
 // A sectorial scan's chain from its focal-law list through the delays, the beam boundaries, the bounce paths, the
 // samples and the polygons, beside the bare computation of the same laws and delays, for 128 and 1024 laws.
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/File.h"
-#include "config/FileList.h"
-#include "config/Prefs.h"
 #include "config/ProbeList.h"
 #include "config/SScan.h"
 #include "config/ScanList.h"
-#include "device/List.h"
 #include "flc/DelayCalculator.h"
 #include "flc/DelaySettings.h"
 #include "flc/FocalLawsComputation.h"
 #include "flc/ProbeSetup.h"
 #include "flc/ScanSetup.h"
-#include "hcl/Hcl.h"
-#include "param/System.h"
 #include "param/Transaction.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -98,47 +91,7 @@ BENCHMARK(bareLawsAndDelays)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    zor::hcl::init();
-    zor::param::System::create();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::createInstance(root, QStringLiteral("prefs"));
-    Config::Init();
-    {
-        Transaction guard;
-        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
-    }
-    {
-        Transaction guard;
-        Config& config = g_file->config();
-        while (!config.scans().children().isEmpty())
-            config.scans().removeChild();
-        config.probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d"));
-        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan"));
-        if (!guard.validateAndCommitOrCancel())
-            return 1;
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    {
-        Transaction guard;
-        FileList::instance()->removeChild(g_file);
-    }
-    Config::DeInit();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    bench::BenchEnvironment environment(argc, argv);
+    g_file = environment.openOneSectorialScanFile(QStringLiteral("bench"));
+    return g_file ? bench::BenchEnvironment::runBenchmarks(argc, argv) : 1;
 }

@@ -1,25 +1,19 @@
 // The probes of a configuration: applying the parameter XML of a six-probe configuration beside the bare DOM parse
 // of its bytes, a change of a probe's kind beside writing and reading that probe's element, and a live cut-angle
 // edit of a 64-element probe on an angular wedge beside placing that probe on its wedge alone.
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/File.h"
-#include "config/FileList.h"
 #include "config/FlcProbeWedge3D.h"
-#include "config/Prefs.h"
 #include "config/ProbeList.h"
 #include "config/ScanList.h"
-#include "device/List.h"
 #include "flc/ProbePlacement.h"
 #include "flc/ProbeSetup.h"
-#include "hcl/Hcl.h"
 #include "param/ParamDoc.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDomDocument>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -159,38 +153,8 @@ BENCHMARK(placeOnWedge)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    zor::hcl::init();
-    zor::param::System::create();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::createInstance(root, QStringLiteral("prefs"));
-    Config::Init();
-    {
-        Transaction guard;
-        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
-    }
+    bench::BenchEnvironment environment(argc, argv);
+    g_file = environment.openFile(QStringLiteral("bench"));
     buildSixProbes();
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    {
-        Transaction guard;
-        FileList::instance()->removeChild(g_file);
-    }
-    Config::DeInit();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    return bench::BenchEnvironment::runBenchmarks(argc, argv);
 }

@@ -1,22 +1,16 @@
 // A sectorial scan of a configuration: writing it as parameter XML beside reading that element back into the scan,
 // and a change of its kind to linear and back (each a replacement of the scan in its list).
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/File.h"
-#include "config/FileList.h"
-#include "config/Prefs.h"
 #include "config/ProbeList.h"
 #include "config/Scan.h"
 #include "config/ScanList.h"
-#include "device/List.h"
-#include "hcl/Hcl.h"
 #include "param/ParamDoc.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 
-#include <QCoreApplication>
 #include <QDomElement>
 #include <QDomNodeList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -90,20 +84,8 @@ BENCHMARK(changeKind)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    zor::hcl::init();
-    zor::param::System::create();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::createInstance(root, QStringLiteral("prefs"));
-    Config::Init();
-    {
-        Transaction guard;
-        g_file = new File(FileList::instance(), QStringLiteral("bench"), QStringLiteral("arvixplus"));
-    }
+    bench::BenchEnvironment environment(argc, argv);
+    g_file = environment.openFile(QStringLiteral("bench"));
     {
         Transaction guard;
         config().probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d"));
@@ -111,23 +93,5 @@ int main(int argc, char** argv)
         if (!guard.validateAndCommitOrCancel())
             return 1;
     }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    {
-        Transaction guard;
-        FileList::instance()->removeChild(g_file);
-    }
-    Config::DeInit();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    return bench::BenchEnvironment::runBenchmarks(argc, argv);
 }

@@ -2,23 +2,17 @@
 // (probe seat, wedge, rotation, translation, then the encoders' frames), each step refreshed, beside the same points
 // through the chain's matrices alone, for the whole chain and for the probe's own four frames; and an index-offset edit
 // on a pipe beside the same edit on a plate (each a committed, validated transaction).
+#include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/File.h"
-#include "config/FileList.h"
 #include "config/FlcProbeWedge3D.h"
 #include "config/Part.h"
-#include "config/Prefs.h"
 #include "config/ProbeList.h"
 #include "config/ScanList.h"
 #include "config/WedgePosition.h"
-#include "device/List.h"
-#include "hcl/Hcl.h"
 #include "param/Matrix4d.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QVector3D>
 
 #include <benchmark/benchmark.h>
@@ -167,10 +161,10 @@ void pipeIndexOffsetEdit(benchmark::State& state)
 }
 BENCHMARK(pipeIndexOffsetEdit)->Unit(benchmark::kMicrosecond);
 
-File* openFile(const QString& name)
+File* openFile(bench::BenchEnvironment& environment, const QString& name)
 {
+    File* file = environment.openFile(name);
     Transaction guard;
-    File* file = new File(FileList::instance(), name, QStringLiteral("arvixplus"));
     // Checked, as while the user edits.
     file->setCheckState(0);
     return file;
@@ -194,43 +188,13 @@ void makePipe(Config& config)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    zor::hcl::init();
-    zor::param::System::create();
     // The encoders' frames end at the system's identity, the chain's last step.
-    zor::param::Transform::createSystemNullTransform();
-    zor::param::Param* root = zor::param::System::instance();
-    zor::device::List::create(root, QStringLiteral("dev"));
-    FileList::createInstance(root, QStringLiteral("files"));
-    Prefs::createInstance(root, QStringLiteral("prefs"));
-    Config::Init();
-    g_plate = openFile(QStringLiteral("plate"));
-    g_pipe = openFile(QStringLiteral("pipe"));
+    bench::BenchEnvironment environment(argc, argv, true);
+    g_plate = openFile(environment, QStringLiteral("plate"));
+    g_pipe = openFile(environment, QStringLiteral("pipe"));
     buildSixProbes(g_plate->config());
     buildSixProbes(g_pipe->config());
     collectPoints(g_plate->config());
     makePipe(g_pipe->config());
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    {
-        Transaction guard;
-        FileList::instance()->removeChild(g_pipe);
-        FileList::instance()->removeChild(g_plate);
-    }
-    Config::DeInit();
-    zor::param::Transform::destroySystemNullTransform();
-    zor::param::Prefs::destroy();
-    FileList::destroyInstance();
-    zor::device::List::destroy();
-    {
-        Transaction guard;
-        delete zor::param::System::instance();
-    }
-    zor::hcl::cleanup();
-    return 0;
+    return bench::BenchEnvironment::runBenchmarks(argc, argv);
 }

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVector>
+
+namespace zor::config {
+class Config;
+class File;
+} // namespace zor::config
+
+namespace zor::config::bench {
+
+// The services a configuration benchmark runs under, made in the order they need one another and taken down in
+// the reverse order: the application, a temporary home for the settings, the hardware layer, the parameter system
+// with its device list, file list and preferences, and the configuration classes.
+class BenchEnvironment
+{
+public:
+    // withSystemTransform: also the system's identity transform, where the encoders' frame chain ends.
+    BenchEnvironment(int& argc, char** argv, bool withSystemTransform = false);
+    ~BenchEnvironment();
+    BenchEnvironment(const BenchEnvironment&) = delete;
+    BenchEnvironment& operator=(const BenchEnvironment&) = delete;
+
+    // A new file of the product in the file list, closed with the environment.
+    File* openFile(const QString& name, const QString& product = QStringLiteral("arvixplus"));
+    // A new file whose scans are replaced with one sectorial scan on a new linear-array probe; null when refused.
+    File* openOneSectorialScanFile(const QString& name);
+    // Runs the benchmarks the command line selects.
+    static int runBenchmarks(int& argc, char** argv);
+
+private:
+    QCoreApplication m_app;
+    QTemporaryDir m_home;
+    const bool m_systemTransform;
+    QVector<File*> m_files;
+};
+
+} // namespace zor::config::bench
