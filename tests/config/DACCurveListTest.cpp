@@ -317,12 +317,27 @@ TEST_F(DACCurveListTest, theActiveTableIsTheTcgsThenTheSplitDacsElseNone)
     Transaction::cancel();
 }
 
-TEST(CurveListInputTest, everyKeptFuzzInputLoadsIntoSoundCurves)
+TEST(CurveListInputTest, inputsAreKeptForTheCurveLists)
+{
+    EXPECT_GE(zor::test::fuzzInputFiles(zor::test::fuzzInputsDir(), QStringLiteral("curve_list")).size(), 5u);
+}
+
+// One case per input: all of them in one test come near a sanitizer build's time limit.
+class CurveListKeptInputTest : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(CurveListKeptInputTest, loadsIntoSoundCurves)
 {
     const LogCapture quiet;
-    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("curve_list"),
-                                                     zor::fuzz::curveListInput);
-    EXPECT_GE(replayed, 5);
+    zor::test::replayFuzzInput(zor::test::fuzzInputsDir(), GetParam(), zor::fuzz::curveListInput);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kept, CurveListKeptInputTest,
+                         ::testing::ValuesIn(zor::test::fuzzInputFiles(zor::test::fuzzInputsDir(),
+                                                                       QStringLiteral("curve_list"))),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return zor::test::fuzzInputCaseName(info.param, info.index);
+                         });
 
 } // namespace

@@ -21,40 +21,36 @@ using zor::param::Transaction;
 
 namespace {
 
-// The versioned scan seeds are replayed per kind below: one run of all of them outlasts a sanitizer build's time
-// limit.
-bool isVersionedScanSeed(const QString& name)
+// Whole configuration documents are opened like any file, so their seeds are replayed here too.
+std::vector<std::string> keptInputs()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^scan_(sectorial|linear|conventional|tofd)_v[0-9]+\\.zudav$"));
-    return pattern.match(name).hasMatch();
+    std::vector<std::string> files = zor::test::fuzzInputFiles(zor::test::fuzzInputsDir(), QStringLiteral("open_file"));
+    for (std::string& file : zor::test::fuzzInputFiles(zor::test::fuzzInputsDir(), QStringLiteral("config")))
+        files.push_back(std::move(file));
+    return files;
 }
 
-} // namespace
-
-TEST(FileInputsTest, everyKeptInputIsRefusedWithoutChangeOrRoundTrips)
-{
-    const int replayed =
-        zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("open_file"), zor::fuzz::openFileInput,
-                                    [](const QString& name) { return !isVersionedScanSeed(name); });
-    EXPECT_GT(replayed, 5);
-}
-
-class FileInputsScanSeedTest : public ::testing::TestWithParam<const char*>
+// One case per input: all of them in one test outlast a sanitizer build's time limit.
+class FileKeptInputTest : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST_P(FileInputsScanSeedTest, everyKeptScanInputOfTheKindIsRefusedWithoutChangeOrRoundTrips)
+} // namespace
+
+TEST(FileInputsTest, inputsAreKeptForTheOpenFile)
 {
-    const QString prefix = QStringLiteral("scan_%1_v").arg(QLatin1String(GetParam()));
-    const int replayed = zor::test::replayFuzzInputs(
-        zor::test::fuzzInputsDir(), QStringLiteral("open_file"), zor::fuzz::openFileInput,
-        [&prefix](const QString& name) { return isVersionedScanSeed(name) && name.startsWith(prefix); });
-    EXPECT_GT(replayed, 0);
+    EXPECT_GT(keptInputs().size(), 50u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FileInputsScanSeedTest,
-                         ::testing::Values("sectorial", "linear", "conventional", "tofd"));
+TEST_P(FileKeptInputTest, isRefusedWithoutChangeOrRoundTrips)
+{
+    zor::test::replayFuzzInput(zor::test::fuzzInputsDir(), GetParam(), zor::fuzz::openFileInput);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, FileKeptInputTest, ::testing::ValuesIn(keptInputs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return zor::test::fuzzInputCaseName(info.param, info.index);
+                         });
 
 // The seeds "scan_<kind>_v<N>.zudav" hold one scan element of that kind as a writer of version N wrote it (the
 // pulse rate 2000 Hz before v8, averaging over 8 before v7, the clock "50 MHz" under the inspection before v5).

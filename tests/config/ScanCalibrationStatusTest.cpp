@@ -144,6 +144,24 @@ protected:
     Config& config;
 };
 
+// One case per scan kind: every kind in one test outlasts a sanitizer build's time limit.
+class ScanCalibrationStatusOfEveryKindTest :
+    public ScanCalibrationStatusTest,
+    public ::testing::WithParamInterface<const char*>
+{
+protected:
+    const QString kind = QLatin1String(GetParam());
+};
+
+class ScanCalibrationStatusOfPhasedArrayTest : public ScanCalibrationStatusOfEveryKindTest
+{
+};
+
+std::string kindCaseName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return QString::fromLatin1(info.param).section(QLatin1String("::"), 1).toStdString();
+}
+
 // The inputs of the TCG, DAC and DGS statuses on every scan kind.
 std::vector<Input> amplitudeInputs()
 {
@@ -383,15 +401,16 @@ TEST_F(ScanCalibrationStatusTest, statusesOutliveASavedAndReloadedConfiguration)
     }
 }
 
-TEST_F(ScanCalibrationStatusTest, velocityStatusWatchesTheWedgeAndTheVelocityOfTheWaveModeInUse)
+TEST_P(ScanCalibrationStatusOfEveryKindTest, velocityStatusWatchesTheWedgeAndTheVelocity)
 {
-    for (const QString& kind : {sectorial, linear, conventional, tofd}) {
-        expectWatches(kind, [](Scan* s) { return &s->velocityWizard.velocityCalibrationStatus; },
-                      with(velocityInputs(), kindInputs(kind, true)),
-                      {gainRef, rectification, {"shearWaveVelocity", [](Scan* s) {
-                                                    return &configOf(s).part().shearWaveVelocity;
-                                                }}});
-    }
+    expectWatches(
+        kind, [](Scan* s) { return &s->velocityWizard.velocityCalibrationStatus; },
+        with(velocityInputs(), kindInputs(kind, true)),
+        {gainRef, rectification, {"shearWaveVelocity", [](Scan* s) { return &configOf(s).part().shearWaveVelocity; }}});
+}
+
+TEST_F(ScanCalibrationStatusTest, velocityStatusWatchesTheVelocityOfTheWaveModeInUse)
+{
     // With shear waves the watch moves to the shear velocity.
     Scan* scan = only(conventional);
     {
@@ -407,28 +426,22 @@ TEST_F(ScanCalibrationStatusTest, velocityStatusWatchesTheWedgeAndTheVelocityOfT
     EXPECT_EQ(valueOf(status), Status::NONE);
 }
 
-TEST_F(ScanCalibrationStatusTest, tcgStatusWatchesTheAcquisitionChainButNotTheRectification)
+TEST_P(ScanCalibrationStatusOfEveryKindTest, tcgStatusWatchesTheAcquisitionChainButNotTheRectification)
 {
-    for (const QString& kind : {sectorial, linear, conventional, tofd}) {
-        expectWatches(kind, [](Scan* s) { return &s->tcg.calStatus; }, with(amplitudeInputs(), kindInputs(kind, false)),
-                      {rectification, dacAlarm});
-    }
+    expectWatches(kind, [](Scan* s) { return &s->tcg.calStatus; }, with(amplitudeInputs(), kindInputs(kind, false)),
+                  {rectification, dacAlarm});
 }
 
-TEST_F(ScanCalibrationStatusTest, dacStatusWatchesTheAcquisitionChainAndTheRectification)
+TEST_P(ScanCalibrationStatusOfEveryKindTest, dacStatusWatchesTheAcquisitionChainAndTheRectification)
 {
-    for (const QString& kind : {sectorial, linear, conventional, tofd}) {
-        expectWatches(kind, [](Scan* s) { return &s->dacCalStatus; },
-                      with(with(amplitudeInputs(), kindInputs(kind, false)), {rectification}), {dacAlarm});
-    }
+    expectWatches(kind, [](Scan* s) { return &s->dacCalStatus; },
+                  with(with(amplitudeInputs(), kindInputs(kind, false)), {rectification}), {dacAlarm});
 }
 
-TEST_F(ScanCalibrationStatusTest, dgsStatusWatchesTheAcquisitionChainAndTheRectification)
+TEST_P(ScanCalibrationStatusOfEveryKindTest, dgsStatusWatchesTheAcquisitionChainAndTheRectification)
 {
-    for (const QString& kind : {sectorial, linear, conventional, tofd}) {
-        expectWatches(kind, [](Scan* s) { return &s->dgsCalStatus; },
-                      with(with(amplitudeInputs(), kindInputs(kind, false)), {rectification}), {dacAlarm});
-    }
+    expectWatches(kind, [](Scan* s) { return &s->dgsCalStatus; },
+                  with(with(amplitudeInputs(), kindInputs(kind, false)), {rectification}), {dacAlarm});
 }
 
 // The wedge-delay and sensitivity inputs: the beam set-up, probe and wedge geometry, and the curve.
@@ -464,23 +477,19 @@ std::vector<Input> beamCalibrationInputs(bool sensitivity)
     return inputs;
 }
 
-TEST_F(ScanCalibrationStatusTest, wedgeDelayStatusWatchesTheBeamsProbesWedgesAndItsCurve)
+TEST_P(ScanCalibrationStatusOfPhasedArrayTest, wedgeDelayStatusWatchesTheBeamsProbesWedgesAndItsCurve)
 {
     const Input pulseWidth{"pulseWidth", [](Scan* s) { return probeItem(s, true, "pulseWidth"); }};
     const Input voltage{"pulserVoltage", [](Scan* s) { return s->pulserVoltage(); }};
-    for (const QString& kind : {sectorial, linear}) {
-        expectWatches(kind, [](Scan* s) { return static_cast<ScanPA*>(s)->wedgeDelayCalStatus.get(); },
-                      with(beamCalibrationInputs(false), kindInputs(kind, false)),
-                      {gainRef, rectification, pulseWidth, voltage});
-    }
+    expectWatches(kind, [](Scan* s) { return static_cast<ScanPA*>(s)->wedgeDelayCalStatus.get(); },
+                  with(beamCalibrationInputs(false), kindInputs(kind, false)),
+                  {gainRef, rectification, pulseWidth, voltage});
 }
 
-TEST_F(ScanCalibrationStatusTest, sensitivityStatusAlsoWatchesThePulser)
+TEST_P(ScanCalibrationStatusOfPhasedArrayTest, sensitivityStatusAlsoWatchesThePulser)
 {
-    for (const QString& kind : {sectorial, linear}) {
-        expectWatches(kind, [](Scan* s) { return static_cast<ScanPA*>(s)->sensitivityCalStatus.get(); },
-                      with(beamCalibrationInputs(true), kindInputs(kind, false)), {gainRef, rectification, dacAlarm});
-    }
+    expectWatches(kind, [](Scan* s) { return static_cast<ScanPA*>(s)->sensitivityCalStatus.get(); },
+                  with(beamCalibrationInputs(true), kindInputs(kind, false)), {gainRef, rectification, dacAlarm});
 }
 
 TEST_F(ScanCalibrationStatusTest, theReceiveProbeIsWatchedLikeTheTransmitProbe)
@@ -614,3 +623,9 @@ TEST_F(ScanCalibrationStatusTest, ownerIsTheScanAboveTheStatusAndAStatusWithoutP
     EXPECT_EQ(orphan.guard().objectName(), QStringLiteral("guard_orphan"));
     Transaction::cancel();
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScanCalibrationStatusOfEveryKindTest,
+                         ::testing::Values("config::SScan", "config::LScan", "config::Conventional", "config::TOFD"),
+                         kindCaseName);
+INSTANTIATE_TEST_SUITE_P(Kinds, ScanCalibrationStatusOfPhasedArrayTest,
+                         ::testing::Values("config::SScan", "config::LScan"), kindCaseName);

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QString>
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,39 @@ int replayFuzzInputs(const QString& fuzzFolder, const QString& target, Input inp
         }
     }
     return replayed;
+}
+
+// The inputs kept for a target, as "regressions/<target>/<name>" and "corpus/<target>/<name>" under the fuzz
+// folder: for one test case per input where all of them in one test would run too long.
+inline std::vector<std::string> fuzzInputFiles(const QString& fuzzFolder, const QString& target)
+{
+    std::vector<std::string> files;
+    for (const QString& kind : {QStringLiteral("regressions"), QStringLiteral("corpus")}) {
+        const QString folder = kind + QLatin1Char('/') + target;
+        for (const QString& name : QDir(fuzzFolder + QLatin1Char('/') + folder).entryList(QDir::Files))
+            files.push_back((folder + QLatin1Char('/') + name).toStdString());
+    }
+    return files;
+}
+
+// A gtest case name for one of those inputs: letters, digits and underscores only, unique by its position.
+inline std::string fuzzInputCaseName(const std::string& file, size_t index)
+{
+    std::string name = std::to_string(index) + '_';
+    for (const char c : file)
+        name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+    return name;
+}
+
+// Runs a fuzz target's input function on one kept input, failing the test for the problem it answers.
+template <class Input>
+void replayFuzzInput(const QString& fuzzFolder, const std::string& file, Input input)
+{
+    QFile in(fuzzFolder + QLatin1Char('/') + QString::fromStdString(file));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file << ": " << in.errorString().toStdString();
+    const QByteArray bytes = in.readAll();
+    const char* problem = input(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    EXPECT_EQ(problem, nullptr) << file << ": " << problem;
 }
 
 template <class Input>
