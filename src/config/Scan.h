@@ -390,7 +390,7 @@ public:
     };
 
     // -- DAC
-    ZOR_SCAN_CHILD(DACOrTCGSelection, scanparams::In<CurveTypeValue>)
+    ZOR_SCAN_TEXTS_CHILD(DACOrTCGSelection, scanparams::In<CurveTypeValue>)
     // The DAC switch: on only while the curve type is "DAC" and the signal is fully rectified.
     class DACActive : public Child<scanparams::BoolIn>
     {
@@ -399,6 +399,7 @@ public:
     public:
         DACActive(Scan* scan, const QString& name);
         ~DACActive() override;
+        ZOR_PARAM_TEXTS_DECLARE
         void notifyDependencyAffected(const Param* dependency) override;
     };
 
@@ -437,10 +438,10 @@ public:
         bool isEnabled(const Param* child = nullptr) const override;
     };
 
-    ZOR_SCAN_CHILD(DACSplit, DACSwitched)
-    ZOR_SCAN_CHILD(DACLinear, DACSwitched)
-    ZOR_SCAN_CHILD(DACAlarmActive, scanparams::BoolIn)
-    ZOR_SCAN_CHILD(DACInterpolate, scanparams::BoolIn)
+    ZOR_SCAN_TEXTS_CHILD(DACSplit, DACSwitched)
+    ZOR_SCAN_TEXTS_CHILD(DACLinear, DACSwitched)
+    ZOR_SCAN_TEXTS_CHILD(DACAlarmActive, scanparams::BoolIn)
+    ZOR_SCAN_TEXTS_CHILD(DACInterpolate, scanparams::BoolIn)
     // A reference gain of the curves, within the range of the scan's gain.
     class CurveRefGain : public Child<scanparams::In<datatype::Gain>>
     {
@@ -452,7 +453,7 @@ public:
         TType max() const override;
     };
 
-    ZOR_SCAN_CHILD(DACRefGain, CurveRefGain)
+    ZOR_SCAN_TEXTS_CHILD(DACRefGain, CurveRefGain)
 
     // How many of the sub-level curves are drawn and editable.
     class DACNbrSubdac : public CurveFamilyChild<scanparams::UIntIn, false>
@@ -463,8 +464,10 @@ public:
         DACNbrSubdac(Scan* scan, const QString& name)
             : CurveFamilyChild(scan, name, TType(2u))
         {}
+        ZOR_PARAM_TEXTS_DECLARE
         TType min() const override { return TType(0u); }
         TType max() const override { return TType(3u); }
+        TType step() const override { return TType(1u); }
     };
 
     class DACUnits : public CurveFamilyChild<scanparams::EnumIn<enums::ScanDACUnits>, false>
@@ -475,6 +478,30 @@ public:
         DACUnits(Scan* scan, const QString& name)
             : CurveFamilyChild(scan, name, TType(enums::ScanDACUnits::DB))
         {}
+        ZOR_PARAM_TEXTS_DECLARE
+    };
+
+    // A sub-level tolerance of the DAC (or, with dgs, the DGS) curves: a ratio to the main curve that keeps the row
+    // it was built for, whatever moves later; editable below the number of sub-levels, enabled with its switch.
+    template <bool dgs>
+    class CurveTolerance : public param::LeafInput<datatype::RelativePercent>
+    {
+    public:
+        CurveTolerance(param::Param* item, const QString& name, unsigned index);
+        QString uiNameShort() const override;
+        QString uiNameLong() const override;
+        QString helpString() const override;
+        QString helpFile() const override;
+        WidgetProps widgetProperties() const override;
+        bool isEnabled(const Param* child = nullptr) const override;
+        bool isUiEnabled() const override;
+        TType step() const override { return TType(1); }
+        // The starting tolerance of the row at an index: -6, -3 and -12 dB, -6 dB for any further row.
+        virtual TType indexDefault(unsigned index) const;
+
+    protected:
+        Scan* const m_scan;
+        const unsigned m_index;
     };
 
     // One sub-level of the DAC curves: its row and its ratio to the main curve.
@@ -483,26 +510,20 @@ public:
         ZOR_PARAM_TYPE_NAMES(Scan::DACToleranceItem, param::Param)
 
     public:
-        // The ratio keeps the row it was built for, whatever moves later.
-        class Tol : public param::LeafInput<datatype::RelativePercent>
+        class Tol : public CurveTolerance<false>
         {
             ZOR_PARAM_TYPE_NAMES(Scan::DACToleranceItem::Tol, param::LeafInput<datatype::RelativePercent>)
 
         public:
             Tol(DACToleranceItem* item, const QString& name, unsigned index);
             ~Tol() override;
-            QString uiNameShort() const override;
             void notifyDependencyAffected(const Param* dependency) override;
-            bool isEnabled(const Param* child = nullptr) const override;
-            bool isUiEnabled() const override;
+            TType defaultValue() const override { return indexDefault(m_index); }
             TType min() const override { return TType(1); }
             TType max() const override { return TType(400); }
 
         private:
             void updateUnit();
-
-            Scan* m_scan;
-            const unsigned m_index;
         };
 
         DACToleranceItem(param::Param* parent, const QString& name);
@@ -1351,6 +1372,7 @@ public:
     public:
         using CalibrationStatus::CalibrationStatus;
         ~DACCalStatus() override;
+        ZOR_PARAM_TEXTS_DECLARE
     };
     // The DGS switch: on only while the curve type is "DGS" and the signal is fully rectified.
     class DGSActive : public Child<scanparams::BoolIn>
@@ -1360,6 +1382,7 @@ public:
     public:
         DGSActive(Scan* scan, const QString& name);
         ~DGSActive() override;
+        ZOR_PARAM_TEXTS_DECLARE
         void notifyDependencyAffected(const Param* dependency) override;
     };
 
@@ -1372,10 +1395,10 @@ public:
         bool isEnabled(const Param* child = nullptr) const override;
     };
 
-    ZOR_SCAN_CHILD(DGSSplit, DGSSwitched)
-    ZOR_SCAN_CHILD(DGSAlarmActive, scanparams::BoolIn)
-    ZOR_SCAN_CHILD(DGSInterpolate, scanparams::BoolIn)
-    ZOR_SCAN_CHILD(DGSRefGain, CurveRefGain)
+    ZOR_SCAN_TEXTS_CHILD(DGSSplit, DGSSwitched)
+    ZOR_SCAN_TEXTS_CHILD(DGSAlarmActive, scanparams::BoolIn)
+    ZOR_SCAN_TEXTS_CHILD(DGSInterpolate, scanparams::BoolIn)
+    ZOR_SCAN_TEXTS_CHILD(DGSRefGain, CurveRefGain)
 
     // The test block's velocity.
     class DGSTbVel : public scanparams::In<datatype::Velocity>
@@ -1386,8 +1409,11 @@ public:
         DGSTbVel(Scan* scan, const QString& name)
             : LeafInput(scan, name, TType(3.23), true)
         {}
+        ZOR_PARAM_TEXTS_DECLARE
         TType min() const override { return TType(1); }
         TType max() const override { return TType(7); }
+        TType step() const override { return TType(0.01); }
+        int decimals() const override { return 3; }
     };
 
     // The test block's attenuation.
@@ -1399,8 +1425,11 @@ public:
         DGSTbAtt(Scan* scan, const QString& name)
             : LeafInput(scan, name, TType(0), true)
         {}
+        ZOR_PARAM_TEXTS_DECLARE
         TType min() const override { return TType(0); }
         TType max() const override { return TType(50); }
+        TType step() const override { return TType(0.01); }
+        int decimals() const override { return 4; }
     };
 
     class DGSProbeSensitivity : public scanparams::In<datatype::Double>
@@ -1409,6 +1438,7 @@ public:
 
     public:
         using LeafInput::LeafInput;
+        QString uiNameShort() const override;
         TType min() const override { return TType(-1.7976931348623157e308); }
         TType max() const override { return TType(1.7976931348623157e308); }
     };
@@ -1421,9 +1451,12 @@ public:
     public:
         DGSDvk(Scan* scan, const QString& name);
         ~DGSDvk() override;
+        ZOR_PARAM_TEXTS_DECLARE
         void notifyDependencyAffected(const Param* dependency) override;
         TType min() const override { return TType(0); }
         TType max() const override;
+        TType step() const override { return TType(0.1); }
+        int decimals() const override { return 1; }
     };
 
     // The near-field length of the probe.
@@ -1435,8 +1468,11 @@ public:
         DGSNfl(Scan* scan, const QString& name)
             : LeafInput(scan, name, TType(30), true)
         {}
+        ZOR_PARAM_TEXTS_DECLARE
         TType min() const override { return TType(5); }
         TType max() const override { return TType(250); }
+        TType step() const override { return TType(1); }
+        int decimals() const override { return 1; }
     };
 
     // The probe's effective diameter, 2·sqrt(wavelength · effective near-field length).
@@ -1447,10 +1483,13 @@ public:
     public:
         DGSPed(Scan* scan, const QString& name);
         ~DGSPed() override;
+        QString uiNameShort() const override;
+        QString uiNameLong() const override;
+        QString helpString() const override;
         bool recalculate() const override;
     };
 
-    ZOR_SCAN_CHILD(DGSRefType, scanparams::EnumIn<enums::Scan::DGSRefType>)
+    ZOR_SCAN_TEXTS_CHILD(DGSRefType, scanparams::EnumIn<enums::Scan::DGSRefType>)
 
     // The size of the reference reflector; a back wall has none.
     class DGSRefSize : public Child<scanparams::In<datatype::Length>>
@@ -1460,6 +1499,9 @@ public:
     public:
         DGSRefSize(Scan* scan, const QString& name);
         ~DGSRefSize() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType step() const override { return TType(0.1); }
+        int decimals() const override { return 1; }
         bool isEnabled(const Param* child = nullptr) const override;
         void notifyDependencyAffected(const Param* dependency) override;
         TType min() const override;
@@ -1474,6 +1516,9 @@ public:
     public:
         DGSRegLevel(Scan* scan, const QString& name);
         ~DGSRegLevel() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType step() const override { return TType(0.1); }
+        int decimals() const override { return 1; }
         TType min() const override;
         TType max() const override;
     };
@@ -1486,6 +1531,8 @@ public:
     public:
         TransferLoss(Scan* scan, const QString& name);
         ~TransferLoss() override;
+        ZOR_PARAM_TEXTS_DECLARE
+        TType step() const override { return TType(0.1); }
         bool isEnabled(const Param* child = nullptr) const override;
         void notifyDependencyAffected(const Param* dependency) override;
         TType min() const override { return TType(-1.7976931348623157e308); }
@@ -1500,8 +1547,10 @@ public:
         DGSNbrSubDGS(Scan* scan, const QString& name)
             : CurveFamilyChild(scan, name, TType(2u))
         {}
+        ZOR_PARAM_TEXTS_DECLARE
         TType min() const override { return TType(0u); }
         TType max() const override { return TType(3u); }
+        TType step() const override { return TType(1u); }
     };
 
     class DGSUnits : public CurveFamilyChild<scanparams::EnumIn<enums::ScanDGSUnits>, true>
@@ -1512,6 +1561,7 @@ public:
         DGSUnits(Scan* scan, const QString& name)
             : CurveFamilyChild(scan, name, TType(enums::ScanDGSUnits::DB))
         {}
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // One sub-level of the DGS curves: a ratio to the main curve, or an equivalent reflector size in "ERS".
@@ -1520,17 +1570,14 @@ public:
         ZOR_PARAM_TYPE_NAMES(Scan::DGSToleranceItem, param::Param)
 
     public:
-        class Tol : public param::LeafInput<datatype::RelativePercent>
+        class Tol : public CurveTolerance<true>
         {
             ZOR_PARAM_TYPE_NAMES(Scan::DGSToleranceItem::Tol, param::LeafInput<datatype::RelativePercent>)
 
         public:
             Tol(DGSToleranceItem* item, const QString& name, unsigned index);
             ~Tol() override;
-            QString uiNameShort() const override;
             void notifyDependencyAffected(const Param* dependency) override;
-            bool isEnabled(const Param* child = nullptr) const override;
-            bool isUiEnabled() const override;
             TType defaultValue() const override;
             TType min() const override;
             TType max() const override;
@@ -1538,9 +1585,6 @@ public:
         private:
             bool inReflectorSizes() const;
             void updateUnit();
-
-            Scan* m_scan;
-            const unsigned m_index;
         };
 
         DGSToleranceItem(param::Param* parent, const QString& name);
@@ -1565,6 +1609,7 @@ public:
     public:
         using CalibrationStatus::CalibrationStatus;
         ~DGSCalStatus() override;
+        ZOR_PARAM_TEXTS_DECLARE
     };
     // Whether a TCG can be worked out: the TCG itself, or split DAC or DGS curves.
     class ComputedTCGAvailable : public Child<scanparams::BoolOut>

@@ -3,10 +3,12 @@
 #include "config/Scan.h"
 #include "config/Wedge.h"
 #include "param/ChildNotFoundException.h"
+#include "param/Leaf.h"
 #include "param/Transaction.h"
 #include "param/Units.h"
 
 #include <QCoreApplication>
+#include <QMetaObject>
 
 #include <cmath>
 
@@ -29,18 +31,118 @@ bool fullyRectified(const Scan* scan)
     return int(scan->signalRectification.get().value()) == Rectification::FULL;
 }
 
-// A sub-level's starting ratio by row: -6, -3 and -12 dB.
-double toleranceByIndex(unsigned index)
-{
-    switch (index) {
-    case 1:
-        return 70.7945784384138;
-    case 2:
-        return 25.118864315095802;
-    default:
-        return 50.11872336272722;
-    }
-}
+using P = param::Param;
+
+constexpr int menuAndPlay = P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED;
+constexpr const char* splitHelp = "Boost the gain when the curve gets below 20%.";
+constexpr const char* splitPage = "help/en/scan_curve_split.html";
+constexpr const char* subLevelsPage = "help/en/scan_curve_nb_sublevels.html";
+constexpr const char* unitsPage = "help/en/scan_curve_sublevel_units.html";
+constexpr const char* tolContext = "Parameter::Tol";
+
+constexpr ParamTexts curveTypeTexts{
+    "Parameter::DACOrTCGSelection",
+    "Curve Type",
+    nullptr,
+    "TCG (Time Correction Gain), DAC (Distance Amplitude Correction) or DGS (Distance Gain Size).",
+    nullptr,
+    menuAndPlay};
+constexpr ParamTexts dacActiveTexts{"Parameter::DACActive",
+                                    "DAC Curves",
+                                    nullptr,
+                                    "Enable use of Distance Amplitude Correction.",
+                                    nullptr,
+                                    menuAndPlay};
+constexpr ParamTexts dgsActiveTexts{
+    "Parameter::DGSActive", "DGS Curves", nullptr, "Enable use of DGS (Distance Gain Size).", nullptr, menuAndPlay};
+constexpr ParamTexts dacSplitTexts{"Parameter::DACSplit", "Split DAC", nullptr, splitHelp, splitPage, menuAndPlay};
+constexpr ParamTexts dgsSplitTexts{"Parameter::DGSSplit", "Split DGS", nullptr, splitHelp, splitPage, menuAndPlay};
+constexpr ParamTexts dacLinearTexts{
+    "Parameter::DACLinear",           "Linear",   nullptr, "Link points with straight lines instead of curves.",
+    "help/en/scan_curve_linear.html", menuAndPlay};
+constexpr ParamTexts dacAlarmTexts{"Parameter::DACAlarmActive",
+                                   "DAC Alarm Active",
+                                   nullptr,
+                                   "Enable alarms when a peak crosses the DAC curve.",
+                                   nullptr,
+                                   menuAndPlay};
+constexpr ParamTexts dgsAlarmTexts{"Parameter::DGSAlarmActive",
+                                   "DGS Alarm Active",
+                                   nullptr,
+                                   "Enable alarms when a peak crosses the DGS curve.",
+                                   nullptr,
+                                   menuAndPlay};
+constexpr ParamTexts dacInterpolateTexts{"Parameter::DACInterpolate",
+                                         "DAC Inter.",
+                                         "DAC Interpolation",
+                                         "Create DAC curves for all focal laws based on existing DAC curves.",
+                                         nullptr,
+                                         menuAndPlay};
+constexpr ParamTexts dgsInterpolateTexts{"Parameter::DGSInterpolate",
+                                         "DGS Inter.",
+                                         "DGS Interpolation",
+                                         "Create DGS curves for all focal laws based on existing DGS curves.",
+                                         nullptr,
+                                         menuAndPlay};
+constexpr ParamTexts dacRefGainTexts{"Parameter::DACRefGain", "DAC Ref Gain", nullptr, nullptr, nullptr, menuAndPlay};
+constexpr ParamTexts dgsRefGainTexts{"Parameter::DGSRefGain", "DGS Ref Gain", nullptr, nullptr, nullptr, menuAndPlay};
+constexpr ParamTexts dacSubLevelsTexts{
+    "Parameter::DACNbrSubdac",
+    "Nb Sub-levels",
+    nullptr,
+    "The number of intermediate DAC curves to show in addition to the main DAC curve.",
+    subLevelsPage,
+    menuAndPlay};
+constexpr ParamTexts dgsSubLevelsTexts{
+    "Parameter::DGSNbrSubDGS",
+    "Nb Sub-levels",
+    nullptr,
+    "The number of intermediate DGS curves to show in addition to the main DGS curve.",
+    subLevelsPage,
+    menuAndPlay};
+constexpr ParamTexts dacUnitsTexts{"Parameter::DACUnits",
+                                   "Sublevel Units",
+                                   nullptr,
+                                   "The unit system used to qualify the height of intermediate DAC curves.",
+                                   unitsPage,
+                                   menuAndPlay};
+constexpr ParamTexts dgsUnitsTexts{"Parameter::DGSUnits",
+                                   "Sublevel Units",
+                                   nullptr,
+                                   "The unit system used to qualify the height of intermediate DGS curves.",
+                                   unitsPage,
+                                   menuAndPlay};
+constexpr ParamTexts dgsCalStatusTexts{"Parameter::DGSCalStatus",
+                                       "DGS Cal Status",
+                                       nullptr,
+                                       "Calibration status of the DGS curves.",
+                                       nullptr,
+                                       menuAndPlay};
+constexpr ParamTexts refTypeTexts{
+    "Parameter::DGSRefType",          "Ref Type", "Test Reference Type", "DGS Reference Reflector Type.",
+    "help/en/scan_dgs_ref_type.html", menuAndPlay};
+constexpr ParamTexts refSizeTexts{"Parameter::DGSRefSize",     "Ref Size", "Reference Reflector Size",
+                                  "Reference Reflector Size.", nullptr,    menuAndPlay};
+constexpr ParamTexts regLevelTexts{
+    "Parameter::DGSRegLevel",      "Equiv. Refl. Size",
+    "Equivalent Reflector Size",   "Registration Level - Equivalent Reflector Size.",
+    "help/en/scan_curve_ers.html", P::WP_UNLOCKED | menuAndPlay | P::WP_RECMODE_ENABLED | P::WP_LIVE_UPDATED};
+constexpr const char* pedContext = "Parameter::DGSPed";
+constexpr ParamTexts nearFieldTexts{
+    "Parameter::DGSNfl", "Near Field Len.", "Near Field Length", "The Probe Near Field Length.", nullptr, menuAndPlay};
+constexpr ParamTexts dvkTexts{
+    "Parameter::DGSDvk",         "Delta Vk", nullptr, "Delta Vk - Amplitude correction for curved surface.",
+    "help/en/scan_dgs_dvk.html", menuAndPlay};
+constexpr ParamTexts blockAttenuationTexts{"Parameter::DGSTbAtt",     "TB Attenuation", "Test Block Attenuation.",
+                                           "Test Block Attenuation.", nullptr,          menuAndPlay};
+constexpr ParamTexts blockVelocityTexts{"Parameter::DGSTbVel",  "TB Velocity", "Test Block Velocity",
+                                        "Test Block Velocity.", nullptr,       menuAndPlay};
+constexpr ParamTexts transferLossTexts{"Parameter::TransferLoss",
+                                       "Transfer Loss",
+                                       nullptr,
+                                       "Transfer Loss - Gain compensation due to surface contact.",
+                                       nullptr,
+                                       menuAndPlay};
 
 // The scan above a tolerance: item, list, scan; null for an item outside a scan's list.
 Scan* scanAboveItem(param::Param* item)
@@ -57,7 +159,26 @@ unsigned indexOf(const param::ParamList::LeafIndex& index)
 
 QString toleranceName(unsigned index)
 {
-    return QCoreApplication::translate("Parameter::Tol", "Tolerance %1").arg(index + 1);
+    return QCoreApplication::translate(tolContext, "Tolerance %1").arg(index + 1);
+}
+
+// A sub-level's starting ratio by row: -6, -3 and -12 dB.
+double toleranceByIndex(unsigned index)
+{
+    switch (index) {
+    case 1:
+        return 70.7945784384138;
+    case 2:
+        return 25.118864315095802;
+    default:
+        return 50.11872336272722;
+    }
+}
+
+// The DAC status is translated in the context of the core's leaf, unlike every other class here.
+QString leafText(const char* text)
+{
+    return param::Leaf::staticMetaObject.tr(text, nullptr);
 }
 
 double pedOf(const Scan* scan)
@@ -66,6 +187,77 @@ double pedOf(const Scan* scan)
 }
 
 } // namespace
+
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACOrTCGSelection, BaseClass, curveTypeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACActive, Child, dacActiveTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSActive, Child, dgsActiveTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACSplit, BaseClass, dacSplitTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSSplit, BaseClass, dgsSplitTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACLinear, BaseClass, dacLinearTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACAlarmActive, BaseClass, dacAlarmTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSAlarmActive, BaseClass, dgsAlarmTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACInterpolate, BaseClass, dacInterpolateTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSInterpolate, BaseClass, dgsInterpolateTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACRefGain, BaseClass, dacRefGainTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSRefGain, BaseClass, dgsRefGainTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACNbrSubdac, CurveFamilyChild, dacSubLevelsTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSNbrSubDGS, CurveFamilyChild, dgsSubLevelsTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DACUnits, CurveFamilyChild, dacUnitsTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSUnits, CurveFamilyChild, dgsUnitsTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSCalStatus, CalibrationStatus, dgsCalStatusTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSRefType, BaseClass, refTypeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSRefSize, Child, refSizeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSRegLevel, CurveFamilyChild, regLevelTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSNfl, LeafInput, nearFieldTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSDvk, Child, dvkTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSTbAtt, LeafInput, blockAttenuationTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::DGSTbVel, LeafInput, blockVelocityTexts)
+ZOR_PARAM_TEXTS_DEFINE(Scan::TransferLoss, Child, transferLossTexts)
+
+QString Scan::DACCalStatus::uiNameShort() const
+{
+    return leafText("DAC Cal Status");
+}
+
+QString Scan::DACCalStatus::uiNameLong() const
+{
+    return uiNameShort();
+}
+
+QString Scan::DACCalStatus::helpString() const
+{
+    return leafText("Calibration status of the DAC curves.");
+}
+
+QString Scan::DACCalStatus::helpFile() const
+{
+    return CalibrationStatus::helpFile();
+}
+
+Scan::DACCalStatus::WidgetProps Scan::DACCalStatus::widgetProperties() const
+{
+    return WidgetProps(menuAndPlay);
+}
+
+QString Scan::DGSPed::uiNameShort() const
+{
+    return QCoreApplication::translate(pedContext, "Probe Eff. Dia.");
+}
+
+QString Scan::DGSPed::uiNameLong() const
+{
+    return QCoreApplication::translate(pedContext, "Probe Effective Diameter");
+}
+
+QString Scan::DGSPed::helpString() const
+{
+    return QCoreApplication::translate(pedContext, "The Probe Effective Diameter.");
+}
+
+QString Scan::DGSProbeSensitivity::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::DGSProbeSensitivity", "Probe Sensitivity");
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Switches
@@ -115,7 +307,8 @@ Scan::CurveRefGain::TType Scan::CurveRefGain::max() const
 // ---------------------------------------------------------------------------------------------------------------
 // DAC sub-levels
 
-Scan::DACToleranceItem::Tol::Tol(DACToleranceItem* item, const QString& name, unsigned index)
+template <bool dgs>
+Scan::CurveTolerance<dgs>::CurveTolerance(param::Param* item, const QString& name, unsigned index)
     : LeafInput(item, name, TType(toleranceByIndex(index)), true)
     , m_scan(scanAboveItem(item))
     , m_index(index)
@@ -123,18 +316,92 @@ Scan::DACToleranceItem::Tol::Tol(DACToleranceItem* item, const QString& name, un
     param::Transaction guard;
     if (!m_scan)
         return;
-    addDependency(&m_scan->dacActive);
-    addDependency(&m_scan->dacNbrSubdac);
-    addDependency(&m_scan->dacUnits);
-    updateUnit();
+    if (dgs) {
+        addDependency(&m_scan->dgsActive);
+        addDependency(&m_scan->dgsNbrSubDGS);
+        addDependency(&m_scan->dgsUnits);
+    } else {
+        addDependency(&m_scan->dacActive);
+        addDependency(&m_scan->dacNbrSubdac);
+        addDependency(&m_scan->dacUnits);
+    }
 }
 
-Scan::DACToleranceItem::Tol::~Tol() = default;
-
-QString Scan::DACToleranceItem::Tol::uiNameShort() const
+template <bool dgs>
+QString Scan::CurveTolerance<dgs>::uiNameShort() const
 {
     return toleranceName(m_index);
 }
+
+template <bool dgs>
+QString Scan::CurveTolerance<dgs>::uiNameLong() const
+{
+    return toleranceName(m_index);
+}
+
+template <bool dgs>
+QString Scan::CurveTolerance<dgs>::helpString() const
+{
+    return dgs ? QCoreApplication::translate(tolContext,
+                                             "Attenuation for an intermediate DGS curve, in dB or percentage "
+                                             "relative to the main DGS curve.")
+               : QCoreApplication::translate(tolContext,
+                                             "Attenuation for an intermediate DAC curve, in dB or percentage "
+                                             "relative to the main DAC curve.");
+}
+
+template <bool dgs>
+QString Scan::CurveTolerance<dgs>::helpFile() const
+{
+    return QCoreApplication::translate(tolContext, "help/en/scan_curve_tolerance.html");
+}
+
+template <bool dgs>
+typename Scan::CurveTolerance<dgs>::WidgetProps Scan::CurveTolerance<dgs>::widgetProperties() const
+{
+    return WidgetProps(menuAndPlay | P::WP_LIVE_UPDATED);
+}
+
+template <bool dgs>
+bool Scan::CurveTolerance<dgs>::isEnabled(const Param* child) const
+{
+    param::Transaction guard;
+    if (!child && m_scan && !bool((dgs ? m_scan->dgsActive.get() : m_scan->dacActive.get())))
+        return false;
+    return LeafInput::isEnabled(child);
+}
+
+template <bool dgs>
+bool Scan::CurveTolerance<dgs>::isUiEnabled() const
+{
+    param::Transaction guard;
+    if (!m_scan)
+        return false;
+    const unsigned levels = unsigned(dgs ? m_scan->dgsNbrSubDGS.get().value() : m_scan->dacNbrSubdac.get().value());
+    return m_index < levels && LeafInput::isUiEnabled();
+}
+
+template <bool dgs>
+typename Scan::CurveTolerance<dgs>::TType Scan::CurveTolerance<dgs>::indexDefault(unsigned index) const
+{
+    return TType(toleranceByIndex(index));
+}
+
+template class Scan::CurveTolerance<false>;
+template class Scan::CurveTolerance<true>;
+
+// ---------------------------------------------------------------------------------------------------------------
+// DAC sub-levels
+
+Scan::DACToleranceItem::Tol::Tol(DACToleranceItem* item, const QString& name, unsigned index)
+    : CurveTolerance(item, name, index)
+{
+    param::Transaction guard;
+    if (m_scan)
+        updateUnit();
+}
+
+Scan::DACToleranceItem::Tol::~Tol() = default;
 
 void Scan::DACToleranceItem::Tol::updateUnit()
 {
@@ -148,20 +415,6 @@ void Scan::DACToleranceItem::Tol::notifyDependencyAffected(const Param* dependen
     if (m_scan && dependency == &m_scan->dacUnits)
         updateUnit();
     LeafInput::notifyDependencyAffected(dependency);
-}
-
-bool Scan::DACToleranceItem::Tol::isEnabled(const Param* child) const
-{
-    param::Transaction guard;
-    if (!child && m_scan && !bool(m_scan->dacActive.get()))
-        return false;
-    return LeafInput::isEnabled(child);
-}
-
-bool Scan::DACToleranceItem::Tol::isUiEnabled() const
-{
-    param::Transaction guard;
-    return m_scan && m_index < unsigned(m_scan->dacNbrSubdac.get().value()) && LeafInput::isUiEnabled();
 }
 
 Scan::DACToleranceItem::DACToleranceItem(param::Param* parent, const QString& name)
@@ -186,26 +439,16 @@ Scan::DACToleranceList::~DACToleranceList() = default;
 // DGS sub-levels
 
 Scan::DGSToleranceItem::Tol::Tol(DGSToleranceItem* item, const QString& name, unsigned index)
-    : LeafInput(item, name, TType(toleranceByIndex(index)), true)
-    , m_scan(scanAboveItem(item))
-    , m_index(index)
+    : CurveTolerance(item, name, index)
 {
     param::Transaction guard;
     if (!m_scan)
         return;
-    addDependency(&m_scan->dgsActive);
-    addDependency(&m_scan->dgsNbrSubDGS);
-    addDependency(&m_scan->dgsUnits);
     addDependency(&m_scan->dgsRegLevel);
     updateUnit();
 }
 
 Scan::DGSToleranceItem::Tol::~Tol() = default;
-
-QString Scan::DGSToleranceItem::Tol::uiNameShort() const
-{
-    return toleranceName(m_index);
-}
 
 bool Scan::DGSToleranceItem::Tol::inReflectorSizes() const
 {
@@ -243,26 +486,12 @@ void Scan::DGSToleranceItem::Tol::notifyDependencyAffected(const Param* dependen
     LeafInput::notifyDependencyAffected(dependency);
 }
 
-bool Scan::DGSToleranceItem::Tol::isEnabled(const Param* child) const
-{
-    param::Transaction guard;
-    if (!child && m_scan && !bool(m_scan->dgsActive.get()))
-        return false;
-    return LeafInput::isEnabled(child);
-}
-
-bool Scan::DGSToleranceItem::Tol::isUiEnabled() const
-{
-    param::Transaction guard;
-    return m_scan && m_index < unsigned(m_scan->dgsNbrSubDGS.get().value()) && LeafInput::isUiEnabled();
-}
-
 Scan::DGSToleranceItem::Tol::TType Scan::DGSToleranceItem::Tol::defaultValue() const
 {
     param::Transaction guard;
     if (inReflectorSizes())
         return TType(m_scan->dgsRegLevel.get().value());
-    return TType(toleranceByIndex(m_index));
+    return indexDefault(m_index);
 }
 
 Scan::DGSToleranceItem::Tol::TType Scan::DGSToleranceItem::Tol::min() const

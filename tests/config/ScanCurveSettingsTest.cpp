@@ -5,6 +5,8 @@
 #include "config/Wedge.h"
 #include "param/Units.h"
 
+#include <QTranslator>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +98,17 @@ protected:
     const OpenFile open;
     Config& config;
     Scan* scan = nullptr;
+};
+
+// Every text comes back as "context|source", so that a test sees the context it was translated in.
+class ContextTagger : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override
+    {
+        return QString::fromUtf8(context) + QLatin1Char('|') + QString::fromUtf8(source);
+    }
 };
 
 } // namespace
@@ -381,4 +394,136 @@ TEST_F(ScanCurveSettingsTest, tolerancesOfTheFamilyInUseRoundTripByPosition)
         EXPECT_EQ(dacTolerances().size(), 3);
         EXPECT_EQ(dgsTolerances().size(), 3);
     }
+}
+
+TEST_F(ScanCurveSettingsTest, calibrationStatusesAndTolerancesAreTranslatedInTheirOwnContexts)
+{
+    ContextTagger tagger;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&tagger));
+    Transaction guard;
+    EXPECT_EQ(scan->dacCalStatus.uiNameShort(), QStringLiteral("zor::param::Leaf|DAC Cal Status"));
+    EXPECT_EQ(scan->dacCalStatus.helpString(),
+              QStringLiteral("zor::param::Leaf|Calibration status of the DAC curves."));
+    EXPECT_EQ(scan->dgsCalStatus.uiNameShort(), QStringLiteral("Parameter::DGSCalStatus|DGS Cal Status"));
+    EXPECT_EQ(scan->dgsCalStatus.helpString(),
+              QStringLiteral("Parameter::DGSCalStatus|Calibration status of the DGS curves."));
+    EXPECT_EQ(dacTolerances().at(1)->uiNameLong(), QStringLiteral("Parameter::Tol|Tolerance 2"));
+    EXPECT_EQ(dgsTolerances().at(2)->uiNameShort(), QStringLiteral("Parameter::Tol|Tolerance 3"));
+    EXPECT_EQ(dgsTolerances().at(0)->helpFile(), QStringLiteral("Parameter::Tol|help/en/scan_curve_tolerance.html"));
+    EXPECT_EQ(scan->dacInterpolate.uiNameLong(), QStringLiteral("Parameter::DACInterpolate|DAC Interpolation"));
+    EXPECT_EQ(scan->dgsSplit.uiNameLong(), QStringLiteral("Parameter::DGSSplit|Split DGS")) << "no long name";
+    QCoreApplication::removeTranslator(&tagger);
+}
+
+TEST_F(ScanCurveSettingsTest, curveSettingsHaveTheirLimitsStepsDecimalsAndFlags)
+{
+    const int menuAndPlay = Param::WP_SHORTMENU_VISIBLE | Param::WP_PLAYMODE_ENABLED;
+    struct Row
+    {
+        zor::param::Leaf* leaf;
+        double min, max, step;
+        int decimals;
+        int flags;
+    };
+    Transaction guard;
+    const Row rows[] = {
+        {&scan->dgsTbVel, 1, 7, 0.01, 3, menuAndPlay},
+        {&scan->dgsNFL, 5, 250, 1, 1, menuAndPlay},
+        {&scan->dgsTbAtt, 0, 50, 0.01, 4, menuAndPlay},
+        {&scan->dgsDVK, 0, 0, 0.1, 1, menuAndPlay},
+        {&scan->dacNbrSubdac, 0, 3, 1, -1, menuAndPlay},
+        {&scan->dgsNbrSubDGS, 0, 3, 1, -1, menuAndPlay},
+        {&scan->dgsRegLevel, 0, 1000000000, 0.1, 1,
+         Param::WP_UNLOCKED | menuAndPlay | Param::WP_RECMODE_ENABLED | Param::WP_LIVE_UPDATED},
+        {dacTolerances().at(0), 1, 400, 1, -1, menuAndPlay | Param::WP_LIVE_UPDATED},
+        {&scan->transferLoss, -1.7976931348623157e308, 1.7976931348623157e308, 0.1, -1, menuAndPlay},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.leaf->objectName().toStdString());
+        const auto traits = row.leaf->traits(false).value<zor::param::Leaf::Traits>();
+        EXPECT_DOUBLE_EQ(traits.at(zor::param::Leaf::Traits::Minimum).toDouble(), row.min);
+        EXPECT_DOUBLE_EQ(traits.at(zor::param::Leaf::Traits::Maximum).toDouble(), row.max);
+        EXPECT_DOUBLE_EQ(traits.at(zor::param::Leaf::Traits::Step).toDouble(), row.step);
+        if (row.decimals >= 0) {
+            EXPECT_EQ(row.leaf->decimals(), row.decimals);
+        }
+        EXPECT_EQ(int(row.leaf->widgetProperties()), row.flags);
+    }
+    EXPECT_EQ(scan->dgsTbVel.uiNameLong(), QStringLiteral("Test Block Velocity"));
+    EXPECT_EQ(scan->dgsTbAtt.uiNameLong(), QStringLiteral("Test Block Attenuation."));
+    EXPECT_EQ(scan->dgsPED.uiNameShort(), QStringLiteral("Probe Eff. Dia."));
+    EXPECT_EQ(scan->dacOrTcgSelection.helpString(),
+              QStringLiteral("TCG (Time Correction Gain), DAC (Distance Amplitude Correction) or DGS (Distance Gain "
+                             "Size)."));
+    EXPECT_EQ(int(scan->dacOrTcgSelection.get().value()), int(CurveKind::DISABLED));
+    for (const double refused : {0.5, 7.5}) {
+        scan->dgsTbVel.setValue(zor::datatype::Velocity(refused));
+        EXPECT_FALSE(guard.validateAndCommitOrCancel()) << refused;
+    }
+    for (const double refused : {4.0, 251.0}) {
+        scan->dgsNFL.setValue(Length(refused));
+        EXPECT_FALSE(guard.validateAndCommitOrCancel()) << refused;
+    }
+    scan->dgsNFL.setValue(Length(250));
+    EXPECT_TRUE(guard.validateAndCommitOrCancel());
+}
+
+TEST_F(ScanCurveSettingsTest, effectiveDiameterReplacesTheWedgePartOfTheNearFieldByTestBlockTravel)
+{
+    const auto diameter = [&] {
+        Transaction guard;
+        return scan->dgsPED.get().value();
+    };
+    {
+        Transaction guard;
+        probeAt(config, 0)->frequency.setValue(zor::datatype::Frequency(5000000));
+        scan->dgsTbVel.setValue(zor::datatype::Velocity(3.23));
+        scan->dgsNFL.setValue(Length(30));
+        scan->delayOffset.setValue(zor::datatype::Lapse(0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_NEAR(diameter(), 2 * std::sqrt(0.646 * 30), 1e-9);
+    EXPECT_NEAR(diameter(), 8.805, 5e-4);
+    {
+        Transaction guard;
+        scan->delayOffset.setValue(zor::datatype::Lapse(10));
+        probeAt(config, 0)->wedge()->lwVelocity.setValue(zor::datatype::Velocity(2.33));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // Neff = 30 - 11.65 + 16.15 = 34.5 mm.
+    EXPECT_NEAR(diameter(), 2 * std::sqrt(0.646 * 34.5), 1e-9);
+    EXPECT_NEAR(diameter(), 9.442, 5e-4);
+    {
+        Transaction guard;
+        probeAt(config, 0)->frequency.setValue(zor::datatype::Frequency(2500000));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_NEAR(diameter(), 2 * std::sqrt(1.292 * 34.5), 1e-9) << "follows the probe's frequency";
+    // A wedge faster than the test block with a long zero offset leaves a negative product: the value stays.
+    Transaction guard;
+    probeAt(config, 0)->wedge()->lwVelocity.setValue(zor::datatype::Velocity(6));
+    scan->delayOffset.setValue(zor::datatype::Lapse(40));
+    EXPECT_NEAR(scan->dgsPED.get().value(), 2 * std::sqrt(1.292 * 34.5), 1e-9);
+    EXPECT_TRUE(std::isfinite(scan->dgsPED.get().value()));
+    EXPECT_FALSE(scan->dgsPED.recalculate());
+    Transaction::cancel();
+}
+
+TEST_F(ScanCurveSettingsTest, tolerancesShowInDecibelsOrPercentWithOneDecimal)
+{
+    chooseCurve(CurveKind::DGS);
+    ASSERT_TRUE(switchOn(&scan->dgsActive));
+    const auto shown = [&](auto tolerances) {
+        QStringList texts;
+        Transaction guard;
+        for (auto* t : tolerances)
+            texts << t->uiLeaf()->valueString();
+        return texts;
+    };
+    EXPECT_EQ(shown(dacTolerances()), (QStringList{"-6.0", "-3.0", "-12.0"}));
+    EXPECT_EQ(shown(dgsTolerances()), (QStringList{"-6.0", "-3.0", "-12.0"}));
+    Transaction guard;
+    scan->dgsUnits.setValue(zor::param::EnumValueOf<DgsUnit>(DgsUnit::PERCENT));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    EXPECT_EQ(shown(dgsTolerances()), (QStringList{"50.1", "70.8", "25.1"}));
 }
