@@ -1,5 +1,6 @@
 #include "param/EnumNames.h"
 
+#include "param/EnumsAnnotation.h"
 #include "param/EnumsDevice.h"
 #include "param/EnumsInspection.h"
 #include "param/EnumsScan.h"
@@ -22,6 +23,17 @@ const EnumStrings<Inspection::EncodedAxisReference::E> Inspection::EncodedAxisRe
 });
 const EnumStrings<Inspection::AnnotationDefectDetectMode::E> Inspection::AnnotationDefectDetectMode::strings([] {
     return QStringList{QStringLiteral("Percent"), QStringLiteral("db")};
+});
+const EnumStrings<Inspection::AnnotationColumnIncrement::E> Inspection::AnnotationColumnIncrement::strings([] {
+    return QStringList{QStringLiteral("None"), QStringLiteral("Index"), QStringLiteral("Scan")};
+});
+const EnumStrings<Inspection::AnnotationMeasureType::E> Inspection::AnnotationMeasureType::strings([] {
+    return QStringList{QStringLiteral("Depth"), QStringLiteral("Amplitude"), QStringLiteral("Length"),
+                       QStringLiteral("Height"), QStringLiteral("Position")};
+});
+const EnumStrings<Inspection::AnnotationTableSize::E> Inspection::AnnotationTableSize::strings([] {
+    return QStringList{QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large"),
+                       QStringLiteral("Full")};
 });
 const EnumStrings<UserSignal::E> UserSignal::strings([] {
     return QStringList{QStringLiteral("None"),         QStringLiteral("Gate Alarm 1"), QStringLiteral("Gate Alarm 2"),
@@ -138,6 +150,9 @@ void buildModuleNameLists()
     Inspection::AlarmDestination::strings.list();
     Inspection::EncodedAxisReference::strings.list();
     Inspection::AnnotationDefectDetectMode::strings.list();
+    Inspection::AnnotationColumnIncrement::strings.list();
+    Inspection::AnnotationMeasureType::strings.list();
+    Inspection::AnnotationTableSize::strings.list();
     UserSignal::strings.list();
     View2dType::strings.list();
     PAUT::strings.list();
