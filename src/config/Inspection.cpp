@@ -320,13 +320,6 @@ QString Inspection::ScanQty::helpStringFor(const ProductMapValue& productMap)
 // ---------------------------------------------------------------------------------------------------------------
 // Plain settings
 
-Inspection::GateAlarmState::~GateAlarmState() = default;
-
-unsigned Inspection::GateAlarmState::elementVersion() const
-{
-    return 2;
-}
-
 Inspection::EncodedAxisReference::~EncodedAxisReference() = default;
 
 Inspection::BondingRatioReference::BondingRatioReference(Inspection* inspection, const QString& name)
@@ -338,26 +331,6 @@ Inspection::BondingRatioReference::BondingRatioReference(Inspection* inspection,
 
 Inspection::BondingRatioReference::~BondingRatioReference() = default;
 
-Inspection::AnnotationThresholdDepth::AnnotationThresholdDepth(Inspection* inspection, const QString& name,
-                                                               bool minimum)
-    : LeafInput(inspection, name, TType(), true)
-    , m_minimum(minimum)
-{}
-
-Inspection::AnnotationThresholdDepth::~AnnotationThresholdDepth() = default;
-
-Inspection::AnnotationDefectDetectMode::~AnnotationDefectDetectMode() = default;
-
-Inspection::AnnotationThresholdAmpl::AnnotationThresholdAmpl(Inspection* inspection, const QString& name, bool minimum)
-    : LeafInput(inspection, name)
-    , m_minimum(minimum)
-{}
-
-Inspection::AnnotationThresholdAmpl::~AnnotationThresholdAmpl() = default;
-
-Inspection::AnnotationAmplAbsolute::~AnnotationAmplAbsolute() = default;
-Inspection::AnnotationdbAtt::~AnnotationdbAtt() = default;
-Inspection::AnnotationDbInverted::~AnnotationDbInverted() = default;
 Inspection::LockSetup::~LockSetup() = default;
 Inspection::ShortMenu::~ShortMenu() = default;
 Inspection::GPIOConfigPreset::~GPIOConfigPreset() = default;
@@ -401,23 +374,6 @@ bool Inspection::DataRes::recalculate() const
     }
     return true;
 }
-
-// ---------------------------------------------------------------------------------------------------------------
-// Lists whose rules come with the measurement-bar and connector settings
-
-Inspection::MeasurementBarItem::MeasurementBarItem(Param* parent, const QString& name)
-    : Param(parent, name)
-{}
-
-Inspection::MeasurementBarItem::~MeasurementBarItem() = default;
-Inspection::MeasurementBarList::~MeasurementBarList() = default;
-
-Inspection::GPIOOutputItem::GPIOOutputItem(Param* parent, const QString& name)
-    : Param(parent, name)
-{}
-
-Inspection::GPIOOutputItem::~GPIOOutputItem() = default;
-Inspection::GPIOOutputList::~GPIOOutputList() = default;
 
 // ---------------------------------------------------------------------------------------------------------------
 // Channel quantities
@@ -544,7 +500,7 @@ Inspection::Inspection(param::Param* parent, const QString& name)
     , annotationMinAmpl(this, QStringLiteral("annotationMinAmpl"), true)
     , annotationMaxAmpl(this, QStringLiteral("annotationMaxAmpl"), false)
     , annotationAmplAbsolute(this, QStringLiteral("annotationAmplAbsolute"))
-    , annotationdbAtt(this, QStringLiteral("annotationdbAtt"), datatype::RelativePercent(), true)
+    , annotationdbAtt(this, QStringLiteral("annotationdbAtt"))
     , annotationDbInverted(this, QStringLiteral("annotationDbInverted"))
     , lockSetup(this, QStringLiteral("lockSetup"), BaseType<bool>(false))
     , shortMenu(this, QStringLiteral("shortMenu"), BaseType<bool>(false))

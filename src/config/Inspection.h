@@ -8,10 +8,12 @@
 #include "param/LeafRTInput.h"
 #include "param/LeafTEnum.h"
 #include "param/ParamListItemSelection.h"
+#include "param/ParamListLeafIndex.h"
 #include "param/ParamListLeafQty.h"
 #include "param/ParamListT.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
@@ -28,6 +30,7 @@ using AlarmDestinationValue = param::EnumValueOf<enums::Inspection::AlarmDestina
 using EncodedAxisReferenceValue = param::EnumValueOf<enums::Inspection::EncodedAxisReference>;
 using AnnotationDefectDetectModeValue = param::EnumValueOf<enums::Inspection::AnnotationDefectDetectMode>;
 using IOConfigPresetValue = param::EnumValueOf<enums::Inspection::IOConfigPreset>;
+using UserSignalValue = param::EnumValueOf<enums::UserSignal>;
 using EncoderTriggerValue = param::EnumValueOf<enums::Encoder::Trigger>;
 
 // The settings of a configuration that belong to the inspection as a whole: the acquisition hardware and the
@@ -257,6 +260,7 @@ public:
         QString helpString() const override;
     };
 
+    // Where gate alarms are indicated; the first version wrote "off" for "Off".
     class GateAlarmState : public param::LeafInput<AlarmDestinationValue>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::GateAlarmState, param::LeafInput<AlarmDestinationValue>)
@@ -266,6 +270,7 @@ public:
         ~GateAlarmState() override;
 
         unsigned elementVersion() const override;
+        void fromElement(const QDomElement& element) override;
     };
 
     class EncodedAxisReference : public param::LeafInput<EncodedAxisReferenceValue>
@@ -294,7 +299,18 @@ public:
         AnnotationThresholdDepth(Inspection* inspection, const QString& name, bool minimum);
         ~AnnotationThresholdDepth() override;
 
+        QString uiNameShort() const override;
+        QString uiNameLong() const override;
+        WidgetProps widgetProperties() const override;
+        int decimals() const override { return 1; }
+        TType step() const override { return TType(0.1); }
+        TType defaultValue() const override;
+        // The two bounds keep the window ordered: each is limited by the other's current value.
+        TType min() const override;
+        TType max() const override;
+
     private:
+        Inspection* m_inspection;
         bool m_minimum;
     };
 
@@ -315,7 +331,17 @@ public:
         AnnotationThresholdAmpl(Inspection* inspection, const QString& name, bool minimum);
         ~AnnotationThresholdAmpl() override;
 
+        QString uiNameShort() const override;
+        QString uiNameLong() const override;
+        WidgetProps widgetProperties() const override;
+        int decimals() const override { return 1; }
+        TType step() const override { return TType(1); }
+        TType defaultValue() const override;
+        TType min() const override;
+        TType max() const override;
+
     private:
+        Inspection* m_inspection;
         bool m_minimum;
     };
 
@@ -333,8 +359,15 @@ public:
         ZOR_PARAM_TYPE_NAMES(Inspection::AnnotationdbAtt, param::LeafInput<datatype::RelativePercent>)
 
     public:
-        using LeafInput::LeafInput;
+        AnnotationdbAtt(Inspection* inspection, const QString& name);
         ~AnnotationdbAtt() override;
+
+        WidgetProps widgetProperties() const override;
+        TType defaultValue() const override { return TType(50.11872336272722); }
+        // From -40 dB to the reference itself.
+        TType min() const override { return TType(1); }
+        TType max() const override { return TType(100); }
+        TType step() const override { return TType(1); }
     };
 
     class AnnotationDbInverted : public param::LeafInput<BaseType<bool>>
@@ -494,23 +527,72 @@ public:
         Inspection* m_inspection;
     };
 
-    // One read-out of the measurement bar.
+    // One read-out of the measurement bar: its position, the measurement chosen from the file's pool, its text.
     class MeasurementBarItem : public param::Param
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::MeasurementBarItem, param::Param)
 
     public:
+        // Any name of the pool is accepted, none at first; older files named three measurements otherwise.
+        class Select : public param::ParamListT<param::Leaf>::ItemSelection
+        {
+            ZOR_PARAM_TYPE_NAMES(Inspection::MeasurementBarItem::Select, param::ParamListT<param::Leaf>::ItemSelection)
+
+        public:
+            Select(MeasurementBarItem* item, const QString& name, unsigned position);
+            ~Select() override;
+
+            QString uiNameShort() const override;
+            QString helpString() const override;
+            unsigned elementVersion() const override;
+            // The pool's measurements, only the shown and selectable ones when asked, then ("None", "").
+            ChoiceList enumValues(bool onlyInRange) const override;
+            void fromElement(const QDomElement& element) override;
+
+        private:
+            unsigned m_position;
+        };
+
+        // The chosen measurement's text in the user's units, "--" while it is hidden or invalid.
+        class TextValue : public param::LeafOutput<BaseType<QString>>
+        {
+            ZOR_PARAM_TYPE_NAMES(Inspection::MeasurementBarItem::TextValue, param::LeafOutput<BaseType<QString>>)
+
+        public:
+            TextValue(MeasurementBarItem* item, const QString& name, unsigned position);
+            ~TextValue() override;
+
+            QString uiNameShort() const override;
+            using LeafOutput::isValid;
+            bool isValid(QString& reason) const override;
+            bool recalculate() const override;
+
+        private:
+            Select* m_select;
+            unsigned m_position;
+        };
+
         MeasurementBarItem(Param* parent, const QString& name);
         ~MeasurementBarItem() override;
+
+        param::ParamList::LeafIndex index;
+        Select select;
+        TextValue value;
     };
 
+    // As many positions as the product's "limits/measurement"; none off a file.
     class MeasurementBarList : public param::IndexedParamListT<MeasurementBarItem>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::MeasurementBarList, param::IndexedParamListT<MeasurementBarItem>)
 
     public:
-        using IndexedParamListT::IndexedParamListT;
+        MeasurementBarList(Inspection* inspection, const QString& name);
         ~MeasurementBarList() override;
+
+        void notifyDependencyAffected(const Param* dependency) override;
+        // Stored positions beyond the product's limit are dropped.
+        void fromElement(const QDomElement& element) override;
+        void updateItemCount();
     };
 
     // The fastest encoder speed at which every step still gets its frame.
@@ -582,17 +664,56 @@ public:
         ZOR_PARAM_TYPE_NAMES(Inspection::GPIOOutputItem, param::Param)
 
     public:
+        // The signal driving the line: fixed by position under "Roltrak 2", the user's choice under "Custom...".
+        class GPIOOutputSignal : public param::LeafInput<UserSignalValue>
+        {
+            ZOR_PARAM_TYPE_NAMES(Inspection::GPIOOutputItem::GPIOOutputSignal, param::LeafInput<UserSignalValue>)
+
+        public:
+            GPIOOutputSignal(GPIOOutputItem* item, const QString& name, unsigned position);
+            ~GPIOOutputSignal() override;
+
+            QString uiNameShort() const override;
+            QString uiNameLong() const override;
+            QString helpString() const override;
+            QString helpFile() const override;
+            WidgetProps widgetProperties() const override;
+            bool isShown() const override;
+            bool isUiEnabled() const override;
+            void notifyDependencyAffected(const Param* dependency) override;
+            virtual TType presetSignal(unsigned position) const;
+
+        private:
+            static enums::UserSignal::E fixedSignal(unsigned position);
+            bool custom() const;
+
+            GPIOConfigPreset* m_preset;
+            unsigned m_position;
+        };
+
         GPIOOutputItem(Param* parent, const QString& name);
         ~GPIOOutputItem() override;
+
+        param::ParamList::LeafIndex index;
+        GPIOOutputSignal signal;
     };
 
+    // The selected hardware's output lines, then its proportional outputs; rebuilt whenever their counts change.
     class GPIOOutputList : public param::IndexedParamListT<GPIOOutputItem>
     {
         ZOR_PARAM_TYPE_NAMES(Inspection::GPIOOutputList, param::IndexedParamListT<GPIOOutputItem>)
 
     public:
-        using IndexedParamListT::IndexedParamListT;
+        GPIOOutputList(Inspection* inspection, const QString& name);
         ~GPIOOutputList() override;
+
+        void notifyDependencyAffected(const Param* dependency) override;
+        // The stored choices go to the outputs of the hardware selected by then, by position.
+        void fromElement(const QDomElement& element) override;
+        void rebuild();
+
+    private:
+        QPointer<Device> m_device;
     };
 
     // The phased-array channels that the selected hardware fires at once; at least 1.

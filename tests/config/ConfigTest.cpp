@@ -22,6 +22,7 @@
 #include "ptwutils/lib/MessageQueue.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QDomElement>
 #include <QXmlStreamReader>
 
@@ -236,8 +237,17 @@ TEST(ConfigTest, newConfigurationRoundTripsThroughParameterXml)
         doc.applyTo(&second.file->config());
         EXPECT_TRUE(guard.validateAndCommitOrCancel());
     }
+    // The connector outputs follow the hardware that the opening file chooses, which a document does not name.
+    const auto withoutOutputs = [](const QByteArray& xml) {
+        QDomDocument doc;
+        doc.setContent(xml);
+        QDomElement inspection = doc.documentElement().firstChildElement(QStringLiteral("inspection"));
+        inspection.removeChild(inspection.firstChildElement(QStringLiteral("gpioOutput")));
+        return doc.toByteArray();
+    };
     Transaction guard;
-    EXPECT_EQ(ParamDoc(&second.file->config(), ParamDoc::normal).toByteArray(), saved);
+    EXPECT_EQ(withoutOutputs(ParamDoc(&second.file->config(), ParamDoc::normal).toByteArray()),
+              withoutOutputs(saved));
     EXPECT_EQ(product(second.file->config()), QStringLiteral("arvix16128"));
 }
 
