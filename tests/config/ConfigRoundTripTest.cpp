@@ -6,6 +6,7 @@
 #include "config/EncodersConfig.h"
 #include "config/CurveProxy.h"
 #include "config/FileTestKit.h"
+#include "config/Inspection.h"
 #include "config/LScan.h"
 #include "config/Part.h"
 #include "config/Probe.h"
@@ -111,6 +112,49 @@ void buildEverything(File& file, const QString& weldClass)
     linear->angle.setValue(zor::datatype::Angle(10));
     linear->doubleResolution.setValue(LScan::BoolIn::TType(true));
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
+
+    // DAC curves on the linear scan, DGS curves on the conventional one, and the inspection's read-outs.
+    Transaction curveType;
+    linear->dacOrTcgSelection.setValue(Scan::CurveTypeValue(zor::enums::Scan::CurveType::DAC));
+    conventional->dacOrTcgSelection.setValue(Scan::CurveTypeValue(zor::enums::Scan::CurveType::DGS));
+    Inspection& inspection = config.inspection();
+    inspection.gpioConfigPreset.setValue(IOConfigPresetValue(zor::enums::Inspection::IOConfigPreset::CUSTOM));
+    ASSERT_TRUE(curveType.validateAndCommitOrCancel());
+    Transaction curves;
+    const zor::BaseType<bool> on(true);
+    using Switches = std::initializer_list<zor::param::LeafT<zor::BaseType<bool>>*>;
+    for (auto* in : Switches{&linear->dacActive, &linear->dacSplit, &linear->dacLinear, &linear->dacAlarmActive})
+        in->setValue(on);
+    linear->dacRefGain.setValue(zor::datatype::Gain(3));
+    linear->dacNbrSubdac.setValue(zor::BaseType<unsigned int>(3u));
+    linear->dacUnits.setValue(zor::param::EnumValueOf<zor::enums::ScanDACUnits>(zor::enums::ScanDACUnits::PERCENT));
+    linear->dacTolerance[2u]->tol.setValue(zor::datatype::RelativePercent(12));
+    for (auto* in : Switches{&conventional->dgsActive, &conventional->dgsSplit, &conventional->dgsAlarmActive,
+                             &conventional->dgsInterpolate})
+        in->setValue(on);
+    conventional->dgsRefGain.setValue(zor::datatype::Gain(2));
+    conventional->dgsTbVel.setValue(zor::datatype::Velocity(4.5));
+    conventional->dgsTbAtt.setValue(zor::datatype::GainPerLength(0.25));
+    conventional->dgsNFL.setValue(zor::datatype::Length(40));
+    conventional->dgsProbeSensitivity.setValue(zor::datatype::Double(4));
+    conventional->transferLoss.setValue(zor::datatype::Gain(1.5));
+    conventional->dgsNbrSubDGS.setValue(zor::BaseType<unsigned int>(1u));
+    conventional->dgsUnits.setValue(
+        zor::param::EnumValueOf<zor::enums::ScanDGSUnits>(zor::enums::ScanDGSUnits::PERCENT));
+    conventional->dgsTolerance[0u]->tol.setValue(zor::datatype::RelativePercent(33));
+    inspection.gateAlarmState.setValue(AlarmDestinationValue(zor::enums::Inspection::AlarmDestination::VISUAL));
+    inspection.annotationMaxDepth.setValue(zor::datatype::Length(40));
+    inspection.annotationMinDepth.setValue(zor::datatype::Length(2));
+    inspection.annotationMinAmpl.setValue(zor::datatype::Percent(10));
+    inspection.annotationMaxAmpl.setValue(zor::datatype::Percent(150));
+    inspection.annotationdbAtt.setValue(zor::datatype::RelativePercent(25));
+    inspection.annotationDefectAmplDef.setValue(
+        AnnotationDefectDetectModeValue(zor::enums::Inspection::AnnotationDefectDetectMode::DB));
+    inspection.annotationAmplAbsolute.setValue(on);
+    inspection.annotationDbInverted.setValue(on);
+    inspection.gpioOutput[0u]->signal.setValue(UserSignalValue(zor::enums::UserSignal::SCAN_TRIG));
+    inspection.measurementBarItem[0u]->select.setValue(zor::BaseType<QString>(QStringLiteral("scan1_Gain")));
+    ASSERT_TRUE(curves.validateAndCommitOrCancel());
 
     Transaction calibration;
     auto* pa = static_cast<ScanPA*>(config.scans()[0]);
