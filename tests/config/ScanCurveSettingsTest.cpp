@@ -1,11 +1,10 @@
 #include "config/ConfigEnvironment.h"
+#include "config/ContextTagger.h"
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
 #include "config/Wedge.h"
 #include "param/Units.h"
-
-#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -98,17 +97,6 @@ protected:
     const OpenFile open;
     Config& config;
     Scan* scan = nullptr;
-};
-
-// Every text comes back as "context|source", so that a test sees the context it was translated in.
-class ContextTagger : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override
-    {
-        return QString::fromUtf8(context) + QLatin1Char('|') + QString::fromUtf8(source);
-    }
 };
 
 } // namespace
