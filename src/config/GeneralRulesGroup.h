@@ -1,19 +1,28 @@
 #pragma once
 
-#include "param/Param.h"
+#include "config/HighScanPower.h"
+#include "config/HighVoltage.h"
+#include "config/ProbesPinOverlap.h"
+#include "config/RecordingDevice.h"
+#include "config/RulesGroup.h"
 
 namespace zor::config {
 
-// The advisory rules of an open file. It has no rules yet, so it holds.
-class GeneralRulesGroup : public param::Param
+// The advisory rules of an open file, the only way the summary and the report reach them. Built after the file's
+// configuration, which the rules watch.
+class GeneralRulesGroup : public RulesGroup
 {
-    ZOR_PARAM_TYPE_NAMES(GeneralRulesGroup, param::Param)
+    ZOR_PARAM_TYPE_NAMES(config::GeneralRulesGroup, RulesGroup)
 
 public:
     GeneralRulesGroup(param::Param* parent, const QString& name);
     ~GeneralRulesGroup() override;
 
-    bool holds() const;
+    // In child order; members are destroyed in the reverse order.
+    ProbesPinOverlap probesPinOverlap;
+    HighScanPower scanPowerRule;
+    HighVoltage highVoltage;
+    RecordingDevice recordingDeviceRule;
 };
 
 } // namespace zor::config

@@ -1,0 +1,65 @@
+#include "config/Rule.h"
+
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/ProbeList.h"
+#include "config/ScanList.h"
+#include "param/Transaction.h"
+
+namespace zor::config {
+
+Rule::Rule(param::Param* parent, const QString& name)
+    : LeafOutput(parent, name)
+{}
+
+Rule::~Rule() = default;
+
+bool Rule::recalculate() const
+{
+    storedValue() = BaseType<bool>(true);
+    return true;
+}
+
+QString Rule::description() const
+{
+    return QString();
+}
+
+QStringList Rule::messages() const
+{
+    return QStringList();
+}
+
+QStringList Rule::probeMessages(const QString&) const
+{
+    return QStringList();
+}
+
+QStringList Rule::scanMessages(const QString&) const
+{
+    return QStringList();
+}
+
+bool Rule::isGroup() const
+{
+    return false;
+}
+
+Config& Rule::configuration() const
+{
+    return File::fileOf(this)->config();
+}
+
+QStringList Rule::allMessages() const
+{
+    param::Transaction guard;
+    const Config& config = configuration();
+    QStringList all = messages();
+    for (const param::Param* probe : config.probes().children())
+        all += probeMessages(probe->objectName());
+    for (const param::Param* scan : config.scans().children())
+        all += scanMessages(scan->objectName());
+    return all;
+}
+
+} // namespace zor::config

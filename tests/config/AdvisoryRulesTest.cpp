@@ -1,0 +1,374 @@
+#include "config/ConfigTestKit.h"
+#include "config/FileTestKit.h"
+#include "config/InspectionTestKit.h"
+
+#include "config/GeneralRulesGroup.h"
+#include "config/Probe.h"
+#include "config/ProbeList.h"
+#include "param/ChildNotFoundException.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace zor::config;
+using namespace zor::config::test;
+using zor::datatype::ElectricPotential;
+using zor::param::Param;
+using zor::param::Transaction;
+
+namespace {
+
+// A rule that follows the phased-array voltage and is broken while `broken` says so; it counts its recalculations.
+class SwitchRule : public Rule
+{
+public:
+    SwitchRule(Param* parent, const QString& name, Param* watched = nullptr)
+        : Rule(parent, name)
+    {
+        if (watched) {
+            Transaction guard;
+            addDependency(watched);
+        }
+    }
+
+    bool recalculate() const override
+    {
+        ++recalculations;
+        storedValue() = zor::BaseType<bool>(!broken);
+        return true;
+    }
+
+    bool broken = false;
+    mutable int recalculations = 0;
+};
+
+bool holds(const Rule& rule)
+{
+    Transaction guard;
+    return rule.get().value();
+}
+
+QStringList namesOf(const QList<Rule*>& rules)
+{
+    QStringList names;
+    for (const Rule* rule : rules)
+        names << rule->objectName();
+    return names;
+}
+
+QList<Rule*> broken(const RulesGroup& group)
+{
+    return group.brokenRules();
+}
+
+class AdvisoryRulesTest : public ::testing::Test
+{
+protected:
+    AdvisoryRulesTest()
+    {
+        setUp(config, {"config::Probe1d", "config::ProbeMono"}, {"config::SScan", "config::Conventional"});
+    }
+
+    Probe* probe(int index) const
+    {
+        Transaction guard;
+        return config.probes()[unsigned(index)];
+    }
+
+    const OpenFile open{QStringLiteral("file1"), QStringLiteral("arvix1664")};
+    Config& config = open.file->config();
+    Inspection& inspection = config.inspection();
+    GeneralRulesGroup& rules = open.file->rules();
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Shape and framework
+
+TEST_F(AdvisoryRulesTest, aRuleOverridingNothingHoldsWithoutTextsAndIsNoGroup)
+{
+    Rule plain(open.file, QStringLiteral("plain"));
+    EXPECT_TRUE(holds(plain));
+    EXPECT_TRUE(plain.description().isEmpty());
+    EXPECT_TRUE(plain.messages().isEmpty());
+    EXPECT_TRUE(plain.probeMessages(QStringLiteral("probe1")).isEmpty());
+    EXPECT_TRUE(plain.scanMessages(QStringLiteral("scan3")).isEmpty());
+    EXPECT_TRUE(plain.allMessages().isEmpty());
+    EXPECT_FALSE(plain.isGroup());
+    EXPECT_FALSE(plain.isStored());
+}
+
+TEST_F(AdvisoryRulesTest, typePathsChainFromTheBoolOutput)
+{
+    using BoolOutput = zor::param::LeafOutput<zor::BaseType<bool>>;
+    EXPECT_EQ(Rule::staticTypeName(), QStringLiteral("config::Rule"));
+    EXPECT_EQ(Rule::staticTypePath(), BoolOutput::staticTypePath() + "[config::Rule]");
+    EXPECT_EQ(RulesGroup::staticTypePath(), Rule::staticTypePath() + "[config::RulesGroup]");
+    EXPECT_EQ(GeneralRulesGroup::staticTypePath(), RulesGroup::staticTypePath() + "[config::GeneralRulesGroup]");
+    EXPECT_EQ(rules.typeName(), QStringLiteral("config::GeneralRulesGroup"));
+    EXPECT_EQ(rules.highVoltage.typePath(), Rule::staticTypePath() + "[config::HighVoltage]");
+}
+
+TEST_F(AdvisoryRulesTest, anEmptyGroupIsAGroupAndHolds)
+{
+    RulesGroup group(open.file, QStringLiteral("group"));
+    EXPECT_TRUE(group.isGroup());
+    EXPECT_TRUE(holds(group));
+    EXPECT_TRUE(broken(group).isEmpty());
+}
+
+TEST_F(AdvisoryRulesTest, brokenRulesListsEveryBrokenMemberThoughTheGroupStopsAtTheFirst)
+{
+    RulesGroup group(open.file, QStringLiteral("group"));
+    SwitchRule a(open.file, QStringLiteral("a")), b(open.file, QStringLiteral("b")), c(open.file, QStringLiteral("c"));
+    a.broken = true;
+    c.broken = true;
+    {
+        Transaction guard;
+        group.addRule(&a);
+        group.addRule(&b);
+        group.addRule(&c);
+        guard.validateAndCommitOrCancel();
+    }
+    EXPECT_FALSE(holds(group));
+    EXPECT_EQ(c.recalculations, 0);
+    EXPECT_EQ(namesOf(broken(group)), (QStringList{"a", "c"}));
+    EXPECT_EQ(c.recalculations, 1);
+}
+
+TEST_F(AdvisoryRulesTest, aRuleEnrolledTwiceIsListedTwice)
+{
+    RulesGroup group(open.file, QStringLiteral("group"));
+    SwitchRule a(open.file, QStringLiteral("a"));
+    a.broken = true;
+    {
+        Transaction guard;
+        group.addRule(&a);
+        group.addRule(&a);
+    }
+    EXPECT_EQ(namesOf(broken(group)), (QStringList{"a", "a"}));
+}
+
+TEST_F(AdvisoryRulesTest, aWatchedChangeRecalculatesOnceAtTheNextRead)
+{
+    RulesGroup group(open.file, QStringLiteral("group"));
+    SwitchRule a(open.file, QStringLiteral("a"), &inspection.voltagePA);
+    {
+        Transaction guard;
+        group.addRule(&a);
+    }
+    EXPECT_TRUE(holds(group));
+    EXPECT_TRUE(holds(a));
+    EXPECT_EQ(a.recalculations, 1);
+    a.broken = true;
+    ASSERT_TRUE(committed([&] { inspection.voltagePA.setValue(ElectricPotential(80)); }));
+    EXPECT_EQ(a.recalculations, 1);
+    EXPECT_FALSE(holds(group));
+    EXPECT_FALSE(holds(a));
+    EXPECT_EQ(a.recalculations, 2);
+}
+
+TEST_F(AdvisoryRulesTest, allMessagesNeedsAFile)
+{
+    Param root(nullptr, QStringLiteral("root"));
+    Rule stray(&root, QStringLiteral("stray"));
+    EXPECT_THROW(stray.allMessages(), zor::Exception);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The file's group
+
+TEST_F(AdvisoryRulesTest, theGroupsChildrenFollowTheTableAndItsMembersTheWarningOrder)
+{
+    QStringList children;
+    {
+        Transaction guard;
+        for (const Param* child : rules.children())
+            if (dynamic_cast<const Rule*>(child))
+                children << child->objectName();
+    }
+    EXPECT_EQ(children, (QStringList{"probesPinOverlap", "scanPowerRule", "highVoltage", "recordingDeviceRule"}));
+    EXPECT_TRUE(rules.isGroup());
+}
+
+TEST_F(AdvisoryRulesTest, aConfigurationWithNothingToWarnAboutHolds)
+{
+    EXPECT_TRUE(holds(rules));
+    EXPECT_TRUE(broken(rules).isEmpty());
+}
+
+TEST_F(AdvisoryRulesTest, noMessageHoldsTheReportSeparator)
+{
+    for (const Rule* rule :
+         {static_cast<const Rule*>(&rules.probesPinOverlap), static_cast<const Rule*>(&rules.scanPowerRule),
+          static_cast<const Rule*>(&rules.highVoltage), static_cast<const Rule*>(&rules.recordingDeviceRule)})
+        for (const QString& message : rule->allMessages())
+            EXPECT_FALSE(message.contains(QLatin1Char(';'))) << message.toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Voltage and scan power
+
+TEST(HighVoltageTest, twoHundredVoltsOrMoreIsHigh)
+{
+    const struct
+    {
+        double volts;
+        bool high;
+    } cases[] = {{150, false}, {199.5, false}, {200 - 5e-10, true}, {200, true}, {400, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HighVoltage::isHigh(c.volts), c.high) << c.volts;
+}
+
+TEST_F(AdvisoryRulesTest, aHighVoltageWarnsButIsAccepted)
+{
+    setChecks(*open.file, true);
+    EXPECT_TRUE(holds(rules.highVoltage));
+    // arvix1664's single-element circuit goes up to 400 V: 200 V is a valid setting.
+    EXPECT_TRUE(refusalOf([&] { inspection.voltageMono.setValue(ElectricPotential(200)); }).isNull());
+    EXPECT_FALSE(holds(rules.highVoltage));
+    EXPECT_FALSE(holds(rules));
+    EXPECT_EQ(namesOf(broken(rules)), QStringList{"highVoltage"});
+    EXPECT_EQ(rules.highVoltage.description(), QStringLiteral("High Voltage (>200V)"));
+    EXPECT_EQ(rules.highVoltage.messages(),
+              QStringList{"Constantly using voltage > 200V may cause premature probe wear, especially for high freq. "
+                          "probes."});
+}
+
+TEST_F(AdvisoryRulesTest, onlyAVoltageInUseCounts)
+{
+    // Checks off: the set-ups below take voltages outside the circuits' limits.
+    setChecks(*open.file, false);
+    const struct
+    {
+        double mono, pa;
+        bool holds;
+    } both[] = {{150, 190, true}, {150, 200, false}, {200, 50, false}, {100, 100, true}};
+    for (const auto& c : both) {
+        ASSERT_TRUE(committed([&] {
+            inspection.voltageMono.setValue(ElectricPotential(c.mono));
+            inspection.voltagePA.setValue(ElectricPotential(c.pa));
+        }));
+        EXPECT_EQ(holds(rules.highVoltage), c.holds) << c.mono << " / " << c.pa;
+    }
+    setUp(config, {}, {});
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    ASSERT_TRUE(committed([&] {
+        inspection.voltageMono.setValue(ElectricPotential(250));
+        inspection.voltagePA.setValue(ElectricPotential(100));
+    }));
+    {
+        Transaction guard;
+        ASSERT_FALSE(inspection.voltageMono.isEnabled());
+    }
+    EXPECT_TRUE(holds(rules.highVoltage));
+}
+
+TEST(HighScanPowerTest, upToFortyPercentIsUsual)
+{
+    const struct
+    {
+        double percent;
+        bool usual;
+    } cases[] = {{0, true}, {40, true}, {40 + 5e-10, true}, {40.01, false}, {100, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HighScanPower::isUsual(c.percent), c.usual) << c.percent;
+}
+
+TEST_F(AdvisoryRulesTest, scanPowerFollowsTheFrameDutyCycle)
+{
+    Transaction guard;
+    const double percent = inspection.frameDutyCycle->get().value();
+    EXPECT_EQ(rules.scanPowerRule.get().value(), HighScanPower::isUsual(percent)) << percent;
+    EXPECT_TRUE(rules.scanPowerRule.dependencies().contains(inspection.frameDutyCycle));
+    EXPECT_EQ(rules.scanPowerRule.description(), QStringLiteral("High scan power"));
+    // The advice is given whatever the value.
+    EXPECT_EQ(rules.scanPowerRule.messages().size(), 1);
+    EXPECT_TRUE(rules.scanPowerRule.messages().first().startsWith("Power consumption above usual"));
+}
+
+TEST_F(AdvisoryRulesTest, warningsComeInTheMemberOrder)
+{
+    setChecks(*open.file, false);
+    setUp(config, {"config::Probe1d", "config::Probe1d"}, {"config::SScan"});
+    ASSERT_TRUE(committed([&] {
+        inspection.voltagePA.setValue(ElectricPotential(300));
+        probe(0)->firstElement->setValue(zor::datatype::Index(1u));
+        probe(1)->firstElement->setValue(zor::datatype::Index(1u));
+    }));
+    EXPECT_EQ(namesOf(broken(rules)), (QStringList{"probesPinOverlap", "highVoltage"}));
+    EXPECT_FALSE(holds(rules));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Probe pins
+
+TEST_F(AdvisoryRulesTest, arrayProbesOnCommonPinsOverlap)
+{
+    setChecks(*open.file, false);
+    setUp(config, {"config::Probe1d", "config::Probe1d"}, {});
+    EXPECT_EQ(rules.probesPinOverlap.description(), QStringLiteral("Probes Pin Overlap"));
+    const struct
+    {
+        unsigned first[2], count[2];
+        bool overlap;
+    } cases[] = {{{1, 17}, {16, 16}, false},
+                 {{1, 16}, {16, 16}, true},
+                 {{1, 10}, {64, 11}, true},
+                 {{10, 1}, {11, 64}, true},
+                 {{5, 1}, {0, 16}, false}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(committed([&] {
+            for (int i = 0; i < 2; ++i) {
+                probe(i)->nbElementsDim1->setValue(zor::BaseType<unsigned int>(c.count[i]));
+                probe(i)->firstElement->setValue(zor::datatype::Index(c.first[i]));
+            }
+        }));
+        EXPECT_EQ(holds(rules.probesPinOverlap), !c.overlap)
+            << c.first[0] << "+" << c.count[0] << " / " << c.first[1] << "+" << c.count[1];
+        if (c.overlap)
+            EXPECT_EQ(rules.probesPinOverlap.messages(),
+                      QStringList{"Some PA probes are mapped to the same pins, adjust Probe First Element Pin #."});
+        else
+            EXPECT_TRUE(rules.probesPinOverlap.messages().isEmpty());
+    }
+}
+
+TEST_F(AdvisoryRulesTest, singleElementProbesAndAnalysisNeverOverlap)
+{
+    setChecks(*open.file, false);
+    setUp(config, {"config::Probe1d", "config::ProbeMono"}, {});
+    ASSERT_TRUE(committed([&] {
+        probe(0)->nbElementsDim1->setValue(zor::BaseType<unsigned int>(64u));
+        probe(0)->firstElement->setValue(zor::datatype::Index(1u));
+        probe(1)->firstElement->setValue(zor::datatype::Index(10u));
+    }));
+    EXPECT_TRUE(holds(rules.probesPinOverlap));
+    // A second array added later is watched as well.
+    ASSERT_TRUE(committed([&] {
+        auto* added = static_cast<Probe*>(config.probes().addNamedChild(QStringLiteral("probe9"), "config::Probe1d"));
+        added->firstElement->setValue(zor::datatype::Index(20u));
+    }));
+    EXPECT_FALSE(holds(rules.probesPinOverlap));
+    ASSERT_TRUE(committed([&] { config.analysis().setValue(zor::BaseType<bool>(true)); }));
+    EXPECT_TRUE(holds(rules.probesPinOverlap));
+    EXPECT_TRUE(rules.probesPinOverlap.messages().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Recording device
+
+TEST_F(AdvisoryRulesTest, theRecordingDeviceRuleAlwaysHoldsAndTellsTheFreeSpace)
+{
+    const ExtraStorage usb(QStringLiteral("usb"), 1e6);
+    ASSERT_TRUE(committed([&] { inspection.recordingDevice.setValue(QStringLiteral("usb")); }));
+    EXPECT_TRUE(holds(rules.recordingDeviceRule));
+    EXPECT_TRUE(broken(rules).isEmpty());
+    EXPECT_TRUE(rules.recordingDeviceRule.description().isEmpty());
+    // 1e6 bytes are 0.95 Mbytes.
+    EXPECT_EQ(rules.recordingDeviceRule.messages(),
+              QStringList{"Recording device is running low on disk space (1.0 Mbytes available). Consider using "
+                          "another device."});
+}
