@@ -334,6 +334,7 @@ Scan::FocalLawDelaysList::~FocalLawDelaysList() = default;
 bool Scan::FocalLawDelaysList::recalculate() const
 {
     currentValue().clear();
+    setFailureText(QString());
     param::Transaction guard;
     try {
         flc::DelaySettings settings;
@@ -342,8 +343,13 @@ bool Scan::FocalLawDelaysList::recalculate() const
         const QVector<flc::FocalLawTxRx>& laws = m_scan->focalLawList.get();
         flc::DelayCalculator calculator;
         calculator.init(&laws, &currentValue(), &settings);
-        calculator.calculate();
-        return true;
+        const flc::Result result = calculator.calculate();
+        if (result.isOk())
+            return true;
+        // No half-made delays: the scan is refused with the calculator's text.
+        currentValue().clear();
+        setFailureText(flc::Error::text(result.code));
+        return false;
     } catch (const param::ChildNotFoundException&) {
         return false;
     } catch (const Wedge::WedgeNotFoundException&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zor::flc {
 
@@ -9,8 +10,27 @@ using math::Point3d;
 using math::Vector3d;
 
 namespace {
+
 constexpr float NanosecondsPerMicrosecond = 1000.0f;
+
+// The whole nanoseconds of a rounded delay, when they fit in 32 bits after truncation toward zero.
+bool toDelay(double rounded, qint32& delay)
+{
+    if (!(rounded > double(std::numeric_limits<qint32>::min()) - 1 &&
+          rounded < double(std::numeric_limits<qint32>::max()) + 1))
+        return false;
+    delay = qint32(rounded);
+    return true;
 }
+
+// The first failure is the one reported.
+void keepFirst(Result& result, Error::E code, int law, int side)
+{
+    if (result.isOk() && code != Error::OK)
+        result = Result(code, law, side);
+}
+
+} // namespace
 
 void DelayCalculator::init(const QVector<FocalLawTxRx>* laws, QVector<FocalLawDelayTxRx>* delays,
                            const DelaySettings* settings)
@@ -20,8 +40,9 @@ void DelayCalculator::init(const QVector<FocalLawTxRx>* laws, QVector<FocalLawDe
     m_settings = settings;
 }
 
-void DelayCalculator::calculate()
+Result DelayCalculator::calculate()
 {
+    Result result;
     m_delays->clear();
     m_delays->resize(m_laws->size());
     for (int i = 0; i < m_laws->size(); ++i) {
@@ -29,13 +50,14 @@ void DelayCalculator::calculate()
         (*m_delays)[i].rx.delays.resize((*m_laws)[i].rx.elements.size());
     }
     if (m_settings->rxHasWedge)
-        calculateHalfWithWedge(1, m_settings->rxWedgeVelocity);
+        calculateHalfWithWedge(1, m_settings->rxWedgeVelocity, result);
     else
-        calculateHalfWithoutWedge(1);
+        calculateHalfWithoutWedge(1, result);
     if (m_settings->txHasWedge)
-        calculateHalfWithWedge(0, m_settings->txWedgeVelocity);
+        calculateHalfWithWedge(0, m_settings->txWedgeVelocity, result);
     else
-        calculateHalfWithoutWedge(0);
+        calculateHalfWithoutWedge(0, result);
+    return result;
 }
 
 double DelayCalculator::elementTime(const FocalLaw& half, int element) const
@@ -57,7 +79,7 @@ Vector3d DelayCalculator::wedgeDelayShift(const FocalLaw& half, int lawIndex, do
     return -corrections[lawIndex] * wedgeVelocity * axis;
 }
 
-void DelayCalculator::calculateHalfWithoutWedge(int side)
+void DelayCalculator::calculateHalfWithoutWedge(int side, Result& result)
 {
     for (int i = 0; i < m_laws->size(); ++i) {
         const FocalLaw& half = (*m_laws)[i].half(side);
@@ -68,11 +90,11 @@ void DelayCalculator::calculateHalfWithoutWedge(int side)
         delay.wedgeTime = 0.0;
         if (!half.natural)
             delay.partTime = half.partPath / m_settings->partVelocity * NanosecondsPerMicrosecond;
-        delaysFromTimes(m_times, half, delay);
+        keepFirst(result, delaysFromTimes(m_times, half, delay), i, side);
     }
 }
 
-void DelayCalculator::calculateHalfWithWedge(int side, double wedgeVelocity)
+void DelayCalculator::calculateHalfWithWedge(int side, double wedgeVelocity, Result& result)
 {
     for (int i = 0; i < m_laws->size(); ++i) {
         const FocalLaw& half = (*m_laws)[i].half(side);
@@ -92,26 +114,34 @@ void DelayCalculator::calculateHalfWithWedge(int side, double wedgeVelocity)
         delay.wedgeTime = (half.apertureCentre - half.exitPoint).norm() / wedgeVelocity * NanosecondsPerMicrosecond;
         if (!half.natural)
             delay.partTime = half.partPath / m_settings->partVelocity * NanosecondsPerMicrosecond;
-        delaysFromTimes(m_times, half, delay);
+        keepFirst(result, delaysFromTimes(m_times, half, delay), i, side);
     }
 }
 
-void DelayCalculator::delaysFromTimes(const QVector<double>& times, const FocalLaw& half, FocalLawDelay& delay)
+Error::E DelayCalculator::delaysFromTimes(const QVector<double>& times, const FocalLaw& half, FocalLawDelay& delay)
 {
     const double tmax = times.isEmpty() ? 0.0 : *std::max_element(times.begin(), times.end());
     const int n = std::min(times.size(), half.elements.size());
     if (delay.delays.size() < n)
         delay.delays.resize(n);
-    for (int j = 0; j < n; ++j) {
+    // A NaN anywhere makes tmax meaningless; an infinite or huge time has no 32-bit delay.
+    bool ok = std::all_of(times.begin(), times.end(), [](double t) { return std::isfinite(t); }) &&
+              toDelay(tmax - (delay.wedgeTime + delay.partTime) + 0.5, delay.beamDelay);
+    for (int j = 0; j < n && ok; ++j) {
         ElementDelay& d = delay.delays[j];
         if (half.elements[j].active) {
-            d.delay = qint32(tmax - times[j] + 0.5);
+            ok = toDelay(tmax - times[j] + 0.5, d.delay);
             d.valid = true;
         } else {
             d.valid = false;
         }
     }
-    delay.beamDelay = qint32(tmax - (delay.wedgeTime + delay.partTime) + 0.5);
+    if (ok)
+        return Error::OK;
+    for (int j = 0; j < n; ++j)
+        delay.delays[j] = ElementDelay();
+    delay.beamDelay = 0;
+    return Error::InvalidArguments;
 }
 
 } // namespace zor::flc

@@ -587,3 +587,17 @@ TEST_F(ScanMonoFillTest, conventionalScanWhoseBeamCannotEnterThePartIsRefusedWit
     EXPECT_TRUE(scan->focalLawList.isValid(reason)) << reason.toStdString();
     Transaction::cancel();
 }
+
+TEST_F(ScanFocalLawTest, aPartVelocityOfZeroLeavesNoDelaysAndRefusesThemWithTheCalculatorsText)
+{
+    SScan* scan = sectorial();
+    Transaction guard;
+    config.part().longWaveVelocity.setValue(zor::datatype::Velocity(0));
+    // The laws need no velocity without a wedge; their times do.
+    ASSERT_EQ(scan->focalLawList.get().size(), 71);
+    EXPECT_TRUE(scan->focalLawDelays.get().isEmpty());
+    QString reason(QLatin1String(""));
+    EXPECT_FALSE(scan->focalLawDelays.isValid(reason));
+    EXPECT_EQ(reason, zor::flc::Error::text(zor::flc::Error::InvalidArguments));
+    Transaction::cancel();
+}

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace zor::flc;
 using namespace zor::flc::test;
@@ -46,6 +48,18 @@ QVector<FocalLawTxRx> lawFocusedAt(const ProbeSetup& probe, const Point3d& focus
         }
         half->focusPoint = focus;
     }
+    return laws;
+}
+
+// The 45 and 60 degree laws of a 16-element probe on the angled wedge, steel shear waves.
+QVector<FocalLawTxRx> lawsOnAngledWedge(ProbeSetup& probe)
+{
+    probe = linearProbe(16, 0.6);
+    mountOnAngledWedge(probe);
+    QVector<FocalLawTxRx> laws;
+    EXPECT_TRUE(
+        calculateFocalLaws(sectorialScan(45, 60, 15, 16, ScanSetup::ConstantPath, 50, 3.24), probe, probe, laws, false)
+            .isOk());
     return laws;
 }
 
@@ -119,12 +133,9 @@ TEST(DelayCalculatorTest, naturalFocusingAtZeroDegreesHasNoDelays)
 
 TEST(DelayCalculatorTest, wedgeLawsGiveBeamWedgeAndPartTimes)
 {
-    ProbeSetup probe = linearProbe(16, 0.6);
-    mountOnAngledWedge(probe);
-    QVector<FocalLawTxRx> laws;
-    ASSERT_TRUE(
-        calculateFocalLaws(sectorialScan(45, 60, 15, 16, ScanSetup::ConstantPath, 50, 3.24), probe, probe, laws, false)
-            .isOk());
+    ProbeSetup probe;
+    const QVector<FocalLawTxRx> laws = lawsOnAngledWedge(probe);
+    ASSERT_EQ(laws.size(), 2);
     const DelaySettings settings = settingsFor(probe, 3.24);
     const QVector<FocalLawDelayTxRx> delays = delaysOf(laws, settings);
     ASSERT_EQ(delays.size(), 2);
@@ -149,12 +160,9 @@ TEST(DelayCalculatorTest, wedgeLawsGiveBeamWedgeAndPartTimes)
 
 TEST(DelayCalculatorTest, wedgeDelayCorrectionMovesElementsAlongTheBeam)
 {
-    ProbeSetup probe = linearProbe(16, 0.6);
-    mountOnAngledWedge(probe);
-    QVector<FocalLawTxRx> laws;
-    ASSERT_TRUE(
-        calculateFocalLaws(sectorialScan(45, 60, 15, 16, ScanSetup::ConstantPath, 50, 3.24), probe, probe, laws, false)
-            .isOk());
+    ProbeSetup probe;
+    const QVector<FocalLawTxRx> laws = lawsOnAngledWedge(probe);
+    ASSERT_EQ(laws.size(), 2);
     DelaySettings settings = settingsFor(probe, 3.24);
     const QVector<FocalLawDelayTxRx> plain = delaysOf(laws, settings);
     settings.wedgeDelayCorrections = {0.0, 0.5};
@@ -199,4 +207,84 @@ TEST(DelayCalculatorTest, emptyLawListGivesEmptyDelays)
     QVector<FocalLawTxRx> laws;
     DelaySettings settings;
     EXPECT_TRUE(delaysOf(laws, settings).isEmpty());
+}
+
+TEST(DelayRoundingTest, timesWithoutA32BitDelayFailInsteadOfConverting)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        QVector<double> times;
+        double wedgeTime;
+        double partTime;
+        const char* what;
+    } cases[] = {
+        {{1500.0, std::nan(""), 1234.4}, 0, 0, "NaN time"},
+        {{1500.0, inf, 1234.4}, 0, 0, "infinite time"},
+        {{1500.0, -inf, 1234.4}, 0, 0, "minus infinite time"},
+        {{1500.0, 1234.5, -3e9}, 0, 0, "delay past 32 bits"},
+        {{1500.0, 1234.5, 1234.4}, 0, -3e9, "beam delay past 32 bits"},
+        {{1500.0, 1234.5, 1234.4}, inf, 0, "infinite wedge time"},
+        {{1500.0, 1234.5, 1234.4}, 0, std::nan(""), "NaN part time"},
+    };
+    for (const auto& c : cases) {
+        FocalLaw half;
+        half.elements.resize(3);
+        for (ElementLaw& e : half.elements)
+            e.active = true;
+        FocalLawDelay delay;
+        delay.wedgeTime = c.wedgeTime;
+        delay.partTime = c.partTime;
+        EXPECT_EQ(DelayCalculator::delaysFromTimes(c.times, half, delay), Error::InvalidArguments) << c.what;
+        ASSERT_EQ(delay.delays.size(), 3) << c.what;
+        for (const ElementDelay& d : delay.delays) {
+            EXPECT_FALSE(d.valid) << c.what;
+            EXPECT_EQ(d.delay, 0) << c.what;
+        }
+        EXPECT_EQ(delay.beamDelay, 0) << c.what;
+    }
+    // Just inside 32 bits still converts.
+    FocalLaw half;
+    half.elements.resize(2);
+    for (ElementLaw& e : half.elements)
+        e.active = true;
+    FocalLawDelay delay;
+    EXPECT_EQ(DelayCalculator::delaysFromTimes({2147483647.0, 0.0}, half, delay), Error::OK);
+    EXPECT_EQ(delay.delays[1].delay, std::numeric_limits<qint32>::max());
+}
+
+TEST(DelayCalculatorTest, aZeroVelocityFailsTheLawsHalfAndReportsIt)
+{
+    ProbeSetup probe;
+    const QVector<FocalLawTxRx> laws = lawsOnAngledWedge(probe);
+    ASSERT_EQ(laws.size(), 2);
+    const struct
+    {
+        double partVelocity;
+        double wedgeVelocity;
+        bool hasWedge;
+        int side;
+    } cases[] = {{0, 2.33, true, 1}, {3.24, 0, true, 1}, {0, 0, false, 1}, {std::nan(""), 2.33, true, 1}};
+    for (const auto& c : cases) {
+        DelaySettings settings;
+        settings.partVelocity = c.partVelocity;
+        settings.rxHasWedge = settings.txHasWedge = c.hasWedge;
+        settings.rxWedgeVelocity = settings.txWedgeVelocity = c.wedgeVelocity;
+        QVector<FocalLawDelayTxRx> delays;
+        DelayCalculator calculator;
+        calculator.init(&laws, &delays, &settings);
+        const Result result = calculator.calculate();
+        EXPECT_EQ(result.code, Error::InvalidArguments) << c.partVelocity << " " << c.wedgeVelocity;
+        // The receive half is computed first, law 0 first.
+        EXPECT_EQ(result.index, 0);
+        EXPECT_EQ(result.value, c.side);
+        for (const FocalLawDelayTxRx& d : delays)
+            for (const ElementDelay& e : d.rx.delays)
+                EXPECT_FALSE(e.valid);
+    }
+    DelaySettings sound = settingsFor(probe, 3.24);
+    QVector<FocalLawDelayTxRx> delays;
+    DelayCalculator calculator;
+    calculator.init(&laws, &delays, &sound);
+    EXPECT_TRUE(calculator.calculate().isOk());
 }
