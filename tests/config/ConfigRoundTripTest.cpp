@@ -7,6 +7,7 @@
 #include "config/CurveProxy.h"
 #include "config/FileTestKit.h"
 #include "config/Inspection.h"
+#include "config/ProbeTestKit.h"
 #include "config/LScan.h"
 #include "config/Part.h"
 #include "config/Probe.h"
@@ -15,6 +16,8 @@
 #include "config/SScan.h"
 #include "config/ScanList.h"
 #include "config/ScanPA.h"
+#include "config/ScanTestKit.h"
+#include "config/WedgePositionTestKit.h"
 #include "config/TOFD.h"
 #include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/ParamDoc.h"
@@ -219,3 +222,43 @@ INSTANTIATE_TEST_SUITE_P(Welds, ConfigRoundTripTest,
                                            "config::WeldDoubleU", "config::WeldCustomUJ",
                                            "config::WeldAsymetricalDoubleU", "config::WeldSingleU",
                                            "config::WeldAsymetricalSingleU"));
+
+// A configuration holds either flat or curved phased-array scans: the curved sectorial scan has its own.
+TEST(ConfigRoundTripCurvedTest, aCurvedSectorialScanAndItsZoneComeBackThroughAZudavFile)
+{
+    QTemporaryDir dir;
+    const OpenFile first(QStringLiteral("first"), QString());
+    Config& config = first.file->config();
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    {
+        Transaction guard;
+        shapePart(config, GeometryE(1), 200, 20);
+        Probe* probe = probeAt(config, 0);
+        fitWedge(probe, WedgeKindE(1), SurfaceE(2));
+        probe->wedgePos->rotationZ.setValue(zor::datatype::Angle(90));
+        auto* scan = static_cast<SScan*>(scanAt(config, 0));
+        scan->focalisation.setValue(FocalisationValue(zor::enums::Scan::Focalisation::CONSTANT_RESOLUTION));
+        scan->depthResolution.setValue(zor::datatype::Length(1.5));
+        scan->focusOffset.setValue(zor::datatype::Length(2));
+        scan->startAngle.setValue(zor::datatype::Angle(40));
+        scan->stopAngleUser.setValue(zor::datatype::Angle(65));
+        scan->sensitivityZoneStart.setValue(zor::datatype::Position(14.5));
+        scan->sensitivityZoneRange.setValue(zor::datatype::Position(6));
+        ASSERT_TRUE(scan->isCurvedPA());
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const QString saved = dir.filePath(QStringLiteral("curved.zudav"));
+    first.file->saveAs(saved, true);
+
+    const OpenFile second(QStringLiteral("second"), QString());
+    second.file->load(saved);
+    EXPECT_EQ(savedXml(second.file->config()), savedXml(config));
+    Transaction guard;
+    auto* scan = static_cast<SScan*>(scanAt(second.file->config(), 0));
+    EXPECT_TRUE(scan->isCurvedPA());
+    const int laws = static_cast<SScan*>(scanAt(config, 0))->focalLawList.get().size();
+    EXPECT_GT(laws, 0);
+    EXPECT_EQ(scan->focalLawList.get().size(), laws);
+    EXPECT_DOUBLE_EQ(scan->sensitivityZoneStart.realLeaf().get().value(), 14.5);
+    EXPECT_FALSE(second.file->isModified().get().value());
+}
