@@ -90,20 +90,25 @@ Case linearCase()
     return c;
 }
 
-void runLaws(benchmark::State& state, const Case& c)
+// Into new lists, or, as a scan's lists recompute, into the lists of the previous computation.
+void runLaws(benchmark::State& state, const Case& c, bool reuse)
 {
     DelaySettings settings;
     settings.rxHasWedge = settings.txHasWedge = true;
     settings.rxWedgeVelocity = settings.txWedgeVelocity = c.probe.wedge.wedgeVelocity;
     settings.partVelocity = c.scan.velocity;
+    QVector<FocalLawTxRx> keptLaws;
+    QVector<FocalLawDelayTxRx> keptDelays;
     for (auto _ : state) {
-        QVector<FocalLawTxRx> laws;
+        QVector<FocalLawTxRx> newLaws;
+        QVector<FocalLawDelayTxRx> newDelays;
+        QVector<FocalLawTxRx>& laws = reuse ? keptLaws : newLaws;
+        QVector<FocalLawDelayTxRx>& delays = reuse ? keptDelays : newDelays;
         const Result r = calculateFocalLaws(c.scan, c.probe, c.probe, laws, false);
         if (!r.isOk()) {
             state.SkipWithError(qPrintable(Error::text(r.code)));
             return;
         }
-        QVector<FocalLawDelayTxRx> delays;
         DelayCalculator calculator;
         calculator.init(&laws, &delays, &settings);
         calculator.calculate();
@@ -141,7 +146,11 @@ void runQuartics(benchmark::State& state, const Case& c)
 
 void BM_SectorialLawsAndDelays(benchmark::State& state)
 {
-    runLaws(state, sectorialCase());
+    runLaws(state, sectorialCase(), false);
+}
+void BM_SectorialLawsAndDelaysReused(benchmark::State& state)
+{
+    runLaws(state, sectorialCase(), true);
 }
 void BM_SectorialBareQuartics(benchmark::State& state)
 {
@@ -149,7 +158,11 @@ void BM_SectorialBareQuartics(benchmark::State& state)
 }
 void BM_LinearLawsAndDelays(benchmark::State& state)
 {
-    runLaws(state, linearCase());
+    runLaws(state, linearCase(), false);
+}
+void BM_LinearLawsAndDelaysReused(benchmark::State& state)
+{
+    runLaws(state, linearCase(), true);
 }
 void BM_LinearBareQuartics(benchmark::State& state)
 {
@@ -159,8 +172,10 @@ void BM_LinearBareQuartics(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SectorialLawsAndDelays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectorialLawsAndDelaysReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SectorialBareQuartics)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearLawsAndDelays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinearLawsAndDelaysReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearBareQuartics)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -194,8 +194,8 @@ const QList<QStringList>& Scan::FocalLawList::probeItemPaths()
 
 bool Scan::FocalLawList::recalculate() const
 {
+    // Not emptied: the computation reuses the laws' storage, and every failure below empties them.
     QVector<flc::FocalLawTxRx>& laws = currentValue();
-    laws.clear();
     setFailureText(QString());
     param::Transaction guard;
     try {
@@ -333,13 +333,15 @@ Scan::FocalLawDelaysList::~FocalLawDelaysList() = default;
 
 bool Scan::FocalLawDelaysList::recalculate() const
 {
-    currentValue().clear();
+    // Not emptied first: the calculator reuses the delays' storage; every failure empties them.
     setFailureText(QString());
     param::Transaction guard;
     try {
         flc::DelaySettings settings;
-        if (!m_scan->fillDelayStructs(settings))
+        if (!m_scan->fillDelayStructs(settings)) {
+            currentValue().clear();
             return false;
+        }
         const QVector<flc::FocalLawTxRx>& laws = m_scan->focalLawList.get();
         flc::DelayCalculator calculator;
         calculator.init(&laws, &currentValue(), &settings);
@@ -351,8 +353,10 @@ bool Scan::FocalLawDelaysList::recalculate() const
         setFailureText(flc::Error::text(result.code));
         return false;
     } catch (const param::ChildNotFoundException&) {
+        currentValue().clear();
         return false;
     } catch (const Wedge::WedgeNotFoundException&) {
+        currentValue().clear();
         return false;
     }
 }

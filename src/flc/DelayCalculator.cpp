@@ -23,6 +23,15 @@ bool toDelay(double rounded, qint32& delay)
     return true;
 }
 
+// A half as new, with its element delays' storage kept.
+void resetHalf(FocalLawDelay& half, int elements)
+{
+    QVector<ElementDelay> delays = std::move(half.delays);
+    half = FocalLawDelay();
+    delays.fill(ElementDelay(), elements);
+    half.delays = std::move(delays);
+}
+
 // The first failure is the one reported.
 void keepFirst(Result& result, Error::E code, int law, int side)
 {
@@ -43,11 +52,14 @@ void DelayCalculator::init(const QVector<FocalLawTxRx>* laws, QVector<FocalLawDe
 Result DelayCalculator::calculate()
 {
     Result result;
-    m_delays->clear();
+    // An earlier computation's delays are reset in place, their storage kept; a list a reader still shares is not
+    // written through.
+    if (!m_delays->isDetached())
+        m_delays->clear();
     m_delays->resize(m_laws->size());
     for (int i = 0; i < m_laws->size(); ++i) {
-        (*m_delays)[i].tx.delays.resize((*m_laws)[i].tx.elements.size());
-        (*m_delays)[i].rx.delays.resize((*m_laws)[i].rx.elements.size());
+        resetHalf((*m_delays)[i].tx, (*m_laws)[i].tx.elements.size());
+        resetHalf((*m_delays)[i].rx, (*m_laws)[i].rx.elements.size());
     }
     if (m_settings->rxHasWedge)
         calculateHalfWithWedge(1, m_settings->rxWedgeVelocity, result);

@@ -27,6 +27,16 @@ quint32 elementCount(quint32 first, quint32 last)
 {
     return last >= first ? last - first + 1 : 0;
 }
+
+// A half as new, with its element records' storage kept.
+void resetHalf(FocalLaw& half, int elements, bool natural)
+{
+    QVector<ElementLaw> records = std::move(half.elements);
+    half = FocalLaw();
+    records.fill(ElementLaw(), elements);
+    half.elements = std::move(records);
+    half.natural = natural;
+}
 } // namespace
 
 FocalLawsComputation::FocalLawsComputation(const ScanSetup* setup, ProbePlacement* tx, ProbePlacement* rx,
@@ -54,12 +64,14 @@ FocalLawsComputation::FocalLawsComputation(const ScanSetup* setup, ProbePlacemen
     if (n < 0 || quint64(n) * (quint64(m_txElementCount) + m_rxElementCount) > MaxElementRecords)
         throw Result(Error::InvalidArguments);
 
+    // The laws of an earlier computation are reset in place: a recomputation allocates no element records. A list
+    // a reader still shares is not written through.
+    if (!m_laws->isDetached())
+        m_laws->clear();
     m_laws->resize(n);
     for (FocalLawTxRx& law : *m_laws) {
-        law.tx.elements.resize(int(m_txElementCount));
-        law.rx.elements.resize(int(m_rxElementCount));
-        law.tx.natural = m_setup->natural;
-        law.rx.natural = m_setup->natural;
+        resetHalf(law.tx, int(m_txElementCount), m_setup->natural);
+        resetHalf(law.rx, int(m_rxElementCount), m_setup->natural);
     }
     m_velocities = {tx->setup->wedge.wedgeVelocity, rx->setup->wedge.wedgeVelocity, m_setup->velocity};
 }
@@ -260,8 +272,11 @@ Result calculateFocalLaws(const ScanSetup& setup, const ProbeSetup& txSetup, con
         FocalLawsComputation computation(&setup, &txPlacement, &rxPlacement, &laws, fullAperturePr);
         return computation.run();
     } catch (const Result& result) {
+        // A refused set-up leaves no laws, neither its own nor an earlier computation's.
+        laws.clear();
         return result;
     } catch (Error::E code) {
+        laws.clear();
         return Result(code);
     }
 }

@@ -48,7 +48,8 @@ private:
     std::unique_ptr<FocalLawsCalculator> m_focalLawsCalculator;
 };
 
-// Computes the focal laws of a scan into the (empty) list; txSetup and rxSetup may be the same record.
+// Computes the focal laws of a scan into the list, reusing the storage of the laws it holds; a refused set-up
+// leaves it empty. txSetup and rxSetup may be the same record.
 Result calculateFocalLaws(const ScanSetup& setup, const ProbeSetup& txSetup, const ProbeSetup& rxSetup,
                           QVector<FocalLawTxRx>& laws, bool fullAperturePr);
 

@@ -288,3 +288,43 @@ TEST(DelayCalculatorTest, aZeroVelocityFailsTheLawsHalfAndReportsIt)
     calculator.init(&laws, &delays, &sound);
     EXPECT_TRUE(calculator.calculate().isOk());
 }
+
+TEST(DelayCalculatorTest, delaysComputedIntoAnEarlierListAreThoseOfANewList)
+{
+    ProbeSetup probe;
+    const QVector<FocalLawTxRx> laws = lawsOnAngledWedge(probe);
+    ASSERT_EQ(laws.size(), 2);
+    const DelaySettings settings = settingsFor(probe, 3.24);
+    // Larger and with other values than the laws' delays.
+    QVector<FocalLawDelayTxRx> kept(5);
+    for (FocalLawDelayTxRx& d : kept) {
+        for (FocalLawDelay* half : {&d.tx, &d.rx}) {
+            half->beamDelay = 77;
+            half->wedgeTime = half->partTime = 3.5;
+            half->delays.fill(ElementDelay{123, true}, 40);
+        }
+    }
+    QVector<FocalLawTxRx> masked = laws;
+    masked[1].rx.elements[3].active = false;
+    DelayCalculator calculator;
+    calculator.init(&masked, &kept, &settings);
+    ASSERT_TRUE(calculator.calculate().isOk());
+    const QVector<FocalLawDelayTxRx> fresh = delaysOf(masked, settings);
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (int k = 0; k < fresh.size(); ++k) {
+        for (int side = 0; side < 2; ++side) {
+            const FocalLawDelay& a = kept[k].half(side);
+            const FocalLawDelay& b = fresh[k].half(side);
+            EXPECT_EQ(a.beamDelay, b.beamDelay);
+            EXPECT_EQ(a.wedgeTime, b.wedgeTime);
+            EXPECT_EQ(a.partTime, b.partTime);
+            ASSERT_EQ(a.delays.size(), b.delays.size());
+            for (int j = 0; j < a.delays.size(); ++j) {
+                EXPECT_EQ(a.delays[j].delay, b.delays[j].delay) << k << " " << side << " " << j;
+                EXPECT_EQ(a.delays[j].valid, b.delays[j].valid) << k << " " << side << " " << j;
+            }
+        }
+    }
+    // The inactive element keeps no delay of the earlier list.
+    EXPECT_EQ(kept[1].rx.delays[3].delay, 0);
+}

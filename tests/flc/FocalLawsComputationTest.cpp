@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <utility>
+
 using namespace zor::flc;
 using namespace zor::flc::test;
 
@@ -292,4 +295,107 @@ TEST(TandemTest, tandemLawsKeepTheirOwnHalves)
         EXPECT_NEAR(law.rx.focusPoint.z(), 30, 1e-9);
         EXPECT_NEAR(law.tx.focusPoint.z(), 20, 1e-9);
     }
+}
+
+namespace {
+
+quint64 bitsOf(double v)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// Every field of the two lists, bit for bit.
+void expectSameLaws(const QVector<FocalLawTxRx>& a, const QVector<FocalLawTxRx>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    const auto same = [](const zor::math::Point3d& p, const zor::math::Point3d& q) {
+        return bitsOf(p.x()) == bitsOf(q.x()) && bitsOf(p.y()) == bitsOf(q.y()) && bitsOf(p.z()) == bitsOf(q.z());
+    };
+    for (int k = 0; k < a.size(); ++k) {
+        for (int side = 0; side < 2; ++side) {
+            const FocalLaw& x = a[k].half(side);
+            const FocalLaw& y = b[k].half(side);
+            SCOPED_TRACE(testing::Message() << "law " << k << " half " << side);
+            EXPECT_EQ(x.beamKind, y.beamKind);
+            for (const auto& [p, q] :
+                 {std::pair(x.focusPoint, y.focusPoint), std::pair(x.nominalFocusPoint, y.nominalFocusPoint),
+                  std::pair(x.reboundPoint, y.reboundPoint), std::pair(x.exitPoint, y.exitPoint),
+                  std::pair(x.secondaryPoint, y.secondaryPoint), std::pair(x.apertureCentre, y.apertureCentre)})
+                EXPECT_TRUE(same(p, q));
+            for (const auto& [p, q] :
+                 {std::pair(x.incidenceAngleDeg, y.incidenceAngleDeg), std::pair(x.incidenceAngle, y.incidenceAngle),
+                  std::pair(x.refractedAngleDeg, y.refractedAngleDeg), std::pair(x.refractedAngle, y.refractedAngle),
+                  std::pair(x.nominalAngle, y.nominalAngle), std::pair(x.partPath, y.partPath),
+                  std::pair(x.nearField, y.nearField)})
+                EXPECT_EQ(bitsOf(p), bitsOf(q));
+            EXPECT_EQ(x.natural, y.natural);
+            ASSERT_EQ(x.elements.size(), y.elements.size());
+            for (int j = 0; j < x.elements.size(); ++j) {
+                const ElementLaw& e = x.elements[j];
+                const ElementLaw& f = y.elements[j];
+                EXPECT_TRUE(same(e.position, f.position) && same(e.interfacePoint, f.interfacePoint) &&
+                            same(e.auxPoint, f.auxPoint) && bitsOf(e.partPath) == bitsOf(f.partPath) &&
+                            e.active == f.active)
+                    << "element " << j;
+            }
+        }
+    }
+}
+
+struct StorageCase
+{
+    ScanSetup scan;
+    ProbeSetup probe;
+};
+
+// Set-ups of other kinds and sizes, one after the other into one list.
+QVector<StorageCase> storageCases()
+{
+    StorageCase linear{linearScan(3, 60, 8, true, 55, ScanSetup::ConstantPath, 40, 3.24), linearProbe(64, 0.6)};
+    mountOnAngledWedge(linear.probe);
+    StorageCase fan{sectorialScan(40, 70, 0.5, 32), linearProbe(32, 0.6)};
+    mountOnAngledWedge(fan.probe);
+    StorageCase bare{sectorialScan(-30, 30, 1, 16, ScanSetup::ConstantDepth, 30, 5.9), linearProbe(16, 0.6)};
+    StorageCase natural{sectorialScan(-30, 30, 5, 16, ScanSetup::ConstantDepth, 30, 5.9), linearProbe(16, 0.6)};
+    natural.scan.natural = true;
+    mountOnFlatWedge(natural.probe);
+    return {linear, fan, linear, bare, natural, linear};
+}
+
+} // namespace
+
+TEST(LawStorageTest, lawsComputedIntoAnEarlierComputationsListAreThoseOfANewListBitForBit)
+{
+    QVector<FocalLawTxRx> kept;
+    for (const StorageCase& c : storageCases()) {
+        QVector<FocalLawTxRx> fresh;
+        const Result r = compute(c.scan, c.probe, fresh);
+        ASSERT_TRUE(r.isOk()) << r.code;
+        ASSERT_TRUE(compute(c.scan, c.probe, kept).isOk());
+        expectSameLaws(kept, fresh);
+    }
+    // The same set-up again writes into the same element records.
+    const StorageCase c = storageCases().first();
+    const ElementLaw* records = kept.constFirst().tx.elements.constData();
+    ASSERT_TRUE(compute(c.scan, c.probe, kept).isOk());
+    EXPECT_EQ(kept.constFirst().tx.elements.constData(), records);
+}
+
+TEST(LawStorageTest, aListAReaderSharesIsLeftToItAndARefusedSetUpEmptiesTheList)
+{
+    const QVector<StorageCase> cases = storageCases();
+    QVector<FocalLawTxRx> laws;
+    ASSERT_TRUE(compute(cases[0].scan, cases[0].probe, laws).isOk());
+    const QVector<FocalLawTxRx> reader = laws;
+    QVector<FocalLawTxRx> expected;
+    ASSERT_TRUE(compute(cases[0].scan, cases[0].probe, expected).isOk());
+    ASSERT_TRUE(compute(cases[1].scan, cases[1].probe, laws).isOk());
+    expectSameLaws(reader, expected);
+    // No aperture: refused before any law is sized.
+    ScanSetup refused = cases[0].scan;
+    refused.apertureSize = 0;
+    EXPECT_EQ(compute(refused, cases[0].probe, laws).code, Error::TooFewActivatedElements);
+    EXPECT_TRUE(laws.isEmpty());
 }
