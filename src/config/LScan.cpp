@@ -73,6 +73,8 @@ LScan::LScan(param::Param* parent, const QString& name)
     // Only now does the scan answer its kind, which its focal mode's default follows.
     param::Transaction guard;
     velocityWizardParams = new wizard::velocity::linear::Params(this, QStringLiteral("velocityWizardParams"));
+    // The wizard was built before the scan knew its kind, which its reflector default follows.
+    velocityWizard.type.setValue(velocityWizard.type.defaultValue());
     // Stored after the kind's own children.
     for (param::Param* child : std::initializer_list<param::Param*>{&sensitivityCurve, &wedgeDelayCurve, &dacCurveList,
                                                                     &tcgCurveList, sensitivityCalStatus.get(),

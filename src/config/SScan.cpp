@@ -140,6 +140,8 @@ SScan::SScan(param::Param* parent, const QString& name)
 {
     param::Transaction guard;
     velocityWizardParams = new wizard::velocity::sectorial::Params(this, QStringLiteral("velocityWizardParams"));
+    // The wizard was built before the scan knew its kind, which its reflector default follows.
+    velocityWizard.type.setValue(velocityWizard.type.defaultValue());
     // Stored after the kind's own children.
     for (param::Param* child : std::initializer_list<param::Param*>{&sensitivityCurve, &wedgeDelayCurve, &dacCurveList,
                                                                     &tcgCurveList, sensitivityCalStatus.get(),

@@ -19,6 +19,9 @@
 #include "config/ScanTestKit.h"
 #include "config/WedgePositionTestKit.h"
 #include "config/TOFD.h"
+#include "config/wizard/velocity/common/Params.h"
+#include "config/wizard/velocity/linear/Params.h"
+#include "config/wizard/velocity/sectorial/Params.h"
 #include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/ParamDoc.h"
 #include "param/PolyParamHolder.h"
@@ -31,6 +34,7 @@
 using namespace zor::config;
 using namespace zor::config::test;
 using zor::param::Transaction;
+using VelocityParams = zor::config::wizard::velocity::common::Params;
 using WedgeAngleParams = zor::config::wizard::wedgeAngle::common::Params;
 
 namespace {
@@ -184,6 +188,23 @@ void buildEverything(File& file, const QString& weldClass)
     wedgeAngle.gainWizard().setValue(zor::datatype::Gain(12.5));
     wedgeAngle.startPath().setValue(zor::datatype::TravelLength(3.25));
     wedgeAngle.rangePath().setValue(zor::datatype::TravelLength(40));
+    VelocityParams& velocity = sectorial->velocityWizard;
+    velocity.type.setValue(VelocityParams::CalibrationType::TType(zor::enums::wizard::ReferenceType::RADIUS));
+    velocity.firstReflector.setValue(zor::datatype::Length(12.5));
+    velocity.secondReflector.setValue(zor::datatype::Length(40));
+    velocity.firstGateStart.setValue(zor::datatype::TravelLength(11.25));
+    velocity.secondGateRange.setValue(zor::datatype::TravelLength(6.5));
+    velocity.secondGateAmplitude.setValue(zor::datatype::Amplitude(30));
+    velocity.startPathWizard.setValue(zor::datatype::TravelLength(2.75));
+    velocity.rangePathWizard.setValue(zor::datatype::TravelLength(80));
+    velocity.wizardVelocity.setValue(zor::datatype::Velocity(3.21));
+    velocity.gainWizard.setValue(zor::datatype::Gain(12.5));
+    velocity.velocityCalibrationStatus.setValue(CalibrationStatusValue(zor::enums::CalibrationStatus::ACCEPTED));
+    sectorial->velocityWizardParams->extractor.setValue(zor::datatype::Angle(40.5));
+    sectorial->velocityWizardParams->startAngleWizard.setValue(zor::datatype::Angle(35));
+    sectorial->velocityWizardParams->stopAngleWizard.setValue(zor::datatype::Angle(55));
+    linear->velocityWizardParams->extractor.setValue(zor::datatype::IntegerIndex(3));
+    linear->velocityWizardParams->angleWizard.setValue(zor::datatype::Angle(5));
     ASSERT_TRUE(calibration.validateAndCommitOrCancel());
 }
 
