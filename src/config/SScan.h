@@ -153,6 +153,7 @@ public:
 
     public:
         CalibrationZoneAngleStart(SScan* scan, const QString& name, CalibrationZoneBeamStart* beamStart);
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
         TType min() const override;
         TType max() const override;
@@ -173,6 +174,7 @@ public:
 
     public:
         CalibrationZoneAngleRange(SScan* scan, const QString& name, CalibrationZoneBeamRange* beamRange);
+        ZOR_PARAM_TEXTS_DECLARE
         bool recalculate() const override;
         TType min() const override { return TType(0); }
         TType max() const override;

@@ -15,7 +15,22 @@ double receiveAngle(const QVector<flc::FocalLawTxRx>& laws, qint64 law)
     return law >= 0 && law < laws.size() ? laws.at(int(law)).rx.refractedAngleDeg : 0;
 }
 
+using P = param::Param;
+
+constexpr ParamTexts angleStartTexts{"SScan::CalibrationZoneAngleStart",
+                                     "Zone Angle Start",
+                                     nullptr,
+                                     "Calibration zone starting angle.",
+                                     nullptr,
+                                     P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED};
+constexpr ParamTexts angleRangeTexts{
+    "SScan::CalibrationZoneAngleRange",         "Zone Angle Range", nullptr, "Calibration zone angle range.", nullptr,
+    P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED};
+
 } // namespace
+
+ZOR_PARAM_TEXTS_DEFINE(SScan::CalibrationZoneAngleStart, AngleOut, angleStartTexts)
+ZOR_PARAM_TEXTS_DEFINE(SScan::CalibrationZoneAngleRange, AngleOut, angleRangeTexts)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Angle start

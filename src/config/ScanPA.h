@@ -93,6 +93,7 @@ public:
     public:
         using CalibrationStatus::CalibrationStatus;
         ~SensitivityCalStatus() override;
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class WedgeDelayCalStatus : public CalibrationStatus
@@ -102,6 +103,7 @@ public:
     public:
         using CalibrationStatus::CalibrationStatus;
         ~WedgeDelayCalStatus() override;
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class SensitivityReferenceType : public param::LeafInput<ReferenceTypeValue>
@@ -110,6 +112,7 @@ public:
 
     public:
         SensitivityReferenceType(ScanPA* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(enums::wizard::ReferenceType::RADIUS); }
     };
 
@@ -120,9 +123,12 @@ public:
 
     public:
         SensitivityAmplitudeTolerance(ScanPA* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(5); }
         TType min() const override { return TType(1); }
         TType max() const override { return TType(200); }
+        TType step() const override { return TType(1); }
+        int decimals() const override { return 2; }
     };
 
     // An edge of the accepted amplitude band, within 0..100 %.
@@ -132,6 +138,9 @@ public:
 
     public:
         SensitivityAmpToleranceAdj(ScanPA* scan, const QString& name, bool high);
+        TType defaultValue() const override { return TType(5); }
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(100); }
         bool recalculate() const override;
 
     private:
@@ -141,7 +150,7 @@ public:
 
     class SensitivityAmpToleranceAdjLow : public SensitivityAmpToleranceAdj
     {
-        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmpToleranceAdjLow, SensitivityAmpToleranceAdj)
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmpToleranceAdjLow, param::LeafOutput<datatype::Amplitude>)
 
     public:
         SensitivityAmpToleranceAdjLow(ScanPA* scan, const QString& name)
@@ -151,7 +160,7 @@ public:
 
     class SensitivityAmpToleranceAdjHi : public SensitivityAmpToleranceAdj
     {
-        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmpToleranceAdjHi, SensitivityAmpToleranceAdj)
+        ZOR_PARAM_TYPE_NAMES(ScanPA::SensitivityAmpToleranceAdjHi, param::LeafOutput<datatype::Amplitude>)
 
     public:
         SensitivityAmpToleranceAdjHi(ScanPA* scan, const QString& name)
@@ -240,6 +249,7 @@ public:
 
     public:
         WedgeDelayReferenceType(ScanPA* scan, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
         TType defaultValue() const override { return TType(enums::wizard::ReferenceType::RADIUS); }
         bool isInRange(const TType& value) const override;
         void notifyDependencyAffected(const param::Param* dependency) override;
@@ -259,6 +269,8 @@ public:
         WedgeDelayReference(ScanPA* scan, const QString& name);
         QString uiNameShort() const override;
         QString uiNameLong() const override { return uiNameShort(); }
+        QString helpString() const override;
+        WidgetProps widgetProperties() const override;
         TType defaultValue() const override { return TType(15); }
         TType min() const override { return TType(0); }
         TType max() const override { return TType(32000); }
@@ -278,6 +290,8 @@ public:
         WedgeDelayTolerance(ScanPA* scan, const QString& name);
         QString uiNameShort() const override;
         QString uiNameLong() const override { return uiNameShort(); }
+        QString helpString() const override;
+        WidgetProps widgetProperties() const override;
         TType defaultValue() const override { return TType(1); }
         TType min() const override { return TType(0.1); }
         TType max() const override { return TType(50); }
@@ -305,22 +319,24 @@ public:
 
     class WedgeDelayToleranceAdjLow : public WedgeDelayToleranceAdj
     {
-        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayToleranceAdjLow, WedgeDelayToleranceAdj)
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayToleranceAdjLow, param::LeafOutput<datatype::Length>)
 
     public:
         WedgeDelayToleranceAdjLow(ScanPA* scan, const QString& name)
             : WedgeDelayToleranceAdj(scan, name, false)
         {}
+        TType defaultValue() const override { return TType(1); }
     };
 
     class WedgeDelayToleranceAdjHi : public WedgeDelayToleranceAdj
     {
-        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayToleranceAdjHi, WedgeDelayToleranceAdj)
+        ZOR_PARAM_TYPE_NAMES(ScanPA::WedgeDelayToleranceAdjHi, param::LeafOutput<datatype::Length>)
 
     public:
         WedgeDelayToleranceAdjHi(ScanPA* scan, const QString& name)
             : WedgeDelayToleranceAdj(scan, name, true)
         {}
+        TType defaultValue() const override { return TType(5); }
     };
 
     // The samples at which the reference echo was found; a new measurement adds the shift already held.
@@ -399,6 +415,7 @@ public:
         ~CalibrationZoneUserStart() override;
         TType adjust(const TType& raw) const override;
         QString uiNameShort() const override;
+        WidgetProps widgetProperties() const override;
         QString uiNameLong() const override { return uiNameShort(); }
 
     private:
@@ -417,6 +434,7 @@ public:
         ~CalibrationZoneUserRange() override;
         TType adjust(const TType& raw) const override;
         QString uiNameShort() const override;
+        WidgetProps widgetProperties() const override;
         QString uiNameLong() const override { return uiNameShort(); }
         TType min() const override { return TType(0.05); }
         TType defaultValue() const override { return TType(5); }
@@ -436,6 +454,7 @@ public:
         CalibrationZoneBeamStart(ScanPA* scan, const QString& name);
         ~CalibrationZoneBeamStart() override;
         QString uiNameShort() const override;
+        WidgetProps widgetProperties() const override;
         TType max() const override;
         TType min() const override { return TType(0); }
         TType defaultValue() const override { return TType(0); }
@@ -454,6 +473,7 @@ public:
         CalibrationZoneBeamRange(ScanPA* scan, const QString& name, CalibrationZoneBeamStart* start);
         ~CalibrationZoneBeamRange() override;
         QString uiNameShort() const override;
+        WidgetProps widgetProperties() const override;
         TType adjust(const TType& raw) const override;
         TType max() const override;
         TType min() const override { return TType(1); }

@@ -27,6 +27,35 @@ namespace {
 
 using Reference = enums::wizard::ReferenceType;
 using Points = ScanPA::CurvePoints;
+using P = param::Param;
+
+constexpr int liveFlags = P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED;
+
+constexpr ParamTexts sensitivityCalStatusTexts{"Parameter::SensitivityCalStatus",
+                                               "Sensitivity Cal Status",
+                                               nullptr,
+                                               "Calibration status of the Angular Corrected Gain.",
+                                               nullptr,
+                                               -1};
+constexpr ParamTexts sensitivityReferenceTypeTexts{
+    "Parameter::SensitivityReferenceType", "Ref Type", "Reference Type",
+    "Sensitivity reference type.",         nullptr,    P::WP_PLAYMODE_ENABLED};
+constexpr ParamTexts sensitivityAmplitudeToleranceTexts{
+    "Parameter::SensitivityAmplitudeTolerance",
+    "Amp Tolerance",
+    "Amplitude Tolerance",
+    "The acceptable tolerance around the desired reference amplitude.",
+    nullptr,
+    liveFlags};
+constexpr ParamTexts wedgeDelayCalStatusTexts{"Parameter::WedgeDelayCalStatus",
+                                              "Wedge Delay Cal Status",
+                                              nullptr,
+                                              "Calibration status of wedge delay.",
+                                              nullptr,
+                                              -1};
+constexpr ParamTexts wedgeDelayReferenceTypeTexts{
+    "Parameter::WedgeDelayReferenceType", "Ref Type", "Reference Type",
+    "Wedge delay reference type.",        nullptr,    P::WP_PLAYMODE_ENABLED};
 
 // A percentage of full screen height as a 16-bit amplitude code, halves upward.
 int amplitudeCode(double percent)
@@ -83,6 +112,12 @@ ScanPA::WedgeDelayCalStatus::~WedgeDelayCalStatus()
     if (auto* scan = dynamic_cast<Scan*>(parentParam()))
         scan->detachProbeItems(this);
 }
+
+ZOR_PARAM_TEXTS_DEFINE(ScanPA::SensitivityCalStatus, CalibrationStatus, sensitivityCalStatusTexts)
+ZOR_PARAM_TEXTS_DEFINE(ScanPA::SensitivityReferenceType, LeafInput, sensitivityReferenceTypeTexts)
+ZOR_PARAM_TEXTS_DEFINE(ScanPA::SensitivityAmplitudeTolerance, LeafInput, sensitivityAmplitudeToleranceTexts)
+ZOR_PARAM_TEXTS_DEFINE(ScanPA::WedgeDelayCalStatus, CalibrationStatus, wedgeDelayCalStatusTexts)
+ZOR_PARAM_TEXTS_DEFINE(ScanPA::WedgeDelayReferenceType, LeafInput, wedgeDelayReferenceTypeTexts)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Sensitivity settings
@@ -355,7 +390,7 @@ ScanPA::SensitivityCorrection::SensitivityCorrection(ScanPA* scan, const QString
 
 QString ScanPA::SensitivityCorrection::uiNameShort() const
 {
-    return QCoreApplication::translate("ScanPA::SensitivityCorrection", "Sensitivity Correction Table");
+    return QStringLiteral("Sensitivity Correction Table");
 }
 
 bool ScanPA::SensitivityCorrection::recalculate() const
@@ -446,6 +481,17 @@ QString ScanPA::WedgeDelayReference::uiNameShort() const
     }
 }
 
+QString ScanPA::WedgeDelayReference::helpString() const
+{
+    return QCoreApplication::translate("Parameter::WedgeDelayReference",
+                                       "Depth or Path of the reference used to calibrate the Wedge Delay.");
+}
+
+ScanPA::WedgeDelayReference::WidgetProps ScanPA::WedgeDelayReference::widgetProperties() const
+{
+    return WidgetProps(liveFlags);
+}
+
 bool ScanPA::WedgeDelayReference::setValue(const TType& value)
 {
     param::Transaction guard;
@@ -475,6 +521,18 @@ QString ScanPA::WedgeDelayTolerance::uiNameShort() const
     default:
         return QString();
     }
+}
+
+QString ScanPA::WedgeDelayTolerance::helpString() const
+{
+    return QCoreApplication::translate(
+        "Parameter::WedgeDelayTolerance",
+        "Sets the tolerance of the error in wedge delay, used in the delay correction wizard.");
+}
+
+ScanPA::WedgeDelayTolerance::WidgetProps ScanPA::WedgeDelayTolerance::widgetProperties() const
+{
+    return WidgetProps(liveFlags);
 }
 
 ScanPA::WedgeDelayToleranceAdj::WedgeDelayToleranceAdj(ScanPA* scan, const QString& name, bool high)
@@ -620,7 +678,7 @@ ScanPA::WedgeDelayCorrection::WedgeDelayCorrection(ScanPA* scan, const QString& 
 
 QString ScanPA::WedgeDelayCorrection::uiNameShort() const
 {
-    return QCoreApplication::translate("ScanPA::WedgeDelayCorrection", "Wedge Delay Correction Table");
+    return QStringLiteral("Wedge Delay Correction Table");
 }
 
 bool ScanPA::WedgeDelayCorrection::fail(int lawIndex) const

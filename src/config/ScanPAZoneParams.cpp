@@ -145,6 +145,30 @@ ScanPA::CalibrationZoneUserStart::TType ScanPA::CalibrationZoneUserStart::adjust
     return raw;
 }
 
+// The zone is edited live while playing.
+constexpr param::Param::WidgetProps zoneFlags =
+    param::Param::WidgetProps(param::Param::WP_PLAYMODE_ENABLED | param::Param::WP_LIVE_UPDATED);
+
+ScanPA::CalibrationZoneUserStart::WidgetProps ScanPA::CalibrationZoneUserStart::widgetProperties() const
+{
+    return zoneFlags;
+}
+
+ScanPA::CalibrationZoneUserRange::WidgetProps ScanPA::CalibrationZoneUserRange::widgetProperties() const
+{
+    return zoneFlags;
+}
+
+ScanPA::CalibrationZoneBeamStart::WidgetProps ScanPA::CalibrationZoneBeamStart::widgetProperties() const
+{
+    return zoneFlags;
+}
+
+ScanPA::CalibrationZoneBeamRange::WidgetProps ScanPA::CalibrationZoneBeamRange::widgetProperties() const
+{
+    return zoneFlags;
+}
+
 QString ScanPA::CalibrationZoneUserStart::uiNameShort() const
 {
     param::Transaction guard;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 using namespace zor::config;
 using namespace zor::config::test;
@@ -35,6 +36,12 @@ QString leafPath(const char* role, const QString& value)
 QString adjustablePath(const QString& value)
 {
     return leafPath("LeafOutput", value) + QStringLiteral("[param::LeafInputAdj<") + closed(value) + QLatin1Char(']');
+}
+
+QString outputPath(const char* value)
+{
+    return QStringLiteral("[QObject][Param][param::OutputBase][param::Output<") + closed(QLatin1String(value)) +
+           QLatin1Char(']');
 }
 
 QString enumValue(const char* name, int count)
@@ -74,6 +81,12 @@ QString inContext(const char* context, const char* text)
     if (!context)
         return source;
     return QString::fromUtf8(context) + QLatin1Char('|') + source;
+}
+
+// A class that keeps the core's texts and flags.
+Row bare(const Param* param, const char* name, const QString& basePath, int decimals, QList<double> traits)
+{
+    return {param, name, basePath, nullptr, nullptr, nullptr, nullptr, -1, decimals, std::move(traits)};
 }
 
 void checkRow(const Row& row)
@@ -153,6 +166,14 @@ TEST_F(ScanKindConstantsTest, everyClassAnswersItsIdentityTextsFlagsAndLimits)
     const QString angle = QStringLiteral("datatype::Angle");
     const QString boolean = QStringLiteral("BaseType<bool>");
     const QString lapse = QStringLiteral("datatype::Lapse");
+    const QString amplitude = QStringLiteral("datatype::Amplitude");
+    const QString position = QStringLiteral("datatype::Position");
+    const QString status =
+        leafPath("LeafInput", enumValue("CalibrationStatus", 4)) + QStringLiteral("[config::CalibrationStatus]");
+    const QString referenceType = leafPath("LeafInput", enumValue("wizard::ReferenceType", 3));
+    const QString curveBase = ScanPA::ACCurveParam::staticTypePath();
+    const QString leaf = QStringLiteral("[QObject][Param][param::Leaf]");
+    const int live = play | Param::WP_LIVE_UPDATED;
     const QString percent = QStringLiteral("datatype::Percent");
     const QString point = QStringLiteral("datatype::Point");
     const int unlocked = Param::WP_UNLOCKED;
@@ -185,6 +206,174 @@ TEST_F(ScanKindConstantsTest, everyClassAnswersItsIdentityTextsFlagsAndLimits)
          menu | play,
          2,
          {2, 1000, 30, 0.5}},
+        // The phased-array calibrations: sensitivity, then wedge delay.
+        {pa.sensitivityCalStatus.get(),
+         "config::ScanPA::SensitivityCalStatus",
+         status,
+         "Sensitivity Cal Status",
+         "Sensitivity Cal Status",
+         "Calibration status of the Angular Corrected Gain.",
+         nullptr,
+         -1,
+         -1,
+         {}},
+        {&pa.sensitivityReferenceType,
+         "config::ScanPA::SensitivityReferenceType",
+         referenceType,
+         "Ref Type",
+         "Reference Type",
+         "Sensitivity reference type.",
+         nullptr,
+         play,
+         -1,
+         {}},
+        {&pa.sensitivityAmplitudeTolerance,
+         "config::ScanPA::SensitivityAmplitudeTolerance",
+         leafPath("LeafInput", amplitude),
+         "Amp Tolerance",
+         "Amplitude Tolerance",
+         "The acceptable tolerance around the desired reference amplitude.",
+         nullptr,
+         live,
+         2,
+         {1, 200, 5, 1}},
+        bare(&pa.sensitivityAmpToleranceAdjLow, "config::ScanPA::SensitivityAmpToleranceAdjLow",
+             leafPath("LeafOutput", amplitude), -1, {0, 100, 5, 1}),
+        bare(&pa.sensitivityAmpToleranceAdjHi, "config::ScanPA::SensitivityAmpToleranceAdjHi",
+             leafPath("LeafOutput", amplitude), -1, {0, 100, 5, 1}),
+        bare(&pa.sensitivityCurve, "config::ScanPA::SensitivityCurve", curveBase, -1, {}),
+        {&pa.sensitivityCorrection,
+         "config::ScanPA::SensitivityCorrection",
+         outputPath("QList<datatype::Gain>"),
+         "-|Sensitivity Correction Table",
+         "-|Sensitivity Correction Table",
+         nullptr,
+         nullptr,
+         -1,
+         -1,
+         {}},
+        {pa.wedgeDelayCalStatus.get(),
+         "config::ScanPA::WedgeDelayCalStatus",
+         status,
+         "Wedge Delay Cal Status",
+         "Wedge Delay Cal Status",
+         "Calibration status of wedge delay.",
+         nullptr,
+         -1,
+         -1,
+         {}},
+        {&pa.wedgeDelayReferenceType,
+         "config::ScanPA::WedgeDelayReferenceType",
+         referenceType,
+         "Ref Type",
+         "Reference Type",
+         "Wedge delay reference type.",
+         nullptr,
+         play,
+         -1,
+         {}},
+        {&pa.wedgeDelayReference,
+         "config::ScanPA::WedgeDelayReference",
+         leafPath("LeafInput", length),
+         "ScanPA::WedgeDelayReference|Reference Path",
+         "ScanPA::WedgeDelayReference|Reference Path",
+         "Depth or Path of the reference used to calibrate the Wedge Delay.",
+         nullptr,
+         live,
+         2,
+         {0, 32000, 15, 0.25}},
+        {&pa.wedgeDelayTolerance,
+         "config::ScanPA::WedgeDelayTolerance",
+         leafPath("LeafInput", length),
+         "ScanPA::WedgeDelayTolerance|Tolerance Path",
+         "ScanPA::WedgeDelayTolerance|Tolerance Path",
+         "Sets the tolerance of the error in wedge delay, used in the delay correction wizard.",
+         nullptr,
+         live,
+         2,
+         {0.1, 50, 1, 0.25}},
+        bare(&pa.wedgeDelayToleranceAdjLow, "config::ScanPA::WedgeDelayToleranceAdjLow", leafPath("LeafOutput", length),
+             2, {0, 32000, 1, 1}),
+        bare(&pa.wedgeDelayToleranceAdjHi, "config::ScanPA::WedgeDelayToleranceAdjHi", leafPath("LeafOutput", length),
+             2, {0, 32000, 5, 1}),
+        bare(&pa.wedgeDelayBucketsPerBeam, "param::LeafT<BaseType<unsigned int> >", leaf, -1, {0, 4294967295.0, 0, 1}),
+        bare(&pa.wedgeDelayStartPath, "param::LeafT<datatype::TravelLength>", leaf, -1, {0, 1e9, 0, 1}),
+        bare(&pa.wedgeDelayRangePath, "param::LeafT<datatype::TravelLength>", leaf, -1, {0, 1e9, 0, 1}),
+        bare(&pa.wedgeDelayCurve, "config::ScanPA::WedgeDelayCurve", curveBase, -1, {}),
+        {&pa.wedgeDelayCorrection,
+         "config::ScanPA::WedgeDelayCorrection",
+         outputPath("QList<datatype::Lapse>"),
+         "-|Wedge Delay Correction Table",
+         "-|Wedge Delay Correction Table",
+         nullptr,
+         nullptr,
+         -1,
+         -1,
+         {}},
+        // The sensitivity zone (the wedge-delay and TCG wizard zones are the same classes) and its angles.
+        bare(&pa.sensitivityZoneMin, "config::ScanPA::CalibrationZoneLimit", leafPath("LeafOutput", position), -1,
+             {-1e9, 1e9, 0, 1}),
+        {&pa.sensitivityZoneStart,
+         "config::ScanPA::CalibrationZoneUserStart",
+         adjustablePath(position),
+         "ScanPA::CalibrationZoneUserStart|Box Start Path",
+         "ScanPA::CalibrationZoneUserStart|Box Start Path",
+         nullptr,
+         nullptr,
+         live,
+         -1,
+         {-1e9, 1e9, 0, 1}},
+        {&pa.sensitivityZoneRange,
+         "config::ScanPA::CalibrationZoneUserRange",
+         adjustablePath(position),
+         "ScanPA::CalibrationZoneUserRange|Box Range Path",
+         "ScanPA::CalibrationZoneUserRange|Box Range Path",
+         nullptr,
+         nullptr,
+         live,
+         -1,
+         {0.05, 1e9, 5, 1}},
+        {&pa.sensitivityZoneBeamStart,
+         "config::ScanPA::CalibrationZoneBeamStart",
+         leafPath("LeafRTInput", QStringLiteral("datatype::Index")),
+         "ScanPA::CalibrationZoneBeamStart|Zone Beam Start",
+         "ScanPA::CalibrationZoneBeamStart|Zone Beam Start",
+         nullptr,
+         nullptr,
+         live,
+         -1,
+         {0, 69, 0, 1}},
+        {&pa.sensitivityZoneBeamRange,
+         "config::ScanPA::CalibrationZoneBeamRange",
+         adjustablePath(QStringLiteral("BaseType<unsigned int>")),
+         "ScanPA::CalibrationZoneBeamRange|Zone Beam Range",
+         "ScanPA::CalibrationZoneBeamRange|Zone Beam Range",
+         nullptr,
+         nullptr,
+         live,
+         -1,
+         {1, 71, 1024, 1}},
+        bare(&pa.sensitivityZonePoints, "config::ScanPA::CalibrationZonePoints", outputPath("QPolygonF"), -1, {}),
+        {&sectorial->sensitivityZoneAngleStart,
+         "config::SScan::CalibrationZoneAngleStart",
+         leafPath("LeafOutput", angle),
+         "SScan::CalibrationZoneAngleStart|Zone Angle Start",
+         "SScan::CalibrationZoneAngleStart|Zone Angle Start",
+         "SScan::CalibrationZoneAngleStart|Calibration zone starting angle.",
+         nullptr,
+         live,
+         2,
+         {}},
+        {&sectorial->sensitivityZoneAngleRange,
+         "config::SScan::CalibrationZoneAngleRange",
+         leafPath("LeafOutput", angle),
+         "SScan::CalibrationZoneAngleRange|Zone Angle Range",
+         "SScan::CalibrationZoneAngleRange|Zone Angle Range",
+         "SScan::CalibrationZoneAngleRange|Calibration zone angle range.",
+         nullptr,
+         live,
+         2,
+         {}},
         // The sectorial fan (the start and stop steps are the angular resolution on a plate).
         {&sectorial->focusOffset,
          "config::SScan::FocusOffset",
@@ -489,8 +678,7 @@ TEST_F(ScanKindConstantsTest, everyClassAnswersItsIdentityTextsFlagsAndLimits)
         {&sectorial->effectiveStartAngle, "config::SScan::EffectiveStartAngle"},
         {&sectorial->effectiveStopAngle, "config::SScan::EffectiveStopAngle"}};
     for (const auto& [param, name] : angles)
-        checkRow(
-            {param, name, leafPath("LeafOutput", angle), nullptr, nullptr, nullptr, nullptr, -1, 2, {-360, 360, 0, 1}});
+        checkRow(bare(param, name, leafPath("LeafOutput", angle), 2, {-360, 360, 0, 1}));
     QCoreApplication::removeTranslator(&tagger);
     EXPECT_DOUBLE_EQ(sectorial->stopAngleUser.uiMin().value(), -89);
 }
@@ -536,6 +724,14 @@ TEST_F(ScanKindConstantsTest, newScansStartFromValuesOtherThanTheirResetDefaults
     EXPECT_TRUE(linear->isConstantDepthFocalisation());
     EXPECT_FALSE(linear->isConstantOffsetFocalisation());
     EXPECT_FALSE(linear->isNaturalFocalisation());
+    // The calibrations: a radius reference at 0 mm within 1 mm, an amplitude within 5 %.
+    EXPECT_EQ(int(sectorial->wedgeDelayReferenceType.get().value()), int(zor::enums::wizard::ReferenceType::RADIUS));
+    EXPECT_DOUBLE_EQ(sectorial->wedgeDelayReference.get().value(), 0);
+    EXPECT_DOUBLE_EQ(sectorial->wedgeDelayTolerance.get().value(), 1);
+    EXPECT_DOUBLE_EQ(sectorial->wedgeDelayToleranceAdjLow.get().value(), 0);
+    EXPECT_DOUBLE_EQ(sectorial->wedgeDelayToleranceAdjHi.get().value(), 1);
+    EXPECT_EQ(int(sectorial->sensitivityReferenceType.get().value()), int(zor::enums::wizard::ReferenceType::RADIUS));
+    EXPECT_DOUBLE_EQ(sectorial->sensitivityAmplitudeTolerance.get().value(), 5);
 }
 
 TEST_F(ScanKindConstantsTest, tofdCreatesItsNineteenSettingsInTheirOrder)

@@ -345,7 +345,7 @@ TEST_F(ScanPACalibrationTest, toleranceEdgesStayInsideTheirLimits)
         EXPECT_DOUBLE_EQ(scan->wedgeDelayToleranceAdjHi.get().value(), c.high) << c.reference;
         guard.cancel();
     }
-    for (const Case& c : {Case{98, 5, 93, 100}, Case{3, 5, 0, 8}}) {
+    for (const Case& c : {Case{80, 5, 75, 85}, Case{97, 5, 92, 100}, Case{98, 5, 93, 100}, Case{3, 5, 0, 8}}) {
         Transaction guard;
         scan->refAmplitude.setValue(Amplitude(c.reference));
         scan->sensitivityAmplitudeTolerance.setValue(Amplitude(c.tolerance));

@@ -326,3 +326,40 @@ TEST_F(ScanPAZoneTest, zoneAnglesReadZeroForAZoneBeyondTheLaws)
     EXPECT_NEAR(scan->sensitivityZoneAngleRange.get().value(), 30, 1e-9);
     Transaction::cancel();
 }
+
+TEST_F(ScanPAZoneTest, zoneFollowsItsWorkedFigures)
+{
+    Transaction guard;
+    // 35° to 66.5° at 0.5°: 64 beams; a stored range of 10 from beam 60 keeps to the last four.
+    SScan* scan = sectorial(66.5);
+    ASSERT_EQ(scan->beamQty.get().value(), 64u);
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(60));
+    scan->sensitivityZoneBeamRange.setValue(zor::BaseType<unsigned int>(10));
+    EXPECT_EQ(scan->sensitivityZoneBeamRange.get().value(), 4u);
+    // A radius band of 10 to 20 mm.
+    scan->startPath.setValue(zor::datatype::TravelLength(10));
+    scan->rangePath.setValue(zor::datatype::TravelLength(10));
+    ASSERT_DOUBLE_EQ(scan->sensitivityZoneMin.get().value(), 10);
+    ASSERT_DOUBLE_EQ(scan->sensitivityZoneMax.get().value(), 20);
+    const struct
+    {
+        double start;
+        double range;
+        double startRead;
+        double rangeRead;
+    } cases[] = {{5, 2, 10, 2}, {25, 2, 19.949999, 0.05}, {10, 50, 10, 9.999999}, {10, 2, 10, 2}};
+    for (const auto& c : cases) {
+        scan->sensitivityZoneStart.setValue(Position(c.start));
+        scan->sensitivityZoneRange.setValue(Position(c.range));
+        EXPECT_NEAR(scan->sensitivityZoneStart.get().value(), c.startRead, 1e-9) << c.start;
+        EXPECT_NEAR(scan->sensitivityZoneRange.get().value(), c.rangeRead, 1e-9) << c.start << " + " << c.range;
+    }
+    // A flat fan from 40° at 0.5°: 42.3° is beam 5, read back as 42.5°.
+    scan->sensitivityZoneBeamStart.setValue(zor::datatype::Index(0));
+    scan->startAngle.setValue(zor::datatype::Angle(40));
+    ASSERT_NEAR(scan->effectiveStartAngle.get().value(), 40, 1e-9);
+    EXPECT_TRUE(scan->sensitivityZoneAngleStart.setValue(zor::datatype::Angle(42.3)));
+    EXPECT_EQ(scan->sensitivityZoneBeamStart.get().value(), 5u);
+    EXPECT_NEAR(scan->sensitivityZoneAngleStart.get().value(), 42.5, 1e-9);
+    Transaction::cancel();
+}
