@@ -1,10 +1,149 @@
 #include "config/FilterSettingSelection.h"
 
+#include "config/Config.h"
+#include "config/File.h"
+#include "config/Scan.h"
+#include "device/UT.h"
+#include "param/ChildNotFoundException.h"
+#include "param/FactoryT.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
+
+#include <cmath>
+#include <limits>
+
 namespace zor::config {
 
 namespace {
 [[maybe_unused]] const FilterSettingSelection::BandTable* const bands = FilterSettingSelection::legacyFilterBands();
+
+const QString& autoName()
+{
+    static const QString name = QStringLiteral("auto");
+    return name;
+}
+
+const QString& valueKey()
+{
+    static const QString key = QStringLiteral("leafValue");
+    return key;
+}
+
+const QStringList& probeMembers()
+{
+    static const QStringList members{QStringLiteral("frequency")};
+    return members;
+}
+
+bool inAnalysis(const param::Param* param)
+{
+    const Config* config = Config::configOf(param);
+    return config && config->analysis().get().value();
+}
 } // namespace
+
+// ---- AutoSelected
+
+FilterSettingSelection::AutoSelected::AutoSelected(FilterSettingSelection* selection, const QString& name)
+    : LeafOutput<BaseType<QString>>(selection, name)
+    , m_selection(selection)
+    , m_scan(selection->scan())
+{
+    param::Transaction guard;
+    if (m_scan)
+        m_scan->probeNameTx.subscribe(&inputWatcher(), probeMembers());
+    if (Config* config = Config::configOf(selection))
+        addInput(&config->analysis());
+    addInput(selection);
+}
+
+FilterSettingSelection::AutoSelected::~AutoSelected()
+{
+    param::Transaction guard;
+    if (m_scan)
+        m_scan->probeNameTx.unsubscribe(&inputWatcher());
+}
+
+bool FilterSettingSelection::AutoSelected::recalculate() const
+{
+    const QString chosen = m_selection->get().value();
+    if (chosen != autoName()) {
+        storedValue() = BaseType<QString>(chosen);
+        return true;
+    }
+    if (m_kept && inAnalysis(this)) {
+        storedValue() = BaseType<QString>(m_keptName);
+        return true;
+    }
+    try {
+        const param::ParamList* settings = m_selection->targetList();
+        if (!settings)
+            throw param::ChildNotFoundException(QStringLiteral("FilterSettings list not found"));
+        if (!m_scan)
+            throw param::ChildNotFoundException(QStringLiteral("Transmit probe not found"));
+        const auto* probe = dynamic_cast<const Probe*>(m_scan->probeNameTx.item());
+        if (!probe)
+            throw param::ChildNotFoundException(QStringLiteral("Transmit probe not found"));
+        storedValue() = BaseType<QString>(bestFilterName(probe->frequency.get().value(), settings->children()));
+        return true;
+    } catch (const param::ChildNotFoundException&) {
+        // Nothing to resolve against yet: null, and tried again at the next read.
+        storedValue() = BaseType<QString>(QString());
+        return false;
+    }
+}
+
+void FilterSettingSelection::AutoSelected::fromElement(const QDomElement& element)
+{
+    // A file opened for analysis keeps the filter chosen at acquisition.
+    if (element.isNull() || !element.hasAttribute(valueKey()) || !inAnalysis(this) ||
+        m_selection->get().value() != autoName())
+        return;
+    param::Transaction guard;
+    m_kept = true;
+    m_keptName = element.attribute(valueKey());
+    invalidate();
+}
+
+QDomElement FilterSettingSelection::AutoSelected::toElement(param::ParamDoc& document) const
+{
+    get();
+    return LeafT<BaseType<QString>>::toElement(document);
+}
+
+void FilterSettingSelection::AutoSelected::notifyDependencyAffected(const Param* dependency)
+{
+    if (m_busy)
+        return;
+    // In analysis only a change of the choice itself counts, never the probe's.
+    if (dependency != m_selection && inAnalysis(this))
+        return;
+    m_busy = true;
+    LeafOutput<BaseType<QString>>::notifyDependencyAffected(dependency);
+    m_busy = false;
+}
+
+// ---- FilterSettingSelection
+
+FilterSettingSelection::FilterSettingSelection(param::Param* parent, const QString& name)
+    : ItemSelection(parent, name)
+    , autoSelected(new AutoSelected(this, QStringLiteral("autoSelected")))
+{}
+
+FilterSettingSelection::~FilterSettingSelection()
+{
+    delete autoSelected;
+}
+
+Scan* FilterSettingSelection::scan() const
+{
+    const param::Param* list = parentParam();
+    return list ? dynamic_cast<Scan*>(const_cast<param::Param*>(list->parentParam())) : nullptr;
+}
 
 const FilterSettingSelection::BandTable* FilterSettingSelection::legacyFilterBands()
 {
@@ -26,6 +165,99 @@ QString FilterSettingSelection::legacyBandOf(double hertz)
             return it.key().mid(1);
     }
     return QString();
+}
+
+QString FilterSettingSelection::bestFilterName(double hertz, const QList<param::Param*>& settings)
+{
+    if (settings.isEmpty())
+        return QString();
+    constexpr double largest = std::numeric_limits<double>::max();
+    QString result = settings.first()->objectName();
+    double best = largest;
+    // Whole hertz in double: an unbounded edge stays finite instead of overflowing an integer.
+    auto distance = [hertz](double edge) { return std::fabs(std::trunc(edge - hertz)); };
+    for (param::Param* item : settings) {
+        const auto* setting = dynamic_cast<const device::UT::FilterSetting*>(item);
+        if (!setting || setting->objectName() == autoName())
+            continue;
+        const double low = setting->lowCutFreq->get().value();
+        const double high = setting->highCutFreq->get().value();
+        if (setting->prioritize->get().value() && low <= hertz && (hertz <= high || std::fabs(hertz - high) <= 1e-9))
+            return setting->objectName();
+        if (setting->isMaxScore->get().value() || !setting->isShown())
+            continue;
+        double score;
+        if (low == -largest && high == largest)
+            score = 999999999999.0;
+        else
+            score = distance(setting->centerFreq->get().value()) + std::floor((distance(low) + distance(high)) / 3);
+        if (score < best) {
+            best = score;
+            result = setting->objectName();
+        }
+    }
+    return result;
+}
+
+bool FilterSettingSelection::setValue(const TType& name)
+{
+    param::Transaction guard;
+    if (get().value() == name.value())
+        return false;
+    File::requestSessionSync(this);
+    return ItemSelection::setValue(name);
+}
+
+QString FilterSettingSelection::contentsString() const
+{
+    if (get().value() != autoName())
+        return ItemSelection::contentsString();
+    return QCoreApplication::translate("Parameter::FilterSelect", "Auto: %1").arg(autoSelected->get().value());
+}
+
+QDomElement FilterSettingSelection::upgradedElement(const QDomElement& element) const
+{
+    // A clone stays in the element's document, which says the role it was written in.
+    QDomElement copy = element.cloneNode(true).toElement();
+    const QString old = copy.attribute(valueKey());
+    if (versionAttribute(element) >= 2 || old.isEmpty())
+        return copy;
+    if (old.at(0).isDigit()) {
+        // "2.25 MHz" was written with a space before the unit.
+        copy.setAttribute(valueKey(), QLatin1Char('_') + QString(old).replace(QLatin1Char(' '), QLatin1Char('_')));
+    } else if (old == QStringLiteral("Automatic")) {
+        const Scan* owner = scan();
+        const Probe* probe = nullptr;
+        try {
+            probe = owner ? dynamic_cast<const Probe*>(owner->probeNameTx.item()) : nullptr;
+        } catch (const param::ChildNotFoundException&) {
+        }
+        if (probe)
+            copy.setAttribute(autoName(), legacyBandOf(probe->frequency.get().value()));
+        copy.setAttribute(valueKey(), autoName());
+    }
+    return copy;
+}
+
+void FilterSettingSelection::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    ItemSelection::fromElement(upgradedElement(element));
+    if (param::ParamDoc::roleOf(element) == param::ParamDoc::replacement) {
+        QString reason;
+        if (validate(reason) == 0)
+            setValue(defaultValue());
+    }
+}
+
+void FilterSettingSelection::registerClass()
+{
+    static const bool registered = [] {
+        param::FactoryT<param::ParamList::ItemSelection>::instance().registerClass(
+            staticTypeName(), &param::createParam<FilterSettingSelection>);
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace zor::config

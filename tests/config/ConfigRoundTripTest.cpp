@@ -118,6 +118,10 @@ void buildEverything(File& file, const QString& weldClass)
     auto* linear = static_cast<LScan*>(config.scans()[1u]);
     linear->angle.setValue(zor::datatype::Angle(10));
     linear->doubleResolution.setValue(LScan::BoolIn::TType(true));
+    for (zor::param::Param* item : static_cast<Scan*>(config.scans()[3u])->filtersSelections.children()) {
+        auto* filter = static_cast<zor::param::ParamList::ItemSelection*>(item);
+        filter->setValue(filter->targetList()->children().last()->objectName());
+    }
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
 
     // DAC curves on the linear scan, DGS curves on the conventional one, and the inspection's read-outs.

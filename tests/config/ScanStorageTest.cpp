@@ -92,10 +92,11 @@ TEST_F(ScanStorageTest, versionFourTakesTheClockTheInspectionHeld)
 
 TEST_F(ScanStorageTest, versionThreeFilterChoiceMovesUnderTheFirstFilterSelection)
 {
+    QString first;
     {
         Transaction guard;
-        new zor::param::LeafInput<zor::BaseType<QString>>(&scan->filtersSelections, QStringLiteral("bandPass"));
-        guard.validateAndCommitOrCancel();
+        ASSERT_FALSE(scan->filtersSelections.children().isEmpty());
+        first = scan->filtersSelections.children().first()->objectName();
     }
     QDomDocument document;
     document.setContent(QStringLiteral("<config><scans><s class=\"config::SScan\" ver=\"3\">"
@@ -106,7 +107,7 @@ TEST_F(ScanStorageTest, versionThreeFilterChoiceMovesUnderTheFirstFilterSelectio
     const QDomElement upgraded = scan->upgradedElement(element);
     EXPECT_TRUE(upgraded.firstChildElement(QStringLiteral("filterSelect")).isNull());
     EXPECT_EQ(upgraded.firstChildElement(QStringLiteral("filtersSelections"))
-                  .firstChildElement(QStringLiteral("bandPass"))
+                  .firstChildElement(first)
                   .attribute(QStringLiteral("leafValue")),
               QStringLiteral("2-10 MHz"));
     // The stored element itself is left as it was.
