@@ -1,5 +1,7 @@
 // Dragging a point of the only real DAC curve (law 0) of a sectorial scan of 129 laws at 8192 samples, which
-// re-interpolates that point on the 128 other laws, beside resampling those 128 curves once.
+// re-interpolates that point on the 128 other laws, beside resampling those 128 curves once. And the TCG table of
+// the same scan, rebuilt for every law at each hand-over to the acquisition, with real 16-point curves on laws 0 and
+// 128 and the laws between interpolated, beside clearing the table alone.
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/Curve.h"
@@ -13,6 +15,8 @@
 #include "param/Transaction.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 using namespace zor::config;
 using zor::param::Transaction;
@@ -44,10 +48,19 @@ bool setUpCurves()
     const QSharedPointer<zor::CurveProxy> entry = scan->dacCurveList.curveForEdit(0);
     for (int i = 0; i < 5; ++i)
         entry->curve->addPointAtSample(500 + 1500 * i, 90 - 15 * i);
+    QList<Curve::Point> rising;
+    for (int i = 0; i < 16; ++i)
+        rising.append(Curve::Point{0.0, 200 + 500 * i, 0.5 * i});
+    scan->tcgCurveList.object().setCurve(0, rising);
+    scan->tcgCurveList.object().setCurve(128, rising.mid(2));
+    scan->tcg.interpolate.setValue(zor::BaseType<bool>(true));
     if (!guard.validateAndCommitOrCancel())
         return false;
     Transaction check;
     scan->dacCurveList.update();
+    scan->tcgCurveList.update();
+    if (scan->tcgCurveList.object().count() != 129)
+        return false;
     return scan->bucketsPerBeam.get().value() == 8192u && scan->beamQty.get().value() == 129u &&
            scan->dacCurveList.object().count() == 129;
 }
@@ -86,6 +99,28 @@ void resampleInterpolatedCurvesOnce(benchmark::State& state)
     Transaction::cancel();
 }
 BENCHMARK(resampleInterpolatedCurvesOnce)->Unit(benchmark::kMillisecond);
+
+void buildTcgTableOf129Laws(benchmark::State& state)
+{
+    TCGCurveList& list = benchScan()->tcgCurveList;
+    Transaction guard;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(list.gainTable()[13 * 16 * 64]);
+    Transaction::cancel();
+}
+BENCHMARK(buildTcgTableOf129Laws)->Unit(benchmark::kMicrosecond);
+
+void clearTcgTableOnly(benchmark::State& state)
+{
+    TCGCurveList& list = benchScan()->tcgCurveList;
+    Transaction guard;
+    for (auto _ : state) {
+        std::fill_n(list.gainTableData(), CurveList::splitTableSize, uchar(0));
+        benchmark::DoNotOptimize(list.gainTableData()[13 * 16 * 64]);
+    }
+    Transaction::cancel();
+}
+BENCHMARK(clearTcgTableOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

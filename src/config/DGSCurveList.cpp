@@ -6,6 +6,8 @@
 #include "config/Scan.h"
 #include "param/Transaction.h"
 
+#include <cmath>
+
 namespace zor::config {
 
 DGSCurveList::DGSCurveList(Scan* parent, const QString& name, CalibrationStatus* calibrationStatus)
@@ -13,6 +15,20 @@ DGSCurveList::DGSCurveList(Scan* parent, const QString& name, CalibrationStatus*
 {}
 
 DGSCurveList::~DGSCurveList() = default;
+
+void DGSCurveList::refresh()
+{
+    param::Transaction guard;
+    SizingCurveList::refresh();
+    applyRegistrationLevel(scan()->dgsRegLevel.get().value());
+}
+
+void DGSCurveList::applyRegistrationLevel(const double& level)
+{
+    if (std::fabs(m_registrationLevel - level) <= 1e-9)
+        return;
+    m_registrationLevel = level;
+}
 
 bool DGSCurveList::isCalibrated() const
 {

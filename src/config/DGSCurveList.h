@@ -13,9 +13,16 @@ public:
     DGSCurveList(Scan* parent, const QString& name, CalibrationStatus* calibrationStatus);
     ~DGSCurveList() override;
 
+    void refresh() override;
     bool isCalibrated() const override;
     int maxSubLevelCount() const override { return 3; }
     param::Param* subLevelTolerance(int level) const override;
+
+    // Rebuilds every entry's curve for a registration level that differs from the last one by more than 1e-9.
+    void applyRegistrationLevel(const double& level);
+
+private:
+    double m_registrationLevel = 0;
 };
 
 } // namespace zor::config

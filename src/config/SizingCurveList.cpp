@@ -1,13 +1,13 @@
 #include "config/SizingCurveList.h"
 
 #include "config/CurveListObject.h"
+#include "config/GainTableRecord.h"
 #include "config/Scan.h"
 #include "config/SizingCurve.h"
 #include "config/SizingCurveData.h"
 #include "param/Transaction.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zor::config {
 
@@ -15,17 +15,6 @@ namespace {
 
 constexpr int recordSize = 13;
 constexpr int recordsPerBlock = 16;
-
-void writeRecord(uchar* record, quint32 position, quint32 gain)
-{
-    const quint32 word = (position & 0x1FFFFFu) | ((gain & 0x7FFu) << 21);
-    record[0] = uchar(word & 0xFFu);
-    record[1] = uchar((word >> 8) & 0xFFu);
-    record[2] = uchar((word >> 16) & 0xFFu);
-    record[3] = uchar((word >> 24) & 0xFFu);
-    record[4] = 1;
-    std::memset(record + 5, 0, recordSize - 5);
-}
 
 } // namespace
 
@@ -133,10 +122,10 @@ void SizingCurveList::encodeSplitRecords(const QList<int>& splits, int subSampli
         return;
     int records = 0;
     if (splits.first() != 0)
-        writeRecord(block + recordSize * records++, 0, 0);
+        writeGainRecord(block + recordSize * records++, 0, 0);
     for (int i = 0; i < splits.size() && records < recordsPerBlock; ++i) {
         const qint64 position = std::max<qint64>(qint64(splits.at(i)) * subSampling - qint64(pointCorrection), 0);
-        writeRecord(block + recordSize * records++, quint32(position), quint32((120 * (i + 1)) % 2048));
+        writeGainRecord(block + recordSize * records++, quint32(position), quint32((120 * (i + 1)) % 2048));
     }
 }
 

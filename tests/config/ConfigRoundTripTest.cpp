@@ -3,8 +3,9 @@
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
 #include "config/Curve.h"
-#include "config/EncodersConfig.h"
+#include "config/CurveData.h"
 #include "config/CurveProxy.h"
+#include "config/EncodersConfig.h"
 #include "config/FileTestKit.h"
 #include "config/Inspection.h"
 #include "config/ProbeTestKit.h"
@@ -115,6 +116,22 @@ void buildEverything(File& file, const QString& weldClass)
     sectorial->dacCurveList.curveForEdit(0)->curve->addPointAtSample(10, 80);
     sectorial->dacCurveList.curveForEdit(0)->curve->addPointAtSample(200, 30.5);
     sectorial->dacCurveList.curveForEdit(8)->curve->addPointAtSample(20, 60.25);
+    // TCG settings away from their defaults, and TCG curves on laws 2 and 6 starting at path 0.
+    using TcgParams = zor::config::wizard::tcg::common::Params;
+    sectorial->tcg.wizardType.setValue(TcgParams::WizardTypeValue(zor::enums::wizard::TcgWizardType::MANUAL));
+    sectorial->tcg.reflectorType.setValue(TcgParams::ReferenceTypeValue(zor::enums::wizard::ReferenceType::THICKNESS));
+    sectorial->tcg.calGain.setValue(zor::datatype::Gain(6.5));
+    sectorial->tcg.hidden.setValue(zor::BaseType<bool>(true));
+    sectorial->tcg.refTolerance.setValue(zor::datatype::Amplitude(12.5));
+    sectorial->tcg.constantGainSlope.setValue(zor::datatype::GainPerTravelLength(0.05));
+    sectorial->tcg.reflectorFirstDepth.setValue(zor::datatype::Position(12));
+    sectorial->tcg.reflectorInterval.setValue(zor::datatype::Length(7.5));
+    sectorial->tcg.reflectorDepthTolerance.setValue(zor::datatype::Position(4));
+    const int pathZero = sectorial->tcgCurveList.data()->sampleAtPath(0.0);
+    sectorial->tcgCurveList.curveForEdit(2)->curve->addPoint(0.0, pathZero, 3.5);
+    sectorial->tcgCurveList.curveForEdit(2)->curve->addPointAtSample(150, 12);
+    sectorial->tcgCurveList.curveForEdit(6)->curve->addPoint(0.0, pathZero, 6);
+    sectorial->tcgCurveList.curveForEdit(6)->curve->addPointAtSample(40, 6);
     auto* linear = static_cast<LScan*>(config.scans()[1u]);
     linear->angle.setValue(zor::datatype::Angle(10));
     linear->doubleResolution.setValue(LScan::BoolIn::TType(true));
@@ -232,6 +249,7 @@ TEST_P(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
     second.file->load(saved);
     EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
     EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"8\">"));
+    EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"6\">"));
     const QString again = dir.filePath(QStringLiteral("second.zudav"));
     second.file->saveAs(again, true);
     EXPECT_EQ(configurationValues(again), configurationValues(saved));

@@ -61,22 +61,23 @@ config::Scan* fuzzScan()
     config.scans().addNamedChild(QStringLiteral("scan"), QStringLiteral("config::SScan"));
     scan = config.scans()[0u];
     scan->dacInterpolate.setValue(BaseType<bool>(true));
+    scan->tcg.interpolate.setValue(BaseType<bool>(true));
     guard.validateAndCommitOrCancel();
     return scan;
 }
 
-QByteArray listXml(config::DACCurveList& list)
+QByteArray listXml(config::CurveList& list)
 {
     Transaction guard;
     ParamDoc doc(&list, ParamDoc::replacement);
     return doc.toByteArray(-1);
 }
 
-const char* checkCurves(config::DACCurveList& list)
+const char* checkCurves(config::CurveList& list, bool tcg)
 {
     Transaction guard;
     list.update();
-    const unsigned beams = unsigned(std::max(list.data()->beamQty(), 0));
+    const unsigned beams = list.data() ? unsigned(std::max(list.data()->beamQty(), 0)) : 0u;
     for (unsigned law : list.object().focalLaws()) {
         if (law >= config::CurveListObject::maxFocalLaws)
             return "a curve lies on a focal law beyond the tables";
@@ -90,12 +91,24 @@ const char* checkCurves(config::DACCurveList& list)
             if (!entry->interpolated && points.at(i - 1).sample >= points.at(i).sample)
                 return "the points of a real curve are out of sample order";
         }
+        if (tcg && !entry->interpolated) {
+            double minGain = 0;
+            double maxGain = 0;
+            list.data()->gainRange(law, &minGain, &maxGain);
+            // Rounding to tenths may pass an end by half a tenth.
+            const double slack = 0.05 + 1e-9;
+            for (const Curve::Point& p : points) {
+                if (!(p.amplitude >= std::min(minGain, maxGain) - slack &&
+                      p.amplitude <= std::max(minGain, maxGain) + slack))
+                    return "a loaded TCG gain lies outside the law's gain range";
+            }
+        }
     }
     return nullptr;
 }
 
 // A refusal (an exception) is a clear answer too; the transaction then undoes what was read.
-void load(config::DACCurveList& list, const QDomElement& element)
+void load(config::CurveList& list, const QDomElement& element)
 {
     Transaction guard;
     try {
@@ -113,14 +126,20 @@ const char* curveListInput(const uint8_t* data, size_t size)
 {
     ensureTree();
     config::Scan* scan = fuzzScan();
-    config::DACCurveList& list = scan->dacCurveList;
+    QDomDocument doc;
+    const bool isXml = doc.setContent(QByteArray(reinterpret_cast<const char*>(data), int(size)));
+    // The root's name chooses the list: TCG, DGS, else DAC.
+    const QString root = isXml ? doc.documentElement().tagName() : QString();
+    const bool tcg = root == QLatin1String("tcgCurveList");
+    config::CurveList& list = tcg ? static_cast<config::CurveList&>(scan->tcgCurveList)
+                              : root == QLatin1String("dgsCurveList")
+                                  ? static_cast<config::CurveList&>(scan->dgsCurveList)
+                                  : static_cast<config::CurveList&>(scan->dacCurveList);
     QDomDocument empty;
     empty.setContent(QByteArray("<dacCurveList ver=\"5\"/>"));
     load(list, empty.documentElement());
 
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    QDomDocument doc;
-    if (!doc.setContent(bytes)) {
+    if (!isXml) {
         empty.setContent(QByteArray("<dacCurveList ver=\"5\"><curve focallaw=\"1\"><point><path>20</path>"
                                     "<value>50</value></point></curve></dacCurveList>"));
         load(list, empty.documentElement());
@@ -129,13 +148,13 @@ const char* curveListInput(const uint8_t* data, size_t size)
         return listXml(list) == before ? nullptr : "a null element changed the curves";
     }
     load(list, doc.documentElement());
-    if (const char* problem = checkCurves(list))
+    if (const char* problem = checkCurves(list, tcg))
         return problem;
     QDomDocument written;
     if (!written.setContent(listXml(list)))
         return "the list wrote no XML";
     load(list, written.documentElement());
-    return checkCurves(list);
+    return checkCurves(list, tcg);
 }
 
 } // namespace zor::fuzz
