@@ -4,6 +4,7 @@
 #include "config/Part.h"
 #include "config/Probe.h"
 #include "config/Wedge.h"
+#include "config/WedgeSurfacePaths.h"
 #include "config/WedgePosition.h"
 #include "flc/ScanSetup.h"
 #include "math/GeometryUtilities.h"
@@ -19,13 +20,6 @@ namespace zor::config {
 namespace {
 
 constexpr double pi = 3.141592653589793;
-
-const QList<QStringList>& receiveWedgePaths()
-{
-    static const QList<QStringList> paths{
-        {QStringLiteral("wedge")}, {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")}};
-    return paths;
-}
 
 } // namespace
 
@@ -152,7 +146,7 @@ SScan::SScan(param::Param* parent, const QString& name)
     depthResolution.setValue(datatype::Length(2));
     startAngle.setValue(datatype::Angle(35));
     // A new receive wedge, or a new contact surface of it, changes the laws.
-    probeNameRx.subscribe(&focalLawList.inputWatcher(), receiveWedgePaths());
+    probeNameRx.subscribe(&focalLawList.inputWatcher(), wedgeSurfacePaths());
     focalLawList.addInput(&Config::configOf(this)->part().partGeometry);
     focalLawList.addInput(&startAngle);
     focalLawList.addInput(&stopAngleAdj);

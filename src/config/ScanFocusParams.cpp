@@ -2,6 +2,7 @@
 #include "config/File.h"
 #include "config/Part.h"
 #include "config/ScanPA.h"
+#include "config/WedgeSurfacePaths.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>
@@ -29,24 +30,6 @@ constexpr ParamTexts focalDistanceTexts{
     "help/en/scan_focal_distance.html",
     P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED};
 
-// What decides the allowed modes: the transmit wedge (as the mode's own rule names it) and, since curvature is
-// judged on the receive side, the receive wedge and its placement.
-const QList<QStringList>& transmitSurfacePaths()
-{
-    static const QList<QStringList> paths{
-        {QStringLiteral("wedge")}, {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")}};
-    return paths;
-}
-
-const QList<QStringList>& receiveSurfacePaths()
-{
-    static const QList<QStringList> paths{
-        {QStringLiteral("wedge")},
-        {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")},
-        {QStringLiteral("wedgePos"), QStringLiteral("rotationZ")}};
-    return paths;
-}
-
 // The display names to values, built once.
 const QHash<QString, int>& modeByName()
 {
@@ -72,8 +55,8 @@ void ScanPA::Focalisation::followSurface()
         // A scan outside a configuration has no part to follow.
     }
     // Through the selections: a scan built before its probe has a wedge, or whose probe changes later, still follows.
-    m_scan->probeNameTx.subscribe(this, transmitSurfacePaths());
-    m_scan->probeNameRx.subscribe(this, receiveSurfacePaths());
+    m_scan->probeNameTx.subscribe(this, wedgeSurfacePaths());
+    m_scan->probeNameRx.subscribe(this, placedWedgeSurfacePaths());
 }
 
 bool ScanPA::Focalisation::setValue(const TType& value)

@@ -8,6 +8,7 @@
 #include "config/Scan.h"
 #include "config/ScanPA.h"
 #include "config/Wedge.h"
+#include "config/WedgeSurfacePaths.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
@@ -55,24 +56,6 @@ bool placeHalf(const flc::FocalLaw& half, unsigned first, unsigned count, unsign
         }
     }
     return true;
-}
-
-// What the sectorial check reads below each selected probe: its wedge (replaced with its kind), the wedge's contact
-// surface and, on the receive side that tells a circumferential scan, the turn of the wedge.
-const QList<QStringList>& transmitSurfacePaths()
-{
-    static const QList<QStringList> paths{
-        {QStringLiteral("wedge")}, {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")}};
-    return paths;
-}
-
-const QList<QStringList>& receiveSurfacePaths()
-{
-    static const QList<QStringList> paths{
-        {QStringLiteral("wedge")},
-        {QStringLiteral("wedge"), QStringLiteral("#0"), QStringLiteral("contactSurface")},
-        {QStringLiteral("wedgePos"), QStringLiteral("rotationZ")}};
-    return paths;
 }
 
 } // namespace
@@ -221,8 +204,8 @@ void SScan::watchSurfaces()
 {
     param::Transaction guard;
     addDependency(&Config::configOf(this)->part().partGeometry);
-    probeNameTx.subscribe(this, transmitSurfacePaths());
-    probeNameRx.subscribe(this, receiveSurfacePaths());
+    probeNameTx.subscribe(this, wedgeSurfacePaths());
+    probeNameRx.subscribe(this, placedWedgeSurfacePaths());
 }
 
 } // namespace zor::config
