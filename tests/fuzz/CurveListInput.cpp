@@ -12,6 +12,7 @@
 #include "config/Scan.h"
 #include "config/ScanList.h"
 #include "device/List.h"
+#include "fuzz/ConfigTree.h"
 #include "hcl/Hcl.h"
 #include "param/ParamDoc.h"
 #include "param/System.h"
@@ -30,21 +31,6 @@ namespace {
 
 using param::ParamDoc;
 using param::Transaction;
-
-// The tree the application builds, once for a process that has none (the fuzzer's); the tests bring their own.
-void ensureTree()
-{
-    if (param::System::exists())
-        return;
-    HLogger::setRunTimeLevel(HLogger::Fatal);
-    hcl::init();
-    param::System::create();
-    param::Param* root = param::System::instance();
-    device::List::create(root, QStringLiteral("dev"));
-    config::FileList::createInstance(root, QStringLiteral("files"));
-    config::Prefs::createInstance(root, QStringLiteral("prefs"));
-    config::Config::Init();
-}
 
 // One file with a sectorial scan over an array probe, kept for the process.
 config::Scan* fuzzScan()
@@ -124,7 +110,7 @@ void load(config::CurveList& list, const QDomElement& element)
 
 const char* curveListInput(const uint8_t* data, size_t size)
 {
-    ensureTree();
+    ensureConfigTree();
     config::Scan* scan = fuzzScan();
     QDomDocument doc;
     const bool isXml = doc.setContent(QByteArray(reinterpret_cast<const char*>(data), int(size)));

@@ -6,6 +6,7 @@
 #include "config/Prefs.h"
 #include "device/List.h"
 #include "device/UtList.h"
+#include "fuzz/ConfigTree.h"
 #include "hcl/Hcl.h"
 #include "param/ParamDoc.h"
 #include "param/System.h"
@@ -55,21 +56,6 @@ QByteArray configXmlOf(File& file)
 {
     Transaction guard;
     return ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
-}
-
-// The tree the application builds, once for a process that has none (the fuzzer's); the tests bring their own.
-void ensureTree()
-{
-    if (param::System::exists())
-        return;
-    HLogger::setRunTimeLevel(HLogger::Fatal);
-    hcl::init();
-    param::System::create();
-    param::Param* root = param::System::instance();
-    device::List::create(root, QStringLiteral("dev"));
-    config::FileList::createInstance(root, QStringLiteral("files"));
-    config::Prefs::createInstance(root, QStringLiteral("prefs"));
-    config::Config::Init();
 }
 
 File* newFile(const QString& name)
@@ -127,7 +113,7 @@ const char* tryLoad(const QTemporaryDir& dir, const QString& base, const QString
 
 const char* openFileInput(const uint8_t* data, size_t size)
 {
-    ensureTree();
+    ensureConfigTree();
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     QTemporaryDir dir;
     if (!dir.isValid())
