@@ -5,14 +5,18 @@ namespace zor::config {
 GeneralRulesGroup::GeneralRulesGroup(param::Param* parent, const QString& name)
     : RulesGroup(parent, name)
     , probesPinOverlap(this, QStringLiteral("probesPinOverlap"))
+    , acqFreqRule(this, QStringLiteral("acqFreqRule"))
     , scanPowerRule(this, QStringLiteral("scanPowerRule"))
     , highVoltage(this, QStringLiteral("highVoltage"))
+    , prfRule(this, QStringLiteral("PrfRule"))
     , recordingDeviceRule(this, QStringLiteral("recordingDeviceRule"))
 {
     // The warnings are listed in this order, the voltage before the scan power.
     addRule(&probesPinOverlap);
+    addRule(&acqFreqRule);
     addRule(&highVoltage);
     addRule(&scanPowerRule);
+    addRule(&prfRule);
     addRule(&recordingDeviceRule);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "config/HighPrf.h"
 #include "config/HighScanPower.h"
 #include "config/HighVoltage.h"
+#include "config/NonDefaultAcqFreq.h"
 #include "config/ProbesPinOverlap.h"
 #include "config/RecordingDevice.h"
 #include "config/RulesGroup.h"
@@ -20,8 +22,10 @@ public:
 
     // In child order; members are destroyed in the reverse order.
     ProbesPinOverlap probesPinOverlap;
+    NonDefaultAcqFreq acqFreqRule;
     HighScanPower scanPowerRule;
     HighVoltage highVoltage;
+    HighPrf prfRule;
     RecordingDevice recordingDeviceRule;
 };
 

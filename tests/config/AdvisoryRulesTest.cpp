@@ -5,6 +5,8 @@
 #include "config/GeneralRulesGroup.h"
 #include "config/Probe.h"
 #include "config/ProbeList.h"
+#include "config/Scan.h"
+#include "config/ScanList.h"
 #include "param/ChildNotFoundException.h"
 
 #include <QCoreApplication>
@@ -76,10 +78,37 @@ protected:
         return config.probes()[unsigned(index)];
     }
 
+    Scan* scan(int index) const
+    {
+        Transaction guard;
+        return config.scans()[unsigned(index)];
+    }
+
     const OpenFile open{QStringLiteral("file1"), QStringLiteral("arvix1664")};
     Config& config = open.file->config();
     Inspection& inspection = config.inspection();
     GeneralRulesGroup& rules = open.file->rules();
+
+    QList<const Rule*> allRules() const
+    {
+        return {&rules.probesPinOverlap, &rules.acqFreqRule, &rules.scanPowerRule,
+                &rules.highVoltage,      &rules.prfRule,     &rules.recordingDeviceRule};
+    }
+
+    // Breaks every rule that judges scans, with checks off.
+    static void breakScanRules(Scan& s)
+    {
+        s.acquisitionFreqSelect.setValue(otherClock(s));
+        s.prfControl.setValue(Scan::PRFControlValue(zor::enums::Scan::PRFControl::MANUAL));
+        s.manualPrf.setValue(zor::datatype::Frequency(s.prfWithoutPhantomEcho.get().value() + 100));
+    }
+
+    // A clock other than the one recommended for the scan's probe.
+    static Scan::ClockFrequencyValue otherClock(const Scan& s)
+    {
+        const int recommended = int(s.acquisitionFreqSelect.defaultValue().value());
+        return Scan::ClockFrequencyValue(zor::enums::ClockFrequency::E((recommended + 1) % 6));
+    }
 };
 
 } // namespace
@@ -189,7 +218,8 @@ TEST_F(AdvisoryRulesTest, theGroupsChildrenFollowTheTableAndItsMembersTheWarning
             if (dynamic_cast<const Rule*>(child))
                 children << child->objectName();
     }
-    EXPECT_EQ(children, (QStringList{"probesPinOverlap", "scanPowerRule", "highVoltage", "recordingDeviceRule"}));
+    EXPECT_EQ(children, (QStringList{"probesPinOverlap", "acqFreqRule", "scanPowerRule", "highVoltage", "PrfRule",
+                                     "recordingDeviceRule"}));
     EXPECT_TRUE(rules.isGroup());
 }
 
@@ -201,9 +231,13 @@ TEST_F(AdvisoryRulesTest, aConfigurationWithNothingToWarnAboutHolds)
 
 TEST_F(AdvisoryRulesTest, noMessageHoldsTheReportSeparator)
 {
-    for (const Rule* rule :
-         {static_cast<const Rule*>(&rules.probesPinOverlap), static_cast<const Rule*>(&rules.scanPowerRule),
-          static_cast<const Rule*>(&rules.highVoltage), static_cast<const Rule*>(&rules.recordingDeviceRule)})
+    const ExtraStorage usb(QStringLiteral("usb"), 1e6);
+    setChecks(*open.file, false);
+    ASSERT_TRUE(committed([&] {
+        inspection.recordingDevice.setValue(QStringLiteral("usb"));
+        breakScanRules(*scan(0));
+    }));
+    for (const Rule* rule : allRules())
         for (const QString& message : rule->allMessages())
             EXPECT_FALSE(message.contains(QLatin1Char(';'))) << message.toStdString();
 }
@@ -300,6 +334,8 @@ TEST_F(AdvisoryRulesTest, warningsComeInTheMemberOrder)
     }));
     EXPECT_EQ(namesOf(broken(rules)), (QStringList{"probesPinOverlap", "highVoltage"}));
     EXPECT_FALSE(holds(rules));
+    ASSERT_TRUE(committed([&] { breakScanRules(*scan(0)); }));
+    EXPECT_EQ(namesOf(broken(rules)), (QStringList{"probesPinOverlap", "acqFreqRule", "highVoltage", "PrfRule"}));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -371,4 +407,87 @@ TEST_F(AdvisoryRulesTest, theRecordingDeviceRuleAlwaysHoldsAndTellsTheFreeSpace)
     EXPECT_EQ(rules.recordingDeviceRule.messages(),
               QStringList{"Recording device is running low on disk space (1.0 Mbytes available). Consider using "
                           "another device."});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Scan rules
+
+TEST_F(AdvisoryRulesTest, aClockOtherThanTheRecommendedOneWarnsForThatScan)
+{
+    setChecks(*open.file, false);
+    EXPECT_TRUE(holds(rules.acqFreqRule));
+    EXPECT_EQ(rules.acqFreqRule.description(), QStringLiteral("Non-default Acquisition Frequency"));
+    QString recommended;
+    ASSERT_TRUE(committed([&] {
+        recommended = scan(1)->acquisitionFreqSelect.defaultValue().toString();
+        scan(1)->acquisitionFreqSelect.setValue(otherClock(*scan(1)));
+    }));
+    EXPECT_FALSE(holds(rules.acqFreqRule));
+    EXPECT_TRUE(rules.acqFreqRule.scanMessages(QStringLiteral("scan3")).isEmpty());
+    EXPECT_EQ(rules.acqFreqRule.scanMessages(QStringLiteral("scan4")),
+              QStringList{recommended + " is the recommended acquisition frequency for this probe."});
+    EXPECT_TRUE(recommended.endsWith(QStringLiteral(" MHz"))) << recommended.toStdString();
+    EXPECT_TRUE(rules.acqFreqRule.scanMessages(QString()).isEmpty());
+    EXPECT_THROW(rules.acqFreqRule.scanMessages(QStringLiteral("nowhere")), zor::param::ChildNotFoundException);
+}
+
+TEST_F(AdvisoryRulesTest, theClockRuleHoldsInAnalysisWhateverTheScansHold)
+{
+    setChecks(*open.file, false);
+    ASSERT_TRUE(committed([&] {
+        scan(0)->acquisitionFreqSelect.setValue(otherClock(*scan(0)));
+        config.analysis().setValue(zor::BaseType<bool>(true));
+    }));
+    EXPECT_TRUE(holds(rules.acqFreqRule));
+    EXPECT_TRUE(rules.acqFreqRule.scanMessages(QStringLiteral("scan3")).isEmpty());
+    EXPECT_TRUE(rules.acqFreqRule.scanMessages(QStringLiteral("nowhere")).isEmpty());
+}
+
+TEST_F(AdvisoryRulesTest, aScanAddedLaterIsWatchedByTheScanRules)
+{
+    setChecks(*open.file, false);
+    Scan* added = nullptr;
+    ASSERT_TRUE(committed(
+        [&] { added = static_cast<Scan*>(config.scans().addNamedChild(QStringLiteral("scan9"), "config::SScan")); }));
+    EXPECT_TRUE(holds(rules));
+    ASSERT_TRUE(committed([&] { breakScanRules(*added); }));
+    EXPECT_EQ(namesOf(broken(rules)), (QStringList{"acqFreqRule", "PrfRule"}));
+}
+
+TEST(HighPrfTest, theWarningNamesTheRateWithoutPhantomEchoesToTheHertz)
+{
+    const struct
+    {
+        double hertz;
+        const char* shown;
+    } cases[] = {{2499.5, "2500"}, {2499.4, "2499"}, {1000, "1000"}, {0.5, "1"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HighPrf::message(c.hertz), QStringLiteral("PRF above %1 Hz may cause phantom echoes.").arg(c.shown))
+            << c.hertz;
+}
+
+TEST_F(AdvisoryRulesTest, aRateAboveTheRateWithoutPhantomEchoesWarns)
+{
+    setChecks(*open.file, false);
+    EXPECT_EQ(rules.prfRule.description(), QStringLiteral("High PRF may cause phantom echoes."));
+    double limit = 0;
+    const struct
+    {
+        double above;
+        bool holds;
+    } cases[] = {{0, true}, {1, false}, {-1, true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(committed([&] {
+            Scan& s = *scan(0);
+            limit = s.prfWithoutPhantomEcho.get().value();
+            s.prfControl.setValue(Scan::PRFControlValue(zor::enums::Scan::PRFControl::MANUAL));
+            s.manualPrf.setValue(zor::datatype::Frequency(limit + c.above));
+        }));
+        EXPECT_EQ(holds(rules.prfRule), c.holds) << c.above;
+        EXPECT_EQ(rules.prfRule.scanMessages(QStringLiteral("scan3")),
+                  c.holds ? QStringList() : QStringList{HighPrf::message(limit)});
+    }
+    EXPECT_TRUE(rules.prfRule.scanMessages(QStringLiteral("scan4")).isEmpty());
+    EXPECT_TRUE(rules.prfRule.scanMessages(QStringLiteral("nowhere")).isEmpty());
+    EXPECT_TRUE(rules.prfRule.scanMessages(QString()).isEmpty());
 }

@@ -1,0 +1,90 @@
+#include "config/HighPrf.h"
+
+#include "config/Config.h"
+#include "config/Scan.h"
+#include "config/ScanList.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace zor::config {
+
+namespace {
+
+bool isTooHigh(const Scan& scan)
+{
+    return scan.prf.get().value() > scan.prfWithoutPhantomEcho.get().value();
+}
+
+} // namespace
+
+HighPrf::HighPrf(param::Param* parent, const QString& name)
+    : Rule(parent, name)
+{
+    param::Transaction guard;
+    addDependency(&configuration().scans());
+    watchScans();
+}
+
+HighPrf::~HighPrf() = default;
+
+QString HighPrf::message(double prfWithoutPhantomEcho)
+{
+    // std::round takes halves away from zero; the 'f' form also writes a non-finite rate safely.
+    return QCoreApplication::translate("HighPrf", "PRF above %1 Hz may cause phantom echoes.")
+        .arg(std::round(prfWithoutPhantomEcho), 0, 'f', 0);
+}
+
+void HighPrf::watchScans()
+{
+    const ScanList& scans = configuration().scans();
+    for (Scan* scan : scans.children()) {
+        ensureDependency(&scan->prf);
+        ensureDependency(&scan->prfWithoutPhantomEcho);
+    }
+}
+
+void HighPrf::notifyDependencyAffected(const param::Param* dependency)
+{
+    if (dependency == &configuration().scans())
+        watchScans();
+    Rule::notifyDependencyAffected(dependency);
+}
+
+bool HighPrf::recalculate() const
+{
+    bool holds = true;
+    const ScanList& scans = configuration().scans();
+    for (const Scan* scan : scans.children()) {
+        if (isTooHigh(*scan)) {
+            holds = false;
+            break;
+        }
+    }
+    storedValue() = BaseType<bool>(holds);
+    return true;
+}
+
+QString HighPrf::description() const
+{
+    return QCoreApplication::translate("Parameter::HighPrf", "High PRF may cause phantom echoes.");
+}
+
+QStringList HighPrf::scanMessages(const QString& scanName) const
+{
+    param::Transaction guard;
+    const Scan* scan = nullptr;
+    try {
+        scan = configuration().scans()[scanName];
+    } catch (const param::ChildNotFoundException&) {
+        return QStringList();
+    }
+    if (!isTooHigh(*scan))
+        return QStringList();
+    return {message(scan->prfWithoutPhantomEcho.get().value())};
+}
+
+} // namespace zor::config

@@ -1,0 +1,86 @@
+#include "config/NonDefaultAcqFreq.h"
+
+#include "config/Config.h"
+#include "config/Scan.h"
+#include "config/ScanList.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+
+namespace zor::config {
+
+namespace {
+
+bool isDefault(const Scan& scan)
+{
+    return scan.acquisitionFreqSelect.defaultValue() == scan.acquisitionFreqSelect.get();
+}
+
+} // namespace
+
+NonDefaultAcqFreq::NonDefaultAcqFreq(param::Param* parent, const QString& name)
+    : Rule(parent, name)
+{
+    param::Transaction guard;
+    Config& config = configuration();
+    addDependency(&config.analysis());
+    // Decided once: in analysis mode the rule holds anyway.
+    if (!config.analysis().get().value()) {
+        addDependency(&config.scans());
+        watchScans();
+    }
+}
+
+NonDefaultAcqFreq::~NonDefaultAcqFreq() = default;
+
+void NonDefaultAcqFreq::watchScans()
+{
+    const ScanList& scans = configuration().scans();
+    for (Scan* scan : scans.children())
+        ensureDependency(&scan->acquisitionFreqSelect);
+}
+
+void NonDefaultAcqFreq::notifyDependencyAffected(const param::Param* dependency)
+{
+    if (dependency == &configuration().scans())
+        watchScans();
+    Rule::notifyDependencyAffected(dependency);
+}
+
+bool NonDefaultAcqFreq::recalculate() const
+{
+    const Config& config = configuration();
+    bool holds = true;
+    if (!config.analysis().get().value()) {
+        const ScanList& scans = config.scans();
+        for (const Scan* scan : scans.children()) {
+            if (!isDefault(*scan)) {
+                holds = false;
+                break;
+            }
+        }
+    }
+    storedValue() = BaseType<bool>(holds);
+    return true;
+}
+
+QString NonDefaultAcqFreq::description() const
+{
+    return QCoreApplication::translate("Parameter::NonDefaultAcqFreq", "Non-default Acquisition Frequency");
+}
+
+QStringList NonDefaultAcqFreq::scanMessages(const QString& scanName) const
+{
+    param::Transaction guard;
+    const Config& config = configuration();
+    if (scanName.isEmpty() || config.analysis().get().value())
+        return QStringList();
+    const Scan& scan = *config.scans()[scanName];
+    if (isDefault(scan))
+        return QStringList();
+    return {
+        QCoreApplication::translate("NonDefaultAcqFreq", "%1 is the recommended acquisition frequency for this probe.")
+            .arg(scan.acquisitionFreqSelect.defaultValue().toString())};
+}
+
+} // namespace zor::config
