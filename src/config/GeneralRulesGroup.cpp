@@ -9,6 +9,8 @@ GeneralRulesGroup::GeneralRulesGroup(param::Param* parent, const QString& name)
     , scanPowerRule(this, QStringLiteral("scanPowerRule"))
     , highVoltage(this, QStringLiteral("highVoltage"))
     , prfRule(this, QStringLiteral("PrfRule"))
+    , samplingRule(this, QStringLiteral("SamplingRule"))
+    , iftRule(this, QStringLiteral("iftRule"))
     , recordingDeviceRule(this, QStringLiteral("recordingDeviceRule"))
 {
     // The warnings are listed in this order, the voltage before the scan power.
@@ -17,6 +19,8 @@ GeneralRulesGroup::GeneralRulesGroup(param::Param* parent, const QString& name)
     addRule(&highVoltage);
     addRule(&scanPowerRule);
     addRule(&prfRule);
+    addRule(&samplingRule);
+    addRule(&iftRule);
     addRule(&recordingDeviceRule);
 }
 

@@ -3,10 +3,12 @@
 #include "config/HighPrf.h"
 #include "config/HighScanPower.h"
 #include "config/HighVoltage.h"
+#include "config/InterfaceTriggering.h"
 #include "config/NonDefaultAcqFreq.h"
 #include "config/ProbesPinOverlap.h"
 #include "config/RecordingDevice.h"
 #include "config/RulesGroup.h"
+#include "config/Sampling.h"
 
 namespace zor::config {
 
@@ -26,6 +28,8 @@ public:
     HighScanPower scanPowerRule;
     HighVoltage highVoltage;
     HighPrf prfRule;
+    Sampling samplingRule;
+    InterfaceTriggering iftRule;
     RecordingDevice recordingDeviceRule;
 };
 

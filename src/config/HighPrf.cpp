@@ -3,7 +3,6 @@
 #include "config/Config.h"
 #include "config/Scan.h"
 #include "config/ScanList.h"
-#include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>
@@ -56,15 +55,7 @@ void HighPrf::notifyDependencyAffected(const param::Param* dependency)
 
 bool HighPrf::recalculate() const
 {
-    bool holds = true;
-    const ScanList& scans = configuration().scans();
-    for (const Scan* scan : scans.children()) {
-        if (isTooHigh(*scan)) {
-            holds = false;
-            break;
-        }
-    }
-    storedValue() = BaseType<bool>(holds);
+    storedValue() = BaseType<bool>(noScanFails(isTooHigh));
     return true;
 }
 
@@ -76,12 +67,9 @@ QString HighPrf::description() const
 QStringList HighPrf::scanMessages(const QString& scanName) const
 {
     param::Transaction guard;
-    const Scan* scan = nullptr;
-    try {
-        scan = configuration().scans()[scanName];
-    } catch (const param::ChildNotFoundException&) {
+    const Scan* scan = findScan(scanName);
+    if (!scan)
         return QStringList();
-    }
     if (!isTooHigh(*scan))
         return QStringList();
     return {message(scan->prfWithoutPhantomEcho.get().value())};

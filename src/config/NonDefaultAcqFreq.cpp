@@ -49,18 +49,8 @@ void NonDefaultAcqFreq::notifyDependencyAffected(const param::Param* dependency)
 
 bool NonDefaultAcqFreq::recalculate() const
 {
-    const Config& config = configuration();
-    bool holds = true;
-    if (!config.analysis().get().value()) {
-        const ScanList& scans = config.scans();
-        for (const Scan* scan : scans.children()) {
-            if (!isDefault(*scan)) {
-                holds = false;
-                break;
-            }
-        }
-    }
-    storedValue() = BaseType<bool>(holds);
+    const bool analysis = configuration().analysis().get().value();
+    storedValue() = BaseType<bool>(analysis || noScanFails([](const Scan& scan) { return !isDefault(scan); }));
     return true;
 }
 

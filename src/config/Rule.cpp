@@ -3,7 +3,9 @@
 #include "config/Config.h"
 #include "config/File.h"
 #include "config/ProbeList.h"
+#include "config/Scan.h"
 #include "config/ScanList.h"
+#include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
 namespace zor::config {
@@ -48,6 +50,25 @@ bool Rule::isGroup() const
 Config& Rule::configuration() const
 {
     return File::fileOf(this)->config();
+}
+
+const Scan* Rule::findScan(const QString& name) const
+{
+    try {
+        return configuration().scans()[name];
+    } catch (const param::ChildNotFoundException&) {
+        return nullptr;
+    }
+}
+
+bool Rule::noScanFails(const std::function<bool(const Scan&)>& fails) const
+{
+    const ScanList& scans = configuration().scans();
+    for (const Scan* scan : scans.children()) {
+        if (fails(*scan))
+            return false;
+    }
+    return true;
 }
 
 QStringList Rule::allMessages() const

@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zor::config {
 
 class Config;
+class Scan;
 
 // An advisory rule: a computed yes/no parameter that holds (true) or is broken (false) and gives warning texts.
 // Rules never refuse a change; they only feed texts to the layout summary and the report.
@@ -36,6 +39,10 @@ public:
 protected:
     // The configuration of the file that holds the rule; fails as File::fileOf.
     Config& configuration() const;
+    // The scan of that name in the configuration, null when there is none.
+    const Scan* findScan(const QString& name) const;
+    // The judgement of a rule over scans: false at the first scan, in list order, that fails the test.
+    bool noScanFails(const std::function<bool(const Scan&)>& fails) const;
 };
 
 } // namespace zor::config

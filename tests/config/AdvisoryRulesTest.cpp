@@ -3,11 +3,14 @@
 #include "config/InspectionTestKit.h"
 
 #include "config/GeneralRulesGroup.h"
+#include "config/LScan.h"
+#include "config/Part.h"
 #include "config/Probe.h"
 #include "config/ProbeList.h"
 #include "config/Scan.h"
 #include "config/ScanList.h"
 #include "param/ChildNotFoundException.h"
+#include "param/Prefs.h"
 
 #include <QCoreApplication>
 
@@ -64,6 +67,24 @@ QList<Rule*> broken(const RulesGroup& group)
     return group.brokenRules();
 }
 
+// The process's unit system is imperial while this lives.
+class ImperialUnits
+{
+public:
+    ImperialUnits() { set(zor::enums::Prefs::UnitSystem::IMPERIAL); }
+    ~ImperialUnits() { set(zor::enums::Prefs::UnitSystem::METRIC); }
+    ImperialUnits(const ImperialUnits&) = delete;
+    ImperialUnits& operator=(const ImperialUnits&) = delete;
+
+private:
+    static void set(zor::enums::Prefs::UnitSystem::E system)
+    {
+        Transaction guard;
+        zor::param::Prefs::instance()->unitSystem()->setValue(zor::param::Prefs::UnitSystem::TType(system));
+        guard.validateAndCommitOrCancel();
+    }
+};
+
 class AdvisoryRulesTest : public ::testing::Test
 {
 protected:
@@ -101,6 +122,29 @@ protected:
         s.acquisitionFreqSelect.setValue(otherClock(s));
         s.prfControl.setValue(Scan::PRFControlValue(zor::enums::Scan::PRFControl::MANUAL));
         s.manualPrf.setValue(zor::datatype::Frequency(s.prfWithoutPhantomEcho.get().value() + 100));
+        s.subSamplingSelector.setValue(
+            zor::param::EnumValueOf<zor::enums::Scan::SubSampling>(zor::enums::Scan::SubSampling::RATIO_1_128));
+        s.iftActive.setValue(zor::BaseType<bool>(true));
+        Probe* probe = s.probeNameRx.item();
+        probe->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+    }
+
+    // A probe on a flat wedge and a linear scan that triggers on the interface, unsteered and focused below the
+    // far wall; checks off.
+    LScan& linearScanOnTheInterface()
+    {
+        setChecks(*open.file, false);
+        setUp(config, {"config::Probe1d"}, {"config::LScan"});
+        LScan& linear = *static_cast<LScan*>(scan(0));
+        EXPECT_TRUE(committed([&] {
+            probe(0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::FLAT));
+            config.part().thickness.setValue(zor::datatype::Length(25));
+            linear.iftActive.setValue(zor::BaseType<bool>(true));
+            linear.activatedElements.setValue(zor::BaseType<unsigned int>(16u));
+            linear.angle.setValue(zor::datatype::Angle(0));
+            linear.focalDistance.setValue(zor::datatype::Length(50));
+        }));
+        return linear;
     }
 
     // A clock other than the one recommended for the scan's probe.
@@ -219,7 +263,7 @@ TEST_F(AdvisoryRulesTest, theGroupsChildrenFollowTheTableAndItsMembersTheWarning
                 children << child->objectName();
     }
     EXPECT_EQ(children, (QStringList{"probesPinOverlap", "acqFreqRule", "scanPowerRule", "highVoltage", "PrfRule",
-                                     "recordingDeviceRule"}));
+                                     "SamplingRule", "iftRule", "recordingDeviceRule"}));
     EXPECT_TRUE(rules.isGroup());
 }
 
@@ -335,7 +379,8 @@ TEST_F(AdvisoryRulesTest, warningsComeInTheMemberOrder)
     EXPECT_EQ(namesOf(broken(rules)), (QStringList{"probesPinOverlap", "highVoltage"}));
     EXPECT_FALSE(holds(rules));
     ASSERT_TRUE(committed([&] { breakScanRules(*scan(0)); }));
-    EXPECT_EQ(namesOf(broken(rules)), (QStringList{"probesPinOverlap", "acqFreqRule", "highVoltage", "PrfRule"}));
+    EXPECT_EQ(namesOf(broken(rules)),
+              (QStringList{"probesPinOverlap", "acqFreqRule", "highVoltage", "PrfRule", "SamplingRule", "iftRule"}));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -451,7 +496,7 @@ TEST_F(AdvisoryRulesTest, aScanAddedLaterIsWatchedByTheScanRules)
         [&] { added = static_cast<Scan*>(config.scans().addNamedChild(QStringLiteral("scan9"), "config::SScan")); }));
     EXPECT_TRUE(holds(rules));
     ASSERT_TRUE(committed([&] { breakScanRules(*added); }));
-    EXPECT_EQ(namesOf(broken(rules)), (QStringList{"acqFreqRule", "PrfRule"}));
+    EXPECT_EQ(namesOf(broken(rules)), (QStringList{"acqFreqRule", "PrfRule", "SamplingRule", "iftRule"}));
 }
 
 TEST(HighPrfTest, theWarningNamesTheRateWithoutPhantomEchoesToTheHertz)
@@ -490,4 +535,152 @@ TEST_F(AdvisoryRulesTest, aRateAboveTheRateWithoutPhantomEchoesWarns)
     EXPECT_TRUE(rules.prfRule.scanMessages(QStringLiteral("scan4")).isEmpty());
     EXPECT_TRUE(rules.prfRule.scanMessages(QStringLiteral("nowhere")).isEmpty());
     EXPECT_TRUE(rules.prfRule.scanMessages(QString()).isEmpty());
+}
+
+TEST(SamplingTest, fiveToTwentySamplesPerMillimetreAreUsual)
+{
+    const struct
+    {
+        double perMm;
+        bool usual;
+    } cases[] = {{4.999, false}, {5, true}, {12, true}, {20, true}, {20.001, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Sampling::isUsual(c.perMm), c.usual) << c.perMm;
+}
+
+TEST(SamplingTest, theWarningGivesTheResolutionInTheDisplayUnit)
+{
+    const struct
+    {
+        double perMm;
+        bool imperial;
+        QStringList messages;
+    } cases[] = {
+        {5, false, {}},
+        {20, false, {}},
+        {20, true, {}},
+        {20.5, false, {"20 samples/mm may create large data files (sugg. under 20)."}},
+        {4.9, false, {"4 samples/mm is a low sampling resolution (sugg. above 5)."}},
+        {25.2, true, {"640 samples/in may create large data files (sugg. under 508)."}},
+        {4, true, {"101 samples/in is a low sampling resolution (sugg. above 127)."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Sampling::resolutionMessages(c.perMm, c.imperial), c.messages) << c.perMm << " " << c.imperial;
+}
+
+TEST_F(AdvisoryRulesTest, theSamplingRuleFollowsEachScansResolution)
+{
+    setChecks(*open.file, false);
+    EXPECT_EQ(rules.samplingRule.description(), QStringLiteral("Suggesting sampling resolution between 5 and 20."));
+    {
+        const ImperialUnits imperial;
+        EXPECT_EQ(rules.samplingRule.description(),
+                  QStringLiteral("Suggesting sampling resolution between 127 and 508."));
+    }
+    using Ratio = zor::enums::Scan::SubSampling;
+    QList<bool> seen;
+    for (const Ratio::E ratio : {Ratio::RATIO_1_1, Ratio::RATIO_1_2, Ratio::RATIO_1_4, Ratio::RATIO_1_8,
+                                 Ratio::RATIO_1_16, Ratio::RATIO_1_128}) {
+        ASSERT_TRUE(committed([&] { scan(0)->subSamplingSelector.setValue(zor::param::EnumValueOf<Ratio>(ratio)); }));
+        Transaction guard;
+        const double perMm = scan(0)->samplesPerMm.get().value();
+        EXPECT_EQ(rules.samplingRule.get().value(), Sampling::isUsual(perMm)) << perMm;
+        EXPECT_EQ(rules.samplingRule.scanMessages(QStringLiteral("scan3")), Sampling::resolutionMessages(perMm, false))
+            << perMm;
+        seen << Sampling::isUsual(perMm);
+    }
+    // The ratios above give both outcomes.
+    EXPECT_TRUE(seen.contains(true));
+    EXPECT_TRUE(seen.contains(false));
+    EXPECT_TRUE(rules.samplingRule.scanMessages(QString()).isEmpty());
+    EXPECT_THROW(rules.samplingRule.scanMessages(QStringLiteral("nowhere")), zor::param::ChildNotFoundException);
+}
+
+TEST_F(AdvisoryRulesTest, interfaceTriggeringWarnsAboutSteeringLowFocusAndAngularWedges)
+{
+    LScan& linear = linearScanOnTheInterface();
+    const QString steering = "Beam steering is not recommended while using Interface triggering.";
+    const QString focus =
+        "Focus may not be precise while using Interface triggering, we recommend a high focus distance.";
+    const QString wedge = "Using an angular wedge is not recommended when Interface triggering is enabled.";
+    const struct
+    {
+        bool ift;
+        double angle;
+        unsigned elements;
+        double focal;
+        bool angular;
+        QStringList messages;
+    } cases[] = {
+        {true, 0, 16, 50, false, {}},
+        {true, 5e-10, 16, 50, false, {}},
+        {true, 10, 16, 10, false, {steering}},
+        {true, 0, 16, 10, false, {focus}},
+        {true, 0, 1, 10, false, {}},
+        {true, 0, 16, 50, true, {wedge}},
+        {true, 10, 16, 50, true, {steering, wedge}},
+        {false, 10, 16, 10, true, {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(committed([&] {
+            linear.iftActive.setValue(zor::BaseType<bool>(c.ift));
+            linear.activatedElements.setValue(zor::BaseType<unsigned int>(c.elements));
+            linear.angle.setValue(zor::datatype::Angle(c.angle));
+            linear.focalDistance.setValue(zor::datatype::Length(c.focal));
+            probe(0)->wedge()->type.setValue(
+                WedgeTypeValue(c.angular ? zor::enums::Wedge::Type::ANGULAR : zor::enums::Wedge::Type::FLAT));
+        }));
+        const QString at = QString("ift %1, angle %2, %3 elements, focus %4, angular %5")
+                               .arg(c.ift)
+                               .arg(c.angle)
+                               .arg(c.elements)
+                               .arg(c.focal)
+                               .arg(c.angular);
+        EXPECT_EQ(holds(rules.iftRule), c.messages.isEmpty()) << at.toStdString();
+        EXPECT_EQ(rules.iftRule.scanMessages(QStringLiteral("scan2")), c.messages) << at.toStdString();
+    }
+    EXPECT_TRUE(rules.iftRule.scanMessages(QStringLiteral("nowhere")).isEmpty());
+    EXPECT_TRUE(rules.iftRule.scanMessages(QString()).isEmpty());
+}
+
+TEST_F(AdvisoryRulesTest, interfaceTriggeringFollowsTheFocalDistanceOfALinearScan)
+{
+    LScan& linear = linearScanOnTheInterface();
+    EXPECT_TRUE(holds(rules.iftRule));
+    ASSERT_TRUE(committed([&] { linear.focalDistance.setValue(zor::datatype::Length(10)); }));
+    EXPECT_FALSE(holds(rules.iftRule));
+    ASSERT_TRUE(committed([&] { config.part().thickness.setValue(zor::datatype::Length(5)); }));
+    EXPECT_TRUE(holds(rules.iftRule));
+}
+
+TEST_F(AdvisoryRulesTest, interfaceTriggeringOnASectorialScanOnlyJudgesTheWedges)
+{
+    setChecks(*open.file, false);
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    ASSERT_TRUE(committed([&] {
+        probe(0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::FLAT));
+        config.part().thickness.setValue(zor::datatype::Length(100));
+        scan(0)->iftActive.setValue(zor::BaseType<bool>(true));
+    }));
+    EXPECT_TRUE(holds(rules.iftRule));
+    // The wedge is replaced by one of the other kind: the rule follows through the probe selection.
+    ASSERT_TRUE(committed([&] { probe(0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR)); }));
+    EXPECT_FALSE(holds(rules.iftRule));
+    EXPECT_EQ(rules.iftRule.scanMessages(QStringLiteral("scan2")),
+              QStringList{"Using an angular wedge is not recommended when Interface triggering is enabled."});
+}
+
+TEST_F(AdvisoryRulesTest, interfaceTriggeringWithoutAProbeGivesWhatTheScanAloneShows)
+{
+    LScan& linear = linearScanOnTheInterface();
+    ASSERT_TRUE(committed([&] {
+        linear.angle.setValue(zor::datatype::Angle(10));
+        config.probes().removeChild();
+    }));
+    EXPECT_FALSE(holds(rules.iftRule));
+    EXPECT_EQ(rules.iftRule.scanMessages(QStringLiteral("scan2")),
+              QStringList{"Beam steering is not recommended while using Interface triggering."});
+    ASSERT_TRUE(committed([&] { linear.angle.setValue(zor::datatype::Angle(0)); }));
+    EXPECT_TRUE(holds(rules.iftRule));
+    EXPECT_TRUE(rules.iftRule.scanMessages(QStringLiteral("scan2")).isEmpty());
 }
