@@ -12,6 +12,7 @@ GeneralRulesGroup::GeneralRulesGroup(param::Param* parent, const QString& name)
     , samplingRule(this, QStringLiteral("SamplingRule"))
     , iftRule(this, QStringLiteral("iftRule"))
     , recordingDeviceRule(this, QStringLiteral("recordingDeviceRule"))
+    , beamformerEncoderMaxSpeed(this, QStringLiteral("beamformerEncoderMaxSpeed"))
 {
     // The warnings are listed in this order, the voltage before the scan power.
     addRule(&probesPinOverlap);
@@ -22,6 +23,7 @@ GeneralRulesGroup::GeneralRulesGroup(param::Param* parent, const QString& name)
     addRule(&samplingRule);
     addRule(&iftRule);
     addRule(&recordingDeviceRule);
+    addRule(&beamformerEncoderMaxSpeed);
 }
 
 GeneralRulesGroup::~GeneralRulesGroup() = default;

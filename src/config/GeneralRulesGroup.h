@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/BeamformerEncoderMaxSpeed.h"
 #include "config/HighPrf.h"
 #include "config/HighScanPower.h"
 #include "config/HighVoltage.h"
@@ -31,6 +32,7 @@ public:
     Sampling samplingRule;
     InterfaceTriggering iftRule;
     RecordingDevice recordingDeviceRule;
+    BeamformerEncoderMaxSpeed beamformerEncoderMaxSpeed;
 };
 
 } // namespace zor::config

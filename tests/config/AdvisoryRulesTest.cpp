@@ -2,6 +2,7 @@
 #include "config/FileTestKit.h"
 #include "config/InspectionTestKit.h"
 
+#include "config/EncodersConfig.h"
 #include "config/GeneralRulesGroup.h"
 #include "config/LScan.h"
 #include "config/Part.h"
@@ -112,8 +113,15 @@ protected:
 
     QList<const Rule*> allRules() const
     {
-        return {&rules.probesPinOverlap, &rules.acqFreqRule, &rules.scanPowerRule,
-                &rules.highVoltage,      &rules.prfRule,     &rules.recordingDeviceRule};
+        return {&rules.probesPinOverlap,
+                &rules.acqFreqRule,
+                &rules.scanPowerRule,
+                &rules.highVoltage,
+                &rules.prfRule,
+                &rules.samplingRule,
+                &rules.iftRule,
+                &rules.recordingDeviceRule,
+                &rules.beamformerEncoderMaxSpeed};
     }
 
     // Breaks every rule that judges scans, with checks off.
@@ -263,7 +271,7 @@ TEST_F(AdvisoryRulesTest, theGroupsChildrenFollowTheTableAndItsMembersTheWarning
                 children << child->objectName();
     }
     EXPECT_EQ(children, (QStringList{"probesPinOverlap", "acqFreqRule", "scanPowerRule", "highVoltage", "PrfRule",
-                                     "SamplingRule", "iftRule", "recordingDeviceRule"}));
+                                     "SamplingRule", "iftRule", "recordingDeviceRule", "beamformerEncoderMaxSpeed"}));
     EXPECT_TRUE(rules.isGroup());
 }
 
@@ -381,6 +389,41 @@ TEST_F(AdvisoryRulesTest, warningsComeInTheMemberOrder)
     ASSERT_TRUE(committed([&] { breakScanRules(*scan(0)); }));
     EXPECT_EQ(namesOf(broken(rules)),
               (QStringList{"probesPinOverlap", "acqFreqRule", "highVoltage", "PrfRule", "SamplingRule", "iftRule"}));
+    ASSERT_TRUE(committed([&] { config.encoders().scanAxis.step.setValue(zor::datatype::Length(100000)); }));
+    EXPECT_EQ(namesOf(broken(rules)), (QStringList{"probesPinOverlap", "acqFreqRule", "highVoltage", "PrfRule",
+                                                   "SamplingRule", "iftRule", "beamformerEncoderMaxSpeed"}));
+}
+
+TEST_F(AdvisoryRulesTest, titlesDoNotDependOnTheValue)
+{
+    const QStringList titles{"Probes Pin Overlap",
+                             "Non-default Acquisition Frequency",
+                             "High scan power",
+                             "High Voltage (>200V)",
+                             "High PRF may cause phantom echoes.",
+                             "Suggesting sampling resolution between 5 and 20.",
+                             "Recommend against using Interface Triggering with Beam Steering, low Focal Distance or "
+                             "Angular wedges.",
+                             "",
+                             ""};
+    const auto all = allRules();
+    ASSERT_EQ(all.size(), titles.size());
+    auto titlesNow = [&] {
+        QStringList now;
+        for (const Rule* rule : all)
+            now << rule->description();
+        return now;
+    };
+    EXPECT_EQ(titlesNow(), titles);
+    setChecks(*open.file, false);
+    ASSERT_TRUE(committed([&] {
+        breakScanRules(*scan(0));
+        inspection.voltagePA.setValue(ElectricPotential(300));
+        config.encoders().scanAxis.step.setValue(zor::datatype::Length(100000));
+    }));
+    ASSERT_FALSE(holds(rules.iftRule));
+    ASSERT_FALSE(holds(rules.beamformerEncoderMaxSpeed));
+    EXPECT_EQ(titlesNow(), titles);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -683,4 +726,59 @@ TEST_F(AdvisoryRulesTest, interfaceTriggeringWithoutAProbeGivesWhatTheScanAloneS
     ASSERT_TRUE(committed([&] { linear.angle.setValue(zor::datatype::Angle(0)); }));
     EXPECT_TRUE(holds(rules.iftRule));
     EXPECT_TRUE(rules.iftRule.scanMessages(QStringLiteral("scan2")).isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Encoding speed
+
+TEST(BeamformerEncoderMaxSpeedTest, thePhysicalSpeedMayReachTheBeamformersMaximum)
+{
+    const struct
+    {
+        double physical, beamformer;
+        bool followed;
+    } cases[] = {{0.1, 0.5, true}, {0.5, 0.5, true}, {0.5 + 5e-10, 0.5, true}, {0.51, 0.5, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BeamformerEncoderMaxSpeed::isFollowed(c.physical, c.beamformer), c.followed) << c.physical;
+}
+
+TEST(BeamformerEncoderMaxSpeedTest, theWarningGivesTheBeamformersMaximumInTheDisplayUnit)
+{
+    const struct
+    {
+        double mmPerUs;
+        bool imperial;
+        const char* shown;
+    } cases[] = {{0.5, false, "500.00 m/s"}, {0.5, true, "19685.04 in/s"}, {1, true, "39370.08 in/s"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BeamformerEncoderMaxSpeed::message(c.mmPerUs, c.imperial),
+                  QStringLiteral("Encoder precision cannot be guaranteed over %1.").arg(c.shown))
+            << c.mmPerUs << " " << c.imperial;
+}
+
+TEST_F(AdvisoryRulesTest, theEncoderSpeedRuleComparesThePhysicalSpeedWithTheBeamformers)
+{
+    setChecks(*open.file, false);
+    EncodersConfig& encoders = config.encoders();
+    EXPECT_TRUE(rules.beamformerEncoderMaxSpeed.description().isEmpty());
+    QList<bool> seen;
+    for (const double step : {1.0, 100000.0}) {
+        ASSERT_TRUE(committed([&] { encoders.scanAxis.step.setValue(zor::datatype::Length(step)); }));
+        Transaction guard;
+        const double physical = inspection.encodingSpeedPhysicMax.get().value();
+        const double beamformer = encoders.scanAxis.encodingSpeedBFMax.get().value();
+        EXPECT_EQ(rules.beamformerEncoderMaxSpeed.get().value(),
+                  BeamformerEncoderMaxSpeed::isFollowed(physical, beamformer))
+            << physical << " / " << beamformer;
+        // The advice is given whatever the value.
+        EXPECT_EQ(rules.beamformerEncoderMaxSpeed.messages(),
+                  QStringList{BeamformerEncoderMaxSpeed::message(beamformer, false)});
+        seen << rules.beamformerEncoderMaxSpeed.get().value();
+    }
+    EXPECT_EQ(seen, (QList<bool>{true, false}));
+    const ImperialUnits imperial;
+    Transaction guard;
+    EXPECT_EQ(
+        rules.beamformerEncoderMaxSpeed.messages(),
+        QStringList{BeamformerEncoderMaxSpeed::message(encoders.scanAxis.encodingSpeedBFMax.get().value(), true)});
 }
