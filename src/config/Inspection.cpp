@@ -275,12 +275,181 @@ int Inspection::RecordingDeviceReady::validate(QString& reason) const
 // ---------------------------------------------------------------------------------------------------------------
 // Identification texts and counts
 
+namespace {
+
+// All modes but recording, the short menu and analysis.
+constexpr int textFieldFlags = 94;
+const char* const identifiersPage = QT_TRANSLATE_NOOP("Parameter", "help/en/inspection_identifiers.html");
+
+const ParamTexts jobCustomerNameTexts{
+    "Parameter::JobCustomerName",
+    QT_TRANSLATE_NOOP("Parameter::JobCustomerName", "Job/Customer"),
+    QT_TRANSLATE_NOOP("Parameter::JobCustomerName", "Job/Customer"),
+    QT_TRANSLATE_NOOP("Parameter::JobCustomerName",
+                      "Describes the type of job, or the customer name. Printed in the report."),
+    identifiersPage,
+    textFieldFlags};
+const ParamTexts siteTexts{
+    "Parameter::Site",
+    QT_TRANSLATE_NOOP("Parameter::Site", "Site"),
+    QT_TRANSLATE_NOOP("Parameter::Site", "Site"),
+    QT_TRANSLATE_NOOP("Parameter::Site", "Describes the site/location of the job. Printed in the report."),
+    identifiersPage,
+    textFieldFlags};
+const ParamTexts operatorNameTexts{
+    "Parameter::OperatorName",
+    QT_TRANSLATE_NOOP("Parameter::OperatorName", "Operator"),
+    QT_TRANSLATE_NOOP("Parameter::OperatorName", "Operator"),
+    QT_TRANSLATE_NOOP("Parameter::OperatorName", "Name of the operator/inspector. Printed in the report."),
+    identifiersPage,
+    textFieldFlags};
+const ParamTexts operatorQualificationTexts{
+    "Parameter::OperatorQualification",
+    QT_TRANSLATE_NOOP("Parameter::OperatorQualification", "Qualification"),
+    QT_TRANSLATE_NOOP("Parameter::OperatorQualification", "Qualification"),
+    QT_TRANSLATE_NOOP("Parameter::OperatorQualification",
+                      "Qualification(s) of the operator/inspector. Printed in the report."),
+    identifiersPage,
+    textFieldFlags};
+const ParamTexts procedureRefTexts{
+    "Parameter::ProcedureRef",
+    QT_TRANSLATE_NOOP("Parameter::ProcedureRef", "Procedure Ref"),
+    QT_TRANSLATE_NOOP("Parameter::ProcedureRef", "Procedure Reference"),
+    QT_TRANSLATE_NOOP("Parameter::ProcedureRef", "Custom Procedure Reference identifier. Printed in the report."),
+    identifiersPage,
+    textFieldFlags};
+const ParamTexts couplantNameTexts{
+    "Parameter::CouplantName",
+    QT_TRANSLATE_NOOP("Parameter::CouplantName", "Couplant"),
+    QT_TRANSLATE_NOOP("Parameter::CouplantName", "Couplant"),
+    QT_TRANSLATE_NOOP("Parameter::CouplantName",
+                      "Couplant brand and type used for this inspection. Printed in the report."),
+    identifiersPage,
+    textFieldFlags};
+const ParamTexts lockSetupTexts{
+    "Parameter::LockSetup",
+    QT_TRANSLATE_NOOP("Parameter::LockSetup", "Lock Setup"),
+    QT_TRANSLATE_NOOP("Parameter::LockSetup", "Lock Setup"),
+    QT_TRANSLATE_NOOP("Parameter::LockSetup",
+                      "If set, locks the entire inspection configuration, except for measurement tools."),
+    QT_TRANSLATE_NOOP("Parameter::LockSetup", "help/en/inspection_lock_setup.html"),
+    31};
+const ParamTexts shortMenuTexts{
+    "Parameter::ShortMenu",
+    QT_TRANSLATE_NOOP("Parameter::ShortMenu", "Short Menu"),
+    QT_TRANSLATE_NOOP("Parameter::ShortMenu", "Short Menu"),
+    QT_TRANSLATE_NOOP("Parameter::ShortMenu", "If set, shows most frequently used menu parameters."),
+    QT_TRANSLATE_NOOP("Parameter::ShortMenu", "help/en/inspection_short_menu.html"),
+    textFieldFlags};
+const ParamTexts probeQtyTexts{
+    "Parameter::ProbeQty",
+    QT_TRANSLATE_NOOP("Parameter::ProbeQty", "Probe Qty"),
+    nullptr,
+    QT_TRANSLATE_NOOP("Parameter::ProbeQty",
+                      "Choose the number of probes you are using. For a pulse-echo setup, choose 1. For a "
+                      "pitch-&-catch or tandem setup, choose 2."),
+    QT_TRANSLATE_NOOP("Parameter::ProbeQty", "help/en/inspection_probe_qty.html"),
+    2};
+const ParamTexts recordingDeviceTexts{
+    "Parameter::RecordingDevice",
+    QT_TRANSLATE_NOOP("Parameter::RecordingDevice", "Rec. Device"),
+    QT_TRANSLATE_NOOP("Parameter::RecordingDevice", "Recording Device"),
+    QT_TRANSLATE_NOOP("Parameter::RecordingDevice", "Select the device to use for recording."),
+    QT_TRANSLATE_NOOP("Parameter::RecordingDevice", "help/en/inspection_rec_device.html"),
+    -1};
+const ParamTexts recordingDeviceReadyTexts{
+    "Parameter::RecordingDeviceReady",
+    QT_TRANSLATE_NOOP("Parameter::RecordingDeviceReady", "Rec. Dev. Ready"),
+    QT_TRANSLATE_NOOP("Parameter::RecordingDeviceReady", "Recording Device Ready"),
+    QT_TRANSLATE_NOOP("Parameter::RecordingDeviceReady", "Is the currently selected device ready for recording?"),
+    nullptr,
+    -1};
+const ParamTexts gateAlarmStateTexts{"Parameter::GateAlarmState",
+                                     QT_TRANSLATE_NOOP("Parameter::GateAlarmState", "Alarms"),
+                                     QT_TRANSLATE_NOOP("Parameter::GateAlarmState", "Alarms"),
+                                     QT_TRANSLATE_NOOP("Parameter::GateAlarmState", "Type of alarm indicator."),
+                                     QT_TRANSLATE_NOOP("Parameter::GateAlarmState", "help/en/inspection_alarm.html"),
+                                     5};
+const ParamTexts gpioConfigPresetTexts{
+    "Parameter::GPIOConfigPreset",
+    QT_TRANSLATE_NOOP("Parameter::GPIOConfigPreset", "I/O Connector"),
+    QT_TRANSLATE_NOOP("Parameter::GPIOConfigPreset", "I/O Connector"),
+    QT_TRANSLATE_NOOP("Parameter::GPIOConfigPreset", "Select I/O connector behaviour."),
+    QT_TRANSLATE_NOOP("Parameter::GPIOConfigPreset", "help/en/inspection_io_connector.html"),
+    textFieldFlags};
+const ParamTexts encodedAxisReferenceTexts{
+    "Parameter::EncodedAxisReference",
+    QT_TRANSLATE_NOOP("Parameter::EncodedAxisReference", "Encoded Axis Ref."),
+    QT_TRANSLATE_NOOP("Parameter::EncodedAxisReference", "Encoded Axis Reference"),
+    QT_TRANSLATE_NOOP("Parameter::EncodedAxisReference", "Choose the reference of the encoded axis."),
+    QT_TRANSLATE_NOOP("Parameter::EncodedAxisReference", "help/en/inspection_encoded_axis_ref.html"),
+    87};
+
+// Annotation detection: unlocked, the short menu, play, pause and analysis.
+constexpr int annotationFlags = 87;
+const ParamTexts annotationDefectDetectModeTexts{
+    "Parameter::AnnotationDefectDetectMode",
+    QT_TRANSLATE_NOOP("Parameter::AnnotationDefectDetectMode", "Defect Detect Mode"),
+    QT_TRANSLATE_NOOP("Parameter::AnnotationDefectDetectMode", "Defect Detection Mode"),
+    nullptr,
+    nullptr,
+    annotationFlags};
+const ParamTexts annotationAmplAbsoluteTexts{
+    "Parameter::AnnotationAmplAbsolute",
+    QT_TRANSLATE_NOOP("Parameter::AnnotationAmplAbsolute", "Absolute Logic"),
+    QT_TRANSLATE_NOOP("Parameter::AnnotationAmplAbsolute", "Absolute Logic"),
+    QT_TRANSLATE_NOOP("Parameter::AnnotationAmplAbsolute", "Process all amplitudes as absolute (positive)."),
+    nullptr,
+    -1};
+const ParamTexts annotationdbAttTexts{"Parameter::AnnotationdbAtt",
+                                      QT_TRANSLATE_NOOP("Parameter::AnnotationdbAtt", "dB attenuation"),
+                                      QT_TRANSLATE_NOOP("Parameter::AnnotationdbAtt", "dB attenuation"),
+                                      QT_TRANSLATE_NOOP("Parameter::AnnotationdbAtt", "Choose the dB attenuation."),
+                                      nullptr,
+                                      annotationFlags};
+const ParamTexts annotationDbInvertedTexts{
+    "Parameter::AnnotationDbInverted",
+    QT_TRANSLATE_NOOP("Parameter::AnnotationDbInverted", "Invert logic"),
+    QT_TRANSLATE_NOOP("Parameter::AnnotationDbInverted", "Invert logic"),
+    QT_TRANSLATE_NOOP("Parameter::AnnotationDbInverted", "Invert dB defect detection logic."),
+    nullptr,
+    -1};
+const ParamTexts bondingRatioReferenceTexts{
+    "Parameter::BondingRatioReference",
+    QT_TRANSLATE_NOOP("Parameter::BondingRatioReference", "Bonding Ratio Ref."),
+    QT_TRANSLATE_NOOP("Parameter::BondingRatioReference", "Bonding Ratio Reference"),
+    QT_TRANSLATE_NOOP("Parameter::BondingRatioReference", "Choose the reference of the bonding ratio."),
+    nullptr,
+    annotationFlags};
+
+} // namespace
+
 Inspection::JobCustomerName::~JobCustomerName() = default;
 Inspection::Site::~Site() = default;
 Inspection::OperatorName::~OperatorName() = default;
 Inspection::OperatorQualification::~OperatorQualification() = default;
 Inspection::ProcedureRef::~ProcedureRef() = default;
 Inspection::CouplantName::~CouplantName() = default;
+
+ZOR_PARAM_TEXTS_DEFINE(Inspection::JobCustomerName, LeafInput, jobCustomerNameTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::Site, LeafInput, siteTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::OperatorName, LeafInput, operatorNameTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::OperatorQualification, LeafInput, operatorQualificationTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::ProcedureRef, LeafInput, procedureRefTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::CouplantName, LeafInput, couplantNameTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::LockSetup, LeafInput, lockSetupTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::ShortMenu, LeafInput, shortMenuTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::RecordingDevice, ItemSelection, recordingDeviceTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::RecordingDeviceReady, LeafOutput, recordingDeviceReadyTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::ProbeQty, LeafQty, probeQtyTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::GateAlarmState, LeafInput, gateAlarmStateTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::GPIOConfigPreset, LeafInput, gpioConfigPresetTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::EncodedAxisReference, LeafInput, encodedAxisReferenceTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::AnnotationDefectDetectMode, LeafInput, annotationDefectDetectModeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::AnnotationAmplAbsolute, LeafInput, annotationAmplAbsoluteTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::AnnotationdbAtt, LeafInput, annotationdbAttTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::AnnotationDbInverted, LeafInput, annotationDbInvertedTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::BondingRatioReference, LeafInput, bondingRatioReferenceTexts)
 
 param::Leaf::ChoiceList Inspection::OperatorQualification::enumValues(bool /*onlyInRange*/) const
 {
@@ -295,7 +464,48 @@ param::Leaf::ChoiceList Inspection::OperatorQualification::enumValues(bool /*onl
 }
 
 Inspection::ProbeQty::~ProbeQty() = default;
+
+Inspection::ProbeQty::TType Inspection::ProbeQty::defaultValue() const
+{
+    return TType(1);
+}
+
 Inspection::ScanQty::~ScanQty() = default;
+
+QString Inspection::ScanQty::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::ScanQty", "Scan Qty");
+}
+
+Inspection::ScanQty::WidgetProps Inspection::ScanQty::widgetProperties() const
+{
+    return WidgetProps(WP_SHORTMENU_VISIBLE);
+}
+
+QString Inspection::ScanQty::helpFile() const
+{
+    return QCoreApplication::translate("Parameter::ScanQty", "help/en/inspection_scanqty.html");
+}
+
+Inspection::ScanQty::TType Inspection::ScanQty::min() const
+{
+    return TType(1);
+}
+
+bool Inspection::ScanQty::setValue(const TType& qty)
+{
+    if (qty.value() < min().value())
+        return false;
+    return LeafQty::setValue(qty);
+}
+
+int Inspection::ScanQty::validate(QString& reason) const
+{
+    param::Transaction guard;
+    if (get().value() < min().value())
+        return 1;
+    return LeafQty::validate(reason);
+}
 
 QString Inspection::ScanQty::helpString() const
 {
@@ -323,13 +533,20 @@ QString Inspection::ScanQty::helpStringFor(const ProductMapValue& productMap)
 Inspection::EncodedAxisReference::~EncodedAxisReference() = default;
 
 Inspection::BondingRatioReference::BondingRatioReference(Inspection* inspection, const QString& name)
-    : LeafInput(inspection, name, TType(), true)
-{
-    param::Transaction guard;
-    setValue(TType(50));
-}
+    : LeafInput(inspection, name, TType(50), true)
+{}
 
 Inspection::BondingRatioReference::~BondingRatioReference() = default;
+
+Inspection::BondingRatioReference::TType Inspection::BondingRatioReference::defaultValue() const
+{
+    return TType(50);
+}
+
+Inspection::BondingRatioReference::TType Inspection::BondingRatioReference::min() const
+{
+    return TType(0);
+}
 
 Inspection::LockSetup::~LockSetup() = default;
 Inspection::ShortMenu::~ShortMenu() = default;
@@ -439,6 +656,11 @@ Inspection::FeatureWatcher::FeatureWatcher(Inspection* inspection, const QString
 }
 
 Inspection::FeatureWatcher::~FeatureWatcher() = default;
+
+bool Inspection::FeatureWatcher::isShown() const
+{
+    return false;
+}
 
 bool Inspection::FeatureWatcher::storeSetting(const QString& setting)
 {

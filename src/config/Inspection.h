@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ParamTexts.h"
 #include "device/Storage.h"
 #include "device/UT.h"
 #include "param/IndexedParamListT.h"
@@ -75,6 +76,8 @@ public:
         RecordingDevice(Inspection* inspection, const QString& name);
         ~RecordingDevice() override;
 
+        ZOR_PARAM_TEXTS_DECLARE
+
         TType defaultValue() const override;
         int validate(QString& reason) const override;
         void notifyDependencyAffected(const Param* dependency) override;
@@ -94,6 +97,8 @@ public:
         RecordingDeviceReady(Inspection* inspection, const QString& name);
         ~RecordingDeviceReady() override;
 
+        ZOR_PARAM_TEXTS_DECLARE
+
         int validate(QString& reason) const override;
         bool recalculate() const override;
 
@@ -108,6 +113,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~JobCustomerName() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class Site : public param::LeafInput<BaseType<QString>>
@@ -117,6 +124,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~Site() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class OperatorName : public param::LeafInput<BaseType<QString>>
@@ -126,6 +135,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~OperatorName() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // A free text with the usual qualifications offered as suggestions.
@@ -137,6 +148,8 @@ public:
         using LeafInput::LeafInput;
         ~OperatorQualification() override;
 
+        ZOR_PARAM_TEXTS_DECLARE
+
         ChoiceList enumValues(bool onlyInRange) const override;
     };
 
@@ -147,6 +160,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~ProcedureRef() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class CouplantName : public param::LeafInput<BaseType<QString>>
@@ -156,6 +171,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~CouplantName() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // The number of probes of the configuration; setting it adds or removes probes.
@@ -166,6 +183,9 @@ public:
     public:
         using LeafQty::LeafQty;
         ~ProbeQty() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override;
     };
 
     // The number of scans of the configuration; setting it adds or removes scans.
@@ -177,7 +197,14 @@ public:
         using LeafQty::LeafQty;
         ~ScanQty() override;
 
+        QString uiNameShort() const override;
+        WidgetProps widgetProperties() const override;
+        QString helpFile() const override;
         QString helpString() const override;
+        // At least one scan can be asked for; a list emptied otherwise is the list's to judge.
+        TType min() const override;
+        bool setValue(const TType& qty) override;
+        int validate(QString& reason) const override;
         // The help for a product's profile; 4 scans when it names no limit.
         static QString helpStringFor(const ProductMapValue& productMap);
     };
@@ -269,6 +296,9 @@ public:
         using LeafInput::LeafInput;
         ~GateAlarmState() override;
 
+        ZOR_PARAM_TEXTS_DECLARE
+        // Shown, never edited in the interface.
+        bool isUiEnabled() const override;
         unsigned elementVersion() const override;
         void fromElement(const QDomElement& element) override;
     };
@@ -280,6 +310,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~EncodedAxisReference() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class BondingRatioReference : public param::LeafInput<datatype::Amplitude>
@@ -289,6 +321,10 @@ public:
     public:
         BondingRatioReference(Inspection* inspection, const QString& name);
         ~BondingRatioReference() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
+        TType defaultValue() const override;
+        TType min() const override;
     };
 
     class AnnotationThresholdDepth : public param::LeafInput<datatype::Length>
@@ -299,11 +335,8 @@ public:
         AnnotationThresholdDepth(Inspection* inspection, const QString& name, bool minimum);
         ~AnnotationThresholdDepth() override;
 
-        QString uiNameShort() const override;
-        QString uiNameLong() const override;
-        WidgetProps widgetProperties() const override;
-        int decimals() const override { return 1; }
-        TType step() const override { return TType(0.1); }
+        ZOR_PARAM_TEXTS_DECLARE
+        int decimals() const override { return 2; }
         TType defaultValue() const override;
         // The two bounds keep the window ordered: each is limited by the other's current value.
         TType min() const override;
@@ -321,6 +354,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~AnnotationDefectDetectMode() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class AnnotationThresholdAmpl : public param::LeafInput<datatype::Percent>
@@ -331,9 +366,7 @@ public:
         AnnotationThresholdAmpl(Inspection* inspection, const QString& name, bool minimum);
         ~AnnotationThresholdAmpl() override;
 
-        QString uiNameShort() const override;
-        QString uiNameLong() const override;
-        WidgetProps widgetProperties() const override;
+        ZOR_PARAM_TEXTS_DECLARE
         int decimals() const override { return 1; }
         TType step() const override { return TType(1); }
         TType defaultValue() const override;
@@ -352,6 +385,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~AnnotationAmplAbsolute() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class AnnotationdbAtt : public param::LeafInput<datatype::RelativePercent>
@@ -362,12 +397,11 @@ public:
         AnnotationdbAtt(Inspection* inspection, const QString& name);
         ~AnnotationdbAtt() override;
 
-        WidgetProps widgetProperties() const override;
+        ZOR_PARAM_TEXTS_DECLARE
+        // An attenuation of 6 dB: 100 x 10^(-6/20).
         TType defaultValue() const override { return TType(50.11872336272722); }
-        // From -40 dB to the reference itself.
-        TType min() const override { return TType(1); }
-        TType max() const override { return TType(100); }
-        TType step() const override { return TType(1); }
+        TType min() const override { return TType(0); }
+        TType max() const override { return TType(200); }
     };
 
     class AnnotationDbInverted : public param::LeafInput<BaseType<bool>>
@@ -377,6 +411,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~AnnotationDbInverted() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class LockSetup : public param::LeafInput<BaseType<bool>>
@@ -386,6 +422,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~LockSetup() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class ShortMenu : public param::LeafInput<BaseType<bool>>
@@ -395,6 +433,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~ShortMenu() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // The target frame rate of a time-based inspection, one of the product's rates.
@@ -415,6 +455,7 @@ public:
         static double snapped(double value, const QList<double>& rates);
         QList<double> rates() const;
 
+        ZOR_PARAM_TEXTS_DECLARE
         bool setValue(const TType& value) override;
         TType defaultValue() const override;
         TType normalise(const TType& value) const override;
@@ -436,6 +477,8 @@ public:
     public:
         DataRes(Inspection* inspection, const QString& name);
         ~DataRes() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
 
         int validate(QString& reason) const override;
         bool recalculate() const override;
@@ -511,10 +554,9 @@ public:
     };
 
     // The share of the frame period in percent during which the beams listen up to their stop paths.
+    // Answers the type name and path of its base.
     class FrameDutyCycle : public param::LeafOutput<datatype::Percent>
     {
-        ZOR_PARAM_TYPE_NAMES(Inspection::FrameDutyCycle, param::LeafOutput<datatype::Percent>)
-
     public:
         FrameDutyCycle(Inspection* inspection, const QString& name);
         ~FrameDutyCycle() override;
@@ -543,7 +585,10 @@ public:
             ~Select() override;
 
             QString uiNameShort() const override;
+            QString uiNameLong() const override;
             QString helpString() const override;
+            QString helpFile() const override;
+            WidgetProps widgetProperties() const override;
             unsigned elementVersion() const override;
             // The pool's measurements, only the shown and selectable ones when asked, then ("None", "").
             ChoiceList enumValues(bool onlyInRange) const override;
@@ -563,6 +608,7 @@ public:
             ~TextValue() override;
 
             QString uiNameShort() const override;
+            WidgetProps widgetProperties() const override;
             using LeafOutput::isValid;
             bool isValid(QString& reason) const override;
             bool recalculate() const override;
@@ -604,6 +650,8 @@ public:
         EncodingSpeedPhysicMax(Inspection* inspection, const QString& name, bool withUi);
         ~EncodingSpeedPhysicMax() override;
 
+        ZOR_PARAM_TEXTS_DECLARE
+
         bool isShown() const override;
         bool recalculate() const override;
 
@@ -611,13 +659,19 @@ public:
         Inspection* m_inspection;
     };
 
+    // Its type path names the stored data-size leaf between the leaf and itself, as files written before expect.
     class EncodedFileSize : public param::LeafOutput<datatype::DataSize>
     {
-        ZOR_PARAM_TYPE_NAMES(Inspection::EncodedFileSize, param::LeafOutput<datatype::DataSize>)
-
     public:
+        static const QString& staticTypeName();
+        static const QString& staticTypePath();
+        QString typeName() const override;
+        QString typePath() const override;
+
         EncodedFileSize(Inspection* inspection, const QString& name, bool withUi);
         ~EncodedFileSize() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
 
         bool isShown() const override;
         bool recalculate() const override;
@@ -637,6 +691,12 @@ public:
         EncoderTrigger(Inspection* inspection, const QString& name);
         ~EncoderTrigger() override;
 
+        ZOR_PARAM_TEXTS_DECLARE
+        // Hidden with the coverage, editable only while the coverage is.
+        bool isShown() const override;
+        bool isUiEnabled() const override;
+        // "PRF" needs one encoded axis and a single non-averaged, fully rectified conventional scan.
+        int validate(QString& reason) const override;
         // Sets the scan axis's coverage; answers whether it changed.
         bool setValue(const TType& value) override;
         void notifyDependencyAffected(const Param* dependency) override;
@@ -656,6 +716,8 @@ public:
     public:
         using LeafInput::LeafInput;
         ~GPIOConfigPreset() override;
+
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     // One output line of the connector.
@@ -753,6 +815,8 @@ public:
         FeatureWatcher(Inspection* inspection, const QString& name, const QString& featureName,
                        InspectionDevFeatSel* selections);
         ~FeatureWatcher() override;
+
+        bool isShown() const override;
 
         void notifyDependencyAffected(const Param* dependency) override;
         // Whether the setting differs from the last one seen; a differing one is kept with a new stamp.

@@ -11,9 +11,8 @@ namespace zor::config {
 
 namespace {
 
-using P = param::Param;
-
-constexpr int menuAndPlay = P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED;
+// The short menu, play, pause, live updates and analysis.
+constexpr int thresholdFlags = 118;
 
 // Sets a window bound to its default unless it is locked or already there.
 template <class Leaf>
@@ -24,12 +23,10 @@ void startAtDefault(Leaf& leaf)
         leaf.setValue(leaf.defaultValue());
 }
 
-QString boundName(const char* context, bool minimum, bool longName)
+// A bound's text: the template filled with the word of its end of the window, both translated in its context.
+QString thresholdText(const char* context, const char* templ, const char* word)
 {
-    if (minimum)
-        return longName ? QCoreApplication::translate(context, "Minimum")
-                        : QCoreApplication::translate(context, "Min.");
-    return longName ? QCoreApplication::translate(context, "Maximum") : QCoreApplication::translate(context, "Max.");
+    return QCoreApplication::translate(context, templ).arg(QCoreApplication::translate(context, word));
 }
 
 constexpr const char* depthContext = "Parameter::AnnotationThresholdDepth";
@@ -56,19 +53,34 @@ Inspection::AnnotationThresholdDepth::~AnnotationThresholdDepth() = default;
 
 QString Inspection::AnnotationThresholdDepth::uiNameShort() const
 {
-    return boundName(depthContext, m_minimum, false) + QLatin1Char(' ') +
-           QCoreApplication::translate(depthContext, "Depth");
+    return thresholdText(depthContext, QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "%1 Depth"),
+                         m_minimum ? QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "Min")
+                                   : QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "Max"));
 }
 
 QString Inspection::AnnotationThresholdDepth::uiNameLong() const
 {
-    return boundName(depthContext, m_minimum, true) + QLatin1Char(' ') +
-           QCoreApplication::translate(depthContext, "Defect Depth");
+    return thresholdText(depthContext, QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "%1 Depth"),
+                         m_minimum ? QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "Minimum")
+                                   : QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "Maximum"));
+}
+
+QString Inspection::AnnotationThresholdDepth::helpString() const
+{
+    return thresholdText(depthContext,
+                         QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "Choose the annotation's %1 depth."),
+                         m_minimum ? QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "Minimum")
+                                   : QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdDepth", "Maximum"));
+}
+
+QString Inspection::AnnotationThresholdDepth::helpFile() const
+{
+    return LeafInput::helpFile();
 }
 
 Inspection::AnnotationThresholdDepth::WidgetProps Inspection::AnnotationThresholdDepth::widgetProperties() const
 {
-    return WidgetProps(menuAndPlay);
+    return WidgetProps(thresholdFlags);
 }
 
 Inspection::AnnotationThresholdDepth::TType Inspection::AnnotationThresholdDepth::defaultValue() const
@@ -106,19 +118,35 @@ Inspection::AnnotationThresholdAmpl::~AnnotationThresholdAmpl() = default;
 
 QString Inspection::AnnotationThresholdAmpl::uiNameShort() const
 {
-    return boundName(amplitudeContext, m_minimum, false) + QLatin1Char(' ') +
-           QCoreApplication::translate(amplitudeContext, "Amplitude");
+    return thresholdText(amplitudeContext, QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "%1 Amplitude"),
+                         m_minimum ? QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "Min")
+                                   : QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "Max"));
 }
 
 QString Inspection::AnnotationThresholdAmpl::uiNameLong() const
 {
-    return boundName(amplitudeContext, m_minimum, true) + QLatin1Char(' ') +
-           QCoreApplication::translate(amplitudeContext, "Defect Amplitude");
+    return thresholdText(amplitudeContext, QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "%1 Amplitude"),
+                         m_minimum ? QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "Minimum")
+                                   : QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "Maximum"));
+}
+
+QString Inspection::AnnotationThresholdAmpl::helpString() const
+{
+    return thresholdText(
+        amplitudeContext,
+        QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "Choose the annotation's %1 amplitude."),
+        m_minimum ? QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "Minimum")
+                  : QT_TRANSLATE_NOOP("Parameter::AnnotationThresholdAmpl", "Maximum"));
+}
+
+QString Inspection::AnnotationThresholdAmpl::helpFile() const
+{
+    return LeafInput::helpFile();
 }
 
 Inspection::AnnotationThresholdAmpl::WidgetProps Inspection::AnnotationThresholdAmpl::widgetProperties() const
 {
-    return WidgetProps(menuAndPlay);
+    return WidgetProps(thresholdFlags);
 }
 
 Inspection::AnnotationThresholdAmpl::TType Inspection::AnnotationThresholdAmpl::defaultValue() const
@@ -151,11 +179,6 @@ Inspection::AnnotationdbAtt::AnnotationdbAtt(Inspection* inspection, const QStri
 }
 
 Inspection::AnnotationdbAtt::~AnnotationdbAtt() = default;
-
-Inspection::AnnotationdbAtt::WidgetProps Inspection::AnnotationdbAtt::widgetProperties() const
-{
-    return WidgetProps(menuAndPlay);
-}
 
 Inspection::AnnotationDefectDetectMode::~AnnotationDefectDetectMode() = default;
 Inspection::AnnotationAmplAbsolute::~AnnotationAmplAbsolute() = default;

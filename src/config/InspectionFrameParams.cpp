@@ -17,6 +17,43 @@ namespace zor::config {
 
 namespace {
 
+const ParamTexts maxFrameRateTexts{"Parameter::MaxFrameRate",
+                                   QT_TRANSLATE_NOOP("Parameter::MaxFrameRate", "Target Enc. Rate"),
+                                   QT_TRANSLATE_NOOP("Parameter::MaxFrameRate", "Target Encoding Rate"),
+                                   QT_TRANSLATE_NOOP("Parameter::MaxFrameRate",
+                                                     "Limits acquisition rate for encoderless inspections. This helps "
+                                                     "save battery life, but can limit the PRF."),
+                                   QT_TRANSLATE_NOOP("Parameter::MaxFrameRate", "help/en/target_encoder_rate.html"),
+                                   2};
+const ParamTexts dataResTexts{"Parameter::DataRes",
+                              QT_TRANSLATE_NOOP("Parameter::DataRes", "Data Res"),
+                              QT_TRANSLATE_NOOP("Parameter::DataRes", "Data Resolution"),
+                              QT_TRANSLATE_NOOP("Parameter::DataRes", "8 bit (256) or 16 bit (65536)."),
+                              QT_TRANSLATE_NOOP("Parameter::DataRes", "help/en/inspection_data_res.html"),
+                              -1};
+const ParamTexts encodedFileSizeTexts{
+    "Parameter::EncodedFileSize",
+    QT_TRANSLATE_NOOP("Parameter::EncodedFileSize", "Data File Size"),
+    QT_TRANSLATE_NOOP("Parameter::EncodedFileSize", "Data File Size"),
+    QT_TRANSLATE_NOOP("Parameter::EncodedFileSize", "The resulting file size."),
+    QT_TRANSLATE_NOOP("Parameter::EncodedFileSize", "help/en/encoder_data_file_size.html"),
+    -1};
+const ParamTexts encodingSpeedPhysicMaxTexts{
+    "Parameter::EncodingSpeedPhysicMax",
+    QT_TRANSLATE_NOOP("Parameter::EncodingSpeedPhysicMax", "Max Phys. Enc. Speed"),
+    QT_TRANSLATE_NOOP("Parameter::EncodingSpeedPhysicMax", "Max Physical Encoding Speed"),
+    QT_TRANSLATE_NOOP("Parameter::EncodingSpeedPhysicMax",
+                      "Evaluation of the maximal encoding speed based on physics, when working at 100% duty cycle."),
+    QT_TRANSLATE_NOOP("Parameter::EncodingSpeedPhysicMax", "help/en/encoder_max_enc_speed.html"),
+    -1};
+const ParamTexts encoderTriggerTexts{
+    "Parameter::Trigger",
+    QT_TRANSLATE_NOOP("Parameter::Trigger", "Trigger at"),
+    nullptr,
+    QT_TRANSLATE_NOOP("Parameter::Trigger", "Trigger scan continuously or according to the encoder position."),
+    QT_TRANSLATE_NOOP("Parameter::Trigger", "help/en/encoder_scan_index_trigger_at.html"),
+    2};
+
 constexpr double largest = std::numeric_limits<double>::max();
 
 const QStringList& bufferSizePaths()
@@ -34,6 +71,12 @@ bool isEncoded(const Inspection* inspection)
 
 // ---------------------------------------------------------------------------------------------------------------
 // Target frame rate
+
+ZOR_PARAM_TEXTS_DEFINE(Inspection::MaxFrameRate, LeafInput, maxFrameRateTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::DataRes, LeafOutput, dataResTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::EncodedFileSize, LeafOutput, encodedFileSizeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::EncodingSpeedPhysicMax, LeafOutput, encodingSpeedPhysicMaxTexts)
+ZOR_PARAM_TEXTS_DEFINE(Inspection::EncoderTrigger, LeafOutput, encoderTriggerTexts)
 
 Inspection::MaxFrameRate::MaxFrameRate(Inspection* inspection, const QString& name)
     : LeafInput(inspection, name, TType(0))
@@ -340,6 +383,30 @@ bool Inspection::EncodingSpeedPhysicMax::recalculate() const
     return true;
 }
 
+const QString& Inspection::EncodedFileSize::staticTypeName()
+{
+    static const QString name = ::zor::demangleTypeName(typeid(Inspection::EncodedFileSize).name(), false);
+    return name;
+}
+
+const QString& Inspection::EncodedFileSize::staticTypePath()
+{
+    static const QString path = param::LeafT<datatype::DataSize>::staticTypePath() + QLatin1Char('[') +
+                                param::LeafInput<datatype::DataSize>::staticTypeName() + QLatin1Char(']') +
+                                QLatin1Char('[') + staticTypeName() + QLatin1Char(']');
+    return path;
+}
+
+QString Inspection::EncodedFileSize::typeName() const
+{
+    return staticTypeName();
+}
+
+QString Inspection::EncodedFileSize::typePath() const
+{
+    return staticTypePath();
+}
+
 Inspection::EncodedFileSize::EncodedFileSize(Inspection* inspection, const QString& name, bool withUi)
     : LeafOutput(inspection, name, withUi)
     , m_inspection(inspection)
@@ -413,6 +480,49 @@ bool Inspection::EncoderTrigger::setValue(const TType& value)
     const auto coverage = value.value() == enums::Encoder::Trigger::GRID_POSITION ? enums::Encoder::Coverage::SPOTS
                                                                                   : enums::Encoder::Coverage::SPAN;
     return m_inspection->config()->encoders().scanAxis.coverage.setValue(EncoderCoverageValue(coverage));
+}
+
+bool Inspection::EncoderTrigger::isShown() const
+{
+    param::Transaction guard;
+    if (!m_inspection->config()->encoders().scanAxis.coverage.isShown())
+        return false;
+    return LeafOutput::isShown();
+}
+
+bool Inspection::EncoderTrigger::isUiEnabled() const
+{
+    param::Transaction guard;
+    return m_inspection->config()->encoders().scanAxis.coverage.isUiEnabled() && isEnabled() && !isLocked();
+}
+
+int Inspection::EncoderTrigger::validate(QString& reason) const
+{
+    param::Transaction guard;
+    const ScanList& scans = m_inspection->config()->scans();
+    const auto items = scans.children();
+    if (!items.isEmpty() && get().value() == enums::Encoder::Trigger::PRF) {
+        const EncodersConfig::Setup& setup = m_inspection->config()->encoders().setup;
+        if (setup.isEncoded()) {
+            const Scan* scan = items.first();
+            const bool single = items.size() == 1 && scan->signalReprocessingQty.get().value() <= 1 &&
+                                scan->signalRectification.get().value() == enums::Scan::SignalRectification::FULL &&
+                                scan->isUT();
+            if (!single) {
+                if (!reason.isNull())
+                    reason += QCoreApplication::translate(
+                        "Parameter::Trigger", "\"At PRF\" only works using a single non-averaged rectified UT scan");
+                return 0;
+            }
+        }
+        if (setup.get().value() == enums::Encoder::Setup::SCAN_AND_INDEX_AXES) {
+            if (!reason.isNull())
+                reason += QCoreApplication::translate(
+                    "Parameter::Trigger", "\"At PRF\" is restricted to single axis encoding (Scan Axis Only).");
+            return 0;
+        }
+    }
+    return LeafOutput::validate(reason);
 }
 
 bool Inspection::EncoderTrigger::recalculate() const

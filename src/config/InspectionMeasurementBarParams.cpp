@@ -14,6 +14,7 @@ namespace zor::config {
 namespace {
 
 constexpr const char* itemContext = "Parameter::MeasurementBarItem";
+constexpr const char* selectContext = "Parameter::Select";
 
 // The file's measurement pool above a parameter; null off a file.
 param::ParamList* poolOf(param::Param* param)
@@ -65,14 +66,30 @@ Inspection::MeasurementBarItem::Select::~Select() = default;
 
 QString Inspection::MeasurementBarItem::Select::uiNameShort() const
 {
-    return QCoreApplication::translate("Parameter::Select", "Measurement %1").arg(m_position + 1);
+    return QCoreApplication::translate(selectContext, "Measurement %1").arg(m_position + 1);
+}
+
+QString Inspection::MeasurementBarItem::Select::uiNameLong() const
+{
+    return QCoreApplication::translate(selectContext, "Measurement %1 select").arg(m_position + 1);
 }
 
 QString Inspection::MeasurementBarItem::Select::helpString() const
 {
-    return QCoreApplication::translate("Parameter::Select",
-                                       "The measurement shown at position %1 of the measurement bar.")
+    return QCoreApplication::translate(selectContext,
+                                       "Select which measurement you want at position %1 in the measurement bar.")
         .arg(m_position + 1);
+}
+
+QString Inspection::MeasurementBarItem::Select::helpFile() const
+{
+    return QCoreApplication::translate(selectContext, "help/en/inspection_select_measures.html");
+}
+
+Inspection::MeasurementBarItem::Select::WidgetProps Inspection::MeasurementBarItem::Select::widgetProperties() const
+{
+    return WidgetProps(WP_UNLOCKED | WP_SHORTMENU_VISIBLE | WP_PLAYMODE_ENABLED | WP_PAUSEMODE_ENABLED |
+                       WP_ANALYSISMODE_ENABLED);
 }
 
 unsigned Inspection::MeasurementBarItem::Select::elementVersion() const
@@ -145,6 +162,13 @@ QString Inspection::MeasurementBarItem::TextValue::uiNameShort() const
         return QCoreApplication::translate(itemContext, "N/A",
                                            "text shown when the measure in the measurement bar is unavailable");
     }
+}
+
+Inspection::MeasurementBarItem::TextValue::WidgetProps
+Inspection::MeasurementBarItem::TextValue::widgetProperties() const
+{
+    // Read-only: no play mode.
+    return WidgetProps(WP_UNLOCKED | WP_SHORTMENU_VISIBLE | WP_PAUSEMODE_ENABLED | WP_ANALYSISMODE_ENABLED);
 }
 
 bool Inspection::MeasurementBarItem::TextValue::isValid(QString& /*reason*/) const

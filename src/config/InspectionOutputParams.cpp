@@ -121,7 +121,7 @@ QString Inspection::GPIOOutputItem::GPIOOutputSignal::helpFile() const
 Inspection::GPIOOutputItem::GPIOOutputSignal::WidgetProps
 Inspection::GPIOOutputItem::GPIOOutputSignal::widgetProperties() const
 {
-    return WidgetProps(WP_SHORTMENU_VISIBLE | WP_PLAYMODE_ENABLED);
+    return WidgetProps(WP_ALL_LIVEMODES_ENABLED | WP_SHORTMENU_VISIBLE | WP_ANALYSISMODE_ENABLED);
 }
 
 bool Inspection::GPIOOutputItem::GPIOOutputSignal::isShown() const
@@ -236,6 +236,11 @@ void Inspection::GPIOOutputList::fromElement(const QDomElement& element)
 // Gate alarm indication
 
 Inspection::GateAlarmState::~GateAlarmState() = default;
+
+bool Inspection::GateAlarmState::isUiEnabled() const
+{
+    return false;
+}
 
 unsigned Inspection::GateAlarmState::elementVersion() const
 {

@@ -20,6 +20,8 @@ public:
     explicit CheckedEncodersFile(const QString& name = QStringLiteral("file1"))
         : OpenFile(name, QString())
     {
+        // One conventional scan: triggering at the pulse rate ("Span") is allowed with one encoded axis.
+        setUpForAnyGeometry(file->config());
         setChecks(*file, true);
     }
 

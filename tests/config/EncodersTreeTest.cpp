@@ -307,7 +307,8 @@ TEST(EncodersRoundTripTest, everySettingComesBackThroughParameterXml)
         Transaction guard;
         encoders.name.setValue("raster A");
         setSetup(encoders, Setup::SCAN_AND_INDEX_AXES);
-        setGrid(encoders.scanAxis, -12.5, 0.5, 300, Coverage::SPAN);
+        // Continuous coverage ("Span", a trigger at the pulse rate) is refused with two encoded axes.
+        setGrid(encoders.scanAxis, -12.5, 0.5, 300, Coverage::SPOTS);
         setGrid(encoders.indexAxis, 4, 2, 40, Coverage::SPOTS);
         encoders.scanAxis.resolution.setValue(TickPerLength(40.25));
         encoders.scanAxis.axisName.setValue("Circumference");
@@ -329,7 +330,7 @@ TEST(EncodersRoundTripTest, everySettingComesBackThroughParameterXml)
     EXPECT_EQ(copy.setup.get().value(), Setup::SCAN_AND_INDEX_AXES);
     EXPECT_DOUBLE_EQ(copy.scanAxis.start.get().value(), -12.5);
     EXPECT_DOUBLE_EQ(copy.scanAxis.step.get().value(), 0.5);
-    EXPECT_EQ(copy.scanAxis.coverage.get().value(), Coverage::SPAN);
+    EXPECT_EQ(copy.scanAxis.coverage.get().value(), Coverage::SPOTS);
     EXPECT_DOUBLE_EQ(copy.scanAxis.resolution.get().value(), 40.25);
     EXPECT_EQ(copy.scanAxis.axisName.get().value(), QStringLiteral("Circumference"));
     EXPECT_TRUE(copy.scanAxis.invert.get().value());
@@ -337,10 +338,10 @@ TEST(EncodersRoundTripTest, everySettingComesBackThroughParameterXml)
     EXPECT_DOUBLE_EQ(copy.indexAxis.resetPositionTo.get().value(), 9.75);
     EXPECT_DOUBLE_EQ(copy.encodingAreaRotation.get().value(), -45);
     // The computed figures follow the loaded inputs.
-    EXPECT_EQ(copy.scanAxis.frameQty.get().value(), 600u);
+    EXPECT_EQ(copy.scanAxis.frameQty.get().value(), 601u);
     EXPECT_EQ(copy.indexAxis.frameQty.get().value(), 21u);
-    EXPECT_EQ(copy.frameQty.get().value(), 12600u);
-    EXPECT_EQ(copy.frameIndexAt(-12.5, 8), 1200);
+    EXPECT_EQ(copy.frameQty.get().value(), 12621u);
+    EXPECT_EQ(copy.frameIndexAt(-12.5, 8), 1202);
     // Computed and run-time leaves are not stored.
     EXPECT_FALSE(saved.contains("<frameQty"));
     EXPECT_FALSE(saved.contains("<inCalibration"));

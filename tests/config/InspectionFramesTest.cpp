@@ -86,15 +86,9 @@ TEST(FrameRateMathTest, aRateSnapsToTheFirstChoiceAboveItOrWithinANanoHertz)
     const struct
     {
         double value, snapped;
-    } cases[] = {{20, 30},
-                 {61, largest},
-                 {30.0000000001, 30},
-                 {15, 15},
-                 {1, 15},
-                 {-5, 15},
-                 {60.5, largest},
-                 {largest, largest},
-                 {std::numeric_limits<double>::infinity(), 0}};
+    } cases[] = {
+        {20, 30}, {61, largest}, {30.0000000001, 30}, {15, 15},           {1, 15},
+        {0, 15},  {-5, 15},      {60.5, largest},     {largest, largest}, {std::numeric_limits<double>::infinity(), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(Inspection::MaxFrameRate::snapped(c.value, rates), c.snapped) << c.value;
 }
