@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ParamTexts.h"
 #include "param/Breaker.h"
 #include "param/LeafInput.h"
 #include "param/LeafOutput.h"
@@ -15,6 +16,15 @@ class QDomElement;
 namespace zor::config {
 
 class Config;
+
+// The texts of an axis's parameter classes: every "%1" names the axis ("Scan" or "Index").
+#define ZOR_ENCODER_AXIS_TEXTS                                                                                         \
+    QString uiNameShort() const override;                                                                              \
+    QString uiNameMedium() const override;                                                                             \
+    QString uiNameLong() const override;                                                                               \
+    QString helpString() const override;                                                                               \
+    QString helpFile() const override;                                                                                 \
+    WidgetProps widgetProperties() const override;
 
 using EncoderSetupValue = param::EnumValueOf<enums::Encoder::Setup>;
 using EncoderAxisIdValue = param::EnumValueOf<enums::Encoder::AxisId>;
@@ -34,6 +44,7 @@ public:
 
     public:
         using LeafInput::LeafInput;
+        ZOR_PARAM_TEXTS_DECLARE
     };
 
     class Setup : public param::LeafInput<EncoderSetupValue>
@@ -42,6 +53,7 @@ public:
 
     public:
         using LeafInput::LeafInput;
+        ZOR_PARAM_TEXTS_DECLARE
 
         // "Scan Axis Only" and "Scan & Index Axes" are encoded, "Time Based" is not.
         bool isEncoded() const;
@@ -74,6 +86,20 @@ public:
                 return this->storedValue();
             }
 
+            // A value out of range blocks nothing while the set-up leaves the axis out.
+            int validateWhileEnabled(QString& reason) const
+            {
+                if (!this->isEnabled(nullptr))
+                    return 2;
+                return Base::validate(reason);
+            }
+            // The template translated in the context, each "%1" filled with the axis's untranslated name.
+            QString axisText(const char* context, const char* text) const
+            {
+                const auto id = static_cast<enums::Encoder::AxisId::E>(axis().axis());
+                return QCoreApplication::translate(context, text).arg(EncoderAxisIdValue(id).toString());
+            }
+
         protected:
             Encoder& axis() const { return *static_cast<Encoder*>(const_cast<Child*>(this)->parentParam()); }
         };
@@ -84,6 +110,7 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
             bool recalculate() const override;
         };
 
@@ -93,6 +120,7 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
 
             // "Differential" only where the device lists the "DF" encoder signal, "Manual" only on the index axis.
             bool isInRange(const TType& value) const override;
@@ -106,9 +134,16 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
 
             // A manual axis has no hardware to set.
             bool isShown() const override;
+            int validate(QString& reason) const override;
+            int decimals() const override;
+            TType defaultValue() const override;
+            TType max() const override;
+            TType min() const override;
+            TType step() const override;
         };
 
         class AxisName : public Child<param::LeafInput<BaseType<QString>>>
@@ -117,6 +152,7 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
             ChoiceList enumValues(bool onlyInRange) const override;
         };
 
@@ -126,6 +162,11 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
+            int validate(QString& reason) const override;
+            TType max() const override;
+            TType min() const override;
+            TType step() const override;
         };
 
         // Never listed, yet editable: setting it sets the resolution.
@@ -136,6 +177,7 @@ public:
         public:
             using Child::Child;
             using LeafOutput::setValue;
+            ZOR_ENCODER_AXIS_TEXTS
             bool isShown() const override;
             bool isUiEnabled() const override;
             TType defaultValue() const override;
@@ -151,8 +193,12 @@ public:
 
         public:
             Step(Encoder* axis, const QString& name);
+            ZOR_ENCODER_AXIS_TEXTS
+            int validate(QString& reason) const override;
             TType defaultValue() const override;
             TType min() const override;
+            TType max() const override;
+            TType step() const override;
         };
 
         class Distance : public Child<param::LeafInput<datatype::Length>>
@@ -161,6 +207,11 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
+            int validate(QString& reason) const override;
+            TType defaultValue() const override;
+            TType max() const override;
+            TType step() const override;
             TType min() const override;
         };
 
@@ -181,6 +232,7 @@ public:
         public:
             using Child::Child;
             using LeafInput::setValue;
+            ZOR_ENCODER_AXIS_TEXTS
 
             bool isShown() const override;
             // A change makes the session read the set-up again.
@@ -213,6 +265,12 @@ public:
         public:
             using Child::Child;
             using LeafOutput::setValue;
+            ZOR_ENCODER_AXIS_TEXTS
+            bool isUiEnabled() const override;
+            int validate(QString& reason) const override;
+            TType defaultValue() const override;
+            TType max() const override;
+            TType min() const override;
             bool setValue(const TType& value) override;
             bool recalculate() const override;
         };
@@ -234,17 +292,24 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
 
+            // A manual index axis has no encoder to reset: disabled, any value accepted.
+            bool isEnabled(const Param* child = nullptr) const override;
+            int validate(QString& reason) const override;
             // Takes over a start changed after it, and on a manual index axis the start at every reset.
             void notifyDependencyAffected(const Param* dependency) override;
         };
 
+        // A run-time flag whose type path is built on the stored boolean leaf's, as files written before expect.
         class InCalibration : public Child<param::LeafRTInput<BaseType<bool>>>
         {
-            ZOR_PARAM_TYPE_NAMES(EncodersConfig::Encoder::InCalibration, param::LeafRTInput<BaseType<bool>>)
+            ZOR_PARAM_TYPE_NAMES(EncodersConfig::Encoder::InCalibration, param::LeafInput<BaseType<bool>>)
 
         public:
             using Child::Child;
+            QString uiNameShort() const override;
+            QString uiNameMedium() const override;
         };
 
         // The axis speed at which the encoder gives the beam former 162337 ticks per second.
@@ -254,6 +319,9 @@ public:
 
         public:
             using Child::Child;
+            ZOR_ENCODER_AXIS_TEXTS
+            // An estimate: it never blocks a transaction.
+            bool isValid(QString& reason) const override;
             bool recalculate() const override;
         };
 
@@ -354,6 +422,8 @@ public:
 
     public:
         using LeafInput::LeafInput;
+        ZOR_PARAM_TEXTS_DECLARE
+        QString uiNameMedium() const override;
     };
 
     class EncAreaCLOffset : public param::LeafInput<datatype::Position>
@@ -362,6 +432,8 @@ public:
 
     public:
         using LeafInput::LeafInput;
+        ZOR_PARAM_TEXTS_DECLARE
+        QString uiNameMedium() const override;
     };
 
     // On a pipe only quarter turns are allowed.
@@ -371,6 +443,8 @@ public:
 
     public:
         EncAreaRotation(EncodersConfig* owner, const QString& name);
+        ZOR_PARAM_TEXTS_DECLARE
+        QString uiNameMedium() const override;
         TType step() const override;
         TType min() const override;
         TType max() const override;
@@ -386,6 +460,7 @@ public:
 
     public:
         using LeafInput::LeafInput;
+        ZOR_PARAM_TEXTS_DECLARE
         bool isShown() const override;
     };
 
@@ -395,6 +470,13 @@ public:
 
     public:
         using LeafInput::LeafInput;
+        ZOR_PARAM_TEXTS_DECLARE
+        // Microseconds: 10 s by default, from 1 s to one hour in whole seconds.
+        int decimals() const override;
+        TType defaultValue() const override;
+        TType max() const override;
+        TType min() const override;
+        TType step() const override;
     };
 
     // The transform that puts an encoder position in front of the encoding-area transform.

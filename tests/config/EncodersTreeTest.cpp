@@ -314,7 +314,8 @@ TEST(EncodersRoundTripTest, everySettingComesBackThroughParameterXml)
         encoders.scanAxis.axisName.setValue("Circumference");
         encoders.scanAxis.invert.setValue(zor::BaseType<bool>(true));
         encoders.indexAxis.encoderType.setValue(EncoderTypeValue(zor::enums::Encoder::Type::MANUAL));
-        encoders.indexAxis.resetPositionTo.setValue(Position(9.75));
+        // A manual index axis takes its start at every reset: only the scan axis's reset position is stored.
+        encoders.scanAxis.resetPositionTo.setValue(Position(9.75));
         encoders.encodingAreaCenterLinePosition.setValue(Position(120.5));
         encoders.encodingAreaCenterLineOffset.setValue(Position(-30));
         encoders.encodingAreaRotation.setValue(zor::datatype::Angle(-45));
@@ -335,7 +336,7 @@ TEST(EncodersRoundTripTest, everySettingComesBackThroughParameterXml)
     EXPECT_EQ(copy.scanAxis.axisName.get().value(), QStringLiteral("Circumference"));
     EXPECT_TRUE(copy.scanAxis.invert.get().value());
     EXPECT_EQ(copy.indexAxis.encoderType.get().value(), zor::enums::Encoder::Type::MANUAL);
-    EXPECT_DOUBLE_EQ(copy.indexAxis.resetPositionTo.get().value(), 9.75);
+    EXPECT_DOUBLE_EQ(copy.scanAxis.resetPositionTo.get().value(), 9.75);
     EXPECT_DOUBLE_EQ(copy.encodingAreaRotation.get().value(), -45);
     // The computed figures follow the loaded inputs.
     EXPECT_EQ(copy.scanAxis.frameQty.get().value(), 601u);

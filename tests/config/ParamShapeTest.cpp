@@ -309,6 +309,7 @@ TEST(ParamShapeTest, textsAndHelpPagesAreTranslatedInTheClassContext)
     const QMultiHash<QString, QString> contextExceptions{
         {QStringLiteral("config::Probe::UserType"), QStringLiteral("Parameter::Type")},
         {QStringLiteral("config::Wedge::CutAngleInput"), QStringLiteral("Parameter::CutAngle")},
+        {QStringLiteral("config::EncodersConfig::Encoder::TickWidth"), QStringLiteral("Parameter::LengthPerTick")},
         {QStringLiteral("config::Inspection::EncoderTrigger"), QStringLiteral("Parameter::Trigger")},
         // The two contouring settings share one context.
         {QStringLiteral("config::Scan::ContouringEnabled"), QStringLiteral("Parameter::Contouring")},
