@@ -394,6 +394,26 @@ TEST_F(AdvisoryRulesTest, warningsComeInTheMemberOrder)
                                                    "SamplingRule", "iftRule", "beamformerEncoderMaxSpeed"}));
 }
 
+TEST_F(AdvisoryRulesTest, theVoltageWarningComesBeforeTheScanPowerWarning)
+{
+    setChecks(*open.file, false);
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    // Pulsing far faster than the echoes return, with no frame-rate cap, keeps the pulsers busy most of the time.
+    ASSERT_TRUE(committed([&] {
+        inspection.voltagePA.setValue(ElectricPotential(300));
+        inspection.maxFrameRate->setValue(zor::datatype::Frequency(1e9));
+        scan(0)->prfControl.setValue(Scan::PRFControlValue(zor::enums::Scan::PRFControl::MANUAL));
+        scan(0)->manualPrf.setValue(zor::datatype::Frequency(1e6));
+    }));
+    {
+        Transaction guard;
+        ASSERT_GT(inspection.frameDutyCycle->get().value(), 40);
+    }
+    // The frame rate also takes the encoding speed above the beamformer's.
+    EXPECT_EQ(namesOf(broken(rules)),
+              (QStringList{"highVoltage", "scanPowerRule", "PrfRule", "beamformerEncoderMaxSpeed"}));
+}
+
 TEST_F(AdvisoryRulesTest, titlesDoNotDependOnTheValue)
 {
     const QStringList titles{"Probes Pin Overlap",
@@ -540,6 +560,19 @@ TEST_F(AdvisoryRulesTest, aScanAddedLaterIsWatchedByTheScanRules)
     EXPECT_TRUE(holds(rules));
     ASSERT_TRUE(committed([&] { breakScanRules(*added); }));
     EXPECT_EQ(namesOf(broken(rules)), (QStringList{"acqFreqRule", "PrfRule", "SamplingRule", "iftRule"}));
+}
+
+TEST_F(AdvisoryRulesTest, withoutScansTheScanRulesHoldAndAnswerUnknownNamesTheirOwnWay)
+{
+    setUp(config, {"config::Probe1d"}, {});
+    for (const Rule* rule : {static_cast<const Rule*>(&rules.acqFreqRule), static_cast<const Rule*>(&rules.prfRule),
+                             static_cast<const Rule*>(&rules.samplingRule), static_cast<const Rule*>(&rules.iftRule)})
+        EXPECT_TRUE(holds(*rule)) << rule->objectName().toStdString();
+    const QString name = QStringLiteral("scan1");
+    EXPECT_THROW(rules.acqFreqRule.scanMessages(name), zor::param::ChildNotFoundException);
+    EXPECT_THROW(rules.samplingRule.scanMessages(name), zor::param::ChildNotFoundException);
+    EXPECT_TRUE(rules.prfRule.scanMessages(name).isEmpty());
+    EXPECT_TRUE(rules.iftRule.scanMessages(name).isEmpty());
 }
 
 TEST(HighPrfTest, theWarningNamesTheRateWithoutPhantomEchoesToTheHertz)
