@@ -189,7 +189,16 @@ TEST_F(AdvisoryRulesTest, typePathsChainFromTheBoolOutput)
     EXPECT_EQ(RulesGroup::staticTypePath(), Rule::staticTypePath() + "[config::RulesGroup]");
     EXPECT_EQ(GeneralRulesGroup::staticTypePath(), RulesGroup::staticTypePath() + "[config::GeneralRulesGroup]");
     EXPECT_EQ(rules.typeName(), QStringLiteral("config::GeneralRulesGroup"));
-    EXPECT_EQ(rules.highVoltage.typePath(), Rule::staticTypePath() + "[config::HighVoltage]");
+    const QStringList classes{"ProbesPinOverlap",    "NonDefaultAcqFreq", "HighScanPower",
+                              "HighVoltage",         "HighPrf",           "Sampling",
+                              "InterfaceTriggering", "RecordingDevice",   "BeamformerEncoderMaxSpeed"};
+    const auto all = allRules();
+    ASSERT_EQ(all.size(), classes.size());
+    for (int i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i]->typeName(), "config::" + classes[i]);
+        EXPECT_EQ(all[i]->typePath(), Rule::staticTypePath() + "[config::" + classes[i] + "]");
+        EXPECT_FALSE(all[i]->isGroup());
+    }
 }
 
 TEST_F(AdvisoryRulesTest, anEmptyGroupIsAGroupAndHolds)
