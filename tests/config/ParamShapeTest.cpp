@@ -5,10 +5,13 @@
 #include "config/EncodersConfig.h"
 #include "config/ParamDefault.h"
 #include "config/Part.h"
+#include "config/CalibrationStatus.h"
+#include "config/CurveList.h"
 #include "config/Probe.h"
 #include "config/ProbeList.h"
 #include "config/ScanList.h"
 #include "config/ScanPA.h"
+#include "config/SizingCurveList.h"
 #include "param/DemangleTypeName.h"
 #include "param/FactoryT.h"
 #include "param/LeafInput.h"
@@ -17,6 +20,7 @@
 #include "param/Output.h"
 #include "param/PolyParamHolder.h"
 #include "param/Transaction.h"
+#include "param/Transform.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -196,6 +200,74 @@ TEST(ParamShapeTest, everyClassOfTheConfigurationHasANameAndPathOfItsOwn)
     for (const char* name : {"config::Probe1d", "config::ProbeMonoCircular", "config::TOFD", "config::LScan",
                              "config::WedgeAngular", "config::WeldCustomUJ", "config::EncodersConfig::Encoder::Stop"})
         EXPECT_TRUE(classOfName.contains(QLatin1String(name))) << name;
+}
+
+// A type path names the bases a class really has: a class that names another base in its path (a run-time input
+// named as a stored one, a calibration status outside the status's path) would be re-created or matched wrongly.
+TEST(ParamShapeTest, typePathsNameTheRoleAndTheBasesEachClassDerivesFrom)
+{
+    using zor::param::Leaf;
+    const QHash<int, QString> roleLevels{{Leaf::Input, QStringLiteral("[param::LeafInput<")},
+                                         {Leaf::RunTimeInput, QStringLiteral("[param::LeafRTInput<")},
+                                         {Leaf::Output, QStringLiteral("[param::LeafOutput<")},
+                                         {Leaf::Ref, QStringLiteral("[param::LeafRef<")},
+                                         {Leaf::UI, QStringLiteral("[param::LeafUI<")}};
+    const struct
+    {
+        QString path;
+        bool (*is)(const Param*);
+    } bases[] = {
+        {Leaf::staticTypePath(), [](const Param* p) { return dynamic_cast<const Leaf*>(p) != nullptr; }},
+        {zor::param::OutputBase::staticTypePath(),
+         [](const Param* p) { return dynamic_cast<const zor::param::OutputBase*>(p) != nullptr; }},
+        {zor::param::Transform::staticTypePath(),
+         [](const Param* p) { return dynamic_cast<const zor::param::Transform*>(p) != nullptr; }},
+        {CalibrationStatus::staticTypePath(),
+         [](const Param* p) { return dynamic_cast<const CalibrationStatus*>(p) != nullptr; }},
+        {ScanPA::ACCurveParam::staticTypePath(),
+         [](const Param* p) { return dynamic_cast<const ScanPA::ACCurveParam*>(p) != nullptr; }},
+        {Probe::ItemSelection::staticTypePath(),
+         [](const Param* p) { return dynamic_cast<const Probe::ItemSelection*>(p) != nullptr; }},
+        {CurveList::staticTypePath(), [](const Param* p) { return dynamic_cast<const CurveList*>(p) != nullptr; }},
+        {SizingCurveList::staticTypePath(),
+         [](const Param* p) { return dynamic_cast<const SizingCurveList*>(p) != nullptr; }},
+        {Scan::staticTypePath(), [](const Param* p) { return dynamic_cast<const Scan*>(p) != nullptr; }},
+    };
+    EXPECT_EQ(CalibrationStatus::staticTypePath(),
+              QStringLiteral("[QObject][Param][param::Leaf][param::LeafT<Enum<enums::CalibrationStatus::E, "
+                             "(enums::CalibrationStatus::E)4, &enums::CalibrationStatus::strings> >][param::LeafInput<"
+                             "Enum<enums::CalibrationStatus::E, (enums::CalibrationStatus::E)4, "
+                             "&enums::CalibrationStatus::strings> >][config::CalibrationStatus]"));
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    int statuses = 0;
+    forEveryParameter(open.file->config(), [&](const Param* param) {
+        const QString path = param->typePath();
+        SCOPED_TRACE((param->path() + " " + path).toStdString());
+        for (const auto& base : bases)
+            EXPECT_EQ(path.startsWith(base.path), base.is(param)) << base.path.toStdString();
+        // Roles build on each other (a display companion is a reference, a reference an output): the last one
+        // named is the leaf's own.
+        // Two classes keep the stored leaf's level in their paths, as files written before expect.
+        const bool storedLevelKept =
+            param->typeName() == QLatin1String("config::EncodersConfig::Encoder::InCalibration") ||
+            param->typeName() == QLatin1String("config::Inspection::EncodedFileSize");
+        if (const auto* leaf = dynamic_cast<const Leaf*>(param); leaf && !storedLevelKept) {
+            int role = Leaf::Basic;
+            int at = -1;
+            for (auto it = roleLevels.constBegin(); it != roleLevels.constEnd(); ++it) {
+                const int found = path.lastIndexOf(it.value());
+                if (found > at) {
+                    at = found;
+                    role = it.key();
+                }
+            }
+            EXPECT_EQ(role, int(leaf->leafType()));
+        }
+        statuses += dynamic_cast<const CalibrationStatus*>(param) != nullptr;
+    });
+    // DAC and DGS of the four scans; sensitivity, wedge delay, wedge angle of the two phased-array scans; TCG and
+    // velocity wizards.
+    EXPECT_GE(statuses, 14);
 }
 
 TEST(ParamShapeTest, registeredClassesAreCreatedUnderTheirTypeName)

@@ -125,7 +125,7 @@ public:
     // Which reflector the focusing follows; the running program's choice, never stored.
     class CurrentReflector : public param::LeafRTInput<ReflectorValue>
     {
-        ZOR_PARAM_TYPE_NAMES(wizard::velocity::common::Params::CurrentReflector, param::LeafInput<ReflectorValue>)
+        ZOR_PARAM_TYPE_NAMES(wizard::velocity::common::Params::CurrentReflector, param::LeafRTInput<ReflectorValue>)
 
     public:
         CurrentReflector(Params* parent, const QString& name);
