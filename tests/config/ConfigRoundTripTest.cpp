@@ -74,6 +74,11 @@ void buildEverything(File& file, const QString& weldClass)
     tofd->lateralWaveIFTPeakPolarity.setValue(LWPeakPolarityValue(zor::enums::LWPeakPolarity::NEGATIVE));
     tofd->showStraighteningIndicators.setValue(zor::BaseType<bool>(false));
     config.part().weldHolder->replaceChild(config.part().weld(), weldClass);
+    // The flat-wedge array probe follows the angular one.
+    WedgePosition& follower = *static_cast<Probe*>(config.probes()[1u])->wedgePos;
+    follower.masterProbeName.setValue(QStringLiteral("probe1"));
+    follower.slavePositionMode.setValue(SlavePositionModeValue(zor::enums::Probe::SlavePositionMode::SIDER));
+    follower.probeCenterSpacing.setValue(zor::datatype::Length(35));
     // Wave mode, reference gain and signal conditioning away from their defaults.
     Scan* sectorialScan = config.scans()[0u];
     sectorialScan->waveMode.setValue(Scan::WaveModeValue(zor::enums::WaveMode::SW_VELOCITY));
@@ -265,6 +270,25 @@ INSTANTIATE_TEST_SUITE_P(Welds, ConfigRoundTripTest,
                                            "config::WeldDoubleU", "config::WeldCustomUJ",
                                            "config::WeldAsymetricalDoubleU", "config::WeldSingleU",
                                            "config::WeldAsymetricalSingleU"));
+
+TEST(ConfigDestructionTest, closingAFileOfEveryKindOfConfigurationDestroysEveryParameterItHolds)
+{
+    int built = 0;
+    int destroyed = 0;
+    {
+        const OpenFile open(QStringLiteral("everything"), QString());
+        buildEverything(*open.file, QStringLiteral("config::WeldCustomUJ"));
+        Transaction guard;
+        QList<zor::param::Param*> all{open.file};
+        for (int i = 0; i < all.size(); ++i)
+            all += all.at(i)->children();
+        for (zor::param::Param* param : all)
+            QObject::connect(param, &QObject::destroyed, [&destroyed] { ++destroyed; });
+        built = all.size();
+    }
+    EXPECT_GT(built, 3000);
+    EXPECT_EQ(destroyed, built);
+}
 
 // A configuration holds either flat or curved phased-array scans: the curved sectorial scan has its own.
 TEST(ConfigRoundTripCurvedTest, aCurvedSectorialScanAndItsZoneComeBackThroughAZudavFile)
