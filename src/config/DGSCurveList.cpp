@@ -1,8 +1,10 @@
 #include "config/DGSCurveList.h"
 
 #include "config/CalibrationStatus.h"
-#include "config/CurveData.h"
-#include "config/CurveFactory.h"
+#include "config/CurveListObject.h"
+#include "config/DGSCurve.h"
+#include "config/DgsCurveData.h"
+#include "config/DgsCurveFactory.h"
 #include "config/Scan.h"
 #include "param/Transaction.h"
 
@@ -11,8 +13,15 @@
 namespace zor::config {
 
 DGSCurveList::DGSCurveList(Scan* parent, const QString& name, CalibrationStatus* calibrationStatus)
-    : SizingCurveList(parent, name, calibrationStatus, {}, {})
-{}
+    : SizingCurveList(parent, name, calibrationStatus, QSharedPointer<zor::CurveData>(new zor::DgsCurveData(parent)),
+                      QSharedPointer<CurveFactory>(new DgsCurveFactory))
+{
+    param::Transaction guard;
+    for (param::Param* input : std::initializer_list<param::Param*>{&parent->dgsNbrSubDGS, &parent->dgsRegLevel,
+                                                                    &parent->dgsInterpolate, &parent->dgsSplit})
+        addDependency(input);
+    m_registrationLevel = parent->dgsRegLevel.get().value();
+}
 
 DGSCurveList::~DGSCurveList() = default;
 
@@ -25,9 +34,34 @@ void DGSCurveList::refresh()
 
 void DGSCurveList::applyRegistrationLevel(const double& level)
 {
+    param::Transaction guard;
     if (std::fabs(m_registrationLevel - level) <= 1e-9)
         return;
+    // Stored first: a refresh from inside the loop finds nothing to do.
     m_registrationLevel = level;
+    const QList<unsigned> laws = object().focalLaws();
+    if (laws.isEmpty())
+        return;
+    // Every entry gets its own curve here, so re-interpolating the others after each one (quadratic in the
+    // number of laws) would only repeat the same result.
+    m_rebuilding = true;
+    try {
+        for (unsigned law : laws) {
+            if (const QSharedPointer<Curve> c = sizingCurve(law))
+                static_cast<DGSCurve*>(c.data())->computeMainCurve();
+        }
+    } catch (...) {
+        m_rebuilding = false;
+        throw;
+    }
+    m_rebuilding = false;
+    markModified();
+}
+
+void DGSCurveList::pointAdded(int focalLaw)
+{
+    if (!m_rebuilding)
+        SizingCurveList::pointAdded(focalLaw);
 }
 
 bool DGSCurveList::isCalibrated() const

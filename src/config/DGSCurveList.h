@@ -4,7 +4,7 @@
 
 namespace zor::config {
 
-// The DGS curves of a scan, one per focal law; without curves of their own kind yet, it holds none.
+// The DGS curves of a scan, one per focal law, rebuilt from the DGS diagram when the registration level changes.
 class DGSCurveList : public SizingCurveList
 {
     ZOR_PARAM_TYPE_NAMES(DGSCurveList, SizingCurveList)
@@ -14,6 +14,7 @@ public:
     ~DGSCurveList() override;
 
     void refresh() override;
+    void pointAdded(int focalLaw) override;
     bool isCalibrated() const override;
     int maxSubLevelCount() const override { return 3; }
     param::Param* subLevelTolerance(int level) const override;
@@ -23,6 +24,8 @@ public:
 
 private:
     double m_registrationLevel = 0;
+    // While every entry is rebuilt: the entries need no re-interpolation from one another.
+    bool m_rebuilding = false;
 };
 
 } // namespace zor::config

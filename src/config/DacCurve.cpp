@@ -57,19 +57,5 @@ int DacCurve::addPoint(double path, int sample, double amplitude)
 
 void DacCurve::computeSubCurve(int level)
 {
-    if (level < 0 || level >= maxLevels)
-        return;
-    QList<Point>& subPoints = subCurvePoints(level);
-    subPoints.clear();
-    if (points.isEmpty())
-        return;
-    const double ratio = tolerance(level) * 0.01;
-    for (const Point& p : qAsConst(points))
-        subPoints.append(Point{p.path, p.sample, ratio * p.amplitude});
-    const int end = std::min(writableSamples(), points.last().sample);
-    for (int j = std::max(points.first().sample, 0); j < end; ++j) {
-        const double v = sampleValue(j);
-        if (v >= 0)
-            setSubCurveValue(ratio * v, level, j);
-    }
+    computeRatioSubCurve(level);
 }

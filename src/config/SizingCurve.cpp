@@ -243,11 +243,16 @@ void SizingCurve::resetSamples()
 
 void SizingCurve::fitBlendedParabolas(bool linear)
 {
-    const int n = points.size();
+    fitBlendedParabolas(points, linear, d->mainSamples);
+}
+
+void SizingCurve::fitBlendedParabolas(const QList<Point>& fitted, bool linear, QVector<double>& target) const
+{
+    const int n = fitted.size();
     if (n < 2)
         return;
-    const int limit = writableSamples();
-    double* out = d->mainSamples.data();
+    const int limit = std::min(writableSamples(), int(target.size()));
+    double* out = target.data();
     // Loops run only over samples that are written: far-away points cost nothing.
     const auto fill = [&](int from, int to, const auto& valueAt) {
         for (int j = std::max(from, 0), last = std::min(to, limit - 1); j <= last; ++j)
@@ -255,36 +260,60 @@ void SizingCurve::fitBlendedParabolas(bool linear)
     };
     if (linear || n == 2) {
         for (int i = 0; i + 1 < n; ++i) {
-            const Point& a = points.at(i);
-            const Point& b = points.at(i + 1);
+            const Point& a = fitted.at(i);
+            const Point& b = fitted.at(i + 1);
             const double span = double(b.sample) - double(a.sample);
             const double slope = span != 0.0 ? (b.amplitude - a.amplitude) / span : 0.0;
             fill(a.sample, b.sample, [&](int j) { return a.amplitude + (double(j) - double(a.sample)) * slope; });
         }
         return;
     }
-    Parabola p = through(points, 0);
+    Parabola p = through(fitted, 0);
     if (n == 3) {
-        fill(points.at(0).sample, points.at(2).sample, [&](int j) { return p.amplitude(j); });
+        fill(fitted.at(0).sample, fitted.at(2).sample, [&](int j) { return p.amplitude(j); });
         return;
     }
-    fill(points.at(0).sample, points.at(1).sample, [&](int j) { return p.amplitude(j); });
+    fill(fitted.at(0).sample, fitted.at(1).sample, [&](int j) { return p.amplitude(j); });
     for (int i = 1; i <= n - 3; ++i) {
-        const Parabola next = through(points, i);
-        const double xi = points.at(i).sample;
-        const double xj = points.at(i + 1).sample;
+        const Parabola next = through(fitted, i);
+        const double xi = fitted.at(i).sample;
+        const double xj = fitted.at(i + 1).sample;
         if (xj > xi) {
-            fill(points.at(i).sample + 1, points.at(i + 1).sample,
+            fill(fitted.at(i).sample + 1, fitted.at(i + 1).sample,
                  [&](int j) { return ((xj - j) * p.amplitude(j) + (j - xi) * next.amplitude(j)) / (xj - xi); });
         }
         p = next;
     }
-    fill(points.at(n - 2).sample, points.at(n - 1).sample, [&](int j) { return p.amplitude(j); });
+    fill(fitted.at(n - 2).sample, fitted.at(n - 1).sample, [&](int j) { return p.amplitude(j); });
 }
 
 const QSharedPointer<zor::SizingCurveData>& SizingCurve::sizingData() const
 {
     return d->data;
+}
+
+QVector<double>& SizingCurve::mainSamples()
+{
+    return d->mainSamples;
+}
+
+void SizingCurve::computeRatioSubCurve(int level)
+{
+    if (level < 0 || level >= maxLevels)
+        return;
+    QList<Point>& subPoints = subCurvePoints(level);
+    subPoints.clear();
+    if (points.isEmpty())
+        return;
+    const double ratio = tolerance(level) * 0.01;
+    for (const Point& p : qAsConst(points))
+        subPoints.append(Point{p.path, p.sample, ratio * p.amplitude});
+    const int end = std::min(writableSamples(), points.last().sample);
+    for (int j = std::max(points.first().sample, 0); j < end; ++j) {
+        const double v = sampleValue(j);
+        if (v >= 0)
+            setSubCurveValue(ratio * v, level, j);
+    }
 }
 
 int SizingCurve::writableSamples() const

@@ -57,8 +57,13 @@ public:
     // Fits the main curve through the points: straight segments when linear or with two points, else parabolas in
     // the logarithm of the amplitude blended between consecutive triples.
     void fitBlendedParabolas(bool linear);
+    // The same fit through other points into other samples (the sub-curves that have points of their own).
+    void fitBlendedParabolas(const QList<Point>& fitted, bool linear, QVector<double>& out) const;
 
 protected:
+    QVector<double>& mainSamples();
+    // A sub-level at its tolerance in percent of the main curve, point by point and sample by sample.
+    void computeRatioSubCurve(int level);
     const QSharedPointer<zor::SizingCurveData>& sizingData() const;
     // Samples below this are written: the A-scan's sample count within the capacity.
     int writableSamples() const;
