@@ -25,6 +25,14 @@ DGSCurveList::DGSCurveList(Scan* parent, const QString& name, CalibrationStatus*
 
 DGSCurveList::~DGSCurveList() = default;
 
+void DGSCurveList::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    SizingCurveList::fromElement(element);
+    // The scan reads its level before its list.
+    m_registrationLevel = scan()->dgsRegLevel.get().value();
+}
+
 void DGSCurveList::refresh()
 {
     param::Transaction guard;

@@ -13,6 +13,8 @@ public:
     DGSCurveList(Scan* parent, const QString& name, CalibrationStatus* calibrationStatus);
     ~DGSCurveList() override;
 
+    // The stored curves are those of the stored level: loading them rebuilds nothing.
+    void fromElement(const QDomElement& element) override;
     void refresh() override;
     void pointAdded(int focalLaw) override;
     bool isCalibrated() const override;

@@ -5,6 +5,7 @@
 #include "config/Curve.h"
 #include "config/CurveData.h"
 #include "config/CurveProxy.h"
+#include "config/DGSCurve.h"
 #include "config/EncodersConfig.h"
 #include "config/FileTestKit.h"
 #include "config/Inspection.h"
@@ -175,6 +176,8 @@ void buildEverything(File& file, const QString& weldClass)
     conventional->dgsUnits.setValue(
         zor::param::EnumValueOf<zor::enums::ScanDGSUnits>(zor::enums::ScanDGSUnits::PERCENT));
     conventional->dgsTolerance[0u]->tol.setValue(zor::datatype::RelativePercent(33));
+    conventional->dgsRegLevel.setValue(zor::datatype::Length(2.5));
+    ASSERT_EQ(static_cast<DGSCurve*>(conventional->dgsCurveList.curveForEdit(0)->curve.data())->computeMainCurve(), 44);
     inspection.gateAlarmState.setValue(AlarmDestinationValue(zor::enums::Inspection::AlarmDestination::VISUAL));
     inspection.annotationMaxDepth.setValue(zor::datatype::Length(40));
     inspection.annotationMinDepth.setValue(zor::datatype::Length(2));
@@ -252,6 +255,13 @@ TEST_P(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
 
     const OpenFile second(QStringLiteral("second"), QString());
     second.file->load(saved);
+    {
+        // The loaded DGS curve is the one of the loaded level: reading it rebuilds nothing.
+        Transaction read;
+        EXPECT_EQ(second.file->config().scans()[3u]->dgsCurveList.sizingCurve(0)->points.size(), 44);
+        ASSERT_TRUE(read.validateAndCommitOrCancel());
+        EXPECT_FALSE(second.file->isModified().get().value());
+    }
     EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
     EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"8\">"));
     EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"6\">"));
