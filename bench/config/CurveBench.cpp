@@ -2,13 +2,19 @@
 // re-interpolates that point on the 128 other laws, beside resampling those 128 curves once. And the TCG table of
 // the same scan, rebuilt for every law at each hand-over to the acquisition, with real 16-point curves on laws 0 and
 // 128 and the laws between interpolated, beside clearing the table alone.
+// And a change of the DGS registration level, which rebuilds the real DGS curve of law 0 and the 128 interpolated
+// ones from the diagram, beside 128 single fits of the 44 points of such a curve (the target: within 3 times).
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/Curve.h"
 #include "config/CurveData.h"
 #include "config/CurveListObject.h"
 #include "config/CurveProxy.h"
+#include "config/DGSCurve.h"
+#include "config/DacCurve.h"
 #include "config/File.h"
+#include "config/Part.h"
+#include "config/Probe.h"
 #include "config/ProbeList.h"
 #include "config/SScan.h"
 #include "config/ScanList.h"
@@ -54,6 +60,13 @@ bool setUpCurves()
     scan->tcgCurveList.object().setCurve(0, rising);
     scan->tcgCurveList.object().setCurve(128, rising.mid(2));
     scan->tcg.interpolate.setValue(zor::BaseType<bool>(true));
+    // A probe effective diameter of 10 mm at 5 MHz, and a DGS curve on law 0 interpolated to the others.
+    scan->probeNameTx.item()->frequency.setValue(zor::datatype::Frequency(5e6));
+    scan->dgsTbVel.setValue(zor::datatype::Velocity(5));
+    scan->dgsNFL.setValue(zor::datatype::Length(25));
+    scan->dgsInterpolate.setValue(zor::BaseType<bool>(true));
+    if (static_cast<DGSCurve*>(scan->dgsCurveList.curveForEdit(0)->curve.data())->computeMainCurve() != 44)
+        return false;
     if (!guard.validateAndCommitOrCancel())
         return false;
     Transaction check;
@@ -61,8 +74,9 @@ bool setUpCurves()
     scan->tcgCurveList.update();
     if (scan->tcgCurveList.object().count() != 129)
         return false;
+    scan->dgsCurveList.update();
     return scan->bucketsPerBeam.get().value() == 8192u && scan->beamQty.get().value() == 129u &&
-           scan->dacCurveList.object().count() == 129;
+           scan->dacCurveList.object().count() == 129 && scan->dgsCurveList.object().count() == 129;
 }
 
 void dragPointOfLawZero(benchmark::State& state)
@@ -121,6 +135,36 @@ void clearTcgTableOnly(benchmark::State& state)
     Transaction::cancel();
 }
 BENCHMARK(clearTcgTableOnly)->Unit(benchmark::kMicrosecond);
+
+void changeDgsRegistrationLevel(benchmark::State& state)
+{
+    DGSCurveList& list = benchScan()->dgsCurveList;
+    Transaction guard;
+    list.update();
+    int step = 0;
+    for (auto _ : state) {
+        list.applyRegistrationLevel((++step % 2) ? 2.5 : 3.0);
+        benchmark::DoNotOptimize(list.object().curveOf(64)->points.at(3).amplitude);
+    }
+    Transaction::cancel();
+}
+BENCHMARK(changeDgsRegistrationLevel)->Unit(benchmark::kMillisecond);
+
+void fit128CurvesOf44Points(benchmark::State& state)
+{
+    DGSCurveList& list = benchScan()->dgsCurveList;
+    Transaction guard;
+    list.update();
+    DacCurve curve(0, list.data(), nullptr);
+    curve.points = list.object().curveOf(0)->points;
+    for (auto _ : state) {
+        for (int i = 0; i < 128; ++i)
+            curve.fitBlendedParabolas(false);
+        benchmark::DoNotOptimize(curve.sampleValue(4000));
+    }
+    Transaction::cancel();
+}
+BENCHMARK(fit128CurvesOf44Points)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
