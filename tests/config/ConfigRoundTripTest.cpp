@@ -256,11 +256,15 @@ TEST_P(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
     const OpenFile second(QStringLiteral("second"), QString());
     second.file->load(saved);
     {
-        // The loaded DGS curve is the one of the loaded level: reading it rebuilds nothing.
-        Transaction read;
-        EXPECT_EQ(second.file->config().scans()[3u]->dgsCurveList.sizingCurve(0)->points.size(), 44);
-        ASSERT_TRUE(read.validateAndCommitOrCancel());
-        EXPECT_FALSE(second.file->isModified().get().value());
+        // The loaded DGS curve is the one of the loaded level: a later gain change rebuilds nothing (a rebuild
+        // would set the gain back to the DGS reference gain).
+        Transaction change;
+        Scan* loaded = second.file->config().scans()[3u];
+        const double gain = loaded->gain.get().value() - 1;
+        loaded->gain.setValue(zor::datatype::Gain(gain));
+        EXPECT_EQ(loaded->dgsCurveList.sizingCurve(0)->points.size(), 44);
+        EXPECT_DOUBLE_EQ(loaded->gain.get().value(), gain);
+        Transaction::cancel();
     }
     EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
     EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"8\">"));
