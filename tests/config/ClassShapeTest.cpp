@@ -6,6 +6,7 @@
 #include "config/CalibrationStatus.h"
 #include "config/CurveFactory.h"
 #include "config/DACCurveList.h"
+#include "config/DgsCurveFactory.h"
 #include "config/LScan.h"
 #include "config/Probe.h"
 #include "config/SScan.h"
@@ -208,4 +209,5 @@ TEST_F(ClassShapeTest, wedgePositionAndCurveClassesExtendTheirBases)
         shape<SizingCurveList>(sectorial->dacCurveList, "config::DACCurveList"),
     });
     static_assert(std::is_base_of_v<CurveFactory, TcgCurveFactory>);
+    static_assert(std::is_base_of_v<CurveFactory, DgsCurveFactory>);
 }
