@@ -13,8 +13,8 @@
 namespace zor::config {
 
 template <class T>
-LeafMeasurementDiff<T>::LeafMeasurementDiff(param::Param* parent, const QString& name, param::LeafT<T>* a,
-                                            param::LeafT<T>* b, const QString& uiName)
+LeafMeasurementDiff<T>::LeafMeasurementDiff(param::Param* parent, const QString& name, param::Leaf* a, param::Leaf* b,
+                                            const QString& uiName)
     : param::LeafOutput<T>(parent, name, false)
     , m_a(a)
     , m_b(b)
@@ -154,8 +154,8 @@ bool LeafMeasurementDiff<T>::difference(double& result) const
 {
     if (!inputsPresent())
         return false;
-    const double a = static_cast<double>(m_a->get().value());
-    const double b = static_cast<double>(m_b->get().value());
+    const double a = m_a->value().toDouble();
+    const double b = m_b->value().toDouble();
     result = a - b;
     if constexpr (std::is_same_v<T, datatype::IntegerIndex>) {
         // Two ints differ by more than an int holds: kept at the nearest bound.

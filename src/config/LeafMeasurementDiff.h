@@ -17,12 +17,14 @@ class LeafMeasurementDiff : public param::LeafOutput<T>
 public:
     using TType = T;
 
-    LeafMeasurementDiff(param::Param* parent, const QString& name, param::LeafT<T>* a, param::LeafT<T>* b,
+    // a and b: measurements read as numbers, usually of the value type T (an index difference may be taken
+    // between fractional positions).
+    LeafMeasurementDiff(param::Param* parent, const QString& name, param::Leaf* a, param::Leaf* b,
                         const QString& uiName);
     ~LeafMeasurementDiff() override;
 
-    param::LeafT<T>* a() const { return m_a.data(); }
-    param::LeafT<T>* b() const { return m_b.data(); }
+    param::Leaf* a() const { return m_a.data(); }
+    param::Leaf* b() const { return m_b.data(); }
 
     // Param
     QString uiNameShort() const override;
@@ -53,8 +55,8 @@ private:
     // Called once the notification that put an input on death row is over: the list may delete this leaf at once.
     void removeFromListIfInputGone();
 
-    QPointer<param::LeafT<T>> m_a;
-    QPointer<param::LeafT<T>> m_b;
+    QPointer<param::Leaf> m_a;
+    QPointer<param::Leaf> m_b;
     QString m_uiName;
     bool m_removalQueued = false;
 };
