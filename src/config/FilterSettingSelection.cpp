@@ -2,12 +2,14 @@
 
 #include "config/Config.h"
 #include "config/File.h"
+#include "config/InspectionFeatSettingSel.h"
 #include "config/Scan.h"
 #include "device/UT.h"
 #include "param/ChildNotFoundException.h"
 #include "param/FactoryT.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -109,8 +111,18 @@ void FilterSettingSelection::AutoSelected::fromElement(const QDomElement& elemen
     invalidate();
 }
 
+bool FilterSettingSelection::AutoSelected::isEnabled(const Param* child) const
+{
+    param::Transaction guard;
+    return m_selection->get().value() == autoName() && LeafOutput<BaseType<QString>>::isEnabled(child);
+}
+
 QDomElement FilterSettingSelection::AutoSelected::toElement(param::ParamDoc& document) const
 {
+    param::Transaction guard;
+    // Only the automatic choice is worth keeping for analysis; an explicit one is the selection's own value.
+    if (m_selection->get().value() != autoName())
+        return Param::toElement(document);
     get();
     return LeafT<BaseType<QString>>::toElement(document);
 }
@@ -208,11 +220,56 @@ bool FilterSettingSelection::setValue(const TType& name)
     return ItemSelection::setValue(name);
 }
 
+param::Param::WidgetProps FilterSettingSelection::widgetProperties() const
+{
+    return WP_PLAYMODE_ENABLED;
+}
+
+int FilterSettingSelection::validate(QString& reason) const
+{
+    param::Transaction guard;
+    if (get().value() == defaultValue().value())
+        return 2;
+    return ItemSelection::validate(reason);
+}
+
+QString FilterSettingSelection::autoText() const
+{
+    param::Transaction guard;
+    const QString chosen = autoSelected->get().value();
+    if (const param::ParamList* settings = targetList()) {
+        for (const Param* setting : settings->children()) {
+            if (setting->objectName() == chosen && !chosen.isEmpty())
+                return QCoreApplication::translate("Parameter::FilterSelect", "Auto: %1").arg(setting->uiNameShort());
+        }
+    }
+    if (!chosen.isEmpty())
+        HLogger::error(path() + QStringLiteral(" auto-selected item not in the param list"));
+    return ItemSelection::contentsString();
+}
+
 QString FilterSettingSelection::contentsString() const
 {
+    param::Transaction guard;
     if (get().value() != autoName())
         return ItemSelection::contentsString();
-    return QCoreApplication::translate("Parameter::FilterSelect", "Auto: %1").arg(autoSelected->get().value());
+    return autoText();
+}
+
+param::Leaf::ChoiceList FilterSettingSelection::enumValues(bool onlyAccepted) const
+{
+    param::Transaction guard;
+    ChoiceList choices = ItemSelection::enumValues(onlyAccepted);
+    if (get().value() == autoName() && !choices.isEmpty())
+        choices.first().first = autoText();
+    return choices;
+}
+
+QDomElement FilterSettingSelection::toElement(param::ParamDoc& document) const
+{
+    if (InspectionFeatSettingSel::choosesVolatileFeature(*this))
+        return QDomElement();
+    return ItemSelection::toElement(document);
 }
 
 QDomElement FilterSettingSelection::upgradedElement(const QDomElement& element) const

@@ -36,6 +36,7 @@ public:
 
         bool recalculate() const override;
         bool isStored() const override { return true; }
+        bool isEnabled(const Param* child = nullptr) const override;
         void fromElement(const QDomElement& element) override;
         QDomElement toElement(param::ParamDoc& document) const override;
         void notifyDependencyAffected(const Param* dependency) override;
@@ -65,9 +66,16 @@ public:
 
     using ItemSelection::setValue;
     bool setValue(const TType& name) override;
+    WidgetProps widgetProperties() const override;
+    int validate(QString& reason) const override;
     QString contentsString() const override;
+    ChoiceList enumValues(bool onlyAccepted) const override;
     unsigned elementVersion() const override { return 2; }
     void fromElement(const QDomElement& element) override;
+    // Nothing for a volatile stage, which every session sets again.
+    QDomElement toElement(param::ParamDoc& document) const override;
+    // "Auto: " and the short name of the setting the automatic choice gives; the ordinary text when it names none.
+    QString autoText() const;
     // The element with an older file's filter value in today's form.
     QDomElement upgradedElement(const QDomElement& element) const;
 

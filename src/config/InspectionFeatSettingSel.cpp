@@ -27,14 +27,18 @@ zor::param::Param::WidgetProps InspectionFeatSettingSel::widgetProperties() cons
     return WP_PLAYMODE_ENABLED;
 }
 
+bool InspectionFeatSettingSel::choosesVolatileFeature(const zor::param::ParamList::ItemSelection& selection)
+{
+    zor::param::Transaction guard;
+    const zor::param::ParamList* settings = selection.targetList();
+    const auto* feature = settings ? dynamic_cast<const zor::device::UT::Feature*>(settings->parentParam()) : nullptr;
+    return feature && feature->isVolatile->get().value();
+}
+
 QDomElement InspectionFeatSettingSel::toElement(zor::param::ParamDoc& document) const
 {
-    // A volatile feature is set again by every session: its choice is not stored.
-    if (const zor::param::ParamList* settings = targetList()) {
-        const auto* feature = dynamic_cast<const zor::device::UT::Feature*>(settings->parentParam());
-        if (feature && feature->isVolatile->get().value())
-            return QDomElement();
-    }
+    if (choosesVolatileFeature(*this))
+        return QDomElement();
     return ItemSelection::toElement(document);
 }
 

@@ -16,6 +16,10 @@ public:
     WidgetProps widgetProperties() const override;
     QDomElement toElement(zor::param::ParamDoc& document) const override;
 
+    // Whether the selection chooses among the settings of a volatile feature (one every session sets again, whose
+    // choice is not stored).
+    static bool choosesVolatileFeature(const zor::param::ParamList::ItemSelection& selection);
+
     // Makes the class known to the selections' factory; once per process, whoever asks first.
     static void registerClass();
 };

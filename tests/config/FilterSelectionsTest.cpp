@@ -1,4 +1,7 @@
 #include "config/ConfigTestKit.h"
+#include "config/FileTestKit.h"
+#include "config/InspectionDevFeatSel.h"
+#include "config/InspectionFeatSettingSel.h"
 #include "config/InspectionTestKit.h"
 
 #include "config/FilterSettingSelection.h"
@@ -183,7 +186,15 @@ TEST_F(FilterSelectionsTest, autoFollowsTheTransmitProbesFrequency)
         first = FilterSettingSelection::bestFilterName(5 * mhz, item->targetList()->children());
         EXPECT_FALSE(first.isEmpty());
         EXPECT_EQ(scan->filtersSelections.selectionsByName().value(item->objectName()), first);
-        EXPECT_EQ(item->contentsString(), QStringLiteral("Auto: %1").arg(first));
+        // The setting's short name, whose band holds the frequency.
+        const auto* setting = dynamic_cast<const UT::FilterSetting*>((*item->targetList())[first]);
+        ASSERT_NE(setting, nullptr);
+        EXPECT_LE(setting->lowCutFreq->get().value(), 5 * mhz);
+        EXPECT_GE(setting->highCutFreq->get().value(), 5 * mhz);
+        EXPECT_EQ(item->contentsString(), QStringLiteral("Auto: %1").arg(setting->uiNameShort()));
+        const auto choices = item->enumValues(false);
+        ASSERT_FALSE(choices.isEmpty());
+        EXPECT_EQ(choices.first(), qMakePair(item->contentsString(), QVariant(QStringLiteral("auto"))));
     }
     setFrequency(15 * mhz);
     Transaction guard;
@@ -314,6 +325,21 @@ QString scansXml(const QByteArray& xml)
     return text;
 }
 
+// The choices that a file keeps: a volatile stage is set again by every session, its choice is never stored and
+// comes back as its default.
+QStringList storedChoices(Scan* scan, const QStringList& chosen)
+{
+    Transaction guard;
+    QStringList stored = chosen;
+    int i = 0;
+    for (zor::param::ParamList::ItemSelection* item : std::as_const(scan->filtersSelections).children()) {
+        if (InspectionFeatSettingSel::choosesVolatileFeature(*item))
+            stored[i] = item->defaultValue().value();
+        ++i;
+    }
+    return stored;
+}
+
 QStringList chosenSettings(Scan* scan)
 {
     Transaction guard;
@@ -352,7 +378,7 @@ TEST_F(FilterSelectionsTest, aFileOpenedOnHardwareWithFewerStagesKeepsTheChoices
             item->setValue(item->defaultValue());
     }));
     ASSERT_TRUE(applyXml(savedXml(config), source));
-    EXPECT_EQ(chosenSettings(scanAt(source, 0)), chosen);
+    EXPECT_EQ(chosenSettings(scanAt(source, 0)), storedChoices(scanAt(source, 0), chosen));
 }
 
 TEST_F(FilterSelectionsTest, aCancelledLoadKeepsNoChoiceOfAMissingStage)
@@ -440,4 +466,77 @@ TEST_F(FilterSelectionsTest, inAnalysisTheStoredAutomaticChoiceIsKept)
     Transaction guard;
     EXPECT_EQ(item->autoSelected->get().value(),
               FilterSettingSelection::bestFilterName(15 * mhz, item->targetList()->children()));
+}
+
+TEST_F(FilterSelectionsTest, onlyAnotherSettingAsksTheSessionToFollow)
+{
+    Transaction lookup;
+    auto* damping = dynamic_cast<zor::param::ParamList::ItemSelection*>(
+        config.inspection().deviceFeaturesSelections()[QStringLiteral("damping")]);
+    ASSERT_NE(damping, nullptr);
+    zor::param::ParamList::ItemSelection* const selections[] = {selection(scanAt(config, 0), 0), damping};
+    lookup.cancel();
+    for (zor::param::ParamList::ItemSelection* item : selections) {
+        const std::string name = item->objectName().toStdString();
+        QString other;
+        {
+            Transaction guard;
+            other = item->targetList()->children().last()->objectName();
+            ASSERT_NE(other, item->get().value()) << name;
+        }
+        const int before = deliveredSyncRequests(*open.file);
+        ASSERT_TRUE(committed([&] { EXPECT_TRUE(item->setValue(other)) << name; }));
+        EXPECT_EQ(deliveredSyncRequests(*open.file), before + 1) << name;
+        ASSERT_TRUE(committed([&] { EXPECT_FALSE(item->setValue(other)) << name; }));
+        EXPECT_EQ(deliveredSyncRequests(*open.file), before + 1) << name;
+    }
+}
+
+TEST_F(FilterSelectionsTest, theAutomaticChoiceIsStoredAndEnabledOnlyWhileAutoIsSelected)
+{
+    setFrequency(5 * mhz);
+    FilterSettingSelection* item = selection(scanAt(config, 0), 0);
+    auto written = [&] {
+        Transaction guard;
+        return zor::param::ParamDoc(item, zor::param::ParamDoc::normal).toByteArray();
+    };
+    QString best;
+    {
+        Transaction guard;
+        best = item->autoSelected->get().value();
+        EXPECT_TRUE(item->autoSelected->isEnabled());
+    }
+    EXPECT_TRUE(written().contains(QStringLiteral("<autoSelected leafValue=\"%1\"").arg(best).toUtf8()))
+        << written().constData();
+    ASSERT_TRUE(committed([&] { item->setValue(item->targetList()->children().last()->objectName()); }));
+    Transaction guard;
+    EXPECT_FALSE(item->autoSelected->isEnabled());
+    // A bare element: the document keeps nothing of it.
+    EXPECT_FALSE(written().contains("autoSelected")) << written().constData();
+    EXPECT_TRUE(written().contains("leafValue")) << written().constData();
+    EXPECT_EQ(item->widgetProperties(), Param::WP_PLAYMODE_ENABLED);
+}
+
+TEST_F(FilterSelectionsTest, aVolatileStageIsNotStored)
+{
+    const ExtraUt extra(QStringLiteral("file_rec_001"), QStringLiteral("tarnwing"), zor::enums::Device::Type::OFFLINE);
+    UT::Feature* stage = nullptr;
+    ASSERT_TRUE(committed([&] {
+        stage = static_cast<UT::Feature*>(
+            extra.ut->ut->features->addNamedChild(QStringLiteral("band"), UT::FilterStage::staticTypeName()));
+        for (const char* setting : {"auto", "narrow"})
+            stage->settings().addNamedChild(QString::fromLatin1(setting), UT::FilterSetting::staticTypeName());
+        config.inspection().device.setValue(QStringLiteral("file_rec_001"));
+    }));
+    Scan* scan = scanAt(config, 0);
+    auto* item = [&] {
+        Transaction guard;
+        return static_cast<FilterSettingSelection*>(scan->filtersSelections[QStringLiteral("band")]);
+    }();
+    ASSERT_TRUE(committed([&] { item->setValue(QStringLiteral("narrow")); }));
+    EXPECT_TRUE(savedXml(config).contains("<band ")) << savedXml(config).constData();
+    ASSERT_TRUE(committed([&] { stage->isVolatile->setValue(BaseType<bool>(true)); }));
+    EXPECT_FALSE(savedXml(config).contains("<band ")) << savedXml(config).constData();
+    Transaction guard;
+    EXPECT_EQ(item->get().value(), QStringLiteral("narrow"));
 }

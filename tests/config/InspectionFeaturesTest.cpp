@@ -157,3 +157,40 @@ TEST_F(InspectionFeaturesTest, channelQuantitiesFollowTheHardware)
     EXPECT_EQ(inspection.paAllowedVirtualChannelQty->get().value(), 128u);
     Transaction::cancel();
 }
+
+TEST(InspectionFeaturesModeTest, theModeDecidesWhoseDampingIsOffered)
+{
+    const OpenFile open(QStringLiteral("modeFile"), QStringLiteral("arvixplus"));
+    Config& config = open.file->config();
+    Inspection& inspection = config.inspection();
+    const ExtraUt offline(QStringLiteral("file_rec_001"), QStringLiteral("arvixplus"), Type::OFFLINE);
+    zor::device::UT::Feature* paDamping = nullptr;
+    zor::device::UT::Feature* utDamping = nullptr;
+    ASSERT_TRUE(committed([&] {
+        paDamping = static_cast<zor::device::UT::Feature*>(offline.ut->pa->features->addNamedChild("damping"));
+        paDamping->settings().addNamedChild(QStringLiteral("_25_OHM"));
+        utDamping = static_cast<zor::device::UT::Feature*>(offline.ut->ut->features->addNamedChild("damping"));
+        utDamping->settings().addNamedChild(QStringLiteral("_50_OHM"));
+        utDamping->settings().addNamedChild(QStringLiteral("_400_OHM"));
+    }));
+    const struct
+    {
+        QStringList probes, scans;
+        zor::device::UT::Feature* offered;
+    } cases[] = {
+        {{"config::ProbeMono"}, {"config::Conventional"}, utDamping},
+        {{"config::Probe1d"}, {"config::SScan"}, paDamping},
+        // Both circuits: one selection per name, the phased-array circuit's first.
+        {{"config::Probe1d", "config::ProbeMono"}, {"config::SScan", "config::Conventional"}, paDamping},
+    };
+    for (const auto& c : cases) {
+        setUp(config, c.probes, c.scans);
+        ASSERT_TRUE(committed([&] { inspection.device.setValue(QStringLiteral("file_rec_001")); }));
+        Transaction guard;
+        const std::string what = c.scans.join(QLatin1Char('+')).toStdString();
+        ASSERT_EQ(inspection.deviceFeaturesSelections().selectionsByName().size(), 1) << what;
+        InspectionFeatSettingSel* selection = damping(inspection);
+        ASSERT_NE(selection, nullptr) << what;
+        EXPECT_EQ(selection->targetList(), &c.offered->settings()) << what;
+    }
+}
