@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ParamClassTexts.h"
 #include "param/LeafInput.h"
 
 // Whether the DAC curves correct the reference gain; applies only while the DAC is active.
@@ -10,6 +11,8 @@ class DACRefCorrect : public zor::param::LeafInput<zor::BaseType<bool>>
 public:
     DACRefCorrect(zor::param::Param* scan, const QString& name, zor::param::LeafT<zor::BaseType<bool>>* active);
     ~DACRefCorrect() override;
+    ZOR_PARAM_CLASS_TEXTS
+    // Exactly the scan's "dacActive": no other enabling rule applies.
     bool isEnabled(const zor::param::Param* child = nullptr) const override;
 
 private:

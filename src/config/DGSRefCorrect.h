@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ParamClassTexts.h"
 #include "param/LeafInput.h"
 
 // Whether the DGS curves correct the reference gain; applies only while DGS is active.
@@ -10,6 +11,8 @@ class DGSRefCorrect : public zor::param::LeafInput<zor::BaseType<bool>>
 public:
     DGSRefCorrect(zor::param::Param* scan, const QString& name, zor::param::LeafT<zor::BaseType<bool>>* active);
     ~DGSRefCorrect() override;
+    ZOR_PARAM_CLASS_TEXTS
+    // Exactly the scan's "dgsActive": no other enabling rule applies.
     bool isEnabled(const zor::param::Param* child = nullptr) const override;
 
 private:

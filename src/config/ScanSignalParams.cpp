@@ -384,11 +384,18 @@ DACRefCorrect::DACRefCorrect(Param* scan, const QString& name, LeafT<BaseType<bo
 
 DACRefCorrect::~DACRefCorrect() = default;
 
+ZOR_PARAM_CLASS_TEXTS_DEFINE(DACRefCorrect, "Parameter::DACRefCorrect", "Ref Correct", "Reference Correction",
+                             "Enables correction of the curve shape when Gain is increased.",
+                             "help/en/scan_curve_reference_correction.html",
+                             Param::WP_SHORTMENU_VISIBLE | Param::WP_ALL_LIVEMODES_ENABLED |
+                                 Param::WP_ANALYSISMODE_ENABLED)
+
 bool DACRefCorrect::isEnabled(const Param* child) const
 {
-    if (!child && !bool(m_active->get()))
-        return false;
-    return LeafInput::isEnabled(child);
+    if (child)
+        return LeafInput::isEnabled(child);
+    zor::param::Transaction guard;
+    return bool(m_active->get());
 }
 
 DGSRefCorrect::DGSRefCorrect(Param* scan, const QString& name, LeafT<BaseType<bool>>* active)
@@ -401,9 +408,16 @@ DGSRefCorrect::DGSRefCorrect(Param* scan, const QString& name, LeafT<BaseType<bo
 
 DGSRefCorrect::~DGSRefCorrect() = default;
 
+ZOR_PARAM_CLASS_TEXTS_DEFINE(DGSRefCorrect, "Parameter::DGSRefCorrect", "Ref Correct", "Reference Correction",
+                             "Enables correction of the curve shape when Gain is increased.",
+                             "help/en/scan_curve_reference_correction.html",
+                             Param::WP_SHORTMENU_VISIBLE | Param::WP_ALL_LIVEMODES_ENABLED |
+                                 Param::WP_ANALYSISMODE_ENABLED)
+
 bool DGSRefCorrect::isEnabled(const Param* child) const
 {
-    if (!child && !bool(m_active->get()))
-        return false;
-    return LeafInput::isEnabled(child);
+    if (child)
+        return LeafInput::isEnabled(child);
+    zor::param::Transaction guard;
+    return bool(m_active->get());
 }

@@ -15,6 +15,9 @@ class SubSamplingAutoValue : public zor::param::LeafOutput<zor::BaseType<unsigne
 public:
     SubSamplingAutoValue(zor::config::Scan* scan, const QString& name);
     ~SubSamplingAutoValue() override;
+    // An internal figure: the selector shows it in its automatic choice.
+    bool isShown() const override { return false; }
+    int validate(QString& /*reason*/) const override { return 2; }
     bool recalculate() const override;
 
 private:

@@ -157,14 +157,15 @@ void buildEverything(File& file, const QString& weldClass)
     Transaction curves;
     const zor::BaseType<bool> on(true);
     using Switches = std::initializer_list<zor::param::LeafT<zor::BaseType<bool>>*>;
-    for (auto* in : Switches{&linear->dacActive, &linear->dacSplit, &linear->dacLinear, &linear->dacAlarmActive})
+    for (auto* in : Switches{&linear->dacActive, &linear->dacSplit, &linear->dacLinear, &linear->dacAlarmActive,
+                             &linear->dacRefCorrect})
         in->setValue(on);
     linear->dacRefGain.setValue(zor::datatype::Gain(3));
     linear->dacNbrSubdac.setValue(zor::BaseType<unsigned int>(3u));
     linear->dacUnits.setValue(zor::param::EnumValueOf<zor::enums::ScanDACUnits>(zor::enums::ScanDACUnits::PERCENT));
     linear->dacTolerance[2u]->tol.setValue(zor::datatype::RelativePercent(12));
     for (auto* in : Switches{&conventional->dgsActive, &conventional->dgsSplit, &conventional->dgsAlarmActive,
-                             &conventional->dgsInterpolate})
+                             &conventional->dgsInterpolate, &conventional->dgsRefCorrect})
         in->setValue(on);
     conventional->dgsRefGain.setValue(zor::datatype::Gain(2));
     conventional->dgsTbVel.setValue(zor::datatype::Velocity(4.5));
