@@ -63,7 +63,9 @@ int ScanDutyCycle::validate(QString& reason) const
 {
     Transaction guard;
     const double value = get().value();
-    if (value >= min().value() && value <= max().value())
+    // No velocity: the sound never comes back, the duty cycle is unbounded (the stored 0 stands for no figure).
+    const bool unbounded = !(m_scan->velocity.get().value() > 0);
+    if (!unbounded && value >= min().value() && value <= max().value())
         return 2;
     if (!reason.isNull())
         reason += QCoreApplication::translate("Parameter::ScanDutyCycle",

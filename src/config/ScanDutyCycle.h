@@ -11,7 +11,7 @@ class Scan;
 }
 
 // The share of the pulse period a scan spends acquiring its range, in percent; refused above the selected device's
-// "maxDutyCycle" (100 without a device).
+// "maxDutyCycle" (100 without a device), and at a velocity of 0.
 class ScanDutyCycle : public zor::param::LeafOutput<zor::datatype::Percent>
 {
     ZOR_PARAM_TYPE_NAMES(ScanDutyCycle, zor::param::LeafOutput<zor::datatype::Percent>)

@@ -3,6 +3,7 @@
 #include "config/InspectionTestKit.h"
 #include "config/ScanTestKit.h"
 
+#include "config/Part.h"
 #include "config/PowerSafePulsePeriod.h"
 #include "config/Probe.h"
 #include "param/ParamDoc.h"
@@ -298,6 +299,55 @@ TEST_F(PowerTest, dutyCycleIsTheTwoWayRangeOverThePulsePeriodWithinTheDevicesMax
         EXPECT_EQ(duty.max().value(), 100) << kind;
         guard.cancel();
     }
+}
+
+TEST_F(PowerTest, clipperLoadIsZeroAtTheClippersForwardVoltageWhereTheScanPowerTakesNoDrop)
+{
+    for (const char* kind : {"config::SScan", "config::Conventional"}) {
+        const bool pa = QLatin1String(kind) == QLatin1String("config::SScan");
+        Scan* scan =
+            only(pa ? QStringLiteral("config::Probe1d") : QStringLiteral("config::ProbeMono"), QLatin1String(kind));
+        zor::device::UT::Power* own = (pa ? ut->pa : ut->ut)->power;
+        Transaction guard;
+        setManualPrf(*scan, 1000);
+        own->vFwd->setValue(datatype::ElectricPotential(100));
+        EXPECT_EQ(scan->clipperPerBeamPwrDiss.get().value(), 0) << kind;
+        EXPECT_FALSE(scan->clipperPerBeamPwrDiss.isDirty()) << kind;
+        // The supply side never subtracts the clipper's drop.
+        EXPECT_NEAR(scan->scanPower.get().value(),
+                    100.0 * 100 * 0.1 * elements(*scan) / (own->load->get().value() * 1000), 1e-12)
+            << kind;
+        // Only the serving circuit's drop counts.
+        (pa ? ut->ut : ut->pa)->power->vFwd->setValue(datatype::ElectricPotential(2));
+        own->vFwd->setValue(datatype::ElectricPotential(90));
+        EXPECT_NEAR(scan->clipperPerBeamPwrDiss.get().value(), 10.0 * 10 * 0.1 / (own->clipRes->get().value() * 1000),
+                    1e-12)
+            << kind;
+        guard.cancel();
+    }
+}
+
+TEST_F(PowerTest, aVelocityOfZeroRefusesTheDutyCycleWithoutKeepingAnInfiniteFigure)
+{
+    Scan* scan = only(QStringLiteral("config::ProbeMono"), QStringLiteral("config::Conventional"));
+    {
+        Transaction guard;
+        setManualPrf(*scan, 1000);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    Transaction guard;
+    config.part().longWaveVelocity.setValue(datatype::Velocity(0));
+    ASSERT_EQ(scan->velocity.get().value(), 0);
+    EXPECT_TRUE(std::isfinite(scan->dutyCycle.get().value()));
+    EXPECT_TRUE(scan->dutyCycle.isDirty());
+    QString reason(QLatin1String(""));
+    EXPECT_EQ(scan->dutyCycle.validate(reason), 0);
+    EXPECT_EQ(reason, QStringLiteral("Over duty-cycle, lower PRF and/or shorten acquisition range"));
+    QString none;
+    EXPECT_EQ(scan->dutyCycle.validate(none), 0);
+    EXPECT_TRUE(none.isNull());
+    guard.cancel();
+    EXPECT_FALSE(refusal([&] { config.part().longWaveVelocity.setValue(datatype::Velocity(0)); }).isNull());
 }
 
 TEST_F(PowerTest, aDeletedScanLeavesNoSubscriptionBehind)
