@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/Part.h"
+#include "config/RenamedStoredValue.h"
 #include "config/Scan.h"
 #include "config/Weld.h"
 #include "param/Transaction.h"
@@ -191,10 +192,8 @@ void CalibrationStatus::fromElement(const QDomElement& element)
         return;
     }
     // Version 1 called an accepted calibration "Perfect".
-    QDomElement copy = element.cloneNode(true).toElement();
-    const QString valueKey = QStringLiteral("leafValue");
-    if (copy.attribute(valueKey) == QLatin1String("Perfect"))
-        copy.setAttribute(valueKey, CalibrationStatusValue(enums::CalibrationStatus::ACCEPTED).toString());
+    QDomElement copy = withStoredValueRenamed(element, QStringLiteral("Perfect"),
+                                              CalibrationStatusValue(enums::CalibrationStatus::ACCEPTED).toString());
     copy.setAttribute(QStringLiteral("ver"), QString::number(elementVersion()));
     LeafInput::fromElement(copy);
 }

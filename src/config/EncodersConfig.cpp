@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/ParamDefault.h"
 #include "config/Part.h"
+#include "config/RenamedStoredValue.h"
 #include "param/Transaction.h"
 #include "param/Units.h"
 #include "ptwutils/lib/Exception.h"
@@ -111,11 +112,10 @@ void EncodersConfig::Setup::fromElement(const QDomElement& element)
         LeafInput::fromElement(element);
         return;
     }
-    QDomElement copy = element.cloneNode(true).toElement();
-    const QString key = QStringLiteral("leafValue");
-    if (version < 2 && copy.attribute(key) == QLatin1String("None"))
-        copy.setAttribute(key, EncoderSetupValue(enums::Encoder::Setup::TIME_BASED).toString());
-    LeafInput::fromElement(copy);
+    LeafInput::fromElement(version < 2
+                               ? withStoredValueRenamed(element, QStringLiteral("None"),
+                                                        EncoderSetupValue(enums::Encoder::Setup::TIME_BASED).toString())
+                               : element);
 }
 
 unsigned EncodersConfig::Setup::elementVersion() const

@@ -1,5 +1,6 @@
 // The connector's output lines, their driving signals and where gate alarms are indicated.
 #include "config/Inspection.h"
+#include "config/RenamedStoredValue.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
@@ -254,12 +255,9 @@ void Inspection::GateAlarmState::fromElement(const QDomElement& element)
         LeafInput::fromElement(element);
         return;
     }
-    QDomElement copy = element.cloneNode(true).toElement();
-    const QString valueKey = QStringLiteral("leafValue");
     // The first version wrote the first choice in lower case.
-    if (version < 2 && copy.hasAttribute(valueKey) && copy.attribute(valueKey) == QLatin1String("off"))
-        copy.setAttribute(valueKey, QStringLiteral("Off"));
-    LeafInput::fromElement(copy);
+    LeafInput::fromElement(version < 2 ? withStoredValueRenamed(element, QStringLiteral("off"), QStringLiteral("Off"))
+                                       : element);
 }
 
 } // namespace zor::config

@@ -3,6 +3,7 @@
 #include "config/File.h"
 #include "config/Inspection.h"
 #include "config/ParamDefault.h"
+#include "config/RenamedStoredValue.h"
 #include "config/Scan.h"
 #include "config/ScanDutyCycle.h"
 #include "config/ScanSamplingMath.h"
@@ -477,11 +478,10 @@ void Scan::SubSamplingSelector::fromElement(const QDomElement& element)
         return;
     }
     // Older elements stored the automatic choice as "auto".
-    QDomElement copy = element.cloneNode(true).toElement();
-    const QString valueKey = QStringLiteral("leafValue");
-    if (version <= 1 && copy.attribute(valueKey) == QLatin1String("auto"))
-        copy.setAttribute(valueKey, enums::Scan::SubSampling::strings.list().value(enums::Scan::SubSampling::AUTO));
-    Child::fromElement(copy);
+    Child::fromElement(version <= 1 ? withStoredValueRenamed(element, QStringLiteral("auto"),
+                                                             enums::Scan::SubSampling::strings.list().value(
+                                                                 enums::Scan::SubSampling::AUTO))
+                                    : element);
 }
 
 Scan::SubSampling::SubSampling(Scan* scan, const QString& name)

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/Inspection.h"
 #include "config/Part.h"
+#include "config/RenamedStoredValue.h"
 #include "config/Scan.h"
 #include "device/UT.h"
 #include "param/ChildNotFoundException.h"
@@ -204,11 +205,10 @@ void Params::CalibrationType::fromElement(const QDomElement& element)
         LeafInput::fromElement(element);
         return;
     }
-    QDomElement copy = element.cloneNode(true).toElement();
-    const QString valueKey = QStringLiteral("leafValue");
-    if (version < 2 && copy.hasAttribute(valueKey) && copy.attribute(valueKey) == QLatin1String("SDH"))
-        copy.setAttribute(valueKey, TType(enums::wizard::ReferenceType::DEPTH_SDH).toString());
-    LeafInput::fromElement(copy);
+    LeafInput::fromElement(version < 2
+                               ? withStoredValueRenamed(element, QStringLiteral("SDH"),
+                                                        TType(enums::wizard::ReferenceType::DEPTH_SDH).toString())
+                               : element);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
