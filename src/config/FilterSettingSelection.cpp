@@ -21,7 +21,6 @@
 namespace zor::config {
 
 namespace {
-[[maybe_unused]] const FilterSettingSelection::BandTable* const bands = FilterSettingSelection::legacyFilterBands();
 
 const QString& autoName()
 {

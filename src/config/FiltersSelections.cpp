@@ -11,6 +11,7 @@
 #include <QDomElement>
 
 #include <QHash>
+#include <QSet>
 
 #include <utility>
 
@@ -94,10 +95,14 @@ void FiltersSelections::fromElement(const QDomElement& element)
     QDomDocument kept;
     QDomElement root = kept.createElement(QStringLiteral("kept"));
     kept.appendChild(root);
+    // A set, not a search of the copies: a damaged file may hold many stages.
+    QSet<QString> keptNames;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString name = child.tagName();
-        if (!hasChild(name) && root.firstChildElement(name).isNull())
+        if (!hasChild(name) && !keptNames.contains(name)) {
+            keptNames.insert(name);
             root.appendChild(kept.importNode(child, true));
+        }
     }
     if (!root.hasChildNodes())
         kept = QDomDocument();
@@ -114,9 +119,12 @@ QDomElement FiltersSelections::toElement(param::ParamDoc& document) const
     QDomElement element = FeaturesSelections::toElement(document);
     if (element.isNull())
         return element;
+    QSet<QString> written;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        written.insert(child.tagName());
     const QDomElement root = m_kept.documentElement();
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (element.firstChildElement(child.tagName()).isNull())
+        if (!written.contains(child.tagName()))
             element.appendChild(document.importNode(child, true));
     }
     return element;

@@ -5,6 +5,7 @@
 #include "param/ChildNotFoundException.h"
 #include "param/LeafOutputImpl.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr const char* itemContext = "Parameter::MeasurementBarItem";
 constexpr const char* selectContext = "Parameter::Select";
+// A damaged product map must not build a list without bound; the built-in profiles ask for 6.
+constexpr unsigned maxPositions = 64;
 
 // The file's measurement pool above a parameter; null off a file.
 param::ParamList* poolOf(param::Param* param)
@@ -231,7 +234,14 @@ void Inspection::MeasurementBarList::updateItemCount()
     param::Transaction guard;
     if (!poolOf(this))
         return;
-    const unsigned wanted = Config::configOf(this)->productMap().get().value(measurementLimitKey()).toUInt();
+    unsigned wanted = Config::configOf(this)->productMap().get().value(measurementLimitKey()).toUInt();
+    if (wanted > maxPositions) {
+        HLogger::warn(QStringLiteral("%1: the product asks for %2 measurement positions; only the first %3 are kept")
+                          .arg(path())
+                          .arg(wanted)
+                          .arg(maxPositions));
+        wanted = maxPositions;
+    }
     while (unsigned(children().size()) < wanted)
         addNamedChild(QStringLiteral("Measure%1").arg(children().size() + 1));
     while (unsigned(children().size()) > wanted)

@@ -149,6 +149,25 @@ TEST_F(MeasurementBarTest, barFollowsTheProductLimitAndEmptiesWithoutOne)
     EXPECT_EQ(bar.children().size(), 0);
 }
 
+TEST_F(MeasurementBarTest, aProductAskingForMillionsOfPositionsGetsSixtyFourAndALogLine)
+{
+    Config& config = open.file->config();
+    const int level = HLogger::runTimeLevel();
+    HLogger::setRunTimeLevel(HLogger::Warn);
+    ErrorStreamCapture log;
+    {
+        Transaction guard;
+        setProfile(config, {{QStringLiteral("limits/measurement"), 4000000000u}});
+        config.productMap().markAffected();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    HLogger::setRunTimeLevel(level);
+    Transaction guard;
+    EXPECT_EQ(bar.children().size(), 64);
+    EXPECT_EQ(bar.children().last()->objectName(), QStringLiteral("Measure64"));
+    EXPECT_NE(log.text().find("only the first 64 are kept"), std::string::npos) << log.text();
+}
+
 TEST_F(MeasurementBarTest, storedPositionsBeyondTheLimitAreDroppedAndCommentsAreNoPositions)
 {
     QString eight;
