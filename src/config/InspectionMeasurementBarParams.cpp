@@ -2,6 +2,7 @@
 #include "config/Config.h"
 #include "config/File.h"
 #include "config/Inspection.h"
+#include "param/ChildElementCount.h"
 #include "param/ChildNotFoundException.h"
 #include "param/LeafOutputImpl.h"
 #include "param/Transaction.h"
@@ -45,14 +46,6 @@ const QList<QStringList>& selectedItemPath()
 {
     static const QList<QStringList> paths{{QStringLiteral(".")}};
     return paths;
-}
-
-unsigned childElementCount(const QDomElement& element)
-{
-    unsigned n = 0;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -254,7 +247,7 @@ void Inspection::MeasurementBarList::fromElement(const QDomElement& element)
         return;
     const unsigned items = unsigned(children().size());
     // Elements are counted, not child nodes: a comment must not stand for a position.
-    const unsigned stored = childElementCount(element);
+    const unsigned stored = param::childElementCount(element);
     if (stored == items) {
         IndexedParamListT::fromElement(element);
         return;

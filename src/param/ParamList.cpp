@@ -1,5 +1,6 @@
 #include "param/ParamList.h"
 
+#include "param/ChildElementCount.h"
 #include "param/ChildNotFoundException.h"
 #include "param/ElementDepthGuard.h"
 #include "param/FactoryT.h"
@@ -24,14 +25,6 @@ const char* const textContext = "zor::param::ParamList";
 // Shared by every list and never reset, so generated names are never reused within a run. Touched under the
 // parameter lock only.
 quint64 generatedNameCounter = 0;
-
-unsigned childElementCount(const QDomElement& element)
-{
-    unsigned n = 0;
-    for (QDomElement e = element.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
-        ++n;
-    return n;
-}
 
 } // namespace
 
