@@ -18,13 +18,10 @@ namespace zor::config {
 
 namespace {
 
-constexpr int linear = 1;
-constexpr int angular = 1;
-
 // ChildNotFoundException without a probe, WedgeNotFoundException without a wedge.
 bool onAngularWedge(const Scan::ProbeNameAbstract& selection)
 {
-    return int(selection.item()->wedge()->type.get().value()) == angular;
+    return int(selection.item()->wedge()->type.get().value()) == enums::Wedge::Type::ANGULAR;
 }
 
 } // namespace
@@ -75,7 +72,7 @@ int InterfaceTriggering::findings(const Scan& scan) const
         return 0;
     int found = 0;
     const auto* lscan = dynamic_cast<const LScan*>(&scan);
-    if (lscan && int(scan.type.get().value()) == linear) {
+    if (lscan && int(scan.type.get().value()) == enums::Scan::Type::LINEAR) {
         if (!math::fuzzyCompare(lscan->angle.get().value(), 0, 1e-9))
             found |= Steering;
         else if (unsigned(scan.activatedElements.get().value()) > 1 &&

@@ -21,12 +21,6 @@ RecordingDevice::RecordingDevice(param::Param* parent, const QString& name)
 
 RecordingDevice::~RecordingDevice() = default;
 
-bool RecordingDevice::recalculate() const
-{
-    storedValue() = BaseType<bool>(true);
-    return true;
-}
-
 QStringList RecordingDevice::messages() const
 {
     param::Transaction guard;

@@ -13,7 +13,6 @@ public:
     RecordingDevice(param::Param* parent, const QString& name);
     ~RecordingDevice() override;
 
-    bool recalculate() const override;
     QStringList messages() const override;
 };
 

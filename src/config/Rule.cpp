@@ -5,7 +5,6 @@
 #include "config/ProbeList.h"
 #include "config/Scan.h"
 #include "config/ScanList.h"
-#include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
 namespace zor::config {
@@ -54,11 +53,7 @@ Config& Rule::configuration() const
 
 const Scan* Rule::findScan(const QString& name) const
 {
-    try {
-        return configuration().scans()[name];
-    } catch (const param::ChildNotFoundException&) {
-        return nullptr;
-    }
+    return dynamic_cast<const Scan*>(configuration().scans().findChild(name));
 }
 
 bool Rule::noScanFails(const std::function<bool(const Scan&)>& fails) const

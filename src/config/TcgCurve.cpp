@@ -41,15 +41,9 @@ struct TcgCurve::Private
     QSharedPointer<zor::TcgCurveData> tcgData;
     double minGain = 0;
     double maxGain = 0;
-    QList<Curve::Point> profile;
-    int profileSampleCount = 0;
-    int profileFirstSample = 0;
 
     void forget()
     {
-        profile.clear();
-        profileSampleCount = 0;
-        profileFirstSample = 0;
         minGain = 0;
         maxGain = 0;
     }
@@ -383,8 +377,6 @@ QList<Curve::Point> TcgCurve::effectiveProfile(int sampleCount)
     const double lo = d->minGain;
     const double hi = d->maxGain;
     const int b = sampleCount;
-    d->profileSampleCount = b;
-    d->profileFirstSample = points.at(0).sample;
 
     // The points limited to the gain range, with the corners where a segment crosses its ends.
     QList<Point> l;
@@ -455,6 +447,5 @@ QList<Curve::Point> TcgCurve::effectiveProfile(int sampleCount)
         if (r.last().sample < b - 1)
             r.append(Point{data()->pathAtSample(b - 1), b - 1, e});
     }
-    d->profile = r;
     return r;
 }

@@ -84,7 +84,7 @@ const Prefs::AScanDisplayRange* displayRange()
 // Calibration type
 
 Params::CalibrationType::CalibrationType(Params* parent, const QString& name)
-    : LeafInput(parent, name, TType(Reference::E(2)))
+    : LeafInput(parent, name, TType(Reference::DEPTH_SDH))
     , m_group(parent)
 {
     param::Transaction guard;
@@ -123,17 +123,17 @@ bool Params::CalibrationType::isCurvedPAConfiguration() const
 Params::CalibrationType::TType Params::CalibrationType::defaultValue() const
 {
     if (!isCurvedPAConfiguration())
-        return TType(Reference::E(2));
+        return TType(Reference::DEPTH_SDH);
     // Radii need an angular wedge: without one a pipe leaves only a thickness, or no default would be valid and
     // every change that reaches this leaf would be refused.
     param::Transaction guard;
     try {
         if (m_group->scan()->probeNameTx.item()->wedge()->classType() != enums::Wedge::Type::ANGULAR)
-            return TType(Reference::E(0));
+            return TType(Reference::THICKNESS);
     } catch (const zor::Exception&) {
         // No probe or no wedge: nothing refuses radii.
     }
-    return TType(Reference::E(1));
+    return TType(Reference::RADIUS);
 }
 
 int Params::CalibrationType::validate(QString& reason) const
@@ -146,13 +146,13 @@ int Params::CalibrationType::validate(QString& reason) const
             return LeafInput::validate(reason);
         const int wedge = scan->probeNameTx.item()->wedge()->classType();
         const int value = int(get().value());
-        if (value == Reference::E(1) && wedge != 1)
+        if (value == Reference::RADIUS && wedge != enums::Wedge::Type::ANGULAR)
             refusal = "Velocity calibration with radius reflectors cannot be used without an angular wedge.";
-        else if (value == Reference::E(0) && wedge == 1)
+        else if (value == Reference::THICKNESS && wedge == enums::Wedge::Type::ANGULAR)
             refusal = "Velocity calibration with thickness reflectors cannot be used with an angular wedge.";
-        else if (value == Reference::E(2) && isCurvedPAConfiguration())
+        else if (value == Reference::DEPTH_SDH && isCurvedPAConfiguration())
             refusal = "Velocity calibration with SDH reflectors cannot be used with curved PA configurations.";
-        else if (value < 0 || value > 2)
+        else if (value < 0 || value >= Reference::_E_COUNT)
             return 0;
     } catch (const zor::Exception&) {
         // No probe or no wedge: only the range decides.
@@ -227,7 +227,7 @@ bool Params::Reflector::isSdhOnPipe() const
 {
     param::Transaction guard;
     const Part* part = m_group->part();
-    if (int(m_group->type.get().value()) != Reference::E(2) || !part || !part->partGeometry.isPipe())
+    if (int(m_group->type.get().value()) != Reference::DEPTH_SDH || !part || !part->partGeometry.isPipe())
         return false;
     const Scan* scan = m_group->scan();
     const Config* config = scan ? Config::configOf(const_cast<Scan*>(scan)) : nullptr;
@@ -353,10 +353,10 @@ bool Params::CalibrationBlockThickness::recalculate() const
 {
     param::Transaction guard;
     switch (int(m_group->type.get().value())) {
-    case Reference::E(0):
+    case Reference::THICKNESS:
         storedValue() = m_group->firstReflector.get();
         break;
-    case Reference::E(1): {
+    case Reference::RADIUS: {
         const Part* part = m_group->part();
         storedValue() = TType(part ? part->thickness.get().value() : 0);
         break;
