@@ -24,7 +24,6 @@ HighPrf::HighPrf(param::Param* parent, const QString& name)
     : Rule(parent, name)
 {
     param::Transaction guard;
-    addDependency(&configuration().scans());
     watchScans();
 }
 
@@ -37,20 +36,10 @@ QString HighPrf::message(double prfWithoutPhantomEcho)
         .arg(std::round(prfWithoutPhantomEcho), 0, 'f', 0);
 }
 
-void HighPrf::watchScans()
+void HighPrf::watchScan(Scan& scan)
 {
-    const ScanList& scans = configuration().scans();
-    for (Scan* scan : scans.children()) {
-        ensureDependency(&scan->prf);
-        ensureDependency(&scan->prfWithoutPhantomEcho);
-    }
-}
-
-void HighPrf::notifyDependencyAffected(const param::Param* dependency)
-{
-    if (dependency == &configuration().scans())
-        watchScans();
-    Rule::notifyDependencyAffected(dependency);
+    ensureDependency(&scan.prf);
+    ensureDependency(&scan.prfWithoutPhantomEcho);
 }
 
 bool HighPrf::recalculate() const

@@ -16,14 +16,13 @@ public:
     // The warning for a scan whose rate is above the rate without phantom echoes, in hertz.
     static QString message(double prfWithoutPhantomEcho);
 
-    void notifyDependencyAffected(const param::Param* dependency) override;
     bool recalculate() const override;
     QString description() const override;
     // Empty for a name that names no scan.
     QStringList scanMessages(const QString& scanName) const override;
 
 private:
-    void watchScans();
+    void watchScan(Scan& scan) override;
 };
 
 } // namespace zor::config

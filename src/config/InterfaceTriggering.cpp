@@ -31,39 +31,28 @@ InterfaceTriggering::InterfaceTriggering(param::Param* parent, const QString& na
 {
     param::Transaction guard;
     Config& config = configuration();
-    addDependency(&config.scans());
-    addDependency(&config.part().thickness);
     watchScans();
+    addDependency(&config.part().thickness);
 }
 
 InterfaceTriggering::~InterfaceTriggering() = default;
 
-void InterfaceTriggering::watchScans()
+void InterfaceTriggering::watchScan(Scan& scan)
 {
-    const ScanList& scans = configuration().scans();
-    for (Scan* scan : scans.children()) {
-        ensureDependency(&scan->type);
-        ensureDependency(&scan->iftActive);
-        ensureDependency(&scan->activatedElements);
-        // A change of kind replaces the scan in the list, so the kind is known here.
-        if (auto* lscan = dynamic_cast<LScan*>(scan)) {
-            ensureDependency(&lscan->angle);
-            ensureDependency(&lscan->focalDistance);
-        }
-        // Through the selections, so that another probe or a replaced wedge is followed too; once per scan.
-        for (Scan::ProbeNameAbstract* selection :
-             std::initializer_list<Scan::ProbeNameAbstract*>{&scan->probeNameRx, &scan->probeNameTx}) {
-            if (!dependencies().contains(selection))
-                selection->subscribe(this, QStringList{QStringLiteral("wedge")});
-        }
+    ensureDependency(&scan.type);
+    ensureDependency(&scan.iftActive);
+    ensureDependency(&scan.activatedElements);
+    // A change of kind replaces the scan in the list, so the kind is known here.
+    if (auto* lscan = dynamic_cast<LScan*>(&scan)) {
+        ensureDependency(&lscan->angle);
+        ensureDependency(&lscan->focalDistance);
     }
-}
-
-void InterfaceTriggering::notifyDependencyAffected(const param::Param* dependency)
-{
-    if (dependency == &configuration().scans())
-        watchScans();
-    Rule::notifyDependencyAffected(dependency);
+    // Through the selections, so that another probe or a replaced wedge is followed too; once per scan.
+    for (Scan::ProbeNameAbstract* selection :
+         std::initializer_list<Scan::ProbeNameAbstract*>{&scan.probeNameRx, &scan.probeNameTx}) {
+        if (!dependencies().contains(selection))
+            selection->subscribe(this, QStringList{QStringLiteral("wedge")});
+    }
 }
 
 int InterfaceTriggering::findings(const Scan& scan) const

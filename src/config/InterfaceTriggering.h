@@ -16,7 +16,6 @@ public:
     InterfaceTriggering(param::Param* parent, const QString& name);
     ~InterfaceTriggering() override;
 
-    void notifyDependencyAffected(const param::Param* dependency) override;
     bool recalculate() const override;
     QString description() const override;
     // What the scan's settings give before a missing scan, probe or wedge ends the list.
@@ -25,7 +24,7 @@ public:
 private:
     enum Finding { Steering = 1, LowFocus = 2, AngularWedge = 4 };
 
-    void watchScans();
+    void watchScan(Scan& scan) override;
     // The findings of one scan, in message order; a missing probe or wedge ends the search.
     int findings(const Scan& scan) const;
 };

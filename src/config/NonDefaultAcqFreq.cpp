@@ -25,26 +25,15 @@ NonDefaultAcqFreq::NonDefaultAcqFreq(param::Param* parent, const QString& name)
     Config& config = configuration();
     addDependency(&config.analysis());
     // Decided once: in analysis mode the rule holds anyway.
-    if (!config.analysis().get().value()) {
-        addDependency(&config.scans());
+    if (!config.analysis().get().value())
         watchScans();
-    }
 }
 
 NonDefaultAcqFreq::~NonDefaultAcqFreq() = default;
 
-void NonDefaultAcqFreq::watchScans()
+void NonDefaultAcqFreq::watchScan(Scan& scan)
 {
-    const ScanList& scans = configuration().scans();
-    for (Scan* scan : scans.children())
-        ensureDependency(&scan->acquisitionFreqSelect);
-}
-
-void NonDefaultAcqFreq::notifyDependencyAffected(const param::Param* dependency)
-{
-    if (dependency == &configuration().scans())
-        watchScans();
-    Rule::notifyDependencyAffected(dependency);
+    ensureDependency(&scan.acquisitionFreqSelect);
 }
 
 bool NonDefaultAcqFreq::recalculate() const

@@ -13,14 +13,13 @@ public:
     NonDefaultAcqFreq(param::Param* parent, const QString& name);
     ~NonDefaultAcqFreq() override;
 
-    void notifyDependencyAffected(const param::Param* dependency) override;
     bool recalculate() const override;
     QString description() const override;
     // ChildNotFoundException when no scan has that name.
     QStringList scanMessages(const QString& scanName) const override;
 
 private:
-    void watchScans();
+    void watchScan(Scan& scan) override;
 };
 
 } // namespace zor::config

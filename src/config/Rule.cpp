@@ -7,6 +7,8 @@
 #include "config/ScanList.h"
 #include "param/Transaction.h"
 
+#include <utility>
+
 namespace zor::config {
 
 Rule::Rule(param::Param* parent, const QString& name)
@@ -64,6 +66,24 @@ bool Rule::noScanFails(const std::function<bool(const Scan&)>& fails) const
             return false;
     }
     return true;
+}
+
+void Rule::watchScans()
+{
+    ScanList& scans = configuration().scans();
+    ensureDependency(&scans);
+    m_watchedScans = &scans;
+    for (Scan* scan : std::as_const(scans).children())
+        watchScan(*scan);
+}
+
+void Rule::watchScan(Scan&) {}
+
+void Rule::notifyDependencyAffected(const param::Param* dependency)
+{
+    if (dependency && dependency == m_watchedScans)
+        watchScans();
+    LeafOutput::notifyDependencyAffected(dependency);
 }
 
 QStringList Rule::allMessages() const

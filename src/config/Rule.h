@@ -43,6 +43,14 @@ protected:
     const Scan* findScan(const QString& name) const;
     // The judgement of a rule over scans: false at the first scan, in list order, that fails the test.
     bool noScanFails(const std::function<bool(const Scan&)>& fails) const;
+
+    // Watches the scan list and gives every scan to watchScan, now and whenever the list changes.
+    void watchScans();
+    virtual void watchScan(Scan& scan);
+    void notifyDependencyAffected(const param::Param* dependency) override;
+
+private:
+    const param::Param* m_watchedScans = nullptr;
 };
 
 } // namespace zor::config

@@ -27,7 +27,6 @@ Sampling::Sampling(param::Param* parent, const QString& name)
     : Rule(parent, name)
 {
     param::Transaction guard;
-    addDependency(&configuration().scans());
     watchScans();
 }
 
@@ -60,18 +59,9 @@ bool Sampling::isImperial() const
     return param::displayunits::isImperial(this);
 }
 
-void Sampling::watchScans()
+void Sampling::watchScan(Scan& scan)
 {
-    const ScanList& scans = configuration().scans();
-    for (Scan* scan : scans.children())
-        ensureDependency(&scan->samplesPerMm);
-}
-
-void Sampling::notifyDependencyAffected(const param::Param* dependency)
-{
-    if (dependency == &configuration().scans())
-        watchScans();
-    Rule::notifyDependencyAffected(dependency);
+    ensureDependency(&scan.samplesPerMm);
 }
 
 bool Sampling::recalculate() const

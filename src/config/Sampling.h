@@ -17,14 +17,13 @@ public:
     // The warnings for that resolution in the display unit of the unit system.
     static QStringList resolutionMessages(double samplesPerMm, bool imperial);
 
-    void notifyDependencyAffected(const param::Param* dependency) override;
     bool recalculate() const override;
     QString description() const override;
     // ChildNotFoundException when no scan has that name.
     QStringList scanMessages(const QString& scanName) const override;
 
 private:
-    void watchScans();
+    void watchScan(Scan& scan) override;
     bool isImperial() const;
 };
 
