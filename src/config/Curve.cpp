@@ -1,22 +1,13 @@
 #include "config/Curve.h"
 
 #include "config/CurveData.h"
+#include "math/NumericUtilities.h"
 #include "ptwutils/lib/HLogger.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
-
-int truncatedInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double lo = double(std::numeric_limits<int>::min());
-    constexpr double hi = double(std::numeric_limits<int>::max());
-    return int(std::trunc(std::clamp(value, lo, hi)));
-}
 
 bool hasPoints(const QSharedPointer<Curve>& curve)
 {
@@ -184,7 +175,7 @@ Curve::Point Curve::lerpPoint(const Point& a, const Point& b, double weight)
 
 int Curve::lerp(int a, int b, double x)
 {
-    return truncatedInt(double(a) + (double(b) - double(a)) * x);
+    return zor::math::truncatedInt(double(a) + (double(b) - double(a)) * x);
 }
 
 double Curve::lerp(double a, double b, double x)

@@ -6,6 +6,7 @@
 #include "config/ScanPA.h"
 #include "device/UT.h"
 #include "hcl/Device.h"
+#include "math/NumericUtilities.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
@@ -15,19 +16,6 @@
 #include <limits>
 
 namespace zor {
-
-namespace {
-
-int clampedInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double lo = double(std::numeric_limits<int>::min());
-    constexpr double hi = double(std::numeric_limits<int>::max());
-    return int(std::trunc(std::clamp(value, lo, hi)));
-}
-
-} // namespace
 
 CurveData::CurveData(config::Scan* scan)
     : m_scan(scan)
@@ -82,7 +70,7 @@ int CurveData::sampleAtPath(double path, double startPath, double stopPath, int 
 {
     if (bucketsPerBeam <= 0 || !(stopPath != startPath))
         return 0;
-    return clampedInt(double(bucketsPerBeam - 1) * (path - startPath) / (stopPath - startPath) + 0.5);
+    return math::truncatedInt(double(bucketsPerBeam - 1) * (path - startPath) / (stopPath - startPath) + 0.5);
 }
 
 double CurveData::pathAtSample(int sample, double startPath, double stopPath, int bucketsPerBeam)
@@ -126,7 +114,7 @@ void CurveData::gainRange(unsigned focalLaw, double* minGain, double* maxGain) c
         }
         int loTenths = 0;
         int hiTenths = 0;
-        device->valueLimits(pa ? 1 : 0, clampedInt(tenths), &loTenths, &hiTenths);
+        device->valueLimits(pa ? 1 : 0, math::truncatedInt(tenths), &loTenths, &hiTenths);
         lo = std::min(loTenths * 0.1, headroom);
         hi = std::min(hiTenths * 0.1, headroom);
     } catch (const zor::Exception&) {
@@ -151,7 +139,7 @@ unsigned CurveData::tcgPointCorrection() const
         if (!circuit || !circuit->tcgcorrections)
             return 0;
         const double frequency = m_scan->acquisitionFreq.get().value();
-        const int correction = circuit->tcgcorrections->pointCorrection(clampedInt(std::round(frequency)));
+        const int correction = circuit->tcgcorrections->pointCorrection(math::truncatedInt(std::round(frequency)));
         return correction > 0 ? unsigned(correction) : 0u;
     } catch (const param::ChildNotFoundException&) {
         return 0;

@@ -1,6 +1,7 @@
 #include "config/DacCurve.h"
 
 #include "config/CurveListNotifier.h"
+#include "config/CurvePointSpacing.h"
 #include "config/SizingCurveData.h"
 #include "ptwutils/lib/HLogger.h"
 
@@ -19,9 +20,8 @@ int DacCurve::captureZone() const
     const QSharedPointer<zor::CurveData>& curveData = data();
     if (!curveData)
         return 0;
-    const double byRatio = std::ceil(3.0 / double(curveData->subSampling()));
-    const double bySamples = double(curveData->bucketsPerBeam()) * 0.015;
-    return int(std::max(byRatio, bySamples));
+    return CurvePointSpacing::minimumSpacing(unsigned(std::max(curveData->subSampling(), 0)),
+                                             unsigned(std::max(curveData->bucketsPerBeam(), 0)));
 }
 
 int DacCurve::addPoint(double path, int sample, double amplitude)

@@ -1,21 +1,10 @@
 #include "config/TCGPointMovementZone.h"
 
+#include "math/NumericUtilities.h"
+
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <stdexcept>
-
-namespace {
-
-// int(v) of a double, bounded so that an unbounded range never overflows.
-int toInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
-}
-
-} // namespace
 
 TCGPointMovementZone::TCGPointMovementZone(double slope, double minSpacing, const int sampleRange[2],
                                            const double gainRange[2])
@@ -64,9 +53,9 @@ std::pair<int, int> TCGPointMovementZone::sampleRange() const
     int low = m_sampleLow;
     int high = m_sampleHigh;
     if (m_hasPrevious)
-        low = std::max(low, toInt(m_previous.x() + m_minSpacing));
+        low = std::max(low, zor::math::truncatedInt(m_previous.x() + m_minSpacing));
     if (m_hasNext)
-        high = std::min(high, toInt(m_next.x() - m_minSpacing));
+        high = std::min(high, zor::math::truncatedInt(m_next.x() - m_minSpacing));
     return {low, high};
 }
 
@@ -75,11 +64,13 @@ std::pair<int, int> TCGPointMovementZone::sampleRangeForGain(double y) const
     auto [low, high] = sampleRange();
     if (m_hasPrevious) {
         const double t = (y - m_previous.y()) / m_slope;
-        low = std::max(low, std::max(toInt(std::ceil(m_previous.x() + t)), toInt(std::ceil(m_previous.x() - t))));
+        low = std::max(low, std::max(zor::math::truncatedInt(std::ceil(m_previous.x() + t)),
+                                     zor::math::truncatedInt(std::ceil(m_previous.x() - t))));
     }
     if (m_hasNext) {
         const double t = (y - m_next.y()) / m_slope;
-        high = std::min(high, std::min(toInt(std::floor(m_next.x() + t)), toInt(std::floor(m_next.x() - t))));
+        high = std::min(high, std::min(zor::math::truncatedInt(std::floor(m_next.x() + t)),
+                                       zor::math::truncatedInt(std::floor(m_next.x() - t))));
     }
     return {low, high};
 }
@@ -88,14 +79,14 @@ bool TCGPointMovementZone::contains(const QPointF& p) const
 {
     const auto [sLow, sHigh] = sampleRangeForGain(p.y());
     const auto [gLow, gHigh] = gainRangeAt(p.x());
-    const int s = toInt(p.x());
+    const int s = zor::math::truncatedInt(p.x());
     return sLow <= s && s <= sHigh && gLow <= p.y() && p.y() <= gHigh;
 }
 
 void TCGPointMovementZone::clampPoint(QPointF& p) const
 {
     const auto [low, high] = sampleRange();
-    const int s = toInt(p.x());
+    const int s = zor::math::truncatedInt(p.x());
     if (s < low || s > high) {
         const int mid = low / 2 + high / 2;
         p.setX(s < mid ? low : high);
@@ -114,7 +105,7 @@ void TCGPointMovementZone::stepGain(QPointF& p, const double& delta) const
 void TCGPointMovementZone::moveSample(QPointF& p, const int& delta) const
 {
     const auto [low, high] = sampleRangeForGain(p.y());
-    p.setX(std::max(low, std::min(high, toInt(p.x() + delta))));
+    p.setX(std::max(low, std::min(high, zor::math::truncatedInt(p.x() + delta))));
 }
 
 bool TCGPointMovementZone::neighboursCompatible(const QPointF& next) const

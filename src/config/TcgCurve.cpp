@@ -4,6 +4,7 @@
 #include "config/CurvePointSpacing.h"
 #include "config/TCGPointMovementZone.h"
 #include "config/TcgCurveData.h"
+#include "math/NumericUtilities.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 
@@ -15,13 +16,6 @@
 #include <limits>
 
 namespace {
-
-int truncated(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
-}
 
 double clamped(double gain, double lo, double hi)
 {
@@ -115,7 +109,7 @@ int TcgCurve::placePoint(double path, int sample, double gain, const double& min
         const auto snap = [&](const TCGPointMovementZone& zone) {
             QPointF q(p.sample, p.amplitude);
             zone.clampPoint(q);
-            const int snapped = truncated(q.x());
+            const int snapped = zor::math::truncatedInt(q.x());
             p.amplitude = q.y();
             if (snapped != p.sample) {
                 p.sample = snapped;
@@ -224,7 +218,7 @@ void TcgCurve::stepPointSample(int index, int delta)
         zone->moveSample(q, delta);
     else
         zone->clampPoint(q);
-    points[index].sample = truncated(q.x());
+    points[index].sample = zor::math::truncatedInt(q.x());
     points[index].path = data()->pathAtSample(points.at(index).sample);
     if (notifier())
         notifier()->pointMoved(focalLaw(), index);
@@ -328,6 +322,24 @@ int TcgCurve::appendPoint()
     return points.size() - 1;
 }
 
+namespace {
+
+Curve::Point pointAtGain(const Curve::Point& a, const Curve::Point& b, double gain)
+{
+    Curve::Point p = Curve::lerpPoint(a, b, (gain - a.amplitude) / (b.amplitude - a.amplitude));
+    p.amplitude = gain;
+    return p;
+}
+
+double gainOnSegment(const Curve::Point& a, const Curve::Point& b, int sample)
+{
+    if (b.sample == a.sample)
+        return b.amplitude;
+    return a.amplitude + (b.amplitude - a.amplitude) * (double(sample) - a.sample) / (double(b.sample) - a.sample);
+}
+
+} // namespace
+
 double TcgCurve::gainAtSample(const QList<Point>& points, const int& sample)
 {
     if (points.isEmpty())
@@ -339,9 +351,7 @@ double TcgCurve::gainAtSample(const QList<Point>& points, const int& sample)
     int k = 1;
     while (points.at(k).sample < sample)
         ++k;
-    const Point& a = points.at(k - 1);
-    const Point& b = points.at(k);
-    return a.amplitude + (b.amplitude - a.amplitude) * (double(sample) - a.sample) / (double(b.sample) - a.sample);
+    return gainOnSegment(points.at(k - 1), points.at(k), sample);
 }
 
 void TcgCurve::removePointsBetween(int first, int last)
@@ -350,23 +360,6 @@ void TcgCurve::removePointsBetween(int first, int last)
         if (i < points.size() && points.at(i).sample >= first && points.at(i).sample <= last)
             removePoint(i);
 }
-
-namespace {
-
-Curve::Point pointAtGain(const Curve::Point& a, const Curve::Point& b, double gain)
-{
-    const double t = (gain - a.amplitude) / (b.amplitude - a.amplitude);
-    return Curve::Point{a.path + (b.path - a.path) * t, truncated(a.sample + (double(b.sample) - a.sample) * t), gain};
-}
-
-double gainOnSegment(const Curve::Point& a, const Curve::Point& b, int sample)
-{
-    if (b.sample == a.sample)
-        return b.amplitude;
-    return a.amplitude + (b.amplitude - a.amplitude) * (double(sample) - a.sample) / (double(b.sample) - a.sample);
-}
-
-} // namespace
 
 QList<Curve::Point> TcgCurve::effectiveProfile(int sampleCount)
 {

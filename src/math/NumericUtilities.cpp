@@ -6,7 +6,9 @@
 #include <gsl/gsl_fit.h>
 #include <gsl/gsl_multifit.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -84,6 +86,15 @@ double roundToStep(double value, double step)
     if (step == 0.0)
         return value;
     return step * std::round(value / step);
+}
+
+int truncatedInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double lo = double(std::numeric_limits<int>::min());
+    constexpr double hi = double(std::numeric_limits<int>::max());
+    return int(std::trunc(std::clamp(value, lo, hi)));
 }
 
 void unwrapAngles(double& a, double& b)

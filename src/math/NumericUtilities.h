@@ -22,6 +22,9 @@ bool fuzzyCompareRelative(double a, double b, double relativeTolerance);
 // step * round(value / step), halves away from zero; a zero step leaves the value.
 double roundToStep(double value, double step);
 
+// int(value) toward zero without undefined behaviour: NaN gives 0, a value beyond int's range its nearest end.
+int truncatedInt(double value);
+
 // Lifts one of two polar angles by 2 pi so the interval between them no longer crosses the cut.
 void unwrapAngles(double& a, double& b);
 
