@@ -778,13 +778,12 @@ void Inspection::fromElement(const QDomElement& element)
     // A version that is no number is no inspection this program wrote: refuse it rather than guess.
     const QString stored = element.attribute(QStringLiteral("ver"), QStringLiteral("1"));
     bool numeric = false;
-    stored.toUInt(&numeric, 10);
+    const unsigned version = stored.toUInt(&numeric, 10);
     if (!numeric) {
         throw zor::Exception(
             QStringLiteral("%1.fromElement: version attribute \"%2\" is not a number").arg(path(), stored),
             zor::Exception::StorageError);
     }
-    const unsigned version = versionAttribute(element);
     if (version == elementVersion()) {
         Param::fromElement(element);
         return;

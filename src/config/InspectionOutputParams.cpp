@@ -189,11 +189,8 @@ void Inspection::GPIOOutputList::rebuild()
     try {
         const device::UT* ut = m_device->item();
         lines = countOf(ut->nbGpio);
-        try {
-            proportional = countOf(ut->nbPropOut);
-        } catch (const param::ChildNotFoundException&) {
-            proportional = 0;
-        }
+        // A hardware without proportional outputs names no count for them.
+        proportional = ut->nbPropOut ? countOf(ut->nbPropOut) : 0;
     } catch (const param::ChildNotFoundException&) {
         return;
     }
