@@ -1,6 +1,6 @@
 // The samples of 1024 beams of 8192 buckets each beside filling a plain vector of as many points, and the polygons
 // of 1024 beams.
-#include "config/ScanBeamGeometry.h"
+#include "config/scan/ScanBeamGeometry.h"
 
 #include <QPointF>
 

@@ -4,7 +4,7 @@
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/ConfigModel.h"
-#include "config/File.h"
+#include "config/file/File.h"
 #include "param/Model.h"
 #include "param/Transaction.h"
 

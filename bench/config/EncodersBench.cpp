@@ -3,8 +3,8 @@
 // number of heap allocations per iteration.
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
-#include "config/EncodersConfig.h"
-#include "config/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/file/File.h"
 #include "param/Transaction.h"
 
 #include <benchmark/benchmark.h>

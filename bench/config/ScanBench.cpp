@@ -2,10 +2,10 @@
 // and a change of its kind to linear and back (each a replacement of the scan in its list).
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
-#include "config/File.h"
-#include "config/ProbeList.h"
-#include "config/Scan.h"
-#include "config/ScanList.h"
+#include "config/file/File.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 

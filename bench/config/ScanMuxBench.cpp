@@ -1,6 +1,6 @@
 // The scan's multiplexer check, run whenever a scan without full-aperture pulse-receive is validated: 1024 laws of
 // 32 active elements on both sides, beside a bare pass that only reads the same activity flags.
-#include "config/Scan.h"
+#include "config/scan/Scan.h"
 
 #include <benchmark/benchmark.h>
 

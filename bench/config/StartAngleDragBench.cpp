@@ -2,12 +2,12 @@
 // is one committed change that recomputes the laws, their delays and the effective angles and forgets the three
 // calibrations; beside it the bare computation of the same laws and delays.
 #include "config/BenchEnvironment.h"
-#include "config/CalibrationStatus.h"
+#include "config/scan/CalibrationStatus.h"
 #include "config/Config.h"
-#include "config/File.h"
-#include "config/ProbeList.h"
-#include "config/SScan.h"
-#include "config/ScanList.h"
+#include "config/file/File.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/SScan.h"
+#include "config/scan/ScanList.h"
 #include "flc/DelayCalculator.h"
 #include "flc/DelaySettings.h"
 #include "flc/FocalLawsComputation.h"

@@ -4,12 +4,12 @@
 // on a pipe beside the same edit on a plate (each a committed, validated transaction).
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
-#include "config/File.h"
-#include "config/FlcProbeWedge3D.h"
-#include "config/Part.h"
-#include "config/ProbeList.h"
-#include "config/ScanList.h"
-#include "config/WedgePosition.h"
+#include "config/file/File.h"
+#include "config/probe/FlcProbeWedge3D.h"
+#include "config/part/Part.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/WedgePosition.h"
 #include "param/Matrix4d.h"
 #include "param/Transaction.h"
 

@@ -1,8 +1,8 @@
 #include "config/ConfigModel.h"
 
 #include "config/Config.h"
-#include "config/File.h"
-#include "config/Inspection.h"
+#include "config/file/File.h"
+#include "config/inspection/Inspection.h"
 #include "param/Leaf.h"
 #include "param/Transaction.h"
 

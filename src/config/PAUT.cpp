@@ -1,9 +1,9 @@
 #include "config/PAUT.h"
 
 #include "config/Config.h"
-#include "config/ProbeList.h"
+#include "config/probe/ProbeList.h"
 #include "config/Products.h"
-#include "config/ScanList.h"
+#include "config/scan/ScanList.h"
 #include "param/LeafOutputImpl.h"
 #include "param/Transaction.h"
 

@@ -1,10 +1,10 @@
 #include "config/ProductLimits.h"
 
 #include "config/Config.h"
-#include "config/File.h"
-#include "config/ProbeList.h"
+#include "config/file/File.h"
+#include "config/probe/ProbeList.h"
 #include "config/Products.h"
-#include "config/ScanList.h"
+#include "config/scan/ScanList.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"

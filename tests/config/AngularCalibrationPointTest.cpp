@@ -1,4 +1,4 @@
-#include "config/AngularCalibrationCurve.h"
+#include "config/scan/AngularCalibrationCurve.h"
 
 #include "fuzz/AngularPointInput.h"
 #include "support/FuzzInputs.h"

@@ -1,4 +1,4 @@
-#include "config/ScanBeamGeometry.h"
+#include "config/scan/ScanBeamGeometry.h"
 
 #include <gtest/gtest.h>
 

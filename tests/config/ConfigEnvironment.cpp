@@ -1,8 +1,8 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/Config.h"
-#include "config/FileList.h"
-#include "config/Prefs.h"
+#include "config/file/FileList.h"
+#include "config/prefs/Prefs.h"
 #include "device/List.h"
 #include "hcl/Hcl.h"
 #include "param/System.h"

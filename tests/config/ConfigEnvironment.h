@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/File.h"
+#include "config/file/File.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 // Runs in an executable of its own: the registries before and after the one Config::Init of the process. The tests
 // run alone or together, in the order of this file.
 #include "config/Config.h"
-#include "config/FileList.h"
-#include "config/Probe.h"
-#include "config/Scan.h"
-#include "config/Wedge.h"
-#include "config/Weld.h"
+#include "config/file/FileList.h"
+#include "config/probe/Probe.h"
+#include "config/scan/Scan.h"
+#include "config/wedge/Wedge.h"
+#include "config/part/Weld.h"
 #include "device/List.h"
 #include "hcl/Hcl.h"
 #include "param/FactoryT.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/Config.h"
-#include "config/File.h"
-#include "config/ProbeList.h"
-#include "config/ScanList.h"
+#include "config/file/File.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/ScanList.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 

@@ -1,9 +1,9 @@
 #include "config/CurveTestKit.h"
 #include "config/InspectionTestKit.h"
 
-#include "config/Inspection.h"
-#include "config/Scan.h"
-#include "config/ScanPA.h"
+#include "config/inspection/Inspection.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanPA.h"
 #include "param/ChildNotFoundException.h"
 
 #include <gtest/gtest.h>

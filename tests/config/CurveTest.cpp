@@ -1,6 +1,6 @@
 #include "config/CurveTestKit.h"
 
-#include "config/Curve.h"
+#include "config/curve/Curve.h"
 
 #include <gtest/gtest.h>
 

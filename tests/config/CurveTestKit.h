@@ -2,9 +2,9 @@
 
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
-#include "config/DacCurve.h"
-#include "config/DacCurveData.h"
-#include "config/SScan.h"
+#include "config/curve/DacCurve.h"
+#include "config/curve/DacCurveData.h"
+#include "config/scan/SScan.h"
 #include "config/ScanTestKit.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"

@@ -1,8 +1,8 @@
 #include "config/CurveTestKit.h"
 
-#include "config/CurveListObject.h"
-#include "config/CurveProxy.h"
-#include "config/DacCurve.h"
+#include "config/curve/CurveListObject.h"
+#include "config/curve/CurveProxy.h"
+#include "config/curve/DacCurve.h"
 #include "param/ParamDoc.h"
 
 #include <QDomDocument>

@@ -1,8 +1,8 @@
 #include "config/CurveTestKit.h"
 
-#include "config/CurveListNotifier.h"
-#include "config/DacCurve.h"
-#include "config/Scan.h"
+#include "config/curve/CurveListNotifier.h"
+#include "config/curve/DacCurve.h"
+#include "config/scan/Scan.h"
 
 #include <gtest/gtest.h>
 

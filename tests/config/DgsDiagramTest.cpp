@@ -1,4 +1,4 @@
-#include "config/DgsDiagram.h"
+#include "config/curve/DgsDiagram.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "config/EncodersTestKit.h"
 
-#include "config/EncodersConfig.h"
+#include "config/inspection/EncodersConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "config/Config.h"
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
-#include "config/EncodersConfig.h"
+#include "config/inspection/EncodersConfig.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 

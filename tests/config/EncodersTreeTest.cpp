@@ -1,6 +1,6 @@
 #include "config/EncodersTestKit.h"
 
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "param/ParamDoc.h"
 #include "ptwutils/lib/Exception.h"
 

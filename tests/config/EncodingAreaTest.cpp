@@ -1,6 +1,6 @@
 #include "config/EncodersTestKit.h"
 
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "math/GeometryTypes.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "fuzz/OpenFileInput.h"
 
 #include "config/Config.h"
-#include "config/Scan.h"
-#include "config/ScanList.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "support/FuzzInputs.h"

@@ -3,7 +3,7 @@
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
 #include "config/FileTestKit.h"
-#include "config/Inspection.h"
+#include "config/inspection/Inspection.h"
 #include "device/List.h"
 #include "device/UtList.h"
 #include "param/ParamDoc.h"

@@ -2,7 +2,7 @@
 
 #include "config/Config.h"
 #include "config/FileTestKit.h"
-#include "config/Inspection.h"
+#include "config/inspection/Inspection.h"
 #include "config/InspectionTestKit.h"
 #include "config/ProbeTestKit.h"
 #include "device/AgentLocalStorage.h"

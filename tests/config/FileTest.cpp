@@ -1,9 +1,9 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/Config.h"
-#include "config/FileList.h"
+#include "config/file/FileList.h"
 #include "config/FileTestKit.h"
-#include "config/Inspection.h"
+#include "config/inspection/Inspection.h"
 #include "param/LeafInput.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/File.h"
+#include "config/file/File.h"
 #include "param/Param.h"
 #include "param/Transaction.h"
 #include "storage/Storage.h"

@@ -1,12 +1,12 @@
 #include "config/ConfigTestKit.h"
 #include "config/FileTestKit.h"
-#include "config/InspectionDevFeatSel.h"
-#include "config/InspectionFeatSettingSel.h"
+#include "config/inspection/InspectionDevFeatSel.h"
+#include "config/inspection/InspectionFeatSettingSel.h"
 #include "config/InspectionTestKit.h"
 
-#include "config/FilterSettingSelection.h"
-#include "config/FiltersSelections.h"
-#include "config/Scan.h"
+#include "config/inspection/FilterSettingSelection.h"
+#include "config/inspection/FiltersSelections.h"
+#include "config/scan/Scan.h"
 #include "device/UT.h"
 #include "param/ParamDoc.h"
 

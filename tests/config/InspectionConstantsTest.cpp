@@ -2,11 +2,11 @@
 #include "config/ConfigTestKit.h"
 #include "config/InspectionTestKit.h"
 
-#include "config/EncodersConfig.h"
-#include "config/Inspection.h"
-#include "config/Probe.h"
-#include "config/ProbeList.h"
-#include "config/Scan.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/inspection/Inspection.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/Scan.h"
 #include "param/ParamDoc.h"
 
 #include <QDomElement>

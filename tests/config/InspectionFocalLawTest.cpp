@@ -3,11 +3,11 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Part.h"
-#include "config/SScan.h"
-#include "config/ScanBeamGeometry.h"
-#include "config/Wedge.h"
-#include "config/WedgePosition.h"
+#include "config/part/Part.h"
+#include "config/scan/SScan.h"
+#include "config/scan/ScanBeamGeometry.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "config/FileTestKit.h"
 #include "config/InspectionTestKit.h"
 
-#include "config/EncodersConfig.h"
-#include "config/Scan.h"
-#include "config/ScanList.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 
 #include <gtest/gtest.h>
 

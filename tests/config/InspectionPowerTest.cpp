@@ -3,9 +3,9 @@
 #include "config/InspectionTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Part.h"
-#include "config/PowerSafePulsePeriod.h"
-#include "config/Probe.h"
+#include "config/part/Part.h"
+#include "config/inspection/PowerSafePulsePeriod.h"
+#include "config/probe/Probe.h"
 #include "param/ParamDoc.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "config/Config.h"
 #include "config/ConfigEnvironment.h"
-#include "config/File.h"
-#include "config/Inspection.h"
+#include "config/file/File.h"
+#include "config/inspection/Inspection.h"
 #include "device/AgentLocalStorage.h"
 #include "device/Device.h"
 #include "device/List.h"

@@ -1,8 +1,8 @@
 #include "config/ConfigTestKit.h"
 #include "config/InspectionTestKit.h"
 
-#include "config/InspectionDevFeatSel.h"
-#include "config/InspectionFeatSettingSel.h"
+#include "config/inspection/InspectionDevFeatSel.h"
+#include "config/inspection/InspectionFeatSettingSel.h"
 #include "param/FactoryT.h"
 #include "param/ParamDoc.h"
 

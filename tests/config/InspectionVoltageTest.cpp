@@ -2,8 +2,8 @@
 #include "config/FileTestKit.h"
 #include "config/InspectionTestKit.h"
 
-#include "config/Probe.h"
-#include "config/ProbeList.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
 
 #include <gtest/gtest.h>
 

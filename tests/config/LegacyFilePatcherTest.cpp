@@ -1,9 +1,9 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/Config.h"
-#include "config/EncodersConfig.h"
+#include "config/inspection/EncodersConfig.h"
 #include "config/FileTestKit.h"
-#include "config/Inspection.h"
+#include "config/inspection/Inspection.h"
 #include "config/ProbeTestKit.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"

@@ -1,4 +1,4 @@
-#include "config/LeafMeasurementDiff.h"
+#include "config/inspection/LeafMeasurementDiff.h"
 
 #include "param/LeafInput.h"
 #include "param/ParamList.h"

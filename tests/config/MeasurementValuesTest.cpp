@@ -1,11 +1,11 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
 
-#include "config/File.h"
-#include "config/LeafMeasurementDiff.h"
-#include "config/MaterialLossValue.h"
-#include "config/MeasValue.h"
-#include "config/MeasureItemSelection.h"
+#include "config/file/File.h"
+#include "config/inspection/LeafMeasurementDiff.h"
+#include "config/part/MaterialLossValue.h"
+#include "config/inspection/MeasValue.h"
+#include "config/inspection/MeasureItemSelection.h"
 #include "param/ParamDoc.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "config/ConfigEnvironment.h"
 
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "config/PartTestKit.h"
 #include "param/Transaction.h"
 

@@ -1,7 +1,7 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/Config.h"
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "config/PartTestKit.h"
 #include "config/ProbeTestKit.h"
 #include "config/WedgePositionTestKit.h"

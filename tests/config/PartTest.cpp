@@ -2,10 +2,10 @@
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "config/PartTestKit.h"
-#include "config/SScan.h"
-#include "config/ScanList.h"
+#include "config/scan/SScan.h"
+#include "config/scan/ScanList.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>

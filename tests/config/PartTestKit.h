@@ -3,7 +3,7 @@
 #include "config/Config.h"
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 

@@ -1,8 +1,8 @@
 #include "config/ConfigEnvironment.h"
 
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "config/PartTestKit.h"
-#include "config/Prefs.h"
+#include "config/prefs/Prefs.h"
 #include "i3d/geometry/Cylinder.h"
 #include "i3d/geometry/H3DRayCaster.h"
 #include "i3d/geometry/Plane.h"

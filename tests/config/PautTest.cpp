@@ -2,7 +2,7 @@
 #include "config/ConfigTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/ScanMono.h"
+#include "config/scan/ScanMono.h"
 
 #include <gtest/gtest.h>
 

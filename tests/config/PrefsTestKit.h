@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ConfigEnvironment.h"
-#include "config/Prefs.h"
+#include "config/prefs/Prefs.h"
 #include "param/ParamDoc.h"
 #include "param/System.h"
 #include "param/Transaction.h"

@@ -1,7 +1,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ProbeTestKit.h"
 
-#include "config/PulseType.h"
+#include "config/probe/PulseType.h"
 #include "param/ParamDoc.h"
 
 #include <QDomDocument>

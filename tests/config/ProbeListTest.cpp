@@ -1,7 +1,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ProbeTestKit.h"
 
-#include "config/ProbeMono.h"
+#include "config/probe/ProbeMono.h"
 #include "param/ParamDoc.h"
 
 #include <QDomDocument>

@@ -2,8 +2,8 @@
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
-#include "config/Probe.h"
-#include "config/ProbeList.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
 #include "param/Transaction.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
-#include "config/ReferenceAScanList.h"
+#include "config/file/ReferenceAScanList.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 

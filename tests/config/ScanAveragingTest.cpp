@@ -1,7 +1,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Inspection.h"
+#include "config/inspection/Inspection.h"
 
 #include <gtest/gtest.h>
 

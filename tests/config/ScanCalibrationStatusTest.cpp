@@ -2,12 +2,12 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Inspection.h"
-#include "config/LScan.h"
-#include "config/Part.h"
-#include "config/SScan.h"
-#include "config/Wedge.h"
-#include "config/WedgePosition.h"
+#include "config/inspection/Inspection.h"
+#include "config/scan/LScan.h"
+#include "config/part/Part.h"
+#include "config/scan/SScan.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
 
 #include <QDomDocument>
 

@@ -3,7 +3,7 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Wedge.h"
+#include "config/wedge/Wedge.h"
 #include "param/Units.h"
 
 #include <gtest/gtest.h>

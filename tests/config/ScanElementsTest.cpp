@@ -3,10 +3,10 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Inspection.h"
-#include "config/LScan.h"
-#include "config/Part.h"
-#include "config/Prefs.h"
+#include "config/inspection/Inspection.h"
+#include "config/scan/LScan.h"
+#include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
 #include "param/LeafRef.h"
 #include "param/ParamDoc.h"
 

@@ -3,9 +3,9 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/LScan.h"
-#include "config/SScan.h"
-#include "config/TOFD.h"
+#include "config/scan/LScan.h"
+#include "config/scan/SScan.h"
+#include "config/scan/TOFD.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/LScan.h"
+#include "config/scan/LScan.h"
 #include "flc/ProbeSetup.h"
 #include "flc/ScanSetup.h"
 #include "ptwutils/lib/HLogger.h"

@@ -2,8 +2,8 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Part.h"
-#include "config/WedgePosition.h"
+#include "config/part/Part.h"
+#include "config/wedge/WedgePosition.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Part.h"
-#include "config/SScan.h"
+#include "config/part/Part.h"
+#include "config/scan/SScan.h"
 #include "flc/DelaySettings.h"
 #include "ptwutils/lib/HLogger.h"
 

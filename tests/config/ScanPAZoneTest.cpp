@@ -1,7 +1,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ScanTestKit.h"
 
-#include "config/SScan.h"
+#include "config/scan/SScan.h"
 #include "param/ParamDoc.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Inspection.h"
-#include "config/Probe.h"
-#include "config/ScanPower.h"
+#include "config/inspection/Inspection.h"
+#include "config/probe/Probe.h"
+#include "config/inspection/ScanPower.h"
 #include "device/List.h"
 #include "device/UT.h"
 #include "device/UtList.h"

@@ -4,9 +4,9 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Inspection.h"
-#include "config/Part.h"
-#include "config/Probe.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
 #include "device/UT.h"
 #include "param/ParamDoc.h"
 

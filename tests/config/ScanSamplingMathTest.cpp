@@ -1,4 +1,4 @@
-#include "config/ScanSamplingMath.h"
+#include "config/scan/ScanSamplingMath.h"
 
 #include <gtest/gtest.h>
 

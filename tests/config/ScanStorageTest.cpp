@@ -2,7 +2,7 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/SScan.h"
+#include "config/scan/SScan.h"
 #include "param/ParamDoc.h"
 
 #include <QDomDocument>

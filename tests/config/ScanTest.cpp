@@ -2,12 +2,12 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Conventional.h"
-#include "config/Inspection.h"
-#include "config/Part.h"
-#include "config/LScan.h"
-#include "config/SScan.h"
-#include "config/TOFD.h"
+#include "config/scan/Conventional.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/scan/LScan.h"
+#include "config/scan/SScan.h"
+#include "config/scan/TOFD.h"
 #include "param/ParamDoc.h"
 #include "ptwutils/lib/HLogger.h"
 

@@ -2,9 +2,9 @@
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
-#include "config/Scan.h"
-#include "config/ScanList.h"
-#include "config/Wedge.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
 #include "param/Leaf.h"
 #include "param/OutputBase.h"
 #include "param/Transaction.h"

@@ -4,12 +4,12 @@
 #include "config/ScanTestKit.h"
 #include "config/WedgePositionTestKit.h"
 
-#include "config/FullAperturePrAvailable.h"
-#include "config/Inspection.h"
-#include "config/Part.h"
-#include "config/SScan.h"
-#include "config/ScanMono.h"
-#include "config/Wedge.h"
+#include "config/inspection/FullAperturePrAvailable.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/scan/SScan.h"
+#include "config/scan/ScanMono.h"
+#include "config/wedge/Wedge.h"
 #include "device/UT.h"
 
 #include <gtest/gtest.h>

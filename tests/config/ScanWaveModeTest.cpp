@@ -3,8 +3,8 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Part.h"
-#include "config/Wedge.h"
+#include "config/part/Part.h"
+#include "config/wedge/Wedge.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Inspection.h"
-#include "config/Part.h"
-#include "config/Wedge.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/wedge/Wedge.h"
 #include "param/ParamDoc.h"
 
 #include <gtest/gtest.h>

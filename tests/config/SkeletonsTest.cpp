@@ -1,14 +1,14 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/Config.h"
-#include "config/Inspection.h"
-#include "config/LScan.h"
-#include "config/Part.h"
-#include "config/ProbeList.h"
-#include "config/ReferenceAScanList.h"
-#include "config/SScan.h"
+#include "config/inspection/Inspection.h"
+#include "config/scan/LScan.h"
+#include "config/part/Part.h"
+#include "config/probe/ProbeList.h"
+#include "config/file/ReferenceAScanList.h"
+#include "config/scan/SScan.h"
 #include "device/UT.h"
-#include "config/ScanList.h"
+#include "config/scan/ScanList.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "config/Prefs.h"
+#include "config/prefs/Prefs.h"
 #include "flc/Error.h"
 #include "param/EnumRegistry.h"
 #include "param/EnumVariant.h"

@@ -1,10 +1,10 @@
 #include "config/CurveTestKit.h"
 
-#include "config/CurveListObject.h"
-#include "config/Inspection.h"
-#include "config/TCGCurveList.h"
-#include "config/TcgCurve.h"
-#include "config/TcgCurveData.h"
+#include "config/curve/CurveListObject.h"
+#include "config/inspection/Inspection.h"
+#include "config/curve/TCGCurveList.h"
+#include "config/curve/TcgCurve.h"
+#include "config/curve/TcgCurveData.h"
 #include "device/UT.h"
 
 #include <QDataStream>

@@ -1,5 +1,5 @@
-#include "config/CurvePointSpacing.h"
-#include "config/TCGPointMovementZone.h"
+#include "config/curve/CurvePointSpacing.h"
+#include "config/curve/TCGPointMovementZone.h"
 
 #include <gtest/gtest.h>
 

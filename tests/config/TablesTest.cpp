@@ -1,5 +1,5 @@
-#include "config/FilterSettingSelection.h"
-#include "config/Part.h"
+#include "config/inspection/FilterSettingSelection.h"
+#include "config/part/Part.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "config/CurveTestKit.h"
 
-#include "config/Inspection.h"
+#include "config/inspection/Inspection.h"
 #include "config/InspectionTestKit.h"
-#include "config/TcgCurve.h"
-#include "config/TcgCurveData.h"
+#include "config/curve/TcgCurve.h"
+#include "config/curve/TcgCurveData.h"
 #include "device/UT.h"
 
 #include <gtest/gtest.h>

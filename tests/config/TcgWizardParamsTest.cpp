@@ -1,7 +1,7 @@
 #include "config/CurveTestKit.h"
 
-#include "config/Inspection.h"
-#include "config/Part.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
 #include "device/UT.h"
 #include "param/ParamDoc.h"
 

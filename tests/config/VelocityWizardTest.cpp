@@ -4,11 +4,11 @@
 #include "config/PartTestKit.h"
 #include "config/WedgePositionTestKit.h"
 
-#include "config/LScan.h"
-#include "config/Part.h"
-#include "config/Prefs.h"
-#include "config/SScan.h"
-#include "config/Wedge.h"
+#include "config/scan/LScan.h"
+#include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
+#include "config/scan/SScan.h"
+#include "config/wedge/Wedge.h"
 #include "config/wizard/velocity/common/Params.h"
 #include "param/ParamDoc.h"
 

@@ -2,9 +2,9 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
-#include "config/Part.h"
-#include "config/SScan.h"
-#include "config/Wedge.h"
+#include "config/part/Part.h"
+#include "config/scan/SScan.h"
+#include "config/wedge/Wedge.h"
 #include "config/wizard/wedgeAngle/common/Params.h"
 
 #include <gtest/gtest.h>

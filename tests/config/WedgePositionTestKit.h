@@ -1,10 +1,10 @@
 #pragma once
 
 #include "config/Config.h"
-#include "config/Part.h"
-#include "config/Probe.h"
-#include "config/ProbeList.h"
-#include "config/WedgePosition.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/wedge/WedgePosition.h"
 #include "param/Transaction.h"
 
 namespace zor::config::test {

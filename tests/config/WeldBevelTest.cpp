@@ -1,10 +1,10 @@
 #include "config/ConfigEnvironment.h"
 
 #include "config/ConfigTestKit.h"
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "config/PartTestKit.h"
-#include "config/WeldAsymetricalDoubleU.h"
-#include "config/WeldAsymetricalDoubleV.h"
+#include "config/part/WeldAsymetricalDoubleU.h"
+#include "config/part/WeldAsymetricalDoubleV.h"
 #include "param/LeafTestKit.h"
 #include "param/Transaction.h"
 

@@ -1,10 +1,10 @@
 #include "config/ConfigEnvironment.h"
 
-#include "config/Part.h"
+#include "config/part/Part.h"
 #include "config/PartTestKit.h"
-#include "config/WeldAsymetricalDoubleV.h"
-#include "config/WeldCustomUJ.h"
-#include "config/WeldSingleU.h"
+#include "config/part/WeldAsymetricalDoubleV.h"
+#include "config/part/WeldCustomUJ.h"
+#include "config/part/WeldSingleU.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "fuzz/AngularPointInput.h"
 
-#include "config/AngularCalibrationCurve.h"
+#include "config/scan/AngularCalibrationCurve.h"
 
 #include <QByteArray>
 #include <QDomDocument>

@@ -1,6 +1,6 @@
 #include "fuzz/AppPrefsInput.h"
 
-#include "config/Prefs.h"
+#include "config/prefs/Prefs.h"
 #include "fuzz/PrefsInput.h"
 
 namespace zor::fuzz {

@@ -1,9 +1,9 @@
 #include "fuzz/OpenFileInput.h"
 
 #include "config/Config.h"
-#include "config/File.h"
-#include "config/FileList.h"
-#include "config/Prefs.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/prefs/Prefs.h"
 #include "device/List.h"
 #include "device/UtList.h"
 #include "fuzz/ConfigTree.h"

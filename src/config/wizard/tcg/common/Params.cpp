@@ -1,10 +1,10 @@
 #include "config/wizard/tcg/common/Params.h"
 
 #include "config/Config.h"
-#include "config/Inspection.h"
-#include "config/Part.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
 #include "config/RenamedStoredValue.h"
-#include "config/Scan.h"
+#include "config/scan/Scan.h"
 #include "device/UT.h"
 #include "param/ChildNotFoundException.h"
 

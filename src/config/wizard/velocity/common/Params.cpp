@@ -1,11 +1,11 @@
 #include "config/wizard/velocity/common/Params.h"
 
 #include "config/Config.h"
-#include "config/Part.h"
-#include "config/Prefs.h"
-#include "config/Probe.h"
-#include "config/Scan.h"
-#include "config/Wedge.h"
+#include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
+#include "config/probe/Probe.h"
+#include "config/scan/Scan.h"
+#include "config/wedge/Wedge.h"
 #include "param/Prefs.h"
 #include "param/Transaction.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/CalibrationStatus.h"
+#include "config/scan/CalibrationStatus.h"
 #include "config/ParamTexts.h"
 #include "param/LeafInput.h"
 #include "param/LeafOutput.h"

@@ -1,7 +1,7 @@
 #include "config/wizard/wedgeAngle/common/Params.h"
 
-#include "config/Probe.h"
-#include "config/Wedge.h"
+#include "config/probe/Probe.h"
+#include "config/wedge/Wedge.h"
 #include "math/NumericUtilities.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "config/CalibrationStatus.h"
-#include "config/ScanPA.h"
+#include "config/scan/CalibrationStatus.h"
+#include "config/scan/ScanPA.h"
 #include "math/RegressionCoefficients.h"
 #include "param/LeafInput.h"
 #include "param/Output.h"

@@ -1,7 +1,0 @@
-#include "config/CurveFactory.h"
-
-namespace zor::config {
-
-CurveFactory::~CurveFactory() = default;
-
-} // namespace zor::config

@@ -1,0 +1,7 @@
+#include "config/curve/CurveFactory.h"
+
+namespace zor::config {
+
+CurveFactory::~CurveFactory() = default;
+
+} // namespace zor::config

@@ -1,0 +1,941 @@
+#include "config/file/File.h"
+
+#include "config/Config.h"
+#include "config/rules/GeneralRulesGroup.h"
+#include "config/inspection/Inspection.h"
+#include "config/file/LegacyFilePatcher.h"
+#include "device/List.h"
+#include "device/Storage.h"
+#include "device/UT.h"
+#include "device/UtList.h"
+#include "hcl/Hcl.h"
+#include "param/ActionList.h"
+#include "param/ChildNotFoundException.h"
+#include "param/FactoryT.h"
+#include "param/ParamDoc.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/VersionCheckScope.h"
+#include "ptwutils/lib/VersionException.h"
+#include "storage/Storage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDomElement>
+#include <QFile>
+#include <QMetaObject>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace zor::config {
+
+namespace {
+
+[[maybe_unused]] const bool registryBuilt = (param::FactoryT<File>::instance(), true);
+
+File::SessionCreator sessionCreator = nullptr;
+
+const QString zudav = QStringLiteral("zudav");
+const QString duzozi = QStringLiteral("duzozi");
+
+// An unsigned number stored by this program or an older one; anything else is no version.
+bool readUnsigned(const QVariant& value, quint64 absent, quint64& result)
+{
+    if (!value.isValid()) {
+        result = absent;
+        return true;
+    }
+    switch (value.userType()) {
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        result = value.toULongLong();
+        return true;
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+        if (value.toLongLong() < 0)
+            return false;
+        result = quint64(value.toLongLong());
+        return true;
+    default:
+        return false;
+    }
+}
+
+unsigned clampedVersion(quint64 version)
+{
+    return version > 0xFFFFFFFFu ? 0xFFFFFFFFu : unsigned(version);
+}
+
+// The settings store of the media browser: a file of the user's own, never a shared one in /tmp.
+QSettings mediaBrowserSettings()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                     QStringLiteral("mediabrowser"));
+}
+
+bool sameFile(const QFileInfo& a, const QFileInfo& b)
+{
+    if (a.filePath().isEmpty() || b.filePath().isEmpty())
+        return false;
+    const QString ca = a.canonicalFilePath();
+    const QString cb = b.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------------------------------------------------
+
+LoadFailed::LoadFailed(param::Param* parent, const QString& name)
+    : LeafRTInput(parent, name, BaseType<bool>(false))
+{
+    // Checked even while the file's checks are off (stopped), or a failed load would commit half-way.
+    setCheckState(1);
+}
+
+LoadFailed::~LoadFailed() = default;
+
+int LoadFailed::validate(QString& reason) const
+{
+    if (get().value()) {
+        if (!reason.isNull())
+            reason += QCoreApplication::translate("Parameter::LoadFailed", "File loading failed");
+        return 0;
+    }
+    return LeafRTInput::validate(reason);
+}
+
+DateOfRecording::DateOfRecording(param::Param* parent, const QString& name)
+    : LeafInput(parent, name, datatype::DateTime(), true)
+{}
+
+DateOfRecording::~DateOfRecording() = default;
+
+QString DateOfRecording::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::DateOfRecording", "Date of Recording");
+}
+
+QString DateOfRecording::uiNameLong() const
+{
+    return QCoreApplication::translate("Parameter::DateOfRecording", "Date of Recording");
+}
+
+QString DateOfRecording::helpString() const
+{
+    return QCoreApplication::translate("Parameter::DateOfRecording", "Date and time of data acquisition.");
+}
+
+bool DateOfRecording::isUiEnabled() const
+{
+    return false;
+}
+
+bool DateOfRecording::isEnabled(const param::Param* /*child*/) const
+{
+    param::Transaction guard;
+    return get().value().isValid();
+}
+
+bool DateOfRecording::isRecordingDate() const
+{
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------------------------
+
+File::MeasurementsPool::MeasurementsPool(param::Param* parent, const QString& name)
+    : ParamListT(parent, name)
+{
+    setCheckState(2);
+}
+
+File::MeasurementsPool::~MeasurementsPool() = default;
+
+bool File::MeasurementsPool::validateList(bool /*checkItems*/, QString& /*reason*/) const
+{
+    return true;
+}
+
+void File::MeasurementsPool::fromElement(const QDomElement& /*element*/) {}
+
+File::ConfigIsModified::ConfigIsModified(File* file, const QString& name)
+    : LeafOutput(file, name)
+    , m_file(file)
+{}
+
+File::ConfigIsModified::~ConfigIsModified() = default;
+
+bool File::ConfigIsModified::recalculate() const
+{
+    param::Transaction guard;
+    const QFileInfo& info = m_file->get();
+    bool modified = info.fileName().isEmpty() || !QFile::exists(info.absoluteFilePath());
+    if (!modified && m_file->parentParam() && m_file->m_config)
+        modified = param::Transaction::undoStackDepth(*m_file->m_config) > 1;
+    storedValue() = BaseType<bool>(modified);
+    return false;
+}
+
+void File::ConfigIsModified::touch()
+{
+    invalidate();
+}
+
+File::IsModified::IsModified(File* file, const QString& name)
+    : LeafOutput(file, name)
+    , m_file(file)
+{}
+
+File::IsModified::~IsModified() = default;
+
+bool File::IsModified::recalculate() const
+{
+    param::Transaction guard;
+    bool modified = m_file->layoutIsModified().get().value();
+    if (!modified)
+        modified = m_file->configIsModified().get().value();
+    storedValue() = BaseType<bool>(modified);
+    return true;
+}
+
+File::NotOnFileException::NotOnFileException(const QString& path)
+    : zor::Exception(QStringLiteral("config::File::fileOf(%1) is not on a file in the tree").arg(path),
+                     zor::Exception::MissingParent)
+{}
+
+File::NotOnFileException::~NotOnFileException() = default;
+
+// ------------------------------------------------------------------------------------------------------------------
+
+struct File::Private
+{
+    explicit Private(File* file)
+        : uuid(QUuid::createUuid())
+        , layoutIsModified(file, QStringLiteral("layoutIsModified"), false)
+        , configIsModified(file, QStringLiteral("configIsModified"))
+        , isModified(file, QStringLiteral("isModified"))
+        , dateOfRecording(file, QStringLiteral("dateOfRecording"))
+        , frameDataUnitSerial(file, QStringLiteral("frameDataUnitSerial"))
+        , unitSerial(file, QStringLiteral("unitSerial"))
+        , loadFailed(file, QStringLiteral("loadFailed"))
+    {
+        configIsModified.invalidate();
+        configIsModified.addDependency(file);
+        isModified.invalidate();
+        isModified.addDependency(&layoutIsModified);
+        isModified.addDependency(&configIsModified);
+    }
+
+    QUuid uuid;
+    param::Breaker layoutIsModified;
+    ConfigIsModified configIsModified;
+    IsModified isModified;
+    Storage tmpStorage;
+    Storage storage;
+    DateOfRecording dateOfRecording;
+    param::LeafRTInput<BaseType<QString>> frameDataUnitSerial;
+    param::LeafRTInput<BaseType<QString>> unitSerial;
+    LoadFailed loadFailed;
+    // Set while saveAs reloads the configuration file it wrote: a concluded recording stays pending.
+    bool keepTmpRecording = false;
+};
+
+void File::setSessionCreator(SessionCreator creator)
+{
+    sessionCreator = creator;
+}
+
+File::File(param::Param* parent, const QString& name, const QString& productId)
+    : ParamT(parent, name)
+{
+    param::Transaction guard;
+    d = std::make_unique<Private>(this);
+    m_misc = new param::ParamList(this, QStringLiteral("misc"));
+    m_measurementsPool = new MeasurementsPool(this, QStringLiteral("measurementsPool"));
+    m_layout = new param::ParamT<QByteArray>(this, QStringLiteral("layout"));
+    m_sessionLayout = new param::ParamT<QByteArray>(this, QStringLiteral("sessionLayout"));
+    m_config = new Config(this, QStringLiteral("config"), productId);
+    m_action = new param::ActionList(this, QStringLiteral("action"));
+    m_session = sessionCreator ? sessionCreator(this, QStringLiteral("session"))
+                               : new param::Param(this, QStringLiteral("session"));
+    m_rules = new GeneralRulesGroup(this, QStringLiteral("GeneralRulesGroup"));
+    if (parent) {
+        param::Transaction::enableUndoOnBranch(*m_config);
+        param::Transaction::connectStackChangedToSlot(*m_config, this, SLOT(transactionUndoStackChanged()));
+    }
+    d->layoutIsModified.addDependency(m_layout);
+    d->configIsModified.addDependency(&d->layoutIsModified);
+    m_patcher = new LegacyFilePatcher(this);
+    m_constructed = true;
+}
+
+File::~File()
+{
+    param::Transaction guard;
+    if (parentParam()) {
+        param::Transaction::disableUndoOnBranch(*m_config);
+    } else {
+        try {
+            removeFileDevice();
+        } catch (const zor::Exception& e) {
+            HLogger::error(QStringLiteral("Exception received in config::File::~File: ") + e.message());
+        }
+    }
+    delete m_session;
+    delete m_config;
+    m_config = nullptr;
+    delete m_layout;
+    delete m_sessionLayout;
+    delete m_measurementsPool;
+    delete m_misc;
+    delete m_action;
+    delete m_rules;
+    d.reset();
+}
+
+// ------------------------------------------------------------------------------------------------------------------
+
+File* File::fileOf(param::Param* param)
+{
+    if (!param)
+        throw zor::Exception(QStringLiteral("File::fileOf(NULL) invalid argument"), zor::Exception::Misuse);
+    param::Transaction guard;
+    for (param::Param* p = param; p; p = p->parentParam()) {
+        if (auto* file = dynamic_cast<File*>(p))
+            return file;
+    }
+    throw NotOnFileException(param->path());
+}
+
+const File* File::fileOf(const param::Param* param)
+{
+    return fileOf(const_cast<param::Param*>(param));
+}
+
+File* File::defaultFile()
+{
+    param::Transaction guard;
+    param::System* root = param::System::instance();
+    if (!root)
+        throw zor::Exception(QStringLiteral("there is no param::System instance!!"), zor::Exception::Misuse);
+    param::Param* files = root->findChild(QStringLiteral("files"));
+    if (!files || files->children().isEmpty())
+        throw zor::Exception(QStringLiteral("there is no defaultFile!!"), zor::Exception::Misuse);
+    return dynamic_cast<File*>(files->children().first());
+}
+
+void File::requestSessionSync(param::Param* param)
+{
+    param::Transaction guard;
+    File* file = nullptr;
+    try {
+        file = fileOf(param);
+    } catch (const NotOnFileException&) {
+        return;
+    }
+    if (!file->m_constructed || !file->parentParam() || file->parentParam()->parentParam() != param::System::instance())
+        return;
+    QObject* session = file->m_session;
+    // A plain session parameter (no session library) has nothing to follow.
+    if (session->metaObject()->indexOfMethod("requestSyncState()") < 0)
+        return;
+    QMetaObject::invokeMethod(session, "requestSyncState", Qt::QueuedConnection);
+}
+
+DateOfRecording& File::dateOfRecording() const
+{
+    return d->dateOfRecording;
+}
+
+Storage& File::storage() const
+{
+    return d->storage;
+}
+
+QString File::tmpRecordingFilePath() const
+{
+    return d->tmpStorage.filePath();
+}
+
+QUuid File::uuid() const
+{
+    return d->uuid;
+}
+
+File::ConfigIsModified& File::configIsModified() const
+{
+    return d->configIsModified;
+}
+
+param::Breaker& File::layoutIsModified() const
+{
+    return d->layoutIsModified;
+}
+
+File::IsModified& File::isModified() const
+{
+    return d->isModified;
+}
+
+param::LeafRTInput<BaseType<QString>>& File::frameDataUnitSerial() const
+{
+    return d->frameDataUnitSerial;
+}
+
+param::LeafRTInput<BaseType<QString>>& File::unitSerial() const
+{
+    return d->unitSerial;
+}
+
+LoadFailed& File::loadFailed() const
+{
+    return d->loadFailed;
+}
+
+bool File::isAnalysis() const
+{
+    param::Transaction guard;
+    return m_config->analysis().get().value();
+}
+
+void File::setSessionLayout(QByteArray bytes)
+{
+    param::Transaction guard;
+    m_sessionLayout->setValue(bytes);
+}
+
+void File::transactionUndoStackChanged()
+{
+    param::Transaction guard;
+    d->configIsModified.touch();
+}
+
+QString File::uiNameShort() const
+{
+    return tr("Config File Name");
+}
+
+QVariant File::value() const
+{
+    param::Transaction guard;
+    return get().absoluteFilePath();
+}
+
+void File::reopenMainContainer(const QFileInfo& info)
+{
+    // By load's rule: writable files read-write, others read-only.
+    QFileInfo fresh(info);
+    fresh.refresh();
+    d->storage.open(fresh.absoluteFilePath(), fresh.isWritable() ? Storage::ReadWrite : Storage::ReadOnly);
+}
+
+void File::rollback()
+{
+    const QFileInfo committed = committedValue();
+    if (committed.absoluteFilePath() != get().absoluteFilePath()) {
+        try {
+            d->storage.close(true);
+        } catch (const zor::Exception& e) {
+            HLogger::error(QStringLiteral("Exception received in config::File::rollback: ") + e.message());
+        }
+        QFileInfo info(committed);
+        info.refresh();
+        if (!info.filePath().isEmpty() && info.exists()) {
+            try {
+                reopenMainContainer(info);
+            } catch (const zor::Exception& e) {
+                HLogger::error(QStringLiteral("Exception received in config::File::rollback: ") + e.message());
+            }
+        }
+    }
+    ParamT::rollback();
+}
+
+void File::putOnDeathRow()
+{
+    ParamT::putOnDeathRow();
+    removeFileDevice();
+}
+
+void File::removeFileDevice()
+{
+    param::Transaction guard;
+    if (!m_config || !m_config->analysis().get().value())
+        return;
+    try {
+        device::UT* ut = m_config->inspection().device.item();
+        if (ut->type->get().value() == enums::Device::Type::OFFLINE)
+            device::List::localDevice()->ut->removeChild(ut);
+    } catch (const param::ChildNotFoundException&) {
+        HLogger::warn(QStringLiteral("Unable to remove file from ut device list."));
+    }
+}
+
+// ------------------------------------------------------------------------------------------------------------------
+
+void File::writeToStorage(Storage& storage) const
+{
+    param::Transaction guard;
+    storage.setValue(QStringLiteral("appVersion"), QCoreApplication::applicationVersion());
+    storage.setValue(QStringLiteral("unitSerial"), device::List::localDevice()->serial->get().value());
+    storage.setValue(QStringLiteral("configFileVersion"), QVariant::fromValue(quint64(configFileVersion)));
+    storage.setValue(QStringLiteral("config"), param::ParamDoc(m_config, param::ParamDoc::normal, 0).toByteArray(-1));
+    storage.setValue(QStringLiteral("layout"), m_layout->get());
+    storage.setValue(QStringLiteral("sessionLayout"), m_sessionLayout->get());
+}
+
+bool File::isConfigFileVersionCurrent() const
+{
+    quint64 version = 1;
+    if (!readUnsigned(d->storage.value(QStringLiteral("configFileVersion")), 1, version))
+        return false;
+    return version > 7;
+}
+
+void File::load(const QString& path, bool readOnly)
+{
+    const QFileInfo info(path);
+    const QString extension = info.suffix().toLower();
+    if (extension != zudav && extension != duzozi) {
+        throw zor::Exception(QStringLiteral("%1::load(%2) : Unsupported file type").arg(this->path(), path),
+                             zor::Exception::StorageError);
+    }
+    if (!info.exists()) {
+        throw zor::Exception(QStringLiteral("%1::load(%2) : No such file").arg(this->path(), path),
+                             zor::Exception::StorageError);
+    }
+    QString appVersion;
+    try {
+        param::Transaction guard;
+        loadInTransaction(path, extension, readOnly, appVersion);
+    } catch (const zor::Exception&) {
+        // A failure before the path changed leaves no rollback to reopen the file shown before.
+        try {
+            param::Transaction guard;
+            if (!d->storage.isOpen() && !get().filePath().isEmpty() && get().exists())
+                reopenMainContainer(get());
+        } catch (const zor::Exception& e) {
+            HLogger::error(QStringLiteral("Exception received in config::File::load: ") + e.message());
+        }
+        try {
+            throw;
+        } catch (zor::VersionException& e) {
+            e.setDetail(appVersion);
+            throw;
+        }
+    }
+}
+
+void File::loadInTransaction(const QString& path, const QString& extension, bool readOnly, QString& appVersion)
+{
+    d->loadFailed.setValue(BaseType<bool>(true));
+    removeFileDevice();
+
+    d->storage.close(true);
+    const QFileInfo info(path);
+    const bool writable = !readOnly && info.isWritable();
+    d->storage.open(info.canonicalFilePath(), writable ? Storage::ReadWrite : Storage::ReadOnly);
+
+    appVersion = d->storage.value(QStringLiteral("appVersion")).toString();
+    setValue(QFileInfo(path));
+    emit openedFile(&d->storage);
+
+    const QVariant unitSerial = d->storage.value(QStringLiteral("unitSerial"));
+    if (unitSerial.isValid())
+        d->unitSerial.setValue(BaseType<QString>(unitSerial.toString()));
+    m_layout->setValue(d->storage.value(QStringLiteral("layout")).toByteArray());
+    m_sessionLayout->setValue(d->storage.value(QStringLiteral("sessionLayout")).toByteArray());
+
+    const QString unparsable = QStringLiteral("Error when loading '%1' : cannot parse the file").arg(path) +
+                               (d->storage.isDamaged() ? QStringLiteral(" (its tables are damaged)") : QString());
+    param::ParamDoc document;
+    quint64 version = 1;
+    try {
+        const QVariant config = d->storage.value(QStringLiteral("config"));
+        if (config.userType() != QMetaType::QByteArray)
+            throw zor::Exception(QString(), zor::Exception::StorageError);
+        document.fromByteArray(config.toByteArray());
+    } catch (const zor::Exception&) {
+        throw zor::Exception(unparsable, zor::Exception::StorageError);
+    }
+    if (!readUnsigned(d->storage.value(QStringLiteral("configFileVersion")), 1, version))
+        throw zor::Exception(unparsable, zor::Exception::StorageError);
+    VersionException::check(tr("%1 file").arg(extension), clampedVersion(version), unsigned(configFileVersion));
+
+    Inspection& inspection = m_config->inspection();
+    if (extension == zudav) {
+        m_config->analysis().setValue(BaseType<bool>(false));
+        d->dateOfRecording.setValue(datatype::DateTime(QDateTime()));
+        d->frameDataUnitSerial.setValue(BaseType<QString>(QString()));
+        document.applyTo(m_config);
+        try {
+            inspection.device.item();
+        } catch (const param::ChildNotFoundException&) {
+            inspection.device.setValue(inspection.device.defaultValue());
+        }
+    } else {
+        quint64 frameVersion = 1;
+        if (!readUnsigned(d->storage.value(QStringLiteral("frameVersion")), 1, frameVersion))
+            throw zor::Exception(unparsable, zor::Exception::StorageError);
+        VersionException::check(tr("%1 file data frames").arg(extension), clampedVersion(frameVersion),
+                                unsigned(hcl::frameVersion()));
+        m_config->analysis().setValue(BaseType<bool>(true));
+        d->dateOfRecording.setValue(
+            datatype::DateTime(d->storage.value(QStringLiteral("dateOfRecording")).toDateTime()));
+        const QVariant frameSerial = d->storage.value(QStringLiteral("frameDataUnitSerial"));
+        if (frameSerial.isValid())
+            d->frameDataUnitSerial.setValue(BaseType<QString>(frameSerial.toString()));
+
+        device::UtList* uts = device::List::localDevice()->ut;
+        auto* ut = dynamic_cast<device::UT*>(
+            uts->addNewItem(QStringLiteral("file_") + objectName() + QStringLiteral("_"), uts->elementTypeName()));
+        if (!ut)
+            throw zor::Exception(unparsable, zor::Exception::StorageError);
+        {
+            const VersionCheckScope lenient(false);
+            param::ParamDoc deviceDocument;
+            deviceDocument.fromByteArray(d->storage.value(QStringLiteral("device")).toByteArray());
+            deviceDocument.applyTo(ut);
+        }
+        {
+            param::Transaction nested;
+            if (!ut->type->isLocked() && ut->type->get().value() != enums::Device::Type::OFFLINE)
+                ut->type->setValue(param::EnumValueOf<enums::Device::Type>(enums::Device::Type::OFFLINE));
+        }
+        inspection.device.setValue(ut->objectName());
+        document.applyTo(m_config);
+        // The stored configuration names the device it recorded with; the file shows its own offline copy.
+        inspection.device.setValue(ut->objectName());
+        if (inspection.frameQty.isEnabled()) {
+            param::Transaction nested;
+            const unsigned frames = unsigned(d->storage.frameCount());
+            if (!inspection.frameQty.isLocked() && inspection.frameQty.get().value() != frames)
+                inspection.frameQty.setValue(BaseType<unsigned int>(frames));
+        }
+    }
+
+    emit newConfigApplied(&d->storage, m_config);
+
+    d->layoutIsModified.setValue(BaseType<bool>(false));
+    d->configIsModified.touch();
+    if (!d->keepTmpRecording)
+        discardTmpRecording();
+    d->loadFailed.setValue(BaseType<bool>(false));
+    QString reason(QLatin1String(""));
+    if (param::Transaction::Validate(reason) && parentParam())
+        param::Transaction::resetUndoOnBranch(*m_config);
+}
+
+void File::save()
+{
+    param::Transaction guard;
+    if (get().fileName().isEmpty())
+        throw zor::Exception(QStringLiteral("Could not save file: file has no name"), zor::Exception::Misuse);
+    writeToStorage(d->storage);
+    d->storage.flush();
+    d->unitSerial.setValue(BaseType<QString>(d->storage.value(QStringLiteral("unitSerial")).toString()));
+    d->layoutIsModified.setValue(BaseType<bool>(false));
+    if (parentParam())
+        param::Transaction::resetUndoOnBranch(*m_config);
+    d->configIsModified.touch();
+}
+
+void File::replaceZudav(const QString& target)
+{
+    // A new container beside the target replaces it only once complete and durable: a failure leaves the old
+    // file whole, and none of its keys or frames survive into the new one.
+    const QFileInfo info(target);
+    const QString part = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                         QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
+    try {
+        Storage container(part, Storage::ReadWriteTruncate);
+        writeToStorage(container);
+        container.close(true);
+    } catch (const zor::Exception&) {
+        QFile::remove(part);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+        QFile::remove(part);
+        throw zor::Exception(tr("Could not save file %1. Disk might be write-protected or full.").arg(target),
+                             zor::Exception::StorageError);
+    }
+}
+
+void File::saveAs(const QString& path, bool reopen)
+{
+    param::Transaction guard;
+    if (sameFile(QFileInfo(path), get())) {
+        save();
+        return;
+    }
+    if (reopen)
+        d->storage.close(true);
+    try {
+        saveAsSteps(path, reopen);
+    } catch (const zor::Exception& e) {
+        if (!d->storage.isOpen() && !d->storage.filePath().isEmpty()) {
+            try {
+                d->storage.open(get().isWritable() ? Storage::ReadWrite : Storage::ReadOnly);
+            } catch (const zor::Exception& again) {
+                HLogger::error(QStringLiteral("Exception received in config::File::saveAs: ") + again.message());
+            }
+        }
+        throw zor::Exception(e.message(), e.severity());
+    }
+}
+
+void File::saveAsSteps(const QString& path, bool reopen)
+{
+    const QFileInfo target(path);
+    const QString extension = target.suffix().toLower();
+    if (extension == duzozi && isAnalysis()) {
+        if (target.exists() && !QFile::remove(target.absoluteFilePath())) {
+            throw zor::Exception(tr("Could not overwrite file %1. File might be write-protected or in use.").arg(path),
+                                 zor::Exception::StorageError);
+        }
+        if (!QFile::copy(get().absoluteFilePath(), target.absoluteFilePath())) {
+            throw zor::Exception(tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(path),
+                                 zor::Exception::StorageError);
+        }
+    } else if (extension == duzozi) {
+        const QString tmp = d->tmpStorage.filePath();
+        if (tmp.isEmpty())
+            throw zor::Exception(tr("There is no recording, nothing to save"), zor::Exception::MissingParent);
+        if (d->tmpStorage.isOpen()) {
+            throw zor::Exception(tr("It seems the temp record file %1 is still in use").arg(tmp),
+                                 zor::Exception::StorageError);
+        }
+        if (QFileInfo(tmp).absoluteFilePath() != target.absoluteFilePath()) {
+            QFile::remove(target.absoluteFilePath());
+            if (!QFile::rename(tmp, target.absoluteFilePath())) {
+                QFile::remove(target.absoluteFilePath());
+                throw zor::Exception(
+                    tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(path),
+                    zor::Exception::StorageError);
+            }
+        }
+        // The recording is the data file now: nothing may discard it any more.
+        d->tmpStorage.setFilePath(QString());
+    } else if (extension != zudav) {
+        throw zor::Exception(tr("Unsupported file extension: %1").arg(extension), zor::Exception::StorageError);
+    }
+
+    if (extension == zudav) {
+        m_sessionLayout->setValue(QByteArray());
+        replaceZudav(target.absoluteFilePath());
+    } else {
+        Storage container(target.absoluteFilePath(), Storage::ReadWrite);
+        writeToStorage(container);
+        container.close(true);
+    }
+    if (reopen) {
+        d->keepTmpRecording = extension == zudav;
+        try {
+            load(target.absoluteFilePath(), false);
+        } catch (...) {
+            d->keepTmpRecording = false;
+            throw;
+        }
+        d->keepTmpRecording = false;
+    }
+}
+
+void File::saveCopy(const QString& path)
+{
+    param::Transaction guard;
+    const QFileInfo target(path);
+    if (target.suffix().toLower() == zudav) {
+        replaceZudav(target.absoluteFilePath());
+        return;
+    }
+    Storage container(path, Storage::ReadWrite);
+    writeToStorage(container);
+    container.close(true);
+}
+
+QString File::tmpRecordingPath(const QFileInfo& info) const
+{
+    param::Transaction guard;
+    device::Storage* medium = m_config->inspection().recordingDevice.item();
+    const QString mountPoint = QFileInfo(medium->mountPoint->get().value()).absoluteFilePath();
+    const QString name = info.completeBaseName();
+    const QString base =
+        QFileInfo(mountPoint + QLatin1Char('/') + name).absolutePath() + QLatin1Char('/') + name + QLatin1Char('_');
+    for (int n = 0; n < 10000; ++n) {
+        const QString candidate =
+            base + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')) + QStringLiteral(".duzozi");
+        // The data file's name decides: a leftover ".tmp" of a free number is overwritten.
+        if (!QFile::exists(candidate))
+            return QFileInfo(candidate).absoluteFilePath() + QStringLiteral(".tmp");
+    }
+    return QString();
+}
+
+Storage& File::beginTempRecording() const
+{
+    const QString pending = d->tmpStorage.filePath();
+    if (!pending.isEmpty()) {
+        HLogger::warn(QStringLiteral("%1 discarding non-explicitely discarded TMP recording file %2")
+                          .arg(QStringLiteral("zor::Storage& zor::config::File::beginTempRecording() const"), pending));
+        discardTmpRecording();
+    }
+    try {
+        QString path;
+        {
+            param::Transaction guard;
+            path = tmpRecordingPath(get());
+        }
+        d->tmpStorage.open(path, Storage::ReadWriteTruncate);
+    } catch (const zor::Exception&) {
+        discardTmpRecording();
+        throw;
+    }
+    return d->tmpStorage;
+}
+
+void File::concludeTmpRecording() const
+{
+    static const QString where = QStringLiteral("void zor::config::File::concludeTmpRecording() const");
+    param::Transaction guard;
+    writeToStorage(d->tmpStorage);
+    Inspection& inspection = m_config->inspection();
+    device::UT* ut = nullptr;
+    try {
+        ut = inspection.device.item();
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(
+            QStringLiteral("In %1, exception: %2\nInspection.device points to \"%3\", device::UT list XML:\n%4")
+                .arg(where, e.message(), inspection.device.get().value(),
+                     QString::fromUtf8(
+                         param::ParamDoc(device::List::localDevice()->ut, param::ParamDoc::normal).toByteArray(1))));
+        throw zor::Exception(tr("An unexpected software error occured. Logs about the error were recorded. Request "
+                                "support if the problem persists. (%1 from %2)")
+                                 .arg(e.message(), where),
+                             zor::Exception::Misuse);
+    }
+    d->tmpStorage.setValue(QStringLiteral("frameVersion"),
+                           QVariant::fromValue(quint32(ut->frameVersion->get().value())));
+    d->tmpStorage.setValue(QStringLiteral("device"), param::ParamDoc(ut, param::ParamDoc::extended, 0).toByteArray(-1));
+    d->tmpStorage.setValue(QStringLiteral("dateOfRecording"), QDateTime::currentDateTimeUtc());
+    d->tmpStorage.setValue(QStringLiteral("frameDataUnitSerial"), device::List::localDevice()->serial->get().value());
+}
+
+void File::discardTmpRecording() const
+{
+    if (d->tmpStorage.isOpen())
+        d->tmpStorage.close(false);
+    const QString path = d->tmpStorage.filePath();
+    if (!path.isEmpty() && QFile::exists(path))
+        QFile::remove(path);
+    d->tmpStorage.setFilePath(QString());
+}
+
+// ------------------------------------------------------------------------------------------------------------------
+
+void File::adoptPath(const QString& path)
+{
+    param::Transaction guard;
+    removeFileDevice();
+    d->storage.close(true);
+    setValue(QFileInfo(path));
+    d->layoutIsModified.setValue(BaseType<bool>(false));
+    d->configIsModified.touch();
+    discardTmpRecording();
+    guard.validateAndCommitOrCancel();
+    if (parentParam())
+        param::Transaction::resetUndoOnBranch(*m_config);
+}
+
+void File::storeState()
+{
+    param::Transaction guard;
+    const QFileInfo& info = get();
+    if (info.fileName().isEmpty())
+        return;
+    QSettings settings;
+    settings.setValue(QStringLiteral("state/ver"), QVariant::fromValue(quint64(stateVersion)));
+    settings.setValue(QStringLiteral("state/file"), info.absoluteFilePath());
+    if (d->configIsModified.get().value()) {
+        settings.setValue(QStringLiteral("state/config"),
+                          param::ParamDoc(m_config, param::ParamDoc::normal, 0).toByteArray(-1));
+    } else {
+        settings.remove(QStringLiteral("state/config"));
+    }
+    if (d->layoutIsModified.get().value())
+        settings.setValue(QStringLiteral("state/layout"), m_layout->get());
+    else
+        settings.remove(QStringLiteral("state/layout"));
+}
+
+void File::restoreState()
+{
+    QSettings settings;
+    quint64 version = 1;
+    const QVariant stored = settings.value(QStringLiteral("state/ver"));
+    if (stored.isValid()) {
+        bool ok = false;
+        version = stored.toULongLong(&ok);
+        if (!ok) {
+            throw zor::Exception(tr("Unreadable session state version: %1").arg(stored.toString()),
+                                 zor::Exception::StorageError);
+        }
+    }
+    VersionException::check(QStringLiteral("Session State"), clampedVersion(version), unsigned(stateVersion));
+    if (!settings.contains(QStringLiteral("state/file")))
+        throw zor::Exception(tr("No session found"), zor::Exception::StorageError);
+    const QFileInfo info(settings.value(QStringLiteral("state/file")).toString());
+    if (info.exists() || info.suffix() == duzozi) {
+        mediaBrowserSettings().setValue(QStringLiteral("lastMediaBrowserDir"), info.absolutePath());
+        load(info.absoluteFilePath(), false);
+    } else if (settings.contains(QStringLiteral("state/config"))) {
+        QString mountPoint;
+        {
+            param::Transaction guard;
+            mountPoint = device::List::localDevice()->storage->internal()->mountPoint->get().value();
+        }
+        adoptPath(mountPoint + QLatin1Char('/') + info.fileName());
+    } else {
+        throw zor::Exception(tr("File not found") + QStringLiteral(": ") + info.fileName(),
+                             zor::Exception::StorageError);
+    }
+
+    const QByteArray config = settings.value(QStringLiteral("state/config")).toByteArray();
+    if (!config.isEmpty()) {
+        param::ParamDoc document;
+        document.fromByteArray(config);
+        QString reason;
+        if (!document.applyWhole(m_config, &reason))
+            throw zor::Exception(tr("The stored configuration was refused: %1").arg(reason),
+                                 zor::Exception::StorageError);
+    }
+    param::Transaction guard;
+    const QByteArray layout = settings.value(QStringLiteral("state/layout")).toByteArray();
+    if (!layout.isEmpty())
+        m_layout->setValue(layout);
+    const QByteArray sessionLayout = settings.value(QStringLiteral("state/sessionLayout")).toByteArray();
+    if (!sessionLayout.isEmpty())
+        m_sessionLayout->setValue(sessionLayout);
+}
+
+bool File::hasRestorableState()
+{
+    return QSettings().contains(QStringLiteral("state/file"));
+}
+
+void File::clearState()
+{
+    QSettings settings;
+    for (const char* key : {"state/ver", "state/file", "state/config", "state/layout"})
+        settings.remove(QLatin1String(key));
+}
+
+} // namespace zor::config

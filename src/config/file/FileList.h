@@ -1,0 +1,22 @@
+#pragma once
+
+#include "config/file/File.h"
+#include "param/ParamListT.h"
+
+namespace zor::config {
+
+// The open files: the branch "files" of the root, one instance per process.
+class FileList : public param::ParamListT<File>
+{
+    ZOR_PARAM_TYPE_NAMES(FileList, param::ParamListT<File>)
+
+public:
+    FileList(param::Param* parent, const QString& name);
+    ~FileList() override;
+
+    static FileList* createInstance(param::Param* parent, const QString& name);
+    static void destroyInstance();
+    static FileList* instance();
+};
+
+} // namespace zor::config
