@@ -8,7 +8,7 @@
 #include "config/scan/ScanList.h"
 #include "device/List.h"
 #include "hcl/Hcl.h"
-#include "param/Transform.h"
+#include "param/value/Transform.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 

@@ -5,7 +5,7 @@
 #include "config/Config.h"
 #include "config/ConfigModel.h"
 #include "config/file/File.h"
-#include "param/Model.h"
+#include "param/model/Model.h"
 #include "param/Transaction.h"
 
 #include <QModelIndexList>

@@ -10,7 +10,7 @@
 #include "config/probe/ProbeList.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/WedgePosition.h"
-#include "param/Matrix4d.h"
+#include "param/value/Matrix4d.h"
 #include "param/Transaction.h"
 
 #include <QVector3D>

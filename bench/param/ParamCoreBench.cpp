@@ -2,7 +2,7 @@
 // lock/unlock pair for the guard and the stamp, a bare QHash lookup for the child cache.
 #include "param/ChildNotFoundException.h"
 #include "param/Param.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // Parameter XML of a tree of 10 000 leaves (a list of 100 items of 100 leaves each): applying a document onto the
 // existing tree and writing the tree, each beside the bare DOM parse or serialisation of the same bytes; and the
 // guard that looks at outside XML before the DOM parser does.
-#include "param/LeafT.h"
+#include "param/leaf/LeafT.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"
 #include "param/Transaction.h"
-#include "param/XmlInputGuard.h"
+#include "param/xml/XmlInputGuard.h"
 
 #include <QByteArray>
 #include <QDomDocument>

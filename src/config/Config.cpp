@@ -34,7 +34,7 @@
 #include "device/List.h"
 #include "flc/Error.h"
 #include "param/ChildNotFoundException.h"
-#include "param/EnumRegistry.h"
+#include "param/enums/EnumRegistry.h"
 #include "param/FactoryT.h"
 #include "param/System.h"
 #include "param/Transaction.h"

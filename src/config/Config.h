@@ -1,11 +1,11 @@
 #pragma once
 
 #include "config/PAUT.h"
-#include "param/LeafInput.h"
-#include "param/LeafRTInput.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Output.h"
-#include "param/Transform.h"
+#include "param/value/Transform.h"
 #include "ptwutils/lib/Exception.h"
 
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Transaction.h"
 
 namespace zor::config {

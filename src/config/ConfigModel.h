@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/Model.h"
+#include "param/model/Model.h"
 
 #include <QPointer>
 

@@ -4,7 +4,7 @@
 #include "config/probe/ProbeList.h"
 #include "config/Products.h"
 #include "config/scan/ScanList.h"
-#include "param/LeafOutputImpl.h"
+#include "param/leaf/LeafOutputImpl.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>

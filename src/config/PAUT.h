@@ -1,7 +1,7 @@
 #pragma once
 
-#include "param/LeafOutput.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafTEnum.h"
 
 using PAUTValue = zor::param::EnumValueOf<zor::enums::PAUT>;
 

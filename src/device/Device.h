@@ -6,9 +6,9 @@
 #include "device/Storage.h"
 #include "device/UtList.h"
 
-#include "param/LeafT.h"
+#include "param/leaf/LeafT.h"
 #include "param/Param.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 namespace zor::device {
 

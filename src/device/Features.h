@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/LeafT.h"
+#include "param/leaf/LeafT.h"
 #include "param/Param.h"
 
 namespace zor::device {

@@ -3,8 +3,8 @@
 #include "device/UT.h"
 
 #include "param/ParamList.h"
-#include "param/ParamListItemSelection.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListItemSelection.h"
+#include "param/list/ParamListT.h"
 #include "param/Watcher.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "param/LeafT.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafT.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Param.h"
 
 namespace zor::device {

@@ -2,7 +2,7 @@
 
 #include "device/PowerSupply.h"
 
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 namespace zor::device {
 

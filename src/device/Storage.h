@@ -1,9 +1,9 @@
 #pragma once
 
-#include "param/LeafOutput.h"
-#include "param/LeafT.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafT.h"
 #include "param/Param.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 #include <QString>
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "param/Enum.h"
-#include "param/EnumsDevice.h"
-#include "param/EnumsScan.h"
-#include "param/LeafOutput.h"
-#include "param/LeafRTInput.h"
-#include "param/LeafT.h"
-#include "param/LeafTEnum.h"
+#include "param/enums/Enum.h"
+#include "param/enums/EnumsDevice.h"
+#include "param/enums/EnumsScan.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/leaf/LeafT.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Output.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 #include <QSet>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "device/UT.h"
 
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 namespace zor::device {
 

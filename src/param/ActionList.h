@@ -1,7 +1,7 @@
 #pragma once
 
 #include "param/Action.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 namespace zor::param {
 

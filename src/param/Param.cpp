@@ -1,13 +1,13 @@
 #include "param/Param.h"
 
 #include "param/ChildNotFoundException.h"
-#include "param/ElementDepthGuard.h"
+#include "param/xml/ElementDepthGuard.h"
 #include "param/ParamDoc.h"
 #include "param/ParamPrivate.h"
 #include "param/System.h"
 #include "param/Transaction.h"
-#include "param/TransformStack.h"
-#include "param/UiTexts.h"
+#include "param/value/TransformStack.h"
+#include "param/model/UiTexts.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/VersionException.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "param/DemangleTypeName.h"
-#include "param/EnumStrings.h"
+#include "param/enums/EnumStrings.h"
 #include "ptwutils/lib/Exception.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "param/Param.h"
 #include "param/Transaction.h"
-#include "param/XmlInputGuard.h"
+#include "param/xml/XmlInputGuard.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/FileAccessor.h"
 #include "ptwutils/lib/QtFileAccessor.h"

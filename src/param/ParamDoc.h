@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/EnumStrings.h"
+#include "param/enums/EnumStrings.h"
 
 #include <QByteArray>
 #include <QDomDocument>

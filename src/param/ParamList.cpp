@@ -1,8 +1,8 @@
 #include "param/ParamList.h"
 
-#include "param/ChildElementCount.h"
+#include "param/xml/ChildElementCount.h"
 #include "param/ChildNotFoundException.h"
-#include "param/ElementDepthGuard.h"
+#include "param/xml/ElementDepthGuard.h"
 #include "param/FactoryT.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"

@@ -1,6 +1,6 @@
 #include "param/Proxy.h"
 
-#include "param/Model.h"
+#include "param/model/Model.h"
 #include "param/Param.h"
 #include "param/Transaction.h"
 

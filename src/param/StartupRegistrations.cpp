@@ -5,12 +5,12 @@
 // never names an enum (one that only reads variants from a stream, say). So the library's CMake target makes every
 // executable that links it keep this unit, through the symbol below.
 
-#include "param/EnumNames.h"
-#include "param/Leaf.h"
-#include "param/LeafT.h"
+#include "param/enums/EnumNames.h"
+#include "param/leaf/Leaf.h"
+#include "param/leaf/LeafT.h"
 #include "param/Param.h"
 #include "param/ParamDoc.h"
-#include "param/UiTexts.h"
+#include "param/model/UiTexts.h"
 
 extern "C" void zor_param_startup_registrations() {}
 

@@ -1,6 +1,6 @@
 #include "param/Transaction.h"
 
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
 #include "param/System.h"

@@ -1,6 +1,6 @@
 #include "session/CursorPos.h"
 
-#include "param/EnumsView.h"
+#include "param/enums/EnumsView.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/LeafLinkableAxis.h"
+#include "param/leaf/LeafLinkableAxis.h"
 #include "param/Param.h"
 
 namespace zor::session {

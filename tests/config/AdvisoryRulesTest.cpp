@@ -11,7 +11,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/ChildNotFoundException.h"
-#include "param/Prefs.h"
+#include "param/model/Prefs.h"
 
 #include <QCoreApplication>
 

@@ -9,7 +9,7 @@
 #include "param/FactoryT.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 #include "param/Transaction.h"
 
 #include <QDomElement>

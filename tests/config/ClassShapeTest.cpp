@@ -18,12 +18,12 @@
 #include "config/wizard/velocity/linear/Params.h"
 #include "config/wizard/velocity/sectorial/Params.h"
 #include "config/wizard/wedgeAngle/common/Params.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
-#include "param/LeafRTInput.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRTInput.h"
 #include "param/Output.h"
 #include "param/Transaction.h"
-#include "param/Transform.h"
+#include "param/value/Transform.h"
 
 #include <QObject>
 

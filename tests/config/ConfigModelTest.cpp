@@ -5,8 +5,8 @@
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
 #include "config/PrefsTestKit.h"
-#include "param/Leaf.h"
-#include "param/LeafInput.h"
+#include "param/leaf/Leaf.h"
+#include "param/leaf/LeafInput.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>

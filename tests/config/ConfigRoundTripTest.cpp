@@ -26,7 +26,7 @@
 #include "config/wizard/velocity/sectorial/Params.h"
 #include "config/wizard/wedgeAngle/common/Params.h"
 #include "param/ParamDoc.h"
-#include "param/PolyParamHolder.h"
+#include "param/list/PolyParamHolder.h"
 #include "param/Transaction.h"
 
 #include <QTemporaryDir>

@@ -16,7 +16,7 @@
 #include "param/ParamDoc.h"
 #include "param/System.h"
 #include "param/Transaction.h"
-#include "param/XmlInputGuard.h"
+#include "param/xml/XmlInputGuard.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"

@@ -4,7 +4,7 @@
 #include "config/file/FileList.h"
 #include "config/FileTestKit.h"
 #include "config/inspection/Inspection.h"
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 

@@ -2,9 +2,9 @@
 #include "config/InspectionTestKit.h"
 #include "config/ProbeTestKit.h"
 
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "ptwutils/lib/HLogger.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,6 +1,6 @@
 #include "config/inspection/LeafMeasurementDiff.h"
 
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/ParamList.h"
 #include "param/Transaction.h"
 

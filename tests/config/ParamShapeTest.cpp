@@ -14,13 +14,13 @@
 #include "config/curve/SizingCurveList.h"
 #include "param/DemangleTypeName.h"
 #include "param/FactoryT.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Output.h"
-#include "param/PolyParamHolder.h"
+#include "param/list/PolyParamHolder.h"
 #include "param/Transaction.h"
-#include "param/Transform.h"
+#include "param/value/Transform.h"
 
 #include <QCoreApplication>
 #include <QHash>

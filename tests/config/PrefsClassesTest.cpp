@@ -1,6 +1,6 @@
 #include "config/PrefsTestKit.h"
 
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "device/Device.h"
 #include "device/List.h"
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -4,7 +4,7 @@
 #include "config/ScanTestKit.h"
 
 #include "config/wedge/Wedge.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "config/scan/LScan.h"
 #include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
-#include "param/LeafRef.h"
+#include "param/leaf/LeafRef.h"
 #include "param/ParamDoc.h"
 
 #include <gtest/gtest.h>

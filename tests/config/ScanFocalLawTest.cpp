@@ -11,7 +11,7 @@
 #include "flc/Error.h"
 #include "flc/ProbeSetup.h"
 #include "flc/ScanSetup.h"
-#include "param/PolyParamHolder.h"
+#include "param/list/PolyParamHolder.h"
 #include "param/System.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "device/UtList.h"
 #include "param/ChildNotFoundException.h"
 #include "param/ParamDoc.h"
-#include "param/ParamListItemSelection.h"
+#include "param/list/ParamListItemSelection.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "flc/FocalLawsComputation.h"
 #include "flc/ProbeSetup.h"
 #include "flc/ScanSetup.h"
-#include "param/PolyParamHolder.h"
+#include "param/list/PolyParamHolder.h"
 
 #include <gtest/gtest.h>
 

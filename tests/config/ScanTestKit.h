@@ -5,7 +5,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/OutputBase.h"
 #include "param/Transaction.h"
 

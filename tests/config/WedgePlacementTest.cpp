@@ -7,7 +7,7 @@
 #include "config/scan/ScanList.h"
 #include "config/scan/ScanPA.h"
 #include "math/GeometryUtilities.h"
-#include "param/Matrix4d.h"
+#include "param/value/Matrix4d.h"
 #include "ptwutils/lib/HLogger.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "device/List.h"
 #include "device/UT.h"
 #include "hcl/Emu.h"
-#include "param/Prefs.h"
+#include "param/model/Prefs.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "support/TestPaths.h"

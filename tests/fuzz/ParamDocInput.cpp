@@ -1,7 +1,7 @@
 #include "fuzz/ParamDocInput.h"
 
 #include "param/Factory.h"
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"

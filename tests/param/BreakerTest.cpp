@@ -1,7 +1,7 @@
 // Breakers: one-shot latches that collapse notifications until their consumer resets them.
 #include "param/Breaker.h"
 
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/LeafTestKit.h"
 #include "param/OutputTestKit.h"
 #include "param/ValueChangedBreaker.h"

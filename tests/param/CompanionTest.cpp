@@ -2,13 +2,13 @@
 #include "param/UnitsTestKit.h"
 
 #include "param/FactoryT.h"
-#include "param/LeafInputAdj.h"
-#include "param/LeafOutput.h"
-#include "param/LeafRTInput.h"
-#include "param/LeafRef.h"
+#include "param/leaf/LeafInputAdj.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/leaf/LeafRef.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"
-#include "param/Transform.h"
+#include "param/value/Transform.h"
 
 namespace zor::param {
 namespace {

@@ -1,7 +1,7 @@
 // The test families: their class names, their instantiation and their registration with the creators.
 
 #include "param/ContainerTestKit.h"
-#include "param/PolymorphicParamGroupImpl.h"
+#include "param/list/PolymorphicParamGroupImpl.h"
 
 namespace zor::param {
 

@@ -5,11 +5,11 @@
 // test executable, which links no session library.
 
 #include "param/FactoryT.h"
-#include "param/LeafT.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafT.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
-#include "param/PolymorphicParamGroup.h"
+#include "param/list/PolymorphicParamGroup.h"
 #include "param/Transaction.h"
 
 #include <QObject>

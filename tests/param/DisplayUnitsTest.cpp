@@ -1,7 +1,7 @@
 #include "param/LeafTestKit.h"
 #include "param/UnitsTestKit.h"
 
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 // Small parameter classes for the list and document tests: a text leaf, groups, lists with a factory of their own.
 
 #include "param/Factory.h"
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
 #include "param/Transaction.h"

@@ -1,8 +1,8 @@
 // Which roles write which values into parameter documents, and which of them read values back.
 #include "param/ParamDoc.h"
 
-#include "param/LeafInput.h"
-#include "param/LeafRTInput.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafRTInput.h"
 #include "param/OutputTestKit.h"
 #include "param/ParamT.h"
 

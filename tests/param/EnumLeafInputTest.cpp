@@ -1,4 +1,4 @@
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafTEnum.h"
 
 #include "param/LeafTestKit.h"
 #include "param/Param.h"

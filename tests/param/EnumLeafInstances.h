@@ -3,8 +3,8 @@
 // Every enum leaf instance, with its count and its type name as parameter files store it.
 
 #include "param/DemangleTypeName.h"
-#include "param/Leaf.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/Leaf.h"
+#include "param/leaf/LeafTEnum.h"
 
 #include <QMetaType>
 #include <QString>

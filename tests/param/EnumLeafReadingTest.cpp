@@ -1,7 +1,7 @@
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafTEnum.h"
 
-#include "param/LeafInput.h"
-#include "param/LeafRTInput.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafRTInput.h"
 #include "param/LeafTestKit.h"
 #include "param/Param.h"
 #include "param/Transaction.h"

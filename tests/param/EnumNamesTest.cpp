@@ -1,7 +1,7 @@
 #include "param/EnumTable.h"
 
-#include "param/Enum.h"
-#include "param/Enums.h"
+#include "param/enums/Enum.h"
+#include "param/enums/Enums.h"
 
 #include <QMetaType>
 

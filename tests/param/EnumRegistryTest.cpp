@@ -1,9 +1,9 @@
 #include "param/EnumTable.h"
 
-#include "param/EnumRegistry.h"
-#include "param/Enums.h"
-#include "param/EnumStrings.h"
-#include "param/EnumVariant.h"
+#include "param/enums/EnumRegistry.h"
+#include "param/enums/Enums.h"
+#include "param/enums/EnumStrings.h"
+#include "param/enums/EnumVariant.h"
 #include "param/Param.h"
 
 #include <QByteArray>

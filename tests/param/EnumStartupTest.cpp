@@ -1,7 +1,7 @@
 // Runs in an executable whose code names no enumeration and no names list: the parameter library alone must have
 // registered every enum type before main, so that variants of them can be read from a stream by type name.
 
-#include "param/EnumRegistry.h"
+#include "param/enums/EnumRegistry.h"
 
 #include <QByteArray>
 #include <QDataStream>

@@ -2,8 +2,8 @@
 
 // Every registered enum type with the size and the first and last entry of its names list.
 
-#include "param/Enums.h"
-#include "param/Leaf.h"
+#include "param/enums/Enums.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #include "param/DemangleTypeName.h"
-#include "param/Enum.h"
-#include "param/Enums.h"
-#include "param/Leaf.h"
+#include "param/enums/Enum.h"
+#include "param/enums/Enums.h"
+#include "param/leaf/Leaf.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

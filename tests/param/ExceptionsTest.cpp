@@ -1,6 +1,6 @@
 // The failures the parameter core raises: the missing child and the bad cast.
 #include "param/ChildNotFoundException.h"
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
 #include "param/Transaction.h"

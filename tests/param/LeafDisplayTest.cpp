@@ -1,8 +1,8 @@
 #include "param/LeafTestKit.h"
 
-#include "param/LeafT.h"
+#include "param/leaf/LeafT.h"
 #include "param/Transaction.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <gtest/gtest.h>
 

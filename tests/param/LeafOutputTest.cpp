@@ -1,7 +1,7 @@
 // The computed leaf: lazy recalculation, refused writes, transactions and its inputs.
-#include "param/LeafOutput.h"
+#include "param/leaf/LeafOutput.h"
 
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/LeafTestKit.h"
 #include "param/OutputTestKit.h"
 

@@ -1,9 +1,9 @@
 // What makes a leaf a stored input, a run-time input or a computed leaf: kinds, stored flags, texts and names.
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 
 #include "param/Breaker.h"
-#include "param/LeafOutput.h"
-#include "param/LeafRTInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRTInput.h"
 #include "param/OutputTestKit.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 // Helpers shared by the leaf tests.
 
-#include "param/LeafT.h"
+#include "param/leaf/LeafT.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 

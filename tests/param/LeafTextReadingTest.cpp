@@ -1,7 +1,7 @@
 #include "param/LeafTestKit.h"
 
-#include "param/LeafT.h"
-#include "param/MeasuredTypes.h"
+#include "param/leaf/LeafT.h"
+#include "param/value/MeasuredTypes.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "param/LeafT.h"
+#include "param/leaf/LeafT.h"
 
 #include "param/FactoryT.h"
 #include "param/Transaction.h"

@@ -1,6 +1,6 @@
 #include "param/LeafTestKit.h"
 
-#include "param/LeafT.h"
+#include "param/leaf/LeafT.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "param/LeafT.h"
-#include "param/ParamListT.h"
+#include "param/leaf/LeafT.h"
+#include "param/list/ParamListT.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 

@@ -1,7 +1,7 @@
 // Computed values: lazy recalculation, input checks, the reasons of a refusal, transactions and kinds.
 #include "param/Output.h"
 
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/LeafTestKit.h"
 #include "param/OutputTestKit.h"
 #include "param/ParamDoc.h"

@@ -3,8 +3,8 @@
 // Small computed parameters and helpers shared by the watcher, output, breaker and role tests.
 
 #include "param/Input.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
 #include "param/Output.h"
 #include "param/Param.h"
 #include "param/Transaction.h"

@@ -3,7 +3,7 @@
 #include "param/Param.h"
 #include "param/TestParams.h"
 #include "param/Transaction.h"
-#include "param/UiTexts.h"
+#include "param/model/UiTexts.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

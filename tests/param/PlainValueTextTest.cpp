@@ -1,8 +1,8 @@
-#include "param/BaseType.h"
-#include "param/DateTime.h"
-#include "param/Optional.h"
-#include "param/Point.h"
-#include "param/Size2d.h"
+#include "param/value/BaseType.h"
+#include "param/value/DateTime.h"
+#include "param/value/Optional.h"
+#include "param/value/Point.h"
+#include "param/value/Size2d.h"
 
 #include <QDateTime>
 #include <QLocale>

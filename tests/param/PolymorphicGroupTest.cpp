@@ -1,7 +1,7 @@
 #include "param/ContainerTestKit.h"
 #include "param/ParamDoc.h"
-#include "param/ParamListT.h"
-#include "param/PolyParamHolder.h"
+#include "param/list/ParamListT.h"
+#include "param/list/PolyParamHolder.h"
 #include "param/TestParams.h"
 
 #include <QDomElement>

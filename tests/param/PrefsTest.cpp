@@ -1,8 +1,8 @@
-#include "param/Prefs.h"
+#include "param/model/Prefs.h"
 
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/LocalDevice.h"
-#include "param/MeasuredTypes.h"
+#include "param/value/MeasuredTypes.h"
 #include "param/ParamDoc.h"
 #include "param/System.h"
 #include "param/Transaction.h"

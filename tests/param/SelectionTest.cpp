@@ -1,9 +1,9 @@
 #include "param/ChildNotFoundException.h"
 #include "param/ContainerTestKit.h"
-#include "param/ParamListItemSelection.h"
-#include "param/ParamListLeafIndex.h"
-#include "param/ParamListLeafQty.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListItemSelection.h"
+#include "param/list/ParamListLeafIndex.h"
+#include "param/list/ParamListLeafQty.h"
+#include "param/list/ParamListT.h"
 #include "param/TestParams.h"
 #include "param/Watcher.h"
 

@@ -2,7 +2,7 @@
 
 // Small parameter classes and helpers shared by the parameter core's tests.
 
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
 #include "param/Transaction.h"

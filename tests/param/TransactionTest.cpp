@@ -1,6 +1,6 @@
 // The global parameter lock and the transaction: nesting, threads, validation, commit, cancel, suspension and
 // what happens when a parameter throws.
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
 #include "param/TestParams.h"

@@ -1,6 +1,6 @@
 // Class names of parameters, type paths and the enums of the core.
 #include "param/DemangleTypeName.h"
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
 #include "param/TestParams.h"

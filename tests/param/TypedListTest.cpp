@@ -1,9 +1,9 @@
 #include "param/ChildNotFoundException.h"
 #include "param/ContainerTestKit.h"
-#include "param/IndexedParamListT.h"
+#include "param/list/IndexedParamListT.h"
 #include "param/ParamDoc.h"
-#include "param/ParamListT.h"
-#include "param/PolyParamHolder.h"
+#include "param/list/ParamListT.h"
+#include "param/list/PolyParamHolder.h"
 
 #include <QDomElement>
 

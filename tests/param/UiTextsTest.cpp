@@ -1,5 +1,5 @@
 #include "param/Param.h"
-#include "param/UiTexts.h"
+#include "param/model/UiTexts.h"
 
 #include <gtest/gtest.h>
 

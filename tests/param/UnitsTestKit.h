@@ -3,8 +3,8 @@
 // A small tree with the leaves that the display-unit companions read: "prefs/unitSystem" under the root and a
 // scan-like group with its travel mode and velocity.
 
-#include "param/LeafTEnum.h"
-#include "param/LeafUI.h"
+#include "param/leaf/LeafTEnum.h"
+#include "param/leaf/LeafUI.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "param/TestParams.h"
 
-#include "param/Enums.h"
-#include "param/XmlCursorTypes.h"
+#include "param/enums/Enums.h"
+#include "param/enums/XmlCursorTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // What reaches the DOM parser from outside: no nesting that would exhaust its stack, no entity to expand.
-#include "param/XmlInputGuard.h"
+#include "param/xml/XmlInputGuard.h"
 
 #include "param/ParamDoc.h"
 #include "ptwutils/lib/Exception.h"

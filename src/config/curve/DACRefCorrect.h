@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ParamClassTexts.h"
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 
 // Whether the DAC curves correct the reference gain; applies only while the DAC is active.
 class DACRefCorrect : public zor::param::LeafInput<zor::BaseType<bool>>

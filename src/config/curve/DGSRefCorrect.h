@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ParamClassTexts.h"
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 
 // Whether the DGS curves correct the reference gain; applies only while DGS is active.
 class DGSRefCorrect : public zor::param::LeafInput<zor::BaseType<bool>>

@@ -10,7 +10,7 @@
 #include "math/CurvedDepthInterpolant.h"
 #include "math/LinearInterpolant.h"
 #include "param/ChildNotFoundException.h"
-#include "param/EnumsScan.h"
+#include "param/enums/EnumsScan.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "math/GeometryTypes.h"
-#include "param/MeasuredTypes.h"
+#include "param/value/MeasuredTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "config/curve/TOFDInterpolant.h"
 
 #include "math/NumericUtilities.h"
-#include "param/EnumsPrefs.h"
-#include "param/Prefs.h"
+#include "param/enums/EnumsPrefs.h"
+#include "param/model/Prefs.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 

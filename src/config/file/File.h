@@ -1,11 +1,11 @@
 #pragma once
 
 #include "param/Breaker.h"
-#include "param/Leaf.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
-#include "param/LeafRTInput.h"
-#include "param/ParamListT.h"
+#include "param/leaf/Leaf.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/list/ParamListT.h"
 #include "param/ParamT.h"
 #include "ptwutils/lib/Exception.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/file/ReferenceAScan.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 namespace zor::config {
 

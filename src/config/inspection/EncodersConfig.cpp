@@ -5,7 +5,7 @@
 #include "config/part/Part.h"
 #include "config/RenamedStoredValue.h"
 #include "param/Transaction.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 #include "ptwutils/lib/Exception.h"
 
 #include <QDomElement>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "param/LeafOutput.h"
-#include "param/ParamListItemSelection.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/list/ParamListItemSelection.h"
 
 #include <QDomElement>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/LeafOutput.h"
+#include "param/leaf/LeafOutput.h"
 
 // Whether the selected hardware description offers full-aperture pulse-receive on its phased-array circuit.
 class FullAperturePrAvailable : public zor::param::LeafOutput<zor::BaseType<bool>>

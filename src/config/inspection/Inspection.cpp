@@ -10,7 +10,7 @@
 #include "device/List.h"
 #include "device/UtList.h"
 #include "param/ChildNotFoundException.h"
-#include "param/LeafOutputImpl.h"
+#include "param/leaf/LeafOutputImpl.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"

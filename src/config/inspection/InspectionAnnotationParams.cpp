@@ -1,7 +1,7 @@
 // The annotation windows: which indications count as defects, by depth and by amplitude.
 #include "config/inspection/Inspection.h"
 #include "param/Transaction.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/ParamListItemSelection.h"
+#include "param/list/ParamListItemSelection.h"
 
 // The chosen setting of one feature of the inspection's hardware; a change asks the session to follow it.
 class InspectionFeatSettingSel : public zor::param::ParamList::ItemSelection

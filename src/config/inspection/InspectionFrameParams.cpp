@@ -6,7 +6,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/ChildNotFoundException.h"
-#include "param/LeafOutputImpl.h"
+#include "param/leaf/LeafOutputImpl.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 

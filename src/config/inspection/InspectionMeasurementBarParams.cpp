@@ -2,9 +2,9 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
-#include "param/ChildElementCount.h"
+#include "param/xml/ChildElementCount.h"
 #include "param/ChildNotFoundException.h"
-#include "param/LeafOutputImpl.h"
+#include "param/leaf/LeafOutputImpl.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 

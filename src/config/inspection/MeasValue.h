@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/inspection/NoDataMeasurement.h"
-#include "param/MeasuredTypes.h"
+#include "param/value/MeasuredTypes.h"
 
 // A length a measuring cursor publishes (its minimum, maximum, average or current reading), shown through its "_ui"
 // companion in the user's length unit.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 // The measurement layout item's choice of one measurement of a file's "measurementsPool".
 class MeasureItemSelection : public zor::param::ParamListT<zor::param::Leaf>::ItemSelection

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/LeafRTInput.h"
+#include "param/leaf/LeafRTInput.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>

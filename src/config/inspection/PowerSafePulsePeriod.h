@@ -1,8 +1,8 @@
 #pragma once
 
-#include "param/LeafOutput.h"
-#include "param/MeasuredTypes.h"
-#include "param/ParamListItemSelection.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/value/MeasuredTypes.h"
+#include "param/list/ParamListItemSelection.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/inspection/NoDataMeasurement.h"
-#include "param/MeasuredTypes.h"
+#include "param/value/MeasuredTypes.h"
 
 // The material loss a measuring cursor publishes beside its lengths; a percentage needs no unit conversion, so the
 // leaf is its own display leaf.

@@ -2,11 +2,11 @@
 
 #include "config/ParamClassTexts.h"
 #include "config/part/Weld.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Output.h"
-#include "param/PolyParamHolder.h"
+#include "param/list/PolyParamHolder.h"
 
 #include <QHash>
 #include <QString>

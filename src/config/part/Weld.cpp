@@ -11,7 +11,7 @@
 #include "config/part/WeldSingleU.h"
 #include "config/part/WeldSingleV.h"
 #include "param/FactoryT.h"
-#include "param/PolymorphicParamGroupImpl.h"
+#include "param/list/PolymorphicParamGroupImpl.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>

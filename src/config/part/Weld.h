@@ -1,9 +1,9 @@
 #pragma once
 
 #include "config/ParamClassTexts.h"
-#include "param/LeafInput.h"
-#include "param/LeafTEnum.h"
-#include "param/PolymorphicParamGroup.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafTEnum.h"
+#include "param/list/PolymorphicParamGroup.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/part/Weld.h"
-#include "param/LeafOutput.h"
+#include "param/leaf/LeafOutput.h"
 
 namespace zor::config {
 

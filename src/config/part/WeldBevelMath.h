@@ -1,8 +1,8 @@
 #pragma once
 
 #include "config/ParamClassTexts.h"
-#include "param/LeafOutput.h"
-#include "param/MeasuredTypes.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/value/MeasuredTypes.h"
 #include "param/Param.h"
 #include "param/Transaction.h"
 

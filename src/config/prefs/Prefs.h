@@ -1,11 +1,11 @@
 #pragma once
 
 #include "config/ParamTexts.h"
-#include "param/LeafInput.h"
-#include "param/LeafRTInput.h"
-#include "param/LeafTEnum.h"
-#include "param/MeasuredTypes.h"
-#include "param/Prefs.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/leaf/LeafTEnum.h"
+#include "param/value/MeasuredTypes.h"
+#include "param/model/Prefs.h"
 
 #include <QList>
 #include <QStringList>

@@ -13,8 +13,8 @@
 #include "config/wedge/WedgePosition.h"
 #include "flc/ProbeSetup.h"
 #include "math/NumericUtilities.h"
-#include "param/LeafOutputImpl.h"
-#include "param/PolymorphicParamGroupImpl.h"
+#include "param/leaf/LeafOutputImpl.h"
+#include "param/list/PolymorphicParamGroupImpl.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 

@@ -5,13 +5,13 @@
 #include "math/GeometryTypes.h"
 #include "param/FactoryT.h"
 #include "param/Input.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
-#include "param/LeafTEnum.h"
-#include "param/ParamListLeafIndex.h"
-#include "param/ParamListT.h"
-#include "param/PolyParamHolder.h"
-#include "param/PolymorphicParamGroup.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafTEnum.h"
+#include "param/list/ParamListLeafIndex.h"
+#include "param/list/ParamListT.h"
+#include "param/list/PolyParamHolder.h"
+#include "param/list/PolymorphicParamGroup.h"
 
 #include <bitset>
 

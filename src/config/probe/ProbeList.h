@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/probe/Probe.h"
-#include "param/ParamListT.h"
+#include "param/list/ParamListT.h"
 
 #include <QMap>
 

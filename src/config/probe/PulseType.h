@@ -1,7 +1,7 @@
 #pragma once
 
-#include "param/LeafInput.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafTEnum.h"
 
 namespace zor::config {
 class Probe;

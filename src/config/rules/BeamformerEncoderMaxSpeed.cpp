@@ -4,9 +4,9 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "math/NumericUtilities.h"
-#include "param/DisplayUnits.h"
+#include "param/model/DisplayUnits.h"
 #include "param/Transaction.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/LeafOutput.h"
+#include "param/leaf/LeafOutput.h"
 
 #include <QString>
 #include <QStringList>

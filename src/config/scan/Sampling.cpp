@@ -3,9 +3,9 @@
 #include "config/Config.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
-#include "param/DisplayUnits.h"
+#include "param/model/DisplayUnits.h"
 #include "param/Transaction.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <QCoreApplication>
 

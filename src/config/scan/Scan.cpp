@@ -11,7 +11,7 @@
 #include "config/scan/TOFD.h"
 #include "config/wedge/WedgePosition.h"
 #include "param/ChildNotFoundException.h"
-#include "param/PolymorphicParamGroupImpl.h"
+#include "param/list/PolymorphicParamGroupImpl.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 

@@ -3,9 +3,9 @@
 #include "config/scan/Scan.h"
 #include "config/wedge/Wedge.h"
 #include "param/ChildNotFoundException.h"
-#include "param/Leaf.h"
+#include "param/leaf/Leaf.h"
 #include "param/Transaction.h"
-#include "param/Units.h"
+#include "param/model/Units.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -5,7 +5,7 @@
 #include "config/prefs/Prefs.h"
 #include "config/scan/Scan.h"
 #include "math/NumericUtilities.h"
-#include "param/LeafRef.h"
+#include "param/leaf/LeafRef.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 

@@ -3,9 +3,9 @@
 #include "config/scan/AngularCalibrationCurve.h"
 #include "config/scan/Scan.h"
 #include "param/Input.h"
-#include "param/LeafInputAdj.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
+#include "param/leaf/LeafInputAdj.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
 #include "param/Output.h"
 
 #include <QLineF>

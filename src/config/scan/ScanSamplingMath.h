@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/EnumsScan.h"
+#include "param/enums/EnumsScan.h"
 
 #include <QSet>
 

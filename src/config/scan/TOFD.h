@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/scan/ScanMono.h"
-#include "param/LeafInputAdj.h"
+#include "param/leaf/LeafInputAdj.h"
 
 namespace zor::config {
 

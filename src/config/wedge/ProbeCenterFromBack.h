@@ -1,7 +1,7 @@
 #pragma once
 
 #include "config/ParamTexts.h"
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 
 namespace zor::config {
 class Wedge;

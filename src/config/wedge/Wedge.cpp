@@ -11,9 +11,9 @@
 #include "flc/ProbeSetup.h"
 #include "math/NumericUtilities.h"
 #include "math/GeometryUtilities.h"
-#include "param/LeafOutputImpl.h"
+#include "param/leaf/LeafOutputImpl.h"
 #include "param/ParamDoc.h"
-#include "param/PolymorphicParamGroupImpl.h"
+#include "param/list/PolymorphicParamGroupImpl.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>

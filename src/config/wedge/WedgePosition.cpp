@@ -10,7 +10,7 @@
 #include "math/GeometryUtilities.h"
 #include "math/NumericUtilities.h"
 #include "param/ChildNotFoundException.h"
-#include "param/LeafOutputImpl.h"
+#include "param/leaf/LeafOutputImpl.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 

@@ -2,12 +2,12 @@
 
 #include "config/ParamTexts.h"
 #include "config/probe/Probe.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
-#include "param/LeafRTInput.h"
-#include "param/LeafTEnum.h"
-#include "param/Transform.h"
-#include "param/TransformStack.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/leaf/LeafTEnum.h"
+#include "param/value/Transform.h"
+#include "param/value/TransformStack.h"
 
 namespace zor::config {
 

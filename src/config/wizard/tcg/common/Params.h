@@ -2,9 +2,9 @@
 
 #include "config/scan/CalibrationStatus.h"
 #include "config/ParamTexts.h"
-#include "param/LeafInput.h"
-#include "param/LeafRTInput.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Param.h"
 #include "param/Transaction.h"
 

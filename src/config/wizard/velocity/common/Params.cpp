@@ -6,7 +6,7 @@
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/wedge/Wedge.h"
-#include "param/Prefs.h"
+#include "param/model/Prefs.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>

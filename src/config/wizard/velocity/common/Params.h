@@ -2,10 +2,10 @@
 
 #include "config/scan/CalibrationStatus.h"
 #include "config/ParamTexts.h"
-#include "param/LeafInput.h"
-#include "param/LeafOutput.h"
-#include "param/LeafRTInput.h"
-#include "param/LeafTEnum.h"
+#include "param/leaf/LeafInput.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRTInput.h"
+#include "param/leaf/LeafTEnum.h"
 #include "param/Param.h"
 
 namespace zor::config {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/Param.h"
 
 namespace zor::config::wizard::velocity::sectorial {

@@ -3,7 +3,7 @@
 #include "config/scan/CalibrationStatus.h"
 #include "config/scan/ScanPA.h"
 #include "math/RegressionCoefficients.h"
-#include "param/LeafInput.h"
+#include "param/leaf/LeafInput.h"
 #include "param/Output.h"
 #include "param/Param.h"
 

@@ -1,5 +1,0 @@
-// The display-unit companions of every value type that has one.
-
-#include "param/LeafUIImpl.h"
-
-ZOR_LEAF_UI_VALUE_TYPES(ZOR_LEAF_UI_INSTANCE)

@@ -1,0 +1,123 @@
+#include "param/xml/XmlInputGuard.h"
+
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+namespace zor::param {
+
+namespace {
+
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || uchar(c) >= 0x80;
+}
+
+// The deepest nesting that the tags of a text that is not well-formed could give to a lenient parser: counts every
+// start tag and end tag, skipping comments, CDATA, processing instructions, declarations and quoted attribute
+// values. It errs upwards, never downwards.
+int deepestTags(const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    auto skipPast = [&](const char* text) {
+        const int length = int(qstrlen(text));
+        while (p < end && (end - p < length || qstrncmp(p, text, uint(length)) != 0))
+            ++p;
+        p = p < end ? p + length : end;
+    };
+    int depth = 0;
+    int deepest = 0;
+    while (p < end) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        ++p;
+        if (p >= end)
+            break;
+        if (*p == '!') {
+            if (end - p >= 3 && p[1] == '-' && p[2] == '-')
+                skipPast("-->");
+            else if (end - p >= 8 && qstrncmp(p, "![CDATA[", 8) == 0)
+                skipPast("]]>");
+            else
+                ++p; // declarations hold no tags; the ones inside a DTD are stepped over one by one
+            continue;
+        }
+        if (*p == '?') {
+            skipPast("?>");
+            continue;
+        }
+        const bool closing = *p == '/';
+        if (!closing && !isNameStart(*p))
+            continue;
+        char quote = 0;
+        bool empty = false;
+        for (; p < end; ++p) {
+            if (quote) {
+                if (*p == quote)
+                    quote = 0;
+            } else if (*p == '"' || *p == '\'') {
+                quote = *p;
+            } else if (*p == '>') {
+                empty = p[-1] == '/';
+                ++p;
+                break;
+            }
+        }
+        if (closing) {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (!empty) {
+            deepest = std::max(deepest, ++depth);
+        }
+    }
+    return std::max(deepest, depth);
+}
+
+} // namespace
+
+bool XmlInputGuard::check(const QByteArray& bytes, Problem* problem)
+{
+    // A reader that keeps its open elements in a list of its own, not on the stack.
+    QXmlStreamReader reader(bytes);
+    reader.setNamespaceProcessing(false);
+    int depth = 0;
+    auto refuse = [&](const QString& message) {
+        problem->message = message;
+        problem->line = int(reader.lineNumber());
+        problem->column = int(reader.columnNumber());
+        return false;
+    };
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxDepth)
+                return refuse(QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth));
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::DTD:
+            // Before any entity is expanded.
+            if (!reader.entityDeclarations().isEmpty() || reader.text().contains(QLatin1String("<!ENTITY")))
+                return refuse(QStringLiteral("the document declares entities, which parameter XML does not use"));
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError()) {
+        // Not well-formed: the DOM parser will refuse it with its own message, unless it is more lenient than
+        // this reader. Hand it over only when no part of it could nest too deep or declare an entity.
+        if (bytes.contains('\0'))
+            return refuse(reader.errorString());
+        if (bytes.contains("<!ENTITY"))
+            return refuse(QStringLiteral("the document declares entities, which parameter XML does not use"));
+        if (deepestTags(bytes) > maxDepth)
+            return refuse(QStringLiteral("elements nested deeper than %1 levels").arg(maxDepth));
+    }
+    return true;
+}
+
+} // namespace zor::param
