@@ -114,7 +114,7 @@ void readMappedFrames(benchmark::State& state)
     for (auto _ : state) {
         for (qint64 i = 0; i < setup->frames; ++i) {
             // The frame points into the mapping; the reader takes it as the memcpy yardstick does.
-            const QByteArray frame = setup->mapped->readFrame(quint64(i));
+            const Storage::Frame frame = setup->mapped->readFrame(quint64(i));
             std::memcpy(buffer.data(), frame.constData(), size_t(frame.size()));
             benchmark::DoNotOptimize(buffer.data());
             benchmark::ClobberMemory();
@@ -145,7 +145,7 @@ void readUnmappedFrames(benchmark::State& state)
 {
     for (auto _ : state) {
         for (qint64 i = 0; i < setup->frames; ++i) {
-            const QByteArray frame = setup->unmapped->readFrame(quint64(i));
+            const Storage::Frame frame = setup->unmapped->readFrame(quint64(i));
             benchmark::DoNotOptimize(frame.constData());
         }
     }

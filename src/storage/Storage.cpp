@@ -17,9 +17,11 @@
 #include <QtEndian>
 
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cerrno>
 #include <limits>
 
@@ -82,6 +84,21 @@ bool syncData(int fd)
     return ::fdatasync(fd) == 0 || errno == EINVAL;
 }
 
+// The frames of an opened file, mapped; shared by the frames read from it, unmapped after the last of them.
+struct Mapping
+{
+    Mapping(void* address, size_t length)
+        : address(address)
+        , length(length)
+    {}
+    ~Mapping() { ::munmap(address, length); }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+    void* address;
+    size_t length;
+};
+
 // A span of bytes of the file, [start, end).
 struct Range
 {
@@ -108,7 +125,9 @@ struct Storage::Private
     bool modified = false;
     QRecursiveMutex mutex;
     quint32 fixedFrameSize = 0;
-    uchar* map = nullptr;
+    // The mapped frames [0, mapSize) start at map; mapping keeps them mapped.
+    std::shared_ptr<const void> mapping;
+    const char* map = nullptr;
     qint64 mapSize = 0;
     // Size of the file as this container left it; bounds every frame offset taken from the index.
     qint64 fileSize = 0;
@@ -312,13 +331,15 @@ void Storage::open(OpenMode mode)
                 fail(translated("Invalid or corrupt file"));
             d->fixedFrameSize = frameSize;
             if (frameSize != 0 && !d->frameIndex.isEmpty() && indexOffset >= headerSize + qint64(frameSize)) {
-                d->map = d->file.map(0, indexOffset);
-                if (d->map) {
+                void* address = ::mmap(nullptr, size_t(indexOffset), PROT_READ, MAP_SHARED, d->file.handle(), 0);
+                if (address != MAP_FAILED) {
+                    d->mapping = std::make_shared<const Mapping>(address, size_t(indexOffset));
+                    d->map = static_cast<const char*>(address);
                     d->mapSize = indexOffset;
                 } else {
                     const QString warning = QStringLiteral("Unable to map \"%1\": %2\nframe read performance will be "
                                                            "affected.")
-                                                .arg(d->file.fileName(), d->file.errorString());
+                                                .arg(d->file.fileName(), qt_error_string(errno));
                     qWarning("%s", qPrintable(warning));
                 }
             }
@@ -399,10 +420,9 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
 
 void Storage::closeFile()
 {
-    if (d->map) {
-        d->file.unmap(d->map);
-        d->map = nullptr;
-    }
+    // Frames still held keep the mapping.
+    d->mapping.reset();
+    d->map = nullptr;
     d->mapSize = 0;
     d->file.close();
     d->writable = false;
@@ -617,23 +637,48 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
     d->modified = true;
 }
 
-QByteArray Storage::readFrame(quint64 id) const
+QByteArray Storage::Frame::bytes() const
+{
+    return m_mapping ? QByteArray::fromRawData(m_data, m_size) : m_copy;
+}
+
+QByteArray Storage::Frame::toByteArray() const
+{
+    return m_mapping ? QByteArray(m_data, m_size) : m_copy;
+}
+
+bool Storage::Frame::operator==(const QByteArray& other) const
+{
+    if (isNull() || other.isNull())
+        return isNull() == other.isNull();
+    return m_size == other.size() && std::memcmp(m_data, other.constData(), size_t(m_size)) == 0;
+}
+
+Storage::Frame Storage::readFrame(quint64 id) const
 {
     QMutexLocker locker(&d->mutex);
     if (!d->file.isOpen())
         fail(translated("Cannot read frame %1, storage is closed").arg(id));
+    Frame frame;
     const qint64 size = d->fixedFrameSize;
     qint64 offset = 0;
     if (size == 0 || !d->frameIndex.find(id, &offset))
-        return QByteArray();
+        return frame;
     // Only offsets of a whole frame behind the header and inside the file.
     if (offset < headerSize || d->fileSize < size || offset > d->fileSize - size)
-        return QByteArray();
-    if (offset <= d->mapSize - size)
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(d->map + offset), int(size));
-    QByteArray frame(int(size), Qt::Uninitialized);
-    if (readAt(d->file.handle(), frame.data(), size, offset) != size)
-        return QByteArray();
+        return frame;
+    if (offset <= d->mapSize - size) {
+        frame.m_mapping = d->mapping;
+        frame.m_data = d->map + offset;
+        frame.m_size = int(size);
+        return frame;
+    }
+    QByteArray bytes(int(size), Qt::Uninitialized);
+    if (readAt(d->file.handle(), bytes.data(), size, offset) != size)
+        return frame;
+    frame.m_copy = bytes;
+    frame.m_data = frame.m_copy.constData();
+    frame.m_size = int(size);
     return frame;
 }
 

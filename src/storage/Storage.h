@@ -2,6 +2,7 @@
 
 #include "ptwutils/lib/Exception.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -30,15 +31,47 @@ namespace zor {
 // An id written again is replaced in place, as the format asks; a kill during that write can tear that frame.
 //
 // One recursive mutex serialises every operation, so that a recorder thread can write frames while other threads
-// read frames and values. A frame read from the memory-mapped part of a container is a view, not a copy: it changes
-// when its id is written again (by any thread), it dangles once the container is closed (by any thread), and
-// reading it raises SIGBUS when another program shortens the file. Copy a frame that is kept.
+// read frames and values. A frame read from the memory-mapped part of a container is a view, not a copy: it shares
+// the mapping, which is unmapped only when the container has closed and the last such frame is gone, so a frame
+// stays readable while its holder keeps it, whatever another thread closes or reopens meanwhile. It changes when
+// its id is written again (by any thread), and reading it raises SIGBUS when the file is shortened under it
+// (another program, or this path reopened with ReadWriteTruncate).
 class Storage : public QObject
 {
     Q_OBJECT
 
 public:
     enum OpenMode { ReadWrite = 0, ReadWriteTruncate = 1, ReadOnly = 2, ReadWriteNoCreate = 3 };
+
+    // The bytes of one frame, readable while this handle or a copy of it lives. Copies are cheap and may travel
+    // to other threads.
+    class Frame
+    {
+    public:
+        Frame() = default;
+
+        // No such frame.
+        bool isNull() const { return m_data == nullptr; }
+        bool isEmpty() const { return m_size == 0; }
+        int size() const { return m_size; }
+        const char* constData() const { return m_data; }
+        // The bytes without a copy: the byte array is valid only while this frame lives.
+        QByteArray bytes() const;
+        // A copy that owes nothing to the container or to this frame.
+        QByteArray toByteArray() const;
+
+        bool operator==(const QByteArray& other) const;
+        bool operator!=(const QByteArray& other) const { return !(*this == other); }
+
+    private:
+        friend class Storage;
+
+        // The mapping that holds the bytes, or nothing when they were read into m_copy.
+        std::shared_ptr<const void> m_mapping;
+        QByteArray m_copy;
+        const char* m_data = nullptr;
+        int m_size = 0;
+    };
 
     // "Storage file \"<file>\" Error: <text>", severity 4.
     class Exception : public zor::Exception
@@ -90,7 +123,7 @@ public:
     QList<quint64> frameIds() const;
     void writeFrame(quint64 id, const QByteArray& data);
     // The frame's bytes; null for an id that is not indexed or whose offset holds no whole frame.
-    QByteArray readFrame(quint64 id) const;
+    Frame readFrame(quint64 id) const;
 
     // Direct editing of the frame index: takes the lock and keeps it until unlockFrameIndex(), which ORs its
     // argument into the modified flag. Nothing is written before the next flush.

@@ -90,7 +90,7 @@ const char* containerInput(const uint8_t* data, size_t size)
         if (ids.size() != storage.frameCount())
             return "frame ids and frame count differ";
         for (quint64 id : ids)
-            touch(storage.readFrame(id));
+            touch(storage.readFrame(id).bytes());
         const QHash<QString, QVariant> values = storage.values();
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
             touch(it.key().toUtf8());
@@ -102,7 +102,7 @@ const char* containerInput(const uint8_t* data, size_t size)
         if (ids.isEmpty())
             return nullptr;
         rewritten = ids.last();
-        const QByteArray current = storage.readFrame(rewritten);
+        const Storage::Frame current = storage.readFrame(rewritten);
         if (current.isEmpty())
             return nullptr;
         replacement = QByteArray(current.size(), '\x5A');

@@ -163,14 +163,14 @@ TEST_F(StorageLayoutTest, framesOfAStoredContainerAreReadFromTheMappingWithoutAC
         storage.close(true);
     }
     Storage storage(path(), Storage::ReadWrite);
-    const QByteArray first = storage.readFrame(1);
-    const QByteArray second = storage.readFrame(1);
+    const Storage::Frame first = storage.readFrame(1);
+    const Storage::Frame second = storage.readFrame(1);
     EXPECT_EQ(first, frameOf(256, 'b'));
     EXPECT_EQ(first.constData(), second.constData());
 
     // A frame added after opening lies behind the mapped range: read from the file, a copy each time.
     storage.writeFrame(3, frameOf(256, 'd'));
-    const QByteArray added = storage.readFrame(3);
+    const Storage::Frame added = storage.readFrame(3);
     EXPECT_EQ(added, frameOf(256, 'd'));
     EXPECT_NE(added.constData(), storage.readFrame(3).constData());
 

@@ -14,7 +14,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
+
+namespace zor {
+
+// A frame that fails an expectation shows as the byte array it holds.
+inline void PrintTo(const Storage::Frame& frame, std::ostream* os)
+{
+    *os << ::testing::PrintToString(frame.toByteArray());
+}
+
+} // namespace zor
 
 namespace zor::test {
 

@@ -262,3 +262,69 @@ TEST_F(StorageWriteTest, readersAndAccessorsRunWhileTheRecorderWrites)
     EXPECT_EQ(reopened.frameCount(), frames);
     EXPECT_EQ(reopened.readFrame(frames - 1), frameFor(frames - 1));
 }
+
+// Views read frames in their own threads while the user may close the file.
+TEST_F(StorageWriteTest, framesHeldStayReadableWhileAnotherThreadClosesAndReopens)
+{
+    constexpr int frames = 64;
+    constexpr int frameSize = 4096;
+    const auto frameFor = [](quint64 id) {
+        QByteArray frame(frameSize, Qt::Uninitialized);
+        for (int i = 0; i < frameSize; ++i)
+            frame[i] = char((id * 17 + quint64(i) * 3) & 0xFF);
+        return frame;
+    };
+    {
+        Storage seed(path(), Storage::ReadWrite);
+        for (quint64 id = 0; id < quint64(frames); ++id)
+            seed.writeFrame(id, frameFor(id));
+    }
+
+    // One frame outlives the container that handed it out.
+    Storage::Frame kept;
+    {
+        Storage storage(path(), Storage::ReadOnly);
+        kept = storage.readFrame(5);
+    }
+    EXPECT_EQ(kept, frameFor(5));
+
+    Storage storage(path(), Storage::ReadOnly);
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::atomic<int> checked{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&, r] {
+            quint64 id = quint64(r);
+            while (!done.load()) {
+                id = (id + 7) % frames;
+                Storage::Frame frame;
+                try {
+                    frame = storage.readFrame(id);
+                } catch (const Storage::Exception&) {
+                    continue; // closed at this moment
+                }
+                if (frame.isNull())
+                    continue;
+                // Read the bytes while the closer goes on.
+                std::this_thread::yield();
+                if (frame != frameFor(id))
+                    ++wrong;
+                ++checked;
+            }
+        });
+    }
+    std::thread closer([&] {
+        for (int i = 0; i < 300; ++i) {
+            storage.close(false);
+            std::this_thread::yield();
+            storage.open(Storage::ReadOnly);
+        }
+        done.store(true);
+    });
+    closer.join();
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(checked.load(), 0);
+}

@@ -164,7 +164,7 @@ void readMillionFrameHeadsAndIndex(benchmark::State& state)
         QHash<quint64, qint64> index;
         index.reserve(patchedFrames);
         for (quint64 id : storage.frameIds()) {
-            const QByteArray frame = storage.readFrame(id);
+            const Storage::Frame frame = storage.readFrame(id);
             index.insert(quint64(qFromLittleEndian<qint32>(frame.constData() + 8)), qint64(id));
         }
         benchmark::DoNotOptimize(index);

@@ -51,11 +51,11 @@ void LegacyFilePatcher::newConfigApplied(zor::Storage* storage, zor::config::Con
     rebuilt.reserve(entries.size());
     bool lossless = true;
     for (const auto& [offset, id] : entries) {
-        QByteArray frame;
+        Storage::Frame frame;
         try {
             frame = storage->readFrame(id);
         } catch (const zor::Exception&) {
-            frame.clear();
+            frame = Storage::Frame();
         }
         if (frame.isEmpty()) {
             lossless = false;

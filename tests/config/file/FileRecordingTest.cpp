@@ -142,7 +142,7 @@ TEST_F(FileRecordingTest, recordedDataFileRoundTripsWithItsFrames)
     Storage copy(again, Storage::ReadOnly);
     ASSERT_EQ(copy.frameCount(), 5);
     for (quint64 id = 0; id < 5; ++id)
-        EXPECT_EQ(copy.readFrame(id), first.readFrame(id));
+        EXPECT_EQ(copy.readFrame(id).toByteArray(), first.readFrame(id).toByteArray());
 }
 
 TEST_F(FileRecordingTest, pendingRecordingIsDiscardedWithAWarningAtTheNextStart)
