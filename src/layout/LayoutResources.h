@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zor::layout {
+
+// Registers the built-in palettes (":/palettes") and one-view layouts (":/default_view_layouts/") compiled into this
+// library; a static library's resources are not registered by themselves. Safe to call any number of times.
+void initLayoutResources();
+
+} // namespace zor::layout
