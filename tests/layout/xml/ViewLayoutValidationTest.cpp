@@ -3,6 +3,7 @@
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/xml/ViewLayoutTestKit.h"
 #include "ptwutils/lib/Exception.h"
+#include "session/LayoutId.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +127,15 @@ TEST(ViewLayoutValidationTest, laterViewOfAScanDecidesItsType)
 TEST(ViewLayoutValidationTest, duplicateCursorIdsShowTheLayoutId)
 {
     HLayoutDoc doc;
+    const int before = zor::session::nextLayoutId();
     const QString message =
         readInto(doc, sheetLayout("<col width=\"1\"><view type=\"ascan\" width=\"1\"><cursor type=\"gate\" id=\"4\"/>"
                                   "</view></col><col width=\"1\"><view type=\"bscan\" width=\"1\">"
                                   "<cursor type=\"gate\" id=\"4\"/></view></col>"));
     const QString prefix = QStringLiteral("Duplicate cursor ID found in the view layout XML.  Duplicate cursor ID = ");
     ASSERT_TRUE(message.startsWith(prefix)) << message.toStdString();
-    // A layout id of this run, not the file's 4.
-    EXPECT_GT(message.mid(prefix.size()).toInt(), 4);
+    // A layout id drawn by this read, not the file's 4.
+    EXPECT_GT(message.mid(prefix.size()).toInt(), before);
 
     DocBuilder b;
     b.view(1, 0, {7});
