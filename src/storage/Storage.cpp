@@ -303,19 +303,28 @@ void Storage::open(OpenMode mode)
                 fail(translated("Invalid or corrupt file"));
             const QByteArray header = d->file.read(headerSize);
             if (header.size() != headerSize)
-                fail(translated("Could not read file: %1").arg(d->file.errorString()));
+                fail(translated("Could not read file: %1")
+                         .arg(translated("the header could not be read: %1").arg(d->file.errorString())));
             const quint64 fileMagic = qFromBigEndian<quint64>(header.constData());
             const quint64 fileVersion = qFromBigEndian<quint64>(header.constData() + 8);
             const quint64 compression = qFromBigEndian<quint64>(header.constData() + 16);
             const qint64 indexOffset = qFromBigEndian<qint64>(header.constData() + 24);
-            const bool acceptable = (fileMagic != legacyMagic || fileVersion == 1 || fileVersion == 2) &&
-                                    quint64(indexOffset) < quint64(d->fileSize);
+            const bool knownForm = fileMagic != legacyMagic || fileVersion == 1 || fileVersion == 2;
+            const bool indexInFile = quint64(indexOffset) < quint64(d->fileSize);
+            const bool acceptable = knownForm && indexInFile;
             if (acceptable && fileVersion > version)
                 fail(translated("File version is from a future release of software"));
             if (compression != 0)
                 fail(translated("unsupported compression format: %1").arg(compression));
-            if (!acceptable)
-                fail(translated("Could not read file: %1").arg(d->file.errorString()));
+            // The device has no error to tell here: name what is wrong with the header.
+            if (!knownForm)
+                fail(translated("Could not read file: %1")
+                         .arg(translated("the header has the old format's mark with version %1").arg(fileVersion)));
+            if (!indexInFile)
+                fail(translated("Could not read file: %1")
+                         .arg(translated("the header's index offset %1 lies outside the file of %2 bytes")
+                                  .arg(indexOffset)
+                                  .arg(d->fileSize)));
 
             QString damage;
             const qint64 tableEnd = readIndexAndValues(indexOffset, &damage);
@@ -362,7 +371,10 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
     d->frameIndex.clear();
     d->values.clear();
     if (!d->file.seek(indexOffset))
-        fail(translated("Could not read file: %1").arg(d->file.errorString()));
+        fail(translated("Could not read file: %1")
+                 .arg(translated("the index at offset %1 cannot be reached: %2")
+                          .arg(indexOffset)
+                          .arg(d->file.errorString())));
 
     // As Qt reads a streamed hash: a table that ends early is empty, and so is everything behind it.
     const int fd = d->file.handle();
