@@ -71,6 +71,26 @@ unsigned clampedVersion(quint64 version)
     return version > 0xFFFFFFFFu ? 0xFFFFFFFFu : unsigned(version);
 }
 
+// Far above any configuration this program writes; the parser takes several times the size in memory.
+constexpr int maxStoredConfigurationSize = 64 * 1024 * 1024;
+
+// Parses a stored "config" entry; throws with the reason when it is no configuration at all.
+void readStoredConfiguration(const QByteArray& bytes, param::ParamDoc& document)
+{
+    if (bytes.size() > maxStoredConfigurationSize)
+        throw zor::Exception(QStringLiteral("the configuration takes %1 bytes, more than 64 MiB").arg(bytes.size()),
+                             zor::Exception::StorageError);
+    document.fromByteArray(bytes);
+    const QDomElement root = document.documentElement();
+    // Applying looks at neither: a foreign document or an empty one would open as defaults or leftovers.
+    if (!root.isNull() && root.tagName() != QLatin1String("config"))
+        throw zor::Exception(
+            QStringLiteral("the configuration's root element is \"%1\", not \"config\"").arg(root.tagName()),
+            zor::Exception::StorageError);
+    if (root.firstChildElement().isNull())
+        throw zor::Exception(QStringLiteral("the configuration holds no settings"), zor::Exception::StorageError);
+}
+
 // The settings store of the media browser: a file of the user's own, never a shared one in /tmp.
 QSettings mediaBrowserSettings()
 {
@@ -562,9 +582,10 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
         const QVariant config = d->storage.value(QStringLiteral("config"));
         if (config.userType() != QMetaType::QByteArray)
             throw zor::Exception(QString(), zor::Exception::StorageError);
-        document.fromByteArray(config.toByteArray());
-    } catch (const zor::Exception&) {
-        throw zor::Exception(unparsable, zor::Exception::StorageError);
+        readStoredConfiguration(config.toByteArray(), document);
+    } catch (const zor::Exception& e) {
+        throw zor::Exception(e.message().isEmpty() ? unparsable : unparsable + QStringLiteral(": ") + e.message(),
+                             zor::Exception::StorageError);
     }
     if (!readUnsigned(d->storage.value(QStringLiteral("configFileVersion")), 1, version))
         throw zor::Exception(unparsable, zor::Exception::StorageError);

@@ -262,6 +262,53 @@ TEST(FileLoadTest, dataFileVersionAndMissingConfigurationAreRefused)
     EXPECT_FALSE(open.file->storage().isOpen());
 }
 
+TEST(FileLoadTest, hostileConfigurationEntriesAreRefusedWithTheReadersReason)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QByteArray good = configXml(*source.file);
+    QByteArray deep = "<config>";
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    QByteArray otherRoot = good;
+    otherRoot.replace(otherRoot.indexOf("<config"), 7, "<settings");
+    otherRoot.replace(otherRoot.lastIndexOf("</config>"), 9, "</settings>");
+    const struct
+    {
+        const char* what;
+        QByteArray config;
+        const char* reason;
+    } cases[] = {
+        {"nested too deep", deep, "elements nested deeper than 256 levels"},
+        {"declared entities", "<!DOCTYPE config [<!ENTITY e \"x\">]><config><productId leafValue=\"&e;\"/></config>",
+         "the document declares entities"},
+        {"no settings", "<!DOCTYPE NorrelParameters><config ver=\"2\"> <!-- none --> </config>",
+         "the configuration holds no settings"},
+        {"another root element", otherRoot, "the configuration's root element is \"settings\", not \"config\""},
+        {"larger than 64 MiB", good + QByteArray(64 * 1024 * 1024 - good.size() + 1, ' '),
+         "the configuration takes 67108865 bytes, more than 64 MiB"},
+    };
+    const OpenFile open(QStringLiteral("file1"), QString());
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QHash<QString, QVariant> values = zudavValues(*source.file, QVariant::fromValue(quint64(8)));
+        values.insert(QStringLiteral("config"), c.config);
+        const QString path = dir.filePath(QStringLiteral("hostile%1.zudav").arg(n++));
+        writeValues(path, values);
+        try {
+            open.file->load(path);
+            ADD_FAILURE() << "accepted";
+        } catch (const zor::Exception& e) {
+            const QString prefix = QStringLiteral("Error when loading '%1' : cannot parse the file: ").arg(path);
+            EXPECT_TRUE(e.message().startsWith(prefix)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.message().toStdString();
+            EXPECT_EQ(e.severity(), 4);
+        }
+        EXPECT_NE(filePath(*open.file), path);
+    }
+}
+
 TEST(FileLoadTest, damagedTablesAreRefusedWithAWordOnTheDamage)
 {
     QTemporaryDir dir;
