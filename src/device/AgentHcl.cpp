@@ -48,6 +48,10 @@ void applyProfile(UT* ut, const hcl::Device& device)
         doc.fromByteArray(bytes);
         if (doc.documentElement().isNull())
             throw zor::Exception(QStringLiteral("unreadable hardware profile"), zor::Exception::StorageError);
+        // Applying it would leave the description at its defaults, which no hardware has.
+        if (doc.documentElement().firstChildElement().isNull())
+            throw zor::Exception(QStringLiteral("the hardware profile holds no settings"),
+                                 zor::Exception::StorageError);
         if (bytes != builtIn)
             checkProfile(doc, ut->objectName());
         param::Transaction guard;

@@ -6,6 +6,7 @@
 #include "hcl/Emu.h"
 #include "param/model/Prefs.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/Exception.h"
 #include "support/TestPaths.h"
 
@@ -176,6 +177,40 @@ TEST_F(DeviceTree, brokenUserProfileFallsBackToTheBuiltInOneAndLeavesNothingOfIt
             EXPECT_NE(ut->productId->get().value(), QStringLiteral("LEFTOVER"));
             EXPECT_NE(ut->pa->acqFreqsStr->get().value(), QStringLiteral("75 MHz"));
             EXPECT_TRUE(ut->isValid());
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DeviceTree, userProfileWithNoSettingsFallsBackToTheBuiltInOneWithOneLogLine)
+{
+    const struct
+    {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"own root, empty", "<!DOCTYPE NorrelParameters><tarnwing docrole=\"extended\" ver=\"2\"/>"},
+        {"other root, text and a comment", "<profile> spare <!-- nothing --> </profile>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile empty(home.profileFolder() + QStringLiteral("/tarnwing.xml"));
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        empty.write(c.text);
+        empty.close();
+        const int level = HLogger::runTimeLevel();
+        HLogger::setRunTimeLevel(HLogger::Error);
+        testing::internal::CaptureStderr();
+        build();
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        HLogger::setRunTimeLevel(level);
+        EXPECT_EQ(log.count(QStringLiteral("the built-in profile is used")), 1) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("\"tarnwing\""))) << log.toStdString();
+        {
+            zor::param::Transaction guard;
+            UT* ut = (*List::localDevice()->ut)[QStringLiteral("emu-tarnwing")];
+            EXPECT_EQ(ut->pa->gainMax->get().value(), 76.0);
+            EXPECT_EQ(ut->ut->maxDutyCycle->get().value(), 50.0);
         }
         TearDown();
     }
