@@ -15,6 +15,8 @@
 #include "storage/Storage.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace zor::fuzz {
@@ -76,36 +78,97 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
 }
 
-// One load of the file at path into a file that shows the base file; null or the problem.
-const char* tryLoad(const QTemporaryDir& dir, const QString& base, const QString& path)
+// What every input is loaded into, built once per process (and again when a test tore the tree down): building a
+// configuration costs far more than most loads. Between inputs the shown file shows the base file, and
+// `before` is its snapshot.
+struct Bench
 {
-    File* shown = newFile(QStringLiteral("fuzzShown"));
+    QTemporaryDir dir;
+    QString base;
+    QPointer<File> shown;
+    Snapshot before;
+    bool ready = false;
+
+    bool alive() const { return ready && shown && shown->parentParam() == config::FileList::instance(); }
+};
+
+Bench& bench()
+{
+    static Bench instance;
+    return instance;
+}
+
+// Null, or why the bench could not be built.
+const char* prepareBench()
+{
+    Bench& b = bench();
+    if (b.alive())
+        return nullptr;
+    b.ready = false;
+    if (!b.dir.isValid())
+        return "no temporary folder";
+    b.base = b.dir.filePath(QStringLiteral("base.zudav"));
+    if (!QFileInfo::exists(b.base)) {
+        File* source = newFile(QStringLiteral("fuzzSource"));
+        try {
+            source->saveAs(b.base, false);
+        } catch (const zor::Exception&) {
+            closeFile(source);
+            return "the base file could not be written";
+        }
+        closeFile(source);
+    }
+    b.shown = newFile(QStringLiteral("fuzzShown"));
+    try {
+        b.shown->load(b.base);
+    } catch (const zor::Exception&) {
+        return "the base file could not be loaded";
+    }
+    b.before = snapshotOf(*b.shown);
+    b.ready = true;
+    return nullptr;
+}
+
+// One load of the file at path into the file that shows the base file; null or the problem. The shown file
+// shows the base file again afterwards.
+const char* tryLoad(const QString& path)
+{
+    Bench& b = bench();
     const char* problem = nullptr;
     try {
-        shown->load(base);
-        const Snapshot before = snapshotOf(*shown);
         bool accepted = true;
         try {
-            shown->load(path);
+            b.shown->load(path);
         } catch (const zor::Exception&) {
             accepted = false;
         }
         if (!accepted) {
-            if (!(snapshotOf(*shown) == before))
+            if (!(snapshotOf(*b.shown) == b.before))
                 problem = "a refused load changed the file, its configuration, its container or the devices";
         } else {
-            const QString saved = dir.filePath(QStringLiteral("saved.zudav"));
-            shown->saveAs(saved, true);
+            const QString saved = b.dir.filePath(QStringLiteral("saved.zudav"));
+            b.shown->saveAs(saved, true);
+            // A file of its own, as a user opens one: what a file loaded before leaves may differ.
             File* again = newFile(QStringLiteral("fuzzAgain"));
-            again->load(saved);
-            if (configXmlOf(*again) != configXmlOf(*shown))
-                problem = "an accepted load did not save and reload to the same configuration";
+            try {
+                again->load(saved);
+                if (configXmlOf(*again) != configXmlOf(*b.shown))
+                    problem = "an accepted load did not save and reload to the same configuration";
+            } catch (const zor::Exception&) {
+                problem = "saving or reloading an accepted file failed";
+            }
             closeFile(again);
+            b.shown->load(b.base);
+            b.before = snapshotOf(*b.shown);
         }
     } catch (const zor::Exception&) {
         problem = "saving or reloading an accepted file failed";
     }
-    closeFile(shown);
+    // A problem leaves the bench in an unknown state: the next input gets a new one.
+    if (problem) {
+        closeFile(b.shown);
+        b.ready = false;
+    }
     return problem;
 }
 
@@ -114,32 +177,20 @@ const char* tryLoad(const QTemporaryDir& dir, const QString& base, const QString
 const char* openFileInput(const uint8_t* data, size_t size)
 {
     ensureConfigTree();
+    if (const char* problem = prepareBench())
+        return problem;
+    Bench& b = bench();
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return "no temporary folder";
-
-    const QString base = dir.filePath(QStringLiteral("base.zudav"));
-    {
-        File* source = newFile(QStringLiteral("fuzzSource"));
-        try {
-            source->saveAs(base, false);
-        } catch (const zor::Exception&) {
-            closeFile(source);
-            return "the base file could not be written";
-        }
-        closeFile(source);
-    }
 
     for (const char* name : {"whole.zudav", "whole.duzozi"}) {
-        const QString path = dir.filePath(QLatin1String(name));
+        const QString path = b.dir.filePath(QLatin1String(name));
         if (!writeBytes(path, bytes))
             return "the input file could not be written";
-        if (const char* problem = tryLoad(dir, base, path))
+        if (const char* problem = tryLoad(path))
             return problem;
     }
 
-    const QString embedded = dir.filePath(QStringLiteral("embedded.zudav"));
+    const QString embedded = b.dir.filePath(QStringLiteral("embedded.zudav"));
     try {
         Storage container(embedded, Storage::ReadWriteTruncate);
         container.setValue(QStringLiteral("configFileVersion"), QVariant::fromValue(quint64(8)));
@@ -148,7 +199,7 @@ const char* openFileInput(const uint8_t* data, size_t size)
     } catch (const zor::Exception&) {
         return "the embedding file could not be written";
     }
-    return tryLoad(dir, base, embedded);
+    return tryLoad(embedded);
 }
 
 } // namespace zor::fuzz
