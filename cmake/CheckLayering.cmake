@@ -10,7 +10,7 @@ if(NOT TOP)
 endif()
 
 # Libraries without widgets; a widget folder of its own inside one (hcl/emuwidget) is not part of it.
-set(widget_free param storage hcl device math flc i3d/geometry config session ptwutils/lib)
+set(widget_free param storage hcl device math flc i3d/geometry config session datasource ptwutils/lib)
 set(widget_folders hcl/emuwidget)
 
 file(STRINGS "${TOP}/src/CMakeLists.txt" order_lines REGEX "^add_subdirectory\\(")

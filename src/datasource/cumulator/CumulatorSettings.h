@@ -1,0 +1,30 @@
+#pragma once
+
+#include "datasource/step/AbstractStepSettings.h"
+
+#include <QMetaType>
+#include <QtGlobal>
+
+namespace zor::datasource {
+
+struct CumulatorSettings : public AbstractStepSettings
+{
+    qint32 trimMode = 0; // time-based: 1 drops the oldest slice, 2 the older half
+    qint32 reserved = 0;
+    qint32 skipCount = 0;
+    qint32 sliceCount = 1;
+    qint32 scanPositions = 0; // position-based: the last (overflow) column and the progress period
+    double scanOrigin = 0.0;
+    double scanStep = 0.0;
+    double indexPoints = 0.0; // samples per column, truncated
+    double indexOrigin = 0.0;
+    double indexStep = 0.0;
+    double exitSpan = 0.0;
+    double indexLength = 0.0;
+    bool earliestDataGate = false;
+    bool refreshOnProgress = true;
+};
+
+} // namespace zor::datasource
+
+Q_DECLARE_METATYPE(zor::datasource::CumulatorSettings)

@@ -1,0 +1,61 @@
+#include "datasource/extractor/SpaceEnvelopeZoneExtractor.h"
+
+#include "datasource/cumulator/BucketStripeMax.h"
+#include "hcl/FrameData.h"
+
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace zor::datasource {
+
+void SpaceEnvelopeZoneExtractor::computeStripeMaxima(const SliceThreadData& range, const hcl::Bucket* group,
+                                                     quint32 groupCount, hcl::Bucket* values, qint32* buckets,
+                                                     const QVector<qint32>& interface,
+                                                     const QList<BucketStripe>& stripes)
+{
+    for (qint32 i = range.firstStripe; i < range.endStripe; ++i) {
+        const BucketStripeMax m = interface.isEmpty() ? BucketStripeMax::find(stripes.at(i), group, groupCount)
+                                                      : BucketStripeMax::find(stripes.at(i), group, groupCount,
+                                                                              interface, quint32(range.samplesPerBeam));
+        values[i] = m.first;
+        buckets[i] = qint32(m.second);
+    }
+}
+
+void SpaceEnvelopeZoneExtractor::input(const hcl::FrameData& frame)
+{
+    const ExtractorSettings& s = m_settings;
+    const Group group = hasData(frame) && !s.stripes.isEmpty() ? findGroup(frame) : Group();
+    if (group.isNull() || (s.syncGate.enabled && group.samplesPerBeam == 0)) {
+        emit output(Slice());
+        return;
+    }
+    const qint32 n = s.stripes.size();
+    Slice result = Slice::owning(quint32(n), 0, frame.scanEncoder(), frame.indexEncoder());
+    const QVector<qint32> interface = detectInterface(group);
+    // Sized before the split: the two halves then write disjoint parts of buffers that never move.
+    result.setSourceBucket(0, 0);
+    SliceData& out = result.data();
+    hcl::Bucket* values = out.ownedSamples();
+    qint32* buckets = out.sourceBuckets.data();
+
+    SliceThreadData firstHalf;
+    firstHalf.firstStripe = 0;
+    firstHalf.endStripe = n / 2;
+    firstHalf.beams = qint32(beamsUsed(group));
+    firstHalf.samplesPerBeam = qint32(group.samplesPerBeam);
+    SliceThreadData secondHalf = firstHalf;
+    secondHalf.firstStripe = n / 2;
+    secondHalf.endStripe = n;
+
+    const quint32 count = group.sampleCount();
+    const QList<BucketStripe> stripes = s.stripes;
+    // Waited for below, so the task may read everything of this call in place.
+    QFuture<void> pooled = QtConcurrent::run(
+        [&] { computeStripeMaxima(firstHalf, group.samples, count, values, buckets, interface, stripes); });
+    computeStripeMaxima(secondHalf, group.samples, count, values, buckets, interface, s.stripes);
+    pooled.waitForFinished();
+    emit output(result);
+}
+
+} // namespace zor::datasource

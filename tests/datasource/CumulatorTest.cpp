@@ -1,0 +1,277 @@
+#include "datasource/cumulator/BucketStripeMax.h"
+#include "datasource/cumulator/FunnelCumulator.h"
+#include "datasource/cumulator/PositionBasedCumulator.h"
+#include "datasource/cumulator/SingleCumulator.h"
+#include "datasource/cumulator/StaticCumulator.h"
+#include "datasource/cumulator/TimeBasedCumulator.h"
+
+#include "datasource/DatasourceTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor::datasource;
+using zor::test::ownedSlice;
+using zor::test::samplesOf;
+
+namespace {
+
+// The first sample of every slice of a list: the tests number their inputs that way.
+std::vector<int> numbersOf(const SliceList& list)
+{
+    std::vector<int> numbers;
+    for (const Slice& s : list.slices)
+        numbers.push_back(s.at(0));
+    return numbers;
+}
+
+struct Listener
+{
+    explicit Listener(AbstractStepQObject& step)
+    {
+        QObject::connect(&step, qOverload<const SliceList&>(&AbstractStepQObject::output),
+                         [this](const SliceList& l) { lists.push_back(l); });
+        QObject::connect(&step, qOverload<const Slice&>(&AbstractStepQObject::output),
+                         [this](const Slice& s) { slices.push_back(s); });
+        QObject::connect(&step, &AbstractStepQObject::sliceProcessed, [this](int n) { progress.push_back(n); });
+    }
+    std::vector<SliceList> lists;
+    std::vector<Slice> slices;
+    std::vector<int> progress;
+};
+
+CumulatorSettings counted(int sliceCount, int skipCount = 0, int trimMode = 0)
+{
+    CumulatorSettings s;
+    s.sliceCount = sliceCount;
+    s.skipCount = skipCount;
+    s.trimMode = trimMode;
+    return s;
+}
+
+} // namespace
+
+TEST(CumulatorTest, staticCollectsOnceUntilExecute)
+{
+    StaticCumulator cumulator(nullptr, counted(3));
+    Listener out(cumulator);
+    for (qint16 i = 1; i <= 4; ++i)
+        cumulator.input(ownedSlice({i}));
+    ASSERT_EQ(out.lists.size(), 1u);
+    EXPECT_EQ(numbersOf(out.lists[0]), (std::vector<int>{1, 2, 3}));
+    cumulator.execute();
+    EXPECT_TRUE(cumulator.isEmpty());
+    for (qint16 i = 5; i <= 7; ++i)
+        cumulator.input(ownedSlice({i}));
+    ASSERT_EQ(out.lists.size(), 2u);
+    EXPECT_EQ(numbersOf(out.lists[1]), (std::vector<int>{5, 6, 7}));
+}
+
+TEST(CumulatorTest, heldSlicesOwnACopyOfFrameSamples)
+{
+    StaticCumulator cumulator(nullptr, counted(2));
+    std::vector<qint16> frame{9, 8};
+    cumulator.input(Slice(frame.data(), 2));
+    frame[0] = 0;
+    EXPECT_TRUE(cumulator.sliceList().slices.first().ownsSamples());
+    EXPECT_EQ(cumulator.sliceList().slices.first().at(0), 9);
+}
+
+TEST(CumulatorTest, funnelSkipsThenCollectsOnce)
+{
+    FunnelCumulator cumulator(nullptr, counted(2, 2));
+    Listener out(cumulator);
+    for (qint16 i = 1; i <= 5; ++i)
+        cumulator.input(ownedSlice({i}));
+    ASSERT_EQ(out.lists.size(), 1u);
+    EXPECT_EQ(numbersOf(out.lists[0]), (std::vector<int>{3, 4}));
+    EXPECT_EQ(cumulator.received(), 5u);
+}
+
+TEST(CumulatorTest, singleHandsOnEveryInputAndReEmitsTheLatest)
+{
+    SingleCumulator cumulator;
+    Listener out(cumulator);
+    cumulator.input(ownedSlice({1}));
+    cumulator.input(ownedSlice({2}));
+    cumulator.emitSlices();
+    ASSERT_EQ(out.slices.size(), 3u);
+    EXPECT_EQ(out.slices[0].at(0), 1);
+    EXPECT_EQ(out.slices[2].at(0), 2);
+    EXPECT_TRUE(out.lists.empty());
+}
+
+TEST(CumulatorTest, timeBasedTrimsTheOldestOrTheOlderHalf)
+{
+    struct Case
+    {
+        int trimMode;
+        std::vector<int> kept;
+    };
+    for (const Case& c : {Case{2, {3, 4, 5}}, Case{1, {2, 3, 4, 5}}, Case{0, {1, 2, 3, 4, 5}}}) {
+        TimeBasedCumulator cumulator(nullptr, counted(4, 0, c.trimMode));
+        Listener out(cumulator);
+        for (qint16 i = 1; i <= 5; ++i)
+            cumulator.input(ownedSlice({i}));
+        ASSERT_EQ(out.lists.size(), 5u);
+        EXPECT_EQ(numbersOf(out.lists.back()), c.kept) << "trim mode " << c.trimMode;
+    }
+}
+
+namespace {
+
+CumulatorSettings picture(int scanPositions, int sliceCount, double indexPoints = 4)
+{
+    CumulatorSettings s;
+    s.scanPositions = scanPositions;
+    s.sliceCount = sliceCount;
+    s.scanOrigin = 0;
+    s.scanStep = 1;
+    s.indexPoints = indexPoints;
+    s.indexOrigin = 0;
+    s.indexStep = 1;
+    s.exitSpan = 0;
+    s.indexLength = indexPoints;
+    return s;
+}
+
+// The column of a picture that holds something other than "no data".
+int writtenColumn(const SliceList& list)
+{
+    for (int c = 0; c < list.slices.size(); ++c)
+        for (quint32 j = 0; j < list.slices.at(c).count(); ++j)
+            if (list.slices.at(c).at(j) != 32755)
+                return c;
+    return -1;
+}
+
+} // namespace
+
+TEST(CumulatorTest, positionBasedPlacesASliceInTheNearestColumn)
+{
+    struct Case
+    {
+        qint32 scanEncoder;
+        int column;
+    };
+    for (const Case& c : {Case{2500, 2}, Case{2600, 3}, Case{-600, 5}, Case{9000, 5}, Case{0, 0}}) {
+        PositionBasedCumulator cumulator(nullptr, picture(5, 1));
+        Listener out(cumulator);
+        cumulator.input(ownedSlice({7}, c.scanEncoder, 0));
+        ASSERT_EQ(out.lists.size(), 1u);
+        ASSERT_EQ(out.lists[0].slices.size(), 6);
+        EXPECT_EQ(writtenColumn(out.lists[0]), c.column) << c.scanEncoder;
+    }
+}
+
+TEST(CumulatorTest, positionBasedPlacesTheRowsByTheIndexStep)
+{
+    PositionBasedCumulator cumulator(nullptr, picture(2, 1, 6));
+    Listener out(cumulator);
+    cumulator.input(ownedSlice({1, 2, 3}, 0, 4000)); // step 4 of 6 points: rows 4 and 5, the third sample cut
+    const Slice& column = out.lists.at(0).slices.at(0);
+    EXPECT_EQ(samplesOf(column), (std::vector<qint16>{32755, 32755, 32755, 32755, 1, 2}));
+    EXPECT_EQ(column.payload().indexSteps.at(4), 4);
+    cumulator.execute();
+    cumulator.input(ownedSlice({1}, 0, -1000)); // a negative step lies beyond the column
+    EXPECT_EQ(writtenColumn(out.lists.at(1)), -1);
+}
+
+TEST(CumulatorTest, positionBasedKeepsTheLargerMagnitude)
+{
+    struct Case
+    {
+        qint16 held;
+        qint16 input;
+        qint16 kept;
+    };
+    for (const Case& c : {Case{-20, 25, 25}, Case{-20, 20, -20}, Case{-20, -20, -20}, Case{5, 32755, 5},
+                          Case{32755, 32755, 32755}, Case{32755, -3, -3}}) {
+        PositionBasedCumulator cumulator(nullptr, picture(1, 10, 1));
+        cumulator.input(ownedSlice({c.held}));
+        cumulator.input(ownedSlice({c.input}));
+        EXPECT_EQ(cumulator.sliceList().slices.at(0).at(0), c.kept) << c.held << " " << c.input;
+    }
+}
+
+TEST(CumulatorTest, positionBasedEarliestDataGateReplacesByPosition)
+{
+    struct Case
+    {
+        qint32 input;
+        qint32 held;
+        bool replaces;
+    };
+    for (const Case& c :
+         {Case{40, 55, true}, Case{0, 55, true}, Case{40, 0, true}, Case{0, 0, false}, Case{60, 55, false}}) {
+        CumulatorSettings s = picture(1, 10, 1);
+        s.earliestDataGate = true;
+        PositionBasedCumulator cumulator(nullptr, s);
+        Slice first = ownedSlice({100});
+        first.data().referenceGatePositions = {0};
+        first.data().dataGatePositions = {c.held};
+        cumulator.input(first);
+        Slice second = ownedSlice({200});
+        second.data().referenceGatePositions = {0};
+        second.data().dataGatePositions = {c.input};
+        cumulator.input(second);
+        const Slice& column = cumulator.sliceList().slices.at(0);
+        EXPECT_EQ(column.at(0), c.replaces ? 200 : 100) << c.input << " against " << c.held;
+        EXPECT_EQ(column.payload().dataGatePositions.at(0), c.replaces ? c.input : c.held);
+    }
+}
+
+TEST(CumulatorTest, positionBasedReportsProgressEveryScanLineAndEmitsOnceComplete)
+{
+    PositionBasedCumulator cumulator(nullptr, picture(10, 30));
+    Listener out(cumulator);
+    for (int i = 1; i <= 32; ++i)
+        cumulator.input(ownedSlice({1}, 1000 * (i % 10), 0));
+    EXPECT_EQ(out.progress, (std::vector<int>{10, 20}));
+    ASSERT_EQ(out.lists.size(), 5u); // at 10 and 20 with the refresh, then 30, 31 and 32
+    EXPECT_EQ(out.lists.back().receivedCount, 32);
+    EXPECT_EQ(out.lists.back().expectedCount, 30);
+}
+
+TEST(CumulatorTest, positionBasedWithoutPointsOrColumnsDropsSlices)
+{
+    for (const CumulatorSettings& s : {picture(5, 1, 0.5), picture(-1, 1)}) {
+        PositionBasedCumulator cumulator(nullptr, s);
+        Listener out(cumulator);
+        cumulator.input(ownedSlice({1}));
+        EXPECT_TRUE(out.lists.empty());
+        EXPECT_EQ(cumulator.received(), 0u);
+    }
+    PositionBasedCumulator single(nullptr, picture(0, 5));
+    Listener out(single);
+    single.input(ownedSlice({1}));
+    EXPECT_TRUE(out.progress.empty());
+    EXPECT_EQ(single.sliceList().slices.size(), 1);
+}
+
+TEST(CumulatorTest, stripeMaximumTakesTheFirstLargestMagnitude)
+{
+    const Slice slice = ownedSlice({5, -9, 9, 0});
+    EXPECT_EQ(BucketStripeMax(BucketStripe{0, 1, 2}, slice), BucketStripeMax(-9, 1));
+    EXPECT_EQ(BucketStripeMax(BucketStripe{3}, slice), BucketStripeMax(0, 0));
+    EXPECT_EQ(BucketStripeMax(BucketStripe{}, slice), BucketStripeMax(0, 0));
+}
+
+TEST(CumulatorTest, stripeMaximumSkipsBucketsBeyondTheGroup)
+{
+    const Slice slice = ownedSlice({5, 1});
+    EXPECT_EQ(BucketStripeMax(BucketStripe{0, 2, 4000000}, slice), BucketStripeMax(5, 0));
+    EXPECT_EQ(BucketStripeMax(BucketStripe{2, 1}, slice), BucketStripeMax(1, 1));
+}
+
+TEST(CumulatorTest, shiftedStripeMaximumReadsOnlyInsideTheBucketsBeam)
+{
+    std::vector<qint16> samples(300, 0);
+    samples[90] = 40;
+    samples[210] = 70;
+    const Slice slice = ownedSlice(samples);
+    EXPECT_EQ(BucketStripeMax(BucketStripe{150}, slice, {0, 60, 0}, 100), BucketStripeMax(0, 0));
+    EXPECT_EQ(BucketStripeMax(BucketStripe{150}, slice, {0, -60, 0}, 100), BucketStripeMax(40, 150));
+    EXPECT_EQ(BucketStripeMax(BucketStripe{150}, slice, {0, -60, 0}, 0), BucketStripeMax(0, 0));
+    // A beam beyond the shift list is read where it lies.
+    EXPECT_EQ(BucketStripeMax(BucketStripe{210}, slice, {0}, 100), BucketStripeMax(70, 210));
+}

@@ -1,0 +1,204 @@
+#include "datasource/extractor/SpaceEnvelopeZoneExtractor.h"
+#include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
+#include "datasource/extractor/TimeAndSpaceEnvelopeZoneExtractor.h"
+#include "datasource/extractor/TimeEnvelopeZoneExtractor.h"
+
+#include "datasource/DatasourceTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor::datasource;
+using zor::test::frameOf;
+using zor::test::samplesOf;
+using zor::test::TestGroup;
+
+namespace {
+
+Slice extract(Extractor& extractor, const QByteArray& bytes)
+{
+    std::vector<Slice> out;
+    const QMetaObject::Connection connection =
+        QObject::connect(&extractor, qOverload<const Slice&>(&AbstractStepQObject::output), [&out](const Slice& s) {
+            Slice kept = s;
+            kept.ownSamples();
+            out.push_back(kept);
+        });
+    extractor.input(zor::hcl::FrameData(bytes));
+    QObject::disconnect(connection);
+    EXPECT_EQ(out.size(), 1u);
+    return out.empty() ? Slice() : out.front();
+}
+
+// Three beams of ten samples; beam b holds (b + 1) x 10 at position 4 and small noise elsewhere.
+QByteArray threeBeams(std::vector<qint16> peaks = {10, 20, 30})
+{
+    TestGroup group{3, 10, std::vector<qint16>(30, 1)};
+    for (int b = 0; b < 3; ++b)
+        group.samples[size_t(b) * 10 + 4] = peaks[size_t(b)];
+    return frameOf(group, 5, 6);
+}
+
+ExtractorSettings stripes(const QList<BucketStripe>& list)
+{
+    ExtractorSettings s;
+    s.beamCount = 3;
+    s.dataSize = 30;
+    s.stripes = list;
+    return s;
+}
+
+ExtractorSettings gated()
+{
+    ExtractorSettings s;
+    s.beamCount = 3;
+    s.dataSize = 30;
+    s.dataGate.enabled = true;
+    s.dataGate.start = 0;
+    s.dataGate.end = 9;
+    s.dataGate.threshold = 5;
+    s.dataGate.detection = ExtractorGate::Peak;
+    return s;
+}
+
+} // namespace
+
+TEST(EnvelopeZoneExtractorTest, spaceEnvelopeTakesEveryStripesMaximumOnBothThreads)
+{
+    const QList<BucketStripe> list{{0, 1, 2}, {4, 14}, {24, 3}, {}, {14, 24, 4}};
+    SpaceEnvelopeZoneExtractor extractor(nullptr, stripes(list));
+    const Slice slice = extract(extractor, threeBeams());
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{1, 20, 30, 0, 30}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 14, 24, 0, 24}));
+    EXPECT_EQ(slice.scanEncoder(), 5);
+
+    SpaceEnvelopeZoneExtractor one(nullptr, stripes({{4, 14}}));
+    EXPECT_EQ(samplesOf(extract(one, threeBeams())), (std::vector<qint16>{20}));
+}
+
+TEST(EnvelopeZoneExtractorTest, spaceEnvelopeSkipsBucketsPastTheGroup)
+{
+    // Stripes made for a larger configuration than the frame holds.
+    SpaceEnvelopeZoneExtractor extractor(nullptr, stripes({{30, 4, 1000000}, {29, 31}}));
+    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{10, 1}));
+    SpaceEnvelopeZoneExtractor none(nullptr, stripes({}));
+    EXPECT_TRUE(extract(none, threeBeams()).isNull());
+}
+
+TEST(EnvelopeZoneExtractorTest, spaceEnvelopeReadsEachBeamFromItsInterface)
+{
+    ExtractorSettings s = stripes({{0}, {10}, {20}});
+    s.syncGate.enabled = true;
+    s.syncGate.start = 0;
+    s.syncGate.end = 9;
+    s.syncGate.threshold = 15;
+    s.syncGate.detection = ExtractorGate::Flank;
+    SpaceEnvelopeZoneExtractor extractor(nullptr, s);
+    // Beam 0 has no echo above 15: its interface is the gate's end and bucket 0 + 9 is read.
+    const Slice slice = extract(extractor, threeBeams());
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{1, 20, 30}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 10, 20}));
+}
+
+TEST(EnvelopeZoneExtractorTest, spaceGatedReadsEachBeamAtItsDataGate)
+{
+    ExtractorSettings s = gated();
+    SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
+    Slice slice = extract(extractor, threeBeams());
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{10, 20, 30}));
+    EXPECT_EQ(slice.payload().dataGatePositions, (QVector<qint32>{4, 4, 4}));
+    EXPECT_EQ(slice.payload().referenceGatePositions, (QVector<qint32>{0, 0, 0}));
+
+    s.reverseBeams = true;
+    s.referenceGate.enabled = true;
+    s.referenceGate.start = 0;
+    s.referenceGate.end = 9;
+    s.referenceGate.threshold = 15;
+    s.referenceGate.detection = ExtractorGate::Flank;
+    s.dataGate.start = 3;
+    extractor.setSettings(s);
+    slice = extract(extractor, threeBeams({10, 20, 30}));
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{30, 20, 32755}));
+    EXPECT_EQ(slice.payload().referenceGatePositions, (QVector<qint32>{4, 4, -1}));
+    EXPECT_EQ(slice.payload().dataGatePositions, (QVector<qint32>{4, 4, 4}));
+}
+
+TEST(EnvelopeZoneExtractorTest, spaceGatedReversesBeamsAndPositions)
+{
+    ExtractorSettings s = gated();
+    s.reverseBeams = true;
+    s.dataGate.start = 0;
+    TestGroup group{3, 10, std::vector<qint16>(30, 0)};
+    group.samples[2] = 10;
+    group.samples[15] = 20;
+    group.samples[27] = 30;
+    SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
+    const Slice slice = extract(extractor, frameOf(group));
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{30, 20, 10}));
+    EXPECT_EQ(slice.payload().dataGatePositions, (QVector<qint32>{7, 5, 2}));
+}
+
+TEST(EnvelopeZoneExtractorTest, spaceGatedResamplesToTheWidth)
+{
+    ExtractorSettings s = gated();
+    s.resample = true;
+    s.resampleWidth = 5;
+    SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
+    Slice slice = extract(extractor, threeBeams());
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{10, 10, 20, 20, 30}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 0, 1, 1, 2}));
+    s.reverseBeams = true;
+    extractor.setSettings(s);
+    slice = extract(extractor, threeBeams());
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{30, 20, 20, 10, 10}));
+    s.resampleWidth = 0;
+    extractor.setSettings(s);
+    EXPECT_TRUE(extract(extractor, threeBeams()).isNull());
+}
+
+TEST(EnvelopeZoneExtractorTest, spaceGatedMarksBeamsWithoutAnEchoAsNoData)
+{
+    ExtractorSettings s = gated();
+    s.dataGate.threshold = 15;
+    SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
+    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{32755, 20, 30}));
+    s.dataGate.detection = 2;
+    extractor.setSettings(s);
+    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{32755, 32755, 32755}));
+    // A disabled data gate reads position 0 of each beam.
+    s.dataGate.enabled = false;
+    extractor.setSettings(s);
+    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{1, 1, 1}));
+}
+
+TEST(EnvelopeZoneExtractorTest, timeAndSpaceKeepsStripesReachingTheThreshold)
+{
+    ExtractorSettings s = stripes({{4}, {14}, {24}});
+    s.dataGate.threshold = 100;
+    TimeAndSpaceEnvelopeZoneExtractor extractor(nullptr, s);
+    EXPECT_EQ(samplesOf(extract(extractor, threeBeams({99, 100, -120}))), (std::vector<qint16>{32755, 100, -120}));
+
+    s.dataGate.threshold = 0;
+    extractor.setSettings(s);
+    extract(extractor, threeBeams({10, 50, 30}));
+    const Slice slice = extract(extractor, threeBeams({40, 20, 30}));
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{40, 50, 30}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{4, 14, 24}));
+}
+
+TEST(EnvelopeZoneExtractorTest, timeEnvelopeKeepsTheMaximumOfEveryBucket)
+{
+    TimeEnvelopeZoneExtractor extractor(nullptr, stripes({{4, 14}, {}, {24, 99}}));
+    std::vector<SliceList> out;
+    QObject::connect(&extractor, qOverload<const SliceList&>(&AbstractStepQObject::output),
+                     [&out](const SliceList& l) { out.push_back(l); });
+    extractor.input(zor::hcl::FrameData(threeBeams({10, 50, -30})));
+    extractor.input(zor::hcl::FrameData(threeBeams({40, 20, 30})));
+    ASSERT_EQ(out.size(), 2u);
+    const SliceList& last = out.back();
+    ASSERT_EQ(last.slices.size(), 3);
+    EXPECT_EQ(samplesOf(last.slices.at(0)), (std::vector<qint16>{40, 50}));
+    EXPECT_TRUE(last.slices.at(1).isNull());
+    EXPECT_EQ(samplesOf(last.slices.at(2)), (std::vector<qint16>{30, 0}));
+    EXPECT_EQ(last.slices.at(0).payload().sourceEncoders.at(0).scan, 5);
+    EXPECT_EQ(samplesOf(out.front().slices.at(2)), (std::vector<qint16>{0, 0}));
+}

@@ -1,0 +1,114 @@
+#include "datasource/slice/Slice.h"
+
+#include "datasource/DatasourceTestUtil.h"
+
+#include <gtest/gtest.h>
+
+using zor::datasource::Slice;
+using zor::test::ownedSlice;
+using zor::test::samplesOf;
+
+TEST(SliceTest, newPayloadHasNoThicknessAndEmptyVectors)
+{
+    const Slice slice = Slice::owning(3);
+    EXPECT_TRUE(slice.payload().noThickness);
+    EXPECT_EQ(slice.payload().thickness, 0);
+    EXPECT_TRUE(slice.payload().sourceBuckets.isEmpty());
+    EXPECT_TRUE(Slice().payload().noThickness);
+    EXPECT_EQ(Slice().count(), 0u);
+}
+
+TEST(SliceTest, writingACopyDetachesItIntoABufferOfItsOwn)
+{
+    const std::vector<qint16> frame{1, 2, 3};
+    const Slice view(frame.data(), 3, 7, 8);
+    EXPECT_FALSE(view.ownsSamples());
+    Slice copy = view;
+    copy.setSample(1, 99);
+    EXPECT_EQ(samplesOf(view), (std::vector<qint16>{1, 2, 3}));
+    EXPECT_EQ(view.samples(), frame.data());
+    EXPECT_TRUE(copy.ownsSamples());
+    EXPECT_EQ(samplesOf(copy), (std::vector<qint16>{1, 99, 3}));
+    EXPECT_EQ(copy.scanEncoder(), 7);
+    EXPECT_EQ(copy.indexEncoder(), 8);
+
+    Slice owned = ownedSlice({5, 6});
+    Slice shared = owned;
+    shared.setSourceBucket(4, 1);
+    EXPECT_EQ(samplesOf(owned), (std::vector<qint16>{5, 6}));
+    EXPECT_TRUE(owned.payload().sourceBuckets.isEmpty());
+    EXPECT_EQ(shared.payload().sourceBuckets, (QVector<qint32>{0, 4}));
+}
+
+TEST(SliceTest, anUnsharedViewIsCopiedBeforeItIsWritten)
+{
+    std::vector<qint16> frame{1, 2, 3};
+    Slice view(frame.data(), 3);
+    view.setSample(0, 50);
+    EXPECT_EQ(frame[0], 1);
+    EXPECT_EQ(view.at(0), 50);
+}
+
+TEST(SliceTest, peakIndexFindsTheFirstOfEqualMaximaReachingTheThreshold)
+{
+    const Slice slice = ownedSlice({0, 10, 7, 30, 30, 2});
+    EXPECT_EQ(slice.peakIndex(2, 5, 20), 3);
+    EXPECT_EQ(slice.peakIndex(2, 5, 40), -1);
+    EXPECT_EQ(slice.peakIndex(2, 3, 20, 1), 2); // window [3, 4], minus the offset
+    const Slice negative = ownedSlice({0, -10, -30, -30, 5});
+    EXPECT_EQ(negative.peakIndex(0, 4, -20), 2);
+    EXPECT_EQ(negative.peakIndex(true, 0, 4, 20, 0), 2);
+    EXPECT_EQ(negative.peakIndex(true, 0, 4, 31, 0), -1);
+}
+
+TEST(SliceTest, flankIndexFindsTheFirstCrossing)
+{
+    const Slice slice = ownedSlice({0, -50, -150, -200});
+    EXPECT_EQ(slice.flankIndex(0, 3, -100), 2);
+    EXPECT_EQ(slice.flankIndex(true, 0, 3, 100, 0), 2);
+    EXPECT_EQ(ownedSlice({0, 5, 40, 60}).flankIndex(0, 3, 30), 2);
+    EXPECT_EQ(ownedSlice({0, 5, 10}).flankIndex(0, 2, 30), -1);
+}
+
+TEST(SliceTest, maximumAndFallingFlankRefuseAWindowEndingAtTheCount)
+{
+    const Slice slice = ownedSlice({0, -50, 60, -200});
+    EXPECT_EQ(slice.peakIndex(0, 4, 10), -1);
+    EXPECT_EQ(slice.flankIndex(0, 4, -100), -1);
+    EXPECT_EQ(slice.peakIndex(0, 4, -100), 3);
+    EXPECT_EQ(slice.peakIndex(true, 0, 4, 10, 0), 3);
+    EXPECT_EQ(slice.flankIndex(0, 4, 10), 2);
+    EXPECT_EQ(slice.flankIndex(true, 0, 4, 10, 0), 1);
+    EXPECT_EQ(slice.peakIndex(true, 0, 5, 10, 0), -1);
+    EXPECT_EQ(slice.flankIndex(0, 5, 10), -1);
+    EXPECT_EQ(slice.peakIndex(3, 2, 0), -1);
+    EXPECT_EQ(Slice().peakIndex(0, 0, 0), -1);
+}
+
+TEST(SliceTest, lastValidIndexSkipsTrailingCodes)
+{
+    EXPECT_EQ(ownedSlice({10, 20, 32755}).lastValidIndex(), 1);
+    EXPECT_EQ(ownedSlice({32755, 32754}).lastValidIndex(), -1);
+    EXPECT_EQ(Slice().lastValidIndex(), 0);
+}
+
+TEST(SliceTest, thresholdCopiesKeepOnlyTheSamplesOnTheirSide)
+{
+    const Slice source = ownedSlice({-5, 3, 8, -9}, 4, 5);
+    const Slice above = Slice::keepAtOrAbove(source, 3);
+    EXPECT_EQ(samplesOf(above), (std::vector<qint16>{0, 3, 8, 0}));
+    EXPECT_EQ(above.scanEncoder(), 0);
+    EXPECT_EQ(samplesOf(Slice::keepAtOrBelow(source, -5)), (std::vector<qint16>{-5, 0, 0, -9}));
+    EXPECT_TRUE(Slice::keepAtOrAbove(Slice(), 0).isNull());
+}
+
+TEST(SliceTest, aFrameSliceViewsTheFirstGroup)
+{
+    const QByteArray bytes = zor::test::frameOf(zor::test::TestGroup{2, 3, {1, 2, 3, 4, 5, 6}});
+    const zor::hcl::FrameData frame(bytes);
+    const Slice slice(frame, 11, 12);
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(slice.ownsSamples());
+    EXPECT_EQ(slice.scanEncoder(), 11);
+    EXPECT_TRUE(Slice(zor::hcl::FrameData(bytes.left(bytes.size() - 1)), 0, 0).isNull());
+}
