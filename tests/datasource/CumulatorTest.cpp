@@ -275,3 +275,37 @@ TEST(CumulatorTest, shiftedStripeMaximumReadsOnlyInsideTheBucketsBeam)
     // A beam beyond the shift list is read where it lies.
     EXPECT_EQ(BucketStripeMax(BucketStripe{210}, slice, {0}, 100), BucketStripeMax(70, 210));
 }
+
+TEST(CumulatorTest, positionBasedMergesLongColumnsSampleBySample)
+{
+    // Columns long enough for the blockwise merge and its tail, against the rule applied one sample at a time.
+    const int rows = 37;
+    std::vector<qint16> expected(rows, 32755);
+    std::vector<int> steps(rows, 0);
+    PositionBasedCumulator cumulator(nullptr, picture(0, 100, rows));
+    quint32 state = 99;
+    const qint16 specials[] = {-32768, 32755, 32754, 32752, -32752, 0};
+    for (int n = 0; n < 12; ++n) {
+        std::vector<qint16> in(size_t(rows - n % 3));
+        for (qint16& v : in) {
+            state = state * 1103515245u + 12345u;
+            v = (state >> 29) == 0 ? specials[(state >> 16) % 6] : qint16(int((state >> 16) % 4001) - 2000);
+        }
+        const int first = n % 3; // index step n % 3 starts at row n % 3
+        cumulator.input(ownedSlice(in, 0, 1000 * first));
+        for (size_t i = 0; i < in.size() && first + int(i) < rows; ++i) {
+            qint16& held = expected[size_t(first) + i];
+            if (in[i] <= 32752 && (held == 32755 || std::abs(int(in[i])) > std::abs(int(held)))) {
+                held = in[i];
+                steps[size_t(first) + i] = first;
+            }
+        }
+        const Slice& column = cumulator.sliceList().slices.at(0);
+        ASSERT_EQ(samplesOf(column), expected) << "after slice " << n;
+        for (int j = 0; j < rows; ++j) {
+            if (expected[size_t(j)] != 32755) {
+                ASSERT_EQ(column.payload().indexSteps.at(j), steps[size_t(j)]) << j;
+            }
+        }
+    }
+}

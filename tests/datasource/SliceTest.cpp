@@ -112,3 +112,91 @@ TEST(SliceTest, aFrameSliceViewsTheFirstGroup)
     EXPECT_EQ(slice.scanEncoder(), 11);
     EXPECT_TRUE(Slice(zor::hcl::FrameData(bytes.left(bytes.size() - 1)), 0, 0).isNull());
 }
+
+namespace {
+
+// The searches as the definitions state them, one sample at a time.
+int referencePeak(const std::vector<qint16>& s, bool absolute, qint64 first, qint64 last, qint16 threshold,
+                  qint64 offset)
+{
+    first += offset;
+    last += offset;
+    const qint64 n = qint64(s.size());
+    const bool signedMaximum = !absolute && threshold >= 0;
+    if (n == 0 || last < first || (signedMaximum ? last >= n : last > n))
+        return -1;
+    const qint64 from = qBound(qint64(0), first, n - 1);
+    const qint64 to = qBound(qint64(0), last, n - 1);
+    qint64 at = -1;
+    if (absolute) {
+        int best = 0;
+        at = from;
+        for (qint64 i = from; i <= to; ++i)
+            if (s[i] != -32768 && std::abs(int(s[i])) > best) {
+                best = std::abs(int(s[i]));
+                at = i;
+            }
+        return best >= std::abs(int(threshold)) ? int(at - offset) : -1;
+    }
+    int best = threshold < 0 ? 32752 : -32752;
+    for (qint64 i = from; i <= to; ++i)
+        if (threshold < 0 ? s[i] < best : s[i] > best) {
+            best = s[i];
+            at = i;
+        }
+    if (at < 0 || (threshold < 0 ? best > threshold : best < threshold))
+        return -1;
+    return int(at - offset);
+}
+
+int referenceFlank(const std::vector<qint16>& s, bool absolute, qint64 first, qint64 last, qint16 threshold,
+                   qint64 offset)
+{
+    first += offset;
+    last += offset;
+    const qint64 n = qint64(s.size());
+    const bool falling = !absolute && threshold < 0;
+    if (n == 0 || last < first || (falling ? last >= n : last > n))
+        return -1;
+    const qint64 from = qBound(qint64(0), first, n - 1);
+    const qint64 to = qBound(qint64(0), last, n - 1);
+    for (qint64 i = from; i <= to; ++i) {
+        const bool passes = absolute ? std::abs(int(s[i])) >= std::abs(int(threshold))
+                                     : (threshold < 0 ? s[i] <= threshold : s[i] >= threshold);
+        if (passes)
+            return int(i - offset);
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(SliceTest, searchesOverLongWindowsAgreeWithTheirDefinitions)
+{
+    // Ties, extremes and the codes, in windows long enough for the blockwise scans and their tails.
+    std::vector<qint16> samples(203);
+    quint32 state = 12345;
+    const qint16 specials[] = {-32768, -32752, 32752, 32755, 0, 1, -1};
+    for (size_t i = 0; i < samples.size(); ++i) {
+        state = state * 1103515245u + 12345u;
+        samples[i] = (state >> 28) == 0 ? specials[(state >> 16) % 7] : qint16((state >> 16) % 2001 - 1000);
+    }
+    const Slice slice = ownedSlice(samples);
+    int checked = 0;
+    for (quint32 first : {0u, 3u, 17u, 64u, 150u})
+        for (quint32 length : {0u, 5u, 8u, 15u, 16u, 33u, 120u, 300u})
+            for (qint16 threshold :
+                 {qint16(0), qint16(500), qint16(990), qint16(-500), qint16(-990), qint16(32752), qint16(-32768)})
+                for (quint32 offset : {0u, 2u, 9u})
+                    for (bool absolute : {false, true}) {
+                        const quint32 last = first + length;
+                        ASSERT_EQ(slice.peakIndex(absolute, first, last, threshold, offset),
+                                  referencePeak(samples, absolute, first, last, threshold, offset))
+                            << first << " " << last << " " << threshold << " " << offset << " " << absolute;
+                        ASSERT_EQ(slice.flankIndex(absolute, first, last, threshold, offset),
+                                  referenceFlank(samples, absolute, first, last, threshold, offset))
+                            << first << " " << last << " " << threshold << " " << offset << " " << absolute;
+                        ++checked;
+                    }
+    EXPECT_GT(checked, 1000);
+}

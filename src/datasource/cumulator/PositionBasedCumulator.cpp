@@ -2,6 +2,10 @@
 
 #include "datasource/slice/SampleSearch.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
 #include <limits>
 
@@ -15,13 +19,14 @@ bool PositionBasedCumulator::buildColumns()
         return false;
     const quint32 n = quint32(points);
     Slice column = Slice::owning(n, SampleSearch::noData);
-    column.data().sourceBuckets.resize(int(n));
-    column.data().referenceGatePositions.resize(int(n) + 1);
-    column.data().dataGatePositions.resize(int(n) + 1);
-    for (qint64 c = 0; c <= m_settings.scanPositions; ++c) {
+    SliceData& columnData = column.data();
+    columnData.sourceBuckets.resize(int(n));
+    columnData.indexSteps.resize(int(n));
+    columnData.referenceGatePositions.resize(int(n) + 1);
+    columnData.dataGatePositions.resize(int(n) + 1);
+    // Every column shares the template until its first write.
+    for (qint64 c = 0; c <= m_settings.scanPositions; ++c)
         m_slices.slices.append(column);
-        m_slices.slices.last().data();
-    }
     m_slices.expectedCount = m_settings.sliceCount;
     return true;
 }
@@ -60,46 +65,148 @@ void PositionBasedCumulator::input(const Slice& slice)
     }
 }
 
+namespace {
+
+// Amplitude mode: a code never replaces; anything replaces "no data"; otherwise the larger magnitude wins.
+inline bool replacesByAmplitude(hcl::Bucket value, hcl::Bucket held)
+{
+    return value <= SampleSearch::fullScale && (held == SampleSearch::noData || qAbs(int(value)) > qAbs(int(held)));
+}
+
+#if defined(__SSE2__)
+// The same test on eight rows: all ones where the input sample replaces. Magnitudes are compared unsigned, so that
+// -32768 counts as 32768 as it does above.
+inline __m128i replacesByAmplitude(__m128i v, __m128i h)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i signBit = _mm_set1_epi16(qint16(0x8000));
+    const __m128i mv = _mm_xor_si128(_mm_max_epi16(v, _mm_sub_epi16(zero, v)), signBit);
+    const __m128i mh = _mm_xor_si128(_mm_max_epi16(h, _mm_sub_epi16(zero, h)), signBit);
+    const __m128i larger =
+        _mm_or_si128(_mm_cmpeq_epi16(h, _mm_set1_epi16(SampleSearch::noData)), _mm_cmpgt_epi16(mv, mh));
+    return _mm_andnot_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(SampleSearch::fullScale)), larger);
+}
+
+inline __m128i load8(const hcl::Bucket* samples)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
+}
+#endif
+
+} // namespace
+
 void PositionBasedCumulator::merge(const Slice& slice, quint32 column, qint32 indexStep, quint32 firstRow)
 {
     const SliceData& in = slice.payload();
     Slice& target = m_slices.slices[int(column)];
     const quint32 rows = target.count();
+    const quint32 end = quint32(qMin(quint64(firstRow) + in.count, quint64(rows)));
+    if (firstRow >= end)
+        return;
+    const bool earliest = m_settings.earliestDataGate;
+    const bool withEncoders = !in.sourceEncoders.isEmpty();
+    const bool withBuckets = !in.sourceBuckets.isEmpty();
+    const bool withGates = !in.referenceGatePositions.isEmpty();
+
+    // The column is made private only when a sample replaces one of its own.
+    const hcl::Bucket* shared = target.samples();
+    bool any = false;
+    if (!earliest) {
+        quint32 j = firstRow;
+#if defined(__SSE2__)
+        __m128i anyLane = _mm_setzero_si128();
+        for (; j + 8 <= end; j += 8)
+            anyLane = _mm_or_si128(anyLane, replacesByAmplitude(load8(in.samples + (j - firstRow)), load8(shared + j)));
+        any = _mm_movemask_epi8(anyLane) != 0;
+#endif
+        for (; j < end; ++j)
+            any |= replacesByAmplitude(in.samples[j - firstRow], shared[j]);
+        if (!any)
+            return;
+    }
     SliceData* out = nullptr;
-    for (quint32 i = 0; i < in.count && quint64(firstRow) + i < rows; ++i) {
-        const quint32 j = firstRow + i;
-        const hcl::Bucket value = in.samples[i];
-        const hcl::Bucket held = target.payload().samples[j];
+    hcl::Bucket* samples = nullptr;
+    qint32* steps = nullptr;
+    const auto makePrivate = [&] {
+        out = &target.data();
+        samples = out->ownedSamples();
+        if (out->indexSteps.size() < int(rows))
+            out->indexSteps.resize(int(rows));
+        steps = out->indexSteps.data();
+        if (withEncoders && out->sourceEncoders.size() < int(rows))
+            out->sourceEncoders.resize(int(rows));
+        if (withBuckets && out->sourceBuckets.size() < int(rows))
+            out->sourceBuckets.resize(int(rows));
+        if (withGates && out->referenceGatePositions.size() < int(end))
+            out->referenceGatePositions.resize(int(end));
+        if (withGates && out->dataGatePositions.size() < int(end))
+            out->dataGatePositions.resize(int(end));
+    };
+    const auto copyExtras = [&](quint32 j) {
+        const int i = int(j - firstRow);
+        if (withEncoders && i < in.sourceEncoders.size())
+            out->sourceEncoders[int(j)] = in.sourceEncoders.at(i);
+        if (withBuckets && i < in.sourceBuckets.size())
+            out->sourceBuckets[int(j)] = in.sourceBuckets.at(i);
+        if (withGates && i < in.referenceGatePositions.size()) {
+            out->referenceGatePositions[int(j)] = in.referenceGatePositions.at(i);
+            out->dataGatePositions[int(j)] = i < in.dataGatePositions.size() ? in.dataGatePositions.at(i) : 0;
+        }
+    };
+
+    if (!earliest) {
+        makePrivate();
+        const bool extras = withEncoders || withBuckets || withGates;
+        quint32 j = firstRow;
+#if defined(__SSE2__)
+        // Eight rows at a time, without a branch: which samples replace is as unpredictable as the signal.
+        if (!extras) {
+            const __m128i step = _mm_set1_epi32(indexStep);
+            for (; j + 8 <= end; j += 8) {
+                const __m128i v = load8(in.samples + (j - firstRow));
+                const __m128i h = load8(samples + j);
+                const __m128i replace = replacesByAmplitude(v, h);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + j),
+                                 _mm_or_si128(_mm_and_si128(replace, v), _mm_andnot_si128(replace, h)));
+                __m128i* rowSteps = reinterpret_cast<__m128i*>(steps + j);
+                const __m128i low = _mm_unpacklo_epi16(replace, replace);
+                const __m128i high = _mm_unpackhi_epi16(replace, replace);
+                _mm_storeu_si128(
+                    rowSteps, _mm_or_si128(_mm_and_si128(low, step), _mm_andnot_si128(low, _mm_loadu_si128(rowSteps))));
+                _mm_storeu_si128(rowSteps + 1, _mm_or_si128(_mm_and_si128(high, step),
+                                                            _mm_andnot_si128(high, _mm_loadu_si128(rowSteps + 1))));
+            }
+        }
+#endif
+        for (; j < end; ++j) {
+            const hcl::Bucket value = in.samples[j - firstRow];
+            const bool replace = replacesByAmplitude(value, samples[j]);
+            samples[j] = replace ? value : samples[j];
+            steps[j] = replace ? indexStep : steps[j];
+            if (extras && replace)
+                copyExtras(j);
+        }
+        return;
+    }
+
+    for (quint32 j = firstRow; j < end; ++j) {
+        const hcl::Bucket held = out ? samples[j] : shared[j];
         bool replace = held == SampleSearch::noData;
-        if (!m_settings.earliestDataGate) {
-            if (value > SampleSearch::fullScale)
-                continue;
-            replace = replace || qAbs(int(value)) > qAbs(int(held));
-        } else if (!replace) {
+        if (!replace) {
             // A slice without data-gate positions compares as 0.
-            const qint32 a = int(i) < in.dataGatePositions.size() ? in.dataGatePositions.at(int(i)) : 0;
-            const QVector<qint32>& heldGates = target.payload().dataGatePositions;
+            const int i = int(j - firstRow);
+            const qint32 a = i < in.dataGatePositions.size() ? in.dataGatePositions.at(i) : 0;
+            const QVector<qint32>& heldGates = (out ? *out : target.payload()).dataGatePositions;
             const qint32 b = int(j) < heldGates.size() ? heldGates.at(int(j)) : 0;
             replace = a < b || (a > 0 && b == 0);
         }
         if (!replace)
             continue;
         if (!out)
-            out = &target.data();
-        out->ownedSamples()[j] = value;
-        target.setIndexStep(indexStep, j);
-        if (int(i) < in.sourceEncoders.size())
-            target.setSourceEncoders(in.sourceEncoders.at(int(i)).scan, in.sourceEncoders.at(int(i)).index, j);
-        if (int(i) < in.sourceBuckets.size())
-            target.setSourceBucket(in.sourceBuckets.at(int(i)), j);
-        if (int(i) < in.referenceGatePositions.size()) {
-            if (out->referenceGatePositions.size() <= int(j))
-                out->referenceGatePositions.resize(int(j) + 1);
-            if (out->dataGatePositions.size() <= int(j))
-                out->dataGatePositions.resize(int(j) + 1);
-            out->referenceGatePositions[int(j)] = in.referenceGatePositions.at(int(i));
-            out->dataGatePositions[int(j)] = int(i) < in.dataGatePositions.size() ? in.dataGatePositions.at(int(i)) : 0;
-        }
+            makePrivate();
+        samples[j] = in.samples[j - firstRow];
+        steps[j] = indexStep;
+        copyExtras(j);
     }
 }
 

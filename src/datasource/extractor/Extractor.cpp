@@ -60,7 +60,11 @@ bool Extractor::beamOutOfRange(const hcl::FrameData& frame) const
 
 hcl::Bucket Extractor::rawThreshold(hcl::Bucket threshold) const
 {
-    const double raw = threshold / std::pow(10.0, m_settings.softGain / 20.0);
+    if (!(m_settings.softGain == m_gainOf)) {
+        m_gainOf = m_settings.softGain;
+        m_gainDivisor = std::pow(10.0, m_gainOf / 20.0);
+    }
+    const double raw = threshold / m_gainDivisor;
     if (!(raw == raw))
         return threshold;
     return hcl::Bucket(qBound(-32768.0, std::trunc(raw), 32767.0));
@@ -93,6 +97,32 @@ QVector<qint32> Extractor::detectGate(const Group& group, const ExtractorGate& g
         positions[int(i)] = searchGate(group.beam(i), group.samplesPerBeam, gate, offset);
     }
     return positions;
+}
+
+void Extractor::detectGates(const Group& group, const ExtractorGate& first, const ExtractorGate& second,
+                            const QVector<qint32>& offsets, QVector<qint32>* firstPositions,
+                            QVector<qint32>* secondPositions) const
+{
+    const auto detects = [](const ExtractorGate& gate) {
+        return gate.detection == ExtractorGate::Peak || gate.detection == ExtractorGate::Flank;
+    };
+    const quint32 beams = beamsUsed(group);
+    const bool searchFirst = first.enabled && detects(first);
+    const bool searchSecond = second.enabled && detects(second);
+    *firstPositions = first.enabled && !searchFirst ? QVector<qint32>() : QVector<qint32>(static_cast<int>(beams), 0);
+    *secondPositions =
+        second.enabled && !searchSecond ? QVector<qint32>() : QVector<qint32>(static_cast<int>(beams), 0);
+    if (!searchFirst && !searchSecond)
+        return;
+    qint32* a = firstPositions->data();
+    qint32* b = secondPositions->data();
+    for (quint32 i = 0; i < beams; ++i) {
+        const qint64 offset = int(i) < offsets.size() ? offsets.at(int(i)) : 0;
+        if (searchFirst)
+            a[i] = searchGate(group.beam(i), group.samplesPerBeam, first, offset);
+        if (searchSecond)
+            b[i] = searchGate(group.beam(i), group.samplesPerBeam, second, offset);
+    }
 }
 
 QVector<qint32> Extractor::detectInterface(const Group& group) const

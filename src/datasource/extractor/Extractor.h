@@ -51,6 +51,10 @@ public:
     {
         return detectGate(group, m_settings.dataGate, offsets);
     }
+    // Both gates' positions as detectGate gives them, beam after beam in one pass over the group.
+    void detectGates(const Group& group, const ExtractorGate& first, const ExtractorGate& second,
+                     const QVector<qint32>& offsets, QVector<qint32>* firstPositions,
+                     QVector<qint32>* secondPositions) const;
     // The interface position of every beam used (syncGate.end where none was found); empty with the gate off.
     QVector<qint32> detectInterface(const Group& group) const;
     // Moves one beam of n samples so that its interface echo lands at syncGate.reference, into row of out.
@@ -66,6 +70,11 @@ protected:
     static bool hasData(const hcl::FrameData& frame);
     static quint32 firstGroupCount(const hcl::FrameData& frame);
     void emitSlice(Slice slice, bool copy);
+
+private:
+    // 10^(softGain / 20) for the gain it was computed for: thresholds are converted for every beam of every frame.
+    mutable double m_gainOf = 0.0;
+    mutable double m_gainDivisor = 1.0;
 };
 
 } // namespace zor::datasource

@@ -18,8 +18,9 @@ void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
     }
     const qint32 n = qint32(beamsUsed(group));
     const QVector<qint32> interface = detectInterface(group);
-    QVector<qint32> ref = detectReferenceGate(group, interface);
-    QVector<qint32> data = detectDataGate(group, interface);
+    QVector<qint32> ref;
+    QVector<qint32> data;
+    detectGates(group, s.referenceGate, s.dataGate, interface, &ref, &data);
 
     // A beam without both echoes, or whose gated position lies outside it, reads "no data".
     const auto valueOf = [&](qint32 b) -> hcl::Bucket {

@@ -67,7 +67,8 @@ SliceData& Slice::data()
 
 void Slice::ownSamples()
 {
-    if (d)
+    // A shared payload that owns its samples stays shared: every write detaches it first.
+    if (d && !d->ownsSamples)
         data();
 }
 

@@ -44,7 +44,7 @@ public:
     SliceData& data();
     hcl::Bucket* mutableSamples() { return data().ownedSamples(); }
     void setSample(quint32 i, hcl::Bucket value) { mutableSamples()[i] = value; }
-    // Makes the slice own its samples (a private copy of viewed ones).
+    // Makes the slice own its samples: viewed ones are copied into a private buffer.
     void ownSamples();
 
     void setSourceBucket(qint32 value, quint32 i);
@@ -68,4 +68,5 @@ private:
 
 } // namespace zor::datasource
 
+Q_DECLARE_TYPEINFO(zor::datasource::Slice, Q_MOVABLE_TYPE);
 Q_DECLARE_METATYPE(zor::datasource::Slice)
