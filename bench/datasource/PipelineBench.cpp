@@ -1,6 +1,6 @@
 // The pipeline's per-frame work on emulated frames of 31 beams x 1024 samples, each beside a plain loop over the
 // same bytes. The frames lie in a ring of 1,000 (64 MB), so that neither side profits from a frame left in the
-// cache by the previous iteration.
+// cache by the previous iteration. The top view runs on two threads: both of its sides are timed by the clock.
 #include "datasource/cumulator/PositionBasedCumulator.h"
 #include "datasource/cumulator/SingleCumulator.h"
 #include "datasource/cumulator/StaticCumulator.h"
@@ -349,7 +349,7 @@ void BM_PositionBasedPlainMagnitudeMerge(benchmark::State& state)
 BENCHMARK(BM_CScanPipeline);
 BENCHMARK(BM_CScanPlainWindowMaximum);
 BENCHMARK(BM_TopViewSpaceEnvelope)->UseRealTime();
-BENCHMARK(BM_TopViewPlainStripeLoop);
+BENCHMARK(BM_TopViewPlainStripeLoop)->UseRealTime();
 BENCHMARK(BM_AScanPipeline);
 BENCHMARK(BM_AScanCopyAndGainByHand);
 BENCHMARK(BM_PositionBasedCumulation);

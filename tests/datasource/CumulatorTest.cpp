@@ -309,3 +309,35 @@ TEST(CumulatorTest, positionBasedMergesLongColumnsSampleBySample)
         }
     }
 }
+
+TEST(CumulatorTest, positionBasedStartsEveryPassFromAnEmptyPictureAndLeavesKeptPicturesAlone)
+{
+    PositionBasedCumulator cumulator(nullptr, picture(2, 1, 3));
+    Listener out(cumulator);
+    Slice first = ownedSlice({7, 8, 9}, 0, 0);
+    first.setSourceBucket(5, 0);
+    first.data().referenceGatePositions = {1, 2, 3};
+    first.data().dataGatePositions = {4, 5, 6};
+    cumulator.input(first);
+    cumulator.input(ownedSlice({1, 1, 1}, 2000, 1000));
+    const SliceList kept = out.lists.back(); // a picture a view still draws
+    for (int pass = 0; pass < 2; ++pass) {
+        cumulator.execute();
+        EXPECT_TRUE(cumulator.isEmpty());
+        cumulator.input(ownedSlice({3, 3, 3}, 1000, 0));
+        const SliceList& picture = out.lists.back();
+        for (int c : {0, 2}) {
+            const SliceData& column = picture.slices.at(c).payload();
+            EXPECT_EQ(samplesOf(picture.slices.at(c)), (std::vector<qint16>{32755, 32755, 32755})) << c;
+            EXPECT_EQ(column.sourceBuckets, (QVector<qint32>{0, 0, 0}));
+            EXPECT_EQ(column.indexSteps, (QVector<qint32>{0, 0, 0}));
+            EXPECT_EQ(column.referenceGatePositions, (QVector<qint32>{0, 0, 0, 0}));
+            EXPECT_EQ(column.dataGatePositions, (QVector<qint32>{0, 0, 0, 0}));
+        }
+        EXPECT_EQ(samplesOf(picture.slices.at(1)), (std::vector<qint16>{3, 3, 3}));
+    }
+    EXPECT_EQ(samplesOf(kept.slices.at(0)), (std::vector<qint16>{7, 8, 9}));
+    EXPECT_EQ(kept.slices.at(0).payload().sourceBuckets.at(0), 5);
+    EXPECT_EQ(kept.slices.at(0).payload().dataGatePositions.at(2), 6);
+    EXPECT_EQ(samplesOf(kept.slices.at(2)), (std::vector<qint16>{32755, 1, 1}));
+}

@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -18,17 +19,50 @@ bool PositionBasedCumulator::buildColumns()
     if (!(points >= 1.0) || points > double(std::numeric_limits<qint32>::max()) || m_settings.scanPositions < 0)
         return false;
     const quint32 n = quint32(points);
-    Slice column = Slice::owning(n, SampleSearch::noData);
-    SliceData& columnData = column.data();
-    columnData.sourceBuckets.resize(int(n));
-    columnData.indexSteps.resize(int(n));
-    columnData.referenceGatePositions.resize(int(n) + 1);
-    columnData.dataGatePositions.resize(int(n) + 1);
-    // Every column shares the template until its first write.
-    for (qint64 c = 0; c <= m_settings.scanPositions; ++c)
-        m_slices.slices.append(column);
+    Slice column;
+    const auto freshColumn = [&column, n]() -> const Slice& {
+        if (column.isNull()) {
+            column = Slice::owning(n, SampleSearch::noData);
+            SliceData& d = column.data();
+            d.sourceBuckets.resize(int(n));
+            d.indexSteps.resize(int(n));
+            d.referenceGatePositions.resize(int(n) + 1);
+            d.dataGatePositions.resize(int(n) + 1);
+        }
+        return column;
+    };
+    // The previous pass's columns that nobody else holds are written back to the new column's state; the others
+    // share one new column until their first write.
+    QList<Slice> spare;
+    spare.swap(m_spareColumns);
+    if (qint64(spare.size()) != qint64(m_settings.scanPositions) + 1)
+        spare.clear();
+    for (qint64 c = 0; c <= m_settings.scanPositions; ++c) {
+        if (c < spare.size()) {
+            Slice& old = spare[int(c)];
+            if (old.count() == n && old.ownsSamples() && old.payload().ref.loadRelaxed() == 1) {
+                SliceData& d = old.data();
+                std::fill(d.ownedSamples(), d.ownedSamples() + n, SampleSearch::noData);
+                d.sourceBuckets.fill(0, int(n));
+                d.indexSteps.fill(0, int(n));
+                d.referenceGatePositions.fill(0, int(n) + 1);
+                d.dataGatePositions.fill(0, int(n) + 1);
+                d.sourceEncoders.resize(0);
+                m_slices.slices.append(old);
+                continue;
+            }
+        }
+        m_slices.slices.append(freshColumn());
+    }
     m_slices.expectedCount = m_settings.sliceCount;
     return true;
+}
+
+void PositionBasedCumulator::execute()
+{
+    m_spareColumns.swap(m_slices.slices);
+    m_slices.slices.clear();
+    m_received = 0;
 }
 
 void PositionBasedCumulator::input(const Slice& slice)
@@ -38,20 +72,45 @@ void PositionBasedCumulator::input(const Slice& slice)
     const CumulatorSettings& s = m_settings;
     const quint32 last = quint32(s.scanPositions);
 
-    // The nearest column, halves down; anything outside the picture goes to the overflow column.
-    const double v = (slice.scanEncoder() / 1000.0 - s.scanOrigin) / s.scanStep;
-    const double c = std::ceil(v + 0.5) - 1;
-    const quint32 column = c >= 0 && c < double(last) ? quint32(c) : last;
-
-    const double kd = std::ceil((slice.indexEncoder() / 1000.0 - s.indexOrigin) / s.indexStep - 0.5);
-    if (std::isfinite(kd) && std::fabs(kd) < 9e18) {
-        const qint32 k = qint32(quint32(quint64(qint64(kd))));
-        // A negative step enters unsigned and places the slice beyond the column.
-        const double m =
-            std::ceil(double(quint32(k)) * s.indexStep / (s.indexLength + s.exitSpan) * s.indexPoints - 0.5);
-        if (m >= 0 && m < double(m_slices.slices.at(int(column)).count()))
-            merge(slice, column, k, quint32(m));
+    // Slices of one scan line share their index position, and neighbours often their column: each placement is
+    // computed again only when its encoder value or the settings it depends on differ from the last slice's.
+    Placement& p = m_placement;
+    const qint32 scan = slice.scanEncoder();
+    if (!p.columnKnown || p.scanEncoder != scan || p.scanOrigin != s.scanOrigin || p.scanStep != s.scanStep ||
+        p.scanPositions != s.scanPositions) {
+        // The nearest column, halves down; anything outside the picture goes to the overflow column.
+        const double v = (scan / 1000.0 - s.scanOrigin) / s.scanStep;
+        const double c = std::ceil(v + 0.5) - 1;
+        p.column = c >= 0 && c < double(last) ? quint32(c) : last;
+        p.columnKnown = true;
+        p.scanEncoder = scan;
+        p.scanOrigin = s.scanOrigin;
+        p.scanStep = s.scanStep;
+        p.scanPositions = s.scanPositions;
     }
+    const qint32 index = slice.indexEncoder();
+    if (!p.rowKnown || p.indexEncoder != index || p.indexOrigin != s.indexOrigin || p.indexStep != s.indexStep ||
+        p.indexLength != s.indexLength || p.exitSpan != s.exitSpan || p.indexPoints != s.indexPoints) {
+        p.rowKnown = true;
+        p.indexEncoder = index;
+        p.indexOrigin = s.indexOrigin;
+        p.indexStep = s.indexStep;
+        p.indexLength = s.indexLength;
+        p.exitSpan = s.exitSpan;
+        p.indexPoints = s.indexPoints;
+        p.row = -1;
+        const double kd = std::ceil((index / 1000.0 - s.indexOrigin) / s.indexStep - 0.5);
+        if (std::isfinite(kd) && std::fabs(kd) < 9e18) {
+            p.step = qint32(quint32(quint64(qint64(kd))));
+            // A negative step enters unsigned and places the slice beyond the column.
+            const double m =
+                std::ceil(double(quint32(p.step)) * s.indexStep / (s.indexLength + s.exitSpan) * s.indexPoints - 0.5);
+            if (m >= 0 && m < 4294967296.0)
+                p.row = qint64(m);
+        }
+    }
+    if (p.row >= 0 && p.row < qint64(m_slices.slices.at(int(p.column)).count()))
+        merge(slice, p.column, p.step, quint32(p.row));
 
     ++m_received;
     m_slices.receivedCount = qint32(m_received);

@@ -18,10 +18,35 @@ public:
 
     void input(const zor::datasource::Slice& slice) override;
     using Cumulator::input;
+    // Empties the picture as every cumulator does; columns that nobody else holds are kept for the next pass.
+    void execute() override;
 
 private:
+    // Where the last slice went, with what it was computed from.
+    struct Placement
+    {
+        bool columnKnown = false;
+        qint32 scanEncoder = 0;
+        double scanOrigin = 0;
+        double scanStep = 0;
+        qint32 scanPositions = 0;
+        quint32 column = 0;
+        bool rowKnown = false;
+        qint32 indexEncoder = 0;
+        double indexOrigin = 0;
+        double indexStep = 0;
+        double indexLength = 0;
+        double exitSpan = 0;
+        double indexPoints = 0;
+        qint32 step = 0;
+        qint64 row = -1; // -1: beyond every column
+    };
+
     bool buildColumns();
     void merge(const Slice& slice, quint32 column, qint32 indexStep, quint32 firstRow);
+
+    Placement m_placement;
+    QList<Slice> m_spareColumns;
 };
 
 } // namespace zor::datasource
