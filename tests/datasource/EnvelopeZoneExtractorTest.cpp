@@ -202,3 +202,36 @@ TEST(EnvelopeZoneExtractorTest, timeEnvelopeKeepsTheMaximumOfEveryBucket)
     EXPECT_EQ(last.slices.at(0).payload().sourceEncoders.at(0).scan, 5);
     EXPECT_EQ(samplesOf(out.front().slices.at(2)), (std::vector<qint16>{0, 0}));
 }
+
+TEST(EnvelopeZoneExtractorTest, timeEnvelopeReadsEachBeamFromItsInterfaceAndShortStripesWhereTheyHaveEntries)
+{
+    BucketStripe whole;
+    for (quint32 b = 0; b < 30; ++b)
+        whole.append(b);
+    BucketStripe shortStripe;
+    for (quint32 b = 0; b < 12; ++b)
+        shortStripe.append(b);
+    ExtractorSettings s = stripes({whole, shortStripe});
+    s.syncGate.enabled = true;
+    s.syncGate.start = 0;
+    s.syncGate.end = 9;
+    s.syncGate.threshold = 15;
+    s.syncGate.detection = ExtractorGate::Flank;
+    TimeEnvelopeZoneExtractor extractor(nullptr, s);
+    std::vector<SliceList> out;
+    QObject::connect(&extractor, qOverload<const SliceList&>(&AbstractStepQObject::output),
+                     [&out](const SliceList& l) { out.push_back(l); });
+    extractor.input(zor::hcl::FrameData(threeBeams()));
+    ASSERT_EQ(out.size(), 1u);
+    // Interfaces: beam 0 none (the gate's end, 9), beams 1 and 2 at 4; each beam's last positions stay 0.
+    std::vector<qint16> expected(30, 0);
+    expected[0] = 1;
+    for (int j = 10; j < 16; ++j)
+        expected[size_t(j)] = j == 10 ? 20 : 1;
+    for (int j = 20; j < 26; ++j)
+        expected[size_t(j)] = j == 20 ? 30 : 1;
+    EXPECT_EQ(samplesOf(out[0].slices.at(0)), expected);
+    std::vector<qint16> shortExpected(12, 0);
+    shortExpected[0] = 1;
+    EXPECT_EQ(samplesOf(out[0].slices.at(1)), shortExpected);
+}
