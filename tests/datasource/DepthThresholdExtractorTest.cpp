@@ -29,7 +29,7 @@ QByteArray beamsWithEchoes(const std::vector<std::pair<int, int>>& echoes)
     return frameOf(group, 3, 4);
 }
 
-ExtractorGate gate(quint32 start, quint32 end, qint16 threshold)
+ExtractorGate depthGate(quint32 start, quint32 end, qint16 threshold)
 {
     ExtractorGate g;
     g.enabled = true;
@@ -45,13 +45,13 @@ ExtractorSettings withGates(quint32 beams, bool reference)
 {
     ExtractorSettings s;
     s.beamCount = beams;
-    s.referenceGate = gate(0, 99, 400);
+    s.referenceGate = depthGate(0, 99, 400);
     s.referenceGate.enabled = reference;
-    s.dataGate = gate(100, 399, 900);
+    s.dataGate = depthGate(100, 399, 900);
     return s;
 }
 
-Slice extract(DepthThresholdBeamExtractor& extractor, const QByteArray& bytes)
+Slice depthSlice(DepthThresholdBeamExtractor& extractor, const QByteArray& bytes)
 {
     std::vector<Slice> out;
     const QMetaObject::Connection connection =
@@ -71,11 +71,11 @@ Slice extract(DepthThresholdBeamExtractor& extractor, const QByteArray& bytes)
 TEST(DepthThresholdExtractorTest, withoutAReferenceGateTheThicknessIsTheDataEcho)
 {
     ExtractorSettings s = withGates(1, false);
-    s.dataGate = gate(0, 399, 900);
+    s.dataGate = depthGate(0, 399, 900);
     s.dataGate.detection = ExtractorGate::Peak;
     DepthThresholdBeamExtractor extractor(nullptr, s);
     const QByteArray bytes = beamsWithEchoes({{-1, 120}});
-    const Slice slice = extract(extractor, bytes);
+    const Slice slice = depthSlice(extractor, bytes);
     const SliceData& r = slice.payload();
     EXPECT_EQ(r.thickness, 120);
     EXPECT_EQ(r.thicknessStart, 0);
@@ -95,7 +95,7 @@ TEST(DepthThresholdExtractorTest, depthModeWritesTheThicknessAsALevel)
     ExtractorSettings s = withGates(1, true);
     s.depthMode = true;
     DepthThresholdBeamExtractor extractor(nullptr, s);
-    const std::vector<qint16> samples = samplesOf(extract(extractor, beamsWithEchoes({{50, 150}})));
+    const std::vector<qint16> samples = samplesOf(depthSlice(extractor, beamsWithEchoes({{50, 150}})));
     EXPECT_EQ(std::count(samples.begin(), samples.begin() + 100, qint16(4094)), 100);
     EXPECT_EQ(std::count(samples.begin() + 100, samples.end(), qint16(32755)), 300);
 }
@@ -105,7 +105,7 @@ TEST(DepthThresholdExtractorTest, statisticsComeFromEveryBeamWithBothEchoes)
     ExtractorSettings s = withGates(4, true);
     s.beamIndex = 1;
     DepthThresholdBeamExtractor extractor(nullptr, s);
-    const Slice slice = extract(extractor, beamsWithEchoes({{10, 200}, {20, 120}, {30, 300}, {40, -1}}));
+    const Slice slice = depthSlice(extractor, beamsWithEchoes({{10, 200}, {20, 120}, {30, 300}, {40, -1}}));
     const SliceData& r = slice.payload();
     EXPECT_EQ(r.thickness, 100);
     EXPECT_EQ(r.thicknessStart, 20);
@@ -119,7 +119,7 @@ TEST(DepthThresholdExtractorTest, aMissedReferenceFillsTheSliceWithNoDataButKeep
 {
     ExtractorSettings s = withGates(3, true);
     DepthThresholdBeamExtractor extractor(nullptr, s);
-    const Slice slice = extract(extractor, beamsWithEchoes({{-1, 200}, {20, 120}, {30, 330}}));
+    const Slice slice = depthSlice(extractor, beamsWithEchoes({{-1, 200}, {20, 120}, {30, 330}}));
     const SliceData& r = slice.payload();
     EXPECT_TRUE(r.noThickness);
     EXPECT_EQ(r.thickness, 0);
@@ -133,7 +133,7 @@ TEST(DepthThresholdExtractorTest, aMissedReferenceFillsTheSliceWithNoDataButKeep
 TEST(DepthThresholdExtractorTest, noCountedBeamGivesZeroStatistics)
 {
     DepthThresholdBeamExtractor extractor(nullptr, withGates(2, true));
-    const SliceData r = extract(extractor, beamsWithEchoes({{20, -1}, {30, -1}})).payload();
+    const SliceData r = depthSlice(extractor, beamsWithEchoes({{20, -1}, {30, -1}})).payload();
     EXPECT_TRUE(r.noThickness);
     EXPECT_EQ(r.minThickness, 0);
     EXPECT_EQ(r.maxThickness, 0);
@@ -150,10 +150,10 @@ TEST(DepthThresholdExtractorTest, aBeamWhoseDataEchoComesFirstIsLeftOutOfTheStat
     group.samples[samplesPerBeam + 80] = -500;
     group.samples[samplesPerBeam + 30] = 1000;
     ExtractorSettings s = withGates(2, true);
-    s.referenceGate = gate(0, 399, -400);
-    s.dataGate = gate(0, 399, 900);
+    s.referenceGate = depthGate(0, 399, -400);
+    s.dataGate = depthGate(0, 399, 900);
     DepthThresholdBeamExtractor extractor(nullptr, s);
-    const SliceData r = extract(extractor, frameOf(group)).payload();
+    const SliceData r = depthSlice(extractor, frameOf(group)).payload();
     EXPECT_EQ(r.thickness, 50);
     EXPECT_EQ(r.minThickness, 50);
     EXPECT_EQ(r.maxThickness, 50);
@@ -162,7 +162,7 @@ TEST(DepthThresholdExtractorTest, aBeamWhoseDataEchoComesFirstIsLeftOutOfTheStat
     // The selected beam refuses that case.
     s.beamIndex = 1;
     extractor.setSettings(s);
-    EXPECT_TRUE(extract(extractor, frameOf(group)).isNull());
+    EXPECT_TRUE(depthSlice(extractor, frameOf(group)).isNull());
 }
 
 TEST(DepthThresholdExtractorTest, aDataGateEndingAtZeroEmitsTheBeamUnchanged)
@@ -171,7 +171,7 @@ TEST(DepthThresholdExtractorTest, aDataGateEndingAtZeroEmitsTheBeamUnchanged)
     s.dataGate.end = 0;
     DepthThresholdBeamExtractor extractor(nullptr, s);
     const QByteArray bytes = beamsWithEchoes({{-1, 120}});
-    const Slice slice = extract(extractor, bytes);
+    const Slice slice = depthSlice(extractor, bytes);
     ASSERT_EQ(slice.count(), 400u);
     EXPECT_EQ(slice.at(120), 1000);
     EXPECT_TRUE(slice.payload().noThickness);
@@ -186,7 +186,7 @@ TEST(DepthThresholdExtractorTest, refusesWhatTheBeamCannotHold)
         QByteArray frame;
     };
     ExtractorSettings longSync = withGates(1, false);
-    longSync.syncGate = gate(0, 401, 400);
+    longSync.syncGate = depthGate(0, 401, 400);
     ExtractorSettings longReference = withGates(1, true);
     longReference.referenceGate.end = 401;
     ExtractorSettings beyond = withGates(1, false);
@@ -200,7 +200,7 @@ TEST(DepthThresholdExtractorTest, refusesWhatTheBeamCannotHold)
     };
     for (const Case& c : cases) {
         DepthThresholdBeamExtractor extractor(nullptr, c.settings);
-        EXPECT_TRUE(extract(extractor, c.frame).isNull()) << c.what;
+        EXPECT_TRUE(depthSlice(extractor, c.frame).isNull()) << c.what;
     }
 }
 
@@ -208,10 +208,10 @@ TEST(DepthThresholdExtractorTest, theGatesOfABeamStartAtItsInterface)
 {
     // Interface echo (500) at 40 on the selected beam; none on the other, whose interface is the sync gate's end.
     ExtractorSettings s = withGates(2, false);
-    s.syncGate = gate(0, 50, 400);
-    s.dataGate = gate(10, 300, 900);
+    s.syncGate = depthGate(0, 50, 400);
+    s.dataGate = depthGate(10, 300, 900);
     DepthThresholdBeamExtractor extractor(nullptr, s);
-    const SliceData r = extract(extractor, beamsWithEchoes({{40, 200}, {-1, 150}})).payload();
+    const SliceData r = depthSlice(extractor, beamsWithEchoes({{40, 200}, {-1, 150}})).payload();
     EXPECT_EQ(r.thickness, 160);
     EXPECT_EQ(r.minThickness, 100);
     EXPECT_EQ(r.maxThickness, 160);

@@ -14,7 +14,7 @@ using zor::test::TestGroup;
 
 namespace {
 
-Slice extract(Extractor& extractor, const QByteArray& bytes)
+Slice envelopeSlice(Extractor& extractor, const QByteArray& bytes)
 {
     std::vector<Slice> out;
     const QMetaObject::Connection connection =
@@ -66,22 +66,22 @@ TEST(EnvelopeZoneExtractorTest, spaceEnvelopeTakesEveryStripesMaximumOnBothThrea
 {
     const QList<BucketStripe> list{{0, 1, 2}, {4, 14}, {24, 3}, {}, {14, 24, 4}};
     SpaceEnvelopeZoneExtractor extractor(nullptr, stripes(list));
-    const Slice slice = extract(extractor, threeBeams());
+    const Slice slice = envelopeSlice(extractor, threeBeams());
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{1, 20, 30, 0, 30}));
     EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 14, 24, 0, 24}));
     EXPECT_EQ(slice.scanEncoder(), 5);
 
     SpaceEnvelopeZoneExtractor one(nullptr, stripes({{4, 14}}));
-    EXPECT_EQ(samplesOf(extract(one, threeBeams())), (std::vector<qint16>{20}));
+    EXPECT_EQ(samplesOf(envelopeSlice(one, threeBeams())), (std::vector<qint16>{20}));
 }
 
 TEST(EnvelopeZoneExtractorTest, spaceEnvelopeSkipsBucketsPastTheGroup)
 {
     // Stripes made for a larger configuration than the frame holds.
     SpaceEnvelopeZoneExtractor extractor(nullptr, stripes({{30, 4, 1000000}, {29, 31}}));
-    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{10, 1}));
+    EXPECT_EQ(samplesOf(envelopeSlice(extractor, threeBeams())), (std::vector<qint16>{10, 1}));
     SpaceEnvelopeZoneExtractor none(nullptr, stripes({}));
-    EXPECT_TRUE(extract(none, threeBeams()).isNull());
+    EXPECT_TRUE(envelopeSlice(none, threeBeams()).isNull());
 }
 
 TEST(EnvelopeZoneExtractorTest, spaceEnvelopeReadsEachBeamFromItsInterface)
@@ -94,7 +94,7 @@ TEST(EnvelopeZoneExtractorTest, spaceEnvelopeReadsEachBeamFromItsInterface)
     s.syncGate.detection = ExtractorGate::Flank;
     SpaceEnvelopeZoneExtractor extractor(nullptr, s);
     // Beam 0 has no echo above 15: its interface is the gate's end and bucket 0 + 9 is read.
-    const Slice slice = extract(extractor, threeBeams());
+    const Slice slice = envelopeSlice(extractor, threeBeams());
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{1, 20, 30}));
     EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 10, 20}));
 }
@@ -103,7 +103,7 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedReadsEachBeamAtItsDataGate)
 {
     ExtractorSettings s = gated();
     SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
-    Slice slice = extract(extractor, threeBeams());
+    Slice slice = envelopeSlice(extractor, threeBeams());
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{10, 20, 30}));
     EXPECT_EQ(slice.payload().dataGatePositions, (QVector<qint32>{4, 4, 4}));
     EXPECT_EQ(slice.payload().referenceGatePositions, (QVector<qint32>{0, 0, 0}));
@@ -116,7 +116,7 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedReadsEachBeamAtItsDataGate)
     s.referenceGate.detection = ExtractorGate::Flank;
     s.dataGate.start = 3;
     extractor.setSettings(s);
-    slice = extract(extractor, threeBeams({10, 20, 30}));
+    slice = envelopeSlice(extractor, threeBeams({10, 20, 30}));
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{30, 20, 32755}));
     EXPECT_EQ(slice.payload().referenceGatePositions, (QVector<qint32>{4, 4, -1}));
     EXPECT_EQ(slice.payload().dataGatePositions, (QVector<qint32>{4, 4, 4}));
@@ -132,7 +132,7 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedReversesBeamsAndPositions)
     group.samples[15] = 20;
     group.samples[27] = 30;
     SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
-    const Slice slice = extract(extractor, frameOf(group));
+    const Slice slice = envelopeSlice(extractor, frameOf(group));
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{30, 20, 10}));
     EXPECT_EQ(slice.payload().dataGatePositions, (QVector<qint32>{7, 5, 2}));
 }
@@ -143,16 +143,16 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedResamplesToTheWidth)
     s.resample = true;
     s.resampleWidth = 5;
     SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
-    Slice slice = extract(extractor, threeBeams());
+    Slice slice = envelopeSlice(extractor, threeBeams());
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{10, 10, 20, 20, 30}));
     EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 0, 1, 1, 2}));
     s.reverseBeams = true;
     extractor.setSettings(s);
-    slice = extract(extractor, threeBeams());
+    slice = envelopeSlice(extractor, threeBeams());
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{30, 20, 20, 10, 10}));
     s.resampleWidth = 0;
     extractor.setSettings(s);
-    EXPECT_TRUE(extract(extractor, threeBeams()).isNull());
+    EXPECT_TRUE(envelopeSlice(extractor, threeBeams()).isNull());
 }
 
 TEST(EnvelopeZoneExtractorTest, spaceGatedMarksBeamsWithoutAnEchoAsNoData)
@@ -160,14 +160,14 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedMarksBeamsWithoutAnEchoAsNoData)
     ExtractorSettings s = gated();
     s.dataGate.threshold = 15;
     SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
-    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{32755, 20, 30}));
+    EXPECT_EQ(samplesOf(envelopeSlice(extractor, threeBeams())), (std::vector<qint16>{32755, 20, 30}));
     s.dataGate.detection = 2;
     extractor.setSettings(s);
-    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{32755, 32755, 32755}));
+    EXPECT_EQ(samplesOf(envelopeSlice(extractor, threeBeams())), (std::vector<qint16>{32755, 32755, 32755}));
     // A disabled data gate reads position 0 of each beam.
     s.dataGate.enabled = false;
     extractor.setSettings(s);
-    EXPECT_EQ(samplesOf(extract(extractor, threeBeams())), (std::vector<qint16>{1, 1, 1}));
+    EXPECT_EQ(samplesOf(envelopeSlice(extractor, threeBeams())), (std::vector<qint16>{1, 1, 1}));
 }
 
 TEST(EnvelopeZoneExtractorTest, timeAndSpaceKeepsStripesReachingTheThreshold)
@@ -175,12 +175,13 @@ TEST(EnvelopeZoneExtractorTest, timeAndSpaceKeepsStripesReachingTheThreshold)
     ExtractorSettings s = stripes({{4}, {14}, {24}});
     s.dataGate.threshold = 100;
     TimeAndSpaceEnvelopeZoneExtractor extractor(nullptr, s);
-    EXPECT_EQ(samplesOf(extract(extractor, threeBeams({99, 100, -120}))), (std::vector<qint16>{32755, 100, -120}));
+    EXPECT_EQ(samplesOf(envelopeSlice(extractor, threeBeams({99, 100, -120}))),
+              (std::vector<qint16>{32755, 100, -120}));
 
     s.dataGate.threshold = 0;
     extractor.setSettings(s);
-    extract(extractor, threeBeams({10, 50, 30}));
-    const Slice slice = extract(extractor, threeBeams({40, 20, 30}));
+    envelopeSlice(extractor, threeBeams({10, 50, 30}));
+    const Slice slice = envelopeSlice(extractor, threeBeams({40, 20, 30}));
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{40, 50, 30}));
     EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{4, 14, 24}));
 }

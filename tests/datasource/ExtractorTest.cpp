@@ -15,7 +15,7 @@ using zor::test::TestGroup;
 namespace {
 
 // The one slice an extractor emits for a frame, with its own copy of the samples.
-Slice extract(Extractor& extractor, const QByteArray& bytes)
+Slice extractedSlice(Extractor& extractor, const QByteArray& bytes)
 {
     std::vector<Slice> out;
     const QMetaObject::Connection connection =
@@ -63,14 +63,14 @@ TEST(ExtractorTest, scanExtractorTakesTheWantedGroupWithTheFirstGroupsEncoders)
     ExtractorSettings s = expecting(2, 4);
     s.groupIndex = 1;
     ScanExtractor extractor(nullptr, s);
-    const Slice slice = extract(extractor, bytes);
+    const Slice slice = extractedSlice(extractor, bytes);
     EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{5, 6, 7, 8}));
     EXPECT_EQ(slice.scanEncoder(), 10);
     EXPECT_EQ(slice.indexEncoder(), 20);
 
     s.groupIndex = 2;
     extractor.setSettings(s);
-    EXPECT_TRUE(extract(extractor, bytes).isNull());
+    EXPECT_TRUE(extractedSlice(extractor, bytes).isNull());
 }
 
 TEST(ExtractorTest, scanExtractorCutsALargerGroupAndRefusesASmallerOne)
@@ -83,7 +83,7 @@ TEST(ExtractorTest, scanExtractorCutsALargerGroupAndRefusesASmallerOne)
     };
     for (const Case& c : {Case{4, {1, 2, 3, 4}}, Case{6, {1, 2, 3, 4, 5, 6}}, Case{7, {}}}) {
         ScanExtractor extractor(nullptr, expecting(2, c.dataSize));
-        EXPECT_EQ(samplesOf(extract(extractor, bytes)), c.samples) << c.dataSize;
+        EXPECT_EQ(samplesOf(extractedSlice(extractor, bytes)), c.samples) << c.dataSize;
     }
 }
 
@@ -109,12 +109,12 @@ TEST(ExtractorTest, aGroupNotWhollyInsideTheFrameGivesANullSlice)
     s.groupIndex = 1;
     for (int cut : {1, 8, 300, int(zor::hcl::ScanHeader::blockSize(1, 4, 0)) + 10}) {
         ScanExtractor scan(nullptr, s);
-        EXPECT_TRUE(extract(scan, whole.left(whole.size() - cut)).isNull()) << cut;
+        EXPECT_TRUE(extractedSlice(scan, whole.left(whole.size() - cut)).isNull()) << cut;
         BeamExtractor beam(nullptr, s);
-        EXPECT_TRUE(extract(beam, whole.left(whole.size() - cut)).isNull()) << cut;
+        EXPECT_TRUE(extractedSlice(beam, whole.left(whole.size() - cut)).isNull()) << cut;
     }
     BeamExtractor beam(nullptr, s);
-    EXPECT_EQ(samplesOf(extract(beam, whole)), (std::vector<qint16>{5, 6, 7, 8}));
+    EXPECT_EQ(samplesOf(extractedSlice(beam, whole)), (std::vector<qint16>{5, 6, 7, 8}));
 }
 
 TEST(ExtractorTest, beamExtractorRefusesABeamTheGroupDoesNotHave)
@@ -123,14 +123,14 @@ TEST(ExtractorTest, beamExtractorRefusesABeamTheGroupDoesNotHave)
     ExtractorSettings s = expecting(2, 4);
     s.beamIndex = 1;
     BeamExtractor extractor(nullptr, s);
-    EXPECT_EQ(samplesOf(extract(extractor, bytes)), (std::vector<qint16>{3, 4}));
+    EXPECT_EQ(samplesOf(extractedSlice(extractor, bytes)), (std::vector<qint16>{3, 4}));
     s.beamIndex = 2;
     extractor.setSettings(s);
-    EXPECT_TRUE(extract(extractor, bytes).isNull());
+    EXPECT_TRUE(extractedSlice(extractor, bytes).isNull());
     s.beamIndex = 0;
     extractor.setSettings(s);
-    EXPECT_TRUE(extract(extractor, frameOf(TestGroup{0, 2, {}})).isNull());
-    EXPECT_TRUE(extract(extractor, QByteArray()).isNull());
+    EXPECT_TRUE(extractedSlice(extractor, frameOf(TestGroup{0, 2, {}})).isNull());
+    EXPECT_TRUE(extractedSlice(extractor, QByteArray()).isNull());
 }
 
 TEST(ExtractorTest, interfaceAlignmentMovesTheEchoToTheReference)
@@ -151,16 +151,17 @@ TEST(ExtractorTest, interfaceAlignmentMovesTheEchoToTheReference)
         ExtractorSettings s = expecting(2, 16);
         s.syncGate = c.gate;
         BeamExtractor beam(nullptr, s);
-        EXPECT_EQ(samplesOf(extract(beam, frameOf(echoAtThree))), c.row) << c.gate.end << " " << c.gate.reference;
+        EXPECT_EQ(samplesOf(extractedSlice(beam, frameOf(echoAtThree))), c.row)
+            << c.gate.end << " " << c.gate.reference;
     }
     ExtractorSettings s = expecting(2, 16);
     s.syncGate = syncGate(0, 7, 0, 40);
     ScanExtractor scan(nullptr, s);
-    EXPECT_EQ(samplesOf(extract(scan, frameOf(echoAtThree))),
+    EXPECT_EQ(samplesOf(extractedSlice(scan, frameOf(echoAtThree))),
               (std::vector<qint16>{50, 9, 8, 7, 6, hole, hole, hole, 60, 1, 2, 3, 4, hole, hole, hole}));
     s.syncGate.end = 9;
     scan.setSettings(s);
-    EXPECT_TRUE(extract(scan, frameOf(echoAtThree)).isNull());
+    EXPECT_TRUE(extractedSlice(scan, frameOf(echoAtThree)).isNull());
 }
 
 TEST(ExtractorTest, gateDetectionGivesOnePositionPerBeam)

@@ -100,7 +100,7 @@ const char* checkSlice(const datasource::Slice& slice, const hcl::FrameData& fra
     return nullptr;
 }
 
-void run(datasource::Extractor& extractor, const hcl::FrameData& frame, Outputs* out)
+void runExtractor(datasource::Extractor& extractor, const hcl::FrameData& frame, Outputs* out)
 {
     const bool aligned = extractor.currentSettings().syncGate.enabled;
     const QMetaObject::Connection slices =
@@ -142,22 +142,22 @@ const char* pipelineInput(const uint8_t* data, size_t size)
     Outputs out;
     {
         datasource::ScanExtractor scan(nullptr, s);
-        run(scan, frame, &out);
+        runExtractor(scan, frame, &out);
         datasource::BeamExtractor beam(nullptr, s);
-        run(beam, frame, &out);
+        runExtractor(beam, frame, &out);
         datasource::DepthThresholdBeamExtractor depth(nullptr, s);
-        run(depth, frame, &out);
+        runExtractor(depth, frame, &out);
         datasource::SpaceEnvelopeZoneExtractor space(nullptr, s);
-        run(space, frame, &out);
+        runExtractor(space, frame, &out);
         datasource::SpaceGatedZoneEnvelopeExtractor gated(nullptr, s);
-        run(gated, frame, &out);
+        runExtractor(gated, frame, &out);
         s.resample = !s.resample;
         gated.setSettings(s);
-        run(gated, frame, &out);
+        runExtractor(gated, frame, &out);
         datasource::TimeAndSpaceEnvelopeZoneExtractor timeAndSpace(nullptr, s);
-        run(timeAndSpace, frame, &out);
+        runExtractor(timeAndSpace, frame, &out);
         datasource::TimeEnvelopeZoneExtractor time(nullptr, s);
-        run(time, frame, &out);
+        runExtractor(time, frame, &out);
     }
     if (out.problem)
         return out.problem;

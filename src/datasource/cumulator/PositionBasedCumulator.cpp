@@ -146,7 +146,7 @@ inline __m128i replacesByAmplitude(__m128i v, __m128i h)
     return _mm_andnot_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(SampleSearch::fullScale)), larger);
 }
 
-inline __m128i load8(const hcl::Bucket* samples)
+inline __m128i loadRows(const hcl::Bucket* samples)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(samples));
 }
@@ -175,7 +175,8 @@ void PositionBasedCumulator::merge(const Slice& slice, quint32 column, qint32 in
 #if defined(__SSE2__)
         __m128i anyLane = _mm_setzero_si128();
         for (; j + 8 <= end; j += 8)
-            anyLane = _mm_or_si128(anyLane, replacesByAmplitude(load8(in.samples + (j - firstRow)), load8(shared + j)));
+            anyLane =
+                _mm_or_si128(anyLane, replacesByAmplitude(loadRows(in.samples + (j - firstRow)), loadRows(shared + j)));
         any = _mm_movemask_epi8(anyLane) != 0;
 #endif
         for (; j < end; ++j)
@@ -222,8 +223,8 @@ void PositionBasedCumulator::merge(const Slice& slice, quint32 column, qint32 in
         if (!extras) {
             const __m128i step = _mm_set1_epi32(indexStep);
             for (; j + 8 <= end; j += 8) {
-                const __m128i v = load8(in.samples + (j - firstRow));
-                const __m128i h = load8(samples + j);
+                const __m128i v = loadRows(in.samples + (j - firstRow));
+                const __m128i h = loadRows(samples + j);
                 const __m128i replace = replacesByAmplitude(v, h);
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + j),
                                  _mm_or_si128(_mm_and_si128(replace, v), _mm_andnot_si128(replace, h)));
