@@ -110,6 +110,9 @@ public:
     void save(const QString& path);
     QByteArray toByteArray() const;
 
+    // Finishes a document built from live sheets: collects the links of the session cursors its views name, then
+    // validates and normalises it. Logs a missing file, cursor or an invalid document; never throws for them.
+    void endSave();
     // Ties the configuration entries to the open files of the same absolute path and the views to their entries.
     void bindConfigFiles();
     // Renumbers the scan ids of entry `entry` to the scans of the configuration, matching phased-array,

@@ -1,15 +1,100 @@
 #include "layout/doc/HLayoutDoc.h"
 
+#include "layout/xml/HXmlViewLayout.h"
+
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/CursorPos.h"
 
 #include <QFileInfo>
 #include <QMap>
 #include <QQueue>
+
+namespace {
+
+// The points of a session cursor, in point order.
+QList<zor::session::CursorPos*> pointsOf(const zor::param::Param* cursor)
+{
+    QList<zor::session::CursorPos*> points;
+    if (const zor::param::Param* list = cursor->findChild(QStringLiteral("point"))) {
+        for (zor::param::Param* child : list->children()) {
+            if (auto* point = dynamic_cast<zor::session::CursorPos*>(child))
+                points.append(point);
+        }
+    }
+    return points;
+}
+
+// The session cursor of the open file's list ("cursors" or "annotations") whose points carry the layout id.
+QList<zor::session::CursorPos*> pointsOfCursor(const QString& fileName, const QString& listName, int layoutId)
+{
+    if (!zor::param::System::exists())
+        throw zor::param::ChildNotFoundException(QStringLiteral("No open files: the parameter root is not built"));
+    zor::param::Param* files = (*zor::param::System::instance())[zor::param::filesName];
+    zor::param::Param* file = (*files)[fileName];
+    zor::param::Param* list = (*(*file)[QStringLiteral("session")])[listName];
+    for (const zor::param::Param* cursor : list->children()) {
+        const QList<zor::session::CursorPos*> points = pointsOf(cursor);
+        if (!points.isEmpty() && points.first()->cursorLayoutId() == layoutId)
+            return points;
+    }
+    throw zor::param::ChildNotFoundException(QStringLiteral("LayoutID %1 not found in CursorList").arg(layoutId));
+}
+
+// The links of the point's linkable axes, in the order the layout files keep them.
+void appendPointLinks(zor::session::CursorPos& point, QList<zor::cursor::StCursorLink>& links)
+{
+    point.amplitudeLeaf().appendLinks(links);
+    point.metalPathLeaf().appendLinks(links);
+    point.focalLawLeaf().appendLinks(links);
+    point.indexFrameLeaf().appendLinks(links);
+    point.scanEncoderLeaf().appendLinks(links);
+    for (int axis = 0; axis < 3; ++axis)
+        point.scanCoordinateLeaf(axis).appendLinks(links);
+    point.sampleLeaf().appendLinks(links);
+}
+
+} // namespace
+
+void HLayoutDoc::endSave()
+{
+    {
+        zor::param::Transaction guard;
+        QList<zor::cursor::StCursorLink> links;
+        auto collect = [&](const QString& fileName, const QList<StCursorInfo*>& records, const QString& listName) {
+            for (const StCursorInfo* record : records) {
+                try {
+                    for (zor::session::CursorPos* point : pointsOfCursor(fileName, listName, record->id))
+                        appendPointLinks(*point, links);
+                } catch (const zor::param::ChildNotFoundException& e) {
+                    HLogger::error(e.message());
+                }
+            }
+        };
+        if (!windows.isEmpty()) {
+            for (const Sheet& sheet : qAsConst(windows.first())) {
+                for (const StViewInfo* view : sheet.views) {
+                    collect(view->configName, view->cursors, QStringLiteral("cursors"));
+                    collect(view->configName, view->annotations, QStringLiteral("annotations"));
+                }
+            }
+        }
+        for (const zor::cursor::StCursorLink& link : qAsConst(links))
+            cursorLinks.append(new CursorLink{link.cursorLayoutId, link.pointIndex, link.previousCursorLayoutId,
+                                              link.previousPointIndex, link.axisType});
+    }
+    try {
+        HXmlViewLayout::validate(*this);
+    } catch (const zor::Exception& e) {
+        HLogger::error(e.message() + QStringLiteral(" : in HLayoutDoc::endSave()"));
+    }
+}
 
 void HLayoutDoc::bindConfigFiles()
 {

@@ -2,7 +2,10 @@
 
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "layout/LayoutTestKit.h"
+#include "param/enums/EnumsView.h"
 #include "param/Transaction.h"
+#include "session/CursorPos.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +131,143 @@ TEST(BindConfigFilesTest, laterOpenFileOfTheSamePathNamesTheEntry)
     EXPECT_EQ(views[0]->configName, QStringLiteral("bindB"));
     EXPECT_EQ(views[1]->configName, QStringLiteral("kept"));
     EXPECT_EQ(views[2]->configName, QStringLiteral("before"));
+}
+
+// A cursor position as the session cursors hold them: the cursor's layout id and the point's index.
+class PointOf : public zor::session::CursorPos
+{
+public:
+    PointOf(zor::param::Param* parent, const QString& name, int layoutId, int point)
+        : CursorPos(parent, name)
+        , layoutId(layoutId)
+        , point(point)
+    {}
+    int cursorLayoutId() const override { return layoutId; }
+    int pointIndex() const override { return point; }
+    const int layoutId;
+    const int point;
+};
+
+class EndSaveTest : public ::testing::Test
+{
+protected:
+    // A session cursor of the file's list with its points ("point" list, in order).
+    QList<PointOf*> addCursor(const QString& list, const QString& name, int layoutId, int points)
+    {
+        zor::param::Transaction guard;
+        zor::param::Param* session = (*open.file)[QStringLiteral("session")];
+        zor::param::Param* cursors = session->findChild(list);
+        if (!cursors)
+            cursors = new zor::param::Param(session, list);
+        auto* cursor = new zor::param::Param(cursors, name);
+        auto* pointList = new zor::param::Param(cursor, QStringLiteral("point"));
+        QList<PointOf*> made;
+        for (int i = 0; i < points; ++i)
+            made.append(new PointOf(pointList, QStringLiteral("p%1").arg(i), layoutId, i));
+        guard.validateAndCommitOrCancel();
+        return made;
+    }
+
+    // One sheet of one view of the open file holding the cursor and annotation records.
+    HLayoutDoc documentOf(const QList<int>& cursors, const QList<int>& annotations, const QString& fileName)
+    {
+        HLayoutDoc doc;
+        doc.configFiles.append(HLayoutDoc::ConfigFile());
+        HLayoutDoc::Sheet sheet;
+        auto* view = new StViewInfo;
+        view->id = sheet.root.id;
+        view->className = QStringLiteral("HViewFrame");
+        view->subType = 1;
+        view->configName = fileName;
+        for (int id : cursors) {
+            auto* c = new StCursorInfo;
+            c->type = 5;
+            c->id = id;
+            view->cursors.append(c);
+        }
+        for (int id : annotations) {
+            auto* c = new StCursorInfo;
+            c->type = 6;
+            c->id = id;
+            view->annotations.append(c);
+        }
+        sheet.views.append(view);
+        doc.windows.append(HLayoutDoc::Window{sheet});
+        return doc;
+    }
+
+    OpenFile open{QStringLiteral("endsave"), QString()};
+};
+
+TEST_F(EndSaveTest, collectsTheLinksPointByPointInAxisOrder)
+{
+    const QList<PointOf*> first = addCursor(QStringLiteral("cursors"), QStringLiteral("c1"), 501, 2);
+    const QList<PointOf*> second = addCursor(QStringLiteral("cursors"), QStringLiteral("c2"), 502, 1);
+    const QList<PointOf*> box = addCursor(QStringLiteral("annotations"), QStringLiteral("a1"), 503, 1);
+    {
+        zor::param::Transaction guard;
+        // Linked in another order than the one the links are collected in; a leaf linked to keeps the other as its
+        // previous one, whose cursor the link names second.
+        first[1]->sampleLeaf().linkTo(&second[0]->sampleLeaf());
+        first[0]->metalPathLeaf().linkTo(&second[0]->metalPathLeaf());
+        first[1]->amplitudeLeaf().linkTo(&second[0]->amplitudeLeaf());
+        first[0]->focalLawLeaf().linkTo(&box[0]->focalLawLeaf());
+        guard.validateAndCommitOrCancel();
+    }
+    HLayoutDoc doc = documentOf({502}, {503}, QStringLiteral("endsave"));
+    zor::layouttest::ErrorLog log;
+    doc.endSave();
+    EXPECT_EQ(log.take(), "");
+    struct Expected
+    {
+        int cursorIdA, pointA, cursorIdB, pointB, axis;
+    };
+    const Expected expected[] = {{502, 0, 501, 1, zor::enums::Axis::AMPLITUDE},
+                                 {502, 0, 501, 0, zor::enums::Axis::METAL_PATH},
+                                 // The sample, last of the point's leaves, links on the metal-path axis.
+                                 {502, 0, 501, 1, zor::enums::Axis::METAL_PATH},
+                                 {503, 0, 501, 0, zor::enums::Axis::FOCAL_LAW}};
+    ASSERT_EQ(doc.cursorLinks.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const HLayoutDoc::CursorLink& link = *doc.cursorLinks[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(link.cursorIdA, e.cursorIdA) << i;
+        EXPECT_EQ(link.pointA, e.pointA) << i;
+        EXPECT_EQ(link.cursorIdB, e.cursorIdB) << i;
+        EXPECT_EQ(link.pointB, e.pointB) << i;
+        EXPECT_EQ(link.axis, e.axis) << i;
+    }
+}
+
+TEST_F(EndSaveTest, missingFileOrCursorIsLoggedPerRecordAndTheDocumentStillValidated)
+{
+    HLayoutDoc doc = documentOf({71, 72}, {73}, QStringLiteral("notopen"));
+    doc.type = HLayoutDoc::MultiScanLayout;
+    zor::layouttest::ErrorLog log;
+    doc.endSave();
+    const std::string text = log.take();
+    EXPECT_EQ(zor::layouttest::occurrences(text, "ERROR "), 3) << text;
+    EXPECT_NE(text.find("notopen"), std::string::npos) << text;
+    // Validated: a view without scan makes the layout single-scan.
+    EXPECT_EQ(doc.type, HLayoutDoc::SingleScanLayout);
+    EXPECT_EQ(doc.configFiles[0].scanCount, 1);
+
+    addCursor(QStringLiteral("cursors"), QStringLiteral("other"), 900, 1);
+    HLayoutDoc noCursor = documentOf({74}, {}, QStringLiteral("endsave"));
+    zor::layouttest::ErrorLog cursorLog;
+    noCursor.endSave();
+    EXPECT_TRUE(zor::layouttest::hasLine(cursorLog.take(), "ERROR", "LayoutID 74 not found in CursorList"));
+}
+
+TEST_F(EndSaveTest, invalidDocumentIsLoggedNotThrown)
+{
+    HLayoutDoc doc = documentOf({}, {}, QStringLiteral("endsave"));
+    doc.windows.append(HLayoutDoc::Window(1));
+    zor::layouttest::ErrorLog log;
+    EXPECT_NO_THROW(doc.endSave());
+    EXPECT_TRUE(zor::layouttest::hasLine(log.take(), "ERROR",
+                                         "Layouts that are not workspaces must contain exactly ONE window. : in "
+                                         "HLayoutDoc::endSave()"));
 }
 
 } // namespace
