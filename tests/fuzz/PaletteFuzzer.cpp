@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes read as a palette file, written and read back, and laid out as gradients.
 #include "fuzz/PaletteInput.h"
 
-#include <QtGlobal>
+#include <QHash>
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 
 #include "ptwutils/lib/HLogger.h"
 
-#include <QtGlobal>
+#include <QHash>
 
 #include <cstdio>
 #include <cstdlib>

@@ -59,7 +59,7 @@ const char* readBytes(HLayoutDoc& doc, const QByteArray& bytes, bool& read)
         return "the read threw something else than a zor::Exception";
     }
     read = true;
-    return badDocument(doc);
+    return bytes.isEmpty() ? nullptr : badDocument(doc);
 }
 
 } // namespace
@@ -73,6 +73,9 @@ const char* viewLayoutInput(const uint8_t* data, size_t size)
         return problem;
     if (!read)
         return nullptr;
+    // No bytes are no layout: a cleared document, as a file without a stored layout gives.
+    if (bytes.isEmpty())
+        return doc.windows.isEmpty() && doc.configFiles.isEmpty() ? nullptr : "empty bytes left content";
 
     QByteArray written;
     try {
