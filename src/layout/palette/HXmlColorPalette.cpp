@@ -19,7 +19,7 @@ QString tr(const char* text)
     return QCoreApplication::translate("HXmlColorPalette", text);
 }
 
-zor::Exception formatError(const char* text)
+zor::Exception paletteError(const char* text)
 {
     return zor::Exception(tr(text), zor::Exception::StorageError);
 }
@@ -39,20 +39,20 @@ void readStops(const QDomElement& root, HColorPalette& palette)
     const QString valueKey = QStringLiteral("value");
     for (QDomElement e = root.firstChildElement(colorTag); !e.isNull(); e = e.nextSiblingElement(colorTag)) {
         if (!e.hasAttribute(posKey) || !e.hasAttribute(valueKey))
-            throw formatError("Each <color> tag must have a \"pos\" and a \"value\" in the View Color Palette XML.");
+            throw paletteError("Each <color> tag must have a \"pos\" and a \"value\" in the View Color Palette XML.");
         bool ok = false;
         const double pos = QLocale::c().toDouble(e.attribute(posKey), &ok);
         if (!ok)
-            throw formatError("In the View Color Palette XML, the \"pos\" attribute of <color> tags is mandatory and "
-                              "must be numerical.");
+            throw paletteError("In the View Color Palette XML, the \"pos\" attribute of <color> tags is mandatory and "
+                               "must be numerical.");
         // "nan" and "inf" read as numbers; neither is a position on the scale.
         if (!std::isfinite(pos) || pos < -100.0 || pos > 100.0)
-            throw formatError("In the View Color Palette XML, the \"pos\" attribute of <color> tags be a value "
-                              "between -100 and 100 %FSH.");
+            throw paletteError("In the View Color Palette XML, the \"pos\" attribute of <color> tags be a value "
+                               "between -100 and 100 %FSH.");
         const QColor color = colorOf(e.attribute(valueKey));
         if (!color.isValid())
-            throw formatError("In the View Color Palette XML, the \"value\" attribute of <color> tags be a valid "
-                              "color name or must follow the #RRGGBB standard.");
+            throw paletteError("In the View Color Palette XML, the \"value\" attribute of <color> tags be a valid "
+                               "color name or must follow the #RRGGBB standard.");
         palette.stops.append(QGradientStop((pos + 100.0) / 200.0, color));
     }
 }
@@ -64,12 +64,12 @@ void readSpecialColors(const QDomElement& root, HColorPalette& palette)
     const QString valueKey = QStringLiteral("value");
     for (QDomElement e = root.firstChildElement(specialTag); !e.isNull(); e = e.nextSiblingElement(specialTag)) {
         if (!e.hasAttribute(idKey) || !e.hasAttribute(valueKey))
-            throw formatError(
+            throw paletteError(
                 "Each <specialcolor> tag must have a \"id\" and a \"value\" in the View Color Palette XML.");
         const QColor color = colorOf(e.attribute(valueKey));
         if (!color.isValid())
-            throw formatError("In the View Color Palette XML, the \"value\" attribute of <specialcolor> tags be a "
-                              "valid color name or must follow the #RRGGBB standard.");
+            throw paletteError("In the View Color Palette XML, the \"value\" attribute of <specialcolor> tags be a "
+                               "valid color name or must follow the #RRGGBB standard.");
         const QString id = e.attribute(idKey);
         if (id == QLatin1String("nodata"))
             palette.noDataColor = color;
@@ -78,8 +78,8 @@ void readSpecialColors(const QDomElement& root, HColorPalette& palette)
         else if (id == QLatin1String("filtered"))
             palette.filteredColor = color;
         else
-            throw formatError("In the View Color Palette XML, the \"id\" attribute of <specialcolor> tags is "
-                              "mandatory and must be nodata, noift or filtered.");
+            throw paletteError("In the View Color Palette XML, the \"id\" attribute of <specialcolor> tags is "
+                               "mandatory and must be nodata, noift or filtered.");
     }
 }
 
@@ -104,9 +104,9 @@ void HXmlColorPalette::fromElement(const QDomElement& root, HColorPalette& palet
     palette.noIftColor = QColor(Qt::yellow);
     palette.filteredColor = QColor(Qt::black);
     if (root.tagName().toLower() != QLatin1String("colorpalette"))
-        throw formatError("The View Color Palette XML must have the <ColorPalette> tag at top-level.");
+        throw paletteError("The View Color Palette XML must have the <ColorPalette> tag at top-level.");
     if (!root.hasAttribute(QStringLiteral("name")))
-        throw formatError("The View Color Palette XML must have a \"name\" attribute.");
+        throw paletteError("The View Color Palette XML must have a \"name\" attribute.");
     palette.name = root.attribute(QStringLiteral("name"));
     try {
         readStops(root, palette);

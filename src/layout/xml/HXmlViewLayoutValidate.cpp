@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString viewFrameClass = QStringLiteral("HViewFrame");
+const QString frameClassName = QStringLiteral("HViewFrame");
 
 zor::Exception invalid(const QString& text)
 {
@@ -58,7 +58,7 @@ void collectScanIds(HLayoutDoc& doc)
     for (HLayoutDoc::Sheet& sheet : window) {
         for (StViewInfo* view : sheet.views) {
             if (view->scanId == -1) {
-                if (view->className == viewFrameClass)
+                if (view->className == frameClassName)
                     viewWithoutScan = true;
             } else {
                 insertUnknown(entry.scanTypes, view->scanId);
@@ -97,7 +97,7 @@ void refuseDuplicateCursorIds(HLayoutDoc& doc)
         }
     };
     forEachView(doc, [&](StViewInfo* view) {
-        if (view->className != viewFrameClass)
+        if (view->className != frameClassName)
             return;
         const int t = view->subType;
         if ((t == 0 || t == 9 || t == 30 || t == 31) && view->configId >= 0 && view->configId < doc.configFiles.size())
@@ -116,7 +116,7 @@ void setScanTypesAndBinarise(HLayoutDoc& doc)
     for (HLayoutDoc::Window& window : doc.windows) {
         for (HLayoutDoc::Sheet& sheet : window) {
             for (const StViewInfo* view : sheet.views) {
-                if (view->className != viewFrameClass || view->subType > 31)
+                if (view->className != frameClassName || view->subType > 31)
                     continue;
                 const int index = view->configId == -1 ? 0 : view->configId;
                 if (index < 0 || index >= doc.configFiles.size())
