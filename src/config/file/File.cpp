@@ -860,6 +860,24 @@ void File::discardTmpRecording() const
     d->tmpStorage.setFilePath(QString());
 }
 
+QString File::keepTmpRecording() const
+{
+    const QString path = d->tmpStorage.filePath();
+    // A recording in progress is not concluded.
+    if (path.isEmpty() || d->tmpStorage.isOpen())
+        return QString();
+    d->tmpStorage.setFilePath(QString());
+    if (!QFile::exists(path))
+        return QString();
+    const QString tmpSuffix = QStringLiteral(".tmp");
+    if (path.endsWith(tmpSuffix)) {
+        const QString target = path.left(path.size() - tmpSuffix.size());
+        if (!QFile::exists(target) && QFile::rename(path, target))
+            return target;
+    }
+    return path;
+}
+
 // ------------------------------------------------------------------------------------------------------------------
 
 void File::adoptPath(const QString& path)

@@ -183,6 +183,9 @@ public:
     void concludeTmpRecording() const;
     // Forgets a temporary recording and deletes its file.
     void discardTmpRecording() const;
+    // Keeps a concluded recording that was neither saved nor discarded: its file loses ".tmp" (it stays as it is
+    // when that name is taken) and the file forgets it. Answers where it is kept; empty when there was none.
+    QString keepTmpRecording() const;
     // The first free "<base>_NNNN.duzozi" on the recording medium, with ".tmp"; empty when all 10000 are taken.
     QString tmpRecordingPath(const QFileInfo& info) const;
 

@@ -1,0 +1,311 @@
+#include "session/Recorder.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "storage/Storage.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <list>
+
+namespace zor::session {
+
+namespace {
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("zor::session::Recorder", text);
+}
+
+struct Abandoned
+{
+    QMutex mutex;
+    std::list<Recorder*> recorders;
+
+    ~Abandoned()
+    {
+        for (Recorder* recorder : recorders)
+            delete recorder;
+    }
+};
+
+Abandoned& abandoned()
+{
+    static Abandoned list;
+    return list;
+}
+
+} // namespace
+
+Recorder::Recorder(config::File* file)
+    : m_file(file)
+{
+    setObjectName(QStringLiteral("Recorder"));
+    moveToThread(this);
+    // Stopped in the thread that runs it, before that thread ends.
+    connect(
+        this, &QThread::finished, this,
+        [this] {
+            if (m_flushTimer)
+                m_flushTimer->stop();
+        },
+        Qt::DirectConnection);
+    reapAbandoned(false);
+    start();
+}
+
+Recorder::~Recorder()
+{
+    quit();
+    wait();
+    delete m_flushTimer;
+}
+
+void Recorder::requestBegin()
+{
+    m_busy = true;
+    if (!QMetaObject::invokeMethod(this, "beginNewRecording", Qt::QueuedConnection)) {
+        m_busy = false;
+        HLogger::error(QStringLiteral("Recorder::requestBegin: can't call beginNewRecording"));
+    }
+}
+
+void Recorder::requestEnd()
+{
+    if (!QMetaObject::invokeMethod(this, "endRecording", Qt::QueuedConnection))
+        HLogger::error(QStringLiteral("Recorder::requestEnd: can't call endRecording"));
+}
+
+void Recorder::abandon()
+{
+    {
+        QMutexLocker locker(&m_storageMutex);
+        m_abandoned = true;
+        m_storage = nullptr;
+    }
+    quit();
+}
+
+void Recorder::dispose(Recorder* recorder)
+{
+    if (!recorder)
+        return;
+    recorder->abandon();
+    if (recorder->isFinished()) {
+        delete recorder;
+        return;
+    }
+    // Its thread may wait for the parameter lock that the caller holds: it is deleted once it has ended.
+    Abandoned& list = abandoned();
+    QMutexLocker locker(&list.mutex);
+    list.recorders.push_back(recorder);
+}
+
+void Recorder::reapAbandoned(bool wait)
+{
+    Abandoned& list = abandoned();
+    std::list<Recorder*> done;
+    {
+        QMutexLocker locker(&list.mutex);
+        for (auto it = list.recorders.begin(); it != list.recorders.end();) {
+            if (wait || (*it)->isFinished()) {
+                done.push_back(*it);
+                it = list.recorders.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (Recorder* recorder : done)
+        delete recorder;
+}
+
+void Recorder::beginNewRecording()
+{
+    if (m_abandoned)
+        return;
+    if (m_storage)
+        endRecording();
+    QString kept;
+    QString failure;
+    Storage* storage = nullptr;
+    {
+        param::Transaction guard;
+        // The file is alive while this thread holds the lock and the recorder was not abandoned.
+        if (m_abandoned) {
+            m_busy = false;
+            return;
+        }
+        try {
+            kept = m_file->keepTmpRecording();
+            storage = &m_file->beginTempRecording();
+            m_encoders = &m_file->config().encoders();
+            m_encoded = m_encoders->setup.isEncoded();
+        } catch (const param::ChildNotFoundException& e) {
+            storage = nullptr;
+            failure = e.message();
+        } catch (const zor::Exception& e) {
+            storage = nullptr;
+            failure = e.message();
+            HLogger::warn(QStringLiteral("void zor::session::Recorder::beginNewRecording() exception: ") + failure);
+        }
+    }
+    if (!kept.isEmpty())
+        gui::postMessage(gui::MessageQueue::Information,
+                         translated("The previous recording was kept as %1.").arg(kept));
+    if (!storage) {
+        m_busy = false;
+        gui::postMessage(gui::MessageQueue::Warning, translated("The recording could not start."), QString(), failure);
+        return;
+    }
+    {
+        QMutexLocker locker(&m_storageMutex);
+        m_storage = storage;
+    }
+    m_nextKey = 0;
+    m_badFrameLogged = false;
+    m_warnedOutside = false;
+    m_dirty = false;
+    m_sinceFlush.start();
+    if (!m_flushTimer) {
+        m_flushTimer = new QTimer();
+        connect(m_flushTimer, &QTimer::timeout, this, &Recorder::flushIfDue);
+    }
+    m_flushTimer->start(flushIntervalMs / 2);
+}
+
+void Recorder::endRecording()
+{
+    if (!m_storage) {
+        m_busy = false;
+        return;
+    }
+    QString failure;
+    {
+        param::Transaction guard;
+        if (!m_abandoned) {
+            try {
+                m_file->concludeTmpRecording();
+            } catch (const zor::Exception& e) {
+                failure = e.message();
+                HLogger::error(QStringLiteral("void zor::session::Recorder::endRecording() exception: ") + failure);
+            }
+        }
+    }
+    {
+        QMutexLocker locker(&m_storageMutex);
+        if (m_storage) {
+            try {
+                m_storage->close(true);
+            } catch (const zor::Exception& e) {
+                failure = e.message();
+                HLogger::error(QStringLiteral("void zor::session::Recorder::endRecording() close: ") + failure);
+            }
+        }
+        m_storage = nullptr;
+    }
+    closeRecording();
+    if (!failure.isEmpty())
+        gui::postMessage(gui::MessageQueue::Warning, translated("The recording could not be concluded."), QString(),
+                         failure);
+}
+
+void Recorder::closeRecording()
+{
+    if (m_flushTimer)
+        m_flushTimer->stop();
+    m_encoders = nullptr;
+    m_busy = false;
+}
+
+void Recorder::slotNewFrame(zor::session::Frame frame)
+{
+    if (frame.id() == 0) {
+        endRecording();
+        return;
+    }
+    storeFrame(frame);
+}
+
+void Recorder::storeFrame(const Frame& frame)
+{
+    if (!m_storage || m_abandoned)
+        return;
+    const hcl::FrameData* record = frame.rawFrame();
+    const qint64 size = record->recordSize();
+    if (size <= 0 || size > record->size()) {
+        if (!m_badFrameLogged) {
+            m_badFrameLogged = true;
+            HLogger::error(QStringLiteral("Recorder: frame %1 holds no valid record (%2 bytes); such frames are not "
+                                          "recorded")
+                               .arg(frame.id())
+                               .arg(record->size()));
+        }
+        return;
+    }
+    quint64 key = 0;
+    if (m_encoded) {
+        const double scan = record->scanAxisPosition();
+        const double index = record->indexAxisPosition();
+        param::Transaction guard;
+        if (m_abandoned || !m_encoders)
+            return;
+        if (!m_encoders->isInArea(scan, index)) {
+            if (!m_warnedOutside) {
+                m_warnedOutside = true;
+                HLogger::warn(QStringLiteral("Recorder: frame %1 at scan %2, index %3 lies outside the encoding area; "
+                                             "frames outside it are not recorded")
+                                  .arg(frame.id())
+                                  .arg(scan)
+                                  .arg(index));
+            }
+            return;
+        }
+        key = quint64(qMax(0, m_encoders->frameIndexAt(scan, index)));
+    } else {
+        key = m_nextKey++;
+    }
+    QMutexLocker locker(&m_storageMutex);
+    if (!m_storage)
+        return;
+    try {
+        m_storage->writeFrame(key, QByteArray::fromRawData(reinterpret_cast<const char*>(record->data()), int(size)));
+        m_dirty = true;
+        if (m_sinceFlush.elapsed() >= flushIntervalMs) {
+            m_storage->flush();
+            m_dirty = false;
+            m_sinceFlush.restart();
+        }
+    } catch (const zor::Exception& e) {
+        if (!m_badFrameLogged) {
+            m_badFrameLogged = true;
+            HLogger::error(QStringLiteral("Recorder: could not store frame %1: %2").arg(frame.id()).arg(e.message()));
+            gui::postMessage(gui::MessageQueue::Warning, translated("The recording could not store a frame."),
+                             QString(), e.message());
+        }
+    }
+}
+
+void Recorder::flushIfDue()
+{
+    QMutexLocker locker(&m_storageMutex);
+    if (!m_storage || !m_dirty || m_sinceFlush.elapsed() < flushIntervalMs / 2)
+        return;
+    try {
+        m_storage->flush();
+        m_dirty = false;
+        m_sinceFlush.restart();
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("Recorder: flush failed: ") + e.message());
+    }
+}
+
+} // namespace zor::session

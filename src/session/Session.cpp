@@ -1,0 +1,617 @@
+#include "session/Session.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/inspection/Inspection.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/ScanSamplingMath.h"
+#include "device/UT.h"
+#include "hcl/Device.h"
+#include "hcl/EncoderTrigConfig.h"
+#include "hcl/Hcl.h"
+#include "hcl/ScanAcqConfig.h"
+#include "hcl/ScanBaseConfig.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "session/Recorder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+
+namespace zor::session {
+
+namespace {
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("zor::session::Session", text);
+}
+
+// A frame on its way to the receivers of the session's own thread.
+class FrameEvent : public QEvent
+{
+public:
+    explicit FrameEvent(const Frame& frame)
+        : QEvent(QEvent::Type(Session::frameEventType))
+        , frame(frame)
+    {}
+
+    const Frame frame;
+};
+
+// The text of a failure without the back-trace that a severity-5 exception carries.
+QString withoutBacktrace(const QString& message)
+{
+    const int cut = message.indexOf(QStringLiteral("\nBacktrace:"));
+    return cut < 0 ? message : message.left(cut);
+}
+
+// "1slot(args)" -> the receiver's method, or an invalid one.
+QMetaMethod slotOf(const QObject* receiver, const char* slot)
+{
+    if (!receiver || !slot || (slot[0] != '1' && slot[0] != '2'))
+        return QMetaMethod();
+    const QByteArray normalized = QMetaObject::normalizedSignature(slot + 1);
+    const int index = receiver->metaObject()->indexOfMethod(normalized.constData());
+    return index < 0 ? QMetaMethod() : receiver->metaObject()->method(index);
+}
+
+quint16 clampedDelay(double ticks)
+{
+    if (!(ticks > 0.0))
+        return 0;
+    return quint16(std::min(4095.0, std::floor(ticks + 0.5)));
+}
+
+} // namespace
+
+// What the device is to do, read from the file under the lock and applied without it.
+struct Session::Plan
+{
+    struct ScanConfig
+    {
+        hcl::ScanBaseConfig base;
+        hcl::ScanAcqConfig acquisition;
+    };
+
+    int state = enums::UserState::STOP;
+    QString utName;
+    QVector<ScanConfig> scans;
+    hcl::EncoderTrigConfig encoders{};
+    int trigMode = 5;
+    float srf = 0.0f;
+};
+
+Session::Session(config::File* parent, const QString& name)
+    : Param(parent, name)
+    , enabled(this, QStringLiteral("enabled"), BaseType<bool>(true))
+    , encoderPos(this, QStringLiteral("encoderPos"))
+    , cursors(this, QStringLiteral("cursors"))
+    , annotations(this, QStringLiteral("annotations"))
+    , views(this, QStringLiteral("views"))
+    , m_file(parent)
+    , m_recorder(nullptr, &Recorder::dispose)
+{
+    param::Transaction guard;
+    if (m_file) {
+        m_file->config().userState().connectAffected(this, SLOT(syncState()));
+        enabled.connectAffected(this, SLOT(syncState()));
+    }
+}
+
+Session::~Session()
+{
+    param::Transaction guard;
+    // Nothing here waits for another thread: the lock is held.
+    if (m_device) {
+        try {
+            m_device->disconnect(this);
+            if (m_acquiring) {
+                m_device->stopTrig();
+                m_device->releaseReader();
+            }
+            m_device->release();
+        } catch (const std::exception& e) {
+            HLogger::error(QStringLiteral("Exception received in session::Session::~Session: ") +
+                           QString::fromLocal8Bit(e.what()));
+        }
+        m_device = nullptr;
+    }
+    m_recorder.reset();
+}
+
+param::Param::TypeE Session::type() const
+{
+    return GROUP;
+}
+
+Cursor* Session::cursorByName(const QString& name)
+{
+    param::Transaction guard;
+    if (annotations.hasChild(name))
+        return annotations[name];
+    return cursors[name];
+}
+
+bool Session::connectNewFrame(QObject* receiver, const char* slot)
+{
+    const QMetaMethod method = slotOf(receiver, slot);
+    if (!method.isValid())
+        return false;
+    if (receiver->thread() == thread()) {
+        QMutexLocker locker(&m_receiverMutex);
+        for (const Receiver& known : m_receivers) {
+            if (known.object == receiver && known.method == method)
+                return true;
+        }
+        m_receivers.append({QPointer<QObject>(receiver), method});
+        return true;
+    }
+    return bool(QObject::connect(this, SIGNAL(newFrame(zor::session::Frame)), receiver, slot, Qt::QueuedConnection));
+}
+
+bool Session::disconnectNewFrame(QObject* receiver, const char* slot)
+{
+    const QMetaMethod method = slotOf(receiver, slot);
+    if (!method.isValid())
+        return false;
+    if (receiver->thread() != thread())
+        return QObject::disconnect(this, SIGNAL(newFrame(zor::session::Frame)), receiver, slot);
+    QMutexLocker locker(&m_receiverMutex);
+    for (int i = 0; i < m_receivers.size(); ++i) {
+        if (m_receivers.at(i).object == receiver && m_receivers.at(i).method == method) {
+            m_receivers.remove(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+Frame Session::lastFrame() const
+{
+    QMutexLocker locker(&m_frameMutex);
+    return m_lastFrame;
+}
+
+double Session::acquisitionRate() const
+{
+    QMutexLocker locker(&m_frameMutex);
+    return m_rate.rate();
+}
+
+bool Session::deviceIsFree() const
+{
+    param::Transaction guard;
+    return !m_device || m_device->status() == hcl::Device::Idle;
+}
+
+void Session::setPulsersEnabled(bool on)
+{
+    if (m_device)
+        m_device->setPulsersEnabled(on);
+}
+
+int Session::userState() const
+{
+    param::Transaction guard;
+    return m_file ? int(m_file->config().userState().get().value()) : int(enums::UserState::STOP);
+}
+
+void Session::setUserStateStop()
+{
+    if (!m_file)
+        return;
+    param::Transaction guard;
+    config::Config::UserState& state = m_file->config().userState();
+    if (!state.isLocked() && state.get().value() != enums::UserState::STOP)
+        state.setValue(config::UserStateValue(enums::UserState::STOP));
+}
+
+void Session::setSuspended(bool suspended)
+{
+    setUserStateStop();
+    // The change reaches this session's syncState later; the device stops now.
+    stopAcquisition();
+    {
+        param::Transaction guard;
+        if (!enabled.isLocked())
+            enabled.setValue(BaseType<bool>(!suspended));
+    }
+    syncState();
+}
+
+void Session::requestSyncState(bool /*force*/)
+{
+    const int state = userState();
+    const bool recorderBusy = m_recorder && m_recorder->isBusy();
+    if (deviceIsFree() && (state != enums::UserState::STOP || recorderBusy))
+        return;
+    m_busy = true;
+    stopAcquisition();
+    m_busy = false;
+    QMetaObject::invokeMethod(this, "syncState", Qt::QueuedConnection);
+}
+
+void Session::syncState()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    try {
+        syncStateSteps();
+    } catch (const zor::Exception& e) {
+        failed(e.message());
+    } catch (const std::exception& e) {
+        failed(QString::fromLocal8Bit(e.what()));
+    }
+    m_syncing = false;
+}
+
+void Session::failed(const QString& text)
+{
+    HLogger::error(QStringLiteral("Exception received in session::Session::syncState: ") + text);
+    const QString message = withoutBacktrace(text);
+    gui::postMessage(gui::MessageQueue::Critical, message, QString(),
+                     message == text ? QString() : text.mid(message.size() + 1));
+    try {
+        stopAcquisition();
+        releaseDevice();
+        setUserStateStop();
+    } catch (const std::exception& e) {
+        HLogger::error(QStringLiteral("Exception received in session::Session::syncState: ") +
+                       QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void Session::handleAsyncHclError(QString text)
+{
+    gui::postMessage(gui::MessageQueue::Critical,
+                     translated("Acquisition hardware error occured.\nContact support with the detailed information "
+                                "below."),
+                     QString(), text);
+}
+
+void Session::readPlan(Plan& plan) const
+{
+    param::Transaction guard;
+    const config::Config& config = m_file->config();
+    plan.state = int(config.userState().get().value());
+    if (!enabled.get().value() || m_file->isAnalysis() || config.analysis().get().value())
+        plan.state = enums::UserState::STOP;
+    if (plan.state == enums::UserState::STOP)
+        return;
+    const device::UT* ut = config::Inspection::selectedDevice(&config.inspection());
+    plan.utName = ut->objectName();
+
+    for (param::Param* item : config.scans().children()) {
+        const auto* scan = static_cast<const config::Scan*>(item);
+        Plan::ScanConfig entry;
+        const int clock = int(scan->acquisitionFreqSelect.get().value());
+        const double frequency = config::sampling::clockFrequency(clock);
+        const unsigned subSampling = std::max(1u, unsigned(scan->subSampling.get().value()));
+        const unsigned samples = scan->samplesPerBeam.get().value();
+        entry.base.clockFrequency = clock;
+        entry.base.sampleCount = samples * subSampling;
+        entry.base.decimation = quint8(std::min(255u, subSampling - 1));
+        const int channels = m_device ? m_device->activeChannelQty() : 16;
+        const QVector<flc::FocalLawTxRx>& laws = scan->focalLawList.get();
+        const QVector<flc::FocalLawDelayTxRx>& delays = scan->focalLawDelays.get();
+        for (int l = 0; l < laws.size(); ++l) {
+            hcl::BeamConfig beam;
+            beam.transmit = hcl::ChannelTable(channels);
+            beam.receive = hcl::ChannelTable(channels);
+            for (int side = 0; side < 2; ++side) {
+                hcl::ChannelTable& table = side == 0 ? beam.transmit : beam.receive;
+                const QVector<flc::ElementLaw>& elements = laws.at(l).half(side).elements;
+                const QVector<flc::ElementDelay>* elementDelays =
+                    l < delays.size() ? &delays.at(l).half(side).delays : nullptr;
+                for (int e = 0; e < elements.size(); ++e) {
+                    if (!elements.at(e).active)
+                        continue;
+                    table.use(e, channels);
+                    double ns = 0.0;
+                    if (elementDelays && e < elementDelays->size() && elementDelays->at(e).valid)
+                        ns = elementDelays->at(e).delay;
+                    // Transmit delays count 2.5 ns ticks, receive delays clock ticks.
+                    const quint16 delay = clampedDelay(side == 0 ? ns / 2.5 : ns * frequency * 1e-9);
+                    const int channel = e % channels;
+                    table.setWord(channel, quint16((table.word(channel) & ~hcl::ChannelTable::delayMask) | delay));
+                }
+            }
+            entry.base.beams.append(beam);
+        }
+        const double startPath = scan->startPath.get().value();
+        const double perMm = scan->samplesPerMm.get().value();
+        entry.acquisition.start = quint32(std::max(0.0, std::floor(startPath * perMm * subSampling + 0.5)));
+        entry.acquisition.firingsPerBeam = 1u << std::min(5, std::max(0, int(scan->averaging.get().value())));
+        const double prf = scan->prf.get().value();
+        if (prf > 0.0 && std::isfinite(prf))
+            entry.acquisition.minimumBeamPeriod = 1.0 / prf;
+        plan.scans.append(entry);
+    }
+
+    const config::EncodersConfig& encoders = config.encoders();
+    const bool encoded = encoders.setup.isEncoded();
+    int scanPosition = 0;
+    int indexPosition = 0;
+    if (m_device)
+        m_device->encoderPositions(&scanPosition, &indexPosition);
+    auto fillAxis = [&](hcl::EncoderTrigConfig::Axis& axis, const config::EncodersConfig::Encoder& encoder,
+                        int position, bool triggers) {
+        axis.enabled = encoded && encoder.isEnabled(nullptr) ? 1 : 0;
+        axis.trigger = axis.enabled && triggers ? 1 : 0;
+        axis.value = encoder.resolution.get().value();
+        axis.preset = position;
+    };
+    fillAxis(plan.encoders.scan, encoders.scanAxis, scanPosition, true);
+    fillAxis(plan.encoders.index, encoders.indexAxis, indexPosition, false);
+    plan.encoders.power = encoded ? 1 : 0;
+
+    if (encoded) {
+        const config::Inspection& inspection = config.inspection();
+        const bool prfTrigger =
+            inspection.encoderTrigger && int(inspection.encoderTrigger->get().value()) == enums::Encoder::Trigger::PRF;
+        plan.trigMode = prfTrigger ? 4 : 3;
+    } else {
+        const double rate = config.inspection().maxFrameRate ? config.inspection().maxFrameRate->get().value() : 0.0;
+        if (rate > 0.0 && rate <= 100000.0) {
+            plan.trigMode = 1;
+            plan.srf = float(rate);
+        } else {
+            plan.trigMode = 5;
+        }
+    }
+}
+
+void Session::obtainDevice(const QString& utName)
+{
+    hcl::Device* device = hcl::devices().value(utName, nullptr);
+    if (!device) {
+        throw zor::Exception(translated("Could not obtain the acquisition device: ") + utName +
+                                 translated(" HCL interface not found"),
+                             zor::Exception::Misuse);
+    }
+    QString holder;
+    {
+        param::Transaction guard;
+        holder = m_file->objectName();
+    }
+    try {
+        device->hold(holder);
+    } catch (const zor::Exception& e) {
+        throw zor::Exception(translated("Could not obtain the acquisition device: ") + withoutBacktrace(e.message()),
+                             zor::Exception::Misuse);
+    }
+    m_device = device;
+    connect(device, SIGNAL(statusChanged(zor::hcl::Device::Status)), this, SLOT(syncState()), Qt::QueuedConnection);
+    connect(device, SIGNAL(error(QString)), this, SLOT(handleAsyncHclError(QString)), Qt::QueuedConnection);
+    connect(device, SIGNAL(latestCompletedFrameIdChanged(quint64)), this, SLOT(prepareAndSendNewFrame()),
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+}
+
+void Session::releaseDevice()
+{
+    if (!m_device)
+        return;
+    hcl::Device* device = m_device;
+    m_device = nullptr;
+    device->disconnect(this);
+    device->release();
+}
+
+void Session::syncStateSteps()
+{
+    if (!m_file)
+        return;
+    // A device that ended on its own.
+    if (m_acquiring && m_device && m_device->status() == hcl::Device::Idle)
+        finishAcquisition();
+
+    Plan plan;
+    readPlan(plan);
+    if (plan.state == enums::UserState::STOP) {
+        stopAcquisition();
+        releaseDevice();
+        return;
+    }
+    if (m_device && m_device->objectName() != plan.utName) {
+        stopAcquisition();
+        releaseDevice();
+    }
+    if (!m_device) {
+        obtainDevice(plan.utName);
+        // The channel tables follow the device's channels.
+        plan = Plan();
+        readPlan(plan);
+        if (plan.state == enums::UserState::STOP) {
+            releaseDevice();
+            return;
+        }
+    }
+    if (!m_acquiring)
+        configureAndStart(plan);
+
+    if (plan.state == enums::UserState::PAUSE) {
+        if (!m_paused) {
+            m_device->pauseTrig();
+            m_paused = true;
+        }
+        return;
+    }
+    if (m_paused) {
+        m_device->resumeTrig();
+        m_paused = false;
+    }
+    const bool record = plan.state == enums::UserState::RECORD;
+    if (record && !m_recording) {
+        if (!m_recorder) {
+            m_recorder.reset(new Recorder(m_file));
+            connectNewFrame(m_recorder.get(), SLOT(slotNewFrame(zor::session::Frame)));
+        }
+        m_recording = true;
+        m_recorder->requestBegin();
+    } else if (!record && m_recording) {
+        m_recording = false;
+        m_recorder->requestEnd();
+    }
+}
+
+void Session::configureAndStart(const Plan& plan)
+{
+    hcl::Device& device = *m_device;
+    device.clearScans();
+    for (int i = 0; i < plan.scans.size(); ++i) {
+        const int index = device.addScan(plan.scans.at(i).base);
+        device.setScanConfig(index, plan.scans.at(i).acquisition);
+    }
+    device.setEncoderTrigConfig(plan.encoders);
+    device.setTrigMode(plan.trigMode);
+    device.setSrf(plan.srf);
+    {
+        QMutexLocker locker(&m_frameMutex);
+        m_rate.reset();
+        m_rate.setFactor(device.referenceClockPeriod());
+    }
+    m_trigMode = plan.trigMode;
+    m_lastSentId = 0;
+    m_paused = false;
+    device.beginTrig();
+    m_acquiring = true;
+    // One acquisition follows each released frame; the first needs its own trigger.
+    if (m_trigMode == 1)
+        device.softwareTrig();
+}
+
+void Session::stopAcquisition()
+{
+    if (!m_acquiring || !m_device)
+        return;
+    m_device->stopTrig();
+    finishAcquisition();
+    QElapsedTimer waited;
+    waited.start();
+    while (m_device->status() != hcl::Device::Idle && waited.elapsed() < idleTimeoutMs)
+        QThread::msleep(1);
+    if (m_device->status() != hcl::Device::Idle) {
+        HLogger::warn(QStringLiteral("session::Session: the device %1 did not become idle within %2 ms")
+                          .arg(m_device->objectName())
+                          .arg(idleTimeoutMs));
+    }
+}
+
+void Session::finishAcquisition()
+{
+    if (!m_acquiring)
+        return;
+    m_acquiring = false;
+    m_paused = false;
+    m_recording = false;
+    sendFrame(Frame(0, hcl::FrameData(), this, m_device));
+    m_device->releaseReader();
+}
+
+void Session::prepareAndSendNewFrame()
+{
+    if (!m_acquiring || !m_device)
+        return;
+    if (m_device->status() != hcl::Device::Running) {
+        // The end of the acquisition arrives as id 0 from a device that stops.
+        if (m_device->latestCompletedFrameId() == 0)
+            finishAcquisition();
+        return;
+    }
+    const quint64 latest = m_device->latestCompletedFrameId();
+    while (m_acquiring && m_lastSentId < latest) {
+        const quint64 id = m_lastSentId + 1;
+        const hcl::FrameData data = m_device->frame(id);
+        if (data.isNull()) {
+            // Overwritten before it could be read: the next ones follow.
+            m_lastSentId = id;
+            continue;
+        }
+        const Frame frame(id, data, this, m_device);
+        m_lastSentId = id;
+        m_device->setReaderPosition(id);
+        if (m_trigMode == 1 && m_device->status() == hcl::Device::Running)
+            m_device->softwareTrig();
+        sendFrame(frame);
+    }
+}
+
+void Session::sendFrame(const Frame& frame)
+{
+    const hcl::FrameData* record = frame.rawFrame();
+    bool positionsChanged = false;
+    double scan = 0.0;
+    double index = 0.0;
+    {
+        QMutexLocker locker(&m_frameMutex);
+        m_lastFrame.setHasSuccessor();
+        if (frame.id() != 0 || m_lastFrame.isNull())
+            m_lastFrame = frame;
+        if (frame.id() != 0 && record->isValid()) {
+            m_rate.add(record->frameInterval());
+            scan = record->scanAxisPosition();
+            index = record->indexAxisPosition();
+            positionsChanged = !m_positionsKnown || scan != m_lastScan || index != m_lastIndex;
+        }
+    }
+    if (positionsChanged) {
+        m_lastScan = scan;
+        m_lastIndex = index;
+        m_positionsKnown = true;
+        encoderPos.setActualPositions(scan, index);
+    }
+    {
+        QMutexLocker locker(&m_receiverMutex);
+        if (!m_receivers.isEmpty())
+            QCoreApplication::postEvent(this, new FrameEvent(frame));
+    }
+    emit newFrame(frame);
+}
+
+bool Session::event(QEvent* event)
+{
+    auto* frameEvent = event->type() == QEvent::Type(frameEventType) ? dynamic_cast<FrameEvent*>(event) : nullptr;
+    if (!frameEvent)
+        return Param::event(event);
+    deliverDirect(frameEvent->frame);
+    return true;
+}
+
+void Session::deliverDirect(const Frame& frame)
+{
+    QVector<Receiver> receivers;
+    {
+        QMutexLocker locker(&m_receiverMutex);
+        // A receiver deleted while it was connected is dropped, never called.
+        for (int i = m_receivers.size() - 1; i >= 0; --i) {
+            if (!m_receivers.at(i).object)
+                m_receivers.remove(i);
+        }
+        receivers = m_receivers;
+    }
+    for (const Receiver& receiver : receivers) {
+        QObject* object = receiver.object.data();
+        if (!object)
+            continue;
+        try {
+            receiver.method.invoke(object, Qt::DirectConnection, Q_ARG(zor::session::Frame, frame));
+        } catch (const std::exception& e) {
+            HLogger::error(QStringLiteral("Exception received in session::Session::deliverDirect: ") +
+                           QString::fromLocal8Bit(e.what()));
+        }
+    }
+}
+
+} // namespace zor::session

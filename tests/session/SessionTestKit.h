@@ -1,0 +1,142 @@
+#pragma once
+
+#include "config/Config.h"
+#include "config/ConfigEnvironment.h"
+#include "config/file/File.h"
+#include "hcl/SampleFile.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "session/Frame.h"
+#include "session/Session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QList>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+namespace zor::session::test {
+
+inline Session& sessionOf(config::File& file)
+{
+    param::Transaction guard;
+    return static_cast<Session&>(file.session());
+}
+
+// Sets the file's user state in a transaction of its own; answers whether it was committed.
+inline bool setUserState(config::File& file, enums::UserState::E state)
+{
+    param::Transaction guard;
+    file.config().userState().setValue(config::UserStateValue(state));
+    return guard.validateAndCommitOrCancel();
+}
+
+inline int userStateOf(config::File& file)
+{
+    param::Transaction guard;
+    return int(file.config().userState().get().value());
+}
+
+// Runs the event loop until the condition holds or the time is up; answers the condition.
+inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// Keeps every frame it receives.
+class FrameCollector : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<Frame> frames() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_frames;
+    }
+    int count() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_frames.size();
+    }
+    int endFrames() const
+    {
+        QMutexLocker locker(&m_mutex);
+        int ends = 0;
+        for (const Frame& frame : m_frames)
+            ends += frame.id() == 0 ? 1 : 0;
+        return ends;
+    }
+
+public Q_SLOTS:
+    void collect(zor::session::Frame frame)
+    {
+        QMutexLocker locker(&m_mutex);
+        m_frames.append(frame);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<Frame> m_frames;
+};
+
+struct PostedMessage
+{
+    int icon;
+    QString text;
+    QString details;
+};
+
+// Takes the messages posted for the user while it lives.
+class MessageCatcher : public gui::MessagePresenter
+{
+public:
+    MessageCatcher() { gui::MessageQueue::setPresenter(this); }
+    ~MessageCatcher() override { gui::MessageQueue::setPresenter(nullptr); }
+
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int icon, const QString& text, const QString& /*title*/, const QString& details) override
+    {
+        messages.append({icon, text, details});
+        return gui::MessageQueue::Ok;
+    }
+    bool has(const QString& prefix) const
+    {
+        for (const PostedMessage& message : messages) {
+            if (message.text.startsWith(prefix))
+                return true;
+        }
+        return false;
+    }
+
+    QList<PostedMessage> messages;
+};
+
+// The emulator reads its A-scans from a sample file: one of constant samples in a folder of the test.
+class SampleFileAt
+{
+public:
+    SampleFileAt();
+    ~SampleFileAt();
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_saved;
+};
+
+} // namespace zor::session::test
