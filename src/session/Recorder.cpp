@@ -134,6 +134,7 @@ void Recorder::beginNewRecording()
         return;
     if (m_storage)
         endRecording();
+    m_busy = true;
     QString kept;
     QString failure;
     Storage* storage = nullptr;

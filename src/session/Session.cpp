@@ -476,7 +476,8 @@ void Session::configureAndStart(const Plan& plan)
     }
     device.setEncoderTrigConfig(plan.encoders);
     device.setTrigMode(plan.trigMode);
-    device.setSrf(plan.srf);
+    if (plan.trigMode == 1)
+        device.setSrf(plan.srf);
     {
         QMutexLocker locker(&m_frameMutex);
         m_rate.reset();

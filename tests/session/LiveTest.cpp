@@ -1,13 +1,19 @@
 #include "session/SessionTestKit.h"
 
 #include "config/inspection/Inspection.h"
+#include "config/InspectionTestKit.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "hcl/Device.h"
 #include "hcl/Hcl.h"
 #include "hcl/Master.h"
+#include "session/AcquisitionRate.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
 
 using namespace zor;
 using namespace zor::session;
@@ -119,4 +125,206 @@ TEST_F(LiveTest, pauseKeepsTheLastFrameAndPlayResumes)
     ASSERT_TRUE(setUserState(*open.file, UserState::PLAY));
     EXPECT_TRUE(waitFor([&] { return frames.count() > paused + 3; }));
     EXPECT_EQ(frames.endFrames(), 0);
+}
+
+namespace {
+
+struct ModeCase
+{
+    const char* name;
+    std::function<void(config::Config&)> setUp;
+    int mode;
+    double period; // of mode 1
+};
+
+} // namespace
+
+TEST_F(LiveTest, theTriggerModeFollowsTheRateAndTheEncoderSetup)
+{
+    using Setup = enums::Encoder::Setup::E;
+    const ModeCase cases[] = {
+        {"time based at 15 per second",
+         [](config::Config& c) { c.inspection().maxFrameRate->setValue(datatype::Frequency(15)); }, 1, 1.0 / 15},
+        {"time based at the largest rate",
+         [](config::Config& c) {
+             c.inspection().maxFrameRate->setValue(datatype::Frequency(std::numeric_limits<double>::max()));
+         },
+         5, 0},
+        {"encoded at grid positions",
+         [](config::Config& c) { c.encoders().setup.setValue(config::EncoderSetupValue(Setup::SCAN_AXIS_ONLY)); }, 3,
+         0},
+    };
+    for (const ModeCase& c : cases) {
+        {
+            Transaction guard;
+            c.setUp(open.file->config());
+            ASSERT_TRUE(guard.validateAndCommitOrCancel()) << c.name;
+        }
+        ASSERT_TRUE(setUserState(*open.file, UserState::PLAY)) << c.name;
+        ASSERT_TRUE(waitFor([&] { return session.device() && !session.deviceIsFree(); })) << c.name;
+        auto* master = dynamic_cast<hcl::Master*>(session.device());
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->trigMode(), c.mode) << c.name;
+        if (c.mode == 1)
+            EXPECT_NEAR(master->period(), c.period, 1e-6) << c.name;
+        ASSERT_TRUE(setUserState(*open.file, UserState::STOP));
+        ASSERT_TRUE(waitFor([&] { return session.device() == nullptr; })) << c.name;
+    }
+}
+
+TEST_F(LiveTest, framesCarryTheEncoderPositionsIntoTheSessionsEncoderPosition)
+{
+    ASSERT_TRUE(play());
+    const int scan = -1500;
+    const int index = 2500;
+    session.device()->setEncoderPositions(&scan, &index);
+    const int seen = frames.count();
+    ASSERT_TRUE(waitFor([&] { return frames.count() > seen + 2; }));
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(session.encoderPos.scanAxisActual.get().value(), -1.5);
+    EXPECT_DOUBLE_EQ(session.encoderPos.indexAxisActual.get().value(), 2.5);
+    // Time based: no grid to round to.
+    EXPECT_DOUBLE_EQ(session.encoderPos.scanAxisRounded.get().value(), -1.5);
+    const param::Matrix4d& matrix = session.encoderPos.posTransfoMatrix.get();
+    EXPECT_DOUBLE_EQ(matrix(0, 3), 2.5);
+    EXPECT_DOUBLE_EQ(matrix(1, 3), -1.5);
+    EXPECT_DOUBLE_EQ(matrix(2, 3), 0.0);
+}
+
+TEST_F(LiveTest, theAcquisitionRateIsMeasuredAgainAfterEachStart)
+{
+    ASSERT_TRUE(play());
+    EXPECT_GT(session.acquisitionRate(), 0.0);
+    ASSERT_TRUE(setUserState(*open.file, UserState::STOP));
+    ASSERT_TRUE(waitFor([&] { return session.device() == nullptr; }));
+    frames.clear();
+    ASSERT_TRUE(setUserState(*open.file, UserState::PLAY));
+    ASSERT_TRUE(waitFor([&] { return session.device() && session.device()->status() == hcl::Device::Running; }));
+    EXPECT_EQ(session.acquisitionRate(), 0.0);
+}
+
+TEST(AcquisitionRateTest, theLargestIntervalSinceTheResetGivesTheRate)
+{
+    AcquisitionRate rate;
+    rate.setFactor(0.001);
+    EXPECT_EQ(rate.rate(), 0.0);
+    for (const quint64 interval : {0, 40, 20})
+        rate.add(interval);
+    EXPECT_DOUBLE_EQ(rate.rate(), 25.0);
+    rate.reset();
+    EXPECT_EQ(rate.rate(), 0.0);
+}
+
+TEST_F(LiveTest, aDeviceHeldElsewhereStopsThePlayWithTheHoldersRefusal)
+{
+    hcl::Device* device = emu();
+    device->hold(QStringLiteral("someone else"));
+    ASSERT_TRUE(setUserState(*open.file, UserState::PLAY));
+    ASSERT_TRUE(waitFor([&] { return userStateOf(*open.file) == UserState::STOP; }));
+    ASSERT_TRUE(waitFor([&] { return !messages.messages.isEmpty(); }));
+    EXPECT_TRUE(messages.has(QStringLiteral("Could not obtain the acquisition device: ")))
+        << messages.messages.first().text.toStdString();
+    EXPECT_EQ(device->holder(), QStringLiteral("someone else"));
+    EXPECT_EQ(session.device(), nullptr);
+    device->release();
+}
+
+TEST_F(LiveTest, suspensionStopsAndKeepsTheSessionFromStartingUntilResumed)
+{
+    ASSERT_TRUE(play());
+    hcl::Device* device = session.device();
+    session.setSuspended(true);
+    EXPECT_EQ(userStateOf(*open.file), UserState::STOP);
+    EXPECT_EQ(device->status(), hcl::Device::Idle);
+    EXPECT_FALSE(device->isHeld());
+    EXPECT_TRUE(waitFor([&] { return frames.endFrames() == 1; }));
+    {
+        Transaction guard;
+        EXPECT_FALSE(session.enabled.get().value());
+    }
+    ASSERT_TRUE(setUserState(*open.file, UserState::PLAY));
+    QThread::msleep(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.device(), nullptr);
+    session.setSuspended(false);
+    EXPECT_EQ(userStateOf(*open.file), UserState::STOP);
+    {
+        Transaction guard;
+        EXPECT_TRUE(session.enabled.get().value());
+    }
+    ASSERT_TRUE(setUserState(*open.file, UserState::PLAY));
+    EXPECT_TRUE(waitFor([&] { return session.device() != nullptr; }));
+}
+
+TEST_F(LiveTest, anAsynchronousHardwareErrorIsPostedWithItsDetails)
+{
+    session.handleAsyncHclError(QStringLiteral("bus fault 7"));
+    ASSERT_TRUE(waitFor([&] { return !messages.messages.isEmpty(); }));
+    const PostedMessage& message = messages.messages.first();
+    EXPECT_EQ(message.icon, gui::MessageQueue::Critical);
+    EXPECT_EQ(message.text, QStringLiteral("Acquisition hardware error occured.\nContact support with the detailed "
+                                           "information below."));
+    EXPECT_EQ(message.details, QStringLiteral("bus fault 7"));
+}
+
+TEST_F(LiveTest, aDescriptionWithoutAnHclDeviceStopsThePlayWithItsName)
+{
+    hcl::Device* device = emu();
+    const QString name = device->objectName();
+    // The description stays; the layer no longer knows a device of its name.
+    hcl::devices().remove(name);
+    const bool committed = setUserState(*open.file, UserState::PLAY);
+    const bool posted = waitFor([&] { return !messages.messages.isEmpty(); });
+    hcl::devices().insert(name, device);
+    ASSERT_TRUE(committed);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(messages.messages.first().text,
+              QStringLiteral("Could not obtain the acquisition device: %1 HCL interface not found").arg(name));
+    EXPECT_TRUE(waitFor([&] { return userStateOf(*open.file) == UserState::STOP; }));
+    EXPECT_EQ(session.device(), nullptr);
+}
+
+TEST_F(LiveTest, aChangedSetUpRestartsTheAcquisitionWithIt)
+{
+    {
+        Transaction guard;
+        open.file->config().inspection().maxFrameRate->setValue(datatype::Frequency(15));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_TRUE(play());
+    auto* master = dynamic_cast<hcl::Master*>(session.device());
+    ASSERT_NE(master, nullptr);
+    ASSERT_NEAR(master->period(), 1.0 / 15, 1e-6);
+    {
+        Transaction guard;
+        open.file->config().inspection().maxFrameRate->setValue(datatype::Frequency(25));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    double rate = 0;
+    {
+        // The rate snaps to one of the product's.
+        Transaction guard;
+        rate = open.file->config().inspection().maxFrameRate->get().value();
+    }
+    ASSERT_GT(rate, 15.0);
+    ASSERT_TRUE(waitFor([&] { return frames.endFrames() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        return session.device() && session.device()->status() == hcl::Device::Running &&
+               std::abs(master->period() - 1.0 / rate) < 1e-6;
+    }));
+    const int before = frames.count();
+    ASSERT_TRUE(waitFor([&] { return frames.count() > before + 1; }));
+    // The new acquisition numbers its frames from 1 again.
+    EXPECT_EQ(frames.frames().at(before).id(), 1u);
+    EXPECT_FALSE(session.isBusy());
+}
+
+TEST_F(LiveTest, aSyncRequestWhileStoppedStartsNothing)
+{
+    session.requestSyncState();
+    QThread::msleep(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(session.device(), nullptr);
+    EXPECT_TRUE(session.deviceIsFree());
+    EXPECT_EQ(frames.count(), 0);
 }

@@ -58,6 +58,11 @@ inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return true;
 }
 
+// A frame record of one scan with a whole header: beams x samples, the encoder counts (thousandths) and the
+// interval, then `slack` bytes beyond what its header describes.
+QByteArray frameRecord(quint64 id, quint32 beams, quint32 samples, qint32 scanCount = 0, qint32 indexCount = 0,
+                       quint64 interval = 0, int slack = 0);
+
 // Keeps every frame it receives.
 class FrameCollector : public QObject
 {
@@ -73,6 +78,11 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         return m_frames.size();
+    }
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_frames.clear();
     }
     int endFrames() const
     {
