@@ -203,9 +203,9 @@ void Recorder::endRecording()
     }
     {
         QMutexLocker locker(&m_storageMutex);
-        if (m_storage) {
+        if (Storage* storage = m_storage.load()) {
             try {
-                m_storage->close(true);
+                storage->close(true);
             } catch (const zor::Exception& e) {
                 failure = e.message();
                 HLogger::error(QStringLiteral("void zor::session::Recorder::endRecording() close: ") + failure);
@@ -275,13 +275,14 @@ void Recorder::storeFrame(const Frame& frame)
         key = m_nextKey++;
     }
     QMutexLocker locker(&m_storageMutex);
-    if (!m_storage)
+    Storage* storage = m_storage.load();
+    if (!storage)
         return;
     try {
-        m_storage->writeFrame(key, QByteArray::fromRawData(reinterpret_cast<const char*>(record->data()), int(size)));
+        storage->writeFrame(key, QByteArray::fromRawData(reinterpret_cast<const char*>(record->data()), int(size)));
         m_dirty = true;
         if (m_sinceFlush.elapsed() >= flushIntervalMs) {
-            m_storage->flush();
+            storage->flush();
             m_dirty = false;
             m_sinceFlush.restart();
         }
@@ -298,10 +299,11 @@ void Recorder::storeFrame(const Frame& frame)
 void Recorder::flushIfDue()
 {
     QMutexLocker locker(&m_storageMutex);
-    if (!m_storage || !m_dirty || m_sinceFlush.elapsed() < flushIntervalMs / 2)
+    Storage* storage = m_storage.load();
+    if (!storage || !m_dirty || m_sinceFlush.elapsed() < flushIntervalMs / 2)
         return;
     try {
-        m_storage->flush();
+        storage->flush();
         m_dirty = false;
         m_sinceFlush.restart();
     } catch (const zor::Exception& e) {

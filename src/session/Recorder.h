@@ -66,7 +66,8 @@ private:
     std::atomic<bool> m_abandoned{false};
     // Guards the container against the file going: held for each write, taken by abandon().
     QMutex m_storageMutex;
-    Storage* m_storage = nullptr;
+    // Written under the mutex; read alone where only its presence matters.
+    std::atomic<Storage*> m_storage{nullptr};
     const config::EncodersConfig* m_encoders = nullptr;
     bool m_encoded = false;
     bool m_badFrameLogged = false;

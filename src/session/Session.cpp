@@ -106,6 +106,9 @@ Session::Session(config::File* parent, const QString& name)
     if (m_file) {
         m_file->config().userState().connectAffected(this, SLOT(syncState()));
         enabled.connectAffected(this, SLOT(syncState()));
+        config::EncodersConfig& encoders = m_file->config().encoders();
+        encoders.scanAxis.resetPosition.connectAffected(this, SLOT(resetEncoderPositions()));
+        encoders.indexAxis.resetPosition.connectAffected(this, SLOT(resetEncoderPositions()));
     }
 }
 
@@ -281,6 +284,31 @@ void Session::handleAsyncHclError(QString text)
                      QString(), text);
 }
 
+void Session::resetEncoderPositions()
+{
+    if (!m_file)
+        return;
+    {
+        param::Transaction guard;
+        config::EncodersConfig& encoders = m_file->config().encoders();
+        for (int axis = 0; axis < 2; ++axis) {
+            config::EncodersConfig::Encoder& encoder = encoders.encoder(axis == 1);
+            if (!encoder.resetPosition.get().value())
+                continue;
+            // A breaker is reset by its consumer; the reset tells nobody.
+            encoder.resetPosition.setValue(BaseType<bool>(false));
+            const double to = std::floor(encoder.resetPositionTo.get().value() * 1000.0 + 0.5);
+            m_resetTo[axis] = int(std::max(-2147483648.0, std::min(2147483647.0, to)));
+            m_resetPending[axis] = true;
+        }
+    }
+    if (m_device && m_acquiring) {
+        m_device->setEncoderPositions(m_resetPending[0] ? &m_resetTo[0] : nullptr,
+                                      m_resetPending[1] ? &m_resetTo[1] : nullptr);
+        m_resetPending[0] = m_resetPending[1] = false;
+    }
+}
+
 void Session::readPlan(Plan& plan) const
 {
     param::Transaction guard;
@@ -346,6 +374,10 @@ void Session::readPlan(Plan& plan) const
     int indexPosition = 0;
     if (m_device)
         m_device->encoderPositions(&scanPosition, &indexPosition);
+    if (m_resetPending[0])
+        scanPosition = m_resetTo[0];
+    if (m_resetPending[1])
+        indexPosition = m_resetTo[1];
     auto fillAxis = [&](hcl::EncoderTrigConfig::Axis& axis, const config::EncodersConfig::Encoder& encoder,
                         int position, bool triggers) {
         axis.enabled = encoded && encoder.isEnabled(nullptr) ? 1 : 0;
@@ -475,6 +507,10 @@ void Session::configureAndStart(const Plan& plan)
         device.setScanConfig(index, plan.scans.at(i).acquisition);
     }
     device.setEncoderTrigConfig(plan.encoders);
+    if (m_resetPending[0] || m_resetPending[1]) {
+        // The presets carry the reset positions.
+        m_resetPending[0] = m_resetPending[1] = false;
+    }
     device.setTrigMode(plan.trigMode);
     if (plan.trigMode == 1)
         device.setSrf(plan.srf);

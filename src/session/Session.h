@@ -95,6 +95,8 @@ public Q_SLOTS:
     // Delivers every completed frame after the last one sent.
     void prepareAndSendNewFrame();
     void handleAsyncHclError(QString text);
+    // An axis reset of the encoders: the device's position of that axis becomes the axis's reset position.
+    void resetEncoderPositions();
 
 Q_SIGNALS:
     void newFrame(zor::session::Frame frame);
@@ -142,6 +144,9 @@ private:
     double m_lastScan = 0.0;
     double m_lastIndex = 0.0;
     bool m_positionsKnown = false;
+    // Reset positions not yet given to a device, thousandths of the axis unit.
+    bool m_resetPending[2] = {false, false};
+    int m_resetTo[2] = {0, 0};
 };
 
 } // namespace zor::session

@@ -1,5 +1,6 @@
 #include "session/SessionTestKit.h"
 
+#include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "config/InspectionTestKit.h"
 #include "config/scan/Scan.h"
@@ -327,4 +328,25 @@ TEST_F(LiveTest, aSyncRequestWhileStoppedStartsNothing)
     EXPECT_EQ(session.device(), nullptr);
     EXPECT_TRUE(session.deviceIsFree());
     EXPECT_EQ(frames.count(), 0);
+}
+
+TEST_F(LiveTest, anAxisResetGivesTheDeviceTheResetPosition)
+{
+    {
+        Transaction guard;
+        config::EncodersConfig& encoders = open.file->config().encoders();
+        encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AXIS_ONLY));
+        encoders.scanAxis.resetPositionTo.setValue(datatype::Position(12.5));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const int before = -4000;
+    emu()->setEncoderPositions(&before, nullptr);
+    ASSERT_TRUE(setUserState(*open.file, UserState::PLAY));
+    int scan = 0;
+    EXPECT_TRUE(waitFor([&] {
+        if (!session.device())
+            return false;
+        session.device()->encoderPositions(&scan, nullptr);
+        return scan == 12500;
+    })) << scan;
 }
