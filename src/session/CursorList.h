@@ -3,6 +3,8 @@
 #include "param/list/ParamListT.h"
 #include "session/Cursor.h"
 
+#include <QList>
+
 namespace zor::param {
 // Cursors are made by their owners with their layout id, type and view: a list never creates one by class name.
 template <>
@@ -21,6 +23,11 @@ class CursorList : public param::ParamListT<Cursor>
 public:
     CursorList(param::Param* parent, const QString& name);
     ~CursorList() override;
+
+    // The cursor of that layout id; ChildNotFoundException "LayoutID %1 not found in CursorList" when none.
+    Cursor* findByLayoutId(int layoutId) const;
+    // The cursors whose owner view is that view, in list order.
+    QList<Cursor*> cursorsOfView(const QString& viewName) const;
 };
 
 } // namespace zor::session

@@ -1,12 +1,21 @@
 #include "session/CursorPos.h"
 
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/probe/Probe.h"
+#include "config/scan/Scan.h"
+#include "config/wedge/Wedge.h"
 #include "param/enums/EnumsView.h"
+#include "param/leaf/LeafOutputImpl.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zor::session {
 
@@ -14,13 +23,15 @@ namespace {
 
 using Axis = enums::Axis;
 
+// The position above a coordinate leaf: its parent, or the parent of its coordinate group.
 CursorPos* positionOf(const param::Param* leaf)
 {
-    auto* position = dynamic_cast<CursorPos*>(const_cast<param::Param*>(leaf)->parent<param::Param>());
-    if (!position)
-        throw Exception(leaf->path() + QStringLiteral(" is not a coordinate of a cursor position"),
-                        Exception::MissingParent);
-    return position;
+    for (const param::Param* p = const_cast<param::Param*>(leaf)->parent<param::Param>(); p; p = p->parentParam()) {
+        if (auto* position = dynamic_cast<const CursorPos*>(p))
+            return const_cast<CursorPos*>(position);
+    }
+    throw Exception(leaf->path() + QStringLiteral(" is not a coordinate of a cursor position"),
+                    Exception::MissingParent);
 }
 
 } // namespace
@@ -103,7 +114,7 @@ bool CursorPos::Amplitude::crossScanLinkAllowed() const
     return true;
 }
 
-CursorPos::LinkablePosition::LinkablePosition(CursorPos* parent, const QString& name)
+CursorPos::LinkablePosition::LinkablePosition(param::Param* parent, const QString& name)
     : cursor::LeafLinkableAxis<datatype::Position>(parent, name)
 {}
 
@@ -126,7 +137,7 @@ bool CursorPos::LinkablePosition::setValue(const TType& value)
 }
 
 #define ZOR_CURSOR_POS_SCAN_AXIS_MEMBERS(Name, AxisValue)                                                              \
-    CursorPos::Name::Name(CursorPos* parent, const QString& name)                                                      \
+    CursorPos::Name::Name(param::Param* parent, const QString& name)                                                   \
         : LinkablePosition(parent, name)                                                                               \
     {}                                                                                                                 \
     CursorPos::Name::~Name() = default;                                                                                \
@@ -141,20 +152,281 @@ ZOR_CURSOR_POS_SCAN_AXIS_MEMBERS(ZScan, Axis::Z)
 
 #undef ZOR_CURSOR_POS_SCAN_AXIS_MEMBERS
 
-CursorPos::CursorPos(param::Param* parent, const QString& name)
+// ---------------------------------------------------------------------------------------------------------------
+// Computed values and coordinate systems
+
+template <class T>
+CursorPos::Value<T>::Value(param::Param* parent, const QString& name, CursorPos* position, Getter getter, bool withUi)
+    : param::LeafOutput<T>(parent, name, withUi)
+    , m_position(position)
+    , m_getter(std::move(getter))
+{}
+
+template <class T>
+CursorPos::Value<T>::~Value() = default;
+
+template <class T>
+bool CursorPos::Value<T>::recalculate() const
+{
+    this->storedValue() = T(m_getter(*m_position));
+    return true;
+}
+
+template <class T>
+void CursorPos::Value<T>::refresh()
+{
+    if (!this->isDirty() && this->storedValue() == T(m_getter(*m_position)))
+        return;
+    this->invalidate();
+}
+
+template class CursorPos::Value<datatype::Angle>;
+template class CursorPos::Value<datatype::IntegerIndex>;
+template class CursorPos::Value<datatype::Length>;
+template class CursorPos::Value<datatype::Position>;
+
+CursorPos::CoordinatePosition::CoordinatePosition(CursorPos* parent, const QString& name)
     : param::Param(parent, name)
+{}
+
+CursorPos::CoordinatePosition::~CoordinatePosition() = default;
+
+param::Param::TypeE CursorPos::CoordinatePosition::type() const
+{
+    return GROUP;
+}
+
+CursorPos::LinkablePosition* CursorPos::CoordinatePosition::linkableZ()
+{
+    return nullptr;
+}
+
+CursorPos::ScanPosition::ScanPosition(CursorPos* parent, const QString& name)
+    : CoordinatePosition(parent, name)
+    , xScan(this, QStringLiteral("xScan"))
+    , yScan(this, QStringLiteral("yScan"))
+    , zScan(this, QStringLiteral("zScan"))
+{}
+
+CursorPos::ScanPosition::~ScanPosition() = default;
+
+param::LeafT<datatype::Position>& CursorPos::ScanPosition::coordinate(int axis)
+{
+    return axis <= 0   ? static_cast<param::LeafT<datatype::Position>&>(xScan)
+           : axis == 1 ? static_cast<param::LeafT<datatype::Position>&>(yScan)
+                       : zScan;
+}
+
+CursorPos::LinkablePosition* CursorPos::ScanPosition::linkableZ()
+{
+    return &zScan;
+}
+
+CursorPos::ComputedPosition::ComputedPosition(CursorPos* parent, const QString& name, const QString& suffix, int system)
+    : CoordinatePosition(parent, name)
+    , x(
+          this, QStringLiteral("x") + suffix, parent,
+          [system](const CursorPos& p) { return p.computedCoordinate(system, 0); }, true)
+    , y(
+          this, QStringLiteral("y") + suffix, parent,
+          [system](const CursorPos& p) { return p.computedCoordinate(system, 1); }, true)
+    , z(
+          this, QStringLiteral("z") + suffix, parent,
+          [system](const CursorPos& p) { return p.computedCoordinate(system, 2); }, true)
+{}
+
+CursorPos::ComputedPosition::~ComputedPosition() = default;
+
+param::LeafT<datatype::Position>& CursorPos::ComputedPosition::coordinate(int axis)
+{
+    return axis <= 0 ? x : axis == 1 ? y : z;
+}
+
+void CursorPos::ComputedPosition::refresh()
+{
+    x.refresh();
+    y.refresh();
+    z.refresh();
+}
+
+CursorPos::UserCoordinate::UserCoordinate(param::Param* parent, const QString& name, CursorPos* position, int axis)
+    : param::LeafRef<datatype::Position>(parent, name, &position->scanCoordinateLeaf(axis), QString(), false, false,
+                                         true)
+    , m_position(position)
+    , m_axis(axis)
+{}
+
+CursorPos::UserCoordinate::~UserCoordinate() = default;
+
+void CursorPos::UserCoordinate::retarget()
 {
     param::Transaction guard;
-    m_focalLawLeaf = new FocalLaw(this, QStringLiteral("focalLaw"));
-    m_sampleLeaf = new Sample(this, QStringLiteral("sample"));
-    m_indexFrameLeaf = new IndexFrame(this, QStringLiteral("indexFrame"));
-    m_scanFrameLeaf = new ScanFrame(this, QStringLiteral("scanFrame"));
-    m_metalPathLeaf = new MetalPath(this, QStringLiteral("metalPath"));
-    m_scanEncoderLeaf = new ScanEncoder(this, QStringLiteral("scanEncoder"));
-    m_scanLeaves[0] = new XScan(this, QStringLiteral("X"));
-    m_scanLeaves[1] = new YScan(this, QStringLiteral("Y"));
-    m_scanLeaves[2] = new ZScan(this, QStringLiteral("Z"));
-    m_amplitudeLeaf = new Amplitude(this, QStringLiteral("amplitude"));
+    const config::Config* config = m_position->config();
+    const bool encoded = config && config->encoders().setup.isEncoded();
+    param::LeafT<datatype::Position>* wanted =
+        encoded ? &m_position->worldPos.coordinate(m_axis) : &m_position->scanPos.coordinate(m_axis);
+    if (target() != wanted)
+        setReference(wanted);
+}
+
+void CursorPos::UserCoordinate::notifyDependencyAffected(const param::Param* dependency)
+{
+    // The world system exists only once the whole position is built.
+    if (m_position->m_built)
+        retarget();
+    LeafRef::notifyDependencyAffected(dependency);
+}
+
+CursorPos::XUser::XUser(param::Param* parent, const QString& name, CursorPos* position)
+    : UserCoordinate(parent, name, position, 0)
+{}
+
+CursorPos::YUser::YUser(param::Param* parent, const QString& name, CursorPos* position)
+    : UserCoordinate(parent, name, position, 1)
+{}
+
+CursorPos::ZUser::ZUser(param::Param* parent, const QString& name, CursorPos* position)
+    : UserCoordinate(parent, name, position, 2)
+{}
+
+CursorPos::UserPosition::UserPosition(CursorPos* parent, const QString& name)
+    : CoordinatePosition(parent, name)
+    , xUser(this, QStringLiteral("xUser"), parent)
+    , yUser(this, QStringLiteral("yUser"), parent)
+    , zUser(this, QStringLiteral("zUser"), parent)
+{}
+
+CursorPos::UserPosition::~UserPosition() = default;
+
+param::LeafT<datatype::Position>& CursorPos::UserPosition::coordinate(int axis)
+{
+    return axis <= 0   ? static_cast<param::LeafT<datatype::Position>&>(xUser)
+           : axis == 1 ? static_cast<param::LeafT<datatype::Position>&>(yUser)
+                       : zUser;
+}
+
+void CursorPos::UserPosition::retarget()
+{
+    xUser.retarget();
+    yUser.retarget();
+    zUser.retarget();
+}
+
+CursorPos::IsInScanArea::IsInScanArea(CursorPos* parent, const QString& name)
+    : LeafOutput(parent, name)
+{
+    param::Transaction guard;
+    addInput(&parent->scanEncoderLeaf());
+    addInput(&parent->indexEncoderLeaf);
+    if (const config::Config* config = parent->config()) {
+        auto& encoders = const_cast<config::EncodersConfig&>(config->encoders());
+        addInput(&encoders.setup);
+        for (bool index : {false, true}) {
+            addInput(&encoders.encoder(index).firstFramePos);
+            addInput(&encoders.encoder(index).stop);
+        }
+    }
+}
+
+CursorPos::IsInScanArea::~IsInScanArea() = default;
+
+bool CursorPos::IsInScanArea::recalculate() const
+{
+    const CursorPos* position = positionOf(this);
+    const config::Config* config = position->config();
+    bool inside = true;
+    if (config && config->encoders().setup.isEncoded()) {
+        for (bool index : {false, true}) {
+            const config::EncodersConfig::Encoder& axis = config->encoders().encoder(index);
+            if (!axis.isEnabled(nullptr))
+                continue;
+            const double first = axis.firstFramePos.get().value();
+            const double last = axis.stop.get().value();
+            const double value = index ? position->indexEncoder() : position->scanEncoder();
+            const double tolerance = 1e-9;
+            inside = inside && value >= std::min(first, last) - tolerance && value <= std::max(first, last) + tolerance;
+        }
+    }
+    storedValue() = TType(inside);
+    return true;
+}
+
+CursorPos::TrueDepthString::TrueDepthString(CursorPos* parent, const QString& name)
+    : LeafOutput(parent, name)
+{
+    param::Transaction guard;
+    addInput(&parent->trueDepthValue);
+}
+
+CursorPos::TrueDepthString::~TrueDepthString() = default;
+
+bool CursorPos::TrueDepthString::recalculate() const
+{
+    const CursorPos* position = positionOf(this);
+    storedValue() = TType(position->trueDepthValue.uiLeaf()->contentsString());
+    return true;
+}
+
+CursorPos::EncoderContextMatrix::EncoderContextMatrix(CursorPos* parent, const QString& name)
+    : ContextMatrix(parent, name)
+    , m_position(parent)
+{
+    param::Transaction guard;
+    addInput(&parent->scanEncoderLeaf());
+    addInput(&parent->indexEncoderLeaf);
+}
+
+CursorPos::EncoderContextMatrix::~EncoderContextMatrix() = default;
+
+bool CursorPos::EncoderContextMatrix::recalculate() const
+{
+    matrix().setToIdentity();
+    matrix().translate(m_position->indexEncoder(), m_position->scanEncoder(), 0);
+    return true;
+}
+
+const config::Config* CursorPos::EncoderContextMatrix::config() const
+{
+    return m_position->config();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The position
+
+CursorPos::CursorPos(param::Param* parent, const QString& name)
+    : param::Param(parent, name)
+    , m_focalLawLeaf(new FocalLaw(this, QStringLiteral("focalLaw")))
+    , m_sampleLeaf(new Sample(this, QStringLiteral("sample")))
+    , m_indexFrameLeaf(new IndexFrame(this, QStringLiteral("indexFrame")))
+    , m_scanFrameLeaf(new ScanFrame(this, QStringLiteral("scanFrame")))
+    , m_metalPathLeaf(new MetalPath(this, QStringLiteral("metalPath")))
+    , m_scanEncoderLeaf(new ScanEncoder(this, QStringLiteral("scanEncoder")))
+    , m_amplitudeLeaf(new Amplitude(this, QStringLiteral("amplitude")))
+    , scanPos(*new ScanPosition(this, QStringLiteral("ScanPos")))
+    , userPos(*new UserPosition(this, QStringLiteral("UserPos")))
+    , worldPos(*new ComputedPosition(this, QStringLiteral("WorldPos"), QStringLiteral("World"), 0))
+    , wedgeRefPos(*new ComputedPosition(this, QStringLiteral("WedgeRefPos"), QStringLiteral("WedgeRef"), 1))
+    , angle(*new Value<datatype::Angle>(this, QStringLiteral("angle"), this, &CursorPos::angleValue, true))
+    , indexEncoderLeaf(
+          *new Value<datatype::Position>(this, QStringLiteral("indexEncoder"), this, &CursorPos::indexEncoder, true))
+    , scanEncoderUser(
+          *new Value<datatype::Position>(this, QStringLiteral("scanEncoderUser"), this, &CursorPos::scanEncoder, true))
+    , indexEncoderUser(*new Value<datatype::Position>(this, QStringLiteral("indexEncoderUser"), this,
+                                                      &CursorPos::indexEncoder, true))
+    , isInScanArea(*new IsInScanArea(this, QStringLiteral("isInScanArea")))
+    , scanSampleIndex(*new Value<datatype::IntegerIndex>(this, QStringLiteral("scanSampleIndex"), this,
+                                                         &CursorPos::scanSampleIndexValue, false))
+    , trueDepthValue(
+          *new Value<datatype::Length>(this, QStringLiteral("trueDepthValue"), this, &CursorPos::trueDepth, true))
+    , trueDepthString(*new TrueDepthString(this, QStringLiteral("trueDepthString")))
+    , encoderContextMatrix(*new EncoderContextMatrix(this, QStringLiteral("encoderContextMatrix")))
+{
+    param::Transaction guard;
+    // Measurements, not settings: a point out of its scan's range never refuses a transaction.
+    setCheckState(2);
+    scanEncoderUser.addInput(m_scanEncoderLeaf);
+    m_built = true;
+    userPos.retarget();
 }
 
 CursorPos::~CursorPos() = default;
@@ -164,9 +436,25 @@ double CursorPos::scanCoordinate(int axis) const
     return axis >= 0 && axis < 3 ? m_scan[axis] : 0.0;
 }
 
+double CursorPos::computedCoordinate(int system, int axis) const
+{
+    if (axis < 0 || axis > 2)
+        return 0.0;
+    return system == 0 ? m_world[axis] : m_wedgeRef[axis];
+}
+
 CursorPos::LinkablePosition& CursorPos::scanCoordinateLeaf(int axis)
 {
-    return *m_scanLeaves[std::clamp(axis, 0, 2)];
+    return axis <= 0   ? static_cast<LinkablePosition&>(scanPos.xScan)
+           : axis == 1 ? static_cast<LinkablePosition&>(scanPos.yScan)
+                       : scanPos.zScan;
+}
+
+CursorPos::UserCoordinate& CursorPos::userCoordinateLeaf(int axis)
+{
+    return axis <= 0   ? static_cast<UserCoordinate&>(userPos.xUser)
+           : axis == 1 ? static_cast<UserCoordinate&>(userPos.yUser)
+                       : userPos.zUser;
 }
 
 namespace {
@@ -210,14 +498,22 @@ void CursorPos::setMetalPath(double value)
 
 void CursorPos::setScanEncoder(double value)
 {
+    param::Transaction guard;
+    const bool changed = m_scanEncoder != value;
     store(m_scanEncoder, value, m_scanEncoderLeaf, this);
+    if (changed)
+        refreshComputed();
 }
 
 void CursorPos::setScanCoordinate(int axis, double value)
 {
     if (axis < 0 || axis > 2)
         return;
-    store(m_scan[axis], value, m_scanLeaves[axis], this);
+    param::Transaction guard;
+    const bool changed = m_scan[axis] != value;
+    store(m_scan[axis], value, &scanCoordinateLeaf(axis), this);
+    if (changed)
+        refreshComputed();
 }
 
 void CursorPos::setAmplitude(double value)
@@ -225,6 +521,200 @@ void CursorPos::setAmplitude(double value)
     // The amplitude leaf notifies itself after its own writes.
     param::Transaction guard;
     m_amplitude = value;
+}
+
+void CursorPos::setEncoderPosition(double index, double scan)
+{
+    param::Transaction guard;
+    const auto clampTo = [](double value, const param::LeafT<datatype::Position>& leaf) {
+        if (std::isnan(value))
+            return leaf.get().value();
+        return std::clamp(value, leaf.min().value(), leaf.max().value());
+    };
+    const double newIndex = clampTo(index, indexEncoderLeaf);
+    const double newScan = clampTo(scan, *m_scanEncoderLeaf);
+    bool changed = false;
+    if (newIndex != m_indexEncoder) {
+        m_indexEncoder = newIndex;
+        indexEncoderLeaf.invalidate();
+        indexEncoderUser.invalidate();
+        changed = true;
+    }
+    if (newScan != m_scanEncoder) {
+        store(m_scanEncoder, newScan, m_scanEncoderLeaf, this);
+        changed = true;
+    }
+    if (changed)
+        refreshComputed();
+}
+
+void CursorPos::refreshComputed()
+{
+    param::Transaction guard;
+    for (int axis = 0; axis < 3; ++axis) {
+        m_world[axis] = m_scan[axis];
+    }
+    m_world[0] += m_indexEncoder;
+    m_world[1] += m_scanEncoder;
+    worldPos.refresh();
+    wedgeRefPos.refresh();
+    angle.refresh();
+    trueDepthValue.refresh();
+    scanSampleIndex.refresh();
+    scanEncoderUser.refresh();
+    indexEncoderUser.refresh();
+}
+
+namespace {
+
+// The receiving wedge's frame of a scan: its rays are stored in it.
+param::TransformStack receiveWedgeFrame(const config::Scan& scan)
+{
+    const auto* probe = dynamic_cast<const config::Probe*>(scan.probeNameRx.item());
+    if (!probe || !probe->wedge())
+        throw zor::Exception(scan.path() + QStringLiteral(" has no receiving wedge"), zor::Exception::MissingChild);
+    return probe->wedge()->transform(0);
+}
+
+// The scene's axes (x, -z, -y) and back; the map is its own inverse.
+math::Point3d fromSceneAxes(const math::Point3f& p)
+{
+    return math::Point3d(double(p.x()), -double(p.z()), -double(p.y()));
+}
+
+struct ScanGrid
+{
+    int laws = 0;
+    int samples = 0;
+    double samplesPerMm = 0.0;
+    double startPath = 0.0;
+};
+
+ScanGrid scanGridOf(const config::Scan& scan)
+{
+    ScanGrid grid;
+    grid.laws = scan.focalLawList.get().size();
+    // The stored samples of a beam (buckets): the ones samplesPerMm counts.
+    grid.samples = int(std::min<unsigned>(unsigned(scan.bucketsPerBeam.get().value()), 2147483647u));
+    grid.samplesPerMm = scan.samplesPerMm.get().value();
+    grid.startPath = scan.startPath.get().value();
+    if (grid.laws <= 0 || grid.samples <= 0)
+        throw zor::Exception(scan.path() + QStringLiteral(" has no focal law or no sample"),
+                             zor::Exception::MissingChild);
+    if (!(grid.samplesPerMm > 0.0) || !std::isfinite(grid.samplesPerMm) || !std::isfinite(grid.startPath))
+        throw zor::Exception(scan.path() + QStringLiteral(" has no sampling"), zor::Exception::MissingChild);
+    return grid;
+}
+
+} // namespace
+
+void CursorPos::computeFromUT(const config::Scan& scan, int sample, int focalLaw)
+{
+    const ScanGrid grid = scanGridOf(scan);
+    const int law = std::clamp(focalLaw, 0, grid.laws - 1);
+    const int s = std::clamp(sample, 0, grid.samples - 1);
+    const double path = grid.startPath + double(s) / grid.samplesPerMm;
+    const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
+    if (law >= rays.size() || rays.at(law).points.isEmpty())
+        throw zor::Exception(scan.path() + QStringLiteral(" has no beam path for focal law %1").arg(law),
+                             zor::Exception::MissingChild);
+    const i3d::ReboundRay& ray = rays.at(law);
+    const double along = std::clamp(path, 0.0, ray.points.last().path);
+    const math::Point3d inWedge = fromSceneAxes(ray.pointAt(along));
+    const math::Point3d inScan = receiveWedgeFrame(scan).map(inWedge);
+    const double refracted = scan.focalLawList.get().at(law).rx.refractedAngleDeg;
+    if (!inScan.allFinite() || !inWedge.allFinite())
+        throw zor::Exception(scan.path() + QStringLiteral(" gives no finite point"), zor::Exception::MissingChild);
+
+    // Everything is known: only now does the point change.
+    param::Transaction guard;
+    for (int axis = 0; axis < 3; ++axis)
+        m_wedgeRef[axis] = inWedge[axis];
+    m_angle = refracted;
+    m_trueDepth = inScan.z();
+    m_scanSampleIndex = law * grid.samples + s;
+    setFocalLaw(law);
+    setSample(s);
+    setMetalPath(path);
+    for (int axis = 0; axis < 3; ++axis)
+        store(m_scan[axis], inScan[axis], &scanCoordinateLeaf(axis), this);
+    refreshComputed();
+}
+
+void CursorPos::calculateFromUTPos(int sample, int focalLaw)
+{
+    param::Transaction guard;
+    try {
+        const config::Scan* scan = this->scan();
+        if (!scan)
+            throw zor::Exception(path() + QStringLiteral(" has no scan"), zor::Exception::MissingChild);
+        computeFromUT(*scan, sample, focalLaw);
+        m_valid = true;
+    } catch (const zor::Exception& e) {
+        m_valid = false;
+        HLogger::error(QStringLiteral("error in CursorPos::calculateFromUTPos: ") + e.message());
+    }
+}
+
+void CursorPos::calculateFromPhysPos(double x, double y, double z)
+{
+    param::Transaction guard;
+    try {
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+            throw zor::Exception(QStringLiteral("the coordinates (%1, %2, %3) are not finite").arg(x).arg(y).arg(z),
+                                 zor::Exception::MissingChild);
+        const config::Scan* scan = this->scan();
+        if (!scan)
+            throw zor::Exception(path() + QStringLiteral(" has no scan"), zor::Exception::MissingChild);
+        const ScanGrid grid = scanGridOf(*scan);
+        const math::Point3d inWedge = receiveWedgeFrame(*scan).inverseMap(math::Point3d(x, y, z));
+        // In the scene's axes, where the rays lie.
+        const Eigen::Vector3d target(inWedge.x(), -inWedge.z(), -inWedge.y());
+        const QList<i3d::ReboundRay>& rays = scan->bouncePointListRx.get();
+        int bestLaw = -1;
+        double bestDistance = std::numeric_limits<double>::infinity();
+        double bestPath = 0.0;
+        const int laws = std::min(grid.laws, int(rays.size()));
+        for (int law = 0; law < laws; ++law) {
+            const QVector<i3d::ReboundPoint>& points = rays.at(law).points;
+            for (int i = 0; i < points.size(); ++i) {
+                const Eigen::Vector3d a = points.at(i).point.cast<double>();
+                double t = 0.0;
+                Eigen::Vector3d nearest = a;
+                double pathHere = points.at(i).path;
+                if (i + 1 < points.size()) {
+                    const Eigen::Vector3d b = points.at(i + 1).point.cast<double>();
+                    const Eigen::Vector3d ab = b - a;
+                    const double length2 = ab.squaredNorm();
+                    t = length2 > 0.0 ? std::clamp((target - a).dot(ab) / length2, 0.0, 1.0) : 0.0;
+                    nearest = a + t * ab;
+                    pathHere = points.at(i).path + t * (points.at(i + 1).path - points.at(i).path);
+                } else if (points.size() > 1) {
+                    continue;
+                }
+                const double distance = (target - nearest).norm();
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    bestLaw = law;
+                    bestPath = pathHere;
+                }
+            }
+        }
+        if (bestLaw < 0)
+            throw zor::Exception(scan->path() + QStringLiteral(" has no beam path"), zor::Exception::MissingChild);
+        const double samples = std::round((bestPath - grid.startPath) * grid.samplesPerMm);
+        const int sample = int(std::clamp(samples, 0.0, double(grid.samples - 1)));
+        computeFromUT(*scan, sample, bestLaw);
+        m_valid = true;
+    } catch (const zor::Exception& e) {
+        m_valid = false;
+        HLogger::error(QStringLiteral("error in CursorPos::calculateFromPhysPos: ") + e.message());
+    }
+}
+
+void CursorPos::invalidate()
+{
+    m_valid = false;
 }
 
 void CursorPos::unlinkAll()
@@ -236,49 +726,120 @@ void CursorPos::unlinkAll()
     m_scanFrameLeaf->unlink();
     m_metalPathLeaf->unlink();
     m_scanEncoderLeaf->unlink();
-    for (LinkablePosition* leaf : m_scanLeaves)
-        leaf->unlink();
+    for (int axis = 0; axis < 3; ++axis)
+        scanCoordinateLeaf(axis).unlink();
     m_amplitudeLeaf->unlink();
 }
 
-const param::Param* CursorPos::scan() const
+void CursorPos::appendLinks(QList<cursor::StCursorLink>& links) const
 {
+    auto* self = const_cast<CursorPos*>(this);
+    self->m_amplitudeLeaf->appendLinks(links);
+    self->m_metalPathLeaf->appendLinks(links);
+    self->m_focalLawLeaf->appendLinks(links);
+    self->m_indexFrameLeaf->appendLinks(links);
+    self->m_scanEncoderLeaf->appendLinks(links);
+    if (self->scanPos.linkableZ()) {
+        for (int axis = 0; axis < 3; ++axis)
+            self->scanCoordinateLeaf(axis).appendLinks(links);
+    }
+    self->m_sampleLeaf->appendLinks(links);
+}
+
+Cursor* CursorPos::myCursor() const
+{
+    param::Param* up = const_cast<CursorPos*>(this)->parentParam();
+    if (auto* cursor = dynamic_cast<Cursor*>(up))
+        return cursor;
+    if (up && dynamic_cast<param::ParamList*>(up))
+        return dynamic_cast<Cursor*>(up->parentParam());
     return nullptr;
+}
+
+config::Scan* CursorPos::scan() const
+{
+    Cursor* cursor = myCursor();
+    return cursor ? cursor->scan() : nullptr;
+}
+
+const config::Config* CursorPos::config() const
+{
+    try {
+        const config::File* file = config::File::fileOf(this);
+        return file ? &file->config() : nullptr;
+    } catch (const zor::Exception&) {
+        return nullptr;
+    }
+}
+
+const param::Param* CursorPos::scanOfCursor() const
+{
+    return scan();
 }
 
 QString CursorPos::cursorTypeName() const
 {
-    return QString();
+    Cursor* cursor = myCursor();
+    if (!cursor)
+        return QString();
+    param::Transaction guard;
+    const QString name = cursor->cursorType.get().toString();
+    return QCoreApplication::translate("List_Member", name.toUtf8().constData());
 }
 
 int CursorPos::cursorLayoutId() const
 {
-    return -1;
+    Cursor* cursor = myCursor();
+    if (!cursor)
+        return -1;
+    param::Transaction guard;
+    return cursor->layoutId.get().value();
 }
 
 int CursorPos::pointIndex() const
 {
-    return -1;
+    Cursor* cursor = myCursor();
+    if (!cursor)
+        return -1;
+    param::Transaction guard;
+    return cursor->point.children().indexOf(const_cast<CursorPos*>(this));
 }
 
 bool CursorPos::cursorWasPositioned() const
 {
-    return true;
+    Cursor* cursor = myCursor();
+    if (!cursor)
+        return true;
+    param::Transaction guard;
+    return cursor->wasPositioned.get().value();
 }
 
-void CursorPos::setCursorWasPositioned(bool /*positioned*/)
+void CursorPos::setCursorWasPositioned(bool positioned)
 {
-    // No cursor: nothing to mark.
+    Cursor* cursor = myCursor();
+    if (!cursor)
+        return;
+    param::Transaction guard;
+    cursor->wasPositioned.storeDirectly(positioned);
 }
 
 bool CursorPos::checkIfSameScan(const LinkableAxisOwner& other) const
 {
     const auto* position = dynamic_cast<const CursorPos*>(&other);
-    const param::Param* mine = scan();
-    const param::Param* theirs = position ? position->scan() : nullptr;
-    const QString myName = mine ? mine->objectName() : QString();
-    const QString theirName = theirs ? theirs->objectName() : QString();
-    return myName == theirName;
+    try {
+        const param::Param* mine = scanOfCursor();
+        const param::Param* theirs = position ? position->scanOfCursor() : nullptr;
+        const QString myName = mine ? mine->objectName() : QString();
+        const QString theirName = theirs ? theirs->objectName() : QString();
+        return myName == theirName;
+    } catch (const zor::Exception&) {
+        // A second look-up names the scans in the log; its own failure goes to the caller.
+        const param::Param* mine = scanOfCursor();
+        const param::Param* theirs = position ? position->scanOfCursor() : nullptr;
+        HLogger::error(QStringLiteral("CursorPos::checkIfSameScan .%1. .%2.")
+                           .arg(mine ? mine->objectName() : QString(), theirs ? theirs->objectName() : QString()));
+        return false;
+    }
 }
 
 QString CursorPos::coordinateHelp(const QString& name) const

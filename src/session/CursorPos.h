@@ -1,9 +1,21 @@
 #pragma once
 
+#include "config/inspection/EncodersConfig.h"
 #include "param/leaf/LeafLinkableAxis.h"
+#include "param/leaf/LeafOutput.h"
+#include "param/leaf/LeafRef.h"
 #include "param/Param.h"
 
+#include <functional>
+
+namespace zor::config {
+class Config;
+class Scan;
+} // namespace zor::config
+
 namespace zor::session {
+
+class Cursor;
 
 // The declarations of the coordinate leaves nested in CursorPos.
 #define ZOR_CURSOR_POS_AXIS(Name, Base)                                                                                \
@@ -28,15 +40,16 @@ namespace zor::session {
         ZOR_PARAM_TYPE_NAMES(Name, LinkablePosition)                                                                   \
                                                                                                                        \
     public:                                                                                                            \
-        Name(CursorPos* parent, const QString& name);                                                                  \
+        Name(param::Param* parent, const QString& name);                                                               \
         ~Name() override;                                                                                              \
         int axisType() const override;                                                                                 \
     };
 
-// One point of a session cursor: its coordinates (focal law, sample, frames, metal path, scan-encoder position,
-// X/Y/Z in the scan, amplitude), each shown as a linkable axis leaf that reads the position and writes it.
-// The cursor that owns the position supplies its layout id, point index, scan and positioned flag through the
-// virtual accessors; a position without a cursor answers -1, -1, no scan and "positioned".
+// One point of a session cursor (or its peak or flank): its instrument coordinates (focal law, sample, frames,
+// metal path, encoder positions, amplitude) and its physical ones in four coordinate systems. The linkable ones are
+// axis leaves that read the position and write it; the others are computed from it. The cursor that owns the
+// position supplies its layout id, point index, scan and positioned flag; a position without a cursor answers -1,
+// -1, no scan and "positioned".
 class CursorPos : public param::Param, public cursor::LinkableAxisOwner
 {
     ZOR_PARAM_TYPE_NAMES(CursorPos, param::Param)
@@ -59,7 +72,7 @@ public:
 
     public:
         using param::LeafT<TType>::setValue;
-        LinkablePosition(CursorPos* parent, const QString& name);
+        LinkablePosition(param::Param* parent, const QString& name);
         ~LinkablePosition() override;
         // Reads and writes the scan coordinate of index axisType() (0 X, 1 Y, 2 Z).
         bool recalculate() const override;
@@ -72,6 +85,163 @@ public:
     ZOR_CURSOR_POS_SCAN_AXIS(ZScan)
     // clang-format on
 
+    // A computed value of the position, read through one of its accessors.
+    template <class T>
+    class Value : public param::LeafOutput<T>
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::Value<T>, param::LeafOutput<T>)
+
+    public:
+        using Getter = std::function<typename T::ValueType(const CursorPos&)>;
+        Value(param::Param* parent, const QString& name, CursorPos* position, Getter getter, bool withUi);
+        ~Value() override;
+        bool recalculate() const override;
+        // Marks the leaf stale when the position now answers another value.
+        void refresh();
+
+    private:
+        CursorPos* m_position;
+        Getter m_getter;
+    };
+
+    // The X, Y and Z of one coordinate system.
+    class CoordinatePosition : public param::Param
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::CoordinatePosition, param::Param)
+
+    public:
+        CoordinatePosition(CursorPos* parent, const QString& name);
+        ~CoordinatePosition() override;
+        TypeE type() const override;
+        virtual param::LeafT<datatype::Position>& coordinate(int axis) = 0;
+        // The Z leaf as a linkable position; null where the system's coordinates cannot be linked.
+        virtual LinkablePosition* linkableZ();
+    };
+
+    // The scan system: the linkable coordinates.
+    class ScanPosition : public CoordinatePosition
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::ScanPosition, CoordinatePosition)
+
+    public:
+        ScanPosition(CursorPos* parent, const QString& name);
+        ~ScanPosition() override;
+        param::LeafT<datatype::Position>& coordinate(int axis) override;
+        LinkablePosition* linkableZ() override;
+
+        XScan xScan;
+        YScan yScan;
+        ZScan zScan;
+    };
+
+    // A system computed from the scan one (world, wedge reference).
+    class ComputedPosition : public CoordinatePosition
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::ComputedPosition, CoordinatePosition)
+
+    public:
+        ComputedPosition(CursorPos* parent, const QString& name, const QString& suffix, int system);
+        ~ComputedPosition() override;
+        param::LeafT<datatype::Position>& coordinate(int axis) override;
+        void refresh();
+
+        Value<datatype::Position> x;
+        Value<datatype::Position> y;
+        Value<datatype::Position> z;
+    };
+
+    // A user coordinate: a reference to the world coordinate of its axis when the set-up is encoded, else to the
+    // scan coordinate.
+    class UserCoordinate : public param::LeafRef<datatype::Position>
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::UserCoordinate, param::LeafRef<datatype::Position>)
+
+    public:
+        UserCoordinate(param::Param* parent, const QString& name, CursorPos* position, int axis);
+        ~UserCoordinate() override;
+        void notifyDependencyAffected(const param::Param* dependency) override;
+        // Points the reference at the system the set-up asks for.
+        void retarget();
+
+    private:
+        CursorPos* m_position;
+        int m_axis;
+    };
+
+    class XUser : public UserCoordinate
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::XUser, UserCoordinate)
+
+    public:
+        XUser(param::Param* parent, const QString& name, CursorPos* position);
+    };
+    class YUser : public UserCoordinate
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::YUser, UserCoordinate)
+
+    public:
+        YUser(param::Param* parent, const QString& name, CursorPos* position);
+    };
+    class ZUser : public UserCoordinate
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::ZUser, UserCoordinate)
+
+    public:
+        ZUser(param::Param* parent, const QString& name, CursorPos* position);
+    };
+
+    class UserPosition : public CoordinatePosition
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::UserPosition, CoordinatePosition)
+
+    public:
+        UserPosition(CursorPos* parent, const QString& name);
+        ~UserPosition() override;
+        param::LeafT<datatype::Position>& coordinate(int axis) override;
+        void retarget();
+
+        XUser xUser;
+        YUser yUser;
+        ZUser zUser;
+    };
+
+    // Whether the position lies inside the encoded area (always off an encoded set-up).
+    class IsInScanArea : public param::LeafOutput<BaseType<bool>>
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::IsInScanArea, param::LeafOutput<BaseType<bool>>)
+
+    public:
+        IsInScanArea(CursorPos* parent, const QString& name);
+        ~IsInScanArea() override;
+        bool recalculate() const override;
+    };
+
+    // The true depth as its display text.
+    class TrueDepthString : public param::LeafOutput<BaseType<QString>>
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::TrueDepthString, param::LeafOutput<BaseType<QString>>)
+
+    public:
+        TrueDepthString(CursorPos* parent, const QString& name);
+        ~TrueDepthString() override;
+        bool recalculate() const override;
+    };
+
+    // The translation by the position's encoder positions (index, scan, 0) in front of the encoding-area transform.
+    class EncoderContextMatrix : public config::EncodersConfig::ContextMatrix
+    {
+        ZOR_PARAM_TYPE_NAMES(CursorPos::EncoderContextMatrix, config::EncodersConfig::ContextMatrix)
+
+    public:
+        EncoderContextMatrix(CursorPos* parent, const QString& name);
+        ~EncoderContextMatrix() override;
+        bool recalculate() const override;
+        const config::Config* config() const override;
+
+    private:
+        CursorPos* m_position;
+    };
+
     explicit CursorPos(param::Param* parent = nullptr, const QString& name = QString());
     ~CursorPos() override;
 
@@ -82,8 +252,14 @@ public:
     int scanFrame() const { return m_scanFrame; }
     double metalPath() const { return m_metalPath; }
     double scanEncoder() const { return m_scanEncoder; }
+    double indexEncoder() const { return m_indexEncoder; }
     double scanCoordinate(int axis) const;
     double amplitude() const { return m_amplitude; }
+    double angleValue() const { return m_angle; }
+    double trueDepth() const { return m_trueDepth; }
+    int scanSampleIndexValue() const { return m_scanSampleIndex; }
+    // system 0 world, 1 wedge reference.
+    double computedCoordinate(int system, int axis) const;
     void setFocalLaw(int value);
     void setSample(int value);
     void setIndexFrame(int value);
@@ -92,6 +268,19 @@ public:
     void setScanEncoder(double value);
     void setScanCoordinate(int axis, double value);
     void setAmplitude(double value);
+    // Both encoder positions, each clamped to its leaf's range; only the leaves whose value changed notify.
+    void setEncoderPosition(double index, double scan);
+
+    // Sets the point from a sample and a focal law (both clamped to the scan's), computes the physical coordinates
+    // and marks the point valid; a failure is logged and leaves the point invalid.
+    void calculateFromUTPos(int sample, int focalLaw);
+    // Sets the point from scan coordinates: the nearest point on the beams of all focal laws (the lower law on
+    // ties) gives its law and sample. Refuses coordinates that are not finite, and a scan without law or sample:
+    // logged, the old values kept, the point invalid.
+    void calculateFromPhysPos(double x, double y, double z);
+    // The point's values no longer describe a computed position, until the next calculation.
+    void invalidate();
+    bool isPositionValid() const { return m_valid; }
 
     FocalLaw& focalLawLeaf() { return *m_focalLawLeaf; }
     Sample& sampleLeaf() { return *m_sampleLeaf; }
@@ -100,13 +289,23 @@ public:
     MetalPath& metalPathLeaf() { return *m_metalPathLeaf; }
     ScanEncoder& scanEncoderLeaf() { return *m_scanEncoderLeaf; }
     LinkablePosition& scanCoordinateLeaf(int axis);
+    UserCoordinate& userCoordinateLeaf(int axis);
     Amplitude& amplitudeLeaf() { return *m_amplitudeLeaf; }
 
     // Takes every axis leaf out of its chain.
     void unlinkAll();
+    // The links of the linkable leaves to other cursors, in the order a saved layout keeps them: amplitude, metal
+    // path, focal law, index frame, scan encoder, the scan system's X, Y and Z, sample.
+    void appendLinks(QList<cursor::StCursorLink>& links) const;
 
-    // The scan that the position's cursor uses; null without a cursor.
-    virtual const param::Param* scan() const;
+    // The cursor that owns the position: the cursor above its point list, or its parent for a peak or flank.
+    Cursor* myCursor() const;
+    // The configuration scan of the position's cursor; null without a cursor. The cursor's look-up failures pass.
+    config::Scan* scan() const;
+    // The configuration of the file above; null off a file.
+    const config::Config* config() const;
+    // The scan as the link checks compare it (by object name).
+    virtual const param::Param* scanOfCursor() const;
     // The display name of the cursor's type; empty without a cursor.
     virtual QString cursorTypeName() const;
 
@@ -119,14 +318,26 @@ public:
     QString coordinateHelp(const QString& name) const override;
 
 private:
+    // Recomputes the scan-dependent values of (sample, law) of a scan; throws on a failure.
+    void computeFromUT(const config::Scan& scan, int sample, int focalLaw);
+    void refreshComputed();
+
     int m_focalLaw = 0;
     int m_sample = 0;
     int m_indexFrame = 0;
     int m_scanFrame = 0;
     double m_metalPath = 0.0;
     double m_scanEncoder = 0.0;
+    double m_indexEncoder = 0.0;
     double m_scan[3] = {0.0, 0.0, 0.0};
+    double m_world[3] = {0.0, 0.0, 0.0};
+    double m_wedgeRef[3] = {0.0, 0.0, 0.0};
     double m_amplitude = 0.0;
+    double m_angle = 0.0;
+    double m_trueDepth = 0.0;
+    int m_scanSampleIndex = 0;
+    bool m_valid = false;
+    bool m_built = false;
 
     FocalLaw* m_focalLawLeaf;
     Sample* m_sampleLeaf;
@@ -134,8 +345,22 @@ private:
     ScanFrame* m_scanFrameLeaf;
     MetalPath* m_metalPathLeaf;
     ScanEncoder* m_scanEncoderLeaf;
-    LinkablePosition* m_scanLeaves[3];
     Amplitude* m_amplitudeLeaf;
+
+public:
+    ScanPosition& scanPos;
+    UserPosition& userPos;
+    ComputedPosition& worldPos;
+    ComputedPosition& wedgeRefPos;
+    Value<datatype::Angle>& angle;
+    Value<datatype::Position>& indexEncoderLeaf;
+    Value<datatype::Position>& scanEncoderUser;
+    Value<datatype::Position>& indexEncoderUser;
+    IsInScanArea& isInScanArea;
+    Value<datatype::IntegerIndex>& scanSampleIndex;
+    Value<datatype::Length>& trueDepthValue;
+    TrueDepthString& trueDepthString;
+    EncoderContextMatrix& encoderContextMatrix;
 };
 
 #undef ZOR_CURSOR_POS_AXIS

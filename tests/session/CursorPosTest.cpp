@@ -23,7 +23,7 @@ public:
         , point(point)
         , scanParam(scanParam)
     {}
-    const param::Param* scan() const override { return scanParam; }
+    const param::Param* scanOfCursor() const override { return scanParam; }
     QString cursorTypeName() const override { return QStringLiteral("Gate"); }
     int cursorLayoutId() const override { return layoutId; }
     int pointIndex() const override { return point; }

@@ -97,9 +97,11 @@ TEST(SessionTest, cursorByNamePrefersTheAnnotationAndRefusesAnUnknownName)
     const OpenFile open(QStringLiteral("file1"), QString());
     Transaction guard;
     Session& session = sessionOf(*open.file);
-    auto* cursor = new Cursor(&session.cursors, QStringLiteral("g1"));
-    auto* onlyCursor = new Cursor(&session.cursors, QStringLiteral("c1"));
-    auto* annotation = new Cursor(&session.annotations, QStringLiteral("g1"));
+    auto* cursor = new Cursor(&session.cursors, QStringLiteral("g1"), -1, enums::CursorType::CARTESIAN, {}, QString());
+    auto* onlyCursor =
+        new Cursor(&session.cursors, QStringLiteral("c1"), -1, enums::CursorType::CARTESIAN, {}, QString());
+    auto* annotation =
+        new Cursor(&session.annotations, QStringLiteral("g1"), -1, enums::CursorType::CARTESIAN, {}, QString());
     Q_UNUSED(cursor)
     EXPECT_EQ(session.cursorByName(QStringLiteral("g1")), annotation);
     EXPECT_EQ(session.cursorByName(QStringLiteral("c1")), onlyCursor);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "session/Cursor.h"
+
+namespace zor::session {
+
+using GateTriggerValue = param::EnumValueOf<enums::GateTriggerReferenceType>;
+using GateAlarmValue = param::EnumValueOf<enums::GateAlarmState>;
+
+// A gate: two points (0 the start, whose amplitude is the gate level; 1 the stop), its leading-flank positions, the
+// reference of its trigger and its alarm. Its points stay in the scan area.
+class Gate : public Cursor
+{
+    ZOR_PARAM_TYPE_NAMES(Gate, Cursor)
+
+public:
+    ZOR_CURSOR_LEAF(Gate, TriggeredBy, param::LeafInput<GateTriggerValue>)
+    ZOR_CURSOR_LEAF(Gate, GateAlarm, param::LeafInput<GateAlarmValue>)
+
+    static constexpr int pointCount = 2;
+
+    Gate(param::ParamList* parent, const QString& name, int layoutId, enums::CursorType::E type,
+         const cursor::MoveProperties& moveProperties, const QString& ownerView);
+    ~Gate() override;
+
+    int classType() const override;
+
+    CursorPos flank;
+    CursorPos rawFlank;
+    TriggeredBy triggeredBy;
+    GateAlarm gateAlarm;
+};
+
+} // namespace zor::session

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "session/Axis.h"
+
+namespace zor::cursor {
+
+// How a cursor moves: its horizontal and vertical axes, the lock-in-scan-area default and whether the screen axes
+// are mirrored.
+class MoveProperties
+{
+public:
+    MoveProperties(const Axis& horizontal = Axis(enums::Axis::X), const Axis& vertical = Axis(enums::Axis::Z),
+                   bool lockInScanArea = false, bool mirrorH = false, bool mirrorV = false);
+
+    void offsetHorizontal(session::CursorPos* position, double amount) const;
+    void offsetVertical(session::CursorPos* position, double amount) const;
+    // 1 the horizontal axis, any other the vertical one.
+    const Axis& axis(int which) const;
+
+    Axis horizontal;
+    Axis vertical;
+    bool lockInScanArea;
+    bool mirrorH;
+    bool mirrorV;
+};
+
+} // namespace zor::cursor
