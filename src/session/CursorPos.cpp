@@ -254,7 +254,12 @@ CursorPos::UserCoordinate::UserCoordinate(param::Param* parent, const QString& n
                                          true)
     , m_position(position)
     , m_axis(axis)
-{}
+{
+    param::Transaction guard;
+    // The set-up decides the system the coordinate refers to.
+    if (const config::Config* config = position->config())
+        addInput(&const_cast<config::EncodersConfig&>(config->encoders()).setup);
+}
 
 CursorPos::UserCoordinate::~UserCoordinate() = default;
 

@@ -1,5 +1,6 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "config/EncodersTestKit.h"
 #include "config/ScanTestKit.h"
 #include "config/part/Part.h"
 #include "config/scan/SScan.h"
@@ -13,7 +14,7 @@
 #include "session/LayoutId.h"
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
-#include "SessionTestKit.h"
+#include "session/SessionTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -375,6 +376,25 @@ TEST_F(CursorTest, encoderPositionsAreClampedAndOnlyAChangedOneNotifies)
     point->setEncoderPosition(1e300, -1e300);
     EXPECT_EQ(point->indexEncoder(), point->indexEncoderLeaf.max().value());
     EXPECT_EQ(point->scanEncoder(), point->scanEncoderLeaf().min().value());
+}
+
+TEST_F(CursorTest, anEncodedSetUpMovesTheUserCoordinatesToTheWorldAndBoundsTheScanArea)
+{
+    Cursor* cursor = make("c1");
+    Transaction guard;
+    CursorPos* point = cursor->point[0u];
+    point->calculateFromUTPos(100, 20);
+    point->setEncoderPosition(0, 30);
+    EXPECT_TRUE(point->isInScanArea.get().value());
+    EXPECT_EQ(point->userPos.yUser.get().value(), point->scanCoordinate(1));
+    config::test::setSetup(config.encoders(), enums::Encoder::Setup::SCAN_AXIS_ONLY);
+    config::test::setGrid(config.encoders().scanAxis, 0, 1, 100, enums::Encoder::Coverage::SPAN);
+    EXPECT_EQ(point->userPos.yUser.get().value(), point->scanCoordinate(1) + 30);
+    EXPECT_EQ(point->userPos.yUser.target(), &point->worldPos.y);
+    EXPECT_TRUE(point->isInScanArea.get().value());
+    point->setEncoderPosition(0, 250);
+    EXPECT_FALSE(point->isInScanArea.get().value());
+    EXPECT_EQ(point->userPos.yUser.get().value(), point->scanCoordinate(1) + 250);
 }
 
 TEST_F(CursorTest, changingTheScanAreaLockPlacesThePointsAgainFromTheirPhysicalCoordinates)
