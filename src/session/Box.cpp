@@ -19,18 +19,6 @@ const QString& boxNoValueText()
     return text;
 }
 
-const char* extentUiName(int dimension)
-{
-    switch (dimension) {
-    case Box::SCAN:
-        return QT_TRANSLATE_NOOP("Parameter::Box", "Delta Scan");
-    case Box::INDEX:
-        return QT_TRANSLATE_NOOP("Parameter::Box", "Delta Index");
-    default:
-        return QT_TRANSLATE_NOOP("Parameter::Box", "Delta Depth");
-    }
-}
-
 bool boxCornersValid(const Box& box)
 {
     const auto points = box.point.children();

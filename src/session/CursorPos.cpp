@@ -587,7 +587,7 @@ math::Point3d fromSceneAxes(const math::Point3f& p)
     return math::Point3d(double(p.x()), -double(p.z()), -double(p.y()));
 }
 
-struct ScanGrid
+struct CursorScanGrid
 {
     int laws = 0;
     int samples = 0;
@@ -595,9 +595,9 @@ struct ScanGrid
     double startPath = 0.0;
 };
 
-ScanGrid scanGridOf(const config::Scan& scan)
+CursorScanGrid cursorScanGridOf(const config::Scan& scan)
 {
-    ScanGrid grid;
+    CursorScanGrid grid;
     grid.laws = scan.focalLawList.get().size();
     // The stored samples of a beam (buckets): the ones samplesPerMm counts.
     grid.samples = int(std::min<unsigned>(unsigned(scan.bucketsPerBeam.get().value()), 2147483647u));
@@ -615,7 +615,7 @@ ScanGrid scanGridOf(const config::Scan& scan)
 
 void CursorPos::computeFromUT(const config::Scan& scan, int sample, int focalLaw)
 {
-    const ScanGrid grid = scanGridOf(scan);
+    const CursorScanGrid grid = cursorScanGridOf(scan);
     const int law = std::clamp(focalLaw, 0, grid.laws - 1);
     const int s = std::clamp(sample, 0, grid.samples - 1);
     const double path = grid.startPath + double(s) / grid.samplesPerMm;
@@ -671,7 +671,7 @@ void CursorPos::calculateFromPhysPos(double x, double y, double z)
         const config::Scan* scan = this->scan();
         if (!scan)
             throw zor::Exception(path() + QStringLiteral(" has no scan"), zor::Exception::MissingChild);
-        const ScanGrid grid = scanGridOf(*scan);
+        const CursorScanGrid grid = cursorScanGridOf(*scan);
         const math::Point3d inWedge = receiveWedgeFrame(*scan).inverseMap(math::Point3d(x, y, z));
         // In the scene's axes, where the rays lie.
         const Eigen::Vector3d target(inWedge.x(), -inWedge.z(), -inWedge.y());
