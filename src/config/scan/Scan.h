@@ -138,6 +138,18 @@ public:
         ZOR_PARAM_TEXTS_DECLARE                                                                                        \
     };
 
+// As above, for a class built on a helper of the scan that adds behaviour but no level of its own to the type path.
+#define ZOR_SCAN_TEXTS_CHILD_ON(Name, Base, PathBase)                                                                  \
+    class Name : public Base                                                                                           \
+    {                                                                                                                  \
+        using BaseClass = Base;                                                                                        \
+        ZOR_PARAM_TYPE_NAMES(Scan::Name, PathBase)                                                                     \
+                                                                                                                       \
+    public:                                                                                                            \
+        using BaseClass::BaseClass;                                                                                    \
+        ZOR_PARAM_TEXTS_DECLARE                                                                                        \
+    };
+
     // A child that reaches its scan.
     template <class Base>
     class Child : public Base
@@ -438,8 +450,8 @@ public:
         bool isEnabled(const Param* child = nullptr) const override;
     };
 
-    ZOR_SCAN_TEXTS_CHILD(DACSplit, DACSwitched)
-    ZOR_SCAN_TEXTS_CHILD(DACLinear, DACSwitched)
+    ZOR_SCAN_TEXTS_CHILD_ON(DACSplit, DACSwitched, scanparams::BoolIn)
+    ZOR_SCAN_TEXTS_CHILD_ON(DACLinear, DACSwitched, scanparams::BoolIn)
     ZOR_SCAN_TEXTS_CHILD(DACAlarmActive, scanparams::BoolIn)
     ZOR_SCAN_TEXTS_CHILD(DACInterpolate, scanparams::BoolIn)
     // A reference gain of the curves, within the range of the scan's gain.
@@ -453,7 +465,7 @@ public:
         TType max() const override;
     };
 
-    ZOR_SCAN_TEXTS_CHILD(DACRefGain, CurveRefGain)
+    ZOR_SCAN_TEXTS_CHILD_ON(DACRefGain, CurveRefGain, scanparams::In<datatype::Gain>)
 
     // How many of the sub-level curves are drawn and editable.
     class DACNbrSubdac : public CurveFamilyChild<scanparams::UIntIn, false>
@@ -923,7 +935,7 @@ public:
 #define ZOR_SCAN_TIME_FLIGHT(Name)                                                                                     \
     class Name : public TimeFlight                                                                                     \
     {                                                                                                                  \
-        ZOR_PARAM_TYPE_NAMES(Scan::Name, TimeFlight)                                                                   \
+        ZOR_PARAM_TYPE_NAMES(Scan::Name, scanparams::Out<datatype::TravelLength>)                                      \
                                                                                                                        \
     public:                                                                                                            \
         Name(Scan* scan, const QString& name, bool withUi = true);                                                     \
@@ -1395,10 +1407,10 @@ public:
         bool isEnabled(const Param* child = nullptr) const override;
     };
 
-    ZOR_SCAN_TEXTS_CHILD(DGSSplit, DGSSwitched)
+    ZOR_SCAN_TEXTS_CHILD_ON(DGSSplit, DGSSwitched, scanparams::BoolIn)
     ZOR_SCAN_TEXTS_CHILD(DGSAlarmActive, scanparams::BoolIn)
     ZOR_SCAN_TEXTS_CHILD(DGSInterpolate, scanparams::BoolIn)
-    ZOR_SCAN_TEXTS_CHILD(DGSRefGain, CurveRefGain)
+    ZOR_SCAN_TEXTS_CHILD_ON(DGSRefGain, CurveRefGain, scanparams::In<datatype::Gain>)
 
     // The test block's velocity.
     class DGSTbVel : public scanparams::In<datatype::Velocity>
@@ -1635,7 +1647,7 @@ public:
 #define ZOR_SCAN_DEPTH_POSITION(Name)                                                                                  \
     class Name : public DepthPosition                                                                                  \
     {                                                                                                                  \
-        ZOR_PARAM_TYPE_NAMES(Scan::Name, DepthPosition)                                                                \
+        ZOR_PARAM_TYPE_NAMES(Scan::Name, scanparams::Out<datatype::Position>)                                          \
                                                                                                                        \
     public:                                                                                                            \
         Name(Scan* scan, const QString& name, bool withUi = false);                                                    \

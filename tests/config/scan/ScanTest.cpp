@@ -572,3 +572,39 @@ TEST_F(ScanTest, cancelledChangeBringsTheInitialApertureBackAndSoftwareGainIsSto
     EXPECT_TRUE(scan->softwareGain.isEnabled());
     EXPECT_TRUE(savedXml(config).contains("<softwareGain leafValue=\"0\""));
 }
+
+// A class's type path names its own class once, right after the parameter class it is built on; a helper class in
+// between would be a level no Part gives.
+TEST_F(ScanTest, everyChildsTypePathNamesOneClassOfTheScanAfterItsParameterClass)
+{
+    // Classes whose Parts give them a configuration base of their own.
+    const QStringList ownBases{"config::Scan::ProbeNameTx",
+                               "config::Scan::ProbeNameRx",
+                               "config::Scan::FirstActiveElementRx",
+                               "config::Scan::LastActiveElementId",
+                               "config::Scan::DACCalStatus",
+                               "config::Scan::DGSCalStatus",
+                               "config::ScanPA::SensitivityCalStatus",
+                               "config::ScanPA::WedgeDelayCalStatus",
+                               "config::ScanPA::SensitivityCurve",
+                               "config::ScanPA::WedgeDelayCurve"};
+    for (int kind = 0; kind < 4; ++kind) {
+        const QString probe = kind < 2 ? QStringLiteral("config::Probe1d") : QStringLiteral("config::ProbeMono");
+        setUp(config, {probe}, {kindClasses.at(kind)});
+        Scan* scan = scanAt(config, 0);
+        Transaction guard;
+        for (const zor::param::Param* child : scan->children()) {
+            const QString path = child->typePath();
+            const QString name = child->typeName();
+            if (!name.startsWith(QLatin1String("config::Scan")) && !name.startsWith(QLatin1String("config::SScan")) &&
+                !name.startsWith(QLatin1String("config::LScan")) && !name.startsWith(QLatin1String("config::TOFD")))
+                continue;
+            ASSERT_TRUE(path.endsWith(QLatin1Char('[') + name + QLatin1Char(']'))) << path.toStdString();
+            const QString before = path.left(path.size() - name.size() - 2);
+            const QString parent = before.mid(before.lastIndexOf(QLatin1Char('[')) + 1);
+            if (ownBases.contains(name))
+                continue;
+            EXPECT_TRUE(parent.startsWith(QLatin1String("param::"))) << path.toStdString();
+        }
+    }
+}
