@@ -367,13 +367,13 @@ int Scan::FocalLawDelaysList::validate(QString& reason) const
     if (verdict == 0)
         return 0;
     param::Transaction guard;
-    if (!m_scan->focalLawList.isValid())
+    if (!m_scan->focalLawList.isValid(reason))
         return 0;
     if (m_scan->focalLawList.get().size() == get().size())
         return verdict;
     if (!reason.isNull())
-        reason += QCoreApplication::translate("Parameter::FocalLawDelaysList",
-                                              "Number of delays not in sinc with focal law beam geometry");
+        reason = QCoreApplication::translate("Parameter::FocalLawDelaysList",
+                                             "Number of delays not in sinc with focal law beam geometry");
     return 0;
 }
 

@@ -601,3 +601,54 @@ TEST_F(ScanFocalLawTest, aPartVelocityOfZeroLeavesNoDelaysAndRefusesThemWithTheC
     EXPECT_EQ(reason, zor::flc::Error::text(zor::flc::Error::InvalidArguments));
     Transaction::cancel();
 }
+
+namespace {
+
+// A delay list that loses its last record, as a calculator out of step with the laws would.
+class ShortDelays : public Scan::FocalLawDelaysList
+{
+public:
+    using FocalLawDelaysList::FocalLawDelaysList;
+    bool recalculate() const override
+    {
+        const bool done = FocalLawDelaysList::recalculate();
+        if (!currentValue().isEmpty())
+            currentValue().removeLast();
+        return done;
+    }
+};
+
+} // namespace
+
+TEST_F(ScanFocalLawTest, delaysOutOfStepWithTheLawsReplaceTheReasonByTheirOwnText)
+{
+    SScan* scan = sectorial();
+    Transaction guard;
+    const ShortDelays delays(scan, QStringLiteral("shortDelays"));
+    ASSERT_EQ(delays.get().size(), scan->focalLawList.get().size() - 1);
+    QString reason(QStringLiteral("earlier text"));
+    EXPECT_EQ(delays.validate(reason), 0);
+    EXPECT_EQ(reason, QStringLiteral("Number of delays not in sinc with focal law beam geometry"));
+    QString none;
+    EXPECT_EQ(delays.validate(none), 0);
+    EXPECT_TRUE(none.isNull());
+    Transaction::cancel();
+}
+
+TEST_F(ScanFocalLawTest, delaysOfRefusedLawsGiveTheLawsReason)
+{
+    setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    // Past the critical angle of an angular wedge over steel.
+    scan->waveMode.setValue(Scan::WaveMode::TType(zor::enums::WaveMode::LW_VELOCITY));
+    probeAt(config, 0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+    probeAt(config, 0)->wedge()->lwVelocity.setValue(zor::datatype::Velocity(2.33));
+    probeAt(config, 0)->wedge()->cutAngle.setValue(zor::datatype::Angle(30));
+    scan->focalLawList.get();
+    ASSERT_EQ(scan->focalLawList.result().code, zor::flc::Error::BeamReflectedIntoWedge);
+    QString reason(QLatin1String(""));
+    EXPECT_FALSE(scan->focalLawDelays.isValid(reason));
+    EXPECT_EQ(reason, zor::flc::Error::text(zor::flc::Error::BeamReflectedIntoWedge));
+    Transaction::cancel();
+}
