@@ -12,6 +12,7 @@
 #include "math/NumericUtilities.h"
 #include "math/GeometryUtilities.h"
 #include "param/leaf/LeafOutputImpl.h"
+#include "param/leaf/LeafTEnumImpl.h"
 #include "param/ParamDoc.h"
 #include "param/list/PolymorphicParamGroupImpl.h"
 #include "param/Transaction.h"
@@ -1197,12 +1198,15 @@ void Wedge::fromElement(const QDomElement& stored)
         }
         QDomElement refracted = child("refractedAngle");
         if (!refracted.isNull() && refracted.hasAttribute(leafValue)) {
+            // Read into a local value: the stored mode only chooses the velocity of the cut, and the setting
+            // itself may be disabled for this kind.
+            WaveModeValue mode = waveMode.defaultValue();
             const QDomElement modeElement = child("waveMode");
-            const int mode = modeElement.isNull() ? int(waveMode.defaultValue().value())
-                                                  : (waveMode.fromString(modeElement.attribute(leafValue)),
-                                                     int(waveMode.stored().value()));
-            const double k = cutAngleFor(storedNumber(element, QStringLiteral("refractedAngle")),
-                                         storedNumber(element, QStringLiteral("lwVelocity")), partVelocity(mode));
+            if (!modeElement.isNull())
+                param::leafdetail::enumFromName(modeElement.attribute(leafValue), mode);
+            const double k =
+                cutAngleFor(storedNumber(element, QStringLiteral("refractedAngle")),
+                            storedNumber(element, QStringLiteral("lwVelocity")), partVelocity(int(mode.value())));
             QDomElement cut = leafElement(document, QStringLiteral("cutAngle"), QString());
             cut.setAttribute(leafValue, k);
             const QDomElement after = child("backHeight");
@@ -1222,7 +1226,7 @@ void Wedge::fromElement(const QDomElement& stored)
             element.removeChild(old);
         }
     }
-    if (child("customizeWedge").isNull())
+    if (version <= 3 && child("customizeWedge").isNull())
         element.appendChild(leafElement(document, QStringLiteral("customizeWedge"), QStringLiteral("1")));
     element.setAttribute(QStringLiteral("ver"), QString::number(elementVersion()));
     QDomElement r = child("radius");

@@ -286,20 +286,56 @@ TEST(WedgeStorageTest, versionOneCutComesFromTheRefractedAngleAndIsNeverNan)
     }
 }
 
-TEST(WedgeStorageTest, versionThreeWithoutCustomizeReadsCustomized)
+TEST(WedgeStorageTest, aMissingCustomizeReadsCustomizedOnlyUpToVersionThree)
 {
-    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
-    setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
-    Transaction guard;
-    Wedge* wedge = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
-    EXPECT_FALSE(wedge->customizeWedge.get().value());
-    ParamDoc doc(wedge);
-    QDomElement element = doc.documentElement();
-    element.setAttribute(QStringLiteral("ver"), QStringLiteral("3"));
-    element.removeChild(element.firstChildElement(QStringLiteral("customizeWedge")));
-    wedge->fromElement(element);
-    EXPECT_TRUE(wedge->customizeWedge.get().value());
-    guard.cancel();
+    // A version-4 mono wedge without the switch keeps following its probe's size.
+    const std::pair<const char*, bool> cases[] = {{"1", true}, {"2", true}, {"3", true}, {"4", false}};
+    for (const auto& [version, customized] : cases) {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+        setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+        Transaction guard;
+        Wedge* wedge = wedgeOf(probeAt(open.file->config(), 0), Kind(1));
+        EXPECT_FALSE(wedge->customizeWedge.get().value());
+        ParamDoc doc(wedge);
+        QDomElement element = doc.documentElement();
+        element.setAttribute(QStringLiteral("ver"), QLatin1String(version));
+        element.removeChild(element.firstChildElement(QStringLiteral("customizeWedge")));
+        wedge->fromElement(element);
+        EXPECT_EQ(bool(wedge->customizeWedge.get().value()), customized) << version;
+        guard.cancel();
+    }
+}
+
+TEST(WedgeStorageTest, versionOneShearModeOfAWedgeWithoutAnglesOnlyChoosesTheVelocityOfTheCut)
+{
+    for (const Kind kind : {Kind(2), Kind(0)}) {
+        const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+        setUp(open.file->config(), {QStringLiteral("config::ProbeMono")}, {});
+        setChecks(*open.file, true);
+        Transaction guard;
+        open.file->config().part().shearWaveVelocity.setValue(zor::datatype::Velocity(3.24));
+        Wedge* wedge = wedgeOf(probeAt(open.file->config(), 0), kind);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        const int modeBefore = int(wedge->waveMode.stored().value());
+        ParamDoc doc(wedge);
+        QDomElement element = doc.documentElement();
+        element.setAttribute(QStringLiteral("ver"), QStringLiteral("1"));
+        element.removeChild(element.firstChildElement(QStringLiteral("cutAngle")));
+        element.firstChildElement(QStringLiteral("lwVelocity")).setAttribute(QStringLiteral("leafValue"), "2.33");
+        QDomElement mode = element.firstChildElement(QStringLiteral("waveMode"));
+        if (mode.isNull())
+            mode = element.appendChild(doc.createElement(QStringLiteral("waveMode"))).toElement();
+        mode.setAttribute(QStringLiteral("leafValue"), QStringLiteral("SW Velocity"));
+        QDomElement refracted = element.appendChild(doc.createElement(QStringLiteral("refractedAngle"))).toElement();
+        refracted.setAttribute(QStringLiteral("leafValue"), QStringLiteral("45"));
+        Transaction load;
+        wedge->fromElement(element);
+        EXPECT_EQ(int(wedge->waveMode.stored().value()), modeBefore) << kind;
+        QString reason(QLatin1String(""));
+        EXPECT_TRUE(Transaction::Validate(reason)) << kind << reason.toStdString();
+        Transaction::cancel();
+        setChecks(*open.file, false);
+    }
 }
 
 TEST(WedgeValidationTest, concaveBottomNarrowerThanTheWedgeIsBadGeometry)
