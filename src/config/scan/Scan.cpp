@@ -555,7 +555,7 @@ bool Scan::usesProbe(int probeIndex) const
             if (int(selection->item()->index.get().value()) == probeIndex)
                 return true;
         } catch (const std::exception&) {
-            return false;
+            // A selection without a probe: the other one may still use it.
         }
     }
     return false;

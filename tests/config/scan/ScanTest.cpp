@@ -608,3 +608,17 @@ TEST_F(ScanTest, everyChildsTypePathNamesOneClassOfTheScanAfterItsParameterClass
         }
     }
 }
+
+TEST_F(ScanTest, aProbeUsedOnlyForReceptionIsUsedByTheScan)
+{
+    setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {"config::TOFD"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
+    scan->probeNameRx.setValue(probeAt(config, 1)->objectName());
+    scan->probeNameTx.setValue(QString());
+    const int rx = int(probeAt(config, 1)->index.get().value());
+    const int other = int(probeAt(config, 0)->index.get().value());
+    EXPECT_TRUE(scan->usesProbe(rx));
+    EXPECT_FALSE(scan->usesProbe(other));
+    Transaction::cancel();
+}
