@@ -10,6 +10,7 @@
 #include "config/FileTestKit.h"
 #include "config/inspection/Inspection.h"
 #include "config/ProbeTestKit.h"
+#include "config/scan/CalibrationStatus.h"
 #include "config/scan/LScan.h"
 #include "config/part/Part.h"
 #include "config/probe/Probe.h"
@@ -54,12 +55,86 @@ QHash<QString, QVariant> configurationValues(const QString& path)
     return values;
 }
 
+// The laws of the calibrated sectorial and linear scans that carry curves of each kind.
+constexpr int dacLaws[] = {0, 8};
+constexpr int tcgLaws[] = {2, 6};
+constexpr int dgsLaws[] = {1, 7};
+
+// A sectorial fan of nine laws and a linear scan, each with accepted DAC, TCG and DGS calibrations on several laws.
+void calibrateEveryCurveKind(Config& config)
+{
+    Transaction fan;
+    auto* sectorial = static_cast<SScan*>(config.scans()[4u]);
+    sectorial->startAngle.setValue(zor::datatype::Angle(40));
+    sectorial->stopAngleUser.setValue(zor::datatype::Angle(48));
+    sectorial->angularResolution.setValue(zor::datatype::Angle(1));
+    auto* linear = static_cast<LScan*>(config.scans()[5u]);
+    for (Scan* scan : {static_cast<Scan*>(sectorial), static_cast<Scan*>(linear)}) {
+        scan->dgsNFL.setValue(zor::datatype::Length(40));
+        scan->dgsRegLevel.setValue(zor::datatype::Length(2.5));
+    }
+    ASSERT_TRUE(fan.validateAndCommitOrCancel());
+    ASSERT_EQ(sectorial->focalLawList.get().size(), 9);
+    ASSERT_GE(linear->focalLawList.get().size(), 9);
+    Transaction curves;
+    for (Scan* scan : {static_cast<Scan*>(sectorial), static_cast<Scan*>(linear)}) {
+        for (const int law : dacLaws) {
+            scan->dacCurveList.curveForEdit(law)->curve->addPointAtSample(10, 80);
+            scan->dacCurveList.curveForEdit(law)->curve->addPointAtSample(200 + law, 30.5);
+        }
+        const int pathZero = scan->tcgCurveList.data()->sampleAtPath(0.0);
+        for (const int law : tcgLaws) {
+            scan->tcgCurveList.curveForEdit(law)->curve->addPoint(0.0, pathZero, 3.5);
+            scan->tcgCurveList.curveForEdit(law)->curve->addPointAtSample(150 + law, 12);
+        }
+        for (const int law : dgsLaws)
+            ASSERT_EQ(static_cast<DGSCurve*>(scan->dgsCurveList.curveForEdit(law)->curve.data())->computeMainCurve(),
+                      44);
+    }
+    ASSERT_TRUE(curves.validateAndCommitOrCancel());
+    Transaction statuses;
+    const CalibrationStatusValue accepted(zor::enums::CalibrationStatus::ACCEPTED);
+    for (Scan* scan : {static_cast<Scan*>(sectorial), static_cast<Scan*>(linear)}) {
+        scan->dacCalStatus.setValue(accepted);
+        scan->tcg.calStatus.setValue(accepted);
+        scan->dgsCalStatus.setValue(accepted);
+    }
+    ASSERT_TRUE(statuses.validateAndCommitOrCancel());
+}
+
+// The calibrated scans' curves and statuses, as the other calibrated scans hold them.
+int pointsOf(CurveList& list, int law)
+{
+    const QSharedPointer<Curve> curve = list.sizingCurve(unsigned(law));
+    return curve ? curve->points.size() : -1;
+}
+
+void expectCalibratedCurves(Config& config)
+{
+    Transaction guard;
+    for (const unsigned index : {4u, 5u}) {
+        Scan* scan = config.scans()[index];
+        SCOPED_TRACE(index);
+        for (const CalibrationStatus* status : {static_cast<const CalibrationStatus*>(&scan->dacCalStatus),
+                                                static_cast<const CalibrationStatus*>(&scan->tcg.calStatus),
+                                                static_cast<const CalibrationStatus*>(&scan->dgsCalStatus)})
+            EXPECT_EQ(int(status->get().value()), zor::enums::CalibrationStatus::ACCEPTED)
+                << status->objectName().toStdString();
+        for (const int law : dacLaws)
+            EXPECT_EQ(pointsOf(scan->dacCurveList, law), 2) << law;
+        for (const int law : tcgLaws)
+            EXPECT_EQ(pointsOf(scan->tcgCurveList, law), 2) << law;
+        for (const int law : dgsLaws)
+            EXPECT_EQ(pointsOf(scan->dgsCurveList, law), 44) << law;
+    }
+}
+
 // Every kind of configuration item built so far, with the given weld class.
 void buildEverything(File& file, const QString& weldClass)
 {
     Config& config = file.config();
     setUp(config, {"config::Probe1d", "config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular"},
-          {"config::SScan", "config::LScan", "config::TOFD", "config::Conventional"});
+          {"config::SScan", "config::LScan", "config::TOFD", "config::Conventional", "config::SScan", "config::LScan"});
     Transaction guard;
     const char* const wedges[] = {"config::WedgeAngular", "config::WedgeFlat", "config::WedgeNone",
                                   "config::WedgeFlat"};
@@ -236,6 +311,7 @@ void buildEverything(File& file, const QString& weldClass)
     linear->velocityWizardParams->extractor.setValue(zor::datatype::IntegerIndex(3));
     linear->velocityWizardParams->angleWizard.setValue(zor::datatype::Angle(5));
     ASSERT_TRUE(calibration.validateAndCommitOrCancel());
+    calibrateEveryCurveKind(config);
 }
 
 } // namespace
@@ -267,6 +343,7 @@ TEST_P(ConfigRoundTripTest, everyKindOfConfigurationComesBackThroughAZudavFile)
         EXPECT_DOUBLE_EQ(loaded->gain.get().value(), gain);
         Transaction::cancel();
     }
+    expectCalibratedCurves(second.file->config());
     EXPECT_EQ(savedXml(second.file->config()), savedXml(first.file->config()));
     EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"8\">"));
     EXPECT_TRUE(savedXml(second.file->config()).contains("<curve focallaw=\"6\">"));

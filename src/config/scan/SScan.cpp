@@ -136,10 +136,11 @@ SScan::SScan(param::Param* parent, const QString& name)
     velocityWizardParams = new wizard::velocity::sectorial::Params(this, QStringLiteral("velocityWizardParams"));
     // The wizard was built before the scan knew its kind, which its reflector default follows.
     velocityWizard.type.setValue(velocityWizard.type.defaultValue());
-    // Stored after the kind's own children.
-    for (param::Param* child : std::initializer_list<param::Param*>{&sensitivityCurve, &wedgeDelayCurve, &dacCurveList,
-                                                                    &tcgCurveList, sensitivityCalStatus.get(),
-                                                                    wedgeDelayCalStatus.get(), &dacCalStatus, &tcg})
+    // Stored after the kind's own children: the fan's angles load first, and a change of them resets the
+    // calibrations and clears the curves.
+    for (param::Param* child : std::initializer_list<param::Param*>{
+             &sensitivityCurve, &wedgeDelayCurve, &dacCurveList, &tcgCurveList, sensitivityCalStatus.get(),
+             wedgeDelayCalStatus.get(), &dacCalStatus, &tcg, &dgsCalStatus, &dgsCurveList})
         moveChildToEnd(*child);
     focusOffset.setValue(datatype::Length(0));
     angularResolution.setValue(datatype::Angle(0.5));

@@ -249,7 +249,8 @@ const ChildRow tofdChildren[] = {
 
 // The phased-array kinds store these after their own children.
 const char* const movedToEnd[] = {"sensitivityCurve",     "wedgeDelayCurve",     "dacCurveList", "tcgCurveList",
-                                  "sensitivityCalStatus", "wedgeDelayCalStatus", "dacCalStatus", "tcg"};
+                                  "sensitivityCalStatus", "wedgeDelayCalStatus", "dacCalStatus", "tcg",
+                                  "dgsCalStatus",         "dgsCurveList"};
 
 QVector<ChildRow> expectedChildren(int kind)
 {
