@@ -10,6 +10,8 @@
 #include "math/GeometryUtilities.h"
 #include "math/NumericUtilities.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "param/ChildNotFoundException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,8 +190,20 @@ bool SScan::fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc:
         setup.partRadius = part.radius.get().value();
         setup.partThickness = part.thickness.get().value();
         setup.curved = true;
-        if (isConstantResolutionFocalisation() && (!fillConstantResolution(setup) || !(setup.resolutionArcLength > 0)))
-            return false;
+        if (isConstantResolutionFocalisation()) {
+            // The grid reads the receive probe's placed elements, which a refused placement leaves empty.
+            try {
+                if (!fillConstantResolution(setup) || !(setup.resolutionArcLength > 0))
+                    return false;
+            } catch (const param::ChildNotFoundException&) {
+                throw;
+            } catch (const Wedge::WedgeNotFoundException&) {
+                throw;
+            } catch (const zor::Exception& e) {
+                HLogger::error(QStringLiteral("Could not fill focalLawList_fillFlcStructs: %1").arg(e.message()));
+                return false;
+            }
+        }
     }
     setup.focusOffset = focusOffset.get().value();
     return true;
