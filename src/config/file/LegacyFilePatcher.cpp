@@ -24,8 +24,33 @@ LegacyFilePatcher::LegacyFilePatcher(File* file)
 
 LegacyFilePatcher::~LegacyFilePatcher() = default;
 
+void LegacyFilePatcher::flush(zor::Storage& storage) const
+{
+    if (!m_inMemoryOnly) {
+        storage.flush();
+        return;
+    }
+    const auto swapIndex = [&storage](const QHash<quint64, qint64>& in) {
+        QHash<quint64, qint64>& index = storage.lockFrameIndex();
+        QHash<quint64, qint64> out = index;
+        index = in;
+        storage.unlockFrameIndex(false);
+        return out;
+    };
+    const QHash<quint64, qint64> repaired = swapIndex(m_storedIndex);
+    try {
+        storage.flush();
+    } catch (...) {
+        swapIndex(repaired);
+        throw;
+    }
+    swapIndex(repaired);
+}
+
 void LegacyFilePatcher::newConfigApplied(zor::Storage* storage, zor::config::Config* config)
 {
+    m_inMemoryOnly = false;
+    m_storedIndex.clear();
     if (!storage || !config || storage->frameCount() == 0 || !config->parentParam() ||
         !config->parentParam()->parentParam())
         return;
@@ -83,6 +108,7 @@ void LegacyFilePatcher::newConfigApplied(zor::Storage* storage, zor::config::Con
         return;
     }
     HLogger::warn(QStringLiteral("\n\nPATCHING LEGACY ENCODED FILE '%1'\n\n").arg(storage->filePath()));
+    const QHash<quint64, qint64> stored = index;
     index = rebuilt;
     // A trial load (strict versions) and a read-only file repair this opening only; so does a repair that lost
     // frames (unreadable, or two at one raster number), which must never replace the stored index for good.
@@ -92,6 +118,8 @@ void LegacyFilePatcher::newConfigApplied(zor::Storage* storage, zor::config::Con
         storage->flush();
         return;
     }
+    m_storedIndex = stored;
+    m_inMemoryOnly = true;
     storage->unlockFrameIndex(false);
     if (!lossless) {
         HLogger::warn(QStringLiteral("Legacy encoded file '%1' repaired in memory only: frames were unreadable or "

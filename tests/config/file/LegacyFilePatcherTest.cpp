@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zor::config;
 using namespace zor::config::test;
 using zor::Storage;
@@ -168,4 +170,29 @@ TEST_F(LegacyFilePatcherTest, actionListStaysEmptyWhateverTheFileHolds)
     doc.fromByteArray("<action><go/></action>");
     doc.applyTo(&open.file->action());
     EXPECT_TRUE(open.file->action().Param::children().isEmpty());
+}
+
+TEST_F(LegacyFilePatcherTest, aSaveAfterALossyRepairKeepsEveryFrameTheFileHolds)
+{
+    const QList<QByteArray> frames{frameAt(0), frameAt(5), frameAt(5, 2)};
+    const QString colliding = legacyFile(QStringLiteral("twice.duzozi"), 4, frames);
+    {
+        const OpenFile open(QStringLiteral("shown"), QString());
+        open.file->load(colliding);
+        {
+            Transaction guard;
+            ASSERT_EQ(open.file->storage().frameCount(), 2);
+        }
+        open.file->save();
+        Transaction guard;
+        EXPECT_EQ(open.file->storage().frameCount(), 2) << "the repair still holds in memory";
+    }
+    const Storage reread(colliding, Storage::ReadOnly);
+    QList<QByteArray> stored;
+    for (const quint64 id : reread.frameIds())
+        stored.append(reread.readFrame(id).toByteArray());
+    std::sort(stored.begin(), stored.end());
+    QList<QByteArray> expected = frames;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(stored, expected);
 }
