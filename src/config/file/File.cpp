@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/rules/GeneralRulesGroup.h"
 #include "config/inspection/Inspection.h"
+#include "config/file/FileList.h"
 #include "config/file/LegacyFilePatcher.h"
 #include "device/List.h"
 #include "device/Storage.h"
@@ -107,6 +108,28 @@ bool sameFile(const QFileInfo& a, const QFileInfo& b)
     if (!ca.isEmpty() && !cb.isEmpty())
         return ca == cb;
     return a.absoluteFilePath() == b.absoluteFilePath();
+}
+
+// A file that an open File shows: replaced, it would leave that File's container writing to the unlinked old file.
+bool shownByAnOpenFile(const QFileInfo& target)
+{
+    const FileList* files = FileList::instance();
+    if (!files)
+        return false;
+    for (const param::Param* item : files->children()) {
+        const auto* file = dynamic_cast<const File*>(item);
+        if (file && sameFile(target, file->get()))
+            return true;
+    }
+    return false;
+}
+
+// Refuses a target that this file (shown as own) or any other open file shows.
+void refuseOpenTarget(const QString& path, const QFileInfo& own)
+{
+    if (sameFile(QFileInfo(path), own) || shownByAnOpenFile(QFileInfo(path)))
+        throw zor::Exception(File::tr("Could not save file %1. The file is open.").arg(path),
+                             zor::Exception::StorageError);
 }
 
 } // namespace
@@ -661,7 +684,7 @@ void File::save()
     if (get().fileName().isEmpty())
         throw zor::Exception(QStringLiteral("Could not save file: file has no name"), zor::Exception::Misuse);
     writeToStorage(d->storage);
-    d->storage.flush();
+    m_patcher->flush(d->storage);
     d->unitSerial.setValue(BaseType<QString>(d->storage.value(QStringLiteral("unitSerial")).toString()));
     d->layoutIsModified.setValue(BaseType<bool>(false));
     if (parentParam())
@@ -673,7 +696,9 @@ void File::replaceZudav(const QString& target)
 {
     // A new container beside the target replaces it only once complete and durable: a failure leaves the old
     // file whole, and none of its keys or frames survive into the new one.
-    const QFileInfo info(target);
+    // A link is written through: the file it points to is replaced, the link stays.
+    const QFileInfo link(target);
+    const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
     const QString part = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
                          QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
     try {
@@ -684,6 +709,9 @@ void File::replaceZudav(const QString& target)
         QFile::remove(part);
         throw;
     }
+    // The replaced file keeps its permissions.
+    if (info.exists())
+        QFile::setPermissions(part, QFile::permissions(info.absoluteFilePath()));
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
         QFile::remove(part);
         throw zor::Exception(tr("Could not save file %1. Disk might be write-protected or full.").arg(target),
@@ -698,11 +726,14 @@ void File::saveAs(const QString& path, bool reopen)
         save();
         return;
     }
-    if (reopen)
+    refuseOpenTarget(path, get());
+    if (reopen) {
+        m_patcher->flush(d->storage);
         d->storage.close(true);
+    }
     try {
         saveAsSteps(path, reopen);
-    } catch (const zor::Exception& e) {
+    } catch (const zor::Exception&) {
         if (!d->storage.isOpen() && !d->storage.filePath().isEmpty()) {
             try {
                 d->storage.open(get().isWritable() ? Storage::ReadWrite : Storage::ReadOnly);
@@ -710,7 +741,7 @@ void File::saveAs(const QString& path, bool reopen)
                 HLogger::error(QStringLiteral("Exception received in config::File::saveAs: ") + again.message());
             }
         }
-        throw zor::Exception(e.message(), e.severity());
+        throw;
     }
 }
 
@@ -773,6 +804,7 @@ void File::saveAsSteps(const QString& path, bool reopen)
 void File::saveCopy(const QString& path)
 {
     param::Transaction guard;
+    refuseOpenTarget(path, get());
     const QFileInfo target(path);
     if (target.suffix().toLower() == zudav) {
         replaceZudav(target.absoluteFilePath());
@@ -787,7 +819,13 @@ QString File::tmpRecordingPath(const QFileInfo& info) const
 {
     param::Transaction guard;
     device::Storage* medium = m_config->inspection().recordingDevice.item();
-    const QString mountPoint = QFileInfo(medium->mountPoint->get().value()).absoluteFilePath();
+    const QString mount = medium->mountPoint->get().value();
+    // An empty mount point would record into the root folder.
+    if (mount.isEmpty()) {
+        throw zor::Exception(tr("The recording medium %1 has no mount point").arg(medium->objectName()),
+                             zor::Exception::StorageError);
+    }
+    const QString mountPoint = QFileInfo(mount).absoluteFilePath();
     const QString name = info.completeBaseName();
     const QString base =
         QFileInfo(mountPoint + QLatin1Char('/') + name).absolutePath() + QLatin1Char('/') + name + QLatin1Char('_');

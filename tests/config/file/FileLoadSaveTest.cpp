@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace zor::config;
@@ -478,4 +479,72 @@ TEST(FileSaveTest, savingAShownDataFileElsewhereCopiesFramesAndRewritesTheConfig
     EXPECT_EQ(reread.frameCount(), 3);
     EXPECT_EQ(reread.value(QStringLiteral("layout")).toByteArray(), QByteArray("copied"));
     EXPECT_EQ(reread.value(QStringLiteral("frameDataUnitSerial")).toString(), QStringLiteral("SN-42"));
+}
+
+TEST(FileSaveTest, aFailedSaveAsRethrowsTheOriginalException)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString data = dir.filePath(QStringLiteral("weld.duzozi"));
+    // Frames of an older version than any of today's: a strict reopening of the copy refuses them.
+    writeValues(data, duzoziValues(*source.file, QVariant::fromValue(quint64(0))), 2);
+    const OpenFile open(QStringLiteral("shown"), QString());
+    open.file->load(data);
+    const zor::VersionCheckScope strict(true);
+    EXPECT_THROW(open.file->saveAs(dir.filePath(QStringLiteral("copy.duzozi")), true), zor::VersionException);
+}
+
+TEST(FileSaveTest, aCopyOrSaveAsOntoAFileThatIsOpenIsRefused)
+{
+    QTemporaryDir dir;
+    const OpenFile shown(QStringLiteral("shown"), QString());
+    const OpenFile other(QStringLiteral("other"), QString());
+    const QString path = dir.filePath(QStringLiteral("shown.zudav"));
+    shown.file->saveAs(path, true);
+    const QByteArray before = fileBytes(path);
+    const QString refusal = QStringLiteral("Could not save file %1. The file is open.").arg(path);
+    const auto refusalOf = [](const std::function<void()>& save) {
+        try {
+            save();
+        } catch (const zor::Exception& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusalOf([&] { shown.file->saveCopy(path); }), refusal);
+    EXPECT_EQ(refusalOf([&] { other.file->saveCopy(path); }), refusal);
+    EXPECT_EQ(refusalOf([&] { other.file->saveAs(path, true); }), refusal);
+    EXPECT_EQ(refusalOf([&] { other.file->saveAs(path, false); }), refusal);
+    EXPECT_EQ(fileBytes(path), before);
+    // The file shown keeps saving into the file on disk.
+    {
+        Transaction guard;
+        shown.file->layout().setValue(QByteArray("after"));
+    }
+    shown.file->save();
+    EXPECT_EQ(storedValues(path).value(QStringLiteral("layout")).toByteArray(), QByteArray("after"));
+}
+
+TEST(FileSaveTest, replacingAFileKeepsItsPermissionsAndWritesThroughALink)
+{
+    QTemporaryDir dir;
+    const OpenFile open(QStringLiteral("file1"), QString());
+    const QString target = dir.filePath(QStringLiteral("target.zudav"));
+    open.file->saveCopy(target);
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(target, owner | QFileDevice::ReadGroup));
+    const QString link = dir.filePath(QStringLiteral("link.zudav"));
+    ASSERT_TRUE(QFile::link(target, link));
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray("through the link"));
+    }
+    open.file->saveCopy(link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    EXPECT_EQ(storedValues(target).value(QStringLiteral("layout")).toByteArray(), QByteArray("through the link"));
+    // Owner, group and others; Qt adds the user's own bits, which follow the owner's.
+    const QFileDevice::Permissions modeBits(0x7077);
+    EXPECT_EQ(QFile::permissions(target) & modeBits, owner | QFileDevice::ReadGroup);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
 }

@@ -200,3 +200,19 @@ TEST_F(FileRecordingTest, concludingWithoutAnAcquisitionDeviceFailsAfterTheConfi
     tmp.close(true);
     open.file->discardTmpRecording();
 }
+
+TEST_F(FileRecordingTest, aMediumWithoutAMountPointIsRefused)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    open.file->saveAs(dir.filePath(QStringLiteral("weld.zudav")), true);
+    const ExtraStorage usb(QStringLiteral("usb"), 1e12);
+    ASSERT_TRUE(committed([&] { open.file->config().inspection().recordingDevice.setValue(QStringLiteral("usb")); }));
+    try {
+        open.file->beginTempRecording();
+        ADD_FAILURE() << "a recording began on " << open.file->tmpRecordingFilePath().toStdString();
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The recording medium usb has no mount point"));
+    }
+    EXPECT_TRUE(open.file->tmpRecordingFilePath().isEmpty());
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/weld_0000.duzozi.tmp")));
+}
