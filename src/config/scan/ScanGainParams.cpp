@@ -152,9 +152,10 @@ GainReference* referenceOf(const Scan::Gain* gain, const QString& name)
 } // namespace
 
 Scan::Gain::Gain(Scan* scan, const QString& name)
-    : Child(scan, name, TType(10))
+    : Child(scan, name)
 {
     param::Transaction guard;
+    setValue(TType(10));
     addDependency(&scan->gainRef);
     addDependency(scan);
     File* file = openFileOf(scan);
@@ -222,8 +223,15 @@ Scan::SoftwareGain::~SoftwareGain() = default;
 
 bool Scan::SoftwareGain::isEnabled(const Param* child) const
 {
-    // Always enabled, so that its stored form does not depend on whether the file was saved while analysing: a
-    // reloaded data file saves as it was read. Leaving the analysis resets it.
+    // Only the analysis of recorded data applies it.
+    if (!child) {
+        param::Transaction guard;
+        try {
+            if (!bool(Config::configOf(scan())->analysis().get()))
+                return false;
+        } catch (const Config::NotOnConfigException&) {
+        }
+    }
     return Child::isEnabled(child);
 }
 

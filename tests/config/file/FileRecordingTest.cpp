@@ -13,6 +13,7 @@
 #include "ptwutils/lib/HLogger.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,11 @@ TEST_F(FileRecordingTest, recordedDataFileRoundTripsWithItsFrames)
     QHash<QString, QVariant> b = storedValues(again);
     a.remove(QStringLiteral("save date"));
     b.remove(QStringLiteral("save date"));
+    // Opened for analysis, the copy also stores the software gains, which only the analysis applies.
+    const QRegularExpression softwareGain(QStringLiteral("\\s*<softwareGain [^>]*/>"));
+    QString copied = QString::fromUtf8(b.value(QStringLiteral("config")).toByteArray());
+    EXPECT_TRUE(copied.contains(softwareGain));
+    b.insert(QStringLiteral("config"), copied.remove(softwareGain).toUtf8());
     EXPECT_EQ(a, b);
     Storage first(data, Storage::ReadOnly);
     Storage copy(again, Storage::ReadOnly);

@@ -179,3 +179,14 @@ TEST_F(ScanGainTest, gainTextsFlagsAndSteps)
     EXPECT_EQ(sectorial->gainRef.uiLeaf(), &sectorial->gainRef);
     EXPECT_NE(sectorial->refAmplitude.uiLeaf(), &sectorial->refAmplitude);
 }
+
+TEST_F(ScanGainTest, aNewScansGainsTakeTheirInitialValuesThroughTheSetter)
+{
+    Transaction guard;
+    auto* added = static_cast<Scan*>(config.scans().addNamedChild(QStringLiteral("added"), "config::Conventional"));
+    for (const Param* gain : {static_cast<const Param*>(&added->gain), static_cast<const Param*>(&added->gainRef),
+                              static_cast<const Param*>(&added->refAmplitude)})
+        EXPECT_TRUE(gain->isAffected()) << gain->objectName().toStdString();
+    EXPECT_DOUBLE_EQ(added->gain.get().value(), 10);
+    Transaction::cancel();
+}

@@ -553,7 +553,7 @@ TEST_F(ScanTest, gainTextShowsTheOffsetFromTheReferenceAndTheSoftwareGain)
     Transaction::cancel();
 }
 
-TEST_F(ScanTest, cancelledChangeBringsTheInitialApertureBackAndSoftwareGainIsStoredOutsideAnalysis)
+TEST_F(ScanTest, cancelledChangeBringsTheInitialApertureBack)
 {
     setUp(config, {"config::Probe1d"}, {"config::SScan"});
     Scan* scan = scanAt(config, 0);
@@ -568,10 +568,21 @@ TEST_F(ScanTest, cancelledChangeBringsTheInitialApertureBackAndSoftwareGainIsSto
     }
     Transaction guard;
     EXPECT_EQ(scan->lastActiveElementTx.get().value(), initial);
-    // Its stored form does not depend on the analysis, so a reloaded data file saves as it was read.
+}
+
+TEST_F(ScanTest, softwareGainIsEnabledAndStoredOnlyWhileAnalysing)
+{
+    setUp(config, {"config::Probe1d"}, {"config::SScan"});
+    Scan* scan = scanAt(config, 0);
+    Transaction guard;
     EXPECT_FALSE(bool(config.analysis().get()));
+    EXPECT_FALSE(scan->softwareGain.isEnabled());
+    EXPECT_FALSE(savedXml(config).contains("<softwareGain leafValue="));
+    config.analysis().setValue(zor::BaseType<bool>(true));
     EXPECT_TRUE(scan->softwareGain.isEnabled());
-    EXPECT_TRUE(savedXml(config).contains("<softwareGain leafValue=\"0\""));
+    scan->softwareGain.setValue(zor::datatype::Gain(6));
+    EXPECT_TRUE(savedXml(config).contains("<softwareGain leafValue=\"6\""));
+    Transaction::cancel();
 }
 
 // A class's type path names its own class once, right after the parameter class it is built on; a helper class in
