@@ -127,10 +127,9 @@ bool depthExtent(const Scan* scan, bool deepest, double& depth)
     if (!scan->interExitPointList.isValid())
         return false;
     const QVector<Scan::InterExitPoint>& points = scan->interExitPointList.get();
-    if (points.isEmpty()) {
-        depth = 0;
-        return true;
-    }
+    // No beam: the extent stays as it was.
+    if (points.isEmpty())
+        return false;
     depth = deepest ? points.first().stopPoint.z() : points.first().startPoint.z();
     for (const Scan::InterExitPoint& p : points)
         depth = deepest ? std::max(depth, p.stopPoint.z()) : std::min(depth, p.startPoint.z());

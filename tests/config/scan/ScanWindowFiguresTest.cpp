@@ -1,7 +1,10 @@
 #include "config/ConfigEnvironment.h"
+#include "config/FileTestKit.h"
+#include "config/InspectionTestKit.h"
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 
+#include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "config/part/Part.h"
 #include "config/scan/ScanSamplingMath.h"
@@ -168,32 +171,51 @@ TEST_F(ScanWindowFiguresTest, depthExtentSpansTheWindowStartsAndEndsOfTheBeams)
 
 TEST_F(ScanWindowFiguresTest, depthExtentIsKeptWhileTheExitPointsCannotBeWorkedOut)
 {
-    setUp(config, {}, {QStringLiteral("config::SScan")});
-    Scan* bare = scanAt(config, 0);
+    Scan* scan = only(QStringLiteral("config::SScan"));
     Transaction guard;
-    if (bare->interExitPointList.isValid())
-        GTEST_SKIP() << "the exit points are worked out even without a probe";
-    EXPECT_DOUBLE_EQ(bare->minimumDepthPosition.get().value(), 0);
-    EXPECT_DOUBLE_EQ(bare->maximumDepthPosition.get().value(), 0);
-    EXPECT_TRUE(bare->minimumDepthPosition.isDirty());
-    EXPECT_TRUE(bare->maximumDepthPosition.isDirty());
+    ASSERT_TRUE(scan->interExitPointList.isValid());
+    const double minimum = scan->minimumDepthPosition.get().value();
+    const double maximum = scan->maximumDepthPosition.get().value();
+    ASSERT_GT(maximum, minimum);
+    // Without a receiving probe there are no laws, and no exit points to work the extent out from.
+    scan->probeNameRx.setValue(QString());
+    ASSERT_FALSE(scan->interExitPointList.isValid());
+    EXPECT_DOUBLE_EQ(scan->minimumDepthPosition.get().value(), minimum);
+    EXPECT_DOUBLE_EQ(scan->maximumDepthPosition.get().value(), maximum);
+    EXPECT_TRUE(scan->minimumDepthPosition.isDirty());
+    EXPECT_TRUE(scan->maximumDepthPosition.isDirty());
     Transaction::cancel();
 }
 
-TEST_F(ScanWindowFiguresTest, rectificationChangesOnlyOnANewValueAndMayChangeInPlayUnlessThePulseRateTriggers)
+TEST_F(ScanWindowFiguresTest, rectificationChangesOnlyOnANewValueAsksASyncAndMayChangeInPlayUnlessThePulseRateTriggers)
 {
     Scan* scan = only(QStringLiteral("config::Conventional"));
-    Transaction guard;
     using R = zor::enums::Scan::SignalRectification;
-    EXPECT_FALSE(scan->signalRectification.setValue(Scan::SignalRectificationValue(R::FULL)));
-    EXPECT_FALSE(scan->signalRectification.isInAffectedList());
-    EXPECT_TRUE(scan->signalRectification.setValue(Scan::SignalRectificationValue(R::NONE)));
+    using Trigger = zor::enums::Encoder::Trigger;
+    const int before = deliveredSyncRequests(*open.file);
+    {
+        Transaction guard;
+        EXPECT_FALSE(scan->signalRectification.setValue(Scan::SignalRectificationValue(R::FULL)));
+        EXPECT_FALSE(scan->signalRectification.isInAffectedList());
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_EQ(deliveredSyncRequests(*open.file), before);
+    ASSERT_TRUE(
+        committed([&] { EXPECT_TRUE(scan->signalRectification.setValue(Scan::SignalRectificationValue(R::NONE))); }));
+    EXPECT_EQ(deliveredSyncRequests(*open.file), before + 1);
+    Transaction guard;
     scan->signalRectification.setLockState(Param::LOCKED);
     EXPECT_FALSE(scan->signalRectification.setValue(Scan::SignalRectificationValue(R::FULL)));
     scan->signalRectification.setLockState(Param::NOT_SET);
+    config.encoders().setup.setValue(EncoderSetupValue(zor::enums::Encoder::Setup::SCAN_AXIS_ONLY));
     Inspection::EncoderTrigger* trigger = config.inspection().encoderTrigger;
     ASSERT_NE(trigger, nullptr);
-    const bool prfTriggered = int(trigger->get().value()) == zor::enums::Encoder::Trigger::PRF;
-    EXPECT_EQ(int(scan->signalRectification.widgetProperties()), prfTriggered ? 0 : int(Param::WP_PLAYMODE_ENABLED));
+    const std::pair<Trigger::E, int> cases[] = {
+        {Trigger::PRF, 0}, {Trigger::GRID_POSITION, int(Param::WP_PLAYMODE_ENABLED)}, {Trigger::PRF, 0}};
+    for (const auto& [value, properties] : cases) {
+        trigger->setValue(EncoderTriggerValue(value));
+        ASSERT_EQ(int(trigger->get().value()), int(value));
+        EXPECT_EQ(int(scan->signalRectification.widgetProperties()), properties) << value;
+    }
     Transaction::cancel();
 }
