@@ -250,6 +250,9 @@ TEST_F(ConfigModelTest, helpPagesLieInTheProductsDocumentation)
 
 TEST_F(ConfigModelTest, settingTheConfigurationRefreshesOnceAndFollowsItsWatchedSettings)
 {
+    // A refresh tells the rows fetched.
+    addRow(QStringLiteral("row"), 0);
+    rebuild();
     QSignalSpy refreshed(model.get(), &QAbstractItemModel::dataChanged);
     model->setConfig(&config());
     model->setConfig(&config());

@@ -213,7 +213,20 @@ Model::~Model()
 
 void Model::emitRefreshAll()
 {
-    Q_EMIT dataChanged(QModelIndex(), QModelIndex());
+    emitChangedBelow(m_root, QModelIndex());
+}
+
+void Model::emitChangedBelow(Proxy* proxy, const QModelIndex& parent)
+{
+    // Valid ranges, one per fetched parent: a sort or filter proxy drops a change of invalid indexes.
+    if (!proxy->isPopulated() || m_columns.isEmpty())
+        return;
+    const int rows = proxy->children().size();
+    if (rows == 0)
+        return;
+    Q_EMIT dataChanged(index(0, 0, parent), index(rows - 1, m_columns.size() - 1, parent));
+    for (int row = 0; row < rows; ++row)
+        emitChangedBelow(static_cast<Proxy*>(proxy->children().at(row)), index(row, 0, parent));
 }
 
 void Model::setRoot(Param* root)
@@ -225,7 +238,7 @@ void Model::setRoot(Param* root)
     m_root = new Proxy(root ? root : Transaction::staticNullParam(), this, this);
     if (n > 0)
         endRemoveRows();
-    Q_EMIT dataChanged(QModelIndex(), QModelIndex());
+    emitRefreshAll();
     Q_EMIT rootChanged(root ? root->path() : QStringLiteral("NULL"));
 }
 
@@ -335,7 +348,7 @@ void Model::proxyUpdated(Proxy* proxy)
         }
     }
     if (!proxy->hasTarget() || !r.isValid())
-        Q_EMIT dataChanged(QModelIndex(), QModelIndex());
+        emitRefreshAll();
     else
         Q_EMIT dataChanged(r, indexForProxy(proxy, m_columns.size() - 1));
 }
@@ -396,7 +409,7 @@ void Model::setDisplayOption(int option)
     if (option == m_displayOption)
         return;
     m_displayOption = option;
-    Q_EMIT dataChanged(QModelIndex(), QModelIndex());
+    emitRefreshAll();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

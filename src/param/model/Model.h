@@ -113,6 +113,9 @@ public Q_SLOTS:
     void emitRefreshAll();
 
 private:
+    // Every fetched row below the proxy, whose index is parent, changed.
+    void emitChangedBelow(Proxy* proxy, const QModelIndex& parent);
+
     Proxy* m_root = nullptr;
     QList<Column*> m_columns;
     int m_displayOption = 0;

@@ -261,6 +261,7 @@ TEST_F(ModelTest, unitSystemChangeRefreshesEverything)
     }
     {
         Model model(branch);
+        model.fetchMore(QModelIndex());
         QSignalSpy spy(&model, &Model::dataChanged);
         {
             Transaction guard;
@@ -269,7 +270,7 @@ TEST_F(ModelTest, unitSystemChangeRefreshesEverything)
         }
         processEvents();
         ASSERT_GE(spy.size(), 1);
-        EXPECT_FALSE(spy.first().at(0).value<QModelIndex>().isValid());
+        EXPECT_EQ(spy.first().at(0).value<QModelIndex>(), model.index(0, 0));
     }
     Prefs::destroy();
 }
@@ -293,9 +294,24 @@ TEST_F(ModelTest, rowOfADestroyedParameterIsInertUntilRefreshed)
     EXPECT_FALSE(model.setData(textIndex, QVariant(QStringLiteral("x"))));
 }
 
+TEST_F(ModelTest, aRefreshReachesAViewBehindASortProxy)
+{
+    Model model(branch);
+    model.fetchMore(QModelIndex());
+    QSortFilterProxyModel sorter;
+    sorter.setSourceModel(&model);
+    ASSERT_GT(sorter.rowCount(), 0);
+    QSignalSpy spy(&sorter, &QSortFilterProxyModel::dataChanged);
+    model.setDisplayOption(1);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.first().at(0).value<QModelIndex>(), sorter.index(0, 0));
+    EXPECT_EQ(spy.first().at(1).value<QModelIndex>().row(), sorter.rowCount() - 1);
+}
+
 TEST_F(ModelTest, displayOptionRefreshesOnlyWhenItChanges)
 {
     Model model(branch);
+    model.fetchMore(QModelIndex());
     QSignalSpy spy(&model, &Model::dataChanged);
     model.setDisplayOption(0);
     EXPECT_EQ(spy.size(), 0);
