@@ -10,6 +10,8 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 
@@ -147,11 +149,13 @@ bool Inspection::MaxFrameRate::isEnumerable() const
 
 param::Leaf::ChoiceList Inspection::MaxFrameRate::enumValues(bool /*onlyInRange*/) const
 {
-    static const char* const names[] = {"Low", "Mid", "High", "Max"};
+    static const char* const names[] = {
+        QT_TRANSLATE_NOOP("Parameter::MaxFrameRate", "Low"), QT_TRANSLATE_NOOP("Parameter::MaxFrameRate", "Mid"),
+        QT_TRANSLATE_NOOP("Parameter::MaxFrameRate", "High"), QT_TRANSLATE_NOOP("Parameter::MaxFrameRate", "Max")};
     const QList<double> list = rates();
     ChoiceList choices;
     for (int i = 0; i < list.size(); ++i)
-        choices.append(Choice(QLatin1String(names[i]), QVariant(list.at(i))));
+        choices.append(Choice(QCoreApplication::translate("Parameter::MaxFrameRate", names[i]), QVariant(list.at(i))));
     return choices;
 }
 

@@ -184,7 +184,10 @@ Inspection::Voltage::WidgetProps Inspection::Voltage::widgetProperties() const
 
 QString Inspection::Voltage::helpFile() const
 {
-    return QStringLiteral("help/en/inspection_voltage_pa_mono.html");
+    // The page is translated in the context of each pulser's own texts.
+    return m_phasedArray
+               ? QCoreApplication::translate("Inspection::VoltagePA", "help/en/inspection_voltage_pa_mono.html")
+               : QCoreApplication::translate("Inspection::VoltageMono", "help/en/inspection_voltage_pa_mono.html");
 }
 
 Inspection::VoltagePA::VoltagePA(Inspection* inspection, const QString& name)

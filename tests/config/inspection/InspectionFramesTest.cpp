@@ -1,4 +1,5 @@
 #include "config/ConfigTestKit.h"
+#include "config/ContextTagger.h"
 #include "config/FileTestKit.h"
 #include "config/InspectionTestKit.h"
 
@@ -115,6 +116,19 @@ TEST_F(InspectionFramesTest, theTargetRateStartsAtMidAndOffersTheFourChoices)
     EXPECT_EQ(choices.at(2), (zor::param::Leaf::Choice(QStringLiteral("High"), 25.0)));
     EXPECT_EQ(choices.at(3), (zor::param::Leaf::Choice(QStringLiteral("Max"), largest)));
     EXPECT_TRUE(inspection.maxFrameRate->isShown());
+}
+
+TEST_F(InspectionFramesTest, theChoiceNamesAreTranslatedInTheRatesContext)
+{
+    ContextTagger tagger;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&tagger));
+    Transaction guard;
+    const auto choices = inspection.maxFrameRate->enumValues(false);
+    QCoreApplication::removeTranslator(&tagger);
+    ASSERT_EQ(choices.size(), 4);
+    const char* const names[] = {"Low", "Mid", "High", "Max"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(choices.at(i).first, QStringLiteral("Parameter::MaxFrameRate|") + QLatin1String(names[i]));
 }
 
 TEST_F(InspectionFramesTest, settingARateStoresTheChoiceItSnapsToAndSyncsOnlyAChange)

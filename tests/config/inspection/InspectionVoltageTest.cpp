@@ -1,4 +1,5 @@
 #include "config/ConfigTestKit.h"
+#include "config/ContextTagger.h"
 #include "config/FileTestKit.h"
 #include "config/InspectionTestKit.h"
 
@@ -269,4 +270,15 @@ TEST_F(InspectionVoltageTest, voltagesGoThroughTheConfigurationDocumentAndHugeSt
     setChecks(*open.file, false);
     applyXml(huge, config);
     EXPECT_TRUE(std::isfinite(value(inspection.voltagePA)));
+}
+
+TEST_F(InspectionVoltageTest, textsAndHelpPageAreTranslatedInEachPulsersContext)
+{
+    ContextTagger tagger;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&tagger));
+    const QString page = QStringLiteral("|help/en/inspection_voltage_pa_mono.html");
+    EXPECT_EQ(inspection.voltagePA.helpFile(), QStringLiteral("Inspection::VoltagePA") + page);
+    EXPECT_EQ(inspection.voltageMono.helpFile(), QStringLiteral("Inspection::VoltageMono") + page);
+    EXPECT_EQ(inspection.voltagePA.uiNameLong(), QStringLiteral("Inspection::VoltagePA|Voltage Phased Array"));
+    QCoreApplication::removeTranslator(&tagger);
 }
