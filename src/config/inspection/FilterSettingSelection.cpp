@@ -143,7 +143,11 @@ void FilterSettingSelection::AutoSelected::notifyDependencyAffected(const Param*
 FilterSettingSelection::FilterSettingSelection(param::Param* parent, const QString& name)
     : ItemSelection(parent, name)
     , autoSelected(new AutoSelected(this, QStringLiteral("autoSelected")))
-{}
+{
+    // A new automatic choice (another probe frequency) is a new filter for what follows the selection.
+    param::Transaction guard;
+    addDependency(autoSelected);
+}
 
 FilterSettingSelection::~FilterSettingSelection()
 {

@@ -203,6 +203,21 @@ TEST_F(FilterSelectionsTest, autoFollowsTheTransmitProbesFrequency)
     EXPECT_EQ(scan->filtersSelections.selectionsByName().value(item->objectName()), second);
 }
 
+TEST_F(FilterSelectionsTest, aNewFrequencyReachesWhatDependsOnAnAutomaticSelection)
+{
+    setFrequency(5 * mhz);
+    Scan* scan = scanAt(config, 0);
+    FilterSettingSelection* item = selection(scan, 0);
+    Transaction guard;
+    ASSERT_EQ(item->get().value(), QStringLiteral("auto"));
+    item->autoText();
+    auto* probe = dynamic_cast<Probe*>(config.probes().children().at(0));
+    probe->frequency.setValue(zor::datatype::Frequency(15 * mhz));
+    EXPECT_TRUE(item->autoSelected->isAffected());
+    EXPECT_TRUE(item->isAffected());
+    Transaction::cancel();
+}
+
 TEST_F(FilterSelectionsTest, anExplicitSettingResolvesToItself)
 {
     setFrequency(5 * mhz);
