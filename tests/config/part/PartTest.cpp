@@ -2,6 +2,8 @@
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
+#include "config/FileTestKit.h"
+#include "config/InspectionTestKit.h"
 #include "config/part/Part.h"
 #include "config/PartTestKit.h"
 #include "config/scan/SScan.h"
@@ -9,6 +11,8 @@
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zor::config;
 using zor::config::test::CheckedFile;
@@ -138,18 +142,32 @@ TEST(PartTest, insidePipeIsRefusedWhileTheConfigurationHasALinearScan)
     EXPECT_TRUE(part.partGeometry.isPlate());
 }
 
-TEST(PartTest, settingThicknessOrVelocityToItsValueChangesNothing)
+TEST(PartTest, settingThicknessOrVelocityToItsValueChangesNothingAndAsksNoSync)
 {
     const CheckedFile open;
     Part& part = open.file->config().part();
+    const int before = zor::config::test::deliveredSyncRequests(*open.file);
+    {
+        Transaction guard;
+        const quint64 stamp = part.lastModified(false, false);
+        EXPECT_FALSE(part.thickness.setValue(Length(10 + 1e-10)));
+        EXPECT_FALSE(part.longWaveVelocity.setValue(Velocity(5.89)));
+        EXPECT_FALSE(part.shearWaveVelocity.setValue(Velocity(3.24 - 1e-10)));
+        EXPECT_FALSE(part.thickness.isAffected());
+        EXPECT_EQ(part.lastModified(false, false), stamp);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_EQ(zor::config::test::deliveredSyncRequests(*open.file), before);
+    // Each change asks the session to follow (what follows from it may ask again).
+    const std::function<void()> changes[] = {[&] { EXPECT_TRUE(part.thickness.setValue(Length(12))); },
+                                             [&] { EXPECT_TRUE(part.longWaveVelocity.setValue(Velocity(5.9))); },
+                                             [&] { EXPECT_TRUE(part.shearWaveVelocity.setValue(Velocity(3.25))); }};
+    for (const auto& change : changes) {
+        const int earlier = zor::config::test::deliveredSyncRequests(*open.file);
+        ASSERT_TRUE(zor::config::test::committed(change));
+        EXPECT_GT(zor::config::test::deliveredSyncRequests(*open.file), earlier);
+    }
     Transaction guard;
-    const quint64 stamp = part.lastModified(false, false);
-    EXPECT_FALSE(part.thickness.setValue(Length(10 + 1e-10)));
-    EXPECT_FALSE(part.longWaveVelocity.setValue(Velocity(5.89)));
-    EXPECT_FALSE(part.shearWaveVelocity.setValue(Velocity(3.24 - 1e-10)));
-    EXPECT_FALSE(part.thickness.isAffected());
-    EXPECT_EQ(part.lastModified(false, false), stamp);
-    EXPECT_TRUE(part.thickness.setValue(Length(12)));
     part.thickness.setLockState(Param::LOCKED);
     EXPECT_FALSE(part.thickness.setValue(Length(13)));
     EXPECT_DOUBLE_EQ(part.thickness.get().value(), 12);

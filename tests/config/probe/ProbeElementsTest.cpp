@@ -1,5 +1,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ProbeTestKit.h"
+#include "config/FileTestKit.h"
+#include "config/InspectionTestKit.h"
 
 #include "config/probe/PulseType.h"
 #include "param/ParamDoc.h"
@@ -276,14 +278,31 @@ TEST(ProbeMaskTest, bitsFollowTheMaskAndTheElementCount)
     EXPECT_FALSE(seventeenth->isEnabled());
     EXPECT_FALSE(seventeenth->isUiEnabled());
 
-    const quint64 stamp = probe->elementActMask->lastModified(false, false);
-    EXPECT_FALSE(sixteenth->setValue(zor::BaseType<bool>(true)));
-    EXPECT_EQ(probe->elementActMask->lastModified(false, false), stamp);
-    EXPECT_TRUE(sixteenth->setValue(zor::BaseType<bool>(false)));
+    guard.validateAndCommitOrCancel();
+}
+
+TEST(ProbeMaskTest, aBitSetToItsValueChangesNothingAndAsksNoSyncAChangeOne)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("arvixplus"));
+    Probe* probe = probeAt(open.file->config(), 0);
+    ASSERT_TRUE(committed([&] { probe->nbElementsDim1->setValue(zor::BaseType<unsigned int>(16u)); }));
+    Probe::ElementActMask::Bit* sixteenth = probe->elementActMask->bit(15);
+    const int before = deliveredSyncRequests(*open.file);
+    quint64 stamp = 0;
+    {
+        Transaction guard;
+        stamp = probe->elementActMask->lastModified(false, false);
+        EXPECT_FALSE(sixteenth->setValue(zor::BaseType<bool>(true)));
+        EXPECT_EQ(probe->elementActMask->lastModified(false, false), stamp);
+        guard.validateAndCommitOrCancel();
+    }
+    EXPECT_EQ(deliveredSyncRequests(*open.file), before);
+    ASSERT_TRUE(committed([&] { EXPECT_TRUE(sixteenth->setValue(zor::BaseType<bool>(false))); }));
+    EXPECT_EQ(deliveredSyncRequests(*open.file), before + 1);
+    Transaction guard;
     EXPECT_FALSE(probe->elementActMask->get().test(15));
     EXPECT_FALSE(bool(sixteenth->get()));
     EXPECT_GT(probe->elementActMask->lastModified(false, false), stamp);
-    guard.validateAndCommitOrCancel();
 }
 
 TEST(ProbeTextsTest, classesCarryTheirTextsAndLimits)
