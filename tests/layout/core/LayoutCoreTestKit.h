@@ -2,6 +2,7 @@
 
 #include "layout/core/LayoutContainer.h"
 #include "layout/core/LayoutItem.h"
+#include "layout/doc/StViewInfo.h"
 #include "layout/style/UiPalettes.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -51,12 +52,19 @@ public:
         return picture;
     }
 
+    void saveViewInfo(StViewInfo* info) override
+    {
+        LayoutItem::saveViewInfo(info);
+        info->scanId = scanId;
+    }
+
     bool confirmClose() override { return closeAnswer; }
     int dependentViewCount() const override { return dependents; }
 
     QColor colour;
     bool closeAnswer = true;
     int dependents = 0;
+    int scanId = -1;
 };
 
 // Writes one line per signal of the item it watches.
