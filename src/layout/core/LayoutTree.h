@@ -98,13 +98,12 @@ public:
         return loadInto(&m_root, doc, sheet, context);
     }
 
-    // Loads the record into the leaf base. Throws, with nothing changed, for a branch cell, a splitter of unknown
-    // direction or an unregistered class name; a view that fails to load gets a default content and the load goes
-    // on, answering false.
+    // Loads the record into the leaf base, then links the document's cursors. Throws, with nothing changed, for a
+    // branch cell, a splitter of unknown direction or an unregistered class name; a view that fails to load gets a
+    // default content and the load goes on, answering false.
     bool loadInto(ChildSheet* base, const HLayoutDoc& doc, const HLayoutDoc::Sheet& sheet,
                   const StLayoutContext& context)
     {
-        Q_UNUSED(doc);
         if (!base || !base->isLeaf())
             throw zor::Exception(QStringLiteral("Cannot load a layout into this cell."), zor::Exception::StorageError);
         checkLoadable(sheet);
@@ -129,6 +128,7 @@ public:
                 allLoaded = false;
             }
         }
+        linkCursors(doc, sheet, context);
         return allLoaded;
     }
 
