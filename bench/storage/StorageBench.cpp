@@ -265,21 +265,42 @@ void recordFrames(benchmark::State& state)
 }
 
 // Collects the time per iteration of each benchmark for the summary.
+// The time per iteration of every benchmark, for the summary: the mean of its repetitions when there are several
+// (also when only the aggregates are reported), else its one run.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                // Without the "/iterations:N/real_time" that the library appends.
-                const std::string name = run.benchmark_name();
-                seconds[name.substr(0, name.find("/iterations"))] = run.real_accumulated_time / double(run.iterations);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            // The registered name, without the "/iterations:N/real_time" and aggregate suffixes.
+            const std::string& name = run.run_name.function_name;
+            const double perIteration = run.real_accumulated_time / double(run.iterations);
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "mean")
+                    m_means[name] = perIteration;
+            } else {
+                m_runs[name] = perIteration;
             }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    std::map<std::string, double> seconds;
+    // Seconds per iteration, or -1 when the benchmark did not run.
+    double seconds(const std::string& name) const
+    {
+        const auto mean = m_means.find(name);
+        if (mean != m_means.end())
+            return mean->second;
+        const auto run = m_runs.find(name);
+        return run == m_runs.end() ? -1 : run->second;
+    }
+
+private:
+    std::map<std::string, double> m_means;
+    std::map<std::string, double> m_runs;
 };
 
 qint64 parseBytes(const std::string& text)
@@ -423,10 +444,9 @@ int main(int argc, char** argv)
     state.unmapped.reset();
 
     auto ratio = [&](const char* ours, const char* yardstick) {
-        const auto a = reporter.seconds.find(ours);
-        const auto b = reporter.seconds.find(yardstick);
-        return a == reporter.seconds.end() || b == reporter.seconds.end() || b->second <= 0 ? -1.0
-                                                                                            : a->second / b->second;
+        const double a = reporter.seconds(ours);
+        const double b = reporter.seconds(yardstick);
+        return a < 0 || b <= 0 ? -1.0 : a / b;
     };
     const double mapped = ratio("read/memcpy from a mapping", "read/mapped frames");
     const double unmapped = ratio("read/unmapped frames", "read/sequential read()");
