@@ -15,6 +15,7 @@
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "param/value/FrozenTransformStack.h"
 #include "ptwutils/lib/HLogger.h"
 
 #include <QCoreApplication>
@@ -534,24 +535,28 @@ Scan::BouncePointList::~BouncePointList() = default;
 bool Scan::BouncePointList::recalculate() const
 {
     QList<i3d::ReboundRay>& rays = currentValue();
-    rays.clear();
     param::Transaction guard;
     try {
         const QVector<flc::FocalLawTxRx>& laws = m_scan->focalLawList.get();
-        if (laws.isEmpty())
+        if (laws.isEmpty()) {
+            rays.clear();
             return false;
+        }
         // The caster takes at most this many points a ray: the start, the bounces and the end.
         const int maxPoints = m_prefs ? int(m_prefs->nbBounceMax.get().value()) + 1 : 31;
         const ProbeNameAbstract& selection =
             m_side == 0 ? static_cast<const ProbeNameAbstract&>(m_scan->probeNameTx) : m_scan->probeNameRx;
-        const param::TransformStack t = static_cast<const Probe*>(selection.item())->wedge()->transform(0);
+        // One set of matrices for every point: the chain does not change while the rays are cast.
+        const param::FrozenTransformStack t(static_cast<const Probe*>(selection.item())->wedge()->transform(0));
         const bool curved = m_scan->isCurvedPA();
         const double stop = m_scan->stopPath.get().value();
         const Part& part = Config::configOf(m_scan)->part();
         part.nbrSkip.get();
         i3d::H3DRayCaster* caster = part.trueGeometry.get();
-        if (!caster)
+        if (!caster) {
+            rays.clear();
             return false;
+        }
         // The scene's axes (x, -z, -y), in single precision; the map is its own inverse.
         const auto toScene = [](const math::Point3d& p) {
             return math::Point3f(float(p.x()), float(-p.z()), float(-p.y()));
@@ -559,6 +564,13 @@ bool Scan::BouncePointList::recalculate() const
         const auto fromScene = [](const math::Point3f& p) {
             return math::Point3d(double(p.x()), -double(p.z()), -double(p.y()));
         };
+        // The rays of the last cast are refilled: a list of many rays is costly to free and build again.
+        while (rays.size() > laws.size())
+            rays.removeLast();
+        while (rays.size() < laws.size())
+            rays.append(i3d::ReboundRay());
+        QList<i3d::ReboundRay>::iterator ray = rays.begin();
+        QVector<i3d::ReboundPoint> points;
         for (const flc::FocalLawTxRx& law : laws) {
             const flc::FocalLaw& half = law.half(m_side);
             const math::Point3f start = toScene(t.map(half.exitPoint));
@@ -569,21 +581,22 @@ bool Scan::BouncePointList::recalculate() const
             if (towards.norm() > 0)
                 end = start + towards * (float(stop) / towards.norm());
             int count = maxPoints;
-            QVector<i3d::ReboundPoint> points;
             caster->setRay(start, end, (end - start).norm());
             caster->cast(count, points);
-            i3d::ReboundRay ray;
-            ray.points.reserve(points.size());
+            ray->points.clear();
+            ray->points.reserve(points.size());
             for (i3d::ReboundPoint point : qAsConst(points)) {
                 point.point = toScene(t.inverseMap(fromScene(point.point)));
-                ray.points.append(point);
+                ray->points.append(point);
             }
-            rays.append(ray);
+            ++ray;
         }
         return true;
     } catch (const param::ChildNotFoundException&) {
+        rays.clear();
         return false;
     } catch (const Wedge::WedgeNotFoundException&) {
+        rays.clear();
         return false;
     }
 }
