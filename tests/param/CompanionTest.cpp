@@ -8,6 +8,7 @@
 #include "param/leaf/LeafRef.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"
+#include "param/value/FrozenTransformStack.h"
 #include "param/value/Transform.h"
 
 namespace zor::param {
@@ -396,6 +397,38 @@ TEST(TransformTest, rotationThenTranslationIsNotTranslationThenRotation)
     const QVector3D back = TransformStack(r, 0).inverseMap(mapped);
     EXPECT_NEAR(back.x(), 1.0f, 1e-6);
     EXPECT_NEAR(back.y(), 0.0f, 1e-6);
+}
+
+TEST(TransformTest, frozenStackMapsAndInvertsExactlyAsTheLiveOne)
+{
+    struct Turn : Transform
+    {
+        Turn(Param* parent, Transform* outer)
+            : Transform(parent, QStringLiteral("turn"))
+            , outer(outer)
+        {}
+        bool recalculate() const override
+        {
+            matrix().setToIdentity();
+            matrix().rotate(37.0, 0.3, 0.5, 0.8);
+            matrix().translate(0.25, -4.0, 9.5);
+            return true;
+        }
+        Transform* parentTransform(Context) const override { return outer; }
+        Transform* outer;
+    };
+    Param root;
+    Transaction guard;
+    auto* outer = new Translation(&root, QStringLiteral("outer"), 10.0, -3.0, 0.5);
+    auto* turn = new Turn(&root, outer);
+    auto* head = new Translation(&root, QStringLiteral("head"), 1.0, 2.0, 3.0, turn);
+    const TransformStack stack(head, 0);
+    const FrozenTransformStack frozen(stack);
+    for (const math::Point3d& p :
+         {math::Point3d(0.0, 0.0, 0.0), math::Point3d(1.5, -7.25, 30.0), math::Point3d(-120.0, 0.001, 44.0)}) {
+        EXPECT_EQ(frozen.map(p), stack.map(p));
+        EXPECT_EQ(frozen.inverseMap(p), stack.inverseMap(p));
+    }
 }
 
 TEST(TransformTest, singularMatrixInvertsToTheIdentityAndWDivides)
