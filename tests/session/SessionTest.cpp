@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 using namespace zor;
@@ -28,16 +29,18 @@ class Counter : public QObject
     Q_OBJECT
 
 public:
-    int calls = 0;
-    quint64 lastId = 0;
-    bool inOwnThread = true;
+    // Written in the receiver's thread, read in the test's.
+    std::atomic<int> calls{0};
+    std::atomic<quint64> lastId{0};
+    std::atomic<bool> inOwnThread{true};
 
 public Q_SLOTS:
     void take(zor::session::Frame frame)
     {
         ++calls;
         lastId = frame.id();
-        inOwnThread = inOwnThread && QThread::currentThread() == thread();
+        if (QThread::currentThread() != thread())
+            inOwnThread = false;
     }
 };
 
@@ -118,20 +121,20 @@ TEST(SessionTest, aReceiverOfTheSessionsThreadIsCalledDirectlyFromThePostedFrame
     ASSERT_TRUE(session.connectNewFrame(&counter, SLOT(take(zor::session::Frame))));
     const QByteArray bytes(300, 'x');
     session.sendFrame(Frame(3, hcl::FrameData(bytes), &session));
-    EXPECT_EQ(counter.calls, 0);
+    EXPECT_EQ(counter.calls.load(), 0);
     QCoreApplication::sendPostedEvents(&session);
-    EXPECT_EQ(counter.calls, 1);
-    EXPECT_EQ(counter.lastId, 3u);
+    EXPECT_EQ(counter.calls.load(), 1);
+    EXPECT_EQ(counter.lastId.load(), 3u);
     EXPECT_EQ(session.lastFrame().id(), 3u);
     // An event of the frame type that carries no frame is not one.
     QCoreApplication::postEvent(&session, new QEvent(QEvent::Type(Session::frameEventType)));
     QCoreApplication::sendPostedEvents(&session);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.calls.load(), 1);
     EXPECT_TRUE(session.disconnectNewFrame(&counter, SLOT(take(zor::session::Frame))));
     EXPECT_FALSE(session.disconnectNewFrame(&counter, SLOT(take(zor::session::Frame))));
     session.sendFrame(Frame(4, hcl::FrameData(bytes), &session));
     QCoreApplication::sendPostedEvents(&session);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.calls.load(), 1);
 }
 
 TEST(SessionTest, aReceiverDeletedWhileConnectedIsNotCalled)
@@ -146,7 +149,7 @@ TEST(SessionTest, aReceiverDeletedWhileConnectedIsNotCalled)
     session.sendFrame(Frame(1, hcl::FrameData(bytes), &session));
     delete gone;
     QCoreApplication::sendPostedEvents(&session);
-    EXPECT_EQ(kept.calls, 1);
+    EXPECT_EQ(kept.calls.load(), 1);
 }
 
 TEST(SessionTest, theLastFrameIsMarkedWhenANewerOneIsSent)
@@ -184,13 +187,13 @@ TEST(SessionTest, aReceiverInAnotherThreadGetsQueuedCallsInItsThread)
     ASSERT_TRUE(session.connectNewFrame(&counter, SLOT(take(zor::session::Frame))));
     deliverOne(session, 7);
     EXPECT_TRUE(waitFor([&] { return counter.calls == 1; }));
-    EXPECT_EQ(counter.lastId, 7u);
-    EXPECT_TRUE(counter.inOwnThread);
+    EXPECT_EQ(counter.lastId.load(), 7u);
+    EXPECT_TRUE(counter.inOwnThread.load());
     EXPECT_TRUE(session.disconnectNewFrame(&counter, SLOT(take(zor::session::Frame))));
     EXPECT_FALSE(session.disconnectNewFrame(&counter, SLOT(take(zor::session::Frame))));
     deliverOne(session, 8);
     QThread::msleep(20);
-    EXPECT_EQ(counter.calls, 1);
+    EXPECT_EQ(counter.calls.load(), 1);
     worker.quit();
     worker.wait();
 }
