@@ -10,6 +10,7 @@
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/CursorList.h"
 #include "session/CursorPos.h"
 
 #include <QFileInfo>
@@ -18,33 +19,19 @@
 
 namespace {
 
-// The points of a session cursor, in point order.
-QList<zor::session::CursorPos*> pointsOf(const zor::param::Param* cursor)
-{
-    QList<zor::session::CursorPos*> points;
-    if (const zor::param::Param* list = cursor->findChild(QStringLiteral("point"))) {
-        for (zor::param::Param* child : list->children()) {
-            if (auto* point = dynamic_cast<zor::session::CursorPos*>(child))
-                points.append(point);
-        }
-    }
-    return points;
-}
-
-// The session cursor of the open file's list ("cursors" or "annotations") whose points carry the layout id.
+// The points, in point order, of the session cursor of the open file's list ("cursors" or "annotations") with
+// that layout id.
 QList<zor::session::CursorPos*> pointsOfCursor(const QString& fileName, const QString& listName, int layoutId)
 {
     if (!zor::param::System::exists())
         throw zor::param::ChildNotFoundException(QStringLiteral("No open files: the parameter root is not built"));
     zor::param::Param* files = (*zor::param::System::instance())[zor::param::filesName];
     zor::param::Param* file = (*files)[fileName];
-    zor::param::Param* list = (*(*file)[QStringLiteral("session")])[listName];
-    for (const zor::param::Param* cursor : list->children()) {
-        const QList<zor::session::CursorPos*> points = pointsOf(cursor);
-        if (!points.isEmpty() && points.first()->cursorLayoutId() == layoutId)
-            return points;
-    }
-    throw zor::param::ChildNotFoundException(QStringLiteral("LayoutID %1 not found in CursorList").arg(layoutId));
+    auto* list = dynamic_cast<zor::session::CursorList*>((*(*file)[QStringLiteral("session")])[listName]);
+    if (!list)
+        throw zor::param::ChildNotFoundException(
+            QStringLiteral("The session of %1 holds no cursor list %2").arg(fileName, listName));
+    return list->findByLayoutId(layoutId)->points();
 }
 
 // The links of the point's linkable axes, in the order the layout files keep them.

@@ -2,10 +2,15 @@
 
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "config/ScanTestKit.h"
 #include "layout/LayoutTestKit.h"
 #include "param/enums/EnumsView.h"
 #include "param/Transaction.h"
+#include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/MoveProperties.h"
+#include "session/Session.h"
+#include "session/View.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,39 +138,53 @@ TEST(BindConfigFilesTest, laterOpenFileOfTheSamePathNamesTheEntry)
     EXPECT_EQ(views[2]->configName, QStringLiteral("before"));
 }
 
-// A cursor position as the session cursors hold them: the cursor's layout id and the point's index.
-class PointOf : public zor::session::CursorPos
+// The model of a view that shows one scan: the cursors find their scan through it.
+class EndSaveScanView : public zor::session::View
 {
 public:
-    PointOf(zor::param::Param* parent, const QString& name, int layoutId, int point)
-        : CursorPos(parent, name)
-        , layoutId(layoutId)
-        , point(point)
+    EndSaveScanView(zor::param::Param* parent, const QString& name, zor::config::Scan* scan)
+        : View(parent, name)
+        , m_scan(scan)
     {}
-    int cursorLayoutId() const override { return layoutId; }
-    int pointIndex() const override { return point; }
-    const int layoutId;
-    const int point;
+    zor::config::Scan* scan() const override { return m_scan; }
+
+private:
+    zor::config::Scan* m_scan;
 };
 
 class EndSaveTest : public ::testing::Test
 {
 protected:
-    // A session cursor of the file's list with its points ("point" list, in order).
-    QList<PointOf*> addCursor(const QString& list, const QString& name, int layoutId, int points)
+    EndSaveTest()
+    {
+        zor::config::test::setUp(open.file->config(), {QStringLiteral("config::Probe1d")},
+                                 {QStringLiteral("config::SScan")});
+        zor::param::Transaction guard;
+        session = &static_cast<zor::session::Session&>(open.file->session());
+        view = new EndSaveScanView(&session->views, QStringLiteral("view1"),
+                                   zor::config::test::scanAt(open.file->config(), 0));
+    }
+    ~EndSaveTest() override
     {
         zor::param::Transaction guard;
-        zor::param::Param* session = (*open.file)[QStringLiteral("session")];
-        zor::param::Param* cursors = session->findChild(list);
-        if (!cursors)
-            cursors = new zor::param::Param(session, list);
-        auto* cursor = new zor::param::Param(cursors, name);
-        auto* pointList = new zor::param::Param(cursor, QStringLiteral("point"));
-        QList<PointOf*> made;
-        for (int i = 0; i < points; ++i)
-            made.append(new PointOf(pointList, QStringLiteral("p%1").arg(i), layoutId, i));
+        while (!session->cursors.children().isEmpty())
+            session->cursors.removeChild();
+        while (!session->annotations.children().isEmpty())
+            session->annotations.removeChild();
+        delete view;
+    }
+
+    // A session cursor of the file's list ("cursors" or "annotations") with that many points, in point order.
+    QList<zor::session::CursorPos*> addCursor(const QString& list, const QString& name, int layoutId, int points)
+    {
+        zor::param::Transaction guard;
+        zor::session::CursorList& cursors =
+            list == QLatin1String("annotations") ? session->annotations : session->cursors;
+        auto* cursor = new zor::session::Cursor(&cursors, name, layoutId, zor::enums::CursorType::CARTESIAN,
+                                                zor::cursor::MoveProperties(), QStringLiteral("view1"));
+        cursor->pointQty.setValue(zor::BaseType<unsigned>(unsigned(points)));
         guard.validateAndCommitOrCancel();
-        return made;
+        return cursor->points();
     }
 
     // One sheet of one view of the open file holding the cursor and annotation records.
@@ -196,14 +215,16 @@ protected:
         return doc;
     }
 
-    OpenFile open{QStringLiteral("endsave"), QString()};
+    OpenFile open{QStringLiteral("endsave"), QStringLiteral("arvixplus")};
+    zor::session::Session* session = nullptr;
+    EndSaveScanView* view = nullptr;
 };
 
 TEST_F(EndSaveTest, collectsTheLinksPointByPointInAxisOrder)
 {
-    const QList<PointOf*> first = addCursor(QStringLiteral("cursors"), QStringLiteral("c1"), 501, 2);
-    const QList<PointOf*> second = addCursor(QStringLiteral("cursors"), QStringLiteral("c2"), 502, 1);
-    const QList<PointOf*> box = addCursor(QStringLiteral("annotations"), QStringLiteral("a1"), 503, 1);
+    const auto first = addCursor(QStringLiteral("cursors"), QStringLiteral("c1"), 501, 2);
+    const auto second = addCursor(QStringLiteral("cursors"), QStringLiteral("c2"), 502, 1);
+    const auto box = addCursor(QStringLiteral("annotations"), QStringLiteral("a1"), 503, 1);
     {
         zor::param::Transaction guard;
         // Linked in another order than the one the links are collected in; a leaf linked to keeps the other as its
@@ -241,6 +262,7 @@ TEST_F(EndSaveTest, collectsTheLinksPointByPointInAxisOrder)
 
 TEST_F(EndSaveTest, missingFileOrCursorIsLoggedPerRecordAndTheDocumentStillValidated)
 {
+    addCursor(QStringLiteral("cursors"), QStringLiteral("other"), 900, 1);
     HLayoutDoc doc = documentOf({71, 72}, {73}, QStringLiteral("notopen"));
     doc.type = HLayoutDoc::MultiScanLayout;
     zor::layouttest::ErrorLog log;
@@ -252,11 +274,13 @@ TEST_F(EndSaveTest, missingFileOrCursorIsLoggedPerRecordAndTheDocumentStillValid
     EXPECT_EQ(doc.type, HLayoutDoc::SingleScanLayout);
     EXPECT_EQ(doc.configFiles[0].scanCount, 1);
 
-    addCursor(QStringLiteral("cursors"), QStringLiteral("other"), 900, 1);
-    HLayoutDoc noCursor = documentOf({74}, {}, QStringLiteral("endsave"));
+    HLayoutDoc noCursor = documentOf({74}, {900}, QStringLiteral("endsave"));
     zor::layouttest::ErrorLog cursorLog;
     noCursor.endSave();
-    EXPECT_TRUE(zor::layouttest::hasLine(cursorLog.take(), "ERROR", "LayoutID 74 not found in CursorList"));
+    const std::string cursorText = cursorLog.take();
+    EXPECT_TRUE(zor::layouttest::hasLine(cursorText, "ERROR", "LayoutID 74 not found in CursorList")) << cursorText;
+    // An annotation record is looked for among the annotations only.
+    EXPECT_TRUE(zor::layouttest::hasLine(cursorText, "ERROR", "LayoutID 900 not found in CursorList")) << cursorText;
 }
 
 TEST_F(EndSaveTest, invalidDocumentIsLoggedNotThrown)
