@@ -146,6 +146,7 @@ public:
         return sheet;
     }
 
+    // A document of this one sheet, finished as one built from live sheets.
     HLayoutDoc toLayoutDoc()
     {
         HLayoutDoc doc;
@@ -156,6 +157,8 @@ public:
         for (const StViewInfo* record : doc.windows[0][0].views)
             scans.insert(record->scanId);
         doc.configFiles[0].scanCount = scans.size();
+        // Collects the links of the views' cursors; its validation counts only the scans the views show.
+        doc.endSave();
         return doc;
     }
 

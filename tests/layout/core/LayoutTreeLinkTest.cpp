@@ -37,6 +37,40 @@ private:
     zor::config::Scan* m_scan;
 };
 
+// A view that keeps its record's file and cursor records, as the views of the session's cursors do.
+class CursorRecordItem : public LayoutItem
+{
+public:
+    explicit CursorRecordItem(QWidget* parent = nullptr)
+        : LayoutItem(parent)
+    {
+        m_className = QStringLiteral("CursorRecordItem");
+    }
+    void loadViewInfo(StViewInfo* info, const StLayoutContext& context) override
+    {
+        LayoutItem::loadViewInfo(info, context);
+        m_file = info->configName;
+        m_cursorIds.clear();
+        for (const StCursorInfo* record : info->cursors)
+            m_cursorIds << record->id;
+    }
+    void saveViewInfo(StViewInfo* info) override
+    {
+        LayoutItem::saveViewInfo(info);
+        info->configName = m_file;
+        for (int id : qAsConst(m_cursorIds)) {
+            auto* record = new StCursorInfo;
+            record->type = 5;
+            record->id = id;
+            info->cursors.append(record);
+        }
+    }
+
+private:
+    QString m_file;
+    QList<int> m_cursorIds;
+};
+
 struct Link
 {
     int cursorIdA, pointA, cursorIdB, pointB, axis;
@@ -52,6 +86,7 @@ protected:
     {
         zor::gui::initUiPalettes();
         LayoutItemFactory::Init();
+        LayoutItemFactory::Register<CursorRecordItem>(QStringLiteral("CursorRecordItem"));
         zor::config::test::setUp(open.file->config(), {"config::Probe1d"}, {"config::SScan"});
         Transaction guard;
         session = &static_cast<zor::session::Session&>(open.file->session());
@@ -93,7 +128,8 @@ protected:
 
     // Two cells of empty views, the left one of file `left` holding the cursor records `leftCursors`.
     static HLayoutDoc::Sheet sheetOf(const QString& left, const QList<int>& leftCursors, const QString& right,
-                                     const QList<int>& rightCursors)
+                                     const QList<int>& rightCursors,
+                                     const QString& className = QStringLiteral("LayoutItemDefault"))
     {
         HLayoutDoc::Sheet sheet;
         sheet.root.direction = HLayoutDoc::HORIZONTAL_DIR;
@@ -104,7 +140,7 @@ protected:
         for (int i = 0; i < 2; ++i) {
             auto* view = new StViewInfo;
             view->id = sheet.root.children[i].node.id;
-            view->className = QStringLiteral("LayoutItemDefault");
+            view->className = className;
             view->configName = files[i];
             for (int id : cursors[i]) {
                 auto* record = new StCursorInfo;
@@ -246,6 +282,32 @@ TEST_F(LayoutTreeLinkTest, viewsOfTwoFilesLinkNothingUnlessTheContextNamesTheFil
     EXPECT_EQ(zor::layouttest::occurrences(text, "ERROR "), 1) << text;
     EXPECT_NE(text.find("Error creating links between cursors: "), std::string::npos) << text;
     EXPECT_FALSE(linked(503, 504));
+}
+
+TEST_F(LayoutTreeLinkTest, theOneSheetDocumentHoldsTheLinksOfItsViewsCursors)
+{
+    const HLayoutDoc doc =
+        documentOf({{501, 0, 502, 0, zor::enums::Axis::AMPLITUDE}, {503, 0, 504, 0, zor::enums::Axis::FOCAL_LAW}});
+    const HLayoutDoc::Sheet sheet = sheetOf(QStringLiteral("links"), {501, 503}, QStringLiteral("links"), {502, 504},
+                                            QStringLiteral("CursorRecordItem"));
+    Tree tree(nullptr);
+    ASSERT_TRUE(tree.load(doc, sheet, StLayoutContext()));
+
+    zor::layouttest::ErrorLog log;
+    const HLayoutDoc saved = tree.toLayoutDoc();
+    EXPECT_EQ(zor::layouttest::occurrences(log.take(), "ERROR "), 0);
+    // Each link is kept by the point that was linked to, which names the other one second.
+    const Link expected[] = {{502, 0, 501, 0, zor::enums::Axis::AMPLITUDE},
+                             {504, 0, 503, 0, zor::enums::Axis::FOCAL_LAW}};
+    ASSERT_EQ(saved.cursorLinks.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const HLayoutDoc::CursorLink& link = *saved.cursorLinks.at(i);
+        EXPECT_EQ(link.cursorIdA, expected[i].cursorIdA) << i;
+        EXPECT_EQ(link.pointA, expected[i].pointA) << i;
+        EXPECT_EQ(link.cursorIdB, expected[i].cursorIdB) << i;
+        EXPECT_EQ(link.pointB, expected[i].pointB) << i;
+        EXPECT_EQ(link.axis, expected[i].axis) << i;
+    }
 }
 
 } // namespace

@@ -272,7 +272,9 @@ TEST_F(LayoutTreeTest, saveAfterLoadGivesTheSameShapeAndLeafIds)
     EXPECT_EQ(leafIds(tree), (QList<int>{602, 603, 604}));
 }
 
-TEST_F(LayoutTreeTest, oneSheetDocumentCountsDistinctScans)
+// The count of distinct scan ids (the empty cell's -1 among them, 3) is replaced by the document's validation, which
+// counts the scans the views show.
+TEST_F(LayoutTreeTest, oneSheetDocumentCountsTheScansItsViewsShow)
 {
     Tree tree(nullptr);
     tree.root().split(Qt::Horizontal);
@@ -288,9 +290,16 @@ TEST_F(LayoutTreeTest, oneSheetDocumentCountsDistinctScans)
     const HLayoutDoc doc = tree.toLayoutDoc();
     ASSERT_EQ(doc.windows.size(), 1);
     ASSERT_EQ(doc.windows.at(0).size(), 1);
-    EXPECT_EQ(doc.windows.at(0).at(0).views.size(), 4);
+    const QList<StViewInfo*>& views = doc.windows.at(0).at(0).views;
+    ASSERT_EQ(views.size(), 4);
+    QList<int> scanIds;
+    for (const StViewInfo* view : views)
+        scanIds << view->scanId;
+    EXPECT_EQ(scanIds, (QList<int>{0, 0, 1, -1}));
     ASSERT_EQ(doc.configFiles.size(), 1);
-    EXPECT_EQ(doc.configFiles.at(0).scanCount, 3);
+    EXPECT_EQ(doc.configFiles.at(0).scanCount, 2);
+    EXPECT_EQ(doc.type, HLayoutDoc::MultiScanLayout);
+    EXPECT_TRUE(doc.cursorLinks.isEmpty());
 }
 
 TEST_F(LayoutTreeTest, focusMovesTheFlagAndWrapsAroundTheLeaves)
