@@ -18,7 +18,7 @@ using math::Point3d;
 using math::Vector3d;
 
 namespace {
-constexpr double RadToDeg = 180.0 / M_PI;
+constexpr double DegreesPerRadian = 180.0 / M_PI;
 
 double sign(double v)
 {
@@ -161,7 +161,7 @@ void FocalLawsCalculator::computeWithoutWedge(FocalLaw& half, int side)
     const double a = beam.isZero(0) ? 0.0 : math::angleBetween(beam, g.elementNormal);
     half.exitPoint = half.apertureCentre;
     half.refractedAngle = a * sign(half.nominalAngle);
-    half.refractedAngleDeg = half.refractedAngle * RadToDeg;
+    half.refractedAngleDeg = half.refractedAngle * DegreesPerRadian;
     half.nearField = nearField(half, side);
     half.partPath = (half.exitPoint - half.focusPoint).norm();
 }
@@ -212,9 +212,9 @@ Result FocalLawsCalculator::computeCentralRay(FocalLaw& half, int side)
     if (!r.isOk())
         return Result(r.code, side, r.value);
     half.refractedAngle = refractedAngle(half.focusPoint, exit, side);
-    half.refractedAngleDeg = half.refractedAngle * RadToDeg;
+    half.refractedAngleDeg = half.refractedAngle * DegreesPerRadian;
     half.incidenceAngle = incidenceAngle(half.apertureCentre, exit, side);
-    half.incidenceAngleDeg = half.incidenceAngle * RadToDeg;
+    half.incidenceAngleDeg = half.incidenceAngle * DegreesPerRadian;
     half.exitPoint = exit;
     half.nearField = nearField(half, side);
     half.partPath = (exit - half.focusPoint).norm();

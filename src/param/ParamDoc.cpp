@@ -22,7 +22,7 @@ namespace zor::param {
 
 namespace {
 
-const char* const textContext = "ParamDoc";
+const char* const docTextContext = "ParamDoc";
 const QString declarationName = QStringLiteral("NorrelParameters");
 
 std::atomic<ParamDoc::FileDialog> fileDialog{nullptr};
@@ -48,7 +48,7 @@ private:
 
 QString translated(const char* text)
 {
-    return QCoreApplication::translate(textContext, text);
+    return QCoreApplication::translate(docTextContext, text);
 }
 
 // Known attributes first, in the order a reader expects them, then any other in name order.

@@ -20,7 +20,7 @@ namespace zor::param {
 
 namespace {
 
-const char* const textContext = "zor::param::ParamList";
+const char* const listTextContext = "zor::param::ParamList";
 
 // Shared by every list and never reset, so generated names are never reused within a run. Touched under the
 // parameter lock only.
@@ -331,7 +331,7 @@ void ParamList::endModifyChildren()
 QString ParamList::quantityText(unsigned count) const
 {
     return uiNameLong() + QStringLiteral(": ") +
-           QCoreApplication::translate(textContext, "Item quantity in list (%1) out of range (min:%2 max:%3).")
+           QCoreApplication::translate(listTextContext, "Item quantity in list (%1) out of range (min:%2 max:%3).")
                .arg(QString::number(count), QString::number(m_minQty), QString::number(m_maxQty));
 }
 
@@ -390,7 +390,7 @@ bool ParamList::isValid(QString& reason) const
 QString ParamList::uiNameShort() const
 {
     return QStringLiteral("%1 (%2)").arg(
-        objectName(), QCoreApplication::translate(textContext, "List of %1s").arg(elementTypeName()));
+        objectName(), QCoreApplication::translate(listTextContext, "List of %1s").arg(elementTypeName()));
 }
 
 void ParamList::fromElement(const QDomElement& element)

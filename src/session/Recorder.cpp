@@ -20,7 +20,7 @@ namespace zor::session {
 
 namespace {
 
-QString translated(const char* text)
+QString recorderText(const char* text)
 {
     return QCoreApplication::translate("zor::session::Recorder", text);
 }
@@ -161,10 +161,10 @@ void Recorder::beginNewRecording()
     }
     if (!kept.isEmpty())
         gui::postMessage(gui::MessageQueue::Information,
-                         translated("The previous recording was kept as %1.").arg(kept));
+                         recorderText("The previous recording was kept as %1.").arg(kept));
     if (!storage) {
         m_busy = false;
-        gui::postMessage(gui::MessageQueue::Warning, translated("The recording could not start."), QString(), failure);
+        gui::postMessage(gui::MessageQueue::Warning, recorderText("The recording could not start."), QString(), failure);
         return;
     }
     {
@@ -215,7 +215,7 @@ void Recorder::endRecording()
     }
     closeRecording();
     if (!failure.isEmpty())
-        gui::postMessage(gui::MessageQueue::Warning, translated("The recording could not be concluded."), QString(),
+        gui::postMessage(gui::MessageQueue::Warning, recorderText("The recording could not be concluded."), QString(),
                          failure);
 }
 
@@ -290,7 +290,7 @@ void Recorder::storeFrame(const Frame& frame)
         if (!m_badFrameLogged) {
             m_badFrameLogged = true;
             HLogger::error(QStringLiteral("Recorder: could not store frame %1: %2").arg(frame.id()).arg(e.message()));
-            gui::postMessage(gui::MessageQueue::Warning, translated("The recording could not store a frame."),
+            gui::postMessage(gui::MessageQueue::Warning, recorderText("The recording could not store a frame."),
                              QString(), e.message());
         }
     }

@@ -32,7 +32,7 @@ namespace zor::session {
 
 namespace {
 
-QString translated(const char* text)
+QString sessionText(const char* text)
 {
     return QCoreApplication::translate("zor::session::Session", text);
 }
@@ -279,7 +279,7 @@ void Session::failed(const QString& text)
 void Session::handleAsyncHclError(QString text)
 {
     gui::postMessage(gui::MessageQueue::Critical,
-                     translated("Acquisition hardware error occured.\nContact support with the detailed information "
+                     sessionText("Acquisition hardware error occured.\nContact support with the detailed information "
                                 "below."),
                      QString(), text);
 }
@@ -409,8 +409,8 @@ void Session::obtainDevice(const QString& utName)
 {
     hcl::Device* device = hcl::devices().value(utName, nullptr);
     if (!device) {
-        throw zor::Exception(translated("Could not obtain the acquisition device: ") + utName +
-                                 translated(" HCL interface not found"),
+        throw zor::Exception(sessionText("Could not obtain the acquisition device: ") + utName +
+                                 sessionText(" HCL interface not found"),
                              zor::Exception::Misuse);
     }
     QString holder;
@@ -421,7 +421,7 @@ void Session::obtainDevice(const QString& utName)
     try {
         device->hold(holder);
     } catch (const zor::Exception& e) {
-        throw zor::Exception(translated("Could not obtain the acquisition device: ") + withoutBacktrace(e.message()),
+        throw zor::Exception(sessionText("Could not obtain the acquisition device: ") + withoutBacktrace(e.message()),
                              zor::Exception::Misuse);
     }
     m_device = device;

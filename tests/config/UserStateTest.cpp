@@ -75,7 +75,7 @@ protected:
     Config::UserState& state;
 };
 
-const QString notSimultaneous = QStringLiteral("This device does not support simultaneous PA and UT.");
+const QString userStateNotSimultaneous = QStringLiteral("This device does not support simultaneous PA and UT.");
 
 } // namespace
 
@@ -146,14 +146,14 @@ TEST_F(UserStateTest, lockedStateAskedForTheValueItHoldsAppliesItsChecks)
 TEST_F(UserStateTest, invalidConfigurationCannotStart)
 {
     makeInvalid();
-    EXPECT_EQ(request(State::PLAY), QStringLiteral("Cannot start acquisition: ") + notSimultaneous);
+    EXPECT_EQ(request(State::PLAY), QStringLiteral("Cannot start acquisition: ") + userStateNotSimultaneous);
     EXPECT_EQ(value(), State::STOP);
     EXPECT_EQ(checkState(), 2);
     {
         Transaction guard;
         config.analysis().setValue(zor::BaseType<bool>(true));
     }
-    EXPECT_EQ(request(State::RECORD), QStringLiteral("Cannot start analysis: ") + notSimultaneous);
+    EXPECT_EQ(request(State::RECORD), QStringLiteral("Cannot start analysis: ") + userStateNotSimultaneous);
     EXPECT_EQ(value(), State::STOP);
     EXPECT_EQ(checkState(), 2);
 }

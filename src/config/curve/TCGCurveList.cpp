@@ -17,7 +17,7 @@ namespace zor::config {
 
 namespace {
 
-constexpr int recordSize = 13;
+constexpr int tcgRecordSize = 13;
 constexpr int recordsPerLaw = 16;
 constexpr qint64 positionMax = (qint64(1) << 21) - 1;
 constexpr int gainTenthsMin = -1024;
@@ -131,7 +131,7 @@ const uchar* TCGCurveList::gainTable()
         uchar* block = table + qint64(law) * blockSize;
         int record = 0;
         if (l[0].sample >= 1)
-            writeRecord(block + recordSize * record++, 0, l[0].amplitude, 0.0);
+            writeRecord(block + tcgRecordSize * record++, 0, l[0].amplitude, 0.0);
         for (int i = 0; i < std::min(l.size(), recordsPerLaw) && record < recordsPerLaw; ++i) {
             const Curve::Point& p = l.at(i);
             if (qint64(p.sample) >= qint64(n) - 1)
@@ -141,7 +141,7 @@ const uchar* TCGCurveList::gainTable()
             if (i + 1 < l.size() && l.at(i + 1).sample > p.sample)
                 slope = 10.0 * (l.at(i + 1).amplitude - p.amplitude) /
                         (double(sub) * l.at(i + 1).sample - double(sub) * p.sample);
-            writeRecord(block + recordSize * record++, position, p.amplitude, slope);
+            writeRecord(block + tcgRecordSize * record++, position, p.amplitude, slope);
         }
     }
     return table;

@@ -16,7 +16,7 @@ namespace zor::config {
 
 namespace {
 
-[[maybe_unused]] const bool registryBuilt = (param::FactoryT<ReferenceAScan>::instance(), true);
+[[maybe_unused]] const bool referenceAScanRegistryBuilt = (param::FactoryT<ReferenceAScan>::instance(), true);
 
 // qUncompress grows its buffer without bound when the stored length lies: inflate here, stopping at the limit.
 // Empty for corrupt data and for data that expands beyond maxBytes.

@@ -22,7 +22,7 @@ constexpr const char* signalContext = "Parameter::GPIOOutputSignal";
 // However many lines a hardware description claims, a damaged one must not make the list unbounded.
 constexpr unsigned maxOutputs = 64;
 
-unsigned positionOf(const param::ParamList::LeafIndex& index)
+unsigned outputPositionOf(const param::ParamList::LeafIndex& index)
 {
     param::Transaction guard;
     return unsigned(index.get().value());
@@ -147,7 +147,7 @@ void Inspection::GPIOOutputItem::GPIOOutputSignal::notifyDependencyAffected(cons
 Inspection::GPIOOutputItem::GPIOOutputItem(Param* parent, const QString& name)
     : Param(parent, name)
     , index(this, QStringLiteral("index"))
-    , signal(this, QStringLiteral("item%1").arg(positionOf(index)), positionOf(index))
+    , signal(this, QStringLiteral("item%1").arg(outputPositionOf(index)), outputPositionOf(index))
 {}
 
 Inspection::GPIOOutputItem::~GPIOOutputItem() = default;

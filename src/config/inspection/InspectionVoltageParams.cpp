@@ -18,7 +18,7 @@ namespace zor::config {
 
 namespace {
 
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double voltageLargest = std::numeric_limits<double>::max();
 
 const QStringList& voltagePaths(bool phasedArray)
 {
@@ -134,7 +134,7 @@ Inspection::Voltage::TType Inspection::Voltage::min() const
     try {
         return TType(circuitOf(m_inspection, m_phasedArray)->voltageMin->get().value());
     } catch (const param::ChildNotFoundException&) {
-        return TType(-largest);
+        return TType(-voltageLargest);
     }
 }
 
@@ -157,7 +157,7 @@ Inspection::Voltage::TType Inspection::Voltage::max() const
         return TType(circuit->power->maxVoltageAlgos->maxVoltage(width->get().value(),
                                                                  m_inspection->deviceFeaturesSelections()));
     } catch (const param::ChildNotFoundException&) {
-        return TType(largest);
+        return TType(voltageLargest);
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 using Length = datatype::Length;
 using Flags = param::Param::WidgetProps;
-constexpr int shortMenu = param::Param::WP_SHORTMENU_VISIBLE;
+constexpr int partShortMenu = param::Param::WP_SHORTMENU_VISIBLE;
 constexpr int analysisFlags = param::Param::WP_SHORTMENU_VISIBLE | param::Param::WP_ANALYSISMODE_ENABLED;
 
 // The tables exist before main, as the part's velocities keep pointers to them.
@@ -125,36 +125,36 @@ void upgradeWeld(QDomElement& part)
 // Texts
 
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::Material, "Parameter::Material", "Material", "Material",
-                             "Material currently inspected.", "help/en/part_material.html", shortMenu)
+                             "Material currently inspected.", "help/en/part_material.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::Component, "Parameter::Component", "Component", "Component",
                              "Identifier for the component currently being inspected. Printed in the report.",
-                             "help/en/part_identifiers.html", shortMenu)
+                             "help/en/part_identifiers.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::PartSerialNumber, "Parameter::PartSerialNumber", "Serial #", "Serial #",
                              "Serial number of the part currently being inspected. Printed in the report.",
-                             "help/en/part_identifiers.html", shortMenu)
+                             "help/en/part_identifiers.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::LocationRef, "Parameter::LocationRef", "Location Ref", "Location Reference",
                              "Describes the specific location on the part. Printed in the report.",
-                             "help/en/part_identifiers.html", shortMenu)
+                             "help/en/part_identifiers.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::HeatAffectedZone, "Parameter::HeatAffectedZone", "HAZ", "Heat Affected Zone",
                              "Heat Affected Zone of the inspected part.", "help/en/part_haz.html", analysisFlags)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::CalBlockType, "Parameter::CalBlockType", "Cal. Block Type", "Calibration Block Type",
                              "Type of calibration block being used. Printed in the report.",
-                             "help/en/part_cal_block_type.html", shortMenu)
+                             "help/en/part_cal_block_type.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::CalBlockSerial, "Parameter::CalBlockSerial", "Cal. Block Serial #",
                              "Calibration Block Serial #",
                              "Serial number of the calibration block. Printed in the report.",
-                             "help/en/part_cal_block_type.html", shortMenu)
+                             "help/en/part_cal_block_type.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::DGSMatAtt, "Parameter::DGSMatAtt", "Mat. Attenuation", "Material Attenuation",
                              "Material Attenuation.", "help/en/material_att.html",
                              param::Param::WP_UNLOCKED | param::Param::WP_SHORTMENU_VISIBLE |
                                  param::Param::WP_PAUSEMODE_ENABLED | param::Param::WP_ANALYSISMODE_ENABLED)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::PartGeometry, "Parameter::PartGeometry", "Part Geometry", "Part Geometry",
-                             "Shape of the part to inspect.", "help/en/part_geometry.html", shortMenu)
+                             "Shape of the part to inspect.", "help/en/part_geometry.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::StreamDirection, "Parameter::StreamDirection", "Stream Direction",
                              "Stream Direction", "Flow direction in the pipe.", "help/en/part_streamdirection.html",
                              analysisFlags)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::Diameter, "Parameter::Diameter", "Outside Diameter", "Outside Diameter",
-                             "Outside diameter of the pipe.", "help/en/part_outsidediameter.html", shortMenu)
+                             "Outside diameter of the pipe.", "help/en/part_outsidediameter.html", partShortMenu)
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Part::Thickness, "Parameter::Thickness", "Thickness", "Thickness",
                              "Thickness of the inspected part.", "help/en/part_thickness.html",
                              param::Param::WP_SHORTMENU_VISIBLE | param::Param::WP_PLAYMODE_ENABLED |

@@ -50,15 +50,15 @@ namespace zor::config {
 
 namespace {
 // The registry exists, with the family's own class, before main.
-[[maybe_unused]] const bool registryBuilt = (param::FactoryT<Weld>::instance(), true);
+[[maybe_unused]] const bool weldRegistryBuilt = (param::FactoryT<Weld>::instance(), true);
 
-constexpr int leafFlags = param::Param::WP_SHORTMENU_VISIBLE | param::Param::WP_ANALYSISMODE_ENABLED;
+constexpr int weldLeafFlags = param::Param::WP_SHORTMENU_VISIBLE | param::Param::WP_ANALYSISMODE_ENABLED;
 } // namespace
 
 Weld::Type::~Type() = default;
 
 ZOR_PARAM_CLASS_TEXTS_DEFINE(Weld::Type, "Parameter::Type", "Weld", "Weld Type", "Shape of the weld.",
-                             "help/en/part_weld_type.html", leafFlags)
+                             "help/en/part_weld_type.html", weldLeafFlags)
 
 Weld::Direction::Direction(Weld* weld, const QString& name)
     : LeafInput(weld, name, TType(enums::Weld::Direction::AXIAL))
@@ -97,7 +97,7 @@ QString Weld::Direction::helpFile() const
 
 param::Param::WidgetProps Weld::Direction::widgetProperties() const
 {
-    return WidgetProps(leafFlags);
+    return WidgetProps(weldLeafFlags);
 }
 
 Weld::Direction::TType Weld::Direction::defaultValue() const

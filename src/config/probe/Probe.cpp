@@ -55,10 +55,10 @@ namespace zor::config {
 
 namespace {
 
-[[maybe_unused]] const bool registryBuilt = (param::FactoryT<Probe>::instance(), true);
+[[maybe_unused]] const bool probeRegistryBuilt = (param::FactoryT<Probe>::instance(), true);
 
 using P = param::Param;
-constexpr int shortMenu = P::WP_SHORTMENU_VISIBLE;
+constexpr int probeShortMenu = P::WP_SHORTMENU_VISIBLE;
 
 constexpr ParamTexts userTypeTexts{"Parameter::Type",
                                    "Probe Type",
@@ -74,7 +74,7 @@ constexpr ParamTexts connectorTexts{"Parameter::Connector",
                                     -1};
 constexpr ParamTexts manufacturerTexts{
     "Parameter::Manufacturer",        "Manufacturer", nullptr, "Probe manufacturing company. Printed in the report.",
-    "help/en/probe_identifiers.html", shortMenu};
+    "help/en/probe_identifiers.html", probeShortMenu};
 constexpr ParamTexts frequencyTexts{"Parameter::Frequency",
                                     "Frequency",
                                     nullptr,
@@ -86,14 +86,14 @@ constexpr ParamTexts modelTexts{"Parameter::Model",
                                 nullptr,
                                 "Model number or brand of the probe. Printed in the report.",
                                 "help/en/probe_identifiers.html",
-                                shortMenu};
+                                probeShortMenu};
 constexpr ParamTexts serialTexts{"Parameter::Serial",
                                  "Serial #",
                                  nullptr,
                                  "Serial number of the probe. Printed in the report.",
                                  "help/en/probe_identifiers.html",
-                                 shortMenu};
-constexpr ParamTexts lastCalibrationTexts{
+                                 probeShortMenu};
+constexpr ParamTexts probeLastCalibrationTexts{
     "Parameter::LastCalibration", "Last Calib.", "Last Calibration", nullptr, nullptr, -1};
 constexpr ParamTexts pulseWidthTexts{"Parameter::PulseWidth",
                                      "Pulse Width",
@@ -171,7 +171,7 @@ constexpr ParamTexts layoutTexts{"Parameter::ElementLayout",
                                  -1};
 constexpr ParamTexts maskTexts{
     "Parameter::ElementActMask", "Ele. Act. Mask", "Element Activation Mask", nullptr, nullptr, -1};
-constexpr ParamTexts nameTexts{"Parameter::Name", "Name", nullptr, nullptr, nullptr, -1};
+constexpr ParamTexts probeNameTexts{"Parameter::Name", "Name", nullptr, nullptr, nullptr, -1};
 constexpr ParamTexts selectionTexts{
     "Parameter::ItemSelection", "Probe", nullptr,
     "Select a probe.",          nullptr, P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED};
@@ -492,7 +492,7 @@ ZOR_PARAM_TEXTS_DEFINE(Probe::Model, LeafInput, modelTexts)
 Probe::Serial::~Serial() = default;
 ZOR_PARAM_TEXTS_DEFINE(Probe::Serial, LeafInput, serialTexts)
 Probe::LastCalibration::~LastCalibration() = default;
-ZOR_PARAM_TEXTS_DEFINE(Probe::LastCalibration, LeafInput, lastCalibrationTexts)
+ZOR_PARAM_TEXTS_DEFINE(Probe::LastCalibration, LeafInput, probeLastCalibrationTexts)
 
 bool Probe::LastCalibration::isUiEnabled() const
 {
@@ -933,7 +933,7 @@ void Probe::ElementActMask::fromElementVersion1(const QDomElement& element)
 // Name and selection
 
 Probe::Name::~Name() = default;
-ZOR_PARAM_TEXTS_DEFINE(Probe::Name, LeafOutput, nameTexts)
+ZOR_PARAM_TEXTS_DEFINE(Probe::Name, LeafOutput, probeNameTexts)
 
 bool Probe::Name::recalculate() const
 {

@@ -14,7 +14,7 @@ namespace zor::config {
 
 namespace {
 
-int profileNumber(const param::Param* param, const QString& key, int fallback)
+int listProfileNumber(const param::Param* param, const QString& key, int fallback)
 {
     try {
         const QVariant value = Config::configOf(param)->productMap().get().value(key);
@@ -80,9 +80,9 @@ void ProbeList::fromElement(const QDomElement& element)
 bool ProbeList::validateList(bool checkItems, QString& reason) const
 {
     param::Transaction guard;
-    const int total = profileNumber(this, QStringLiteral("limits/probeQtyTotalMax"), 6);
-    const int paMax = profileNumber(this, QStringLiteral("limitsPA/probeQtyMax"), 4);
-    const int utMax = profileNumber(this, QStringLiteral("limitsUT/probeQtyMax"), 4);
+    const int total = listProfileNumber(this, QStringLiteral("limits/probeQtyTotalMax"), 6);
+    const int paMax = listProfileNumber(this, QStringLiteral("limitsPA/probeQtyMax"), 4);
+    const int utMax = listProfileNumber(this, QStringLiteral("limitsUT/probeQtyMax"), 4);
     const int n = children().size();
     const int pa = paProbeCount();
     QString failure;

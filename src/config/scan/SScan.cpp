@@ -21,7 +21,7 @@ namespace zor::config {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double sectorialPi = 3.141592653589793;
 
 } // namespace
 
@@ -178,13 +178,13 @@ bool SScan::fillFlcStructs(flc::ScanSetup& setup, flc::ProbeSetup& txSetup, flc:
     param::Transaction guard;
     if (!startAngle.isValid())
         return false;
-    setup.startAngle = startAngle.get().value() * pi / 180;
+    setup.startAngle = startAngle.get().value() * sectorialPi / 180;
     if (!stopAngleUser.isValid())
         return false;
-    setup.stopAngle = stopAngleAdj.get().value() * pi / 180;
+    setup.stopAngle = stopAngleAdj.get().value() * sectorialPi / 180;
     if (!angularResolution.isValid())
         return false;
-    setup.angleStep = angularResolution.get().value() * pi / 180;
+    setup.angleStep = angularResolution.get().value() * sectorialPi / 180;
     if (isCurvedPA()) {
         const Part& part = Config::configOf(this)->part();
         setup.partRadius = part.radius.get().value();

@@ -49,7 +49,7 @@ namespace zor::config {
 
 namespace {
 
-[[maybe_unused]] const bool registryBuilt = (param::FactoryT<Scan>::instance(), true);
+[[maybe_unused]] const bool scanRegistryBuilt = (param::FactoryT<Scan>::instance(), true);
 
 using UserTypeE = enums::Scan::UserType;
 
@@ -95,7 +95,7 @@ constexpr UserTypeRow userTypeRows[] = {
     {enums::Scan::Type::TOFD, false},
 };
 
-QDomElement valueElement(QDomDocument& document, const QString& name, const QString& value)
+QDomElement scanValueElement(QDomDocument& document, const QString& name, const QString& value)
 {
     QDomElement e = document.createElement(name);
     e.setAttribute(QStringLiteral("leafValue"), value);
@@ -507,8 +507,8 @@ QDomElement Scan::upgradedElement(const QDomElement& element) const
             for (int k = 0; k < enums::Scan::Averaging::_E_COUNT; ++k) {
                 if (AveragingValue(enums::Scan::Averaging::E(k)).toString() != text)
                     continue;
-                copy.appendChild(valueElement(document, QStringLiteral("signalReprocessingQty"),
-                                              QString::number(1u << unsigned(k))));
+                copy.appendChild(scanValueElement(document, QStringLiteral("signalReprocessingQty"),
+                                                  QString::number(1u << unsigned(k))));
                 copy.removeChild(averagingElement);
                 break;
             }
@@ -518,8 +518,8 @@ QDomElement Scan::upgradedElement(const QDomElement& element) const
         QDomElement old = copy.firstChildElement(QStringLiteral("prf"));
         if (!old.isNull())
             old.setTagName(QStringLiteral("manualPrf"));
-        copy.appendChild(valueElement(document, QStringLiteral("prfControl"),
-                                      PRFControlValue(enums::Scan::PRFControl::MANUAL).toString()));
+        copy.appendChild(scanValueElement(document, QStringLiteral("prfControl"),
+                                          PRFControlValue(enums::Scan::PRFControl::MANUAL).toString()));
     }
     return copy;
 }

@@ -67,7 +67,7 @@ bool Scan::productFlag(const param::Param* param, const QString& key, bool fallb
 namespace {
 
 using P = param::Param;
-constexpr int shortMenu = P::WP_SHORTMENU_VISIBLE;
+constexpr int acquisitionShortMenu = P::WP_SHORTMENU_VISIBLE;
 constexpr int playMode = P::WP_PLAYMODE_ENABLED;
 
 constexpr ParamTexts acquisitionFreqSelectTexts{
@@ -102,7 +102,7 @@ constexpr ParamTexts stopPathTexts{"Parameter::StopPath",
                                    nullptr,
                                    "Distance at which your scan stops recording samples, for all beams.",
                                    "help/en/scan_start_range_stop_path.html",
-                                   shortMenu};
+                                   acquisitionShortMenu};
 constexpr ParamTexts translateTexts{
     "Parameter::Translate",
     "Translate",
@@ -120,8 +120,8 @@ constexpr ParamTexts bucketsPerBeamTexts{
 constexpr const char* subSamplingHelp =
     "A ratio determining how much data to discard in order to reduce the resulting file size.";
 constexpr ParamTexts subSamplingSelectorTexts{
-    "Parameter::SubSamplingSelector", "Sub-Sampling",      nullptr, subSamplingHelp,
-    "help/en/scan_sub_sampling.html", shortMenu | playMode};
+    "Parameter::SubSamplingSelector", "Sub-Sampling", nullptr, subSamplingHelp, "help/en/scan_sub_sampling.html",
+    acquisitionShortMenu | playMode};
 constexpr ParamTexts subSamplingTexts{"Parameter::SubSampling",
                                       "Chosen Sub-Samp.",
                                       "Chosen Sub-Sampling",
@@ -153,7 +153,7 @@ param::Param::WidgetProps windowFlags(const Scan* scan)
 {
     param::Transaction guard;
     const int kind = int(scan->type.get().value());
-    int flags = shortMenu | playMode;
+    int flags = acquisitionShortMenu | playMode;
     if (kind == enums::Scan::Type::CONVENTIONAL || kind == enums::Scan::Type::TOFD)
         flags |= P::WP_LIVE_UPDATED;
     return param::Param::WidgetProps(flags);

@@ -16,7 +16,7 @@ namespace zor::config {
 
 namespace {
 
-using Curve = enums::Scan::CurveType;
+using CurveKind = enums::Scan::CurveType;
 using Rectification = enums::Scan::SignalRectification;
 using DgsUnit = enums::ScanDGSUnits;
 using RefType = enums::Scan::DGSRefType;
@@ -275,7 +275,7 @@ Scan::DACActive::~DACActive() = default;
 void Scan::DACActive::notifyDependencyAffected(const Param* dependency)
 {
     param::Transaction guard;
-    if (curveOf(scan()) != Curve::DAC || !fullyRectified(scan()))
+    if (curveOf(scan()) != CurveKind::DAC || !fullyRectified(scan()))
         setValue(TType(false));
     Child::notifyDependencyAffected(dependency);
 }
@@ -293,7 +293,7 @@ Scan::DGSActive::~DGSActive() = default;
 void Scan::DGSActive::notifyDependencyAffected(const Param* dependency)
 {
     param::Transaction guard;
-    if (curveOf(scan()) != Curve::DGS || !fullyRectified(scan()))
+    if (curveOf(scan()) != CurveKind::DGS || !fullyRectified(scan()))
         setValue(TType(false));
     Child::notifyDependencyAffected(dependency);
 }

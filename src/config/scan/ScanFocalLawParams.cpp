@@ -30,11 +30,11 @@ namespace zor::config {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double focalLawPi = 3.141592653589793;
 
 double radians(double degrees)
 {
-    return degrees * pi / 180;
+    return degrees * focalLawPi / 180;
 }
 
 // The probe's placement on the part from its wedge position.
@@ -42,7 +42,7 @@ void placeProbe(const Probe* probe, flc::ProbeSetup& setup)
 {
     const WedgePosition* position = probe->wedgePos;
     const double rotation = position->rotationZ.get().value();
-    setup.orientation = math::Point3d(0, 0, (360 - rotation - 90) * pi / 180);
+    setup.orientation = math::Point3d(0, 0, (360 - rotation - 90) * focalLawPi / 180);
     setup.position = math::Point3d(-position->translateX.get().value(), -position->translateY.get().value(),
                                    position->translateZ.get().value());
 }
@@ -288,7 +288,7 @@ void Scan::convergePitchCatchFoci(QVector<flc::FocalLawTxRx>& laws) const
         // Beams that cannot cross keep the laws as computed, never NaN or infinite foci.
         if (!(r > 0) || r < d / 2)
             return;
-        const double a = std::asin(std::sqrt(r * r - (d / 2) * (d / 2)) / r) * 180 / pi;
+        const double a = std::asin(std::sqrt(r * r - (d / 2) * (d / 2)) / r) * 180 / focalLawPi;
         const double aRx = a - rxWedge->refractedAngle.get().value();
         const double aTx = a - txWedge->refractedAngle.get().value();
         const double s = std::sin(radians(180 - aRx - aTx));

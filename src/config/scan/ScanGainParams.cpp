@@ -17,7 +17,7 @@ namespace {
 
 using P = param::Param;
 
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double gainLargest = std::numeric_limits<double>::max();
 
 constexpr const char* gainPage = "help/en/scan_reference_offset_gain.html";
 constexpr const char* refAmplitudeContext = "Parameter::RefAmplitude";
@@ -111,7 +111,7 @@ Scan::GainRef::TType Scan::GainRef::max() const
             return (scan->isPA() ? ut->pa : ut->ut)->gainMax->get();
     } catch (const std::exception&) {
     }
-    return TType(largest);
+    return TType(gainLargest);
 }
 
 namespace {

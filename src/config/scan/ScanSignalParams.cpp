@@ -49,7 +49,7 @@ constexpr ParamTexts decayRateTexts{contouringContext,
                                     "help/en/scan_contouring.html",
                                     P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED};
 
-bool fullyRectified(const Scan* scan)
+bool signalFullyRectified(const Scan* scan)
 {
     param::Transaction guard;
     return int(scan->signalRectification.get().value()) == Rectification::FULL;
@@ -123,7 +123,7 @@ Scan::Smoothing::~Smoothing() = default;
 
 void Scan::Smoothing::notifyDependencyAffected(const Param* dependency)
 {
-    if (!fullyRectified(scan()) && setValue(TType(enums::Scan::Smoothing::NONE)))
+    if (!signalFullyRectified(scan()) && setValue(TType(enums::Scan::Smoothing::NONE)))
         return;
     Child::notifyDependencyAffected(dependency);
 }
@@ -273,12 +273,12 @@ Scan::SignalReprocessingQty::TType Scan::SignalReprocessingQty::max() const
 
 Scan::Smoothing::TType Scan::Smoothing::defaultValue() const
 {
-    return TType(fullyRectified(scan()) ? enums::Scan::Smoothing::HIGH : enums::Scan::Smoothing::NONE);
+    return TType(signalFullyRectified(scan()) ? enums::Scan::Smoothing::HIGH : enums::Scan::Smoothing::NONE);
 }
 
 bool Scan::Smoothing::isUiEnabled() const
 {
-    return fullyRectified(scan()) && isEnabled();
+    return signalFullyRectified(scan()) && isEnabled();
 }
 
 void Scan::Smoothing::fromElement(const QDomElement& element)
@@ -322,12 +322,12 @@ void Scan::RejectThreshold::notifyDependencyAffected(const Param* dependency)
 
 bool Scan::ContouringEnabled::isUiEnabled() const
 {
-    return fullyRectified(scan()) && isEnabled();
+    return signalFullyRectified(scan()) && isEnabled();
 }
 
 void Scan::ContouringEnabled::notifyDependencyAffected(const Param* dependency)
 {
-    if (!fullyRectified(scan()) && setValue(TType(false)))
+    if (!signalFullyRectified(scan()) && setValue(TType(false)))
         return;
     Child::notifyDependencyAffected(dependency);
 }

@@ -8,13 +8,14 @@ namespace zor::config {
 namespace {
 
 using P = param::Param;
-constexpr int shortMenu = P::WP_SHORTMENU_VISIBLE;
+constexpr int typeShortMenu = P::WP_SHORTMENU_VISIBLE;
 
 constexpr const char* scanTypePage = "help/en/scan_type.html";
 constexpr const char* probePage = "help/en/scan_probe_tx_probe_rx.html";
 
-constexpr ParamTexts typeTexts{"Parameter::Type", nullptr,  "Scan Type", "Defines which specific type of scan this is.",
-                               scanTypePage,      shortMenu};
+constexpr ParamTexts scanTypeTexts{"Parameter::Type", nullptr,
+                                   "Scan Type",       "Defines which specific type of scan this is.",
+                                   scanTypePage,      typeShortMenu};
 constexpr ParamTexts userScanTypeTexts{
     "Parameter::UserScanType", "Type", nullptr, "Defines the specific type of scan.", scanTypePage, -1};
 constexpr ParamTexts pitchCatchTexts{"Parameter::PitchCatch",
@@ -24,11 +25,11 @@ constexpr ParamTexts pitchCatchTexts{"Parameter::PitchCatch",
                                      "help/en/scan_pitch_catch.html",
                                      -1};
 constexpr ParamTexts probeNameTxTexts{
-    "Parameter::ProbeNameTx", nullptr, nullptr, "The transmit probe used for this scan.", probePage, shortMenu};
+    "Parameter::ProbeNameTx", nullptr, nullptr, "The transmit probe used for this scan.", probePage, typeShortMenu};
 constexpr ParamTexts probeNameRxTexts{
-    "Parameter::ProbeNameRx", "Probe RX", nullptr, "The receive probe used for this scan.", probePage, shortMenu};
+    "Parameter::ProbeNameRx", "Probe RX", nullptr, "The receive probe used for this scan.", probePage, typeShortMenu};
 constexpr ParamTexts itemSelectionTexts{"Parameter::ItemSelection", "Scan",  nullptr,
-                                        "Select a scan.",           nullptr, shortMenu | P::WP_PLAYMODE_ENABLED};
+                                        "Select a scan.",           nullptr, typeShortMenu | P::WP_PLAYMODE_ENABLED};
 
 } // namespace
 
@@ -40,10 +41,10 @@ QString Scan::Type::uiNameShort() const
 
 QString Scan::Type::uiNameLong() const
 {
-    return QCoreApplication::translate(typeTexts.context, typeTexts.longName);
+    return QCoreApplication::translate(scanTypeTexts.context, scanTypeTexts.longName);
 }
 
-ZOR_PARAM_HELP_DEFINE(Scan::Type, LeafType, typeTexts)
+ZOR_PARAM_HELP_DEFINE(Scan::Type, LeafType, scanTypeTexts)
 ZOR_PARAM_TEXTS_DEFINE(Scan::UserScanType, Child, userScanTypeTexts)
 ZOR_PARAM_TEXTS_DEFINE(Scan::PitchCatch, BaseClass, pitchCatchTexts)
 ZOR_PARAM_TEXTS_DEFINE(Scan::ProbeNameRx, ProbeNameAbstract, probeNameRxTexts)

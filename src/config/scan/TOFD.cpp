@@ -19,24 +19,26 @@ namespace zor::config {
 
 namespace {
 
-const char* const context = "Parameter::ScanMonoTOFD";
+const char* const tofdContext = "Parameter::ScanMonoTOFD";
 
 using P = param::Param;
 
-constexpr int windowFlags = P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED;
+constexpr int tofdWindowFlags = P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED;
 // The straightening and removal settings are analysis tools.
 constexpr int switchFlags = P::WP_UNLOCKED | P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED |
                             P::WP_PAUSEMODE_ENABLED | P::WP_ANALYSISMODE_ENABLED;
-constexpr int analysisFlags =
+constexpr int tofdAnalysisFlags =
     P::WP_SHORTMENU_VISIBLE | P::WP_PLAYMODE_ENABLED | P::WP_LIVE_UPDATED | P::WP_ANALYSISMODE_ENABLED;
 
-constexpr ParamTexts startTimeTexts{"Parameter::StartTime", "Start Time", nullptr, "Start Time", nullptr, windowFlags};
-constexpr ParamTexts stopTimeTexts{"Parameter::StopTime", "Stop Time", nullptr, "Stop Time", nullptr, windowFlags};
-constexpr ParamTexts rangeTimeTexts{"Parameter::RangeTime", "Range Time", nullptr, "Range Time", nullptr, windowFlags};
+constexpr ParamTexts startTimeTexts{"Parameter::StartTime", "Start Time", nullptr,
+                                    "Start Time",           nullptr,      tofdWindowFlags};
+constexpr ParamTexts stopTimeTexts{"Parameter::StopTime", "Stop Time", nullptr, "Stop Time", nullptr, tofdWindowFlags};
+constexpr ParamTexts rangeTimeTexts{"Parameter::RangeTime", "Range Time", nullptr,
+                                    "Range Time",           nullptr,      tofdWindowFlags};
 constexpr ParamTexts lateralWavePositionTexts{
     "Parameter::LateralWavePosition", "Ruler LW Pos.",
     "Ruler Lateral Wave Position",    "Measured position of the lateral wave.",
-    "help/en/scan_ruler_lw_pos.html", P::WP_UNLOCKED | analysisFlags};
+    "help/en/scan_ruler_lw_pos.html", P::WP_UNLOCKED | tofdAnalysisFlags};
 constexpr ParamTexts probeCenterSpacingTexts{
     "Parameter::ProbeCenterSpacing", "PCS",
     "Probe Center Spacing",          "Distance between interface center of each probe used in this scan.",
@@ -55,11 +57,11 @@ constexpr ParamTexts theoreticalTimeLateralWaveTexts{
     "Theoretical Time Lateral Wave",
     "Time distance that represents the position of the lateral wave (theoretical).",
     "help/en/scan_theo_time_lw.html",
-    windowFlags};
+    tofdWindowFlags};
 constexpr ParamTexts theoreticalTimeBackwallTexts{
     "Parameter::TheoreticalTimeBackwall", "Theo. Time BW",
     "Theoretical Time Backwall",          "Time distance that represents the position of the backwall (theoretical).",
-    "help/en/scan_theo_time_bw.html",     windowFlags};
+    "help/en/scan_theo_time_bw.html",     tofdWindowFlags};
 constexpr ParamTexts activateStraighteningTexts{
     "Parameter::ActivateStraightening",
     "Activate Straightening",
@@ -70,13 +72,13 @@ constexpr ParamTexts activateStraighteningTexts{
 constexpr ParamTexts lateralWaveIFTToleranceTexts{
     "Parameter::LateralWaveIFTTolerance",  "LW Trig. Tolerance",
     "Lateral Wave Trigger Tolerance",      "The tolerance of the trigger used for signal straightening.",
-    "help/en/scan_lw_trig_tolerance.html", analysisFlags};
+    "help/en/scan_lw_trig_tolerance.html", tofdAnalysisFlags};
 constexpr ParamTexts lateralWaveIFTPeakPolarityTexts{"Parameter::LateralWaveIFTPeakPolarity",
                                                      "LW Peak Polarity",
                                                      "Lateral Wave Peak Polarity",
                                                      "The peak polarity used for signal straightening.",
                                                      "help/en/scan_lw_peak_polarity.html",
-                                                     analysisFlags};
+                                                     tofdAnalysisFlags};
 constexpr ParamTexts showStraighteningIndicatorsTexts{"Parameter::ShowStraighteningIndicators",
                                                       "Straight. Indicators",
                                                       "Straightening Indicators",
@@ -98,20 +100,20 @@ constexpr ParamTexts lwRemovalIndicatorsTexts{"Parameter::LWRemovalIndicators",
 constexpr ParamTexts lwRemovalThresholdTexts{
     "Parameter::LWRemovalThreshold",       "LW Removal Factor",
     "Lateral Wave Removal Factor",         "The factor used to remove the lateral wave.",
-    "help/en/scan_lw_removal_factor.html", analysisFlags};
+    "help/en/scan_lw_removal_factor.html", tofdAnalysisFlags};
 constexpr ParamTexts lwRemovalZoneStartTexts{
     "Parameter::LwRemovalZoneStart",   "LW Zone Start",
     "Lateral Wave Zone Start",         "The start position of the zone where LW removal is applied.",
-    "help/en/scan_lw_zone_start.html", analysisFlags};
+    "help/en/scan_lw_zone_start.html", tofdAnalysisFlags};
 constexpr ParamTexts lwRemovalZoneRangeTexts{
     "Parameter::LwRemovalZoneRange",   "LW Zone Range",
     "Lateral Wave Zone Range",         "The range of the zone where LW removal is applied.",
-    "help/en/scan_lw_zone_range.html", analysisFlags};
+    "help/en/scan_lw_zone_range.html", tofdAnalysisFlags};
 
-void setReason(QString& reason, const char* text)
+void tofdSetReason(QString& reason, const char* text)
 {
     if (!reason.isNull())
-        reason = QCoreApplication::translate(context, text);
+        reason = QCoreApplication::translate(tofdContext, text);
 }
 
 // The world position of the centre of the selected probe's wedge, through the centre's world companion.
@@ -799,11 +801,11 @@ bool TOFD::validateProbeTx(QString& reason) const
         rx = probeNameRx.item();
         tx = probeNameTx.item();
     } catch (const param::ChildNotFoundException&) {
-        setReason(reason, "TOFD scans require two probes and at least one is missing.");
+        tofdSetReason(reason, "TOFD scans require two probes and at least one is missing.");
         return false;
     }
     if (int(tx->userType.get().value()) == enums::Probe::UserType::DUAL_CRYSTAL) {
-        setReason(reason, "Dual Crystal probes are not compatible with TOFD scans.");
+        tofdSetReason(reason, "Dual Crystal probes are not compatible with TOFD scans.");
         return false;
     }
     try {
@@ -811,7 +813,7 @@ bool TOFD::validateProbeTx(QString& reason) const
         const double rxAngle = rx->wedge()->refractedAngle.get().value();
         if (std::abs(txAngle - rxAngle) <= 1e-9)
             return true;
-        setReason(reason, "TOFD scans require identical Refracted Angles for both wedges.");
+        tofdSetReason(reason, "TOFD scans require identical Refracted Angles for both wedges.");
         return false;
     } catch (const Wedge::WedgeNotFoundException&) {
         return false;

@@ -51,30 +51,30 @@ namespace zor::config {
 
 namespace {
 
-[[maybe_unused]] const bool registryBuilt = (param::FactoryT<Wedge>::instance(), true);
+[[maybe_unused]] const bool wedgeRegistryBuilt = (param::FactoryT<Wedge>::instance(), true);
 
-constexpr double pi = 3.141592653589793;
+constexpr double wedgePi = 3.141592653589793;
 using P = param::Param;
-constexpr int shortMenu = P::WP_SHORTMENU_VISIBLE;
-constexpr int live = P::WP_LIVE_UPDATED;
+constexpr int wedgeShortMenu = P::WP_SHORTMENU_VISIBLE;
+constexpr int wedgeLive = P::WP_LIVE_UPDATED;
 
-constexpr ParamTexts typeTexts{
+constexpr ParamTexts wedgeTypeTexts{
     "Parameter::Type", nullptr, "Wedge Type", "The shape of the wedge (if any).", "help/en/wedge_wedge_type.html", -1};
-constexpr ParamTexts manufacturerTexts{
+constexpr ParamTexts wedgeManufacturerTexts{
     "Parameter::Manufacturer",        "Manufacturer", nullptr, "Wedge manufacturing company. Printed in the report.",
-    "help/en/wedge_identifiers.html", shortMenu};
-constexpr ParamTexts modelTexts{"Parameter::Model",
-                                "Model #",
-                                nullptr,
-                                "Model number or brand of the wedge. Printed in the report.",
-                                "help/en/wedge_identifiers.html",
-                                shortMenu};
-constexpr ParamTexts serialTexts{"Parameter::Serial",
-                                 "Serial #",
-                                 nullptr,
-                                 "Serial number of the wedge. Printed in the report.",
-                                 "help/en/wedge_identifiers.html",
-                                 shortMenu};
+    "help/en/wedge_identifiers.html", wedgeShortMenu};
+constexpr ParamTexts wedgeModelTexts{"Parameter::Model",
+                                     "Model #",
+                                     nullptr,
+                                     "Model number or brand of the wedge. Printed in the report.",
+                                     "help/en/wedge_identifiers.html",
+                                     wedgeShortMenu};
+constexpr ParamTexts wedgeSerialTexts{"Parameter::Serial",
+                                      "Serial #",
+                                      nullptr,
+                                      "Serial number of the wedge. Printed in the report.",
+                                      "help/en/wedge_identifiers.html",
+                                      wedgeShortMenu};
 constexpr ParamTexts lwVelocityTexts{"Parameter::LWVelocity",
                                      "Wedge Velocity LW",
                                      nullptr,
@@ -82,13 +82,14 @@ constexpr ParamTexts lwVelocityTexts{"Parameter::LWVelocity",
                                      ": 2.2 to 2.8 mm/\u00b5s. Water is 1.48 mm/\u00b5s.",
                                      "help/en/wedge_velocity_lw.html",
                                      -1};
-constexpr ParamTexts waveModeTexts{"Parameter::WaveMode",
-                                   "Wave Mode",
-                                   nullptr,
-                                   "Tells the system which material wave mode to use: Longitudinal (LW) or Shear (SW). "
-                                   "For mono-element, set before setting Refracted Angle below.",
-                                   "help/en/wedge_wave_mode.html",
-                                   -1};
+constexpr ParamTexts wedgeWaveModeTexts{
+    "Parameter::WaveMode",
+    "Wave Mode",
+    nullptr,
+    "Tells the system which material wave mode to use: Longitudinal (LW) or Shear (SW). "
+    "For mono-element, set before setting Refracted Angle below.",
+    "help/en/wedge_wave_mode.html",
+    -1};
 constexpr ParamTexts contactSurfaceTexts{"Parameter::ContactSurface",
                                          "Contact Surface",
                                          nullptr,
@@ -101,7 +102,7 @@ constexpr ParamTexts cutAngleTexts{"Parameter::CutAngle",
                                    nullptr,
                                    "Defines actual machined angle of the wedge, excluding roof angle.",
                                    "help/en/wedge_cut_angle.html",
-                                   live};
+                                   wedgeLive};
 constexpr ParamTexts refractedAngleTexts{"Parameter::RefractedAngle",
                                          "Refracted Angle",
                                          nullptr,
@@ -121,13 +122,13 @@ constexpr ParamTexts probeCenterFromBackTexts{
     "Probe Center From Wedge Back",
     "Probe offset on wedge, referenced from the probe elements center to the back of the wedge.",
     nullptr,
-    live};
+    wedgeLive};
 constexpr ParamTexts probeBackDistanceTexts{"Parameter::ProbeBackDistance",
                                             "Probe Back Dist",
                                             "Probe Back Distance",
                                             "Probe offset on wedge, referenced from the back of the wedge.",
                                             "help/en/wedge_probe_back_distance_side_distance.html",
-                                            live};
+                                            wedgeLive};
 constexpr ParamTexts diameterTexts{
     "Parameter::Diameter",         "Diameter", nullptr, "The diameter of curvature of the wedge.",
     "help/en/wedge_diameter.html", -1};
@@ -136,46 +137,46 @@ constexpr ParamTexts widthTexts{"Parameter::Width",
                                 nullptr,
                                 "Length of the wedge front. In most cases, this is the shortest dimension.",
                                 "help/en/wedge_width_length.html",
-                                live};
+                                wedgeLive};
 constexpr ParamTexts lengthTexts{"Parameter::Length",
                                  "Length",
                                  nullptr,
                                  "Length of the wedge side. In most cases, this is the longest dimension.",
                                  "help/en/wedge_width_length.html",
-                                 live};
+                                 wedgeLive};
 constexpr ParamTexts heightTexts{"Parameter::Height",
                                  "Height",
                                  nullptr,
                                  "Height of the wedge.",
                                  "help/en/wedge_back_height_front_height_height.html",
-                                 live};
+                                 wedgeLive};
 constexpr ParamTexts frontHeightTexts{"Parameter::Height",
                                       "Front Height",
                                       nullptr,
                                       "Height of the wedge.",
                                       "help/en/wedge_back_height_front_height_height.html",
-                                      live};
+                                      wedgeLive};
 constexpr ParamTexts backHeightTexts{"Parameter::BackHeight",
                                      "Back Height",
                                      nullptr,
                                      "Height of the Side-Left corner of the wedge.",
                                      "help/en/wedge_back_height_front_height_height.html",
-                                     live};
+                                     wedgeLive};
 constexpr ParamTexts roofAngleTexts{
     "Parameter::RoofAngle",          "Roof Angle", nullptr, "Defines actual machined angle of the roof angle.",
-    "help/en/wedge_roof_angle.html", live};
+    "help/en/wedge_roof_angle.html", wedgeLive};
 constexpr ParamTexts probeSideDistanceTexts{"Parameter::ProbeSideDistance",
                                             "Probe Side Dist",
                                             "Probe Side Distance",
                                             "Probe offset on wedge,referenced from the side of the wedge.",
                                             "help/en/wedge_probe_back_distance_side_distance.html",
-                                            live};
+                                            wedgeLive};
 constexpr ParamTexts xOffsetTexts{
     "Parameter::XOffset",         "X Offset", nullptr, "The distance between the exit point and the wedge front.",
-    "help/en/wedge_xoffset.html", live};
+    "help/en/wedge_xoffset.html", wedgeLive};
 constexpr ParamTexts probeInsetTexts{
     "Parameter::ProbeInset",          "Probe Inset", nullptr, "Depth of the probe insertion in the wedge.",
-    "help/en/wedge_probe_inset.html", live};
+    "help/en/wedge_probe_inset.html", wedgeLive};
 
 template <class Leaf>
 double valueOf(const Leaf& leaf)
@@ -204,11 +205,11 @@ QDomElement leafElement(QDomDocument document, const QString& key, const QString
 
 } // namespace
 
-ZOR_PARAM_TEXTS_DEFINE(Wedge::Manufacturer, Child, manufacturerTexts)
-ZOR_PARAM_TEXTS_DEFINE(Wedge::Model, Child, modelTexts)
-ZOR_PARAM_TEXTS_DEFINE(Wedge::Serial, Child, serialTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::Manufacturer, Child, wedgeManufacturerTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::Model, Child, wedgeModelTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::Serial, Child, wedgeSerialTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::LWVelocity, Child, lwVelocityTexts)
-ZOR_PARAM_TEXTS_DEFINE(Wedge::WaveMode, Child, waveModeTexts)
+ZOR_PARAM_TEXTS_DEFINE(Wedge::WaveMode, Child, wedgeWaveModeTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::ContactSurface, Child, contactSurfaceTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::CutAngleInput, Child, cutAngleTexts)
 ZOR_PARAM_TEXTS_DEFINE(Wedge::Diameter, Child, diameterTexts)
@@ -229,10 +230,10 @@ QString Wedge::Type::uiNameShort() const
 
 QString Wedge::Type::uiNameLong() const
 {
-    return QCoreApplication::translate(typeTexts.context, typeTexts.longName);
+    return QCoreApplication::translate(wedgeTypeTexts.context, wedgeTypeTexts.longName);
 }
 
-ZOR_PARAM_HELP_DEFINE(Wedge::Type, LeafType, typeTexts)
+ZOR_PARAM_HELP_DEFINE(Wedge::Type, LeafType, wedgeTypeTexts)
 
 bool Wedge::Type::isOffered(const TType& value) const
 {
@@ -394,7 +395,7 @@ bool Wedge::CriticalAngle::recalculate() const
     if (w >= p || math::fuzzyCompare(w, p, 1e-9))
         storedValue() = TType(90);
     else
-        storedValue() = TType(std::asin(w / p) * 180 / pi);
+        storedValue() = TType(std::asin(w / p) * 180 / wedgePi);
     return true;
 }
 
@@ -445,14 +446,14 @@ void Wedge::RefractedAngle::notifyDependencyAffected(const Param* dependency)
     if (dependency == &w->cutAngle) {
         const double vp = w->partVelocity(int(w->waveMode.stored().value()));
         const double vw = w->lwVelocity.stored().value();
-        const double k = vw > 0 ? std::sin(w->cutAngle.get().value() * pi / 180) * vp / vw : 1;
+        const double k = vw > 0 ? std::sin(w->cutAngle.get().value() * wedgePi / 180) * vp / vw : 1;
         double r = 0;
         if (k >= 1)
             r = 90;
         else if (k < 0 || math::fuzzyIsNull(k, 1e-9))
             r = 0;
         else
-            r = std::asin(k) * 180 / pi;
+            r = std::asin(k) * 180 / wedgePi;
         setValue(TType(r));
     } else {
         setValue(get());
@@ -747,7 +748,7 @@ Wedge::XOffset::TType Wedge::XOffset::max() const
         return TType(0.5 * valueOf(w->radius));
     const double cut = w->cutAngle.stored().value();
     if (customized(w) && cut != 0) {
-        const double a = cut * pi / 180;
+        const double a = cut * wedgePi / 180;
         const double l = valueOf(w->length);
         const double b = valueOf(w->backHeight) + valueOf(w->heightOffset);
         const double e = valueOf(*probe()->elementSizeDim1);
@@ -764,7 +765,7 @@ bool Wedge::XOffset::setValue(const TType& value)
     Wedge* w = wedge();
     m_updating = true;
     const double x = value.value();
-    const double a = w->cutAngle.stored().value() * pi / 180;
+    const double a = w->cutAngle.stored().value() * wedgePi / 180;
     const double e = valueOf(*probe()->elementSizeDim1);
     const double lengthMax = w->length.max().value();
     const auto set = [](auto& leaf, double v) { leaf.setValue(datatype::Length(math::roundToStep(v, 0.01))); };
@@ -775,7 +776,7 @@ bool Wedge::XOffset::setValue(const TType& value)
     } else if (!customized(w)) {
         const double m = w->contactSurface.isPlanar() ? 5 : 0;
         const double xm = std::max(x, m);
-        const double t = std::tan((pi / 2 - a) * 0.5);
+        const double t = std::tan((wedgePi / 2 - a) * 0.5);
         const double p = std::max(e / 2, xm * t);
         const double h = std::min(lengthMax / 2, p / t);
         set(w->length, 2 * h);
@@ -806,7 +807,7 @@ void Wedge::XOffset::notifyDependencyAffected(const Param* dependency)
         param::Transaction guard;
         Wedge* w = wedge();
         if (dependency == &w->probeCenterFromBack) {
-            const double a = w->cutAngle.get().value() * pi / 180;
+            const double a = w->cutAngle.get().value() * wedgePi / 180;
             const double l = valueOf(w->length);
             const double pc = valueOf(w->probeCenterFromBack);
             double x = l - pc;
@@ -1141,12 +1142,12 @@ double Wedge::cutAngleFor(double refracted, double wedgeVelocity, double partVel
     // Snell's law, kept finite: no real arcsine reads as the largest cut.
     if (!(partVelocity > 0) || !std::isfinite(refracted) || !std::isfinite(wedgeVelocity))
         return 89;
-    const double k = std::sin(refracted * pi / 180) * wedgeVelocity / partVelocity;
+    const double k = std::sin(refracted * wedgePi / 180) * wedgeVelocity / partVelocity;
     if (k >= 1)
         return 89;
     if (k < 0 || std::fabs(k) <= 1e-9)
         return 0;
-    return std::asin(k) * 180 / pi;
+    return std::asin(k) * 180 / wedgePi;
 }
 
 QString Wedge::uiNameShort() const
@@ -1249,7 +1250,7 @@ int Wedge::validate(QString& reason) const
         l = length.get().value();
         r = radius.get().value();
         back = backHeight.get().value();
-        cut = cutAngle.get().value() * pi / 180;
+        cut = cutAngle.get().value() * wedgePi / 180;
     }
     bool clear = false;
     try {
@@ -1359,7 +1360,7 @@ bool WedgeAngular::computeCenter(math::Point3d& center) const
     m.rotate(float(roofAngle.get().value()), 1, 0, 0);
     const QVector3D q = m.map(p);
     const double h = backHeight.get().value() + double(q.z());
-    center = math::Point3d(double(q.x()) + std::tan(cut * pi / 180) * h, double(q.y()), 0);
+    center = math::Point3d(double(q.x()) + std::tan(cut * wedgePi / 180) * h, double(q.y()), 0);
     return true;
 }
 
@@ -1373,10 +1374,10 @@ bool WedgeAngular::fillFlcWedge(flc::ProbeSetup& setup) const
     setup.wedge.backHeight = backHeight.get().value();
     if (!cutAngle.isValid())
         return false;
-    setup.wedge.cutAngle = cutAngle.get().value() * pi / 180;
+    setup.wedge.cutAngle = cutAngle.get().value() * wedgePi / 180;
     if (!roofAngle.isValid())
         return false;
-    setup.wedge.roofAngle = roofAngle.get().value() * pi / 180;
+    setup.wedge.roofAngle = roofAngle.get().value() * wedgePi / 180;
     return true;
 }
 

@@ -27,11 +27,11 @@ namespace zor::config {
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+constexpr double positionPi = 3.141592653589793;
 constexpr double tolerance = 1e-9;
 using P = param::Param;
-constexpr int shortMenu = P::WP_SHORTMENU_VISIBLE;
-constexpr int live = P::WP_LIVE_UPDATED;
+constexpr int positionShortMenu = P::WP_SHORTMENU_VISIBLE;
+constexpr int positionLive = P::WP_LIVE_UPDATED;
 using Position = datatype::Position;
 using Angle = datatype::Angle;
 
@@ -39,57 +39,58 @@ constexpr const char* offsetPage = "help/en/geometry_probe_scan_index_offset.htm
 constexpr const char* rotationPage = "help/en/geometry_probe_rotation.html";
 
 constexpr ParamTexts masterNameTexts{"Parameter::MasterProbeName", "W%1 Follows", nullptr, nullptr, nullptr, -1};
-constexpr ParamTexts masterHelpTexts{"WedgePosition::MasterProbeName", nullptr,  nullptr, "The probe to follow.",
-                                     "help/en/geometry_follows.html",  shortMenu};
+constexpr ParamTexts masterHelpTexts{
+    "WedgePosition::MasterProbeName", nullptr,          nullptr, "The probe to follow.",
+    "help/en/geometry_follows.html",  positionShortMenu};
 constexpr ParamTexts slavePositionModeTexts{"Parameter::SlavePositionMode",           "Positioning", "Positioning Mode",
-                                            "Placement of the probe being followed.", nullptr,       shortMenu};
+                                            "Placement of the probe being followed.", nullptr,       positionShortMenu};
 constexpr ParamTexts spacingTexts{
     "Parameter::ProbeCenterSpacing", "W%1 Spacing/PCS",
     "W%1 Probe Center Spacing",      "Distance between interface center of each associated probe.",
-    "help/en/geometry_pcs.html",     shortMenu | live};
+    "help/en/geometry_pcs.html",     positionShortMenu | positionLive};
 constexpr ParamTexts indexOffsetTexts{"Parameter::IndexOffset",
                                       "W%1 Index Off.",
                                       "Wedge %1 Index Offset",
                                       "Translate the probe in the x axis according to the origin (Center Line).",
                                       offsetPage,
-                                      shortMenu | live};
+                                      positionShortMenu | positionLive};
 constexpr ParamTexts scanOffsetTexts{"Parameter::ScanOffset",
                                      "W%1 Scan Off.",
                                      "Wedge %1 Scan Offset",
                                      "Translate the probe in the y axis according to the origin.",
                                      offsetPage,
-                                     shortMenu | live};
+                                     positionShortMenu | positionLive};
 constexpr ParamTexts translateXTexts{"Parameter::TranslateX",
                                      "Translate X",
                                      nullptr,
                                      "Translate the probe in the x axis according to the origin (Center Line).",
                                      offsetPage,
-                                     shortMenu | live};
+                                     positionShortMenu | positionLive};
 constexpr ParamTexts translateYTexts{"Parameter::TranslateY",
                                      "Translate Y",
                                      nullptr,
                                      "Translate the probe in the y axis according to the origin.",
                                      offsetPage,
-                                     shortMenu | live};
+                                     positionShortMenu | positionLive};
 constexpr ParamTexts translateZTexts{"Parameter::TranslateZ",
                                      "Translate Z",
                                      nullptr,
                                      "Translate the probe in the z axis according to the origin.",
                                      offsetPage,
-                                     live};
+                                     positionLive};
 constexpr ParamTexts rotationXTexts{
     "Parameter::RotationX", "X Rotation", nullptr, "Rotate the probe around the x axis relative to the origin.",
-    rotationPage,           live};
+    rotationPage,           positionLive};
 constexpr ParamTexts rotationZTexts{
     "Parameter::RotationZ", "W%1 Rotation",
     "Wedge %1 Rotation",    "Rotate the probe around the z axis relative to the origin.",
-    rotationPage,           shortMenu | live};
+    rotationPage,           positionShortMenu | positionLive};
 constexpr ParamTexts rotationYTexts{
     "Parameter::RotationY", "Y Rotation", nullptr, "Rotate the probe around the y axis relative to the origin.",
-    rotationPage,           live};
+    rotationPage,           positionLive};
 
 template <class Leaf>
-double valueOf(const Leaf& leaf)
+double positionValueOf(const Leaf& leaf)
 {
     param::Transaction guard;
     return leaf.get().value();
@@ -289,7 +290,7 @@ math::Vector2d WedgePosition::ProbeCenterSpacing::slavePoint(const Probe& master
     const WedgePosition& m = *master.wedgePos;
     const double mx = m.translateX.get().value();
     const double my = m.translateY.get().value();
-    const double a = (90 - m.rotationZ.get().value()) * pi / 180;
+    const double a = (90 - m.rotationZ.get().value()) * positionPi / 180;
     const bool facing = int(position()->slavePositionMode.get().value()) == enums::Probe::SlavePositionMode::FACING;
     // The point at the spacing along x (facing) or y (sider), turned about the master by 90 - its rotation.
     const double x = facing ? spacing : 0;
@@ -542,7 +543,7 @@ bool WedgePosition::TranslateX::recalculate() const
 {
     const WedgePosition* p = position();
     const Geometry g = p->geometry();
-    const double index = valueOf(p->indexOffset);
+    const double index = positionValueOf(p->indexOffset);
     if (!g.pipe || !g.axialWeld) {
         storedValue() = TType(index);
         return true;
@@ -550,7 +551,7 @@ bool WedgePosition::TranslateX::recalculate() const
     double r = 0;
     if (!p->contactRadius(g, r))
         return false;
-    storedValue() = TType(r * std::cos(index / r - pi / 2));
+    storedValue() = TType(r * std::cos(index / r - positionPi / 2));
     return true;
 }
 
@@ -568,7 +569,7 @@ bool WedgePosition::TranslateY::recalculate() const
 {
     const WedgePosition* p = position();
     const Geometry g = p->geometry();
-    const double scan = valueOf(p->scanOffset);
+    const double scan = positionValueOf(p->scanOffset);
     if (!g.pipe || g.axialWeld) {
         storedValue() = TType(scan);
         return true;
@@ -576,7 +577,7 @@ bool WedgePosition::TranslateY::recalculate() const
     double r = 0;
     if (!p->contactRadius(g, r))
         return false;
-    storedValue() = TType(r * std::cos(scan / r - pi / 2));
+    storedValue() = TType(r * std::cos(scan / r - positionPi / 2));
     return true;
 }
 
@@ -658,7 +659,7 @@ bool WedgePosition::RotationX::recalculate() const
     const double r = contactRadius(g, *wedge);
     if (!(r > 0))
         return true;
-    const double x = -180 * valueOf(p->scanOffset) / (pi * r);
+    const double x = -180 * positionValueOf(p->scanOffset) / (positionPi * r);
     storedValue() = TType(g.outside ? -x : x);
     return true;
 }
@@ -693,12 +694,12 @@ bool WedgePosition::RotationY::recalculate() const
     const double r = contactRadius(g, *wedge);
     if (!(r > 0))
         return true;
-    double y = -180 * valueOf(p->indexOffset) / (pi * r);
-    const double length = valueOf(wedge->length);
+    double y = -180 * positionValueOf(p->indexOffset) / (positionPi * r);
+    const double length = positionValueOf(wedge->length);
     // An angular wedge of an array probe spans a chord: its face is tilted by half the arc's angle.
     if (wedge->classType() == enums::Wedge::Type::ANGULAR && !p->probe()->isMono() &&
         (length <= 2 * r || math::fuzzyCompare(length, 2 * r, tolerance))) {
-        const double a = std::asin(std::min(1.0, length / (2 * r))) * 180 / pi;
+        const double a = std::asin(std::min(1.0, length / (2 * r))) * 180 / positionPi;
         y += p->isRotationPlus90() ? a : -a;
     }
     storedValue() = TType(wedge->contactSurface.isConvex() ? -y : y);
@@ -881,7 +882,7 @@ bool WedgePosition::hasMaster() const
 
 bool WedgePosition::rotationIs(std::initializer_list<double> values) const
 {
-    return isOneOf(valueOf(rotationZ), values);
+    return isOneOf(positionValueOf(rotationZ), values);
 }
 
 bool WedgePosition::isRotationPlus90() const
@@ -906,12 +907,12 @@ bool WedgePosition::isRotation180() const
 
 bool WedgePosition::isRotationAcross() const
 {
-    return isAcross(valueOf(rotationZ));
+    return isAcross(positionValueOf(rotationZ));
 }
 
 bool WedgePosition::isRotationAlong() const
 {
-    return isAlong(valueOf(rotationZ));
+    return isAlong(positionValueOf(rotationZ));
 }
 
 bool WedgePosition::isCircumferentialConcaveAt90() const
@@ -989,7 +990,7 @@ double WedgePosition::scanOffsetLimit() const
     if (!g.pipe || g.axialWeld)
         return 1000;
     double r = 0;
-    return contactRadius(g, r) ? 2 * pi * r : 0;
+    return contactRadius(g, r) ? 2 * positionPi * r : 0;
 }
 
 void WedgePosition::indexOffsetLimits(double& lo, double& hi) const
@@ -1011,13 +1012,13 @@ void WedgePosition::indexOffsetLimits(double& lo, double& hi) const
             continue;
         if (scan->isCurvedPA() && scan->isConstantResolutionFocalisation()) {
             const bool plus90 = isRotationPlus90();
-            const double halfTurn = pi * g.radius;
+            const double halfTurn = positionPi * g.radius;
             const double arc = curvedArrayLimit();
             hi = std::min(hi, plus90 ? arc : halfTurn);
             lo = std::max(lo, plus90 ? -halfTurn : -arc);
         } else if (g.axialWeld) {
             double r = 0;
-            const double turn = contactRadius(g, r) ? 2 * pi * r : 0;
+            const double turn = contactRadius(g, r) ? 2 * positionPi * r : 0;
             hi = std::min(hi, turn);
             lo = std::max(lo, -turn);
         }

@@ -29,13 +29,13 @@ using zor::param::Transaction;
 namespace {
 
 constexpr double mhz = 1e6;
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double filterLargest = std::numeric_limits<double>::max();
 
 struct Band
 {
     const char* name;
-    double low = -largest;
-    double high = largest;
+    double low = -filterLargest;
+    double high = filterLargest;
     double centre = 0;
     bool prioritize = false;
     bool maxScore = false;
@@ -128,7 +128,7 @@ TEST(BestFilterNameTest, picksByScorePriorityAndOrder)
         {"of unbounded settings the first", {{"auto"}, {"None"}, {"Other"}}, "None"},
         {"max-score settings are passed over", {{"auto"}, {"x", 3.7 * mhz, 6 * mhz, 0, false, true}}, "auto"},
         {"one edge at its extreme scores finitely and loses", {{"auto"}, {"open", 3.7 * mhz}, b}, "b"},
-        {"one edge at its extreme still beats no candidate", {{"auto"}, {"open", -largest, 6 * mhz}}, "open"},
+        {"one edge at its extreme still beats no candidate", {{"auto"}, {"open", -filterLargest, 6 * mhz}}, "open"},
     };
     for (const Case& c : cases) {
         Settings settings(c.bands);

@@ -19,7 +19,7 @@ using zor::param::Transaction;
 
 namespace {
 
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double voltageLargest = std::numeric_limits<double>::max();
 
 // An arvix1664 file (emulator "pa" 50 to 100 V and "ut" 100 to 400 V, both in steps of 10 V) with one array and
 // one single-element probe, a sectorial and a conventional scan: both voltages are range-checked.
@@ -68,8 +68,8 @@ TEST(VoltageRoundingTest, keepsTheValueWhenTheStepCannotRoundIt)
     const struct
     {
         double value, step;
-    } cases[] = {{55.5, 0},     {55.5, -10},   {55.5, nan}, {55.5, inf},
-                 {-largest, 1}, {largest, 10}, {1e308, 10}, {1e17, 1}};
+    } cases[] = {{55.5, 0},   {55.5, -10}, {55.5, nan}, {55.5, inf}, {-voltageLargest, 1}, {voltageLargest, 10},
+                 {1e308, 10}, {1e17, 1}};
     for (const auto& c : cases) {
         const double rounded = Inspection::Voltage::roundedToStep(c.value, c.step);
         EXPECT_EQ(rounded, c.value) << c.value << " / " << c.step;
@@ -111,12 +111,12 @@ TEST_F(InspectionVoltageTest, withoutHardwareAnyValueIsAcceptedUnrounded)
     {
         Transaction guard;
         ASSERT_TRUE(inspection.device.get().value().isEmpty());
-        EXPECT_EQ(inspection.voltagePA.min().value(), -largest);
-        EXPECT_EQ(inspection.voltagePA.max().value(), largest);
+        EXPECT_EQ(inspection.voltagePA.min().value(), -voltageLargest);
+        EXPECT_EQ(inspection.voltagePA.max().value(), voltageLargest);
         EXPECT_EQ(inspection.voltageMono.step().value(), 1);
     }
-    EXPECT_TRUE(committed([&] { inspection.voltageMono.setValue(ElectricPotential(-largest)); }));
-    EXPECT_EQ(value(inspection.voltageMono), -largest);
+    EXPECT_TRUE(committed([&] { inspection.voltageMono.setValue(ElectricPotential(-voltageLargest)); }));
+    EXPECT_EQ(value(inspection.voltageMono), -voltageLargest);
     EXPECT_TRUE(committed([&] { inspection.voltagePA.setValue(ElectricPotential(5000.4)); }));
     EXPECT_DOUBLE_EQ(value(inspection.voltagePA), 5000);
 }

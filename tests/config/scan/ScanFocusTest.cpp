@@ -21,8 +21,8 @@ using Mode = zor::enums::Scan::Focalisation;
 
 namespace {
 
-const QString sectorial = QStringLiteral("config::SScan");
-const QString linear = QStringLiteral("config::LScan");
+const QString focusSectorial = QStringLiteral("config::SScan");
+const QString focusLinear = QStringLiteral("config::LScan");
 const char* const flatRefusal =
     "Phased Array scans on flat or inside pipe surfaces don't support constant resolution focalisation.";
 const char* const curvedRefusal = "Phased Array scans on curved surfaces don't support constant offset focusing.";
@@ -76,10 +76,10 @@ protected:
 
 TEST_F(ScanFocusTest, newScansStartInTheDefaultModeOfTheirKind)
 {
-    EXPECT_EQ(modeOf(only(sectorial)), Mode::CONSTANT_PATH);
-    EXPECT_EQ(modeOf(only(linear)), Mode::CONSTANT_DEPTH);
+    EXPECT_EQ(modeOf(only(focusSectorial)), Mode::CONSTANT_PATH);
+    EXPECT_EQ(modeOf(only(focusLinear)), Mode::CONSTANT_DEPTH);
     Transaction guard;
-    EXPECT_DOUBLE_EQ(only(sectorial)->focalDistance.get().value(), 30);
+    EXPECT_DOUBLE_EQ(only(focusSectorial)->focalDistance.get().value(), 30);
 }
 
 TEST_F(ScanFocusTest, surfaceAndKindDecideWhichModesValidate)
@@ -92,20 +92,20 @@ TEST_F(ScanFocusTest, surfaceAndKindDecideWhichModesValidate)
         int result;
         const char* reason;
     } cases[] = {
-        {sectorial, false, Mode::CONSTANT_PATH, 2, nullptr},
-        {sectorial, false, Mode::CONSTANT_DEPTH, 2, nullptr},
-        {sectorial, false, Mode::CONSTANT_OFFSET, 2, nullptr},
-        {sectorial, false, Mode::CONSTANT_RESOLUTION, 0, flatRefusal},
-        {sectorial, false, Mode::NATURAL, 0, "is an invalid value"},
-        {sectorial, false, Mode::NONE, 0, "is an invalid value"},
-        {linear, false, Mode::CONSTANT_DEPTH, 2, nullptr},
-        {linear, false, Mode::CONSTANT_PATH, 0, "is an invalid value"},
-        {linear, false, Mode::CONSTANT_OFFSET, 0, "is an invalid value"},
-        {linear, false, Mode::CONSTANT_RESOLUTION, 0, flatRefusal},
-        {sectorial, true, Mode::CONSTANT_PATH, 2, nullptr},
-        {sectorial, true, Mode::CONSTANT_RESOLUTION, 2, nullptr},
-        {sectorial, true, Mode::CONSTANT_OFFSET, 0, curvedRefusal},
-        {sectorial, true, Mode::CONSTANT_DEPTH, 0, "is an invalid value"},
+        {focusSectorial, false, Mode::CONSTANT_PATH, 2, nullptr},
+        {focusSectorial, false, Mode::CONSTANT_DEPTH, 2, nullptr},
+        {focusSectorial, false, Mode::CONSTANT_OFFSET, 2, nullptr},
+        {focusSectorial, false, Mode::CONSTANT_RESOLUTION, 0, flatRefusal},
+        {focusSectorial, false, Mode::NATURAL, 0, "is an invalid value"},
+        {focusSectorial, false, Mode::NONE, 0, "is an invalid value"},
+        {focusLinear, false, Mode::CONSTANT_DEPTH, 2, nullptr},
+        {focusLinear, false, Mode::CONSTANT_PATH, 0, "is an invalid value"},
+        {focusLinear, false, Mode::CONSTANT_OFFSET, 0, "is an invalid value"},
+        {focusLinear, false, Mode::CONSTANT_RESOLUTION, 0, flatRefusal},
+        {focusSectorial, true, Mode::CONSTANT_PATH, 2, nullptr},
+        {focusSectorial, true, Mode::CONSTANT_RESOLUTION, 2, nullptr},
+        {focusSectorial, true, Mode::CONSTANT_OFFSET, 0, curvedRefusal},
+        {focusSectorial, true, Mode::CONSTANT_DEPTH, 0, "is an invalid value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind.toStdString() + (c.curved ? " curved " : " flat ") + std::to_string(c.mode));
@@ -129,7 +129,7 @@ TEST_F(ScanFocusTest, surfaceAndKindDecideWhichModesValidate)
 
 TEST_F(ScanFocusTest, refusedModeRefusesTheTransaction)
 {
-    ScanPA* scan = only(sectorial);
+    ScanPA* scan = only(focusSectorial);
     setChecks(*open.file, true);
     // The laws may refuse the mode too, and either reason may come first.
     const QString reason =
@@ -142,7 +142,7 @@ TEST_F(ScanFocusTest, modeTheSurfaceNoLongerAllowsFallsBackToTheDefault)
 {
     {
         SCOPED_TRACE("pipe to plate");
-        ScanPA* scan = only(sectorial);
+        ScanPA* scan = only(focusSectorial);
         makeCurved(scan);
         setMode(scan, Mode::CONSTANT_RESOLUTION);
         ASSERT_EQ(modeOf(scan), Mode::CONSTANT_RESOLUTION);
@@ -153,7 +153,7 @@ TEST_F(ScanFocusTest, modeTheSurfaceNoLongerAllowsFallsBackToTheDefault)
     }
     {
         SCOPED_TRACE("wedge surface made planar");
-        ScanPA* scan = only(sectorial);
+        ScanPA* scan = only(focusSectorial);
         makeCurved(scan);
         setMode(scan, Mode::CONSTANT_RESOLUTION);
         Transaction guard;
@@ -164,14 +164,14 @@ TEST_F(ScanFocusTest, modeTheSurfaceNoLongerAllowsFallsBackToTheDefault)
     }
     {
         SCOPED_TRACE("plate to pipe drops the offset mode");
-        ScanPA* scan = only(sectorial);
+        ScanPA* scan = only(focusSectorial);
         setMode(scan, Mode::CONSTANT_OFFSET);
         makeCurved(scan);
         EXPECT_EQ(modeOf(scan), Mode::CONSTANT_PATH);
     }
     {
         SCOPED_TRACE("linear set to a sectorial mode");
-        ScanPA* scan = only(linear);
+        ScanPA* scan = only(focusLinear);
         Transaction guard;
         scan->focalisation.setValue(FocalisationValue(Mode::CONSTANT_PATH));
         config.part().partGeometry.setValue(PartGeometryValue(zor::enums::Part::Geometry::E(2)));
@@ -182,7 +182,7 @@ TEST_F(ScanFocusTest, modeTheSurfaceNoLongerAllowsFallsBackToTheDefault)
 
 TEST_F(ScanFocusTest, scanBuiltWithoutProbeFollowsTheWedgeOfAProbeAddedLater)
 {
-    setUp(config, {}, {sectorial});
+    setUp(config, {}, {focusSectorial});
     auto* scan = static_cast<ScanPA*>(scanAt(config, 0));
     {
         Transaction guard;
@@ -209,16 +209,16 @@ TEST_F(ScanFocusTest, storedNameThatIsUnknownOrNotAllowedLoadsTheDefault)
         const char* stored;
         Mode::E loaded;
     } cases[] = {
-        {sectorial, "Constant Offset", Mode::CONSTANT_OFFSET},
-        {sectorial, "Constant Depth", Mode::CONSTANT_DEPTH},
-        {sectorial, "Natural", Mode::CONSTANT_PATH},
-        {sectorial, "None", Mode::CONSTANT_PATH},
-        {sectorial, "Constant Resolution", Mode::CONSTANT_PATH},
-        {sectorial, "constant depth", Mode::CONSTANT_PATH},
-        {sectorial, "", Mode::CONSTANT_PATH},
-        {sectorial, "4", Mode::CONSTANT_PATH},
-        {linear, "Constant Path", Mode::CONSTANT_DEPTH},
-        {linear, "Natural", Mode::CONSTANT_DEPTH},
+        {focusSectorial, "Constant Offset", Mode::CONSTANT_OFFSET},
+        {focusSectorial, "Constant Depth", Mode::CONSTANT_DEPTH},
+        {focusSectorial, "Natural", Mode::CONSTANT_PATH},
+        {focusSectorial, "None", Mode::CONSTANT_PATH},
+        {focusSectorial, "Constant Resolution", Mode::CONSTANT_PATH},
+        {focusSectorial, "constant depth", Mode::CONSTANT_PATH},
+        {focusSectorial, "", Mode::CONSTANT_PATH},
+        {focusSectorial, "4", Mode::CONSTANT_PATH},
+        {focusLinear, "Constant Path", Mode::CONSTANT_DEPTH},
+        {focusLinear, "Natural", Mode::CONSTANT_DEPTH},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind.toStdString() + " " + c.stored);
@@ -242,7 +242,7 @@ TEST_F(ScanFocusTest, focalDistanceIsShownOnlyForModesThatFocusAtADistance)
         bool shown;
     } cases[] = {{Mode::NONE, false},           {Mode::CONSTANT_PATH, true},        {Mode::CONSTANT_DEPTH, true},
                  {Mode::CONSTANT_OFFSET, true}, {Mode::CONSTANT_RESOLUTION, false}, {Mode::NATURAL, false}};
-    ScanPA* scan = only(sectorial);
+    ScanPA* scan = only(focusSectorial);
     for (const auto& c : cases) {
         Transaction guard;
         scan->focalisation.setValue(FocalisationValue(c.mode));
@@ -253,19 +253,19 @@ TEST_F(ScanFocusTest, focalDistanceIsShownOnlyForModesThatFocusAtADistance)
 
 TEST_F(ScanFocusTest, focalModeIsHiddenOnlyOnAPitchCatchLinearScan)
 {
-    for (const QString& kind : {sectorial, linear}) {
+    for (const QString& kind : {focusSectorial, focusLinear}) {
         ScanPA* scan = only(kind);
         Transaction guard;
         EXPECT_TRUE(scan->focalisation.isShown()) << kind.toStdString();
         scan->pitchCatch.setValue(Scan::PitchCatch::TType(true));
-        EXPECT_EQ(scan->focalisation.isShown(), kind == sectorial) << kind.toStdString();
+        EXPECT_EQ(scan->focalisation.isShown(), kind == focusSectorial) << kind.toStdString();
         Transaction::cancel();
     }
 }
 
 TEST_F(ScanFocusTest, focalDistanceFillsBothDistancesAndNaturalFocusNeverReachesTheCalculator)
 {
-    for (const QString& kind : {sectorial, linear}) {
+    for (const QString& kind : {focusSectorial, focusLinear}) {
         SCOPED_TRACE(kind.toStdString());
         ScanPA* scan = only(kind);
         Transaction guard;
@@ -288,7 +288,7 @@ TEST_F(ScanFocusTest, focalDistanceFillsBothDistancesAndNaturalFocusNeverReaches
 
 TEST_F(ScanFocusTest, equalFocusSettingsChangeNothing)
 {
-    ScanPA* scan = only(sectorial);
+    ScanPA* scan = only(focusSectorial);
     Transaction guard;
     const quint64 modeStamp = scan->focalisation.lastModified(false, false);
     const quint64 distanceStamp = scan->focalDistance.lastModified(false, false);
@@ -307,7 +307,7 @@ TEST_F(ScanFocusTest, equalFocusSettingsChangeNothing)
 
 TEST_F(ScanFocusTest, monoElementProbeOnEitherSideRefusesAPhasedArrayScan)
 {
-    for (const QString& kind : {sectorial, linear}) {
+    for (const QString& kind : {focusSectorial, focusLinear}) {
         for (bool transmit : {true, false}) {
             SCOPED_TRACE(kind.toStdString() + (transmit ? " transmit" : " receive"));
             setUp(config, {QStringLiteral("config::Probe1d"), QStringLiteral("config::ProbeMono")}, {kind});
@@ -328,7 +328,7 @@ TEST_F(ScanFocusTest, monoElementProbeOnEitherSideRefusesAPhasedArrayScan)
 
 TEST_F(ScanFocusTest, arrayScansOfferNoSignalReprocessingNorAveraging)
 {
-    for (const QString& kind : {sectorial, linear}) {
+    for (const QString& kind : {focusSectorial, focusLinear}) {
         ScanPA* scan = only(kind);
         Transaction guard;
         EXPECT_FALSE(scan->signalReprocessing.isEnabled()) << kind.toStdString();

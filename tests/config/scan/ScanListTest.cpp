@@ -75,10 +75,10 @@ protected:
     Config& config;
 };
 
-const QString sectorial = QStringLiteral("config::SScan");
-const QString linear = QStringLiteral("config::LScan");
-const QString conventional = QStringLiteral("config::Conventional");
-const QString tofd = QStringLiteral("config::TOFD");
+const QString listSectorial = QStringLiteral("config::SScan");
+const QString listLinear = QStringLiteral("config::LScan");
+const QString listConventional = QStringLiteral("config::Conventional");
+const QString listTofd = QStringLiteral("config::TOFD");
 const QString bothModes = QStringLiteral("This device does not support simultaneous PA and UT.");
 
 } // namespace
@@ -88,16 +88,16 @@ TEST_F(ScanListTest, profileWithoutLimitsTakesFourPhasedArrayTwoMonoAndFourInAll
     // No scan limit keys; the probes' pulse width needs its own.
     setProfile(config, {{"limitsPA/maxPulsewidth", 500}, {"limitsUT/maxPulsewidth", 500}}, true);
     setUp(config, {"config::Probe1d"}, {});
-    EXPECT_EQ(refusalOf({sectorial, sectorial, linear, linear}), "");
-    EXPECT_EQ(refusalOf({sectorial, sectorial, linear, linear, sectorial}),
+    EXPECT_EQ(refusalOf({listSectorial, listSectorial, listLinear, listLinear}), "");
+    EXPECT_EQ(refusalOf({listSectorial, listSectorial, listLinear, listLinear, listSectorial}),
               "Quantity of PA scans is over the limit of 4.");
     setUp(config, {"config::ProbeMono", "config::ProbeMono", "config::ProbeMono"}, {});
-    EXPECT_EQ(refusalOf({conventional, tofd}), "");
+    EXPECT_EQ(refusalOf({listConventional, listTofd}), "");
     // A third mono-element scan has no probe and connector left that its own checks take: the list is asked.
     Transaction guard;
     while (!config.scans().children().isEmpty())
         config.scans().removeChild();
-    for (const QString& c : {conventional, tofd, conventional})
+    for (const QString& c : {listConventional, listTofd, listConventional})
         config.scans().addNewItem(c);
     QString over(QLatin1String(""));
     EXPECT_FALSE(config.scans().validateList(false, over));
@@ -105,7 +105,7 @@ TEST_F(ScanListTest, profileWithoutLimitsTakesFourPhasedArrayTwoMonoAndFourInAll
     // The list refuses the mix by itself, whatever the probes.
     while (!config.scans().children().isEmpty())
         config.scans().removeChild();
-    for (const QString& c : {sectorial, sectorial, tofd})
+    for (const QString& c : {listSectorial, listSectorial, listTofd})
         config.scans().addNewItem(c);
     QString reason(QLatin1String(""));
     EXPECT_FALSE(config.scans().validateList(false, reason));
@@ -117,9 +117,9 @@ TEST_F(ScanListTest, phasedArrayLimitIsToldBeforeTheTotal)
 {
     setUp(config, {"config::Probe1d", "config::ProbeMono", "config::ProbeMono"}, {});
     setProfile(config, {{"limitsPA/scanQtyMax", 1}, {"limits/scanQtyTotalMax", 1}});
-    EXPECT_EQ(refusalOf({sectorial, sectorial}), "Quantity of PA scans is over the limit of 1.");
+    EXPECT_EQ(refusalOf({listSectorial, listSectorial}), "Quantity of PA scans is over the limit of 1.");
     setProfile(config, {{"limitsPA/scanQtyMax", 4}, {"limits/scanQtyTotalMax", 2}, {"limits/simultaneousPAUT", true}});
-    EXPECT_EQ(refusalOf({sectorial, sectorial, tofd}), "Quantity of scans is over the limit of 2.");
+    EXPECT_EQ(refusalOf({listSectorial, listSectorial, listTofd}), "Quantity of scans is over the limit of 2.");
 }
 
 TEST_F(ScanListTest, cancelledProductChangeRestoresTheListLimit)
@@ -137,7 +137,7 @@ TEST_F(ScanListTest, cancelledProductChangeRestoresTheListLimit)
 
 TEST_F(ScanListTest, probeAndScanLimitsTakeUserTypesOutOfRange)
 {
-    setUp(config, {"config::Probe1d"}, {sectorial});
+    setUp(config, {"config::Probe1d"}, {listSectorial});
     Scan* scan = scanAt(config, 0);
     EXPECT_EQ(offeredTypes(scan), (QList<int>{0, 1, 2, 3, 4, 5, 6}));
     setProfile(config, {{"limitsPA/probeQtyMax", 1}});
@@ -152,7 +152,7 @@ TEST_F(ScanListTest, probeAndScanLimitsTakeUserTypesOutOfRange)
 
 TEST_F(ScanListTest, circumferentialPlacementOnAPipeLeavesOnlySectorialPulseEchoAmongArrayTypes)
 {
-    setUp(config, {"config::Probe1d"}, {sectorial});
+    setUp(config, {"config::Probe1d"}, {listSectorial});
     Scan* scan = scanAt(config, 0);
     Probe* probe = probeAt(config, 0);
     Transaction guard;
@@ -170,7 +170,7 @@ TEST_F(ScanListTest, circumferentialPlacementOnAPipeLeavesOnlySectorialPulseEcho
 
 TEST_F(ScanListTest, samplesPerBeamAndPulseRateAreBoundByTheProduct)
 {
-    setUp(config, {"config::Probe1d", "config::ProbeMono"}, {sectorial, tofd});
+    setUp(config, {"config::Probe1d", "config::ProbeMono"}, {listSectorial, listTofd});
     setProfile(config, {}, true);
     Scan* pa = scanAt(config, 0);
     Scan* ut = scanAt(config, 1);

@@ -22,7 +22,7 @@ ReboundRay threeLegs()
     return r;
 }
 
-void expectNear(const Point3f& actual, const Point3f& expected, float eps = 1e-5f)
+void expectReboundPointNear(const Point3f& actual, const Point3f& expected, float eps = 1e-5f)
 {
     EXPECT_NEAR(actual.x(), expected.x(), eps);
     EXPECT_NEAR(actual.y(), expected.y(), eps);
@@ -88,7 +88,7 @@ TEST(ReboundRayTest, pointAtFollowsTheLegs)
                  {10, Point3f(3, 4, 5)}, {17, Point3f(4.2f, 2.4f, 10)}, {20, Point3f(6, 0, 10)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        expectNear(r.pointAt(c.path), c.point);
+        expectReboundPointNear(r.pointAt(c.path), c.point);
     }
     EXPECT_EQ(failureOf([&] { r.pointAt(21); }), "path 21 is outside of rebound array");
     EXPECT_EQ(failureOf([&] { r.pointAt(-2); }), "negative path -2 not allowed in rebound array");
@@ -125,7 +125,7 @@ TEST(ReboundRayTest, fromPathStartsInsideItsLegAndKeepsAbsolutePaths)
 {
     const ReboundRay cut = threeLegs().fromPath(7);
     ASSERT_EQ(cut.points.size(), 3);
-    expectNear(cut.points[0].point, Point3f(3, 4, 2));
+    expectReboundPointNear(cut.points[0].point, Point3f(3, 4, 2));
     EXPECT_EQ(cut.points[0].path, 7);
     EXPECT_EQ(cut.points[0].length, 0);
     EXPECT_EQ(cut.points[1].path, 15);
@@ -134,7 +134,7 @@ TEST(ReboundRayTest, fromPathStartsInsideItsLegAndKeepsAbsolutePaths)
     // Cut again before its first point: that point moves back along the same leg.
     const ReboundRay earlier = cut.fromPath(6);
     ASSERT_EQ(earlier.points.size(), 3);
-    expectNear(earlier.points[0].point, Point3f(3, 4, 1));
+    expectReboundPointNear(earlier.points[0].point, Point3f(3, 4, 1));
     EXPECT_EQ(earlier.points[0].path, 6);
     EXPECT_EQ(earlier.points[2].point, cut.points[2].point);
     // A single point cannot be moved back.
@@ -148,7 +148,7 @@ TEST(ReboundRayTest, toPathEndsInsideItsLeg)
     const ReboundRay cut = threeLegs().toPath(7);
     ASSERT_EQ(cut.points.size(), 3);
     EXPECT_EQ(cut.points[1].point, Point3f(3, 4, 0));
-    expectNear(cut.points[2].point, Point3f(3, 4, 2));
+    expectReboundPointNear(cut.points[2].point, Point3f(3, 4, 2));
     EXPECT_EQ(cut.points[2].path, 7);
     EXPECT_EQ(cut.points[2].length, 2);
     // Up to the first point there is nothing.
@@ -160,9 +160,9 @@ TEST(ReboundRayTest, toPathOfFromPathRunsBetweenTheTwoPathValues)
     const ReboundRay gate = threeLegs().fromPath(3).toPath(17);
     ASSERT_EQ(gate.points.size(), 4);
     EXPECT_EQ(gate.points.first().path, 3);
-    expectNear(gate.points.first().point, Point3f(1.8f, 2.4f, 0));
+    expectReboundPointNear(gate.points.first().point, Point3f(1.8f, 2.4f, 0));
     EXPECT_EQ(gate.points.last().path, 17);
-    expectNear(gate.points.last().point, Point3f(4.2f, 2.4f, 10));
+    expectReboundPointNear(gate.points.last().point, Point3f(4.2f, 2.4f, 10));
     EXPECT_EQ(gate.points.last().length, 2);
 }
 

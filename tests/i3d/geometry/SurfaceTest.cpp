@@ -15,7 +15,7 @@ namespace {
 
 const Point3f Untouched(-7, -7, -7);
 
-void expectNear(const Point3f& actual, const Point3f& expected, float eps = 1e-4f)
+void expectSurfacePointNear(const Point3f& actual, const Point3f& expected, float eps = 1e-4f)
 {
     EXPECT_NEAR(actual.x(), expected.x(), eps);
     EXPECT_NEAR(actual.y(), expected.y(), eps);
@@ -103,7 +103,7 @@ TEST(SphereTest, farIntersectionTakesTheFarSideAndNothingBehindTheStart)
     sphere.setFarIntersection(true);
     Point3f hit = Untouched;
     EXPECT_NEAR(sphere.intersect(Point3f(-10, 0, 0), Point3f(-9, 0, 0), hit), 15.0f, 1e-5f);
-    expectNear(hit, Point3f(5, 0, 0));
+    expectSurfacePointNear(hit, Point3f(5, 0, 0));
     // From inside, the farther of the two points lies behind the start.
     hit = Untouched;
     EXPECT_TRUE(std::isinf(sphere.intersect(Point3f(1, 0, 0), Point3f(2, 0, 0), hit)));
@@ -113,7 +113,7 @@ TEST(SphereTest, farIntersectionTakesTheFarSideAndNothingBehindTheStart)
 TEST(SphereTest, normalPointsAwayFromTheCentreAndProjectKeepsThePoint)
 {
     const Sphere sphere(Point3f(1, 1, 1), 2);
-    expectNear(sphere.normal(Point3f(1, 4, 1)), Point3f(0, 1, 0), 1e-6f);
+    expectSurfacePointNear(sphere.normal(Point3f(1, 4, 1)), Point3f(0, 1, 0), 1e-6f);
     EXPECT_EQ(sphere.project(Point3f(9, 8, 7)), Point3f(9, 8, 7));
     EXPECT_EQ(sphere.referencePoint(Point3f(9, 8, 7)), Point3f(1, 1, 1));
     EXPECT_TRUE(sphere.normal(Point3f(1, 1, 1)).allFinite());
@@ -155,9 +155,9 @@ TEST(ProjectTest, planeGivesTheFootCylinderTheNearestWallPointSphereThePoint)
     EXPECT_FLOAT_EQ((p - foot).norm(), 4.0f);
 
     const Cylinder pipe(Point3f(0, -100, 0), Point3f(0, -100, 1000), 100);
-    expectNear(pipe.project(Point3f(0, -50, 20)), Point3f(0, 0, 20));
-    expectNear(pipe.project(Point3f(300, -100, -7)), Point3f(100, -100, -7));
-    expectNear(pipe.referencePoint(Point3f(300, -100, -7)), Point3f(0, -100, -7));
+    expectSurfacePointNear(pipe.project(Point3f(0, -50, 20)), Point3f(0, 0, 20));
+    expectSurfacePointNear(pipe.project(Point3f(300, -100, -7)), Point3f(100, -100, -7));
+    expectSurfacePointNear(pipe.referencePoint(Point3f(300, -100, -7)), Point3f(0, -100, -7));
 
     const Sphere ball(Point3f(0, 0, 0), 3);
     EXPECT_EQ(ball.project(p), p);

@@ -25,7 +25,7 @@ using BevelLocationValue = Enum<Weld::BevelLocation::E, Weld::BevelLocation::_E_
 using LeafTypeValue = Enum<param::Leaf::TypeE, param::Leaf::TypeE(6), &param::Leaf::typeNames>;
 
 // Answers every "List_Member" text with a marked copy, so that a test sees which texts went through translation.
-class ListMemberTranslator : public QTranslator
+class ValueListMemberTranslator : public QTranslator
 {
 public:
     QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
@@ -109,7 +109,7 @@ TEST(EnumValueTest, uiStringIsTheNameTranslatedAsAListMember)
     EXPECT_EQ(BevelLocationValue(Weld::BevelLocation::TOP_RIGHT).toUiString(), QStringLiteral("Top Right"))
         << "without a translation the English name comes back";
     EXPECT_EQ(textOf<BevelLocationValue>(4), QStringLiteral("enums::Weld::BevelLocation::E::4(BAD)"));
-    ListMemberTranslator translator;
+    ValueListMemberTranslator translator;
     QCoreApplication::installTranslator(&translator);
     EXPECT_EQ(BevelLocationValue(Weld::BevelLocation::TOP_RIGHT).toUiString(), QStringLiteral("[tr]Top Right"));
     EXPECT_EQ(BevelLocationValue(Weld::BevelLocation::E(4)).toUiString(),

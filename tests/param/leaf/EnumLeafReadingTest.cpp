@@ -22,7 +22,7 @@ using ViewOrientation = EnumValueOf<enums::Model3D::ViewOrientation>;
 using UserState = EnumValueOf<enums::UserState>;
 using Averaging = enums::Scan::Averaging::EClass;
 
-int heldValue(const QVariant& variant)
+int readHeldValue(const QVariant& variant)
 {
     return *static_cast<const int*>(variant.constData());
 }
@@ -142,11 +142,11 @@ TEST(EnumLeafTraitsTest, overridesReachTheRecord)
     axis.uiHi = 5;
     const auto ui = axis.traits(true).value<Leaf::Traits>();
     const auto own = axis.traits(false).value<Leaf::Traits>();
-    EXPECT_EQ(heldValue(ui.at(Leaf::Traits::Default)), 3);
-    EXPECT_EQ(heldValue(ui.at(Leaf::Traits::Maximum)), 5);
-    EXPECT_EQ(heldValue(own.at(Leaf::Traits::Maximum)), 9);
-    EXPECT_EQ(heldValue(own.at(Leaf::Traits::Minimum)), 0);
-    EXPECT_EQ(heldValue(axis.property("traits").value<Leaf::Traits>().at(Leaf::Traits::Maximum)), 5);
+    EXPECT_EQ(readHeldValue(ui.at(Leaf::Traits::Default)), 3);
+    EXPECT_EQ(readHeldValue(ui.at(Leaf::Traits::Maximum)), 5);
+    EXPECT_EQ(readHeldValue(own.at(Leaf::Traits::Maximum)), 9);
+    EXPECT_EQ(readHeldValue(own.at(Leaf::Traits::Minimum)), 0);
+    EXPECT_EQ(readHeldValue(axis.property("traits").value<Leaf::Traits>().at(Leaf::Traits::Maximum)), 5);
 }
 
 TEST(EnumLeafTraitsTest, averagingClassRecord)
@@ -157,7 +157,7 @@ TEST(EnumLeafTraitsTest, averagingClassRecord)
         const int expected[] = {0, 5, 0, 1};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(traits.at(i).userType(), qMetaTypeId<enums::Scan::Averaging::E>());
-            EXPECT_EQ(heldValue(traits.at(i)), expected[i]);
+            EXPECT_EQ(readHeldValue(traits.at(i)), expected[i]);
         }
         EXPECT_EQ(traits.at(4).userType(), int(QMetaType::Int));
     }
@@ -177,8 +177,8 @@ TEST(EnumLeafCandidatesTest, admittedValuesFollowTheClassesRangeTest)
     mode.refused = 1;
     Leaf::ChoiceList allowed = mode.enumValues(true);
     ASSERT_EQ(allowed.size(), 7);
-    EXPECT_EQ(heldValue(allowed.at(0).second), 0);
-    EXPECT_EQ(heldValue(allowed.at(1).second), 2) << "the others keep their order";
+    EXPECT_EQ(readHeldValue(allowed.at(0).second), 0);
+    EXPECT_EQ(readHeldValue(allowed.at(1).second), 2) << "the others keep their order";
     mode.refuseAll = true;
     EXPECT_TRUE(mode.enumValues(true).isEmpty());
     EXPECT_EQ(mode.enumValues(false).size(), 8);
@@ -216,7 +216,7 @@ TEST(EnumLeafCandidatesTest, listsThatDoNotMatchTheirCount)
     EXPECT_EQ(all.at(4).first, QStringLiteral("Thickness B-Scan"));
     EXPECT_EQ(all.at(5).first, QStringLiteral("Thickness B-Scan"));
     EXPECT_EQ(all.at(46).first, QStringLiteral("enums::View2dType::E::46(BAD)"));
-    EXPECT_EQ(heldValue(all.at(46).second), 46);
+    EXPECT_EQ(readHeldValue(all.at(46).second), 46);
     EXPECT_TRUE(view.setValue(QVariant(46u)));
     EXPECT_EQ(view.toString(), QStringLiteral("enums::View2dType::E::46(BAD)"));
     EXPECT_TRUE(view.isValid()) << "46 is a value of the leaf, only without a name";
@@ -231,7 +231,7 @@ TEST(EnumLeafCandidatesTest, averagingClassCandidates)
                            QStringLiteral("over 8"), QStringLiteral("over 16"), QStringLiteral("over 32")}));
     for (int i = 0; i < all.size(); ++i) {
         EXPECT_EQ(all.at(i).second.userType(), qMetaTypeId<enums::Scan::Averaging::E>());
-        EXPECT_EQ(heldValue(all.at(i).second), i);
+        EXPECT_EQ(readHeldValue(all.at(i).second), i);
     }
     leaf.fromUiString(QStringLiteral("over 16"));
     EXPECT_EQ(leaf.get().value(), enums::Scan::Averaging::OVER_16);
