@@ -26,17 +26,17 @@ int axisColorOf(Kind::E kind)
     case Kind::X:
     case Kind::INDEX_ENCODER:
     case Kind::FRAME:
-        return ViewAppearance::xAxisBackgroundColor;
+        return viewAppearance.xAxisBackgroundColor;
     case Kind::SCAN_ENCODER:
-        return ViewAppearance::yAxisBackgroundColor;
+        return viewAppearance.yAxisBackgroundColor;
     case Kind::Z:
-        return ViewAppearance::zAxisBackgroundColor;
+        return viewAppearance.zAxisBackgroundColor;
     case Kind::METAL_PATH:
-        return ViewAppearance::metalPathAxisBackgroundColor;
+        return viewAppearance.metalPathAxisBackgroundColor;
     case Kind::FOCAL_LAW:
-        return ViewAppearance::focalLawAxisBackgroundColor;
+        return viewAppearance.focalLawAxisBackgroundColor;
     case Kind::AMPLITUDE:
-        return ViewAppearance::amplitudeAxisBackgroundColor;
+        return viewAppearance.amplitudeAxisBackgroundColor;
     default:
         return 0xFF00FF;
     }
@@ -225,7 +225,7 @@ double AxisImpl::step(const session::CursorPos* /*position*/) const
 }
 
 AxisMP::AxisMP()
-    : AxisImpl(Kind::METAL_PATH, 0.0, ViewAppearance::metalPathAxisBackgroundColor)
+    : AxisImpl(Kind::METAL_PATH, 0.0, viewAppearance.metalPathAxisBackgroundColor)
 {}
 
 std::unique_ptr<AxisImpl> AxisMP::clone() const
@@ -248,7 +248,7 @@ double AxisMP::step(const session::CursorPos* position) const
 }
 
 AxisZ::AxisZ()
-    : AxisImpl(Kind::Z, 0.0, ViewAppearance::zAxisBackgroundColor)
+    : AxisImpl(Kind::Z, 0.0, viewAppearance.zAxisBackgroundColor)
 {}
 
 std::unique_ptr<AxisImpl> AxisZ::clone() const

@@ -1,29 +1,43 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
-// The process-wide look of the views that is no per-view option: cursor targets and lines, the A-scan and envelope
-// pens, the background colours of the cursor axes and the grid colour. Magenta marks a colour never read.
+// The look of the views that is no per-view option: cursor targets and lines, the A-scan and envelope pens, the
+// background colours of the cursor axes and the grid colour. Colours are 0xRRGGBB, drawn opaque; magenta marks a
+// colour never read. Loaded once at start-up, before any view exists, and only read afterwards.
 class ViewAppearance
 {
 public:
+    ViewAppearance() = default;
+
+    // Every field from the INI file, each with its fallback when the key is missing; a missing, unreadable or
+    // oversized file gives every fallback.
+    void load(const QString& fileName);
+
     // An opaque colour from a 0xRRGGBB value.
     static QColor color(int rgb) { return QColor::fromRgb(QRgb(rgb) | 0xFF000000u); }
 
-    static inline unsigned cursorTargetPixelSize = 0;
-    static inline unsigned cursorTargetStyle = 1;
-    static inline unsigned cursorLineWidth = 1;
-    static inline bool cursorAutoShowPosition = true;
-    static inline unsigned aScanLineWidth = 1;
-    static inline int aScanLineColor = 0xFF00FF;
-    static inline int aScanLineHighContrastColor = 0xFF00FF;
-    static inline int envelopeLineWidth = 2;
-    static inline int envelopeLineColor = 0xFF00FF;
-    static inline int amplitudeAxisBackgroundColor = 0xFF00FF;
-    static inline int xAxisBackgroundColor = 0xFF00FF;
-    static inline int yAxisBackgroundColor = 0xFF00FF;
-    static inline int zAxisBackgroundColor = 0xFF00FF;
-    static inline int metalPathAxisBackgroundColor = 0xFF00FF;
-    static inline int focalLawAxisBackgroundColor = 0xFF00FF;
-    static inline int gridColor = 0xFF00FF;
+    // The largest file read; the built-in one is a few hundred bytes.
+    static constexpr qint64 maxFileSize = 64 * 1024;
+
+    unsigned targetPixelSize = 0;
+    unsigned targetStyle = 1;
+    unsigned cursorLineWidth = 1;
+    bool autoShowPosition = true;
+    unsigned aScanLineWidth = 1;
+    int aScanLineColor = 0xFF00FF;
+    int aScanLineHighContrastColor = 0xFF00FF;
+    int envelopeLineWidth = 2;
+    int envelopeLineColor = 0xFF00FF;
+    int amplitudeAxisBackgroundColor = 0xFF00FF;
+    int xAxisBackgroundColor = 0xFF00FF;
+    int yAxisBackgroundColor = 0xFF00FF;
+    int zAxisBackgroundColor = 0xFF00FF;
+    int metalPathAxisBackgroundColor = 0xFF00FF;
+    int focalLawAxisBackgroundColor = 0xFF00FF;
+    int gridColor = 0xFF00FF;
 };
+
+// The process-wide record.
+extern ViewAppearance viewAppearance;

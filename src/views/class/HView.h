@@ -1,0 +1,166 @@
+#pragma once
+
+#include "datasource/slice/SliceList.h"
+#include "session/Axis.h"
+#include "session/AxisDescriptor.h"
+#include "views/process/DrawCallback.h"
+#include "views/process/ExtendedProperties.h"
+#include "views/process/ViewDataDims.h"
+#include "views/process/ViewState.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class ViewThread;
+
+namespace zor::datasource {
+class StepCreator;
+}
+
+namespace zor::session {
+class View2dData;
+}
+
+// The base of every 2D data view: a QObject, not a widget. It owns the view's rendering thread, its data-feed lock,
+// its drawer, its chain of draw callbacks and the records that the drawing and geometry routines share.
+// Lock order: the data-feed lock first, the parameter Transaction second; a thread that owns the Transaction never
+// waits for the data-feed lock nor for the rendering thread.
+class HView : public QObject
+{
+    Q_OBJECT
+
+    friend class DatafeedMutexLocker;
+    friend class ViewThread;
+
+public:
+    using DataSizeChanged = void (HView::*)();
+    // The frame's notification: 0 adjust every ruler, 5 orientation changed, 8 show the hidden child, 9 ruler
+    // indicator.
+    using FrameNotifier = std::function<void(int code)>;
+
+    struct StoredSliceList
+    {
+        zor::datasource::SliceList list;
+        int first = 0;
+        int second = 0;
+    };
+
+    // The file key names the file in the root's "files"; the creators (extractor, transformers, cumulator) make the
+    // pipeline's steps and are not owned.
+    HView(int viewType, const QString& fileKey, const QString& scanId, bool dropStaleFrames, bool lockedInScanArea,
+          const zor::cursor::Axis& firstAxis, const zor::cursor::Axis& secondAxis, const QString& viewName,
+          const QList<zor::datasource::StepCreator*>& stepCreators);
+    ~HView() override;
+
+    int viewType() const { return mViewType; }
+    const QString& fileKey() const { return mFileKey; }
+    const QString& scanId() const { return mScanId; }
+    const QString& viewName() const { return mViewName; }
+    bool isAnalysisMode() const { return mAnalysisMode; }
+    ViewThread* viewThread() const { return mViewThread; }
+    const QList<zor::datasource::StepCreator*>& stepCreators() const { return mStepCreators; }
+
+    // Read without the lock, hence atomic.
+    bool isRendering() const { return mRendering.load(std::memory_order_acquire); }
+    int datafeedLockDepth() const { return mDatafeedLockDepth.load(std::memory_order_acquire); }
+    bool isStarted() const { return mStarted; }
+
+    ViewState& viewState() { return mViewState; }
+    const ViewDataDims& viewDataDims() const { return mDataDims; }
+    H2dDrawer* drawer() const { return mViewState.drawer; }
+
+    // Starts the rendering thread once the image has a size.
+    virtual void start();
+    // Stops the feed and the thread and waits for the rendering to end; the caller must not own the Transaction.
+    void disconnectDataFeed();
+
+    void setWidget(QWidget* widget);
+    QWidget* widget() const { return mWidget; }
+    // True without a widget, without an owning frame, or while the frame's "destroying" property is true.
+    bool isWidgetDestroying() const;
+
+    bool isDrawingSuspended() const { return mDrawingSuspended; }
+    void suspendDrawing() { mDrawingSuspended = true; }
+    void resumeDrawing() { mDrawingSuspended = false; }
+
+    // Asks for an image size, applied by the next applyPendingResize.
+    void requestImageSize(int width, int height);
+    void applyPendingResize();
+
+    void updateCursorsFromSlice(const zor::datasource::Slice& slice);
+    void updateCursorsFromSliceList(const zor::datasource::SliceList& list);
+    void storeSliceList(const zor::datasource::SliceList& list, int first, int second);
+    StoredSliceList storedSliceList() const;
+
+    void setEncPos(double indexPosition, double scanPosition, double third);
+    void rebuildDrawCallbacks();
+
+    void setFrameNotifier(FrameNotifier notifier) { mFrameNotifier = std::move(notifier); }
+    void notifyAdjustRulers() { notifyFrame(0); }
+    void notifyRulerIndicator() { notifyFrame(9); }
+
+    int orientation() const { return mViewState.orientation; }
+    virtual bool isHorizontalAxisMirrored() const { return mViewState.orientation == 1; }
+    virtual bool isVerticalAxisMirrored() const { return mViewState.orientation == 3; }
+    virtual QList<zor::cursor::AxisDescriptor> linkableAxes() const { return {}; }
+
+protected:
+    virtual void allocateAccumulation() {}
+    // Called with every slice list the cursors are updated from; the views that read the data hook in here.
+    virtual void sliceListHook(const zor::datasource::SliceList&) {}
+
+    virtual void addPrepareCallback() {}
+    virtual void addEnvelopeCallback() {}
+    virtual void addClearCallback() {}
+    virtual void addColouringCallback() {}
+    virtual void addBackgroundCallback() {}
+    virtual void addLineCallback() {}
+    virtual void addOverlayCallback() {}
+    virtual void addReferenceCallback() {}
+    virtual void addFinishCallback() {}
+
+    // Resizes the drawer (creating it the first time) and clears it, under the data-feed lock.
+    void resizeImage(int width, int height);
+    void notifyFrame(int code);
+
+    QRecursiveMutex mDatafeedMutex;
+    std::atomic<int> mDatafeedLockDepth{0};
+    ViewThread* mViewThread = nullptr;
+    std::atomic<bool> mRendering{false};
+    bool mStarted = false;
+    bool mResizePending = false;
+    bool mResizing = false;
+    int mUserState = 0;
+    bool mFrozenInPause = false;
+    bool mDropStaleFrames = false;
+    bool mAnalysisMode = false;
+    int mDataSize = 0;
+    DataSizeChanged MDataSizeChanged = nullptr;
+    QPointer<QWidget> mWidget;
+    bool mDrawingSuspended = true;
+    bool mLockedInScanArea = false;
+    zor::cursor::Axis mFirstAxis;
+    zor::cursor::Axis mSecondAxis;
+    const int mViewType;
+    const QString mFileKey;
+    const QString mScanId;
+    const QString mViewName;
+    QList<zor::datasource::StepCreator*> mStepCreators;
+    QList<DrawCallback> drawCallbacks;
+    ViewState mViewState;
+    ViewDataDims mDataDims;
+    std::unique_ptr<ExtendedProperties> mExtendedProperties;
+    int mRequestedWidth = 0;
+    int mRequestedHeight = 0;
+    double mEncoderPositions[3] = {0.0, 0.0, 0.0};
+    StoredSliceList mStoredSliceList;
+    FrameNotifier mFrameNotifier;
+};

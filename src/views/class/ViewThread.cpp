@@ -1,0 +1,386 @@
+#include "views/class/ViewThread.h"
+
+#include "config/file/File.h"
+#include "datasource/cumulator/Cumulator.h"
+#include "datasource/reader/DuZoziFileReader.h"
+#include "datasource/step/AbstractStep.h"
+#include "datasource/step/StepCreator.h"
+#include "datasource/step/StepList.h"
+#include "hcl/Device.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Session.h"
+#include "views/class/DatafeedMutexLocker.h"
+#include "views/class/HView.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/process/SliceDrawInfo.h"
+
+#include <QMetaObject>
+
+#include <exception>
+
+using namespace zor;
+using datasource::CumulatorSettings;
+using datasource::ExtractorSettings;
+using datasource::ReaderSettings;
+using datasource::Slice;
+using datasource::SliceList;
+using datasource::StepDataType;
+using datasource::TransformerSettings;
+
+namespace {
+
+// The records cross to the rendering threads in queued calls; registered before main, in this order.
+const bool viewThreadMetaTypesRegistered = [] {
+    qRegisterMetaType<ExtractorSettings>("zor::datasource::ExtractorSettings");
+    qRegisterMetaType<TransformerSettings>("zor::datasource::TransformerSettings");
+    qRegisterMetaType<CumulatorSettings>("zor::datasource::CumulatorSettings");
+    qRegisterMetaType<ReaderSettings>("zor::datasource::ReaderSettings");
+    qRegisterMetaType<session::Frame>("zor::session::Frame");
+    qRegisterMetaType<Slice>("zor::datasource::Slice");
+    qRegisterMetaType<SliceList>("zor::datasource::SliceList");
+    return true;
+}();
+
+template <class Settings>
+void viewThreadApplySettings(datasource::AbstractStepQObject* step, const Settings& settings)
+{
+    if (auto* typed = dynamic_cast<datasource::AbstractStep<Settings>*>(step))
+        typed->setSettings(settings);
+}
+
+config::File* viewThreadFileOf(const QString& fileKey)
+{
+    param::Param* files = (*param::System::instance())[param::filesName];
+    auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
+    if (!file)
+        throw Exception(QStringLiteral("No file ") + fileKey, Exception::MissingChild);
+    return file;
+}
+
+} // namespace
+
+ViewThread::ViewThread(const QList<datasource::StepCreator*>& stepCreators, HView* view)
+    : QThread(nullptr)
+    , mView(view)
+    , mStepCreators(stepCreators)
+    , mAnalysisMode(view->mAnalysisMode)
+{
+    Q_UNUSED(viewThreadMetaTypesRegistered)
+    moveToThread(this);
+}
+
+ViewThread::~ViewThread() = default;
+
+bool ViewThread::connectDisplayFrame(QObject* receiver, const char* slot)
+{
+    mDisplayFrameConnected = bool(connect(this, SIGNAL(displayFrame()), receiver, slot, Qt::AutoConnection));
+    return mDisplayFrameConnected;
+}
+
+bool ViewThread::disconnectDisplayFrame()
+{
+    if (disconnect(this, nullptr, nullptr, nullptr))
+        mDisplayFrameConnected = false;
+    return true;
+}
+
+void ViewThread::stop()
+{
+    // Waiting here while owning the Transaction deadlocks when the rendering thread waits for it.
+    if (param::Transaction::isOwnedByCurrentThread())
+        DatafeedMutexLocker::reportTransactionOwned();
+    disconnect(this, nullptr, nullptr, nullptr);
+    mDisplayFrameConnected = false;
+    quit();
+    wait();
+}
+
+void ViewThread::run()
+{
+    auto* steps = new datasource::StepList;
+    mStepList = steps;
+    if (mAnalysisMode)
+        steps->append(new datasource::DuZoziFileReader(nullptr));
+    for (const datasource::StepCreator* creator : qAsConst(mStepCreators))
+        steps->append(creator->create(nullptr));
+    steps->connectSteps();
+    if (!steps->isEmpty()) {
+        if (!mAnalysisMode) {
+            steps->setReceiver(this, "1renderSlice(const zor::datasource::Slice&)");
+        } else {
+            const StepDataType kind = steps->last()->outputType();
+            if (kind == StepDataType::Slice)
+                steps->setReceiver(this, "1renderSlice(const zor::datasource::Slice&)");
+            else if (kind == StepDataType::SliceList)
+                steps->setReceiver(this, "1renderSliceList(const zor::datasource::SliceList&)");
+        }
+    }
+    exec();
+    mStepList = nullptr;
+    delete steps;
+}
+
+void ViewThread::setSettingsLive(ExtractorSettings extractorSettings, TransformerSettings transformerSettings,
+                                 CumulatorSettings cumulatorSettings)
+{
+    if (!mStepList || mStepList->isEmpty())
+        return;
+    const int last = mStepList->size() - 1;
+    viewThreadApplySettings(mStepList->first(), extractorSettings);
+    for (int i = 1; i < last; ++i)
+        viewThreadApplySettings(mStepList->at(i), transformerSettings);
+    viewThreadApplySettings(mStepList->at(last), cumulatorSettings);
+}
+
+void ViewThread::setSettingsAnalysis(ReaderSettings readerSettings, ExtractorSettings extractorSettings,
+                                     TransformerSettings transformerSettings, CumulatorSettings cumulatorSettings)
+{
+    if (!mStepList || mStepList->isEmpty())
+        return;
+    const int last = mStepList->size() - 1;
+    viewThreadApplySettings(mStepList->first(), readerSettings);
+    if (last >= 1)
+        viewThreadApplySettings(mStepList->at(1), extractorSettings);
+    for (int i = 2; i < last; ++i)
+        viewThreadApplySettings(mStepList->at(i), transformerSettings);
+    viewThreadApplySettings(mStepList->at(last), cumulatorSettings);
+}
+
+void ViewThread::requestPipelineAnalysisExec()
+{
+    mPendingAnalysisRequests.fetch_add(1);
+    if (!QMetaObject::invokeMethod(this, "executePipelineAnalysis", Qt::QueuedConnection)) {
+        mPendingAnalysisRequests.fetch_sub(1);
+        HLogger::error(QStringLiteral("Can't call executePipelineAnalysis slot"));
+    }
+}
+
+void ViewThread::requestCumulatedSlicesExec()
+{
+    mPendingCumulatedRequests.fetch_add(1);
+    if (!QMetaObject::invokeMethod(this, "executeCumulatorPipelineState", Qt::QueuedConnection)) {
+        mPendingCumulatedRequests.fetch_sub(1);
+        HLogger::error(QStringLiteral("Can't call executeCumulatorPipelineState slot"));
+    }
+}
+
+void ViewThread::executePipelineAnalysis()
+{
+    if (mPendingAnalysisRequests.fetch_sub(1) - 1 != 0)
+        return;
+    if (!mStepList || mStepList->isEmpty())
+        return;
+    try {
+        if (auto* last = dynamic_cast<datasource::AbstractStep<CumulatorSettings>*>(mStepList->last()))
+            last->execute();
+        if (auto* reader = dynamic_cast<datasource::AbstractStep<ReaderSettings>*>(mStepList->first()))
+            reader->execute();
+    } catch (const std::exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ViewThread::executePipelineAnalysis ") +
+                       QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ViewThread::executeCumulatorPipelineState()
+{
+    if (mPendingCumulatedRequests.fetch_sub(1) - 1 != 0)
+        return;
+    if (!mStepList || mStepList->isEmpty())
+        return;
+    auto* cumulator = dynamic_cast<datasource::Cumulator*>(mStepList->last());
+    if (!cumulator || cumulator->isEmpty()) {
+        requestPipelineAnalysisExec();
+        return;
+    }
+    try {
+        cumulator->emitSlices();
+    } catch (const std::exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ViewThread::executeCumulatorPipelineState ") +
+                       QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ViewThread::connectNewFrameLive()
+{
+    const QString signature = QStringLiteral("void ViewThread::connectNewFrameLive()");
+    try {
+        bool connected = false;
+        {
+            param::Transaction guard;
+            config::File* file = viewThreadFileOf(mView->mFileKey);
+            auto& session = static_cast<session::Session&>(file->session());
+            connected = session.connectNewFrame(this, SLOT(executePipelineLive(zor::session::Frame)));
+        }
+        if (!connected)
+            HLogger::error(signature + QStringLiteral("session connectNewFrame failed"));
+    } catch (const Exception& e) {
+        HLogger::error(signature + QStringLiteral(" cought exception: ") + e.message());
+    }
+}
+
+void ViewThread::executePipelineLive(session::Frame frame)
+{
+    if (frame.id() == 0)
+        return;
+    const hcl::FrameData* record = frame.rawFrame();
+    if (mView->mDropStaleFrames) {
+        if (frame.hasSuccessor())
+            return;
+    } else if (!record || !record->isValid()) {
+        return;
+    }
+    hcl::Device* device = frame.device();
+    if (!device && frame.owner())
+        device = frame.owner()->device();
+    if (!device || device->status() != hcl::Device::Running)
+        return;
+    updateEncoderPositions(frame);
+    if (!mStepList || mStepList->isEmpty() || !record)
+        return;
+    try {
+        mStepList->first()->input(*record);
+    } catch (const std::exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ViewThread::executePipelineLive ") +
+                       QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ViewThread::updateEncoderPositions(const session::Frame& frame)
+{
+    Q_UNUSED(frame)
+}
+
+void ViewThread::renderSlice(Slice slice)
+{
+    DatafeedMutexLocker locker(mView);
+    if (!mView->mStarted)
+        return;
+    mView->mRendering.store(true, std::memory_order_release);
+    try {
+        renderSliceLocked(slice);
+    } catch (const std::exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ViewThread::renderSlice ") +
+                       QString::fromLocal8Bit(e.what()));
+    }
+    mView->mRendering.store(false, std::memory_order_release);
+}
+
+void ViewThread::renderSliceLocked(const Slice& slice)
+{
+    HView* view = mView;
+    ViewState& state = view->mViewState;
+    if (slice.isNull()) {
+        if (state.drawer)
+            state.drawer->h2dClearBuffer();
+        view->updateCursorsFromSlice(slice);
+        Q_EMIT displayFrame();
+        view->mRendering.store(false, std::memory_order_release);
+        if (view->mResizePending)
+            view->applyPendingResize();
+        return;
+    }
+    if (view->mUserState == 2 && view->mFrozenInPause)
+        return;
+    SliceDrawInfo info(slice);
+    if (view->mDataDims.encodingMode != 0 && !view->mAnalysisMode)
+        view->setEncPos(slice.indexEncoder() / 1000.0, slice.scanEncoder() / 1000.0, 0.0);
+    if (view->isWidgetDestroying())
+        return;
+    if (view->mUserState == 0 || view->mResizing)
+        return;
+    if (view->isDrawingSuspended())
+        return;
+    if (view->mResizePending) {
+        view->applyPendingResize();
+        if (view->mResizePending)
+            return;
+    }
+    if (!state.drawer)
+        return;
+    if (view->mDataSize != slice.byteSize()) {
+        if (view->MDataSizeChanged)
+            (view->*(view->MDataSizeChanged))();
+        state.drawer->h2dClearBuffer();
+        if (view->mDataSize != slice.byteSize())
+            return;
+    }
+    view->updateCursorsFromSlice(slice);
+    state.paused = view->mUserState == 2;
+    runDrawCallbacks(slice.samples(), int(slice.count()), &info);
+    Q_EMIT displayFrame();
+    view->mRendering.store(false, std::memory_order_release);
+    view->applyPendingResize();
+}
+
+void ViewThread::renderSliceList(SliceList list)
+{
+    DatafeedMutexLocker locker(mView);
+    if (!mView->mStarted)
+        return;
+    mView->mRendering.store(true, std::memory_order_release);
+    try {
+        renderSliceListLocked(list);
+    } catch (const std::exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ViewThread::renderSliceList ") +
+                       QString::fromLocal8Bit(e.what()));
+    }
+    mView->mRendering.store(false, std::memory_order_release);
+}
+
+void ViewThread::renderSliceListLocked(const SliceList& list)
+{
+    HView* view = mView;
+    ViewState& state = view->mViewState;
+    if (list.slices.isEmpty()) {
+        if (state.drawer)
+            state.drawer->h2dClearBuffer();
+        view->updateCursorsFromSliceList(list);
+        Q_EMIT displayFrame();
+        view->mRendering.store(false, std::memory_order_release);
+        if (view->mResizePending)
+            view->applyPendingResize();
+        return;
+    }
+    if (view->isWidgetDestroying())
+        return;
+    if (view->mUserState == 0 || view->mResizing)
+        return;
+    if (view->isDrawingSuspended())
+        return;
+    if (view->mResizePending) {
+        view->applyPendingResize();
+        if (view->mResizePending)
+            return;
+    }
+    if (!state.drawer)
+        return;
+    view->storeSliceList(list, list.receivedCount, list.expectedCount);
+    view->updateCursorsFromSliceList(list);
+    state.paused = view->mUserState == 2;
+    runDrawCallbacks(&list, 0, nullptr);
+    Q_EMIT displayFrame();
+    view->mRendering.store(false, std::memory_order_release);
+    view->applyPendingResize();
+}
+
+void ViewThread::runDrawCallbacks(const void* input, int count, SliceDrawInfo* info)
+{
+    HView* view = mView;
+    if (view->drawCallbacks.isEmpty())
+        view->rebuildDrawCallbacks();
+    const void* data = input;
+    int dataCount = count;
+    // A slice list is the same input for every callback; the output slots are the callbacks' own.
+    const void* listOutput = nullptr;
+    int listOutputCount = 0;
+    const bool isList = info == nullptr;
+    for (DrawCallback callback : qAsConst(view->drawCallbacks)) {
+        if (isList)
+            callback(&view->mDataDims, &view->mViewState, input, 0, &listOutput, &listOutputCount, nullptr);
+        else
+            callback(&view->mDataDims, &view->mViewState, data, dataCount, &data, &dataCount, info);
+    }
+}

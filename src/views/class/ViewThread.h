@@ -1,0 +1,84 @@
+#pragma once
+
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/reader/ReaderSettings.h"
+#include "datasource/slice/Slice.h"
+#include "datasource/slice/SliceList.h"
+#include "datasource/transformer/TransformerSettings.h"
+#include "session/Frame.h"
+
+#include <QList>
+#include <QThread>
+
+#include <atomic>
+
+class HView;
+struct SliceDrawInfo;
+
+namespace zor::datasource {
+class StepCreator;
+class StepList;
+} // namespace zor::datasource
+
+// The rendering thread of one view. The object lives in its own thread, so its slots run there: the GUI thread
+// reaches it only through queued calls by slot name. run() builds the view's pipeline (a file reader in front for
+// an analysis file), whose last step hands its output to renderSlice or renderSliceList, which draw it through the
+// view's callbacks under the view's data-feed lock.
+class ViewThread : public QThread
+{
+    Q_OBJECT
+
+public:
+    ViewThread(const QList<zor::datasource::StepCreator*>& stepCreators, HView* view);
+    ~ViewThread() override;
+
+    bool connectDisplayFrame(QObject* receiver, const char* slot);
+    bool disconnectDisplayFrame();
+    bool isDisplayFrameConnected() const { return mDisplayFrameConnected; }
+    // Quits the event loop and waits for the thread. The caller must not own the Transaction: the rendering thread
+    // may be waiting for it.
+    void stop();
+
+    int pendingAnalysisRequests() const { return mPendingAnalysisRequests.load(); }
+    int pendingCumulatedRequests() const { return mPendingCumulatedRequests.load(); }
+    // The pipeline; only while run() is active, and only for the thread itself.
+    zor::datasource::StepList* stepList() const { return mStepList; }
+
+Q_SIGNALS:
+    void displayFrame();
+
+public Q_SLOTS:
+    void executePipelineAnalysis();
+    void executeCumulatorPipelineState();
+    void executePipelineLive(zor::session::Frame frame);
+    void requestCumulatedSlicesExec();
+    void requestPipelineAnalysisExec();
+    void setSettingsAnalysis(zor::datasource::ReaderSettings readerSettings,
+                             zor::datasource::ExtractorSettings extractorSettings,
+                             zor::datasource::TransformerSettings transformerSettings,
+                             zor::datasource::CumulatorSettings cumulatorSettings);
+    void setSettingsLive(zor::datasource::ExtractorSettings extractorSettings,
+                         zor::datasource::TransformerSettings transformerSettings,
+                         zor::datasource::CumulatorSettings cumulatorSettings);
+    void renderSlice(zor::datasource::Slice slice);
+    void renderSliceList(zor::datasource::SliceList list);
+    void connectNewFrameLive();
+
+protected:
+    void run() override;
+
+private:
+    void renderSliceLocked(const zor::datasource::Slice& slice);
+    void renderSliceListLocked(const zor::datasource::SliceList& list);
+    void updateEncoderPositions(const zor::session::Frame& frame);
+    void runDrawCallbacks(const void* input, int count, SliceDrawInfo* info);
+
+    HView* mView;
+    bool mDisplayFrameConnected = false;
+    zor::datasource::StepList* mStepList = nullptr;
+    QList<zor::datasource::StepCreator*> mStepCreators;
+    const bool mAnalysisMode;
+    std::atomic<int> mPendingAnalysisRequests{0};
+    std::atomic<int> mPendingCumulatedRequests{0};
+};

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "datasource/cumulator/Cumulator.h"
+#include "datasource/extractor/Extractor.h"
+#include "datasource/step/StepCreator.h"
+#include "views/class/HView.h"
+#include "views/class/ViewThread.h"
+
+#include <QAtomicInt>
+#include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+namespace zor::views::test {
+
+// Emits, for every frame, an owned slice of `count` samples holding the frame's number.
+class FrameNumberExtractor : public datasource::Extractor
+{
+public:
+    static inline std::atomic<int> count{8};
+
+    void input(const hcl::FrameData& frame) override
+    {
+        Q_EMIT output(datasource::Slice::owning(quint32(count.load()), hcl::Bucket(frame.frameNumber()),
+                                                frame.scanEncoder(), frame.indexEncoder()));
+    }
+};
+
+// Keeps every slice and hands on the whole list; counts its resets, one per analysis run.
+class CountingCumulator : public datasource::Cumulator
+{
+public:
+    static inline std::atomic<int> resets{0};
+    static inline std::atomic<int> outputKind{2};
+
+    const char* outputSignature() const override { return outputKind == 1 ? sliceOutput : sliceListOutput; }
+    void execute() override
+    {
+        ++resets;
+        Cumulator::execute();
+    }
+    void input(const datasource::Slice& slice) override
+    {
+        m_slices.slices.append(privateCopy(slice));
+        emitSlices();
+    }
+};
+
+template <class Step>
+class TestStepCreator : public datasource::StepCreator
+{
+public:
+    datasource::AbstractStepQObject* create(QObject* parent) const override
+    {
+        auto* step = new Step;
+        step->setParent(parent);
+        return step;
+    }
+};
+
+// A view that draws through the callbacks the test gives it, with a widget inside a frame.
+class TestView : public HView
+{
+public:
+    TestView(const QString& fileKey, const QList<datasource::StepCreator*>& creators, bool dropStaleFrames = false)
+        : HView(1, fileKey, QStringLiteral("scan1"), dropStaleFrames, false, cursor::Axis(), cursor::Axis(),
+                QStringLiteral("view1"), creators)
+        , widgetInFrame(new QWidget(&frame))
+    {
+        setWidget(widgetInFrame);
+    }
+    ~TestView() override { disconnectDataFeed(); }
+
+    // Sized, drawing, playing, laid out for slices of `bytes`, then started.
+    void startPlaying(int width, int height, int bytes)
+    {
+        resizeImage(width, height);
+        resumeDrawing();
+        mUserState = 1;
+        mDataSize = bytes;
+        start();
+    }
+
+    void setUserState(int state) { mUserState = state; }
+    void setFrozenInPause(bool frozen) { mFrozenInPause = frozen; }
+    void setResizing(bool resizing) { mResizing = resizing; }
+    void setDataSize(int bytes) { mDataSize = bytes; }
+    int dataSize() const { return mDataSize; }
+    void setDataSizeChanged(DataSizeChanged changed) { MDataSizeChanged = changed; }
+    void setEncodingMode(int mode) { mDataDims.encodingMode = mode; }
+    void setStarted(bool started) { mStarted = started; }
+    void setCallbacks(const QList<DrawCallback>& callbacks)
+    {
+        chain = callbacks;
+        drawCallbacks.clear();
+    }
+    double encoderPosition(int i) const { return mEncoderPositions[i]; }
+
+    // Re-lays out for `relayTo` bytes and counts the calls.
+    void relayout()
+    {
+        ++relayouts;
+        mDataSize = relayTo;
+    }
+
+    QWidget frame;
+    QWidget* const widgetInFrame;
+    QList<DrawCallback> chain;
+    std::atomic<int> relayouts{0};
+    std::atomic<int> relayTo{0};
+    std::atomic<int> sliceLists{0};
+
+protected:
+    void addLineCallback() override
+    {
+        for (DrawCallback callback : qAsConst(chain))
+            drawCallbacks.append(callback);
+    }
+    void sliceListHook(const datasource::SliceList&) override { ++sliceLists; }
+};
+
+} // namespace zor::views::test

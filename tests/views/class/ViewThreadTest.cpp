@@ -1,0 +1,463 @@
+#include "views/class/ViewThread.h"
+
+#include "config/Config.h"
+#include "config/ConfigEnvironment.h"
+#include "datasource/reader/Reader.h"
+#include "datasource/step/StepList.h"
+#include "datasource/transformer/Transformer.h"
+#include "datasource/transformer/SoftGainTransformer.h"
+#include "hcl/Emu.h"
+#include "param/Transaction.h"
+#include "session/SessionTestKit.h"
+#include "views/ViewsTestKit.h"
+#include "views/class/TestView.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/process/SliceDrawInfo.h"
+
+#include <QMetaType>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+using namespace zor;
+using namespace zor::views::test;
+using config::test::OpenFile;
+using datasource::Slice;
+using datasource::SliceList;
+using param::Transaction;
+
+namespace {
+
+// What the callbacks saw; written on the rendering thread, read after a blocking call into it.
+struct ThreadTestSeen
+{
+    int calls = 0;
+    int listCalls = 0;
+    int listSlices = 0;
+    bool paused = false;
+    int firstSample = -1;
+    int secondInputCount = -1;
+    hcl::Bucket secondInputFirst = 0;
+    quint32 infoSamples = 0;
+};
+ThreadTestSeen threadTestSeen;
+hcl::Bucket threadTestReplacement[3] = {41, 42, 43};
+
+void threadTestRecord(const ViewDataDims*, ViewState* state, const void* input, int count, const void**, int*,
+                      SliceDrawInfo* info)
+{
+    ++threadTestSeen.calls;
+    threadTestSeen.paused = state->paused;
+    if (info) {
+        threadTestSeen.infoSamples = info->sampleCount;
+        threadTestSeen.firstSample = count > 0 ? static_cast<const hcl::Bucket*>(input)[0] : -1;
+    } else {
+        ++threadTestSeen.listCalls;
+        threadTestSeen.listSlices = static_cast<const SliceList*>(input)->slices.size();
+    }
+}
+
+void threadTestReplace(const ViewDataDims*, ViewState*, const void*, int, const void** output, int* outputCount,
+                       SliceDrawInfo*)
+{
+    *output = threadTestReplacement;
+    *outputCount = 3;
+}
+
+void threadTestReceive(const ViewDataDims*, ViewState*, const void* input, int count, const void**, int*,
+                       SliceDrawInfo*)
+{
+    threadTestSeen.secondInputCount = count;
+    threadTestSeen.secondInputFirst = static_cast<const hcl::Bucket*>(input)[0];
+}
+
+// Holds a Transaction on the rendering thread, as cursor updates do.
+void threadTestTakeTransaction(const ViewDataDims*, ViewState*, const void*, int, const void**, int*, SliceDrawInfo*)
+{
+    Transaction guard;
+    ++threadTestSeen.calls;
+}
+
+TestStepCreator<FrameNumberExtractor> threadTestExtractor;
+TestStepCreator<datasource::SoftGainTransformer> threadTestTransformer;
+TestStepCreator<CountingCumulator> threadTestCumulator;
+
+class ViewThreadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        threadTestSeen = ThreadTestSeen();
+        CountingCumulator::resets = 0;
+        CountingCumulator::outputKind = 2;
+        FrameNumberExtractor::count = 8;
+        emu.setStatus(hcl::Device::Running);
+    }
+
+    void setAnalysis(bool analysis)
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(analysis));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
+    // Runs the call on the view's rendering thread and waits for it.
+    static void inThread(TestView& view, const std::function<void()>& call)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), call, Qt::BlockingQueuedConnection));
+    }
+
+    // Waits until everything queued on the rendering thread so far has run.
+    static void drain(TestView& view)
+    {
+        for (int i = 0; i < 3; ++i)
+            inThread(view, [] {});
+    }
+
+    static void render(TestView& view, const Slice& slice)
+    {
+        inThread(view, [&] { view.viewThread()->renderSlice(slice); });
+    }
+
+    static QRgb pixel(TestView& view, int x, int y)
+    {
+        view.drawer()->lock();
+        const QRgb rgb = view.drawer()->h2dImage()->pixel(x, y);
+        view.drawer()->unlock();
+        return rgb;
+    }
+
+    // A live view drawing through the recorder, laid out for 8-sample slices.
+    std::unique_ptr<TestView> liveView(bool dropStaleFrames = false)
+    {
+        auto view = std::make_unique<TestView>(QStringLiteral("file1"),
+                                               QList<datasource::StepCreator*>{&threadTestExtractor}, dropStaleFrames);
+        view->setCallbacks({&threadTestRecord});
+        view->startPlaying(16, 8, 16);
+        drain(*view);
+        return view;
+    }
+
+    session::Frame frame(quint64 id, hcl::Device* device, int slack = 0)
+    {
+        const QByteArray bytes = session::test::frameRecord(id, 1, 8, 2000, 3000, 0, slack);
+        return session::Frame(id, hcl::FrameData(bytes), nullptr, device);
+    }
+
+    void deliver(TestView& view, const session::Frame& f)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "executePipelineLive", Qt::QueuedConnection,
+                                              Q_ARG(zor::session::Frame, f)));
+    }
+
+    const OpenFile open{QStringLiteral("file1"), QString()};
+    hcl::Emu emu{QStringLiteral("viewThreadTestEmu"), QStringLiteral("arvix1664")};
+};
+
+} // namespace
+
+TEST(ViewThreadRegistrationTest, thePipelineRecordsAreRegisteredBeforeAnyThreadExists)
+{
+    const char* names[] = {"zor::datasource::ExtractorSettings",
+                           "zor::datasource::TransformerSettings",
+                           "zor::datasource::CumulatorSettings",
+                           "zor::datasource::ReaderSettings",
+                           "zor::session::Frame",
+                           "zor::datasource::Slice",
+                           "zor::datasource::SliceList"};
+    for (const char* name : names)
+        EXPECT_NE(QMetaType::type(name), int(QMetaType::UnknownType)) << name;
+}
+
+TEST_F(ViewThreadTest, requestsInARowGiveOneReaderRunAndTheCounterEndsAtZero)
+{
+    setAnalysis(true);
+    TestView view(QStringLiteral("file1"), {&threadTestExtractor, &threadTestCumulator});
+    ASSERT_TRUE(view.isAnalysisMode());
+    view.startPlaying(16, 8, 16);
+    drain(view);
+    // The thread waits until all three are queued.
+    std::atomic<bool> queued{false};
+    QMetaObject::invokeMethod(
+        view.viewThread(),
+        [&] {
+            while (!queued)
+                QThread::msleep(1);
+        },
+        Qt::QueuedConnection);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestPipelineAnalysisExec", Qt::QueuedConnection));
+    queued = true;
+    drain(view);
+    EXPECT_EQ(CountingCumulator::resets.load(), 1);
+    EXPECT_EQ(view.viewThread()->pendingAnalysisRequests(), 0);
+}
+
+TEST_F(ViewThreadTest, anEmptyCumulatorQueuesOneRunAndAFullOneRepaintsWithoutReading)
+{
+    setAnalysis(true);
+    TestView view(QStringLiteral("file1"), {&threadTestExtractor, &threadTestCumulator});
+    view.setCallbacks({&threadTestRecord});
+    view.startPlaying(16, 8, 16);
+    drain(view);
+    ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestCumulatedSlicesExec", Qt::QueuedConnection));
+    drain(view);
+    EXPECT_EQ(CountingCumulator::resets.load(), 1);
+    EXPECT_EQ(view.viewThread()->pendingCumulatedRequests(), 0);
+
+    inThread(view, [&] {
+        auto* cumulator = view.viewThread()->stepList()->last();
+        cumulator->input(Slice::owning(8, 5));
+        cumulator->input(Slice::owning(8, 6));
+    });
+    threadTestSeen = ThreadTestSeen();
+    ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestCumulatedSlicesExec", Qt::QueuedConnection));
+    drain(view);
+    EXPECT_EQ(CountingCumulator::resets.load(), 1);
+    EXPECT_EQ(threadTestSeen.listCalls, 1);
+    EXPECT_EQ(threadTestSeen.listSlices, 2);
+    EXPECT_EQ(view.storedSliceList().list.slices.size(), 2);
+}
+
+TEST_F(ViewThreadTest, settingsGoToTheStepsByPosition)
+{
+    CountingCumulator::outputKind = 1;
+    TestView view(QStringLiteral("file1"),
+                  {&threadTestExtractor, &threadTestTransformer, &threadTestTransformer, &threadTestCumulator});
+    view.startPlaying(16, 8, 16);
+    drain(view);
+    datasource::ExtractorSettings e;
+    e.beamCount = 7;
+    datasource::TransformerSettings t;
+    t.softGain = 3.5;
+    datasource::CumulatorSettings c;
+    c.sliceCount = 9;
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        view.viewThread(), "setSettingsLive", Qt::QueuedConnection, Q_ARG(zor::datasource::ExtractorSettings, e),
+        Q_ARG(zor::datasource::TransformerSettings, t), Q_ARG(zor::datasource::CumulatorSettings, c)));
+    drain(view);
+    inThread(view, [&] {
+        datasource::StepList& steps = *view.viewThread()->stepList();
+        ASSERT_EQ(steps.size(), 4);
+        EXPECT_EQ(static_cast<datasource::Extractor*>(steps[0])->currentSettings().beamCount, 7u);
+        EXPECT_EQ(static_cast<datasource::Transformer*>(steps[1])->currentSettings().softGain, 3.5);
+        EXPECT_EQ(static_cast<datasource::Transformer*>(steps[2])->currentSettings().softGain, 3.5);
+        EXPECT_EQ(static_cast<datasource::Cumulator*>(steps[3])->currentSettings().sliceCount, 9);
+    });
+}
+
+TEST_F(ViewThreadTest, analysisSettingsGiveTheReaderTheFirstRecord)
+{
+    setAnalysis(true);
+    TestView view(QStringLiteral("file1"), {&threadTestExtractor, &threadTestTransformer, &threadTestCumulator});
+    view.startPlaying(16, 8, 16);
+    drain(view);
+    datasource::ReaderSettings r;
+    r.frameIds = {4, 5};
+    datasource::ExtractorSettings e;
+    e.beamCount = 7;
+    datasource::TransformerSettings t;
+    t.softGain = 1.5;
+    datasource::CumulatorSettings c;
+    c.sliceCount = 9;
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        view.viewThread(), "setSettingsAnalysis", Qt::QueuedConnection, Q_ARG(zor::datasource::ReaderSettings, r),
+        Q_ARG(zor::datasource::ExtractorSettings, e), Q_ARG(zor::datasource::TransformerSettings, t),
+        Q_ARG(zor::datasource::CumulatorSettings, c)));
+    drain(view);
+    inThread(view, [&] {
+        datasource::StepList& steps = *view.viewThread()->stepList();
+        ASSERT_EQ(steps.size(), 4);
+        EXPECT_EQ(static_cast<datasource::Reader*>(steps[0])->currentSettings().frameIds, (QList<quint32>{4, 5}));
+        EXPECT_EQ(static_cast<datasource::Extractor*>(steps[1])->currentSettings().beamCount, 7u);
+        EXPECT_EQ(static_cast<datasource::Transformer*>(steps[2])->currentSettings().softGain, 1.5);
+        EXPECT_EQ(static_cast<datasource::Cumulator*>(steps[3])->currentSettings().sliceCount, 9);
+    });
+}
+
+TEST_F(ViewThreadTest, liveFramesRenderOnlyWhenCurrentWholeAndTheDeviceTriggers)
+{
+    auto view = liveView();
+    deliver(*view, frame(0, &emu));
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 0);
+
+    // Without stale-frame dropping a record that is not whole is skipped.
+    session::Frame broken(3, hcl::FrameData(QByteArray(10, '\0')), nullptr, &emu);
+    deliver(*view, broken);
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 0);
+
+    emu.setStatus(hcl::Device::Stopping);
+    deliver(*view, frame(5, &emu));
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 0);
+
+    emu.setStatus(hcl::Device::Running);
+    deliver(*view, frame(6, &emu));
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_EQ(threadTestSeen.infoSamples, 8u);
+}
+
+TEST_F(ViewThreadTest, withStaleFrameDroppingOnlyTheNewestOfTwoRenders)
+{
+    auto view = liveView(true);
+    const session::Frame first = frame(11, &emu);
+    const session::Frame second = frame(12, &emu);
+    first.setHasSuccessor();
+    deliver(*view, first);
+    deliver(*view, second);
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_EQ(threadTestSeen.firstSample, int(hcl::FrameData(session::test::frameRecord(12, 1, 8)).frameNumber()));
+}
+
+TEST_F(ViewThreadTest, aSliceWithoutDataClearsTheImageAndStillDisplays)
+{
+    auto view = liveView();
+    std::atomic<int> displayed{0};
+    QObject::connect(view->viewThread(), &ViewThread::displayFrame, [&] { ++displayed; });
+    view->drawer()->h2dSetPenSettings(0xFFFFFF, 1, false);
+    view->drawer()->h2dMoveTo(0, 0);
+    view->drawer()->h2dDrawLine(15, 0);
+    ASSERT_EQ(pixel(*view, 3, 0), 0xFFFFFFFFu);
+    render(*view, Slice());
+    EXPECT_EQ(pixel(*view, 3, 0), 0xFF000000u);
+    EXPECT_EQ(displayed.load(), 1);
+    EXPECT_EQ(view->sliceLists.load(), 1);
+    EXPECT_EQ(threadTestSeen.calls, 0);
+    EXPECT_FALSE(view->isRendering());
+}
+
+TEST_F(ViewThreadTest, pauseKeepsAFrozenImageAndTellsTheOtherViewsTheyArePaused)
+{
+    auto view = liveView();
+    view->setUserState(2);
+    view->setFrozenInPause(true);
+    render(*view, Slice::owning(8, 3));
+    EXPECT_EQ(threadTestSeen.calls, 0);
+
+    view->setFrozenInPause(false);
+    render(*view, Slice::owning(8, 3));
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_TRUE(threadTestSeen.paused);
+
+    view->setUserState(1);
+    render(*view, Slice::owning(8, 3));
+    EXPECT_FALSE(threadTestSeen.paused);
+}
+
+TEST_F(ViewThreadTest, aSizeChangeRelaysOutOnceAndDropsTheSliceThatStillDisagrees)
+{
+    auto view = liveView();
+    view->setDataSizeChanged(static_cast<HView::DataSizeChanged>(&TestView::relayout));
+    view->relayTo = 20;
+    render(*view, Slice::owning(10, 3));
+    EXPECT_EQ(view->relayouts.load(), 1);
+    EXPECT_EQ(threadTestSeen.calls, 1);
+
+    view->drawer()->h2dSetPenSettings(0xFFFFFF, 1, false);
+    view->drawer()->h2dMoveTo(0, 0);
+    view->drawer()->h2dDrawLine(15, 0);
+    view->relayTo = 40;
+    render(*view, Slice::owning(12, 3));
+    EXPECT_EQ(view->relayouts.load(), 2);
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_EQ(pixel(*view, 3, 0), 0xFF000000u);
+    EXPECT_FALSE(view->isRendering());
+}
+
+TEST_F(ViewThreadTest, aViewNotStartedOrStoppedNeverRunsItsCallbacks)
+{
+    auto view = liveView();
+    const std::function<void()> refusals[] = {
+        [&] { view->setStarted(false); },
+        [&] { view->setUserState(0); },
+        [&] { view->setResizing(true); },
+        [&] { view->suspendDrawing(); },
+        [&] { view->frame.setProperty("destroying", true); },
+    };
+    for (const auto& refuse : refusals) {
+        refuse();
+        render(*view, Slice::owning(8, 3));
+        inThread(*view, [&] {
+            SliceList list;
+            list.slices.append(Slice::owning(8, 3));
+            view->viewThread()->renderSliceList(list);
+        });
+        EXPECT_EQ(threadTestSeen.calls, 0);
+        EXPECT_FALSE(view->isRendering());
+        view->setStarted(true);
+        view->setUserState(1);
+        view->setResizing(false);
+        view->resumeDrawing();
+        view->frame.setProperty("destroying", false);
+    }
+    render(*view, Slice::owning(8, 3));
+    EXPECT_EQ(threadTestSeen.calls, 1);
+}
+
+TEST_F(ViewThreadTest, aCallbackThatReplacesTheDataFeedsTheNext)
+{
+    auto view = liveView();
+    view->setCallbacks({&threadTestReplace, &threadTestReceive});
+    render(*view, Slice::owning(8, 3));
+    EXPECT_EQ(threadTestSeen.secondInputCount, 3);
+    EXPECT_EQ(threadTestSeen.secondInputFirst, 41);
+}
+
+TEST_F(ViewThreadTest, anEncodedLiveViewFollowsTheSliceEncoders)
+{
+    auto view = liveView();
+    view->setEncodingMode(1);
+    render(*view, Slice::owning(8, 3, 2500, 1250));
+    EXPECT_EQ(view->encoderPosition(0), 1.25);
+    EXPECT_EQ(view->encoderPosition(1), 2.5);
+}
+
+TEST_F(ViewThreadTest, aFailedSubscriptionIsLogged)
+{
+    ErrorLog log;
+    {
+        TestView view(QStringLiteral("noSuchFile"), {&threadTestExtractor});
+        view.startPlaying(16, 8, 16);
+        drain(view);
+    }
+    const std::string text = log.take();
+    EXPECT_NE(text.find("void ViewThread::connectNewFrameLive() cought exception: "), std::string::npos) << text;
+}
+
+TEST_F(ViewThreadTest, stoppingARenderingLiveViewEndsTheThread)
+{
+    auto view = liveView();
+    view->setCallbacks({&threadTestTakeTransaction});
+    for (quint64 id = 1; id <= 20; ++id)
+        deliver(*view, frame(id, &emu));
+    drain(*view);
+    ASSERT_EQ(threadTestSeen.calls, 20);
+    // Stopped while frames are queued and the thread renders them.
+    for (quint64 id = 21; id <= 400; ++id)
+        deliver(*view, frame(id, &emu));
+    view->disconnectDataFeed();
+    EXPECT_TRUE(view->viewThread()->isFinished());
+    EXPECT_FALSE(view->isRendering());
+    EXPECT_GE(threadTestSeen.calls, 20);
+}
+
+TEST_F(ViewThreadTest, stoppingWhileOwningTheTransactionIsReported)
+{
+    auto view = liveView();
+    ErrorLog log;
+    {
+        Transaction guard;
+        view->viewThread()->stop();
+    }
+    const std::string text = log.take();
+    EXPECT_NE(text.find("EXTREME PROBABILITY OF DEADLOCK, ALWAYS CLOSE Transaction BEFORE LOCKING DATAFEEDMUTEX"),
+              std::string::npos);
+    EXPECT_TRUE(view->viewThread()->isFinished());
+}
