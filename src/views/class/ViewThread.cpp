@@ -53,6 +53,8 @@ void viewThreadApplySettings(datasource::AbstractStepQObject* step, const Settin
 
 config::File* viewThreadFileOf(const QString& fileKey)
 {
+    if (!param::System::exists())
+        throw Exception(QStringLiteral("No parameter tree"), Exception::MissingParent);
     param::Param* files = (*param::System::instance())[param::filesName];
     auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
     if (!file)

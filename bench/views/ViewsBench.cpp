@@ -1,0 +1,223 @@
+// The per-frame path of a view: a slice through renderSlice and one colouring callback into the picture, the blit
+// of the picture in the paint, and the coalescing of queued analysis requests.
+#include "datasource/cumulator/Cumulator.h"
+#include "datasource/step/StepCreator.h"
+#include "views/class/HView.h"
+#include "views/class/ViewThread.h"
+#include "views/draw/H2dDrawer.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <vector>
+
+using namespace zor;
+
+namespace {
+
+const int benchWidth = 800;
+const int benchHeight = 600;
+const int benchBeams = 31;
+const int benchSamples = 1024;
+
+// Pixel to sample index and sample to colour, as a colouring callback has them.
+struct BenchMaps
+{
+    BenchMaps()
+        : indexMap(benchWidth * benchHeight)
+        , colors(65536)
+    {
+        for (int y = 0; y < benchHeight; ++y) {
+            for (int x = 0; x < benchWidth; ++x)
+                indexMap[y * benchWidth + x] =
+                    (x * benchBeams / benchWidth) * benchSamples + y * benchSamples / benchHeight;
+        }
+        for (int i = 0; i < 65536; ++i)
+            colors[i] = qRgb(i & 0xFF, (i >> 8) & 0xFF, 128);
+    }
+
+    std::vector<int> indexMap;
+    std::vector<QRgb> colors;
+};
+
+BenchMaps& benchMaps()
+{
+    static BenchMaps maps;
+    return maps;
+}
+
+void benchColour(const ViewDataDims*, ViewState* state, const void* input, int, const void**, int*, SliceDrawInfo*)
+{
+    const auto* samples = static_cast<const hcl::Bucket*>(input);
+    const BenchMaps& maps = benchMaps();
+    state->drawer->lock();
+    auto* pixels = reinterpret_cast<QRgb*>(state->drawer->h2dBits());
+    const int n = benchWidth * benchHeight;
+    for (int i = 0; i < n; ++i)
+        pixels[i] = maps.colors[quint16(samples[maps.indexMap[i]])];
+    state->drawer->unlock();
+}
+
+class BenchCumulator : public datasource::Cumulator
+{
+public:
+    void input(const datasource::Slice& slice) override { m_slices.slices.append(slice); }
+};
+
+class BenchCumulatorCreator : public datasource::StepCreator
+{
+public:
+    datasource::AbstractStepQObject* create(QObject* parent) const override
+    {
+        auto* step = new BenchCumulator;
+        step->setParent(parent);
+        return step;
+    }
+};
+
+class BenchView : public HView
+{
+public:
+    explicit BenchView(const QList<datasource::StepCreator*>& creators = {})
+        : HView(1, QStringLiteral("bench"), QStringLiteral("scan1"), false, false, cursor::Axis(), cursor::Axis(),
+                QStringLiteral("view1"), creators)
+        , widgetInFrame(new QWidget(&frame))
+    {
+        setWidget(widgetInFrame);
+        resizeImage(benchWidth, benchHeight);
+        resumeDrawing();
+        mUserState = 1;
+        mDataSize = benchBeams * benchSamples * 2;
+    }
+    ~BenchView() override { disconnectDataFeed(); }
+
+    void startRendering() { start(); }
+
+    QWidget frame;
+    QWidget* const widgetInFrame;
+
+protected:
+    void addColouringCallback() override { drawCallbacks.append(&benchColour); }
+};
+
+datasource::Slice benchSlice()
+{
+    datasource::Slice slice = datasource::Slice::owning(benchBeams * benchSamples);
+    hcl::Bucket* samples = slice.mutableSamples();
+    for (int i = 0; i < benchBeams * benchSamples; ++i)
+        samples[i] = hcl::Bucket((i * 37) % 16000);
+    return slice;
+}
+
+void renderSliceThroughTheChain(benchmark::State& state)
+{
+    BenchView view;
+    view.startRendering();
+    const datasource::Slice slice = benchSlice();
+    for (auto _ : state)
+        view.viewThread()->renderSlice(slice);
+}
+
+void colouringCallbackAlone(benchmark::State& state)
+{
+    BenchView view;
+    const datasource::Slice slice = benchSlice();
+    for (auto _ : state) {
+        benchColour(&view.viewDataDims(), &view.viewState(), slice.samples(), int(slice.count()), nullptr, nullptr,
+                    nullptr);
+        benchmark::ClobberMemory();
+    }
+}
+
+QImage benchPicture()
+{
+    QImage image(benchWidth, benchHeight, QImage::Format_RGB32);
+    for (int y = 0; y < benchHeight; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < benchWidth; ++x)
+            line[x] = qRgb(x & 0xFF, y & 0xFF, (x + y) & 0xFF);
+    }
+    return image;
+}
+
+void blitOfThePicture(benchmark::State& state)
+{
+    QWidget widget;
+    H2dDrawer drawer(&widget, benchWidth, benchHeight);
+    drawer.lock();
+    drawer.h2dSetImage(benchPicture());
+    drawer.unlock();
+    drawer.h2dSetMirror(state.range(0) != 0, false);
+    QImage target(benchWidth, benchHeight, QImage::Format_RGB32);
+    QPainter painter(&target);
+    for (auto _ : state)
+        drawer.h2dBlit(0, 0, -1, -1, &painter);
+}
+
+void drawImageAlone(benchmark::State& state)
+{
+    const QImage picture = benchPicture();
+    QImage target(benchWidth, benchHeight, QImage::Format_RGB32);
+    QPainter painter(&target);
+    for (auto _ : state)
+        painter.drawImage(0, 0, picture);
+}
+
+BenchCumulatorCreator benchCumulatorCreator;
+
+void waitForThread(ViewThread* thread)
+{
+    QMetaObject::invokeMethod(
+        thread, [] {}, Qt::BlockingQueuedConnection);
+}
+
+void thousandQueuedAnalysisRequests(benchmark::State& state)
+{
+    BenchView view({&benchCumulatorCreator});
+    view.startRendering();
+    waitForThread(view.viewThread());
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            QMetaObject::invokeMethod(view.viewThread(), "requestPipelineAnalysisExec", Qt::QueuedConnection);
+        waitForThread(view.viewThread());
+    }
+}
+
+void oneRunAndThousandEmptyQueuedCalls(benchmark::State& state)
+{
+    BenchView view({&benchCumulatorCreator});
+    view.startRendering();
+    waitForThread(view.viewThread());
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            QMetaObject::invokeMethod(
+                view.viewThread(), [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(view.viewThread(), "requestPipelineAnalysisExec", Qt::QueuedConnection);
+        waitForThread(view.viewThread());
+    }
+}
+
+BENCHMARK(renderSliceThroughTheChain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(colouringCallbackAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(blitOfThePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawImageAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(thousandQueuedAnalysisRequests)->Unit(benchmark::kMicrosecond);
+BENCHMARK(oneRunAndThousandEmptyQueuedCalls)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
