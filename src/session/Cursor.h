@@ -13,7 +13,7 @@
 #include "session/CursorPos.h"
 #include "session/MoveProperties.h"
 #include "session/Peak.h"
-#include "session/View.h"
+#include "session/view/View.h"
 
 #include <QObject>
 #include <QPointer>

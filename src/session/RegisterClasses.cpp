@@ -4,7 +4,9 @@
 #include "param/FactoryT.h"
 #include "session/Frame.h"
 #include "session/Session.h"
-#include "session/View.h"
+#include "session/view/View.h"
+#include "session/view/View2dData.h"
+#include "session/view/View3dModel.h"
 
 #include <QMetaType>
 
@@ -24,7 +26,9 @@ void registerClasses()
     static const bool registered = [] {
         qRegisterMetaType<Frame>("zor::session::Frame");
         // The views list creates its items by class name.
-        param::FactoryT<View>::instance();
+        param::FactoryT<View>& views = param::FactoryT<View>::instance();
+        views.registerClass(View2dData::staticTypeName(), &param::createParam<View2dData>);
+        views.registerClass(View3dModel::staticTypeName(), &param::createParam<View3dModel>);
         config::File::setSessionCreator(&createSession);
         return true;
     }();

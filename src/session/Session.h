@@ -6,7 +6,7 @@
 #include "session/CursorList.h"
 #include "session/EncoderPos.h"
 #include "session/Frame.h"
-#include "session/View.h"
+#include "session/view/View.h"
 
 #include <QMetaMethod>
 #include <QMutex>

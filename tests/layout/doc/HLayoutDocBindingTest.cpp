@@ -10,7 +10,7 @@
 #include "session/CursorPos.h"
 #include "session/MoveProperties.h"
 #include "session/Session.h"
-#include "session/View.h"
+#include "session/view/View.h"
 
 #include <QDir>
 #include <QFileInfo>

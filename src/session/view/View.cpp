@@ -1,5 +1,6 @@
-#include "session/View.h"
+#include "session/view/View.h"
 
+#include "param/FactoryT.h"
 #include "param/list/PolymorphicParamGroupImpl.h"
 #include "param/Transaction.h"
 
@@ -28,6 +29,11 @@ template class PolymorphicParamGroup<session::ViewTypeValue>;
 } // namespace zor::param
 
 namespace zor::session {
+
+namespace {
+// The views list and documents create plain view nodes by class name.
+[[maybe_unused]] const bool viewFactoryRegistered = (param::FactoryT<View>::instance(), true);
+} // namespace
 
 View::Type::~Type() = default;
 
