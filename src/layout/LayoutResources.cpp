@@ -7,6 +7,7 @@ static bool registerLayoutResources()
 {
     Q_INIT_RESOURCE(palettes);
     Q_INIT_RESOURCE(default_view_layouts);
+    Q_INIT_RESOURCE(layouts);
     return true;
 }
 

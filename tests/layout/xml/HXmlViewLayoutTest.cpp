@@ -124,6 +124,45 @@ TEST(ViewLayoutReaderTest, defaultLayoutFolderHoldsElevenFiles)
     EXPECT_EQ(QDir(QStringLiteral(":/default_view_layouts")).entryList(QDir::Files).size(), 11);
 }
 
+// The standard layout of a sectorial scan with its A-scan and its C-scan on gate G1.
+TEST(ViewLayoutReaderTest, standardSectorialLayoutFeedsTheAScanFromTheFansCursorAndTheCScanFromG1)
+{
+    HLayoutDoc doc;
+    doc.load(QStringLiteral(":/layouts/1pa/1PAV_1AH_1CV.xml"));
+    ASSERT_TRUE(doc.isSingleSheet());
+    EXPECT_EQ(doc.configFiles.at(0).scanCount, 1);
+    const QList<StViewInfo*>& views = doc.windows[0][0].views;
+    ASSERT_EQ(views.size(), 3);
+    // Validation puts the holders of data cursors first.
+    const StViewInfo* fan = views[0];
+    EXPECT_EQ(fan->subType, 0);
+    ASSERT_EQ(fan->cursors.size(), 1);
+    EXPECT_EQ(fan->cursors[0]->type, 3);
+    const StViewInfo* aScan = nullptr;
+    const StViewInfo* cScan = nullptr;
+    for (const StViewInfo* view : views) {
+        EXPECT_EQ(view->scanId, 0);
+        const QDomElement options = view->options.documentElement();
+        EXPECT_EQ(options.firstChildElement(QStringLiteral("topRuler")).attribute(QStringLiteral("leafValue")),
+                  QStringLiteral("true"));
+        EXPECT_EQ(options.firstChildElement(QStringLiteral("leftRuler")).attribute(QStringLiteral("leafValue")),
+                  QStringLiteral("true"));
+        (view->subType == 1 ? aScan : view->subType == 7 ? cScan : fan) = view;
+    }
+    ASSERT_NE(aScan, nullptr);
+    ASSERT_NE(cScan, nullptr);
+    EXPECT_FALSE(aScan->noDataCursor);
+    EXPECT_EQ(aScan->dataCursor, fan->cursors[0]->id);
+    ASSERT_EQ(aScan->cursors.size(), 2);
+    EXPECT_EQ(aScan->cursors[0]->type, 5);
+    EXPECT_EQ(aScan->cursors[1]->type, 5);
+    const QDomElement cOptions = cScan->options.documentElement();
+    EXPECT_EQ(cOptions.firstChildElement(QStringLiteral("refGate")).attribute(QStringLiteral("leafValue")),
+              QStringLiteral("Absolute"));
+    EXPECT_EQ(cOptions.firstChildElement(QStringLiteral("dataGate")).attribute(QStringLiteral("leafValue")),
+              QStringLiteral("G1"));
+}
+
 // Levels and sizes.
 
 TEST(ViewLayoutReaderTest, threeColumnsGiveAHorizontalRootOfTheirSizes)

@@ -1,0 +1,353 @@
+#include "sample/SampleMaker.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/SScan.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "device/Device.h"
+#include "device/List.h"
+#include "device/Storage.h"
+#include "hcl/Device.h"
+#include "hcl/FrameData.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "session/Frame.h"
+#include "session/Recorder.h"
+#include "session/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+namespace zor::sample {
+
+namespace {
+
+using param::Transaction;
+
+constexpr unsigned sampleElements = 64;
+constexpr double samplePitchMm = 0.6;
+constexpr double sampleElementWidthMm = 0.5;
+constexpr double sampleFrequencyHz = 5000000;
+constexpr double sampleStartAngle = 40;
+constexpr double sampleStopAngle = 70;
+constexpr double sampleAngleStep = 1;
+constexpr unsigned sampleSamplesPerBeam = 1024;
+constexpr double sampleScanLengthMm = 300;
+constexpr double sampleScanStepMm = 1;
+constexpr double samplePlateMm = 25;
+// The emulator delivers encoded frames now and then; far more than a step needs on a loaded machine.
+constexpr int sampleWaitMs = 20000;
+
+// Runs the event loop until the condition holds; false when the time is up.
+bool sampleWaitFor(const std::function<bool()>& condition, int timeoutMs = sampleWaitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+zor::Exception sampleError(const QString& text)
+{
+    return zor::Exception(text, zor::Exception::StorageError);
+}
+
+// Commits the transaction or throws with what refused it.
+void commitOrThrow(Transaction& guard, const QString& what)
+{
+    QString reason(QLatin1String(""));
+    if (!Transaction::Validate(reason)) {
+        Transaction::cancel();
+        throw sampleError(QStringLiteral("The sample's %1 was refused: %2").arg(what, reason));
+    }
+    if (!guard.validateAndCommitOrCancel())
+        throw sampleError(QStringLiteral("The sample's %1 was refused").arg(what));
+}
+
+// Keeps the warnings the program's code posts for a user: there is none to show them to.
+class SampleMessages : public gui::MessagePresenter
+{
+public:
+    SampleMessages() { gui::MessageQueue::setPresenter(this); }
+    ~SampleMessages() override { gui::MessageQueue::setPresenter(nullptr); }
+    SampleMessages(const SampleMessages&) = delete;
+    SampleMessages& operator=(const SampleMessages&) = delete;
+
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int icon, const QString& text, const QString& /*title*/, const QString& details) override
+    {
+        if (icon == gui::MessageQueue::Warning || icon == gui::MessageQueue::Critical)
+            problems.append(details.isEmpty() ? text : text + QLatin1Char(' ') + details);
+        return gui::MessageQueue::Ok;
+    }
+
+    QStringList problems;
+};
+
+// Points the local device's internal medium, where recordings start, at a folder while it lives.
+class SampleRecordingMedium
+{
+public:
+    explicit SampleRecordingMedium(const QString& folder)
+    {
+        Transaction guard;
+        m_storage = device::List::localDevice()->storage->internal();
+        if (!m_storage)
+            throw sampleError(QStringLiteral("The local device has no internal medium to record on"));
+        m_previous = m_storage->mountPoint->get().value();
+        m_storage->mountPoint->setValue(BaseType<QString>(folder));
+        commitOrThrow(guard, QStringLiteral("recording medium"));
+    }
+    ~SampleRecordingMedium()
+    {
+        Transaction guard;
+        m_storage->mountPoint->setValue(BaseType<QString>(m_previous));
+        guard.validateAndCommitOrCancel();
+    }
+    SampleRecordingMedium(const SampleRecordingMedium&) = delete;
+    SampleRecordingMedium& operator=(const SampleRecordingMedium&) = delete;
+
+private:
+    device::Storage* m_storage = nullptr;
+    QString m_previous;
+};
+
+// An open file under "files", closed when the scope ends.
+class SampleOpenFile
+{
+public:
+    SampleOpenFile()
+    {
+        Transaction guard;
+        file = new config::File(config::FileList::instance(), QStringLiteral("sample"));
+    }
+    ~SampleOpenFile()
+    {
+        Transaction guard;
+        config::FileList::instance()->removeChild(file);
+    }
+    SampleOpenFile(const SampleOpenFile&) = delete;
+    SampleOpenFile& operator=(const SampleOpenFile&) = delete;
+
+    config::File* file = nullptr;
+};
+
+// Sets the user state in a transaction of its own; the refusal's reason, or a null text once committed.
+QString setSampleUserState(config::File& file, enums::UserState::E state)
+{
+    Transaction guard;
+    file.config().userState().setValue(config::UserStateValue(state));
+    QString reason(QLatin1String(""));
+    if (!Transaction::Validate(reason)) {
+        Transaction::cancel();
+        return reason.isEmpty() ? QStringLiteral("refused") : reason;
+    }
+    return guard.validateAndCommitOrCancel() ? QString() : QStringLiteral("refused");
+}
+
+session::Session& sessionOf(config::File& file)
+{
+    Transaction guard;
+    return static_cast<session::Session&>(file.session());
+}
+
+} // namespace
+
+SampleMaker::SampleMaker(const QString& folder, const QString& baseName)
+    : m_folder(folder)
+    , m_baseName(baseName)
+{}
+
+QString SampleMaker::configPath() const
+{
+    return QDir(m_folder).absoluteFilePath(m_baseName + QStringLiteral(".zudav"));
+}
+
+QString SampleMaker::dataPath() const
+{
+    return QDir(m_folder).absoluteFilePath(m_baseName + QStringLiteral(".duzozi"));
+}
+
+void SampleMaker::configure(config::Config& config)
+{
+    Transaction guard;
+    while (!config.scans().children().isEmpty())
+        config.scans().removeChild();
+    while (!config.probes().children().isEmpty())
+        config.probes().removeChild();
+
+    config::Part& part = config.part();
+    part.partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::PLATE));
+    part.material.setValue(BaseType<QString>(QStringLiteral("Steel")));
+    part.thickness.setValue(datatype::Length(samplePlateMm));
+
+    auto* probe = static_cast<config::Probe*>(
+        config.probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d")));
+    probe->nbElementsDim1->setValue(BaseType<unsigned int>(sampleElements));
+    // The pitch is bounded below by the element's width.
+    probe->elementSizeDim1->setValue(datatype::Length(sampleElementWidthMm));
+    probe->elementPitchDim1->setValue(datatype::Length(samplePitchMm));
+    probe->frequency.setValue(datatype::Frequency(sampleFrequencyHz));
+    probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+    commitOrThrow(guard, QStringLiteral("probe"));
+
+    Transaction scanGuard;
+    auto* scan = static_cast<config::SScan*>(
+        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan")));
+    scan->probeNameTx.setValue(probe->objectName());
+    scan->startAngle.setValue(datatype::Angle(sampleStartAngle));
+    scan->stopAngleUser.setValue(datatype::Angle(sampleStopAngle));
+    scan->angularResolution.setValue(datatype::Angle(sampleAngleStep));
+    commitOrThrow(scanGuard, QStringLiteral("sectorial scan"));
+
+    // The samples follow the range through the digitiser's rounding: the first range that gives them is taken.
+    Transaction rangeGuard;
+    const double velocity = scan->velocity.get().value();
+    const double frequency = scan->acquisitionFreq.get().value();
+    double range = double(sampleSamplesPerBeam) * velocity * 1000000.0 / (2.0 * frequency);
+    const double step = velocity * 1000000.0 / (2.0 * frequency) / 4.0;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        scan->rangePath.setValue(datatype::TravelLength(range));
+        const unsigned samples = scan->samplesPerBeam.get().value();
+        if (samples == sampleSamplesPerBeam)
+            break;
+        range += samples > sampleSamplesPerBeam ? -step : step;
+    }
+    if (unsigned(scan->samplesPerBeam.get().value()) != sampleSamplesPerBeam) {
+        Transaction::cancel();
+        throw sampleError(
+            QStringLiteral("No range of the sample's scan gives %1 samples per beam").arg(sampleSamplesPerBeam));
+    }
+    commitOrThrow(rangeGuard, QStringLiteral("sampling"));
+
+    Transaction encoderGuard;
+    config::EncodersConfig& encoders = config.encoders();
+    encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AXIS_ONLY));
+    encoders.scanAxis.start.setValue(datatype::Position(0));
+    encoders.scanAxis.step.setValue(datatype::Length(sampleScanStepMm));
+    encoders.scanAxis.distance.setValue(datatype::Length(sampleScanLengthMm));
+    commitOrThrow(encoderGuard, QStringLiteral("encoder"));
+}
+
+QByteArray SampleMaker::standardSessionLayout()
+{
+    HLayoutDoc doc;
+    doc.load(QLatin1String(standardLayoutPath));
+    return doc.toByteArray();
+}
+
+void SampleMaker::make()
+{
+    const QFileInfo folder(m_folder);
+    if (!folder.exists())
+        throw sampleError(QStringLiteral("The sample's folder %1 does not exist").arg(m_folder));
+    if (!folder.isDir())
+        throw sampleError(QStringLiteral("The sample's folder %1 is a file").arg(m_folder));
+    // Both files are made in a folder of their own beside the targets and take their places only once complete.
+    QTemporaryDir work(QDir(m_folder).absoluteFilePath(QStringLiteral(".") + m_baseName + QStringLiteral("-XXXXXX")));
+    if (!work.isValid())
+        throw sampleError(
+            QStringLiteral("Cannot write into the sample's folder %1: %2").arg(m_folder, work.errorString()));
+    const SampleMaker inWork(work.path(), m_baseName);
+    const QByteArray sessionLayout = standardSessionLayout();
+    {
+        SampleMessages messages;
+        const SampleRecordingMedium medium(work.path());
+        const SampleOpenFile open;
+        configure(open.file->config());
+        open.file->saveAs(inWork.configPath(), true);
+        try {
+            record(*open.file, [&messages] { return !messages.problems.isEmpty(); });
+        } catch (const zor::Exception& e) {
+            if (messages.problems.isEmpty())
+                throw;
+            throw sampleError(e.message() + QStringLiteral(": ") + messages.problems.join(QLatin1Char(' ')));
+        }
+        if (!messages.problems.isEmpty())
+            throw sampleError(QStringLiteral("The sample's recording failed: ") +
+                              messages.problems.join(QLatin1Char(' ')));
+        {
+            Transaction guard;
+            open.file->sessionLayout().setValue(sessionLayout);
+        }
+        open.file->saveAs(inWork.dataPath(), true);
+    }
+    for (const auto& [from, to] :
+         {std::make_pair(inWork.configPath(), configPath()), std::make_pair(inWork.dataPath(), dataPath())}) {
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            throw sampleError(QStringLiteral("Cannot move the sample into place as %1").arg(to));
+    }
+}
+
+void SampleMaker::record(config::File& file, const std::function<bool()>& failed)
+{
+    session::Session& session = sessionOf(file);
+    double start = 0;
+    double step = 1;
+    int steps = 0;
+    {
+        Transaction guard;
+        const config::EncodersConfig& encoders = file.config().encoders();
+        start = encoders.scanAxis.start.get().value();
+        step = encoders.scanAxis.step.get().value();
+        steps = int(encoders.scanAxis.frameQty.get().value());
+    }
+    const QString refusal = setSampleUserState(file, enums::UserState::RECORD);
+    if (!refusal.isNull())
+        throw sampleError(QStringLiteral("The sample's recording could not start: ") + refusal);
+    if (!sampleWaitFor([&] { return failed() || (session.device() && session.recorder().isBusy()); }) || failed()) {
+        setSampleUserState(file, enums::UserState::STOP);
+        throw sampleError(QStringLiteral("The emulated instrument did not start recording"));
+    }
+    // The emulated encoder moves one step at a time; the step is done once a frame at its position is delivered.
+    for (int i = 0; i < steps; ++i) {
+        const int counts = int(std::lround((start + i * step) * 1000.0));
+        hcl::Device* device = session.device();
+        if (!device)
+            throw sampleError(QStringLiteral("The emulated instrument stopped at %1 mm").arg(counts / 1000.0));
+        device->setEncoderPositions(&counts, nullptr);
+        const bool reached = sampleWaitFor([&] {
+            if (failed())
+                return true;
+            const session::Frame last = session.lastFrame();
+            return !last.isNull() && last.id() != 0 && last.rawFrame()->scanEncoder() == counts;
+        });
+        if (!reached || failed()) {
+            setSampleUserState(file, enums::UserState::STOP);
+            throw sampleError(
+                QStringLiteral("The emulated instrument delivered no frame at %1 mm").arg(counts / 1000.0));
+        }
+    }
+    const QString stopRefusal = setSampleUserState(file, enums::UserState::STOP);
+    if (!stopRefusal.isNull())
+        throw sampleError(QStringLiteral("The sample's recording could not stop: ") + stopRefusal);
+    if (!sampleWaitFor([&] { return !session.recorder().isBusy() && session.deviceIsFree(); }))
+        throw sampleError(QStringLiteral("The sample's recording did not end"));
+}
+
+} // namespace zor::sample

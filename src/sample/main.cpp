@@ -1,0 +1,87 @@
+// Writes the program's built-in sample into a folder: zor_make_sample <folder> [<base name>].
+#include "config/Config.h"
+#include "config/file/FileList.h"
+#include "config/prefs/Prefs.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "sample/SampleMaker.h"
+#include "session/RegisterClasses.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// The parameter tree as the application builds it, over a home of its own: the user's preferences and data
+// must not change what the build writes.
+class SampleProcess
+{
+public:
+    SampleProcess()
+    {
+        if (!m_home.isValid())
+            throw zor::Exception(QStringLiteral("Cannot make a temporary home folder"), zor::Exception::StorageError);
+        qputenv("HOME", m_home.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/.config")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+        zor::session::registerClasses();
+        zor::hcl::init();
+        zor::param::System::create();
+        zor::param::Param* root = zor::param::System::instance();
+        zor::device::List::create(root, QStringLiteral("dev"));
+        zor::config::FileList::createInstance(root, QStringLiteral("files"));
+        zor::config::Prefs::createInstance(root, QStringLiteral("prefs"));
+        zor::config::Config::Init();
+    }
+    ~SampleProcess()
+    {
+        zor::config::Config::DeInit();
+        zor::param::Prefs::destroy();
+        zor::config::FileList::destroyInstance();
+        zor::device::List::destroy();
+        {
+            zor::param::Transaction guard;
+            delete zor::param::System::instance();
+        }
+        zor::hcl::cleanup();
+    }
+    SampleProcess(const SampleProcess&) = delete;
+    SampleProcess& operator=(const SampleProcess&) = delete;
+
+private:
+    QTemporaryDir m_home;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("zor_make_sample"));
+    QCoreApplication::setApplicationName(QStringLiteral("zor_make_sample"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: zor_make_sample <folder> [<base name>]\n");
+        return 2;
+    }
+    try {
+        const SampleProcess process;
+        zor::sample::SampleMaker maker(
+            args.at(1), args.size() > 2 ? args.at(2) : QLatin1String(zor::sample::SampleMaker::defaultBaseName));
+        maker.make();
+        std::printf("%s\n%s\n", qPrintable(maker.configPath()), qPrintable(maker.dataPath()));
+        return 0;
+    } catch (const zor::Exception& e) {
+        std::fprintf(stderr, "zor_make_sample: %s\n", qPrintable(e.message()));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zor_make_sample: %s\n", e.what());
+    }
+    return 1;
+}
