@@ -14,19 +14,20 @@
 
 namespace {
 
-using Fields =
+using AppearanceFields =
     std::tuple<unsigned, unsigned, unsigned, bool, unsigned, int, int, int, int, int, int, int, int, int, int, int>;
 
-Fields fieldsOf(const ViewAppearance& a)
+AppearanceFields appearanceFieldsOf(const ViewAppearance& a)
 {
-    return Fields(a.targetPixelSize, a.targetStyle, a.cursorLineWidth, a.autoShowPosition, a.aScanLineWidth,
-                  a.aScanLineColor, a.aScanLineHighContrastColor, a.envelopeLineWidth, a.envelopeLineColor,
-                  a.amplitudeAxisBackgroundColor, a.xAxisBackgroundColor, a.yAxisBackgroundColor,
-                  a.zAxisBackgroundColor, a.metalPathAxisBackgroundColor, a.focalLawAxisBackgroundColor, a.gridColor);
+    return AppearanceFields(a.targetPixelSize, a.targetStyle, a.cursorLineWidth, a.autoShowPosition, a.aScanLineWidth,
+                            a.aScanLineColor, a.aScanLineHighContrastColor, a.envelopeLineWidth, a.envelopeLineColor,
+                            a.amplitudeAxisBackgroundColor, a.xAxisBackgroundColor, a.yAxisBackgroundColor,
+                            a.zAxisBackgroundColor, a.metalPathAxisBackgroundColor, a.focalLawAxisBackgroundColor,
+                            a.gridColor);
 }
 
-const Fields fallbacks(5, 1, 1, true, 1, 65280, 0, 2, 65280, 5397971, 12866259, 14510874, 1714909, 5223712, 14865457,
-                       9668744);
+const AppearanceFields appearanceFallbacks(5, 1, 1, true, 1, 65280, 0, 2, 65280, 5397971, 12866259, 14510874, 1714909,
+                                           5223712, 14865457, 9668744);
 
 class ViewAppearanceTest : public ::testing::Test
 {
@@ -57,8 +58,8 @@ TEST_F(ViewAppearanceTest, beforeTheLoadEveryColourIsMagentaAndTheTargetSizeZero
 {
     const ViewAppearance fresh;
     for (const ViewAppearance* a : {static_cast<const ViewAppearance*>(&viewAppearance), &fresh}) {
-        EXPECT_EQ(fieldsOf(*a), Fields(0, 1, 1, true, 1, 0xFF00FF, 0xFF00FF, 2, 0xFF00FF, 0xFF00FF, 0xFF00FF, 0xFF00FF,
-                                       0xFF00FF, 0xFF00FF, 0xFF00FF, 0xFF00FF));
+        EXPECT_EQ(appearanceFieldsOf(*a), AppearanceFields(0, 1, 1, true, 1, 0xFF00FF, 0xFF00FF, 2, 0xFF00FF, 0xFF00FF,
+                                                           0xFF00FF, 0xFF00FF, 0xFF00FF, 0xFF00FF, 0xFF00FF, 0xFF00FF));
     }
 }
 
@@ -66,9 +67,9 @@ TEST_F(ViewAppearanceTest, theBuiltInFileGivesARedEnvelopeAndOtherwiseTheFallbac
 {
     ViewAppearance appearance;
     appearance.load(QStringLiteral(":viewappearance.ini"));
-    Fields expected = fallbacks;
+    AppearanceFields expected = appearanceFallbacks;
     std::get<8>(expected) = 16711680;
-    EXPECT_EQ(fieldsOf(appearance), expected);
+    EXPECT_EQ(appearanceFieldsOf(appearance), expected);
 }
 
 TEST_F(ViewAppearanceTest, aMissingOrUnreadableFileGivesEveryFallback)
@@ -83,7 +84,7 @@ TEST_F(ViewAppearanceTest, aMissingOrUnreadableFileGivesEveryFallback)
     for (const QString& path : cases) {
         ViewAppearance appearance;
         appearance.load(path);
-        EXPECT_EQ(fieldsOf(appearance), fallbacks) << path.toStdString();
+        EXPECT_EQ(appearanceFieldsOf(appearance), appearanceFallbacks) << path.toStdString();
     }
 }
 

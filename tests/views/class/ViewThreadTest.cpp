@@ -170,6 +170,9 @@ TEST(ViewThreadRegistrationTest, thePipelineRecordsAreRegisteredBeforeAnyThreadE
                            "zor::datasource::SliceList"};
     for (const char* name : names)
         EXPECT_NE(QMetaType::type(name), int(QMetaType::UnknownType)) << name;
+    // The four settings records in the order of the pipeline, then the reader's.
+    for (int i = 1; i < 4; ++i)
+        EXPECT_LT(QMetaType::type(names[i - 1]), QMetaType::type(names[i])) << names[i];
 }
 
 TEST_F(ViewThreadTest, requestsInARowGiveOneReaderRunAndTheCounterEndsAtZero)

@@ -17,13 +17,13 @@ using zor::views::test::litRect;
 
 namespace {
 
-const QRgb black = 0xFF000000u;
-const QRgb white = 0xFFFFFFFFu;
+const QRgb drawerTestBlack = 0xFF000000u;
+const QRgb drawerTestWhite = 0xFFFFFFFFu;
 
 class H2dDrawerTest : public ::testing::Test
 {
 protected:
-    // A cleared black picture and a white one-pixel pen.
+    // A cleared drawerTestBlack picture and a drawerTestWhite one-pixel pen.
     std::unique_ptr<H2dDrawer> drawer(int width, int height)
     {
         auto d = std::make_unique<H2dDrawer>(&widget, width, height);
@@ -106,7 +106,7 @@ TEST_F(H2dDrawerTest, arcAnglesAreQuarteredTowardZero)
     const QImage drawn = picture(*d);
     auto reference = [&](int start, int span) {
         QImage image(40, 240, QImage::Format_RGB32);
-        image.fill(black);
+        image.fill(drawerTestBlack);
         QPainter painter(&image);
         painter.setPen(d->h2dPen());
         painter.drawArc(20 - 2 * radius, 20 - radius, 2 * radius, 2 * radius, start, span);
@@ -114,7 +114,7 @@ TEST_F(H2dDrawerTest, arcAnglesAreQuarteredTowardZero)
     };
     EXPECT_EQ(drawn, reference(-22, 45));
     EXPECT_NE(drawn, reference(-23, 45));
-    EXPECT_FALSE(litRect(drawn, black).isNull());
+    EXPECT_FALSE(litRect(drawn, drawerTestBlack).isNull());
 }
 
 TEST_F(H2dDrawerTest, boxOutlinesItsColumnsAndRows)
@@ -126,7 +126,7 @@ TEST_F(H2dDrawerTest, boxOutlinesItsColumnsAndRows)
         for (int x = 0; x < 30; ++x) {
             const bool inside = x >= 10 && x <= 14 && y >= 20 && y <= 22;
             const bool border = inside && (x == 10 || x == 14 || y == 20 || y == 22);
-            EXPECT_EQ(image.pixel(x, y), border ? white : black) << x << "," << y;
+            EXPECT_EQ(image.pixel(x, y), border ? drawerTestWhite : drawerTestBlack) << x << "," << y;
         }
     }
 }
@@ -227,7 +227,7 @@ TEST_F(H2dDrawerTest, mirroredTextReadsCorrectlyOnceShownMirrored)
     plain->h2dSetFont(font);
     plain->h2dDrawText(10, 20, QStringLiteral("F"));
     const QImage plainPicture = picture(*plain);
-    const QRect plainRect = litRect(plainPicture, black);
+    const QRect plainRect = litRect(plainPicture, drawerTestBlack);
     ASSERT_FALSE(plainRect.isNull());
 
     auto mirrored = drawer(80, 30);
@@ -235,12 +235,12 @@ TEST_F(H2dDrawerTest, mirroredTextReadsCorrectlyOnceShownMirrored)
     mirrored->h2dSetMirror(true, false);
     mirrored->h2dDrawText(10, 20, QStringLiteral("F"));
     const QImage shown = blitted(*mirrored);
-    const QRect shownRect = litRect(shown, black);
+    const QRect shownRect = litRect(shown, drawerTestBlack);
     ASSERT_FALSE(shownRect.isNull());
 
     EXPECT_EQ(inkOf(shown.copy(shownRect)), inkOf(plainPicture.copy(plainRect)));
     const QImage drawn = picture(*mirrored);
-    EXPECT_NE(inkOf(drawn.copy(litRect(drawn, black))), inkOf(plainPicture.copy(plainRect)));
+    EXPECT_NE(inkOf(drawn.copy(litRect(drawn, drawerTestBlack))), inkOf(plainPicture.copy(plainRect)));
 }
 
 TEST_F(H2dDrawerTest, resizedImagesTakeTheNewSizeAndTheClearFillsBoth)
