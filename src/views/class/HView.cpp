@@ -2,6 +2,9 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "layout/palette/GlobalViewPalettes.h"
+#include "layout/style/PaletteGradientStops.h"
+#include "math/NumericUtilities.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
@@ -12,9 +15,14 @@
 #include "views/draw/H2dDrawer.h"
 
 #include <QElapsedTimer>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QThread>
 #include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 using namespace zor;
 
@@ -243,6 +251,46 @@ void HView::rebuildDrawCallbacks()
     if (mViewState.envelopeShown)
         addOverlayCallback();
     addFinishCallback();
+}
+
+void HView::setPalette(const QString& name, double low, double high, double referenceScale, bool force)
+{
+    if (!force && name == mViewState.paletteName && math::fuzzyCompare(low, mPaletteLowThreshold, 1e-9) &&
+        math::fuzzyCompare(high, mPaletteHighThreshold, 1e-9))
+        return;
+    DatafeedMutexLocker locker(this);
+    const QMap<QString, HColorPalette>& palettes = globalViewPalettes();
+    QString chosen = name;
+    if (!palettes.contains(chosen)) {
+        HLogger::error(QStringLiteral("palette \"%1\" does not exist, reverting to Rainbow palette").arg(name));
+        chosen = QStringLiteral("Rainbow");
+        // The built-in palettes hold it; without it the view keeps its colours.
+        if (!palettes.contains(chosen))
+            return;
+    }
+    const HColorPalette& palette = palettes[chosen];
+    mViewState.paletteName = chosen;
+    mPaletteLowThreshold = low;
+    mPaletteHighThreshold = high;
+    const bool symmetric = mRectification != 0 || mDepthMode;
+    const double offset = symmetric ? 0.0 : (200.0 - referenceScale) / 400.0;
+    mViewState.paletteStops =
+        gui::paletteGradientStops(palette.stops, offset + low / 200.0, offset + high / 200.0, symmetric);
+
+    QImage ramp(8190, 1, QImage::Format_RGB32);
+    {
+        QLinearGradient gradient(0, 0, 8184, 0);
+        gradient.setStops(mViewState.paletteStops);
+        QPainter painter(&ramp);
+        painter.fillRect(ramp.rect(), gradient);
+    }
+    QVector<QRgb>& table = mViewState.colorTable;
+    table.resize(ramp.width() + 3);
+    const auto* line = reinterpret_cast<const QRgb*>(ramp.constScanLine(0));
+    std::copy(line, line + ramp.width(), table.begin());
+    table[8190] = palette.noDataColor.rgb();
+    table[8191] = palette.noIftColor.rgb();
+    table[8192] = palette.filteredColor.rgb();
 }
 
 void HView::notifyFrame(int code)

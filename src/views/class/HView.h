@@ -107,6 +107,11 @@ public:
     void notifyAdjustRulers() { notifyFrame(0); }
     void notifyRulerIndicator() { notifyFrame(9); }
 
+    // Colours the data through the named palette (else "Rainbow"), its first colour at the low threshold and its
+    // last at the high one, in percent of full-screen height; unchanged name and thresholds apply nothing unless
+    // forced. The reference scale places an unrectified amplitude ramp.
+    void setPalette(const QString& name, double low, double high, double referenceScale, bool force);
+
     int orientation() const { return mViewState.orientation; }
     virtual bool isHorizontalAxisMirrored() const { return mViewState.orientation == 1; }
     virtual bool isVerticalAxisMirrored() const { return mViewState.orientation == 3; }
@@ -147,6 +152,12 @@ protected:
     QPointer<QWidget> mWidget;
     bool mDrawingSuspended = true;
     bool mLockedInScanArea = false;
+    // 0 for an unrectified signal.
+    int mRectification = 0;
+    // Colours by depth rather than by amplitude.
+    bool mDepthMode = false;
+    double mPaletteLowThreshold = 0.0;
+    double mPaletteHighThreshold = 0.0;
     zor::cursor::Axis mFirstAxis;
     zor::cursor::Axis mSecondAxis;
     const int mViewType;

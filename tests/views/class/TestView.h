@@ -90,6 +90,8 @@ public:
     void setDataSizeChanged(DataSizeChanged changed) { MDataSizeChanged = changed; }
     void setEncodingMode(int mode) { mDataDims.encodingMode = mode; }
     void setStarted(bool started) { mStarted = started; }
+    void setRectification(int rectification) { mRectification = rectification; }
+    void setDepthMode(bool depthMode) { mDepthMode = depthMode; }
     void setCallbacks(const QList<DrawCallback>& callbacks)
     {
         chain = callbacks;
