@@ -11,7 +11,10 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
 #include "session/Session.h"
+#include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
 #include "views/draw/H2dDrawer.h"
@@ -252,7 +255,26 @@ void ViewThread::executePipelineLive(session::Frame frame)
 
 void ViewThread::updateEncoderPositions(const session::Frame& frame)
 {
-    Q_UNUSED(frame)
+    const hcl::FrameData* record = frame.rawFrame();
+    if (!record)
+        return;
+    try {
+        param::Transaction guard;
+        config::File* file = viewThreadFileOf(mView->mFileKey);
+        auto& session = static_cast<session::Session&>(file->session());
+        auto* model = dynamic_cast<session::View2dData*>(session.views[mView->mViewName]);
+        if (!model)
+            throw Exception(QStringLiteral("View ") + mView->mViewName + QStringLiteral(" has no 2D model"),
+                            Exception::MissingChild);
+        model->encoderPos.setActualPositions(record->scanAxisPosition(), record->indexAxisPosition());
+        session::Cursor* master = model->masterCursor.item();
+        if (master && master->wasPositioned.get().value()) {
+            master->point[0u]->setEncoderPosition(model->encoderPos.indexAxisRounded.get().value(),
+                                                  model->encoderPos.scanAxisRounded.get().value());
+        }
+    } catch (const Exception& e) {
+        HLogger::fatal(e.message() + QStringLiteral("\n") + Exception::backtrace(10).join(QStringLiteral("\n")));
+    }
 }
 
 void ViewThread::renderSlice(Slice slice)

@@ -9,6 +9,7 @@
 #include "hcl/Emu.h"
 #include "param/Transaction.h"
 #include "session/SessionTestKit.h"
+#include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/TestView.h"
 #include "views/draw/H2dDrawer.h"
@@ -463,4 +464,42 @@ TEST_F(ViewThreadTest, stoppingWhileOwningTheTransactionIsReported)
     EXPECT_NE(text.find("EXTREME PROBABILITY OF DEADLOCK, ALWAYS CLOSE Transaction BEFORE LOCKING DATAFEEDMUTEX"),
               std::string::npos);
     EXPECT_TRUE(view->viewThread()->isFinished());
+}
+
+TEST_F(ViewThreadTest, aLiveFrameMovesTheModelsEncoderPositionAndTheEndFrameDoesNot)
+{
+    auto view = liveView();
+    session::View2dData* model = nullptr;
+    {
+        Transaction guard;
+        model = new session::View2dData(&session::test::sessionOf(*open.file).views, QStringLiteral("view1"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    auto positions = [&] {
+        Transaction guard;
+        return std::make_pair(model->encoderPos.scanAxisActual.get().value(),
+                              model->encoderPos.indexAxisActual.get().value());
+    };
+    const auto before = positions();
+    // frameRecord puts the scan count 2000 and the index count 3000 in every frame.
+    session::Frame end(0, hcl::FrameData(session::test::frameRecord(0, 1, 8, 2000, 3000)), nullptr, &emu);
+    deliver(*view, end);
+    drain(*view);
+    EXPECT_EQ(positions(), before);
+    EXPECT_EQ(threadTestSeen.calls, 0);
+
+    deliver(*view, frame(7, &emu));
+    drain(*view);
+    EXPECT_EQ(positions(), std::make_pair(2.0, 3.0));
+    EXPECT_EQ(threadTestSeen.calls, 1);
+}
+
+TEST_F(ViewThreadTest, aFrameForAViewWithoutModelIsLoggedAndStillRendered)
+{
+    auto view = liveView();
+    ErrorLog log;
+    deliver(*view, frame(7, &emu));
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_NE(log.take().find("FATAL"), std::string::npos);
 }
