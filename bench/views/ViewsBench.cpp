@@ -89,10 +89,10 @@ public:
         , widgetInFrame(new QWidget(&frame))
     {
         setWidget(widgetInFrame);
-        resizeImage(benchWidth, benchHeight);
         resumeDrawing();
         mUserState = 1;
         mDataSize = benchBeams * benchSamples * 2;
+        resize(benchWidth, benchHeight);
     }
     ~BenchView() override { disconnectDataFeed(); }
 
@@ -159,6 +159,18 @@ void blitOfThePicture(benchmark::State& state)
         drawer.h2dBlit(0, 0, -1, -1, &painter);
 }
 
+void paintWithoutCursors(benchmark::State& state)
+{
+    BenchView view;
+    view.drawer()->lock();
+    view.drawer()->h2dSetImage(benchPicture());
+    view.drawer()->unlock();
+    QImage target(benchWidth, benchHeight, QImage::Format_RGB32);
+    QPainter painter(&target);
+    for (auto _ : state)
+        view.paint(&painter);
+}
+
 void drawImageAlone(benchmark::State& state)
 {
     const QImage picture = benchPicture();
@@ -205,6 +217,7 @@ void oneRunAndThousandEmptyQueuedCalls(benchmark::State& state)
 BENCHMARK(renderSliceThroughTheChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(colouringCallbackAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(blitOfThePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintWithoutCursors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawImageAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(thousandQueuedAnalysisRequests)->Unit(benchmark::kMicrosecond);
 BENCHMARK(oneRunAndThousandEmptyQueuedCalls)->Unit(benchmark::kMicrosecond);

@@ -154,38 +154,82 @@ bool HView::isWidgetDestroying() const
     return !frame || frame->property("destroying").toBool();
 }
 
-void HView::requestImageSize(int width, int height)
+void HView::resize(int width, int height, QWidget* widget)
 {
     DatafeedMutexLocker locker(this);
+    QWidget* target = widget ? widget : mWidget.data();
     mRequestedWidth = width;
     mRequestedHeight = height;
-    mResizePending = true;
+    if (width <= 1 || height <= 1)
+        return;
+    // The drawer draws for a widget; without one the resize stays pending too.
+    if (mUserState == 0 || !target || target->testAttribute(Qt::WA_UpdatesDisabled)) {
+        mResizePending = true;
+        return;
+    }
+    mViewState.imageWidth = width;
+    mViewState.imageHeight = height;
+    if (!mViewState.drawer)
+        mViewState.drawer = new H2dDrawer(target, width, height);
+    else
+        mViewState.drawer->h2dResizeDrawer(target, width, height);
+    mViewState.drawer->h2dClearBuffer();
+    mViewState.drawer->h2dSetMirror(isHorizontalAxisMirrored(), isVerticalAxisMirrored());
+    mResizePending = false;
+    start();
 }
 
 void HView::applyPendingResize()
 {
     DatafeedMutexLocker locker(this);
     if (mResizePending || mRequestedWidth != mViewState.imageWidth || mRequestedHeight != mViewState.imageHeight)
-        resizeImage(mRequestedWidth, mRequestedHeight);
+        resize(mRequestedWidth, mRequestedHeight);
 }
 
-void HView::resizeImage(int width, int height)
+void HView::paint(QPainter* painter)
 {
-    DatafeedMutexLocker locker(this);
-    // The drawer draws for a widget; without one the resize stays pending.
-    if (!mWidget)
+    if (mUserState == 0)
         return;
-    mRequestedWidth = width;
-    mRequestedHeight = height;
-    if (!mViewState.drawer)
-        mViewState.drawer = new H2dDrawer(mWidget, width, height);
-    else
-        mViewState.drawer->h2dResizeDrawer(mWidget, width, height);
-    mViewState.imageWidth = width;
-    mViewState.imageHeight = height;
-    mViewState.drawer->h2dClearBuffer();
-    mViewState.drawer->h2dSetMirror(isHorizontalAxisMirrored(), isVerticalAxisMirrored());
-    mResizePending = false;
+    DatafeedMutexLocker locker(this);
+    applyPendingResize();
+    // The sectorial and linear scans draw on a scene of their own.
+    if (mViewState.drawer && mViewType != 0 && mViewType != 9)
+        mViewState.drawer->h2dBlit(0, 0, mViewState.imageWidth, mViewState.imageHeight, painter);
+    if (mViewState.partOverlayShown)
+        paintPartOverlay(painter);
+    if (mZoomMode)
+        paintOverlay(painter);
+}
+
+void HView::mirrorPoint(int& x, int& y) const
+{
+    if (isHorizontalAxisMirrored())
+        x = mViewState.imageWidth - x;
+    if (isVerticalAxisMirrored())
+        y = mViewState.imageHeight - y;
+}
+
+namespace {
+
+cursor::Axis hviewShownAxis(const cursor::Axis& axis, int encodingMode)
+{
+    if (axis.type() == enums::Axis::SCAN_ENCODER && encodingMode == 0)
+        return cursor::Axis(enums::Axis::FRAME);
+    return axis;
+}
+
+} // namespace
+
+cursor::Axis HView::horizontalAxis() const
+{
+    const bool vertical = mViewState.orientation == 2 || mViewState.orientation == 3;
+    return hviewShownAxis(vertical ? mSecondAxis : mFirstAxis, mDataDims.encodingMode);
+}
+
+cursor::Axis HView::verticalAxis() const
+{
+    const bool vertical = mViewState.orientation == 2 || mViewState.orientation == 3;
+    return hviewShownAxis(vertical ? mFirstAxis : mSecondAxis, mDataDims.encodingMode);
 }
 
 void HView::updateCursorsFromSlice(const datasource::Slice& slice)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class QPainter;
 class ViewThread;
 
 namespace zor::datasource {
@@ -91,9 +92,19 @@ public:
     void suspendDrawing() { mDrawingSuspended = true; }
     void resumeDrawing() { mDrawingSuspended = false; }
 
-    // Asks for an image size, applied by the next applyPendingResize.
-    void requestImageSize(int width, int height);
+    // Lays the picture out for the widget's size (the view's widget when none is given): creates or resizes the
+    // drawer, clears it, mirrors it by the orientation and starts the view. A size of 1 or less is only stored;
+    // while stopped, or while the widget takes no updates, the resize waits for applyPendingResize.
+    virtual void resize(int width, int height, QWidget* widget = nullptr);
     void applyPendingResize();
+    // The widget's picture, then the overlays; nothing while stopped.
+    virtual void paint(QPainter* painter);
+    // The image pixel drawn at (x, y) once the picture is shown mirrored.
+    void mirrorPoint(int& x, int& y) const;
+    // The constructor's axes as the orientation places them; a scan-encoder axis of a file without encoder is
+    // shown as a frame axis.
+    virtual zor::cursor::Axis horizontalAxis() const;
+    virtual zor::cursor::Axis verticalAxis() const;
 
     void updateCursorsFromSlice(const zor::datasource::Slice& slice);
     void updateCursorsFromSliceList(const zor::datasource::SliceList& list);
@@ -132,8 +143,8 @@ protected:
     virtual void addReferenceCallback() {}
     virtual void addFinishCallback() {}
 
-    // Resizes the drawer (creating it the first time) and clears it, under the data-feed lock.
-    void resizeImage(int width, int height);
+    virtual void paintPartOverlay(QPainter*) {}
+    virtual void paintOverlay(QPainter*) {}
     void notifyFrame(int code);
 
     QRecursiveMutex mDatafeedMutex;
@@ -169,8 +180,10 @@ protected:
     ViewState mViewState;
     ViewDataDims mDataDims;
     std::unique_ptr<ExtendedProperties> mExtendedProperties;
+    // The widget size of the last resize.
     int mRequestedWidth = 0;
     int mRequestedHeight = 0;
+    bool mZoomMode = false;
     double mEncoderPositions[3] = {0.0, 0.0, 0.0};
     StoredSliceList mStoredSliceList;
     FrameNotifier mFrameNotifier;

@@ -63,8 +63,10 @@ public:
 class TestView : public HView
 {
 public:
-    TestView(const QString& fileKey, const QList<datasource::StepCreator*>& creators, bool dropStaleFrames = false)
-        : HView(1, fileKey, QStringLiteral("scan1"), dropStaleFrames, false, cursor::Axis(), cursor::Axis(),
+    TestView(const QString& fileKey, const QList<datasource::StepCreator*>& creators, bool dropStaleFrames = false,
+             int viewType = 1, const cursor::Axis& firstAxis = cursor::Axis(),
+             const cursor::Axis& secondAxis = cursor::Axis())
+        : HView(viewType, fileKey, QStringLiteral("scan1"), dropStaleFrames, false, firstAxis, secondAxis,
                 QStringLiteral("view1"), creators)
         , widgetInFrame(new QWidget(&frame))
     {
@@ -75,11 +77,10 @@ public:
     // Sized, drawing, playing, laid out for slices of `bytes`, then started.
     void startPlaying(int width, int height, int bytes)
     {
-        resizeImage(width, height);
         resumeDrawing();
         mUserState = 1;
         mDataSize = bytes;
-        start();
+        resize(width, height);
     }
 
     void setUserState(int state) { mUserState = state; }
@@ -90,6 +91,8 @@ public:
     void setDataSizeChanged(DataSizeChanged changed) { MDataSizeChanged = changed; }
     void setEncodingMode(int mode) { mDataDims.encodingMode = mode; }
     void setStarted(bool started) { mStarted = started; }
+    void setOrientation(int orientation) { mViewState.orientation = orientation; }
+    bool isResizePending() const { return mResizePending; }
     void setRectification(int rectification) { mRectification = rectification; }
     void setDepthMode(bool depthMode) { mDepthMode = depthMode; }
     void setCallbacks(const QList<DrawCallback>& callbacks)
