@@ -689,8 +689,9 @@ void Ruler::paintEvent(QPaintEvent*)
     paintBackground(&painter);
     const QTransform labels = labelFrame();
     painter.setTransform(tickFrame());
-    painter.setCompositionMode(QPainter::CompositionMode(mCompositionMode));
+    // Only ticks and labels take the composition mode: the marks keep their own colour over a palette.
     drawIndicators(painter);
+    painter.setCompositionMode(QPainter::CompositionMode(mCompositionMode));
     painter.setPen(mLineColor);
     bool unitDrawn = false;
     if (curved) {

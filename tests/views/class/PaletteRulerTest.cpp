@@ -111,6 +111,15 @@ TEST(PaletteRulerTest, ticksAreGrey170DrawnInDifferenceOverThePalette)
     }
 }
 
+TEST(PaletteRulerTest, thresholdRangeKeepsItsColourOverThePalette)
+{
+    PaletteFixture fixture(1);
+    fixture.ruler.setPalette({{0.0, Qt::white}, {1.0, Qt::white}}, false, 100);
+    const QImage image = fixture.image();
+    EXPECT_EQ(image.pixel(50, 20), QColor(Qt::cyan).rgb());
+    EXPECT_EQ(image.pixel(99, 20), QColor(Qt::cyan).rgb());
+}
+
 TEST(PaletteRulerTest, expandAndShrinkMoveBothEndsByATenthWithoutLimits)
 {
     PaletteFixture fixture;
