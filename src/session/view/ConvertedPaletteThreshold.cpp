@@ -67,6 +67,14 @@ bool ConvertedPaletteThreshold<T>::recalculate() const
 }
 
 template <class T>
+typename ConvertedPaletteThreshold<T>::TType ConvertedPaletteThreshold<T>::get() const
+{
+    param::Transaction guard;
+    recalculate();
+    return param::LeafT<T>::get();
+}
+
+template <class T>
 bool ConvertedPaletteThreshold<T>::setValue(const TType& value)
 {
     param::Transaction guard;
@@ -97,8 +105,6 @@ typename ConvertedPaletteThreshold<T>::TType ConvertedPaletteThreshold<T>::min()
 template <class T>
 int ConvertedPaletteThreshold<T>::validate(QString& reason) const
 {
-    if (!this->isEnabled())
-        return 2;
     param::Transaction guard;
     if (!m_refusedWrite) {
         QString none;

@@ -42,6 +42,8 @@ public:
     // LeafT
     bool setValue(const TType& value) override;
     TType max() const override;
+    // Computed at every read: the span follows cursor points, scans and parts no dependency names.
+    TType get() const override;
     TType min() const override;
 
     // LeafOutput

@@ -957,8 +957,14 @@ ViewOptions2dData::ViewOptions2dData(View2dData* parent, const QString& name)
     grids.addDependency(&horizontalGrid);
     grids.addDependency(&verticalGrid);
     grids.addDependency(&dots);
-    if (config::Config* configuration = config())
+    if (config::Config* configuration = config()) {
         referenceAScan.addDependency(&configuration->referencesAScansList());
+        // The window follows the frames of the inspection or, encoded, of the scan axis.
+        config::EncodersConfig& encoders = configuration->encoders();
+        frameRange.addDependency(&configuration->inspection().frameQty);
+        frameRange.addDependency(&encoders.setup);
+        frameRange.addDependency(&encoders.scanAxis.frameQty);
+    }
     partOverlay.addDependency(&depthPath);
     amplitudeReferenceScale.addDependency(&depthPathMode);
     frameRange.addDependency(&zoom);
@@ -1002,7 +1008,9 @@ unsigned ViewOptions2dData::elementVersion() const
 config::Config* ViewOptions2dData::config() const
 {
     try {
-        return config::Config::configOf(const_cast<ViewOptions2dData*>(this));
+        // The options sit in the session, beside the file's configuration.
+        const config::File* file = config::File::fileOf(static_cast<const param::Param*>(this));
+        return file ? &const_cast<config::File*>(file)->config() : nullptr;
     } catch (const zor::Exception&) {
         return nullptr;
     }

@@ -24,6 +24,8 @@ protected:
         , session(sessionOf(*open.file))
     {
         config::test::setUp(config, {"config::Probe1d"}, {"config::SScan", "config::SScan"});
+        // A stopped file checks nothing; the tests want refused values refused.
+        config::test::setChecks(*open.file, true);
         param::Transaction guard;
         scan = config::test::scanAt(config, 0);
         otherScan = config::test::scanAt(config, 1);
