@@ -8,8 +8,11 @@
 #include "param/Transaction.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <initializer_list>
 
 namespace zor::config::test {
 
@@ -47,6 +50,32 @@ QString refusalOf(Change change)
     const bool valid = param::Transaction::Validate(reason);
     guard.validateAndCommitOrCancel();
     return valid ? QString() : reason;
+}
+
+// What a change is refused for when several parameters may refuse it: the transaction reports the first refusal
+// it meets, in no fixed order, so each of the given parameters is asked for its own reason as well.
+struct Refusals
+{
+    QString reported; // null when the change was taken
+    QSet<QString> reasons;
+};
+
+template <class Change>
+Refusals refusalsOf(Change change, std::initializer_list<const param::Param*> parameters)
+{
+    param::Transaction guard;
+    change();
+    Refusals result;
+    for (const param::Param* p : parameters) {
+        QString reason(QLatin1String(""));
+        if (!p->isValid(reason))
+            result.reasons.insert(reason);
+    }
+    QString reason(QLatin1String(""));
+    if (!param::Transaction::Validate(reason))
+        result.reported = reason;
+    guard.validateAndCommitOrCancel();
+    return result;
 }
 
 // The configuration as parameter XML in the normal role.

@@ -1,7 +1,9 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
+#include "config/InspectionTestKit.h"
 #include "config/ScanTestKit.h"
 
+#include "config/inspection/Inspection.h"
 #include "config/scan/ScanMono.h"
 
 #include <gtest/gtest.h>
@@ -119,10 +121,41 @@ TEST(PautTest, changeOfProductChecksTheModeAgain)
         guard.validateAndCommitOrCancel();
     }
     setChecks(*open.file, true);
-    EXPECT_EQ(refusalOf([&] { config.productId().setValue(zor::BaseType<QString>(QStringLiteral("lumet"))); }),
-              notSimultaneous);
-    EXPECT_EQ(refusalOf([&] { config.productId().setValue(zor::BaseType<QString>(QStringLiteral("arvix1664"))); }),
-              QString());
+    Inspection::Device& device = config.inspection().device;
+    QString plusRefused;
+    {
+        Transaction guard;
+        plusRefused =
+            QStringLiteral("\"%1\" is not a valid selection").arg(localUts()[device.get().value()]->uiNameShort());
+    }
+    // The product that cannot run both modes does not take this hardware either: both refuse.
+    const Refusals toLumet =
+        refusalsOf([&] { config.productId().setValue(zor::BaseType<QString>(QStringLiteral("lumet"))); },
+                   {&config.paut(), &device});
+    EXPECT_EQ(toLumet.reasons, (QSet<QString>{notSimultaneous, plusRefused}));
+    EXPECT_TRUE(toLumet.reasons.contains(toLumet.reported)) << toLumet.reported.toStdString();
+    // Offline hardware suits every product; this one describes the hardware the set-up was made on, so that the
+    // mode alone decides.
+    const ExtraUt offline(QStringLiteral("file_rec_001"), QStringLiteral("arvixplus"),
+                          zor::enums::Device::Type::OFFLINE);
+    {
+        Transaction guard;
+        zor::param::ParamDoc doc;
+        doc.fromByteArray(
+            zor::param::ParamDoc(localUts()[device.get().value()], zor::param::ParamDoc::extended).toByteArray());
+        doc.applyTo(offline.ut);
+        offline.ut->type->setValue(
+            zor::param::EnumValueOf<zor::enums::Device::Type>(zor::enums::Device::Type::OFFLINE));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const Refusals to1664 = refusalsOf(
+        [&] {
+            config.productId().setValue(zor::BaseType<QString>(QStringLiteral("arvix1664")));
+            device.setValue(QStringLiteral("file_rec_001"));
+        },
+        {&config.paut(), &device});
+    EXPECT_TRUE(to1664.reported.isNull()) << to1664.reported.toStdString();
+    EXPECT_TRUE(to1664.reasons.isEmpty());
     Transaction guard;
     EXPECT_EQ(config.limitsPrefix(), QStringLiteral("limits/"));
 }

@@ -154,7 +154,12 @@ void Inspection::Device::notifyDependencyAffected(const Param* dependency)
     } catch (const param::ChildNotFoundException&) {
         if (!setValue(defaultValue()))
             ItemSelection::notifyDependencyAffected(dependency);
+        return;
     }
+    // A new product may not take the selected hardware: the product's own transaction checks the selection, which
+    // has not changed, so that nothing that depends on it needs telling.
+    if (dependency == &m_inspection->config()->productMap())
+        markAffected(true);
 }
 
 void Inspection::Device::fromElement(const QDomElement& element)

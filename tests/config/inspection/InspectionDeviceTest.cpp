@@ -92,6 +92,44 @@ TEST(InspectionDeviceTest, productIdsAreReadAgainWhenTheProductChanges)
     EXPECT_EQ(config.inspection().device.hardwareProfileIds(), QStringList{"arvixplus"});
 }
 
+TEST(InspectionDeviceTest, aProductThatRefusesTheSelectedHardwareIsRefusedForIt)
+{
+    const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
+    Config& config = open.file->config();
+    Inspection& inspection = config.inspection();
+    // No scans: their settings would also have to suit the other hardware.
+    setUp(config, {}, {});
+    setChecks(*open.file, true);
+    QString tarnwingRefused;
+    {
+        Transaction guard;
+        const zor::device::UT* tarnwing = localUts()[QStringLiteral("emu-tarnwing")];
+        ASSERT_NE(tarnwing, nullptr);
+        tarnwingRefused = QStringLiteral("\"%1\" is not a valid selection").arg(tarnwing->uiNameShort());
+    }
+    const auto toArvixPlus = [&] { config.productId().setValue(zor::BaseType<QString>(QStringLiteral("arvixplus"))); };
+
+    // The hardware of the old product: the new product's profiles do not name it.
+    const Refusals alone = refusalsOf(toArvixPlus, {&inspection.device});
+    EXPECT_EQ(alone.reasons, QSet<QString>{tarnwingRefused});
+    EXPECT_TRUE(alone.reasons.contains(alone.reported)) << alone.reported.toStdString();
+    {
+        Transaction guard;
+        EXPECT_EQ(config.productId().get().value(), QStringLiteral("lumet"));
+    }
+    EXPECT_EQ(selected(inspection), QStringLiteral("emu-tarnwing"));
+
+    // Together with hardware the new product names, the change is taken.
+    const Refusals withDevice = refusalsOf(
+        [&] {
+            toArvixPlus();
+            inspection.device.setValue(QStringLiteral("emu-arvixplus"));
+        },
+        {&inspection.device});
+    EXPECT_TRUE(withDevice.reported.isNull()) << withDevice.reported.toStdString();
+    EXPECT_EQ(selected(inspection), QStringLiteral("emu-arvixplus"));
+}
+
 TEST(InspectionDeviceTest, offlineIsAlwaysSelectableAndAnotherFilesHardwareNever)
 {
     const OpenFile open(QStringLiteral("file1"), QStringLiteral("lumet"));
