@@ -157,7 +157,8 @@ TEST_F(ClassShapeTest, wizardParametersExtendTheRoleTheirGroupGivesThem)
                                           "config::wizard::velocity::common::Params::GateTwoRange"),
         shape<In<datatype::Amplitude>>(velocity.firstGateAmplitude,
                                        "config::wizard::velocity::common::Params::GatesAmplitude"),
-        shape<RTIn<EnumOf<zor::enums::wizard::VelocityReflector>>>(
+        // A run-time input whose path names the stored input's level.
+        shape<In<EnumOf<zor::enums::wizard::VelocityReflector>>>(
             velocity.reflectorFocalisation, "config::wizard::velocity::common::Params::CurrentReflector"),
         shape<LeafOut<datatype::Length>>(velocity.blockThickness,
                                          "config::wizard::velocity::common::Params::CalibrationBlockThickness"),
@@ -168,6 +169,9 @@ TEST_F(ClassShapeTest, wizardParametersExtendTheRoleTheirGroupGivesThem)
     EXPECT_TRUE(tcg.reflectorType.typePath().contains(QLatin1String("(enums::wizard::ReferenceType::E)3,")));
     EXPECT_TRUE(
         velocity.reflectorFocalisation.typePath().contains(QLatin1String("(enums::wizard::VelocityReflector::E)2,")));
+    EXPECT_EQ(velocity.reflectorFocalisation.leafType(), zor::param::Leaf::RunTimeInput);
+    EXPECT_NE(dynamic_cast<const RTIn<EnumOf<zor::enums::wizard::VelocityReflector>>*>(&velocity.reflectorFocalisation),
+              nullptr);
 }
 
 TEST_F(ClassShapeTest, velocityGroupsOfTheScanKindsDestroyTheirChildrenInReverse)

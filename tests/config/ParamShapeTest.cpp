@@ -247,10 +247,11 @@ TEST(ParamShapeTest, typePathsNameTheRoleAndTheBasesEachClassDerivesFrom)
             EXPECT_EQ(path.startsWith(base.path), base.is(param)) << base.path.toStdString();
         // Roles build on each other (a display companion is a reference, a reference an output): the last one
         // named is the leaf's own.
-        // Two classes keep the stored leaf's level in their paths, as files written before expect.
+        // Three classes keep the stored input's level in their paths although they are not stored inputs.
         const bool storedLevelKept =
             param->typeName() == QLatin1String("config::EncodersConfig::Encoder::InCalibration") ||
-            param->typeName() == QLatin1String("config::Inspection::EncodedFileSize");
+            param->typeName() == QLatin1String("config::Inspection::EncodedFileSize") ||
+            param->typeName() == QLatin1String("config::wizard::velocity::common::Params::CurrentReflector");
         if (const auto* leaf = dynamic_cast<const Leaf*>(param); leaf && !storedLevelKept) {
             int role = Leaf::Basic;
             int at = -1;

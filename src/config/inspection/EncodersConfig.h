@@ -301,7 +301,8 @@ public:
             void notifyDependencyAffected(const Param* dependency) override;
         };
 
-        // A run-time flag whose type path is built on the stored boolean leaf's, as files written before expect.
+        // A run-time flag whose type path is built on the stored boolean leaf's, as the velocity wizard's current
+        // reflector and the encoded file size keep the stored input's level.
         class InCalibration : public Child<param::LeafRTInput<BaseType<bool>>>
         {
             ZOR_PARAM_TYPE_NAMES(EncodersConfig::Encoder::InCalibration, param::LeafInput<BaseType<bool>>)

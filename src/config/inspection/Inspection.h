@@ -659,7 +659,8 @@ public:
         Inspection* m_inspection;
     };
 
-    // Its type path names the stored data-size leaf between the leaf and itself, as files written before expect.
+    // Its type path names the stored data-size leaf between the leaf and itself, as the encoder's calibration flag
+    // and the velocity wizard's current reflector keep the stored input's level.
     class EncodedFileSize : public param::LeafOutput<datatype::DataSize>
     {
     public:

@@ -122,10 +122,11 @@ public:
         Params* m_group;
     };
 
-    // Which reflector the focusing follows; the running program's choice, never stored.
+    // Which reflector the focusing follows; the running program's choice, never stored. Its type path names the
+    // stored input between the leaf and itself, as the encoder's calibration flag and the encoded file size do.
     class CurrentReflector : public param::LeafRTInput<ReflectorValue>
     {
-        ZOR_PARAM_TYPE_NAMES(wizard::velocity::common::Params::CurrentReflector, param::LeafRTInput<ReflectorValue>)
+        ZOR_PARAM_TYPE_NAMES(wizard::velocity::common::Params::CurrentReflector, param::LeafInput<ReflectorValue>)
 
     public:
         CurrentReflector(Params* parent, const QString& name);
