@@ -1,7 +1,9 @@
 #pragma once
 
+#include "device/UT.h"
 #include "param/leaf/LeafOutput.h"
 #include "param/list/ParamListItemSelection.h"
+#include "param/list/ParamListT.h"
 
 #include <QDomElement>
 #include <QList>
@@ -9,19 +11,16 @@
 #include <QPair>
 #include <QString>
 
-namespace zor::device {
-class UT;
-}
-
 namespace zor::config {
 
 class Scan;
 
 // A scan's choice of one setting of a device filter stage, or "auto": the setting that best fits the frequency of
 // the scan's transmit probe. A change asks the session to follow it.
-class FilterSettingSelection : public param::ParamList::ItemSelection
+class FilterSettingSelection : public param::ParamListT<device::UT::FilterSetting>::ItemSelection
 {
-    ZOR_PARAM_TYPE_NAMES(zor::config::FilterSettingSelection, zor::param::ParamList::ItemSelection)
+    ZOR_PARAM_TYPE_NAMES(zor::config::FilterSettingSelection,
+                         zor::param::ParamListT<zor::device::UT::FilterSetting>::ItemSelection)
 
 public:
     // The setting "auto" stands for, cached; in analysis the name stored at acquisition is kept.

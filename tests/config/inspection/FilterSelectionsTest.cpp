@@ -174,6 +174,25 @@ TEST_F(FilterSelectionsTest, scansOfferTheFilterStagesOfTheirCircuit)
     EXPECT_EQ(scanAt(config, 0)->filtersSelections.elementTypeName(), QStringLiteral("config::FilterSettingSelection"));
 }
 
+TEST_F(FilterSelectionsTest, aFilterSelectionChoosesOnlyFilterSettings)
+{
+    setUp(config, {"config::ProbeMono"}, {"config::Conventional"});
+    Transaction guard;
+    FilterSettingSelection* item = selection(scanAt(config, 0), 0);
+    ASSERT_NE(item, nullptr);
+    zor::param::ParamList* settings = item->targetList();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_FALSE(settings->children().isEmpty());
+    for (Param* setting : settings->children())
+        EXPECT_TRUE(item->isSelectable(setting)) << setting->objectName().toStdString();
+    // The stage that holds the settings, or any other parameter, is no filter setting.
+    EXPECT_FALSE(item->isSelectable(settings->parentParam()));
+    EXPECT_FALSE(item->isSelectable(scanAt(config, 0)));
+    EXPECT_EQ(item->typePath(), zor::param::ParamList::ItemSelection::staticTypePath() +
+                                    QStringLiteral("[param::ParamListT<device::UT::FilterSetting>::ItemSelection]"
+                                                   "[config::FilterSettingSelection]"));
+}
+
 TEST_F(FilterSelectionsTest, autoFollowsTheTransmitProbesFrequency)
 {
     setFrequency(5 * mhz);
