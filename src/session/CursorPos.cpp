@@ -294,11 +294,34 @@ CursorPos::ZUser::ZUser(param::Param* parent, const QString& name, CursorPos* po
     : UserCoordinate(parent, name, position, 2)
 {}
 
+param::LeafRef<datatype::Position>* CursorPos::PositionRefFactory::create(param::Param* parent, CursorPos* position,
+                                                                          param::LeafT<datatype::Position>* target)
+{
+    param::Transaction guard;
+    for (int axis = 0; position && axis < 3; ++axis) {
+        // The world system is there only once the whole position is built.
+        const bool own = target == &position->scanCoordinateLeaf(axis) ||
+                         (position->m_built && target == &position->worldPos.coordinate(axis));
+        if (!own)
+            continue;
+        switch (axis) {
+        case 0:
+            return new XUser(parent, QStringLiteral("xUser"), position);
+        case 1:
+            return new YUser(parent, QStringLiteral("yUser"), position);
+        default:
+            return new ZUser(parent, QStringLiteral("zUser"), position);
+        }
+    }
+    return new param::LeafRef<datatype::Position>(parent, QStringLiteral("UnknownPos"), target, QString(), true, true,
+                                                  true);
+}
+
 CursorPos::UserPosition::UserPosition(CursorPos* parent, const QString& name)
     : CoordinatePosition(parent, name)
-    , xUser(this, QStringLiteral("xUser"), parent)
-    , yUser(this, QStringLiteral("yUser"), parent)
-    , zUser(this, QStringLiteral("zUser"), parent)
+    , xUser(static_cast<XUser&>(*PositionRefFactory::create(this, parent, &parent->scanCoordinateLeaf(0))))
+    , yUser(static_cast<YUser&>(*PositionRefFactory::create(this, parent, &parent->scanCoordinateLeaf(1))))
+    , zUser(static_cast<ZUser&>(*PositionRefFactory::create(this, parent, &parent->scanCoordinateLeaf(2))))
 {}
 
 CursorPos::UserPosition::~UserPosition() = default;

@@ -170,24 +170,34 @@ public:
 
     class XUser : public UserCoordinate
     {
-        ZOR_PARAM_TYPE_NAMES(CursorPos::XUser, UserCoordinate)
+        ZOR_PARAM_TYPE_NAMES(CursorPos::XUser, param::LeafRef<datatype::Position>)
 
     public:
         XUser(param::Param* parent, const QString& name, CursorPos* position);
     };
     class YUser : public UserCoordinate
     {
-        ZOR_PARAM_TYPE_NAMES(CursorPos::YUser, UserCoordinate)
+        ZOR_PARAM_TYPE_NAMES(CursorPos::YUser, param::LeafRef<datatype::Position>)
 
     public:
         YUser(param::Param* parent, const QString& name, CursorPos* position);
     };
     class ZUser : public UserCoordinate
     {
-        ZOR_PARAM_TYPE_NAMES(CursorPos::ZUser, UserCoordinate)
+        ZOR_PARAM_TYPE_NAMES(CursorPos::ZUser, param::LeafRef<datatype::Position>)
 
     public:
         ZUser(param::Param* parent, const QString& name, CursorPos* position);
+    };
+
+    // Makes the references to a position's coordinates: to a coordinate of its scan or world system the user
+    // coordinate of that axis ("xUser", "yUser", "zUser"), which then follows the set-up; to any other leaf a plain
+    // read-only reference named "UnknownPos", removed with its target. Inside a transaction.
+    class PositionRefFactory
+    {
+    public:
+        static param::LeafRef<datatype::Position>* create(param::Param* parent, CursorPos* position,
+                                                          param::LeafT<datatype::Position>* target);
     };
 
     class UserPosition : public CoordinatePosition
@@ -200,9 +210,9 @@ public:
         param::LeafT<datatype::Position>& coordinate(int axis) override;
         void retarget();
 
-        XUser xUser;
-        YUser yUser;
-        ZUser zUser;
+        XUser& xUser;
+        YUser& yUser;
+        ZUser& zUser;
     };
 
     // Whether the position lies inside the encoded area (always off an encoded set-up).

@@ -397,6 +397,52 @@ TEST_F(CursorTest, anEncodedSetUpMovesTheUserCoordinatesToTheWorldAndBoundsTheSc
     EXPECT_EQ(point->userPos.yUser.get().value(), point->scanCoordinate(1) + 250);
 }
 
+TEST_F(CursorTest, referencesToAPositionAreItsUserCoordinatesOrAnUnknownPosition)
+{
+    Cursor* cursor = make("c1");
+    Cursor* other = make("c2");
+    Transaction guard;
+    CursorPos* point = cursor->point[0u];
+    const QString refPath = param::LeafRef<datatype::Position>::staticTypePath();
+    const struct
+    {
+        param::LeafRef<datatype::Position>* leaf;
+        const char* name;
+        const char* type;
+    } users[] = {{&point->userPos.xUser, "xUser", "session::CursorPos::XUser"},
+                 {&point->userPos.yUser, "yUser", "session::CursorPos::YUser"},
+                 {&point->userPos.zUser, "zUser", "session::CursorPos::ZUser"}};
+    for (const auto& user : users) {
+        SCOPED_TRACE(user.name);
+        EXPECT_EQ(user.leaf->objectName(), QLatin1String(user.name));
+        EXPECT_EQ(user.leaf->typePath(), refPath + QLatin1Char('[') + QLatin1String(user.type) + QLatin1Char(']'));
+        EXPECT_FALSE(user.leaf->isReadOnly());
+        EXPECT_FALSE(user.leaf->removesWithTarget());
+    }
+
+    param::ParamList refs(nullptr, QStringLiteral("refs"));
+    // A world coordinate gives the user coordinate of its axis as well.
+    param::LeafRef<datatype::Position>* world = CursorPos::PositionRefFactory::create(&refs, point, &point->worldPos.z);
+    EXPECT_EQ(world->objectName(), QStringLiteral("zUser"));
+    EXPECT_NE(dynamic_cast<CursorPos::ZUser*>(world), nullptr);
+    // Another position's coordinate is no coordinate of this one.
+    CursorPos* elsewhere = other->point[0u];
+    elsewhere->calculateFromUTPos(100, 20);
+    param::LeafRef<datatype::Position>* unknown =
+        CursorPos::PositionRefFactory::create(&refs, point, &elsewhere->scanPos.xScan);
+    EXPECT_EQ(unknown->objectName(), QStringLiteral("UnknownPos"));
+    EXPECT_EQ(unknown->typePath(), refPath);
+    EXPECT_EQ(unknown->target(), &elsewhere->scanPos.xScan);
+    EXPECT_TRUE(unknown->isReadOnly());
+    EXPECT_FALSE(unknown->isUiEnabled());
+    EXPECT_EQ(unknown->get().value(), elsewhere->scanCoordinate(0));
+    ASSERT_EQ(refs.children().size(), 2);
+    // It goes with its target.
+    session.cursors.removeChild(other);
+    ASSERT_EQ(refs.children().size(), 1);
+    EXPECT_EQ(refs.children().at(0), world);
+}
+
 TEST_F(CursorTest, changingTheScanAreaLockPlacesThePointsAgainFromTheirPhysicalCoordinates)
 {
     Cursor* cursor = make("c1");
