@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ptwutils/lib/HLogger.h"
+#include "support/ErrorLog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,34 +8,7 @@
 
 namespace zor::layouttest {
 
-// Turns every level of the logger on for the lifetime of the object and collects what it writes to standard error
-// (the WARN, ERROR and FATAL lines).
-class ErrorLog
-{
-public:
-    ErrorLog()
-    {
-        HLogger::setRunTimeLevel(HLogger::Trace);
-        ::testing::internal::CaptureStderr();
-    }
-    ~ErrorLog()
-    {
-        if (!m_taken)
-            ::testing::internal::GetCapturedStderr();
-        HLogger::setRunTimeLevel(HLogger::notLoadedLevel);
-    }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-
-    std::string take()
-    {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
-};
+using zor::test::ErrorLog;
 
 // How often the text occurs in the log.
 inline int occurrences(const std::string& log, const std::string& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ptwutils/lib/HLogger.h"
+#include "support/ErrorLog.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,33 +11,7 @@
 
 namespace zor::views::test {
 
-// Takes what the logger writes on standard error while it lives.
-class ErrorLog
-{
-public:
-    ErrorLog()
-    {
-        HLogger::setRunTimeLevel(HLogger::Trace);
-        ::testing::internal::CaptureStderr();
-    }
-    ~ErrorLog()
-    {
-        if (!m_taken)
-            ::testing::internal::GetCapturedStderr();
-        HLogger::setRunTimeLevel(HLogger::notLoadedLevel);
-    }
-    ErrorLog(const ErrorLog&) = delete;
-    ErrorLog& operator=(const ErrorLog&) = delete;
-
-    std::string take()
-    {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
-};
+using zor::test::ErrorLog;
 
 // The smallest rectangle holding every pixel that differs from the background; null when none does.
 inline QRect litRect(const QImage& image, QRgb background)
