@@ -1,0 +1,20 @@
+#include "zentrelW6/ZentrelResources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static bool registerZentrelIcons()
+{
+    Q_INIT_RESOURCE(icons);
+    return true;
+}
+
+namespace zor::gui {
+
+void initIconResources()
+{
+    static const bool registered = registerZentrelIcons();
+    (void)registered;
+}
+
+} // namespace zor::gui

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+
+namespace zor::param {
+class Param;
+}
+
+// Keeps one action in step with one parameter leaf while it lives: the action shows the leaf's value and enabled
+// state, and triggering it writes the action's state into the leaf. A bool leaf pairs with a checkable action, an
+// enumerable leaf with an ActionChoiceList, an int or unsigned leaf with an ActionSpinBox; any other pairing only
+// mirrors the enabled state. Deleting the bridge disables and resets the action.
+class BridgeParamAndAction : public QObject
+{
+    Q_OBJECT
+
+public:
+    BridgeParamAndAction(zor::param::Param* param, QAction* action);
+    ~BridgeParamAndAction() override;
+
+public Q_SLOTS:
+    void slotParamSysChanged();
+    void slotActionTriggered();
+
+private:
+    // Each runs inside a transaction of its own; the slots and the destructor keep exceptions from leaving them.
+    void refreshAction();
+    void writeLeaf();
+    void resetAction();
+
+    QPointer<zor::param::Param> m_param;
+    QPointer<QAction> m_action;
+};
