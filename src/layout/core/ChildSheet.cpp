@@ -24,7 +24,13 @@ ChildSheet::ChildSheet(QWidget* parent, int uuid, LayoutItem* content)
     setAcceptDrops(true);
 }
 
-ChildSheet::~ChildSheet() = default;
+ChildSheet::~ChildSheet()
+{
+    // QWidget's destructor hides us first, which moves the focus out of a cell: that signal must not reach
+    // this sheet, of which only the QWidget is left by then.
+    for (QObject* child : findChildren<QObject*>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 LayoutItem* ChildSheet::content() const
 {

@@ -23,6 +23,7 @@
 #include <QMetaObject>
 
 #include <exception>
+#include <functional>
 
 using namespace zor;
 using datasource::CumulatorSettings;
@@ -325,8 +326,9 @@ void ViewThread::renderSliceLocked(const Slice& slice)
     if (!state.drawer)
         return;
     if (view->mDataSize != slice.byteSize()) {
-        if (view->MDataSizeChanged)
-            (view->*(view->MDataSizeChanged))();
+        // Through std::invoke: GCC's vptr check misreads the nested member-pointer call form.
+        if (const HView::DataSizeChanged changed = view->MDataSizeChanged)
+            std::invoke(changed, view);
         state.drawer->h2dClearBuffer();
         if (view->mDataSize != slice.byteSize())
             return;

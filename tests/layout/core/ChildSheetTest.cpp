@@ -217,6 +217,26 @@ TEST_F(ChildSheetTest, clearLeavesALeafWithADefaultContent)
     EXPECT_EQ(root.content()->className(), QStringLiteral("LayoutItem"));
 }
 
+TEST_F(ChildSheetTest, aSheetBeingDestroyedHearsNothingFromTheCellThatLosesTheFocus)
+{
+    auto* root = new ChildSheet(nullptr, 1, new SolidItem);
+    root->split(Qt::Horizontal);
+    LayoutItem* cell = root->secondChild()->content();
+    cell->setFocusPolicy(Qt::StrongFocus);
+    root->resize(200, 60);
+    root->show();
+    root->activateWindow();
+    cell->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cell->hasFocus());
+
+    int heard = 0;
+    QObject::connect(root, &ChildSheet::signalContentFocusOut, [&heard] { ++heard; });
+    // Hiding in QWidget's destructor moves the focus out of the cell while the sheet is half gone.
+    delete root;
+    EXPECT_EQ(heard, 0);
+}
+
 TEST(StLayoutContextTest, travelsAsMetatypeAndAsAnIntABoolAndThreeStrings)
 {
     StLayoutContext::registerMetaType();
