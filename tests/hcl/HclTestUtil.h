@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVector>
 #include <QtEndian>
@@ -70,6 +71,7 @@ public:
 
     explicit FrameReader(Device& device, bool triggerAfterRelease = false, bool release = true)
         : m_device(device)
+        , m_alive(&device)
         , m_trigger(triggerAfterRelease)
         , m_release(release)
     {
@@ -85,6 +87,9 @@ public:
 private:
     void onFrame(quint64 id)
     {
+        // An announcement queued before the device was destroyed still arrives.
+        if (!m_alive)
+            return;
         if (id == 0) {
             if (!frames.isEmpty())
                 end();
@@ -115,6 +120,7 @@ private:
     }
 
     Device& m_device;
+    QPointer<Device> m_alive;
     bool m_trigger;
     bool m_release;
     quint64 m_lastSent = 0;
