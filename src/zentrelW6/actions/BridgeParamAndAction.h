@@ -1,13 +1,11 @@
 #pragma once
 
+#include "param/Param.h"
+
 #include <QObject>
 #include <QPointer>
 
 class QAction;
-
-namespace zor::param {
-class Param;
-}
 
 // Keeps one action in step with one parameter leaf while it lives: the action shows the leaf's value and enabled
 // state, and triggering it writes the action's state into the leaf. A bool leaf pairs with a checkable action, an
@@ -20,6 +18,9 @@ class BridgeParamAndAction : public QObject
 public:
     BridgeParamAndAction(zor::param::Param* param, QAction* action);
     ~BridgeParamAndAction() override;
+
+    zor::param::Param* param() const { return m_param.data(); }
+    QAction* action() const { return m_action.data(); }
 
 public Q_SLOTS:
     void slotParamSysChanged();

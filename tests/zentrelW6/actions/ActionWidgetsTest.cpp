@@ -1,4 +1,5 @@
 #include "zentrelW6/ZentrelResources.h"
+#include "zentrelW6/ZentrelTestKit.h"
 #include "zentrelW6/actions/ActionChoiceList.h"
 #include "zentrelW6/actions/ActionDragAndDrop.h"
 #include "zentrelW6/actions/ActionSpinBox.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-QImage iconImage(const QIcon& icon)
-{
-    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-}
+using zor::zentreltest::iconImage;
 
 class ActionChoiceListTest : public ::testing::Test
 {

@@ -1,0 +1,69 @@
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
+
+#include "param/ChildNotFoundException.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/leaf/Leaf.h"
+#include "session/Cursor.h"
+#include "session/Session.h"
+
+#include <QPushButton>
+
+namespace {
+
+QString analysisBarAxisLeafName(int axis)
+{
+    switch (axis) {
+    case zor::enums::Axis::FOCAL_LAW:
+        return QStringLiteral("focalLaw");
+    case zor::enums::Axis::AMPLITUDE:
+        return QStringLiteral("amplitude");
+    case zor::enums::Axis::SCAN_ENCODER:
+    case zor::enums::Axis::FRAME:
+        return QStringLiteral("scanFrame");
+    case zor::enums::Axis::INDEX_ENCODER:
+        return QStringLiteral("indexFrame");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+AnalysisBarCursor::AnalysisBarCursor(const zor::cursor::AxisDescriptor& descriptor, QWidget* parent,
+                                     const QString& name, bool showPlayButton)
+    : AnalysisBar(parent, name, showPlayButton)
+    , m_descriptor(descriptor)
+{
+    {
+        zor::param::Transaction guard;
+        bindLeaf(param());
+    }
+    if (m_descriptor.axis == zor::enums::Axis::AMPLITUDE)
+        setPlayButtonHidden(true);
+    slotParamSysChanged();
+}
+
+AnalysisBarCursor::~AnalysisBarCursor() = default;
+
+zor::param::Leaf* AnalysisBarCursor::param()
+{
+    const QString leafName = analysisBarAxisLeafName(m_descriptor.axis);
+    if (leafName.isEmpty())
+        return nullptr;
+    zor::param::Transaction guard;
+    try {
+        zor::param::Param* root = zor::param::System::instance();
+        zor::param::Param* file = (*(*root)[QStringLiteral("files")])[m_descriptor.fileKey];
+        auto* session = dynamic_cast<zor::session::Session*>((*file)[QStringLiteral("session")]);
+        if (!session)
+            return nullptr;
+        zor::session::Cursor* cursor = session->cursorByName(m_descriptor.cursorName);
+        if (!cursor || m_descriptor.pointIndex < 0)
+            return nullptr;
+        zor::param::Param* point = cursor->point[unsigned(m_descriptor.pointIndex)];
+        return dynamic_cast<zor::param::Leaf*>((*point)[leafName]);
+    } catch (const zor::param::ChildNotFoundException&) {
+        return nullptr;
+    }
+}
