@@ -85,7 +85,7 @@ class BenchView : public HView
 public:
     explicit BenchView(const QList<datasource::StepCreator*>& creators = {})
         : HView(1, QStringLiteral("bench"), QStringLiteral("scan1"), false, false, cursor::Axis(), cursor::Axis(),
-                QStringLiteral("view1"), creators)
+                QString(), creators)
         , widgetInFrame(new QWidget(&frame))
     {
         setWidget(widgetInFrame);

@@ -2,15 +2,29 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/prefs/Prefs.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "datasource/cumulator/CumulatorStepCreator.h"
+#include "datasource/extractor/ExtractorStepCreator.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "layout/style/PaletteGradientStops.h"
 #include "math/NumericUtilities.h"
+#include "param/Breaker.h"
+#include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "param/ValueChangedBreaker.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
 #include "session/Session.h"
+#include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
+#include "views/class/HViewGrid.h"
+#include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
 
@@ -29,7 +43,7 @@ using namespace zor;
 namespace {
 
 // The open file of that key, or null.
-config::File* hviewFileOf(const QString& fileKey)
+config::File* hviewTryFileOf(const QString& fileKey)
 {
     if (!param::System::exists())
         return nullptr;
@@ -41,42 +55,278 @@ config::File* hviewFileOf(const QString& fileKey)
     }
 }
 
+// The open file of that key; ChildNotFoundException when there is none.
+config::File& hviewFileOf(const QString& fileKey)
+{
+    if (!param::System::exists())
+        throw param::ChildNotFoundException(QStringLiteral("No parameter tree"));
+    param::Param* files = (*param::System::instance())[param::filesName];
+    auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
+    if (!file)
+        throw param::ChildNotFoundException(fileKey + QStringLiteral(" is not a file"));
+    return *file;
+}
+
+void hviewRemoveModel(session::View2dData* model)
+{
+    try {
+        param::Transaction guard;
+        if (auto* list = dynamic_cast<param::ParamList*>(model->parentParam()))
+            list->removeChild(model);
+    } catch (const Exception& e) {
+        HLogger::error(e.message() + QStringLiteral(" (while deleting View in paramsys)"));
+    }
+}
+
 const char* const hviewLiveSlot = SLOT(executePipelineLive(zor::session::Frame));
 
 } // namespace
 
-HView::HView(int viewType, const QString& fileKey, const QString& scanId, bool dropStaleFrames, bool lockedInScanArea,
-             const cursor::Axis& firstAxis, const cursor::Axis& secondAxis, const QString& viewName,
+HView::HView(int viewType, const QString& fileKey, const QString& scanId, bool encoded, bool lockInScanArea,
+             const cursor::Axis& firstAxis, const cursor::Axis& secondAxis, const QString& masterCursorName,
              const QList<datasource::StepCreator*>& stepCreators)
-    : mDropStaleFrames(dropStaleFrames)
-    , mLockedInScanArea(lockedInScanArea)
+    : mEncoded(encoded)
+    , mCursorManager(this, lockInScanArea, firstAxis, secondAxis)
+    , mDropStaleFrames(encoded)
+    , mLockedInScanArea(lockInScanArea)
     , mFirstAxis(firstAxis)
     , mSecondAxis(secondAxis)
     , mViewType(viewType)
     , mFileKey(fileKey)
     , mScanId(scanId)
-    , mViewName(viewName)
     , mStepCreators(stepCreators)
 {
     {
         param::Transaction guard;
-        if (config::File* file = hviewFileOf(fileKey))
-            mAnalysisMode = file->config().analysis().get().value();
+        mMasterCursorBreaker = new param::ValueChangedBreaker(nullptr, QStringLiteral("mMasterCursorBreaker"));
+        mBasicBreaker = new param::Breaker(nullptr, QStringLiteral("mBasicBreaker"), false);
+        mCriticalBreaker = new param::Breaker(nullptr, QStringLiteral("mCriticalBreaker"), false);
+        mMeasureBreaker = new param::Breaker(nullptr, QStringLiteral("mMeasureBreaker"), false);
+        mRuntimeBreaker = new param::Breaker(nullptr, QStringLiteral("mRuntimeBreaker"), false);
+        mZoneParamsBreaker = new param::Breaker(nullptr, QStringLiteral("mZoneParamsBreaker"), false);
+        mPaletteBreaker = new param::Breaker(nullptr, QStringLiteral("mPaletteBreaker"), false);
+        mClearBreaker = new param::Breaker(nullptr, QStringLiteral("mClearBreaker"), false);
     }
+    mRunTimer.setSingleShot(true);
+    connect(&mRunTimer, SIGNAL(timeout()), this, SLOT(executeViewThread()));
+    addModel(masterCursorName);
+    mViewState.grid = new HViewGrid;
     mDataDims.fileKey = fileKey;
     mDataDims.scanId = scanId;
-    mDataDims.viewName = viewName;
+    mDataDims.viewName = mViewName;
+    try {
+        param::Transaction guard;
+        config::File& file = hviewFileOf(fileKey);
+        mAnalysisMode = file.config().analysis().get().value();
+    } catch (const Exception& e) {
+        HLogger::fatal(QStringLiteral("Can't connect view to session data: %1").arg(e.message()));
+    }
+    // A view without its file still gets a thread: it finds no source and draws nothing.
     mViewThread = new ViewThread(mStepCreators, this);
-    mViewThread->setObjectName(viewName);
+    mViewThread->setObjectName(mViewName);
+    if (!stepCreators.isEmpty()) {
+        if (auto* extractor = dynamic_cast<const datasource::ExtractorStepCreator*>(stepCreators.first()))
+            mExtractorKind = int(extractor->type());
+        if (auto* cumulator = dynamic_cast<const datasource::CumulatorStepCreator*>(stepCreators.last()))
+            mCumulatorKind = int(cumulator->type());
+    }
     if (!mAnalysisMode)
         connect(mViewThread, SIGNAL(started()), mViewThread, SLOT(connectNewFrameLive()), Qt::QueuedConnection);
+}
+
+void HView::addModel(const QString& masterCursorName)
+{
+    session::View2dData* model = nullptr;
+    try {
+        param::Transaction guard;
+        config::File& file = hviewFileOf(mFileKey);
+        auto& session = static_cast<session::Session&>(file.session());
+        model = dynamic_cast<session::View2dData*>(session.views.addNewItem(session::View2dData::staticTypeName()));
+        if (!model)
+            throw Exception(QStringLiteral("The views list made no 2D view model"), Exception::Misuse);
+        model->viewType.setValue(session::View2dData::View2dTypeValue(enums::View2dType::E(mViewType)));
+        model->setHView(this);
+        model->scanRefId.setValue(BaseType<QString>(mScanId));
+        model->setScan(dynamic_cast<config::Scan*>(static_cast<param::Param&>(file.config().scans())[mScanId]));
+        const config::EncodersConfig& encoders = file.config().encoders();
+        mEncoded = mEncoded && encoders.setup.isEncoded();
+        mViewName = model->objectName();
+        const QString master = createMasterCursor(masterCursorName);
+        model->masterCursor.setValue(master);
+        model->masterCursor.connectAffected(this, SLOT(masterCursorChanged()));
+        if (auto* prefs = dynamic_cast<config::Prefs*>(param::Prefs::instance()))
+            model->options.palette.setValue(prefs->defaultPalette.get());
+        model->encoderPos.setActualPositions(encoders.scanAxis.resetPositionTo.get().value(),
+                                             encoders.indexAxis.resetPositionTo.get().value());
+    } catch (const Exception& e) {
+        HLogger::fatal(QStringLiteral("Can't add view in ParamSys: %1").arg(e.message()));
+        // A half-made model would stay in the session with nobody to remove it.
+        if (model)
+            hviewRemoveModel(model);
+        mViewName.clear();
+    }
 }
 
 HView::~HView()
 {
     disconnectDataFeed();
-    delete mViewThread;
     delete mViewState.drawer;
+    mViewState.drawer = nullptr;
+    delete mViewState.grid;
+    mViewState.grid = nullptr;
+    try {
+        param::Transaction guard;
+        for (param::Param* breaker : std::initializer_list<param::Param*>{
+                 mMasterCursorBreaker, mBasicBreaker, mCriticalBreaker, mMeasureBreaker, mRuntimeBreaker,
+                 mZoneParamsBreaker, mPaletteBreaker, mClearBreaker})
+            delete breaker;
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Can't destroy master cursor breaker: %1").arg(e.message()));
+    }
+    mCursorManager.deleteAllCursors();
+    if (mOwnsMasterCursor) {
+        try {
+            param::Transaction guard;
+            auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+            session.cursors.removeChild(session.cursors[mOwnedMasterCursorName]);
+        } catch (const Exception& e) {
+            HLogger::error(e.message() + QStringLiteral(" (while deleting master cursor)"));
+        } catch (...) {
+            HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting master cursor)"));
+        }
+    }
+    if (!mViewName.isEmpty()) {
+        try {
+            param::Transaction guard;
+            auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+            session.views.removeChild(session.views[mViewName]);
+        } catch (const Exception& e) {
+            HLogger::error(e.message() + QStringLiteral(" (while deleting View in paramsys)"));
+        } catch (...) {
+            HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting View in paramsys)"));
+        }
+    }
+    delete mViewThread;
+    mViewThread = nullptr;
+}
+
+session::View2dData* HView::model() const
+{
+    if (mViewName.isEmpty())
+        return nullptr;
+    try {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+        return dynamic_cast<session::View2dData*>(session.views[mViewName]);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+session::Cursor* HView::masterCursor() const
+{
+    param::Transaction guard;
+    auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+    auto* model = dynamic_cast<session::View2dData*>(session.views[mViewName]);
+    if (!model)
+        throw param::ChildNotFoundException(mViewName + QStringLiteral(" is not a 2D view model"));
+    return dynamic_cast<session::Cursor*>(model->masterCursor.item());
+}
+
+QString HView::masterCursorName() const
+{
+    param::Transaction guard;
+    auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+    auto* model = dynamic_cast<session::View2dData*>(session.views[mViewName]);
+    if (!model)
+        throw param::ChildNotFoundException(mViewName + QStringLiteral(" is not a 2D view model"));
+    return model->masterCursor.get().value();
+}
+
+QString HView::createMasterCursor(const QString& masterCursorName)
+{
+    try {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+        session::CursorList& cursors = session.cursors;
+        session::Cursor* cursor = nullptr;
+        if (!masterCursorName.isEmpty()) {
+            cursor = dynamic_cast<session::Cursor*>(cursors[masterCursorName]);
+            if (!cursor)
+                throw param::ChildNotFoundException(masterCursorName + QStringLiteral(" is not a cursor"));
+            mOwnsMasterCursor = false;
+        } else {
+            QString name;
+            for (int n = 1;; ++n) {
+                name = QStringLiteral("%1cursor%2").arg(mViewName).arg(n);
+                if (!cursors.hasChild(name))
+                    break;
+            }
+            cursors.beginModifyChildren();
+            cursor = new session::Cursor(&cursors, name, -1, enums::CursorType::MASTER, *mCursorManager.axisFrame(),
+                                         mViewName);
+            cursors.endModifyChildren();
+            if (!guard.validateAndCommitOrCancel())
+                throw Exception(QStringLiteral("The new master cursor was refused"), Exception::Misuse);
+            cursor->pointQty.setValue(BaseType<unsigned>(1));
+            cursor->point[0u]->calculateFromUTPos(0, 0);
+            mOwnsMasterCursor = true;
+            mOwnedMasterCursorName = name;
+        }
+        if (!guard.validateAndCommitOrCancel())
+            HLogger::error(QStringLiteral("HView::createMasterCursor : can't create master cursor in paramsys"));
+        if (mOwnsMasterCursor) {
+            auto* point = cursor->point[0u];
+            point->setScanFrame(0);
+            point->setIndexFrame(0);
+        }
+        return cursor->objectName();
+    } catch (const Exception& e) {
+        HLogger::error(
+            QStringLiteral("HView::createMasterCursor: The master cursor used by the view must exist before creating "
+                           "the view - ") +
+            e.message());
+    } catch (...) {
+        HLogger::error(QStringLiteral("HView::createMasterCursor: fatal error while creating the master cursor"));
+    }
+    return QString();
+}
+
+void HView::masterCursorChanged()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor* cursor = masterCursor();
+        if (!cursor)
+            throw param::ChildNotFoundException(QStringLiteral("No master cursor"));
+        cursor->ownerView.item();
+    } catch (const param::ChildNotFoundException&) {
+        Q_EMIT signalCloseEvent(true);
+        blockSignals(true);
+    }
+}
+
+double HView::sliceValue(int) const
+{
+    return 0.0;
+}
+
+void HView::widgetHidden()
+{
+    mDrawingSuspended = true;
+}
+
+void HView::widgetShown()
+{
+    mDrawingSuspended = false;
+    if (mUserState != 1 && mUserState != 3 && !mLoading)
+        updateViewThreadSettings();
+}
+
+void HView::setFrameNotifier(FrameNotifier notifier)
+{
+    DatafeedMutexLocker locker(this);
+    mFrameNotifier = std::move(notifier);
 }
 
 void HView::start()
@@ -94,13 +344,17 @@ void HView::start()
 
 void HView::disconnectDataFeed()
 {
-    if (!mViewThread)
+    if (!mViewThread || mDataFeedDisconnected)
         return;
+    mDataFeedDisconnected = true;
+    mRunTimer.stop();
+    if (auto* widget = qobject_cast<HViewWidget*>(mWidget.data()))
+        widget->markDestroying();
     if (!mAnalysisMode) {
         bool disconnected = true;
         {
             param::Transaction guard;
-            if (config::File* file = hviewFileOf(mFileKey)) {
+            if (config::File* file = hviewTryFileOf(mFileKey)) {
                 auto& session = static_cast<session::Session&>(file->session());
                 disconnected = session.disconnectNewFrame(mViewThread, hviewLiveSlot);
             }
@@ -109,6 +363,7 @@ void HView::disconnectDataFeed()
             HLogger::error(QStringLiteral("Can't disconnect view from session stream"));
     }
     mViewThread->stop();
+    disconnect(this, nullptr, nullptr, nullptr);
     QElapsedTimer timer;
     timer.start();
     bool reported = false;
@@ -149,6 +404,8 @@ void HView::setWidget(QWidget* widget)
 
 bool HView::isWidgetDestroying() const
 {
+    if (auto* viewWidget = qobject_cast<const HViewWidget*>(mWidget.data()))
+        return viewWidget->isDestroying();
     const QWidget* widget = mWidget.data();
     const QWidget* frame = widget ? widget->parentWidget() : nullptr;
     return !frame || frame->property("destroying").toBool();

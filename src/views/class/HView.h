@@ -3,6 +3,7 @@
 #include "datasource/slice/SliceList.h"
 #include "session/Axis.h"
 #include "session/AxisDescriptor.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/process/DrawCallback.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/ViewDataDims.h"
@@ -13,12 +14,14 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
+class HViewGrid;
 class QPainter;
 class ViewThread;
 
@@ -26,15 +29,22 @@ namespace zor::datasource {
 class StepCreator;
 }
 
-namespace zor::session {
-class View2dData;
-}
+namespace zor::param {
+class Breaker;
+class ValueChangedBreaker;
+} // namespace zor::param
 
-// The base of every 2D data view: a QObject, not a widget. It owns the view's rendering thread, its data-feed lock,
-// its drawer, its chain of draw callbacks and the records that the drawing and geometry routines share.
+namespace zor::session {
+class Cursor;
+class View2dData;
+} // namespace zor::session
+
+// The base of every 2D data view: a QObject, not a widget. It adds its model to its file's session, takes or makes
+// the master cursor it extracts under, and owns its rendering thread, its data-feed lock, its drawer, its cursor
+// manager, its chain of draw callbacks and the records that the drawing and geometry routines share.
 // Lock order: the data-feed lock first, the parameter Transaction second; a thread that owns the Transaction never
 // waits for the data-feed lock nor for the rendering thread.
-class HView : public QObject
+class HView : public QObject, public zor::cursor::SliceValueSource
 {
     Q_OBJECT
 
@@ -54,12 +64,32 @@ public:
         int second = 0;
     };
 
-    // The file key names the file in the root's "files"; the creators (extractor, transformers, cumulator) make the
-    // pipeline's steps and are not owned.
-    HView(int viewType, const QString& fileKey, const QString& scanId, bool dropStaleFrames, bool lockedInScanArea,
-          const zor::cursor::Axis& firstAxis, const zor::cursor::Axis& secondAxis, const QString& viewName,
+    // The file key names the file in the root's "files"; the master cursor is the session cursor of that name, or
+    // a new one when the name is empty; the creators (extractor, transformers, cumulator) make the pipeline's
+    // steps and are not owned. Encoded data drops stale live frames; a time-based file is never encoded.
+    HView(int viewType, const QString& fileKey, const QString& scanId, bool encoded, bool lockInScanArea,
+          const zor::cursor::Axis& firstAxis, const zor::cursor::Axis& secondAxis, const QString& masterCursorName,
           const QList<zor::datasource::StepCreator*>& stepCreators);
     ~HView() override;
+
+    // The model in the session; null when the view could not add it, or once it is gone.
+    zor::session::View2dData* model() const;
+    // The cursor the model selects; the parameter system's exceptions pass. Inside a Transaction.
+    zor::session::Cursor* masterCursor() const;
+    QString masterCursorName() const;
+    bool ownsMasterCursor() const { return mOwnsMasterCursor; }
+    bool isEncoded() const { return mEncoded; }
+    bool isLoading() const { return mLoading; }
+    void setLoading(bool loading) { mLoading = loading; }
+    void setResizing(bool resizing) { mResizing = resizing; }
+    HViewCursorManager& cursorManager() { return mCursorManager; }
+    HViewGrid* grid() const { return mViewState.grid; }
+    // The type codes of the first and the last step creator; -1 for a creator without one.
+    int extractorKind() const { return mExtractorKind; }
+    int cumulatorKind() const { return mCumulatorKind; }
+
+    // The depth axis asks the view for a value of its slices; none here.
+    double sliceValue(int index) const override;
 
     int viewType() const { return mViewType; }
     const QString& fileKey() const { return mFileKey; }
@@ -91,6 +121,9 @@ public:
     bool isDrawingSuspended() const { return mDrawingSuspended; }
     void suspendDrawing() { mDrawingSuspended = true; }
     void resumeDrawing() { mDrawingSuspended = false; }
+    // The widget's visibility: a hidden view renders nothing.
+    virtual void widgetHidden();
+    virtual void widgetShown();
 
     // Lays the picture out for the widget's size (the view's widget when none is given): creates or resizes the
     // drawer, clears it, mirrors it by the orientation and starts the view. A size of 1 or less is only stored;
@@ -114,7 +147,8 @@ public:
     void setEncPos(double indexPosition, double scanPosition, double third);
     void rebuildDrawCallbacks();
 
-    void setFrameNotifier(FrameNotifier notifier) { mFrameNotifier = std::move(notifier); }
+    // Under the data-feed lock: the rendering thread notifies too.
+    void setFrameNotifier(FrameNotifier notifier);
     void notifyAdjustRulers() { notifyFrame(0); }
     void notifyRulerIndicator() { notifyFrame(9); }
 
@@ -128,7 +162,19 @@ public:
     virtual bool isVerticalAxisMirrored() const { return mViewState.orientation == 3; }
     virtual QList<zor::cursor::AxisDescriptor> linkableAxes() const { return {}; }
 
+public Q_SLOTS:
+    // Closes the view when its master cursor or that cursor's owner is gone.
+    void masterCursorChanged();
+    virtual void updateViewThreadSettings() {}
+    void executeViewThread() {}
+
+Q_SIGNALS:
+    void signalCloseEvent(bool force);
+
 protected:
+    // The name of the master cursor to select: the named one, else a new "<model>cursor<n>"; empty on failure.
+    QString createMasterCursor(const QString& masterCursorName);
+
     virtual void allocateAccumulation() {}
     // Called with every slice list the cursors are updated from; the views that read the data hook in here.
     virtual void sliceListHook(const zor::datasource::SliceList&) {}
@@ -147,6 +193,28 @@ protected:
     virtual void paintOverlay(QPainter*) {}
     void notifyFrame(int code);
 
+private:
+    void addModel(const QString& masterCursorName);
+
+protected:
+    zor::param::ValueChangedBreaker* mMasterCursorBreaker = nullptr;
+    zor::param::Breaker* mBasicBreaker = nullptr;
+    zor::param::Breaker* mCriticalBreaker = nullptr;
+    zor::param::Breaker* mMeasureBreaker = nullptr;
+    zor::param::Breaker* mRuntimeBreaker = nullptr;
+    zor::param::Breaker* mZoneParamsBreaker = nullptr;
+    zor::param::Breaker* mPaletteBreaker = nullptr;
+    zor::param::Breaker* mClearBreaker = nullptr;
+    bool mLoading = false;
+    bool mOwnsMasterCursor = false;
+    // The cursor the view made, which it deletes; kept apart from the selection, which may name another.
+    QString mOwnedMasterCursorName;
+    bool mEncoded = false;
+    bool mDataFeedDisconnected = false;
+    int mExtractorKind = -1;
+    int mCumulatorKind = -1;
+    QTimer mRunTimer;
+    HViewCursorManager mCursorManager;
     QRecursiveMutex mDatafeedMutex;
     std::atomic<int> mDatafeedLockDepth{0};
     ViewThread* mViewThread = nullptr;
@@ -174,7 +242,7 @@ protected:
     const int mViewType;
     const QString mFileKey;
     const QString mScanId;
-    const QString mViewName;
+    QString mViewName;
     QList<zor::datasource::StepCreator*> mStepCreators;
     QList<DrawCallback> drawCallbacks;
     ViewState mViewState;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/scan/ScanList.h"
 #include "datasource/cumulator/Cumulator.h"
 #include "datasource/extractor/Extractor.h"
 #include "datasource/step/StepCreator.h"
+#include "param/System.h"
+#include "param/Transaction.h"
 #include "views/class/HView.h"
 #include "views/class/ViewThread.h"
 
@@ -59,15 +64,28 @@ public:
     }
 };
 
+// The name of the first scan of the open file of that key; "scan1" when there is none.
+inline QString firstScanOf(const QString& fileKey)
+{
+    param::Transaction guard;
+    param::Param* files = (*param::System::instance())[param::filesName];
+    if (auto* file = dynamic_cast<config::File*>(files->findChild(fileKey))) {
+        const QList<param::Param*>& scans = file->config().scans().children();
+        if (!scans.isEmpty())
+            return scans.first()->objectName();
+    }
+    return QStringLiteral("scan1");
+}
+
 // A view that draws through the callbacks the test gives it, with a widget inside a frame.
 class TestView : public HView
 {
 public:
     TestView(const QString& fileKey, const QList<datasource::StepCreator*>& creators, bool dropStaleFrames = false,
              int viewType = 1, const cursor::Axis& firstAxis = cursor::Axis(),
-             const cursor::Axis& secondAxis = cursor::Axis())
-        : HView(viewType, fileKey, QStringLiteral("scan1"), dropStaleFrames, false, firstAxis, secondAxis,
-                QStringLiteral("view1"), creators)
+             const cursor::Axis& secondAxis = cursor::Axis(), const QString& masterCursorName = QString())
+        : HView(viewType, fileKey, firstScanOf(fileKey), dropStaleFrames, false, firstAxis, secondAxis,
+                masterCursorName, creators)
         , widgetInFrame(new QWidget(&frame))
     {
         setWidget(widgetInFrame);
@@ -101,6 +119,7 @@ public:
         drawCallbacks.clear();
     }
     double encoderPosition(int i) const { return mEncoderPositions[i]; }
+    QString makeMasterCursor(const QString& name) { return createMasterCursor(name); }
 
     // Re-lays out for `relayTo` bytes and counts the calls.
     void relayout()

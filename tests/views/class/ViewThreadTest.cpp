@@ -469,12 +469,8 @@ TEST_F(ViewThreadTest, stoppingWhileOwningTheTransactionIsReported)
 TEST_F(ViewThreadTest, aLiveFrameMovesTheModelsEncoderPositionAndTheEndFrameDoesNot)
 {
     auto view = liveView();
-    session::View2dData* model = nullptr;
-    {
-        Transaction guard;
-        model = new session::View2dData(&session::test::sessionOf(*open.file).views, QStringLiteral("view1"));
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
-    }
+    session::View2dData* model = view->model();
+    ASSERT_NE(model, nullptr);
     auto positions = [&] {
         Transaction guard;
         return std::make_pair(model->encoderPos.scanAxisActual.get().value(),
@@ -497,6 +493,11 @@ TEST_F(ViewThreadTest, aLiveFrameMovesTheModelsEncoderPositionAndTheEndFrameDoes
 TEST_F(ViewThreadTest, aFrameForAViewWithoutModelIsLoggedAndStillRendered)
 {
     auto view = liveView();
+    {
+        Transaction guard;
+        session::test::sessionOf(*open.file).views.removeChild(view->model());
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
     ErrorLog log;
     deliver(*view, frame(7, &emu));
     drain(*view);
