@@ -37,12 +37,12 @@ constexpr int options2dFlags95 = 95;
 constexpr int options2dFlags118 = 118;
 constexpr int options2dFlags127 = 127;
 
-const char* const rulerPage = "help/en/view_top_bottom_left_right_rulers.html";
-const char* const gridPage = "help/en/view_horizontal_vertical_grid.html";
-const char* const curvesPage = "help/en/view_show_dac_dgs_tcg.html";
-const char* const zoomPage = "help/en/view_zoom.html";
-const char* const framePage = "help/en/view_frame_start_range.html";
-const char* const scrollingPage = "help/en/view_scrolling_mode.html";
+constexpr const char* rulerPage = "help/en/view_top_bottom_left_right_rulers.html";
+constexpr const char* gridPage = "help/en/view_horizontal_vertical_grid.html";
+constexpr const char* curvesPage = "help/en/view_show_dac_dgs_tcg.html";
+constexpr const char* zoomPage = "help/en/view_zoom.html";
+constexpr const char* framePage = "help/en/view_frame_start_range.html";
+constexpr const char* scrollingPage = "help/en/view_scrolling_mode.html";
 
 constexpr ParamTexts topRulerTexts{"Parameter::TopRuler",       "Top Ruler", "Top Ruler",
                                    "Enable top ruler display.", rulerPage,   options2dFlags87};
