@@ -96,6 +96,28 @@ public:
     }
     ~BenchView() override { disconnectDataFeed(); }
 
+protected:
+    void computeIndexScale() override {}
+    void clearBuffers() override {}
+    void horizontalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = 1.0f;
+    }
+    void verticalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = 1.0f;
+    }
+    void cursorPosToPixel(const session::CursorPos*, int& x, int& y, bool) override
+    {
+        x = 0;
+        y = 0;
+    }
+    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
+    void createExtendedProperties() override {}
+
+public:
     void startRendering() { start(); }
 
     QWidget frame;

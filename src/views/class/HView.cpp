@@ -3,16 +3,24 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "datasource/cumulator/CumulatorStepCreator.h"
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/extractor/ExtractorStepCreator.h"
+#include "datasource/reader/ReaderSettings.h"
+#include "datasource/transformer/TransformerSettings.h"
+#include "flc/FocalLawTxRx.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "layout/style/PaletteGradientStops.h"
 #include "math/NumericUtilities.h"
 #include "param/Breaker.h"
 #include "param/ChildNotFoundException.h"
+#include "param/ParamDoc.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "param/ValueChangedBreaker.h"
@@ -21,6 +29,7 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
+#include "session/view/DepthThreshold.h"
 #include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HViewGrid.h"
@@ -28,15 +37,23 @@
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
 
+#include <QCoreApplication>
+#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLinearGradient>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPolygonF>
 #include <QPainter>
 #include <QThread>
 #include <QVariant>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 using namespace zor;
 
@@ -335,7 +352,13 @@ void HView::start()
         DatafeedMutexLocker locker(this);
         if (mViewState.imageWidth == 0 || mViewState.imageHeight == 0)
             return;
+        // The critical update may lay the view out again, which starts it again.
+        if (!mInCriticalUpdate)
+            updateParamSysCritical();
         rebuildDrawCallbacks();
+        computeIndexScale();
+        clearBuffers();
+        updateViewThreadSettings();
         mStarted = true;
         notifyFrame(0);
     }
@@ -434,6 +457,12 @@ void HView::resize(int width, int height, QWidget* widget)
     mViewState.drawer->h2dSetMirror(isHorizontalAxisMirrored(), isVerticalAxisMirrored());
     mResizePending = false;
     start();
+    mCursorManager.refreshCursorsFromData();
+    if (mDataDims.scanType < 2 && (mViewType == 0 || mViewType == 9))
+        refreshCalibrationZone();
+    if ((mAnalysisMode || mUserState == 2) && !mLoading)
+        updateViewThreadSettings();
+    mResizePending = false;
 }
 
 void HView::applyPendingResize()
@@ -450,8 +479,11 @@ void HView::paint(QPainter* painter)
     DatafeedMutexLocker locker(this);
     applyPendingResize();
     // The sectorial and linear scans draw on a scene of their own.
-    if (mViewState.drawer && mViewType != 0 && mViewType != 9)
-        mViewState.drawer->h2dBlit(0, 0, mViewState.imageWidth, mViewState.imageHeight, painter);
+    if (mViewState.drawer) {
+        if (mViewType != 0 && mViewType != 9)
+            mViewState.drawer->h2dBlit(0, 0, mViewState.imageWidth, mViewState.imageHeight, painter);
+        mCursorManager.drawCursors(painter);
+    }
     if (mViewState.partOverlayShown)
         paintPartOverlay(painter);
     if (mZoomMode)
@@ -498,7 +530,10 @@ void HView::updateCursorsFromSlice(const datasource::Slice& slice)
 
 void HView::updateCursorsFromSliceList(const datasource::SliceList& list)
 {
-    sliceListHook(list);
+    prepareSlicesForCursors(list);
+    int extractor = mExtractorKind;
+    int cumulator = mCumulatorKind;
+    mCursorManager.calculatePeaks(list, extractor, cumulator);
 }
 
 void HView::storeSliceList(const datasource::SliceList& list, int first, int second)
@@ -518,22 +553,34 @@ HView::StoredSliceList HView::storedSliceList() const
 void HView::setEncPos(double indexPosition, double scanPosition, double third)
 {
     const double previousIndex = mEncoderPositions[0];
-    mEncoderPositions[0] = indexPosition;
-    mEncoderPositions[1] = scanPosition;
-    mEncoderPositions[2] = third;
-    mDataDims.encoderAxes[1].position = indexPosition;
-    mDataDims.encoderAxes[0].position = scanPosition;
     bool indexAxis = false;
     bool scanAxis = false;
     for (const cursor::AxisDescriptor& descriptor : linkableAxes()) {
         indexAxis = indexAxis || descriptor.axis == enums::Axis::INDEX_ENCODER;
         scanAxis = scanAxis || descriptor.axis == enums::Axis::SCAN_ENCODER;
     }
-    if (indexAxis && !scanAxis && indexPosition != previousIndex) {
-        allocateAccumulation();
-        if (mViewState.drawer)
-            mViewState.drawer->h2dClearBuffer();
+    if (indexAxis && !scanAxis && !mAnalysisMode) {
+        // A new index line starts a new picture: the frames of the two positions tell.
+        bool newLine = indexPosition != previousIndex;
+        try {
+            param::Transaction guard;
+            const config::EncodersConfig::Encoder& axis = hviewFileOf(mFileKey).config().encoders().indexAxis;
+            newLine = axis.stepAt(indexPosition) != axis.stepAt(previousIndex);
+        } catch (const Exception&) {
+        }
+        if (newLine) {
+            DatafeedMutexLocker locker(this);
+            if (mViewState.drawer)
+                mViewState.drawer->h2dClearBuffer();
+            allocateAccumulation();
+            resizeCellBuffer(mViewState.colorLineLength, mViewState.colorLineFill);
+        }
     }
+    mEncoderPositions[0] = indexPosition;
+    mEncoderPositions[1] = scanPosition;
+    mEncoderPositions[2] = third;
+    mDataDims.encoderAxes[1].position = indexPosition;
+    mDataDims.encoderAxes[0].position = scanPosition;
     notifyFrame(9);
     notifyFrame(0);
 }
@@ -543,6 +590,8 @@ void HView::rebuildDrawCallbacks()
     drawCallbacks.clear();
     addPrepareCallback();
     addEnvelopeCallback();
+    if (mViewState.envelopeShown)
+        envelopeHook();
     addClearCallback();
     addColouringCallback();
     addBackgroundCallback();
@@ -598,4 +647,1378 @@ void HView::notifyFrame(int code)
 {
     if (mFrameNotifier)
         mFrameNotifier(code);
+}
+
+// ---- Update classes
+
+namespace {
+
+// The session of the view's file.
+session::Session& hviewSessionOf(const QString& fileKey)
+{
+    return static_cast<session::Session&>(hviewFileOf(fileKey).session());
+}
+
+config::Scan& hviewScanOf(const QString& fileKey, const QString& scanId)
+{
+    auto* scan = dynamic_cast<config::Scan*>(static_cast<param::Param&>(hviewFileOf(fileKey).config().scans())[scanId]);
+    if (!scan)
+        throw param::ChildNotFoundException(scanId + QStringLiteral(" is not a scan"));
+    return *scan;
+}
+
+session::View2dData& hviewModelOf(const QString& fileKey, const QString& viewName)
+{
+    auto* model = dynamic_cast<session::View2dData*>(hviewSessionOf(fileKey).views[viewName]);
+    if (!model)
+        throw param::ChildNotFoundException(viewName + QStringLiteral(" is not a 2D view model"));
+    return *model;
+}
+
+// The value of a leaf child of that name; the child must exist.
+double hviewNumber(param::Param& owner, const QString& name)
+{
+    return owner[name]->value().toDouble();
+}
+
+// Makes the breaker watch the children of that name that the owner has.
+void hviewWatch(param::Param* breaker, param::Param* owner, std::initializer_list<const char*> names)
+{
+    if (!owner)
+        return;
+    for (const char* name : names) {
+        if (param::Param* child = owner->findChild(QString::fromLatin1(name)))
+            breaker->addDependency(child);
+    }
+}
+
+void hviewWatch(param::Param* breaker, param::Param& leaf)
+{
+    breaker->addDependency(&leaf);
+}
+
+// A threshold in percent of full-screen height as a sample value, halves up.
+qint16 hviewThresholdSample(double percent)
+{
+    return qint16(std::floor(percent * 32752.0 * 0.005 + 0.5));
+}
+
+// The refracted angles of the scan's beams, in degrees.
+QVector<float> hviewBeamAngles(const config::Scan& scan)
+{
+    const QVector<flc::FocalLawTxRx>& laws = scan.focalLawList.get();
+    QVector<float> angles;
+    angles.reserve(laws.size());
+    for (const flc::FocalLawTxRx& law : laws)
+        angles.append(float(law.tx.refractedAngleDeg));
+    return angles;
+}
+
+// The spread of the beams' exit points along X.
+double hviewExitSpan(const config::Scan& scan)
+{
+    const QVector<config::Scan::InterExitPoint>& points = scan.interExitPointList.get();
+    if (points.isEmpty())
+        return 0.0;
+    double low = points.first().startPoint.x();
+    double high = low;
+    for (const config::Scan::InterExitPoint& point : points) {
+        low = std::min(low, point.startPoint.x());
+        high = std::max(high, point.startPoint.x());
+    }
+    return high - low;
+}
+
+} // namespace
+
+void HView::startView()
+{
+    subscribeToParamSys();
+    updateAll();
+    static const int freezingKinds[] = {5, 6, 7, 18, 20, 21, 22, 24, 26, 28, 29, 41, 42};
+    mFrozenInPause =
+        std::find(std::begin(freezingKinds), std::end(freezingKinds), mViewType) != std::end(freezingKinds);
+}
+
+void HView::updateAll()
+{
+    updateParamSysBasic();
+    updateParamSysMeasure();
+    updateParamSysCritical();
+    updateParamSysRuntime();
+    updateParamSysState();
+    updatePalette();
+}
+
+void HView::subscribeToParamSys()
+{
+    try {
+        param::Transaction guard;
+        const std::pair<param::Param*, const char*> connections[] = {
+            {mMasterCursorBreaker, SLOT(updateViewThreadSettings())}, {mBasicBreaker, SLOT(updateParamSysBasic())},
+            {mCriticalBreaker, SLOT(updateParamSysCritical())},       {mMeasureBreaker, SLOT(updateParamSysMeasure())},
+            {mRuntimeBreaker, SLOT(updateParamSysRuntime())},         {mClearBreaker, SLOT(slotClear())},
+            {mZoneParamsBreaker, SLOT(refreshCalibrationZone())},     {mPaletteBreaker, SLOT(updatePalette())}};
+        for (const auto& connection : connections) {
+            connection.first->clearDependencies();
+            connection.first->connectAffected(this, connection.second);
+        }
+        param::Param* prefs = param::Prefs::instance();
+        config::File& file = hviewFileOf(mFileKey);
+        config::Config& config = file.config();
+        config::EncodersConfig& encoders = config.encoders();
+        config::Inspection& inspection = config.inspection();
+        config::Part& part = config.part();
+        config::Scan& scan = hviewScanOf(mFileKey, mScanId);
+        auto* model = dynamic_cast<session::View2dData*>(hviewSessionOf(mFileKey).views.findChild(mViewName));
+        if (!model) {
+            HLogger::fatal(QStringLiteral("HView::subscribeToParamSys: NO VIEW?!?"));
+            return;
+        }
+        session::ViewOptions2dData& options = model->options;
+        session::Cursor* master = nullptr;
+        param::Param* wedgePosition = nullptr;
+        try {
+            master = dynamic_cast<session::Cursor*>(model->masterCursor.item());
+            param::Param* probe = scan.probeNameRx.item();
+            wedgePosition = probe ? (*probe)[QStringLiteral("wedgePos")] : nullptr;
+            if (!master)
+                throw param::ChildNotFoundException(QStringLiteral("No master cursor"));
+        } catch (const Exception&) {
+            HLogger::fatal(QStringLiteral("HView::subscribeToParamSys: NO MASTER CURSOR, or NO RX PROBE?!?"));
+        }
+        config.userState().connectAffected(this, SLOT(updateParamSysState()));
+
+        const int kind = int(scan.type.get().value());
+        const int setup = int(encoders.setup.get().value());
+        const bool encoded =
+            setup == enums::Encoder::Setup::SCAN_AXIS_ONLY || setup == enums::Encoder::Setup::SCAN_AND_INDEX_AXES;
+
+        hviewWatch(mCriticalBreaker, prefs, {"uiPalette"});
+        hviewWatch(mCriticalBreaker, inspection.encodedAxisReference);
+        for (param::Param* option : std::initializer_list<param::Param*>{
+                 &options.partOverlay, &options.antialiasing, &options.nbSkips, &options.orientation,
+                 &options.scrollingMode, &options.encodedScrollingMode, &options.depthPathMode, &options.depthPath})
+            hviewWatch(mCriticalBreaker, *option);
+        if (mAnalysisMode) {
+            hviewWatch(mCriticalBreaker, options.frameStart);
+            hviewWatch(mCriticalBreaker, options.frameRange);
+        }
+        hviewWatch(mCriticalBreaker, &scan,
+                   {"startPath", "rangePath", "bucketsPerBeam", "samplesPerBeam", "beamQty", "signalRectification"});
+        if (kind == enums::Scan::Type::SECTORIAL)
+            hviewWatch(mCriticalBreaker, &scan, {"angularResolution", "effectiveStartAngle", "effectiveStopAngle"});
+        else if (kind == enums::Scan::Type::LINEAR)
+            hviewWatch(mCriticalBreaker, &scan, {"angle"});
+
+        hviewWatch(mBasicBreaker, encoders.setup);
+
+        if (encoded) {
+            hviewWatch(mRuntimeBreaker, encoders.scanAxis.start);
+            hviewWatch(mRuntimeBreaker, encoders.scanAxis.stop);
+            if (mAnalysisMode) {
+                hviewWatch(mRuntimeBreaker, options.frameStart);
+                hviewWatch(mRuntimeBreaker, options.frameRange);
+            }
+            hviewWatch(mRuntimeBreaker, encoders.scanAxis.step);
+            hviewWatch(mRuntimeBreaker, encoders.scanAxis.invert);
+            if (setup == enums::Encoder::Setup::SCAN_AND_INDEX_AXES) {
+                hviewWatch(mRuntimeBreaker, encoders.indexAxis.start);
+                hviewWatch(mRuntimeBreaker, encoders.indexAxis.stop);
+                hviewWatch(mRuntimeBreaker, encoders.indexAxis.step);
+                hviewWatch(mRuntimeBreaker, encoders.indexAxis.invert);
+            }
+        } else if (mAnalysisMode) {
+            hviewWatch(mRuntimeBreaker, encoders.scanAxis.start);
+            hviewWatch(mRuntimeBreaker, encoders.scanAxis.step);
+            hviewWatch(mRuntimeBreaker, encoders.scanAxis.stop);
+            hviewWatch(mRuntimeBreaker, options.frameStart);
+            hviewWatch(mRuntimeBreaker, options.frameRange);
+        }
+
+        hviewWatch(mMeasureBreaker, prefs, {"unitSystem"});
+        hviewWatch(mMeasureBreaker, wedgePosition, {"rotationZ"});
+        hviewWatch(mMeasureBreaker, &scan, {"travelMode", "velocity"});
+        hviewWatch(mMeasureBreaker, options.aspectRatioModeToggle);
+
+        hviewWatch(mBasicBreaker, &scan, {"gain"});
+        hviewWatch(mBasicBreaker, part.thickness);
+
+        if (master) {
+            const QList<session::CursorPos*> points = master->points();
+            for (const cursor::AxisDescriptor& descriptor : linkableAxes()) {
+                const bool frameAxis = descriptor.axis == enums::Axis::SCAN_ENCODER ||
+                                       descriptor.axis == enums::Axis::INDEX_ENCODER ||
+                                       descriptor.axis == enums::Axis::FRAME;
+                if (frameAxis && !mAnalysisMode)
+                    continue;
+                const cursor::Axis axis(descriptor.axis);
+                for (session::CursorPos* point : points) {
+                    if (param::Leaf* leaf = axis.displayLeaf(point))
+                        mMasterCursorBreaker->addDependency(leaf);
+                }
+            }
+        }
+        hviewWatch(mMasterCursorBreaker, &scan, {"iftActive", "iftGateStart", "iftGateRange", "iftGateThreshold"});
+        hviewWatch(mMasterCursorBreaker, options.iftCulling);
+        hviewWatch(mMasterCursorBreaker, &scan, {"softwareGain"});
+        if (kind == enums::Scan::Type::TOFD) {
+            hviewWatch(mMasterCursorBreaker, &scan,
+                       {"lwRemovalActive", "lWRemovalIndicators", "lwRemovalThreshold", "lwRemovalZoneStart",
+                        "lwRemovalZoneRange"});
+        }
+
+        if (master) {
+            const enums::Axis::E horizontal = horizontalAxis().type();
+            const enums::Axis::E vertical = verticalAxis().type();
+            const auto either = [&](enums::Axis::E kind) { return horizontal == kind || vertical == kind; };
+            if (either(enums::Axis::SCAN_ENCODER) || either(enums::Axis::FRAME)) {
+                for (session::CursorPos* point : master->points()) {
+                    if (param::Leaf* leaf = cursor::Axis(enums::Axis::SCAN_ENCODER).displayLeaf(point))
+                        leaf->connectAffected(this, SLOT(refreshEncPos()));
+                }
+            }
+            if (either(enums::Axis::INDEX_ENCODER)) {
+                for (session::CursorPos* point : master->points()) {
+                    if (param::Leaf* leaf = cursor::Axis(enums::Axis::INDEX_ENCODER).displayLeaf(point))
+                        leaf->connectAffected(this, SLOT(refreshEncPos()));
+                }
+            }
+        }
+
+        if ((kind == enums::Scan::Type::SECTORIAL || kind == enums::Scan::Type::LINEAR) &&
+            (mViewType == 0 || mViewType == 9)) {
+            hviewWatch(mZoneParamsBreaker, &scan,
+                       {"sensitivityZoneStart", "sensitivityZoneRange", "wedgeDelayZoneStart", "wedgeDelayZoneRange",
+                        "wedgeDelayZoneBeamStart", "wedgeDelayZoneBeamRange", "tcgWizardZoneStart",
+                        "tcgWizardZoneRange", "sensitivityZoneBeamStart", "sensitivityZoneBeamRange"});
+        }
+
+        hviewWatch(mPaletteBreaker, options.palette);
+        hviewWatch(mPaletteBreaker, options.lowThreshold);
+        hviewWatch(mPaletteBreaker, options.highThreshold);
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::subscribeToParamSys  : %1").arg(e.message()));
+    }
+}
+
+void HView::updateParamSysBasic()
+{
+    try {
+        param::Transaction guard;
+        mBasicBreaker->setValue(BaseType<bool>(false));
+        config::Part& part = hviewFileOf(mFileKey).config().part();
+        mPartThickness = part.thickness.get().value();
+        mPartRadius = part.radius.get().value();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::updateParamSysBasic  : %1").arg(e.message()));
+    }
+}
+
+void HView::updateParamSysCritical()
+{
+    DatafeedMutexLocker locker(this);
+    const bool nested = mInCriticalUpdate;
+    mInCriticalUpdate = true;
+    try {
+        updateParamSysCriticalLocked();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::updateParamSysCritical  : %1").arg(e.message()));
+    }
+    mInCriticalUpdate = nested;
+}
+
+void HView::updateParamSysCriticalLocked()
+{
+    bool dataSizeDue = false;
+    bool haveModel = false;
+    int orientation = 0;
+    bool partOverlay = false;
+    bool antialiasing = false;
+    int scrollingMode = 0;
+    int encodedScrollingMode = 0;
+    bool depthMode = false;
+    int depthPath = 0;
+    {
+        param::Transaction guard;
+        mCriticalBreaker->setValue(BaseType<bool>(false));
+        config::File& file = hviewFileOf(mFileKey);
+        config::Scan& scan = hviewScanOf(mFileKey, mScanId);
+        mDataDims.scanType = int(scan.type.get().value());
+        mCurvedPA = scan.isCurvedPA();
+        mDataDims.pathEnd = float(scan.stopPath.get().value());
+        mDataDims.pathStart = float(scan.startPath.get().value());
+        if (mDataDims.scanType != enums::Scan::Type::TOFD &&
+            (mDataDims.scanType != enums::Scan::Type::CONVENTIONAL || !scan.focalLawList.get().isEmpty())) {
+            mDataDims.beamAnglesDeg = hviewBeamAngles(scan);
+            mDataDims.beamAnglesRad.resize(mDataDims.beamAnglesDeg.size());
+            for (int i = 0; i < mDataDims.beamAnglesDeg.size(); ++i)
+                mDataDims.beamAnglesRad[i] = float(mDataDims.beamAnglesDeg[i] * 3.141592653589793 / 180.0);
+        }
+        const auto samples = unsigned(hviewNumber(scan, QStringLiteral("bucketsPerBeam")));
+        if (samples != mDataDims.samplesPerBeam) {
+            mDataDims.samplesPerBeam = samples;
+            mViewState.firstSample = 0;
+            mViewState.lastSample = int(samples) - 1;
+            dataSizeDue = dataSizeDue || MDataSizeChanged == &HView::dataSizeChangedSingleBeam ||
+                          MDataSizeChanged == &HView::dataSizeChangedFrame ||
+                          MDataSizeChanged == &HView::dataSizeChangedBeams;
+        }
+        const int beams = int(hviewNumber(scan, QStringLiteral("beamQty")));
+        if (beams != mDataDims.beamCount) {
+            mDataDims.beamCount = beams;
+            mViewState.firstBeam = 0;
+            mViewState.lastBeam = beams - 1;
+            dataSizeDue = dataSizeDue || MDataSizeChanged == &HView::dataSizeChangedFrame ||
+                          MDataSizeChanged == &HView::dataSizeChangedBeamFrames;
+        }
+        mRectification = int(hviewNumber(scan, QStringLiteral("signalRectification")));
+        mDataDims.rectifiedSignal = mRectification != 0;
+        const int resolution = int(file.config().inspection().dataRes.get().value());
+        if (resolution == enums::DataResolution::BITS_16) {
+            mDataDims.dataResolution = resolution;
+            mViewState.amplitudeMin = mRectification == 0 ? -16376 : 0;
+            mViewState.amplitudeMax = 16376;
+            mDataDims.valueLevels = 16377;
+        } else {
+            HLogger::error(QStringLiteral("Unsupported DataResolution"));
+        }
+        notifyFrame(0);
+        mResizePending = true;
+        if (auto* model = dynamic_cast<session::View2dData*>(hviewSessionOf(mFileKey).views.findChild(mViewName))) {
+            haveModel = true;
+            const session::ViewOptions2dData& options = model->options;
+            orientation = int(options.orientation.get().value());
+            partOverlay = options.partOverlay.get().value();
+            antialiasing = options.antialiasing.get().value();
+            scrollingMode = int(options.scrollingMode.get().value());
+            encodedScrollingMode = int(options.encodedScrollingMode.get().value());
+            depthMode = int(options.depthPathMode.get().value()) == 1;
+            depthPath = int(options.depthPath.get().value());
+        }
+    }
+    if (dataSizeDue) {
+        if (MDataSizeChanged)
+            (this->*MDataSizeChanged)();
+        else
+            HLogger::error(QStringLiteral("MDataSizeChanged != NULL"));
+    }
+    if (haveModel) {
+        setOrientation(orientation, false);
+        mViewState.partOverlayShown = partOverlay;
+        mViewState.antialiasedTrace = antialiasing;
+        setScrollingMode(scrollingMode);
+        setEncodedScrollingMode(encodedScrollingMode);
+        setDepthMode(depthMode);
+        setDepthPath(depthPath);
+        notifyFrame(0);
+    }
+    requestRender();
+}
+
+void HView::setScrollingMode(int mode)
+{
+    if (!mLoading && mode == mScrollingMode)
+        return;
+    mScrollingMode = mode;
+    resize(mRequestedWidth, mRequestedHeight);
+}
+
+void HView::setEncodedScrollingMode(int mode)
+{
+    if (!mLoading && mode == mEncodedScrollingMode)
+        return;
+    mEncodedScrollingMode = mode;
+    resize(mRequestedWidth, mRequestedHeight);
+}
+
+void HView::setDepthMode(bool depthMode)
+{
+    if (!mLoading && depthMode == mDepthMode)
+        return;
+    mDepthMode = depthMode;
+    resize(mRequestedWidth, mRequestedHeight);
+}
+
+void HView::setDepthPath(int depthPath)
+{
+    mDepthPath = depthPath;
+    setOrientation(mViewState.orientation, true);
+    if (!mLoading)
+        notifyFrame(0);
+}
+
+void HView::setOrientation(int orientation, bool force)
+{
+    const bool changed = orientation != mViewState.orientation;
+    mViewState.orientation = orientation;
+    orientationChanged(orientation);
+    if (force || mLoading || changed) {
+        cursor::Axis vertical = verticalAxis();
+        cursor::Axis horizontal = horizontalAxis();
+        bool depthPathEnabled = false;
+        try {
+            param::Transaction guard;
+            depthPathEnabled = hviewModelOf(mFileKey, mViewName).options.depthPath.optionEnabled();
+        } catch (const Exception&) {
+        }
+        if (mDepthPath == 1 && depthPathEnabled) {
+            if (vertical.type() == enums::Axis::Z)
+                vertical = cursor::Axis(enums::Axis::METAL_PATH);
+            else if (horizontal.type() == enums::Axis::Z)
+                horizontal = cursor::Axis(enums::Axis::METAL_PATH);
+        }
+        mCursorManager.setAxisFrame(cursor::MoveProperties(horizontal, vertical, mLockedInScanArea,
+                                                           isHorizontalAxisMirrored(), isVerticalAxisMirrored()));
+    }
+    if (changed && !mLoading) {
+        notifyFrame(0);
+        notifyFrame(5);
+    }
+}
+
+void HView::updateParamSysMeasure()
+{
+    DatafeedMutexLocker locker(this);
+    try {
+        param::Transaction guard;
+        mMeasureBreaker->setValue(BaseType<bool>(false));
+        config::Scan& scan = hviewScanOf(mFileKey, mScanId);
+        param::Param* prefs = param::Prefs::instance();
+        const int unitSystem = prefs ? int(hviewNumber(*prefs, QStringLiteral("unitSystem"))) : 0;
+        if (unitSystem != mUnitSystem) {
+            mUnitSystem = unitSystem;
+            mResizePending = true;
+            askForWidgetUpdate();
+        }
+        const int travelMode = int(scan.travelMode.get().value());
+        if (travelMode != mTravelMode) {
+            mTravelMode = travelMode;
+            askForWidgetUpdate();
+        }
+        const double velocity = scan.velocity.get().value();
+        if (!(velocity == mDataDims.velocity)) {
+            mDataDims.velocity = velocity;
+            mResizePending = true;
+        }
+        notifyFrame(0);
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::updateParamSysMeasure  : %1").arg(e.message()));
+    }
+}
+
+void HView::updateParamSysRuntime()
+{
+    DatafeedMutexLocker locker(this);
+    bool lineCountChanged = false;
+    try {
+        updateParamSysRuntimeLocked(lineCountChanged);
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::updateParamSysRuntime  : %1").arg(e.message()));
+    }
+    if (lineCountChanged && MDataSizeChanged)
+        (this->*MDataSizeChanged)();
+}
+
+void HView::updateParamSysRuntimeLocked(bool& lineCountChanged)
+{
+    param::Transaction guard;
+    mRuntimeBreaker->setValue(BaseType<bool>(false));
+    config::File& file = hviewFileOf(mFileKey);
+    config::Config& config = file.config();
+    config::EncodersConfig& encoders = config.encoders();
+    const session::ViewOptions2dData& options = hviewModelOf(mFileKey, mViewName).options;
+    const int setup = int(encoders.setup.get().value());
+    const int previousLines = mDataDims.frameQty;
+    const int frameRange = int(options.frameRange.get().value());
+    const int frameStart = int(options.frameStart.get().value());
+    if (setup == enums::Encoder::Setup::SCAN_AXIS_ONLY || setup == enums::Encoder::Setup::SCAN_AND_INDEX_AXES) {
+        const config::EncodersConfig::Encoder& scanAxis = encoders.scanAxis;
+        mDataDims.scanStep = scanAxis.step.get().value();
+        const double firstPosition = scanAxis.firstFramePos.get().value();
+        const int scanFrames = int(scanAxis.frameQty.get().value());
+        if (mAnalysisMode) {
+            mDataDims.firstFrame = frameStart;
+            mDataDims.scanStart = frameStart * mDataDims.scanStep + firstPosition;
+            mDataDims.scanEnd = (frameRange - 1) * mDataDims.scanStep + mDataDims.scanStart;
+        } else {
+            mDataDims.firstFrame = 0;
+            mDataDims.scanStart = firstPosition;
+            mDataDims.scanEnd = (scanFrames - 1) * mDataDims.scanStep + mDataDims.scanStart;
+        }
+        mEncodedRuntimeMark = 1;
+        mLinesPerFrame = 1;
+        mScanFrameCount = scanFrames;
+        mDataDims.encodingMode = 1;
+        if (setup == enums::Encoder::Setup::SCAN_AND_INDEX_AXES) {
+            const config::EncodersConfig::Encoder& indexAxis = encoders.indexAxis;
+            mDataDims.indexStart = indexAxis.start.get().value();
+            mDataDims.indexStep = indexAxis.step.get().value();
+            mDataDims.indexEnd = indexAxis.stop.get().value();
+            mDataDims.encodingMode = 2;
+        }
+        mDataDims.frameQty = frameRange;
+    } else if (mAnalysisMode) {
+        mDataDims.firstFrame = frameStart;
+        mDataDims.scanStep = 1.0;
+        mDataDims.scanStart = frameStart;
+        mDataDims.scanEnd = frameRange * 1.0 + mDataDims.scanStart;
+        mLinesPerFrame = 1;
+        mScanFrameCount = int(config.inspection().frameQty.get().value());
+        mDataDims.frameQty = frameRange;
+    }
+    lineCountChanged = mDataDims.frameQty != previousLines;
+}
+
+void HView::updateParamSysState()
+{
+    int state = 0;
+    try {
+        param::Transaction guard;
+        state = int(hviewFileOf(mFileKey).config().userState().get().value());
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::updateParamSysState  : %1").arg(e.message()));
+        return;
+    }
+    if (state == mUserState)
+        return;
+    mUserState = state;
+    switch (state) {
+    case enums::UserState::STOP:
+    case enums::UserState::RECORD:
+        break;
+    case enums::UserState::PLAY:
+        notifyFrame(8);
+        break;
+    case enums::UserState::PAUSE:
+        if (!mLoading)
+            updateViewThreadSettings();
+        break;
+    default:
+        HLogger::errorf("thread:\"%s\" - Unknown mode", HLogger::threadName());
+        break;
+    }
+}
+
+void HView::slotClear()
+{
+    {
+        param::Transaction guard;
+        mClearBreaker->setValue(BaseType<bool>(false));
+    }
+    if (!mStarted)
+        return;
+    DatafeedMutexLocker locker(this);
+    resize(mViewState.imageWidth, mViewState.imageHeight);
+    allocateAccumulation();
+    resizeCellBuffer(mViewState.colorLineLength, 0);
+    askForWidgetUpdate();
+}
+
+void HView::requestClear()
+{
+    param::Transaction guard;
+    mClearBreaker->setValue(BaseType<bool>(true));
+}
+
+void HView::setCalibrationZone(int kind)
+{
+    DatafeedMutexLocker locker(this);
+    mCalibrationZone = kind;
+    mCalibrationZoneShown = kind != 0;
+    refreshCalibrationZone();
+}
+
+void HView::refreshCalibrationZone()
+{
+    DatafeedMutexLocker locker(this);
+    try {
+        QPolygonF points;
+        {
+            param::Transaction guard;
+            mZoneParamsBreaker->setValue(BaseType<bool>(false));
+            const char* name = nullptr;
+            switch (mCalibrationZone) {
+            case 0:
+                break;
+            case 1:
+                name = "sensitivityZonePoints";
+                break;
+            case 2:
+                name = "tcgWizardZonePoints";
+                break;
+            case 3:
+                name = "wedgeDelayZonePoints";
+                break;
+            default:
+                return;
+            }
+            if (name) {
+                config::Scan& scan = hviewScanOf(mFileKey, mScanId);
+                points = scan[QString::fromLatin1(name)]->value().value<QPolygonF>();
+            }
+        }
+        float horizontalStart = 0.0f;
+        float horizontalEnd = 1.0f;
+        float verticalStart = 0.0f;
+        float verticalEnd = 1.0f;
+        horizontalLimits(horizontalStart, horizontalEnd);
+        verticalLimits(verticalStart, verticalEnd);
+        QPolygonF shape;
+        const auto scale = [](double value, float start, float end, int pixels) {
+            return end == start ? 0.0 : (value - start) / (end - start) * pixels;
+        };
+        for (const QPointF& point : qAsConst(points)) {
+            shape.append(QPointF(scale(point.x(), horizontalStart, horizontalEnd, mViewState.imageWidth),
+                                 scale(point.y(), verticalStart, verticalEnd, mViewState.imageHeight)));
+        }
+        mViewState.overlayPolygons = {shape};
+        mViewState.overlayColors = {QColor(0, 255, 0, 64)};
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HView::refreshCalibrationZone  : %1").arg(e.message()));
+    }
+}
+
+void HView::refreshEncPos()
+{
+    if (mAnalysisMode) {
+        bool found = false;
+        double index = 0.0;
+        double scan = 0.0;
+        try {
+            param::Transaction guard;
+            session::Cursor* master = masterCursor();
+            if (master && master->pointQty.get().value() > 0) {
+                session::CursorPos* point = master->point[0u];
+                index = point->indexEncoder();
+                scan = point->scanEncoder();
+                found = true;
+            }
+        } catch (const Exception&) {
+        }
+        if (found)
+            setEncPos(index, scan, 0.0);
+    }
+    notifyFrame(9);
+}
+
+// ---- Data feed
+
+void HView::executeViewThread()
+{
+    if (isWidgetDestroying())
+        return;
+    DatafeedMutexLocker locker(this);
+    try {
+        if (mAnalysisMode) {
+            if (!QMetaObject::invokeMethod(mViewThread, "requestPipelineAnalysisExec", Qt::QueuedConnection))
+                HLogger::error(QStringLiteral("Can't call requestPipelineAnalysisExec slot of mViewThread"));
+            refreshEncPos();
+        } else {
+            runLastFrameIfPaused();
+        }
+    } catch (const Exception& e) {
+        HLogger::error(e.message());
+    }
+}
+
+void HView::runLastFrameIfPaused()
+{
+    session::Frame frame;
+    {
+        param::Transaction guard;
+        config::File& file = hviewFileOf(mFileKey);
+        if (int(file.config().userState().get().value()) != enums::UserState::PAUSE)
+            return;
+        frame = static_cast<session::Session&>(file.session()).lastFrame();
+    }
+    if (!QMetaObject::invokeMethod(mViewThread, "executePipelineLive", Qt::QueuedConnection,
+                                   Q_ARG(zor::session::Frame, frame)))
+        HLogger::error(QStringLiteral("Can't call executePipelineLive slot of mViewThread"));
+}
+
+void HView::requestRender()
+{
+    if (mLoading || isWidgetDestroying())
+        return;
+    try {
+        if (mAnalysisMode) {
+            if (!QMetaObject::invokeMethod(mViewThread, "requestCumulatedSlicesExec", Qt::QueuedConnection))
+                HLogger::error(QStringLiteral("Can't call requestCumulatedSlicesExec slot of mViewThread"));
+        } else {
+            runLastFrameIfPaused();
+        }
+    } catch (const Exception& e) {
+        HLogger::error(e.message());
+    }
+}
+
+void HView::askForWidgetUpdate()
+{
+    if (QWidget* widget = mWidget.data())
+        QMetaObject::invokeMethod(widget, "update", Qt::QueuedConnection);
+}
+
+void HView::requestViewThreadSettingsUpdate()
+{
+    if (!mLoading)
+        updateViewThreadSettings();
+}
+
+// ---- Pipeline settings
+
+void HView::updateViewThreadSettings()
+{
+    if (isWidgetDestroying())
+        return;
+    {
+        DatafeedMutexLocker locker(this);
+        try {
+            param::Transaction guard;
+            mMasterCursorBreaker->setValue(BaseType<bool>(false));
+            datasource::ReaderSettings reader;
+            datasource::ExtractorSettings extractor;
+            datasource::TransformerSettings transformer;
+            datasource::CumulatorSettings cumulator;
+            if (mAnalysisMode)
+                fillReaderSettings(guard, reader);
+            fillExtractorSettings(guard, extractor);
+            fillTransformerSettings(guard, transformer);
+            fillCumulatorSettings(guard, cumulator);
+            bool queued = false;
+            if (mAnalysisMode) {
+                queued = QMetaObject::invokeMethod(mViewThread, "setSettingsAnalysis", Qt::QueuedConnection,
+                                                   Q_ARG(zor::datasource::ReaderSettings, reader),
+                                                   Q_ARG(zor::datasource::ExtractorSettings, extractor),
+                                                   Q_ARG(zor::datasource::TransformerSettings, transformer),
+                                                   Q_ARG(zor::datasource::CumulatorSettings, cumulator));
+            } else {
+                queued = QMetaObject::invokeMethod(mViewThread, "setSettingsLive", Qt::QueuedConnection,
+                                                   Q_ARG(zor::datasource::ExtractorSettings, extractor),
+                                                   Q_ARG(zor::datasource::TransformerSettings, transformer),
+                                                   Q_ARG(zor::datasource::CumulatorSettings, cumulator));
+            }
+            if (!queued)
+                HLogger::error(QStringLiteral("Can't call setSettings slot of mViewThread"));
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Failed in HView::updateViewThreadSettings  : %1").arg(e.message()));
+        }
+    }
+    if (mViewType >= 36 && mViewType <= 42)
+        QMetaObject::invokeMethod(&mRunTimer, "start", Qt::QueuedConnection, Q_ARG(int, 500));
+    else
+        executeViewThread();
+}
+
+void HView::fillReaderSettings(const param::Transaction&, datasource::ReaderSettings& settings)
+{
+    param::Transaction guard;
+    settings.storage = &hviewFileOf(mFileKey).storage();
+}
+
+void HView::fillExtractorSettings(const param::Transaction&, datasource::ExtractorSettings& settings)
+{
+    param::Transaction guard;
+    config::File& file = hviewFileOf(mFileKey);
+    config::Scan& scan = hviewScanOf(mFileKey, mScanId);
+    settings.copySamples = file.config().analysis().get().value();
+    settings.groupIndex = quint32(hviewNumber(scan, QStringLiteral("index")));
+    const auto beams = quint32(hviewNumber(scan, QStringLiteral("beamQty")));
+    settings.beamCount = beams;
+    settings.dataSize = quint32(hviewNumber(scan, QStringLiteral("bucketsPerBeam"))) * beams;
+    settings.softGain = scan.softwareGain.get().value();
+    const bool iftActive = scan.iftActive.get().value();
+    datasource::ExtractorGate& gate = settings.syncGate;
+    gate.enabled = iftActive && bool(hviewModelOf(mFileKey, mViewName).options.iftCulling.get().value());
+    if (iftActive) {
+        const double rate = scan.acquisitionFreq.get().value() / double(scan.subSampling.get().value());
+        gate.start = qint32(scan.iftGateStart.get().value() / 1000000.0 * rate + 0.5);
+        gate.end = gate.start + qint32(scan.iftGateRange.get().value() / 1000000.0 * rate + 0.5);
+        gate.threshold = hviewThresholdSample(scan.iftGateThreshold.get().value());
+    } else {
+        gate.start = 0;
+        gate.end = 0;
+        gate.threshold = 0;
+    }
+    gate.reference = 0;
+    gate.detection = 1;
+    gate.absolute = false;
+}
+
+void HView::fillTransformerSettings(const param::Transaction&, datasource::TransformerSettings& settings)
+{
+    if (mRectification == 0) {
+        settings.clampMax = 32752;
+        settings.clampMin = -32752;
+    } else if (mRectification >= 1 && mRectification <= 3) {
+        settings.clampMax = 32752;
+        settings.clampMin = 0;
+    }
+    param::Transaction guard;
+    config::Scan& scan = hviewScanOf(mFileKey, mScanId);
+    settings.frameCount = mScanFrameCount;
+    settings.softGain = scan.softwareGain.get().value();
+    settings.startPath = scan.startPath.uiLeaf()->value().toDouble();
+    settings.rangePath = scan.rangePath.uiLeaf()->value().toDouble();
+    if (int(scan.type.get().value()) == enums::Scan::Type::TOFD) {
+        settings.lwRemovalActive = hviewNumber(scan, QStringLiteral("lwRemovalActive")) != 0.0;
+        settings.lwRemovalIndicators = hviewNumber(scan, QStringLiteral("lWRemovalIndicators")) != 0.0;
+        settings.lwRemovalThreshold = hviewNumber(scan, QStringLiteral("lwRemovalThreshold"));
+        settings.lwRemovalZoneStart = hviewNumber(scan, QStringLiteral("lwRemovalZoneStart"));
+        settings.lwRemovalZoneRange = hviewNumber(scan, QStringLiteral("lwRemovalZoneRange"));
+    } else {
+        settings.lwRemovalActive = false;
+        settings.lwRemovalIndicators = false;
+        settings.lwRemovalThreshold = 0.0;
+        settings.lwRemovalZoneStart = 0.0;
+        settings.lwRemovalZoneRange = 0.0;
+    }
+}
+
+void HView::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings&) {}
+
+void HView::calculateNbBucketStripes()
+{
+    if (mExtractorKind != 3 && mExtractorKind != 4) {
+        mViewState.samplesPerLine = 1;
+        return;
+    }
+    const bool vertical = mViewState.orientation == 2 || mViewState.orientation == 3;
+    const int extent = vertical ? mViewState.imageWidth : mViewState.imageHeight;
+    try {
+        param::Transaction guard;
+        config::Scan& scan = hviewScanOf(mFileKey, mScanId);
+        const auto depthWindow = [&] {
+            const session::ViewOptions2dData& options = hviewModelOf(mFileKey, mViewName).options;
+            if (options.lowDepthThreshold && options.highDepthThreshold) {
+                mDepthWindowStart = options.lowDepthThreshold->get().value();
+                mDepthWindowEnd = mDepthWindowStart + options.highDepthThreshold->get().value();
+            }
+        };
+        const auto indexSpan = [&](double exitSpan) {
+            const config::EncodersConfig::Encoder& index = hviewFileOf(mFileKey).config().encoders().indexAxis;
+            return int(index.stop.get().value() - index.start.get().value() + exitSpan);
+        };
+        const auto boxStripes = [&](int first, int second, int axis) {
+            session::Cursor* master = masterCursor();
+            if (!master)
+                throw param::ChildNotFoundException(QStringLiteral("No master cursor"));
+            const double span = master->point[unsigned(second)]->scanCoordinate(axis) -
+                                master->point[unsigned(first)]->scanCoordinate(axis);
+            // A reversed or undefined box is one stripe.
+            int n = span > 0.0 ? int(std::ceil(4.0 * span)) : 1;
+            n = std::min(n, extent);
+            n = std::max(n, 1);
+            mViewState.samplesPerLine = n;
+            mViewState.firstSample = 0;
+            mViewState.lastSample = n - 1;
+            mDataDims.samplesPerBeam = unsigned(n);
+        };
+        switch (mViewType) {
+        case 43:
+        case 44:
+        case 45:
+        case 46:
+            mViewState.samplesPerLine = int(hviewNumber(scan, QStringLiteral("beamQty")));
+            break;
+        case 14:
+        case 21:
+        case 28:
+            boxStripes(0, 2, 0);
+            break;
+        case 16:
+        case 20:
+        case 29:
+            boxStripes(0, 1, 2);
+            break;
+        case 7:
+        case 19:
+        case 25:
+        case 40: {
+            mViewState.samplesPerLine = int(hviewNumber(scan, QStringLiteral("beamQty")));
+            depthWindow();
+            const double exitSpan = hviewExitSpan(scan);
+            mDataDims.samplesPerBeam = scan.isUT() ? 1u : unsigned(std::max(indexSpan(exitSpan), 0));
+            break;
+        }
+        case 37:
+        case 41: {
+            const int n = extent > 0 ? extent : 1;
+            mViewState.samplesPerLine = n;
+            mDataDims.samplesPerBeam = unsigned(n);
+            mViewState.firstSample = 0;
+            mViewState.lastSample = n - 1;
+            break;
+        }
+        case 36: {
+            const double exitSpan = hviewExitSpan(scan);
+            if (scan.isUT()) {
+                mViewState.samplesPerLine =
+                    int(hviewFileOf(mFileKey).config().encoders().indexAxis.frameQty.get().value());
+                mDataDims.samplesPerBeam = 1;
+            } else {
+                mDataDims.samplesPerBeam = unsigned(std::max(indexSpan(exitSpan), 0));
+                mViewState.samplesPerLine = extent;
+            }
+            depthWindow();
+            mViewState.firstSample = 0;
+            mViewState.lastSample = mViewState.samplesPerLine - 1;
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("error in calculateNbBucketStripes: ") + e.message());
+    }
+}
+
+// ---- Data-size callbacks
+
+void HView::resizeCellBuffer(int length, QRgb fill)
+{
+    mViewState.colorLineLength = length;
+    mViewState.colorLineFill = int(fill);
+    mViewState.colorLine.clear();
+}
+
+void HView::dataSizeChangedSingleBeam()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = int(mDataDims.samplesPerBeam) * 2;
+    resizeCellBuffer(int(mDataDims.samplesPerBeam) * mDataDims.beamCount, 0);
+    allocateAccumulation();
+}
+
+void HView::dataSizeChangedFrame()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = int(mDataDims.samplesPerBeam) * mDataDims.beamCount * 2;
+    resizeCellBuffer(int(mDataDims.samplesPerBeam) * mDataDims.beamCount, 0);
+    allocateAccumulation();
+}
+
+void HView::dataSizeChangedBeams()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = int(mDataDims.samplesPerBeam) * mDataDims.frameQty * 2;
+    resizeCellBuffer(int(mDataDims.samplesPerBeam) * mDataDims.frameQty, 0);
+    allocateAccumulation();
+}
+
+void HView::dataSizeChangedPositions()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = int(mDataDims.samplesPerBeam) * 2;
+    resizeCellBuffer(int(mDataDims.samplesPerBeam) * mDataDims.frameQty, param::Prefs::uiPaletteForeground());
+    allocateAccumulation();
+}
+
+void HView::dataSizeChangedBeamFrames()
+{
+    const int n = mDataDims.beamCount * mDataDims.frameQty;
+    if (mDataDims.dataResolution == 1)
+        mDataSize = 2 * n;
+    resizeCellBuffer(n, 0);
+}
+
+void HView::dataSizeChangedLines()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = mViewState.samplesPerLine * mDataDims.frameQty * 2;
+    calculateNbBucketStripes();
+    mDataDims.samplesPerBeam = unsigned(mViewState.samplesPerLine);
+    resizeCellBuffer(mViewState.samplesPerLine * mDataDims.frameQty, 0);
+    allocateAccumulation();
+}
+
+void HView::dataSizeChangedScrollingLines()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = mViewState.samplesPerLine * 2;
+    calculateNbBucketStripes();
+    resizeCellBuffer(mViewState.samplesPerLine * mDataDims.beamCount, 0);
+    allocateAccumulation();
+}
+
+void HView::dataSizeChangedEncodedLines()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = mViewState.samplesPerLine * 2;
+    calculateNbBucketStripes();
+    mDataDims.samplesPerBeam = unsigned(mViewState.samplesPerLine);
+    resizeCellBuffer(mViewState.samplesPerLine * mDataDims.frameQty, 0);
+    allocateAccumulation();
+}
+
+// ---- Palette
+
+void HView::updatePalette()
+{
+    DatafeedMutexLocker locker(this);
+    try {
+        QString name;
+        double low = 0.0;
+        double high = 0.0;
+        double scale = 0.0;
+        {
+            param::Transaction guard;
+            mPaletteBreaker->setValue(BaseType<bool>(false));
+            auto* model = dynamic_cast<session::View2dData*>(hviewSessionOf(mFileKey).views.findChild(mViewName));
+            if (!model)
+                return;
+            const session::ViewOptions2dData& options = model->options;
+            name = options.palette.get().value();
+            low = options.lowThreshold.get().value();
+            high = options.highThreshold.get().value();
+            scale = options.amplitudeReferenceScale.scaleMax();
+        }
+        setPalette(name, low, high, scale, true);
+        requestRender();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed to update the palette: %1").arg(e.message()));
+    }
+}
+
+// ---- Master cursor links
+
+namespace {
+
+bool hviewIsSpatial(enums::Axis::E kind)
+{
+    return kind == enums::Axis::X || kind == enums::Axis::Z || kind == enums::Axis::METAL_PATH;
+}
+
+session::Cursor& hviewCursorOf(session::CursorList& cursors, const QString& name)
+{
+    auto* cursor = dynamic_cast<session::Cursor*>(static_cast<param::Param&>(cursors)[name]);
+    if (!cursor)
+        throw param::ChildNotFoundException(name + QStringLiteral(" is not a cursor"));
+    return *cursor;
+}
+
+} // namespace
+
+void HView::linkCursors(HView* otherView, const QString& cursorA, const QString& cursorB)
+{
+    try {
+        param::Transaction guard;
+        session::CursorList& cursors = hviewSessionOf(mFileKey).cursors;
+        session::Cursor& a = hviewCursorOf(cursors, cursorA);
+        session::Cursor& b = hviewCursorOf(cursors, cursorB);
+        const unsigned pointsA = a.pointQty.get().value();
+        const unsigned pointsB = b.pointQty.get().value();
+        const int typeA = int(a.cursorType.get().value());
+        const int typeB = int(b.cursorType.get().value());
+        if (pointsA == 1 && pointsB == 1) {
+            const auto isExtractor = [](int type) {
+                return type == enums::CursorType::FRAME_EXTRACTOR || type == enums::CursorType::CARTESIAN_EXTRACTOR;
+            };
+            if (a.ownerView.get().value() == b.ownerView.get().value() && !isExtractor(typeA) && !isExtractor(typeB))
+                return;
+            session::CursorPos* pointA = a.point[0u];
+            session::CursorPos* pointB = b.point[0u];
+            if (typeA == enums::CursorType::ANGULAR || typeB == enums::CursorType::ANGULAR) {
+                pointA->focalLawLeaf().linkTo(&pointB->focalLawLeaf());
+            } else {
+                const HView* other = otherView ? otherView : this;
+                const enums::Axis::E others[2] = {other->mFirstAxis.type(), other->mSecondAxis.type()};
+                for (const cursor::Axis* axis : {&mFirstAxis, &mSecondAxis}) {
+                    const enums::Axis::E kind = axis->type();
+                    const bool sameKind = kind == others[0] || kind == others[1];
+                    const bool bothSpatial =
+                        hviewIsSpatial(kind) && (hviewIsSpatial(others[0]) || hviewIsSpatial(others[1]));
+                    if (sameKind || bothSpatial)
+                        axis->link(pointA, pointB);
+                }
+            }
+            cursor::Axis(enums::Axis::INDEX_ENCODER).link(pointA, pointB);
+        } else if ((typeA == enums::CursorType::GATE && typeB == enums::CursorType::BOX) ||
+                   (typeA == enums::CursorType::BOX && typeB == enums::CursorType::GATE)) {
+            session::Cursor& gate = typeA == enums::CursorType::GATE ? a : b;
+            session::Cursor& box = typeA == enums::CursorType::GATE ? b : a;
+            // The links come from layout files: counts that do not fit are refused, never assumed.
+            if (gate.pointQty.get().value() != 2 || box.pointQty.get().value() != 4) {
+                throw param::ChildNotFoundException(QStringLiteral("gate %1 with %2 points and box %3 with %4 points")
+                                                        .arg(gate.objectName())
+                                                        .arg(gate.pointQty.get().value())
+                                                        .arg(box.objectName())
+                                                        .arg(box.pointQty.get().value()));
+            }
+            session::CursorPos* gateStart = gate.point[0u];
+            session::CursorPos* gateEnd = gate.point[1u];
+            session::CursorPos* boxFirst = box.point[0u];
+            session::CursorPos* boxFourth = box.point[3u];
+            gateStart->scanPos.linkableZ()->linkTo(boxFirst->scanPos.linkableZ());
+            gateEnd->scanPos.linkableZ()->linkTo(boxFourth->scanPos.linkableZ());
+            gateStart->amplitudeLeaf().linkTo(&boxFirst->amplitudeLeaf());
+        }
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Error linking cursors (probably not in the same file): %1").arg(e.message()));
+    }
+}
+
+QString HView::unlinkCursor(const QString& cursorName)
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = hviewCursorOf(hviewSessionOf(mFileKey).cursors, cursorName);
+        const int type = int(cursor.cursorType.get().value());
+        if (type == enums::CursorType::FRAME_EXTRACTOR || type == enums::CursorType::CARTESIAN_EXTRACTOR)
+            return QCoreApplication::translate("HView", "Cannot unlink extractors.");
+        for (session::CursorPos* point : cursor.points())
+            point->unlinkAll();
+        mCursorManager.createDefaultLinksOf(cursorName);
+        return QString();
+    } catch (const param::ChildNotFoundException& e) {
+        return QStringLiteral("Cannot unlink cursor, cursor not found?: %1").arg(e.message());
+    }
+}
+
+void HView::wheelStep(bool forward)
+{
+    if (!mZoomMode) {
+        mCursorManager.stepCurrent(forward);
+        return;
+    }
+    const QPointF centre(mViewState.imageWidth / 2, mViewState.imageHeight / 2);
+    QWidget* widget = mWidget.data();
+    const QPointF global = widget ? QPointF(widget->mapToGlobal(centre.toPoint())) : centre;
+    QWheelEvent event(centre, global, QPoint(), QPoint(0, forward ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    wheel(widget, &event);
+}
+
+// ---- Operations
+
+QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
+{
+    QString name;
+    switch (type) {
+    case enums::CursorType::MASTER:
+        try {
+            param::Transaction guard;
+            session::Cursor* master = masterCursor();
+            if (!master)
+                throw param::ChildNotFoundException(QStringLiteral("No master cursor"));
+            master->layoutId.setValue(BaseType<int>(layoutId));
+            name = master->objectName();
+        } catch (const param::ChildNotFoundException&) {
+            return QString();
+        }
+        break;
+    case enums::CursorType::CARTESIAN:
+        name = addCartesianCursor(layoutId);
+        break;
+    case enums::CursorType::CORRECTED:
+        name = addCCursor(layoutId);
+        break;
+    case enums::CursorType::ANGULAR:
+        name = addAngularCursor(layoutId);
+        break;
+    case enums::CursorType::FREEHAND:
+        name = addFreeHandCursor(layoutId);
+        break;
+    case enums::CursorType::GATE:
+        name = addGateCursor(layoutId);
+        break;
+    case enums::CursorType::BOX:
+        name = addSquareBox(layoutId, false);
+        break;
+    case enums::CursorType::ANGULAR_BOX:
+        name = addAngularBox(layoutId);
+        break;
+    case enums::CursorType::CORRECTED_BOX:
+        name = addCorrectedBox(layoutId);
+        break;
+    case enums::CursorType::HYPERBOLIC:
+        name = addHyperbolicCursor(layoutId);
+        break;
+    case enums::CursorType::CARTESIAN_EXTRACTOR:
+        name = addCartExtractorCursor(layoutId);
+        break;
+    default:
+        return QString();
+    }
+    if (!settings.isNull() && !name.isEmpty()) {
+        try {
+            param::Transaction guard;
+            session::Cursor* cursor = hviewSessionOf(mFileKey).cursorByName(name);
+            QDomDocument document;
+            document.appendChild(document.importNode(settings, true));
+            param::ParamDoc(document, 0).applyTo(cursor);
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Can't load the settings of cursor %1: %2").arg(name, e.message()));
+        }
+    }
+    return name;
+}
+
+void HView::deleteCursor(HViewCursor* cursor)
+{
+    if (cursor)
+        mCursorManager.DeleteCursor(cursor);
+    else
+        mCursorManager.deleteCurrentCursor();
+}
+
+namespace {
+
+// The constructor's axis the orientation puts along one direction of the picture.
+const cursor::Axis& hviewPlacedAxis(const cursor::Axis& first, const cursor::Axis& second, int orientation,
+                                    bool horizontal)
+{
+    const bool swapped = orientation == 2 || orientation == 3;
+    return horizontal != swapped ? first : second;
+}
+
+} // namespace
+
+int HView::axisUnit(const cursor::Axis& axis) const
+{
+    const enums::Axis::E kind = axis.type();
+    const int length = mUnitSystem == 1 ? 8 : 2;
+    if (kind == enums::Axis::SCAN_ENCODER && mDataDims.encodingMode == 0)
+        return 44;
+    if (kind == enums::Axis::METAL_PATH)
+        return mTravelMode == 2 || mTravelMode == 3 ? 21 : length;
+    switch (kind) {
+    case enums::Axis::X:
+    case enums::Axis::Y:
+    case enums::Axis::Z:
+    case enums::Axis::SCAN_ENCODER:
+    case enums::Axis::INDEX_ENCODER:
+        return length;
+    default:
+        return axis.valueType();
+    }
+}
+
+int HView::horizontalUnit() const
+{
+    return axisUnit(hviewPlacedAxis(mFirstAxis, mSecondAxis, mViewState.orientation, true));
+}
+
+int HView::verticalUnit() const
+{
+    return axisUnit(hviewPlacedAxis(mFirstAxis, mSecondAxis, mViewState.orientation, false));
+}
+
+bool HView::isHorizontalAxisTimeBased() const
+{
+    return hviewPlacedAxis(mFirstAxis, mSecondAxis, mViewState.orientation, true).type() == enums::Axis::SCAN_ENCODER &&
+           mDataDims.encodingMode == 0;
+}
+
+bool HView::isVerticalAxisTimeBased() const
+{
+    return hviewPlacedAxis(mFirstAxis, mSecondAxis, mViewState.orientation, false).type() ==
+               enums::Axis::SCAN_ENCODER &&
+           mDataDims.encodingMode == 0;
+}
+
+void HView::mousePress(QWidget* widget, QMouseEvent* event)
+{
+    setZoomMode(false);
+    if (mCursorManager.mousePressEvent(widget, event)) {
+        mMouseState = 2;
+    } else if (event->button() == Qt::RightButton) {
+        mMouseState = 0;
+    } else {
+        mMouseState = 1;
+        mPressX = event->x();
+        mPressY = event->y();
+    }
+}
+
+void HView::mouseMove(QWidget* widget, QMouseEvent* event)
+{
+    if (mUserState == 0 || mMouseState == 1)
+        return;
+    mCursorManager.mouseMoveEvent(widget, event);
+}
+
+void HView::mouseRelease(QWidget* widget, QMouseEvent* event)
+{
+    setZoomMode(false);
+    mPressX = -1;
+    mPressY = -1;
+    mCursorManager.mouseReleaseEvent(widget, event);
+    mMouseState = 0;
+}
+
+void HView::hover(QWidget* widget, QMouseEvent* event)
+{
+    mCursorManager.hoverEvent(widget, event);
+}
+
+void HView::stepKey(int step, int direction)
+{
+    if (!mZoomMode) {
+        mCursorManager.moveCurrentByStep(step, direction);
+        return;
+    }
+    if (direction == 1)
+        scrollHorizontal(5.0 * step);
+    else
+        scrollVertical(5.0 * step);
+}
+
+void HView::toggleAction()
+{
+    if (mZoomMode)
+        setZoomMode(false);
+    else
+        mCursorManager.togglePointMode();
+}
+
+void HView::keyAction(int key, int modifiers)
+{
+    mCursorManager.crosshairAction(key, modifiers);
+}
+
+void HView::leaveInteraction()
+{
+    setZoomMode(false);
+    mDragging = false;
+}
+
+void HView::setZoomMode(bool on)
+{
+    if (!mZoomAllowed)
+        return;
+    mZoomMode = on;
+    askForWidgetUpdate();
+}
+
+bool HView::widgetHasFocus() const
+{
+    const QWidget* widget = mWidget.data();
+    return widget && widget->hasFocus();
+}
+
+void HView::setEnvelope(bool shown)
+{
+    if (shown == mViewState.envelopeShown)
+        return;
+    {
+        DatafeedMutexLocker locker(this);
+        mViewState.envelopeShown = shown;
+        rebuildDrawCallbacks();
+    }
+    if (!mLoading)
+        updateViewThreadSettings();
+}
+
+void HView::setReferenceAScan(bool shown)
+{
+    if (shown == mViewState.referenceShown)
+        return;
+    {
+        DatafeedMutexLocker locker(this);
+        mViewState.referenceShown = shown;
+        rebuildDrawCallbacks();
+    }
+    if (!mLoading)
+        updateViewThreadSettings();
 }

@@ -11,6 +11,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QRgb>
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QString>
@@ -22,20 +24,29 @@
 #include <memory>
 
 class HViewGrid;
+class QDomNode;
+class QMouseEvent;
 class QPainter;
+class QWheelEvent;
 class ViewThread;
 
 namespace zor::datasource {
+struct CumulatorSettings;
+struct ExtractorSettings;
+struct ReaderSettings;
 class StepCreator;
-}
+struct TransformerSettings;
+} // namespace zor::datasource
 
 namespace zor::param {
 class Breaker;
+class Transaction;
 class ValueChangedBreaker;
 } // namespace zor::param
 
 namespace zor::session {
 class Cursor;
+class CursorPos;
 class View2dData;
 } // namespace zor::session
 
@@ -162,11 +173,115 @@ public:
     virtual bool isVerticalAxisMirrored() const { return mViewState.orientation == 3; }
     virtual QList<zor::cursor::AxisDescriptor> linkableAxes() const { return {}; }
 
+    // Subscribes to the update classes, runs every update once and decides whether a pause freezes the picture.
+    virtual void startView();
+    // Basic, measure, critical, run-time, state, then palette.
+    void updateAll();
+    // Sorts what the view depends on into its update classes; may run again.
+    virtual void subscribeToParamSys();
+    // Draws again without new settings: the cumulated slices of an analysis file, the last frame of a paused one.
+    void requestRender();
+    // The clear class: the image is cleared after the Transaction.
+    void requestClear();
+    void requestViewThreadSettingsUpdate();
+    void setOrientation(int orientation, bool force);
+    // 1 shows the material path as depth.
+    void setDepthPath(int depthPath);
+    int depthPath() const { return mDepthPath; }
+    // 0 none, 1 sensitivity, 2 TCG wizard, 3 wedge delay.
+    void setCalibrationZone(int kind);
+    void clearCalibrationZone() { setCalibrationZone(0); }
+    int calibrationZone() const { return mCalibrationZone; }
+    bool isFrozenInPause() const { return mFrozenInPause; }
+    int userState() const { return mUserState; }
+    int unitSystem() const { return mUnitSystem; }
+    int travelMode() const { return mTravelMode; }
+    double partThickness() const { return mPartThickness; }
+    double partRadius() const { return mPartRadius; }
+    int scanFrameCount() const { return mScanFrameCount; }
+    int linesPerFrame() const { return mLinesPerFrame; }
+    int scrollingMode() const { return mScrollingMode; }
+    bool isEncodedScrollStacking() const { return mEncodedScrollingMode == 0; }
+    void setScrollingMode(int mode);
+    void setEncodedScrollingMode(int mode);
+    void setDepthMode(bool depthMode);
+    void setPartOverlay(int shown) { mViewState.partOverlayShown = shown != 0; }
+    void setAntialiasing(int on) { mViewState.antialiasedTrace = on != 0; }
+    void setDragging(bool dragging) { mDragging = dragging; }
+    void setEnvelope(bool shown);
+    void setReferenceAScan(bool shown);
+    // The number of bucket stripes of the stripe views; 1 for the other extractors.
+    int nbBucketStripes() const { return mViewState.samplesPerLine; }
+    double depthWindowStart() const { return mDepthWindowStart; }
+    double depthWindowEnd() const { return mDepthWindowEnd; }
+    void calculateNbBucketStripes();
+
+    // The unit code of an axis's values.
+    int axisUnit(const zor::cursor::Axis& axis) const;
+    // The units of the constructor's axes as the orientation places them.
+    int horizontalUnit() const;
+    int verticalUnit() const;
+    bool isHorizontalAxisTimeBased() const;
+    bool isVerticalAxisTimeBased() const;
+
+    // Links two session cursors of the view's file along what the views share; the other view shows the second.
+    virtual void linkCursors(HView* otherView, const QString& cursorA, const QString& cursorB);
+    // Empty on success, else a text for the user.
+    virtual QString unlinkCursor(const QString& cursorName);
+    // A wheel notch in zoom mode, else one step of the current cursor.
+    virtual void wheelStep(bool forward);
+    // In zoom mode a scroll by 5 x step (direction 1 horizontal), else a step of the current cursor.
+    virtual void stepKey(int step, int direction);
+    virtual void toggleAction();
+    virtual void keyAction(int key, int modifiers);
+    virtual void leaveInteraction();
+    virtual void setZoomMode(bool on);
+    bool zoomMode() const { return mZoomMode; }
+    void toggleZoomMode() { setZoomMode(!mZoomMode); }
+    bool zoomAllowed() const { return mZoomAllowed; }
+    bool widgetHasFocus() const;
+    int mouseState() const { return mMouseState; }
+
+    // Cursors by kind; each answers the new cursor's name, empty when none was made.
+    QString addCursorOfType(int type, const QDomNode& settings, int layoutId);
+    QString addCartesianCursor(int layoutId) { return mCursorManager.addCartesianCursor(layoutId); }
+    QString addCCursor(int layoutId) { return mCursorManager.addCCursor(layoutId); }
+    QString addFrameExtractor(int layoutId) { return mCursorManager.addFrameExtractor(layoutId); }
+    QString addCartExtractorCursor(int layoutId) { return mCursorManager.addCartExtractorCursor(layoutId); }
+    QString addGateCursor(int layoutId) { return mCursorManager.addGateCursor(layoutId); }
+    QString addSquareBox(int layoutId, bool annotation) { return mCursorManager.addSquareBox(layoutId, annotation); }
+    void addCrosshair() { mCursorManager.addCrosshair(); }
+    // Null deletes the current cursor.
+    void deleteCursor(HViewCursor* cursor);
+    virtual QString addAngularCursor(int layoutId) { return mCursorManager.addAngularCursor(layoutId); }
+    virtual QString addFreeHandCursor(int layoutId) { return mCursorManager.addFreeHandCursor(layoutId); }
+    virtual QString addAngularBox(int) { return QString(); }
+    virtual QString addCorrectedBox(int) { return QString(); }
+    virtual QString addHyperbolicCursor(int) { return QString(); }
+
+    virtual void mousePress(QWidget* widget, QMouseEvent* event);
+    virtual void mouseMove(QWidget* widget, QMouseEvent* event);
+    virtual void mouseRelease(QWidget* widget, QMouseEvent* event);
+    virtual void hover(QWidget* widget, QMouseEvent* event);
+    virtual void wheel(QWidget*, QWheelEvent*) {}
+
 public Q_SLOTS:
     // Closes the view when its master cursor or that cursor's owner is gone.
     void masterCursorChanged();
-    virtual void updateViewThreadSettings() {}
-    void executeViewThread() {}
+    virtual void updateParamSysBasic();
+    virtual void updateParamSysCritical();
+    virtual void updateParamSysMeasure();
+    virtual void updateParamSysRuntime();
+    virtual void updateParamSysState();
+    // Sends the thread new settings from the model and runs the pipeline.
+    virtual void updateViewThreadSettings();
+    virtual void refreshCalibrationZone();
+    virtual void refreshEncPos();
+    virtual void updatePalette();
+    virtual void askForWidgetUpdate();
+    void slotClear();
+    // Runs the pipeline once.
+    void executeViewThread();
 
 Q_SIGNALS:
     void signalCloseEvent(bool force);
@@ -175,9 +290,43 @@ protected:
     // The name of the master cursor to select: the named one, else a new "<model>cursor<n>"; empty on failure.
     QString createMasterCursor(const QString& masterCursorName);
 
+    // The concrete views' layout: index scale, pixel tables, axis limits and pixel positions.
+    virtual void computeIndexScale() = 0;
+    virtual void clearBuffers() = 0;
+    virtual void horizontalLimits(float& start, float& end) const = 0;
+    virtual void verticalLimits(float& start, float& end) const = 0;
+    virtual void cursorPosToPixel(const zor::session::CursorPos* position, int& x, int& y, bool raw = false) = 0;
+    virtual QPoint dataToPixel(const int& a, const int& b) = 0;
+    virtual void createExtendedProperties() = 0;
+    virtual void orientationChanged(int) {}
+    virtual void scrollVertical(double) {}
+    virtual void scrollHorizontal(double) {}
+
+    // The step settings; the Transaction is the one the settings update holds.
+    virtual void fillReaderSettings(const zor::param::Transaction& transaction,
+                                    zor::datasource::ReaderSettings& settings);
+    virtual void fillExtractorSettings(const zor::param::Transaction& transaction,
+                                       zor::datasource::ExtractorSettings& settings);
+    virtual void fillTransformerSettings(const zor::param::Transaction& transaction,
+                                         zor::datasource::TransformerSettings& settings);
+    virtual void fillCumulatorSettings(const zor::param::Transaction& transaction,
+                                       zor::datasource::CumulatorSettings& settings);
+
+    // Data-size callbacks: each lays the line bytes and the colour line out for the data's dimensions.
+    void dataSizeChangedSingleBeam();
+    void dataSizeChangedFrame();
+    void dataSizeChangedBeams();
+    void dataSizeChangedPositions();
+    void dataSizeChangedBeamFrames();
+    void dataSizeChangedLines();
+    void dataSizeChangedScrollingLines();
+    void dataSizeChangedEncodedLines();
+    // The colour line takes `length` entries of `fill` at its next write.
+    void resizeCellBuffer(int length, QRgb fill);
+
     virtual void allocateAccumulation() {}
     // Called with every slice list the cursors are updated from; the views that read the data hook in here.
-    virtual void sliceListHook(const zor::datasource::SliceList&) {}
+    virtual void prepareSlicesForCursors(const zor::datasource::SliceList&) {}
 
     virtual void addPrepareCallback() {}
     virtual void addEnvelopeCallback() {}
@@ -189,12 +338,18 @@ protected:
     virtual void addReferenceCallback() {}
     virtual void addFinishCallback() {}
 
+    // Called by the envelope callback's appender while the envelope is shown.
+    virtual void envelopeHook() {}
     virtual void paintPartOverlay(QPainter*) {}
     virtual void paintOverlay(QPainter*) {}
     void notifyFrame(int code);
 
 private:
     void addModel(const QString& masterCursorName);
+    // The queued run of the last frame of a paused live file; nothing in the other states.
+    void runLastFrameIfPaused();
+    void updateParamSysCriticalLocked();
+    void updateParamSysRuntimeLocked(bool& lineCountChanged);
 
 protected:
     zor::param::ValueChangedBreaker* mMasterCursorBreaker = nullptr;
@@ -214,6 +369,28 @@ protected:
     int mExtractorKind = -1;
     int mCumulatorKind = -1;
     QTimer mRunTimer;
+    bool mZoomAllowed = false;
+    bool mDragging = false;
+    int mMouseState = 0;
+    int mPressX = -1;
+    int mPressY = -1;
+    int mUnitSystem = 0;
+    // 0 Full Path, 1 Half Path, 2 Full Time, 3 Half Time.
+    int mTravelMode = 2;
+    int mLinesPerFrame = 1;
+    int mScanFrameCount = 1;
+    qint16 mEncodedRuntimeMark = -1;
+    bool mCurvedPA = false;
+    double mPartThickness = 0.0;
+    double mPartRadius = 0.0;
+    int mScrollingMode = 0;
+    int mEncodedScrollingMode = 0;
+    int mDepthPath = 0;
+    double mDepthWindowStart = 0.0;
+    double mDepthWindowEnd = 0.0;
+    int mCalibrationZone = 0;
+    bool mCalibrationZoneShown = false;
+    bool mInCriticalUpdate = false;
     HViewCursorManager mCursorManager;
     QRecursiveMutex mDatafeedMutex;
     std::atomic<int> mDatafeedLockDepth{0};

@@ -125,6 +125,8 @@ void HViewCursorManager::DeleteCursor(HViewCursor*) {}
 
 void HViewCursorManager::deleteCursorByName(const QString&) {}
 
+void HViewCursorManager::createDefaultLinksOf(const QString&) {}
+
 void HViewCursorManager::deleteCursorsOfKind(int) {}
 
 void HViewCursorManager::deleteCurrentCursor() {}

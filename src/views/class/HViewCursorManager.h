@@ -61,6 +61,8 @@ public:
 
     void DeleteCursor(HViewCursor* cursor);
     void deleteCursorByName(const QString& name);
+    // The last view cursor of that name links itself to its default partners again.
+    void createDefaultLinksOf(const QString& name);
     void deleteCursorsOfKind(int type);
     void deleteCurrentCursor();
     // Last first, without signals.

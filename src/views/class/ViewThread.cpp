@@ -55,6 +55,13 @@ void viewThreadApplySettings(datasource::AbstractStepQObject* step, const Settin
         typed->setSettings(settings);
 }
 
+// What escaped a draw callback or a step: the slot's own catch, so that nothing crosses the event loop.
+void viewThreadLogEscaped(const char* slot, const QString& what)
+{
+    HLogger::error(QStringLiteral("Exception received in %1 %2\n%3")
+                       .arg(QLatin1String(slot), what, Exception::backtrace(10).join(QLatin1Char('\n'))));
+}
+
 config::File* viewThreadFileOf(const QString& fileKey)
 {
     if (!param::System::exists())
@@ -187,6 +194,8 @@ void ViewThread::executePipelineAnalysis()
     } catch (const std::exception& e) {
         HLogger::error(QStringLiteral("Exception received in ViewThread::executePipelineAnalysis ") +
                        QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        viewThreadLogEscaped("ViewThread::executePipelineAnalysis", QStringLiteral("unknown exception"));
     }
 }
 
@@ -206,6 +215,8 @@ void ViewThread::executeCumulatorPipelineState()
     } catch (const std::exception& e) {
         HLogger::error(QStringLiteral("Exception received in ViewThread::executeCumulatorPipelineState ") +
                        QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        viewThreadLogEscaped("ViewThread::executeCumulatorPipelineState", QStringLiteral("unknown exception"));
     }
 }
 
@@ -251,6 +262,8 @@ void ViewThread::executePipelineLive(session::Frame frame)
     } catch (const std::exception& e) {
         HLogger::error(QStringLiteral("Exception received in ViewThread::executePipelineLive ") +
                        QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        viewThreadLogEscaped("ViewThread::executePipelineLive", QStringLiteral("unknown exception"));
     }
 }
 
@@ -287,8 +300,9 @@ void ViewThread::renderSlice(Slice slice)
     try {
         renderSliceLocked(slice);
     } catch (const std::exception& e) {
-        HLogger::error(QStringLiteral("Exception received in ViewThread::renderSlice ") +
-                       QString::fromLocal8Bit(e.what()));
+        viewThreadLogEscaped("ViewThread::renderSlice", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        viewThreadLogEscaped("ViewThread::renderSlice", QStringLiteral("unknown exception"));
     }
     mView->mRendering.store(false, std::memory_order_release);
 }
@@ -350,8 +364,9 @@ void ViewThread::renderSliceList(SliceList list)
     try {
         renderSliceListLocked(list);
     } catch (const std::exception& e) {
-        HLogger::error(QStringLiteral("Exception received in ViewThread::renderSliceList ") +
-                       QString::fromLocal8Bit(e.what()));
+        viewThreadLogEscaped("ViewThread::renderSliceList", QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        viewThreadLogEscaped("ViewThread::renderSliceList", QStringLiteral("unknown exception"));
     }
     mView->mRendering.store(false, std::memory_order_release);
 }

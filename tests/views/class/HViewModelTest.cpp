@@ -206,8 +206,8 @@ TEST_F(HViewModelTest, aViewWhoseScanIsMissingLeavesNoModelOrCursorBehind)
     };
     const auto before = counts();
     ErrorLog log;
-    HView view(1, QStringLiteral("file1"), QStringLiteral("noSuchScan"), false, false, cursor::Axis(), cursor::Axis(),
-               QString(), {});
+    TestView view(QStringLiteral("file1"), {}, false, 1, cursor::Axis(), cursor::Axis(), QString(),
+                  QStringLiteral("noSuchScan"));
     EXPECT_NE(log.take().find("Can't add view in ParamSys: "), std::string::npos);
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(view.model(), nullptr);

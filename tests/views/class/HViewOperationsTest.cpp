@@ -137,3 +137,48 @@ TEST_F(HViewOperationsTest, theOrientationPlacesTheAxesAndAScanAxisWithoutEncode
         EXPECT_EQ(view.verticalAxis().type(), c.vertical) << c.orientation << " " << c.encodingMode;
     }
 }
+
+TEST_F(HViewOperationsTest, axisUnitsFollowTheEncodingTheTravelModeAndTheUnitSystem)
+{
+    struct Case
+    {
+        enums::Axis::E kind;
+        int encodingMode;
+        int expected;
+    };
+    TestView view(QStringLiteral("noFile"), {});
+    for (const Case& c :
+         {Case{enums::Axis::SCAN_ENCODER, 0, 44}, Case{enums::Axis::SCAN_ENCODER, 1, 2}, Case{enums::Axis::X, 0, 2},
+          Case{enums::Axis::Z, 0, 2}, Case{enums::Axis::INDEX_ENCODER, 0, 2}, Case{enums::Axis::METAL_PATH, 0, 21}}) {
+        view.setEncodingMode(c.encodingMode);
+        EXPECT_EQ(view.axisUnit(cursor::Axis(c.kind)), c.expected) << int(c.kind) << " " << c.encodingMode;
+    }
+}
+
+TEST_F(HViewOperationsTest, aTimeBasedScanAxisShowsFramesInTheTimeBaseUnit)
+{
+    TestView view(QStringLiteral("noFile"), {}, false, 1, cursor::Axis(enums::Axis::SCAN_ENCODER),
+                  cursor::Axis(enums::Axis::Z));
+    view.setEncodingMode(0);
+    EXPECT_EQ(view.horizontalAxis().type(), enums::Axis::FRAME);
+    EXPECT_EQ(view.horizontalUnit(), 44);
+    EXPECT_TRUE(view.isHorizontalAxisTimeBased());
+    EXPECT_FALSE(view.isVerticalAxisTimeBased());
+    view.setOrientation(2);
+    EXPECT_TRUE(view.isVerticalAxisTimeBased());
+    view.setEncodingMode(1);
+    EXPECT_FALSE(view.isVerticalAxisTimeBased());
+    EXPECT_EQ(view.verticalUnit(), 2);
+}
+
+TEST_F(HViewOperationsTest, zoomModeNeedsAViewThatAllowsIt)
+{
+    TestView view(QStringLiteral("noFile"), {});
+    view.setZoomMode(true);
+    EXPECT_FALSE(view.zoomMode());
+    view.allowZoom();
+    view.toggleZoomMode();
+    EXPECT_TRUE(view.zoomMode());
+    view.leaveInteraction();
+    EXPECT_FALSE(view.zoomMode());
+}

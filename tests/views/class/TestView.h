@@ -8,10 +8,15 @@
 #include "datasource/step/StepCreator.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 #include "views/class/HView.h"
+
+#include "param/Breaker.h"
+#include "param/ValueChangedBreaker.h"
 #include "views/class/ViewThread.h"
 
 #include <QAtomicInt>
+#include <QSet>
 #include <QWidget>
 
 #include <atomic>
@@ -83,9 +88,10 @@ class TestView : public HView
 public:
     TestView(const QString& fileKey, const QList<datasource::StepCreator*>& creators, bool dropStaleFrames = false,
              int viewType = 1, const cursor::Axis& firstAxis = cursor::Axis(),
-             const cursor::Axis& secondAxis = cursor::Axis(), const QString& masterCursorName = QString())
-        : HView(viewType, fileKey, firstScanOf(fileKey), dropStaleFrames, false, firstAxis, secondAxis,
-                masterCursorName, creators)
+             const cursor::Axis& secondAxis = cursor::Axis(), const QString& masterCursorName = QString(),
+             const QString& scanId = QString())
+        : HView(viewType, fileKey, scanId.isEmpty() ? firstScanOf(fileKey) : scanId, dropStaleFrames, false, firstAxis,
+                secondAxis, masterCursorName, creators)
         , widgetInFrame(new QWidget(&frame))
     {
         setWidget(widgetInFrame);
@@ -128,20 +134,103 @@ public:
         mDataSize = relayTo;
     }
 
+    bool isRunTimerActive() const { return mRunTimer.isActive(); }
+    QSet<param::Param*> watchedBy(int breaker) const
+    {
+        param::Transaction guard;
+        const param::Param* breakers[] = {mMasterCursorBreaker, mBasicBreaker,      mCriticalBreaker, mMeasureBreaker,
+                                          mRuntimeBreaker,      mZoneParamsBreaker, mPaletteBreaker,  mClearBreaker};
+        return breakers[breaker]->dependencies();
+    }
+    void setExtractorKindForTest(int kind) { mExtractorKind = kind; }
+    void allowZoom() { mZoomAllowed = true; }
+    void relayOutByFrame() { MDataSizeChanged = &TestView::dataSizeChangedFrame; }
+    void setImageSize(int width, int height)
+    {
+        mViewState.imageWidth = width;
+        mViewState.imageHeight = height;
+    }
+
+    void updateParamSysCritical() override
+    {
+        ++criticalUpdates;
+        HView::updateParamSysCritical();
+    }
+    void updateParamSysRuntime() override
+    {
+        ++runtimeUpdates;
+        HView::updateParamSysRuntime();
+    }
+    void updateViewThreadSettings() override
+    {
+        ++settingsUpdates;
+        HView::updateViewThreadSettings();
+    }
+
     QWidget frame;
     QWidget* const widgetInFrame;
+    int criticalUpdates = 0;
+    int runtimeUpdates = 0;
+    int settingsUpdates = 0;
+    std::atomic<int> accumulations{0};
+    bool throwInExtractorFill = false;
+    int readerFills = 0;
+    datasource::ExtractorSettings extractorSettings;
+    datasource::TransformerSettings transformerSettings;
+    float horizontalStart = 0.0f;
+    float horizontalEnd = 1.0f;
+    float verticalStart = 0.0f;
+    float verticalEnd = 1.0f;
     QList<DrawCallback> chain;
     std::atomic<int> relayouts{0};
     std::atomic<int> relayTo{0};
     std::atomic<int> sliceLists{0};
 
 protected:
+    void computeIndexScale() override {}
+    void clearBuffers() override {}
+    void horizontalLimits(float& start, float& end) const override
+    {
+        start = horizontalStart;
+        end = horizontalEnd;
+    }
+    void verticalLimits(float& start, float& end) const override
+    {
+        start = verticalStart;
+        end = verticalEnd;
+    }
+    void cursorPosToPixel(const session::CursorPos*, int& x, int& y, bool) override
+    {
+        x = 0;
+        y = 0;
+    }
+    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
+    void createExtendedProperties() override {}
+    void allocateAccumulation() override { ++accumulations; }
+    void fillReaderSettings(const param::Transaction& transaction, datasource::ReaderSettings& settings) override
+    {
+        ++readerFills;
+        HView::fillReaderSettings(transaction, settings);
+    }
+    void fillExtractorSettings(const param::Transaction& transaction, datasource::ExtractorSettings& settings) override
+    {
+        if (throwInExtractorFill)
+            throw Exception(QStringLiteral("the fill failed"), Exception::Misuse);
+        HView::fillExtractorSettings(transaction, settings);
+        extractorSettings = settings;
+    }
+    void fillTransformerSettings(const param::Transaction& transaction,
+                                 datasource::TransformerSettings& settings) override
+    {
+        HView::fillTransformerSettings(transaction, settings);
+        transformerSettings = settings;
+    }
     void addLineCallback() override
     {
         for (DrawCallback callback : qAsConst(chain))
             drawCallbacks.append(callback);
     }
-    void sliceListHook(const datasource::SliceList&) override { ++sliceLists; }
+    void prepareSlicesForCursors(const datasource::SliceList&) override { ++sliceLists; }
 };
 
 } // namespace zor::views::test

@@ -15,6 +15,7 @@
 #include "views/draw/H2dDrawer.h"
 #include "views/process/SliceDrawInfo.h"
 
+#include <QElapsedTimer>
 #include <QMetaType>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,13 @@ void threadTestTakeTransaction(const ViewDataDims*, ViewState*, const void*, int
 {
     Transaction guard;
     ++threadTestSeen.calls;
+}
+
+// A callback that fails in a way no std::exception handler sees.
+void threadTestThrow(const ViewDataDims*, ViewState*, const void*, int, const void**, int*, SliceDrawInfo*)
+{
+    ++threadTestSeen.calls;
+    throw 42;
 }
 
 TestStepCreator<FrameNumberExtractor> threadTestExtractor;
@@ -183,6 +191,8 @@ TEST_F(ViewThreadTest, requestsInARowGiveOneReaderRunAndTheCounterEndsAtZero)
     ASSERT_TRUE(view.isAnalysisMode());
     view.startPlaying(16, 8, 16);
     drain(view);
+    // Starting runs the pipeline once.
+    const int started = CountingCumulator::resets.load();
     // The thread waits until all three are queued.
     std::atomic<bool> queued{false};
     QMetaObject::invokeMethod(
@@ -196,7 +206,7 @@ TEST_F(ViewThreadTest, requestsInARowGiveOneReaderRunAndTheCounterEndsAtZero)
         ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestPipelineAnalysisExec", Qt::QueuedConnection));
     queued = true;
     drain(view);
-    EXPECT_EQ(CountingCumulator::resets.load(), 1);
+    EXPECT_EQ(CountingCumulator::resets.load(), started + 1);
     EXPECT_EQ(view.viewThread()->pendingAnalysisRequests(), 0);
 }
 
@@ -207,9 +217,10 @@ TEST_F(ViewThreadTest, anEmptyCumulatorQueuesOneRunAndAFullOneRepaintsWithoutRea
     view.setCallbacks({&threadTestRecord});
     view.startPlaying(16, 8, 16);
     drain(view);
+    const int started = CountingCumulator::resets.load();
     ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestCumulatedSlicesExec", Qt::QueuedConnection));
     drain(view);
-    EXPECT_EQ(CountingCumulator::resets.load(), 1);
+    EXPECT_EQ(CountingCumulator::resets.load(), started + 1);
     EXPECT_EQ(view.viewThread()->pendingCumulatedRequests(), 0);
 
     inThread(view, [&] {
@@ -220,7 +231,7 @@ TEST_F(ViewThreadTest, anEmptyCumulatorQueuesOneRunAndAFullOneRepaintsWithoutRea
     threadTestSeen = ThreadTestSeen();
     ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestCumulatedSlicesExec", Qt::QueuedConnection));
     drain(view);
-    EXPECT_EQ(CountingCumulator::resets.load(), 1);
+    EXPECT_EQ(CountingCumulator::resets.load(), started + 1);
     EXPECT_EQ(threadTestSeen.listCalls, 1);
     EXPECT_EQ(threadTestSeen.listSlices, 2);
     EXPECT_EQ(view.storedSliceList().list.slices.size(), 2);
@@ -503,4 +514,20 @@ TEST_F(ViewThreadTest, aFrameForAViewWithoutModelIsLoggedAndStillRendered)
     drain(*view);
     EXPECT_EQ(threadTestSeen.calls, 1);
     EXPECT_NE(log.take().find("FATAL"), std::string::npos);
+}
+
+TEST_F(ViewThreadTest, anythingEscapingACallbackIsLoggedAndEndsTheRender)
+{
+    auto view = liveView();
+    view->setCallbacks({&threadTestThrow});
+    ErrorLog log;
+    render(*view, Slice::owning(8, 3));
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_FALSE(view->isRendering());
+    EXPECT_NE(log.take().find("Exception received in ViewThread::renderSlice unknown exception"), std::string::npos);
+    // A view whose render failed closes at once rather than waiting for the render to end.
+    QElapsedTimer closing;
+    closing.start();
+    view.reset();
+    EXPECT_LT(closing.elapsed(), 10000);
 }
