@@ -89,6 +89,8 @@ public:
     zor::session::Cursor* masterCursor() const;
     QString masterCursorName() const;
     bool ownsMasterCursor() const { return mOwnsMasterCursor; }
+    // Whether the view zooms (the wheel, the zoom actions and bar); the views that do set it.
+    bool zoomEnabled() const { return mZoomEnabled; }
     bool isEncoded() const { return mEncoded; }
     bool isLoading() const { return mLoading; }
     void setLoading(bool loading) { mLoading = loading; }
@@ -365,6 +367,7 @@ protected:
     // The cursor the view made, which it deletes; kept apart from the selection, which may name another.
     QString mOwnedMasterCursorName;
     bool mEncoded = false;
+    bool mZoomEnabled = false;
     bool mDataFeedDisconnected = false;
     int mExtractorKind = -1;
     int mCumulatorKind = -1;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QAction>
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class QAction;
 class QWidget;
 
 namespace zor::gui {

@@ -2,10 +2,9 @@
 
 #include "param/Param.h"
 
+#include <QAction>
 #include <QObject>
 #include <QPointer>
-
-class QAction;
 
 // Keeps one action in step with one parameter leaf while it lives: the action shows the leaf's value and enabled
 // state, and triggering it writes the action's state into the leaf. A bool leaf pairs with a checkable action, an

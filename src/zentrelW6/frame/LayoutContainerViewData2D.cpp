@@ -1,0 +1,410 @@
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
+
+#include "commonUI/MessageBox.h"
+#include "layout/doc/StViewInfo.h"
+#include "param/ChildNotFoundException.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/view/View2dData.h"
+#include "views/class/HView.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/HViewWidget.h"
+#include "views/class/HZoomViewWidget.h"
+#include "zentrelW6/actions/Actions.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+// The actions each kind of view offers besides the common ones, by view type.
+QStringList view2dTypeActions(int viewType)
+{
+    switch (viewType) {
+    case 0:
+    case 9:
+        return {"cursor_freehand", "cursor_cartesian", "cursor_angular",     "cursor_rectbox",
+                "view_overlay",    "view_nbSkips",     "annotation_rectbox", "view_exportToCSV"};
+    case 1:
+    case 30:
+        return {"cursor_cartesian", "cursor_gate", "view_exportToCSV", "view_saveReferenceAScan",
+                "view_saveEnvelopeToRefAScan"};
+    case 4:
+        return {"view_exportToCSV", "cursor_cartesian", "cursor_freehand"};
+    case 7:
+    case 8:
+    case 14:
+    case 16:
+    case 36:
+        return {"view_exportToCSV", "annotation_rectbox", "cursor_cartesian", "cursor_freehand"};
+    case 2:
+    case 28:
+    case 37:
+        return {"annotation_rectbox", "cursor_cartesian", "cursor_freehand"};
+    case 5:
+    case 6:
+    case 15:
+    case 18:
+    case 20:
+    case 22:
+    case 23:
+    case 24:
+    case 26:
+    case 27:
+    case 29:
+        return {"cursor_cartesian", "cursor_freehand"};
+    case 17:
+        return {"cursor_cartesian"};
+    case 31:
+        return {"cursor_freehand", "cursor_hyperbolic", "cursor_cartesian", "annotation_rectbox"};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+LayoutContainerViewData2D::LayoutContainerViewData2D(QWidget* parent)
+    : LayoutFrame(parent)
+{
+    setTitle(tr(" View Data 2D "));
+}
+
+LayoutContainerViewData2D::~LayoutContainerViewData2D()
+{
+    if (m_focused)
+        clearFocus();
+    m_pendingExtraction.clear();
+    m_linkSourceCursor.clear();
+}
+
+const QStringList& LayoutContainerViewData2D::releasedActions()
+{
+    static const QStringList names = {"cursor_cartesian",
+                                      "view_rulers",
+                                      "cursor_all",
+                                      "cursor_angular",
+                                      "cursor_frameextractor",
+                                      "cursor_hyperbolic",
+                                      "cursor_gate",
+                                      "cursor_freehand",
+                                      "cursor_rectbox",
+                                      "cursor_delete",
+                                      "cursor_link",
+                                      "cursor_unlink",
+                                      "annotation_rectbox",
+                                      "annotation_delete",
+                                      "view_overlay",
+                                      "view_fixedaspectratio",
+                                      "view_nbSkips",
+                                      "view_rotate",
+                                      "view_zoomin",
+                                      "view_zoomout",
+                                      "view_exportToCSV",
+                                      "view_saveReferenceAScan",
+                                      "view_saveEnvelopeToRefAScan",
+                                      "view_exportToPNG",
+                                      "view_viewproperties",
+                                      "view_cursorproperties"};
+    return names;
+}
+
+HViewFrame* LayoutContainerViewData2D::viewFrame() const
+{
+    return qobject_cast<HViewFrame*>(child());
+}
+
+HView* LayoutContainerViewData2D::hostedView() const
+{
+    HViewFrame* frame = viewFrame();
+    return frame ? frame->view() : nullptr;
+}
+
+zor::session::View2dData* LayoutContainerViewData2D::viewModel() const
+{
+    zor::param::Param* root = zor::param::System::instance();
+    zor::param::Param* file = (*(*root)[QStringLiteral("files")])[fileId()];
+    zor::param::Param* views = (*(*file)[QStringLiteral("session")])[QStringLiteral("views")];
+    return dynamic_cast<zor::session::View2dData*>((*views)[viewId()]);
+}
+
+QString LayoutContainerViewData2D::masterCursorName() const
+{
+    HView* view = hostedView();
+    return view ? view->masterCursorName() : QString();
+}
+
+QString LayoutContainerViewData2D::viewScanId() const
+{
+    HView* view = hostedView();
+    return view ? view->scanId() : QString();
+}
+
+void LayoutContainerViewData2D::setFocused(bool focused)
+{
+    LayoutFrame::setFocused(focused);
+    if (m_zoomBar)
+        m_zoomBar->setHighlighted(focused);
+}
+
+void LayoutContainerViewData2D::enableAction()
+{
+    if (!child())
+        return;
+    try {
+        zor::param::Transaction guard;
+        zor::session::View2dData* model = viewModel();
+        if (!model)
+            return;
+        zor::gui::Actions* actions = zor::gui::Actions::fromWidget(this);
+        const auto action = [actions](const char* name) {
+            return actions ? actions->action(QString::fromLatin1(name)) : nullptr;
+        };
+        const auto enable = [actions](const QString& name, bool on) {
+            if (actions)
+                actions->setActionEnabled(name, on);
+        };
+        enable(QStringLiteral("view3d_options"), false);
+        zor::session::ViewOptions2dData& options = model->options;
+        const std::pair<const char*, zor::param::Param*> bound[] = {
+            {"view_rulertop", &options.topRuler},
+            {"view_rulerbottom", &options.bottomRuler},
+            {"view_rulerleft", &options.leftRuler},
+            {"view_rulerright", &options.rightRuler},
+            {"view_rulercircular", &options.circularRuler},
+            {"view_gridvertical", &options.verticalGrid},
+            {"view_griddots", &options.dots},
+            {"view_gridhorizontal", &options.horizontalGrid},
+            {"view_tag", &options.viewTag},
+            {"view_depthAmpl", &options.depthPathMode},
+            {"view_rotate", &options.orientation},
+            {"view_overlay", &options.partOverlay},
+            {"view_fixedaspectratio", &options.aspectRatioModeToggle},
+            {"view_nbSkips", &options.nbSkips},
+            {"view_palette", &options.palette},
+            {"view_paletteposition", &options.palettePos},
+        };
+        for (const auto& [name, option] : bound)
+            addActionBridge(option, action(name));
+
+        auto* view = qobject_cast<HView*>(model->hview());
+        if (!view)
+            return;
+        for (const QString& name : view2dTypeActions(view->viewType()))
+            enable(name, true);
+        enable(QStringLiteral("view_zoomin"), view->zoomEnabled());
+        enable(QStringLiteral("view_zoomout"), view->zoomEnabled());
+        for (const char* name : {"cursor_delete", "cursor_link", "cursor_unlink", "annotation_delete"})
+            enable(QString::fromLatin1(name), true);
+        if (QAction* cartesian = action("cursor_cartesian")) {
+            if (QActionGroup* group = cartesian->actionGroup())
+                connect(group, &QActionGroup::triggered, this, &LayoutContainerViewData2D::slotCursorActionTriggered,
+                        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        }
+        if (QAction* in = action("view_zoomin"))
+            connect(in, &QAction::triggered, this, &LayoutContainerViewData2D::slotZoomInView,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        if (QAction* out = action("view_zoomout"))
+            connect(out, &QAction::triggered, this, &LayoutContainerViewData2D::slotZoomOutView,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        const std::pair<const char*, void (LayoutContainerViewData2D::*)()> exports[] = {
+            {"view_exportToCSV", &LayoutContainerViewData2D::slotExportToCSV},
+            {"view_exportToPNG", &LayoutContainerViewData2D::slotExportToPNG},
+            {"view_saveReferenceAScan", &LayoutContainerViewData2D::slotSaveRefAScan},
+            {"view_saveEnvelopeToRefAScan", &LayoutContainerViewData2D::slotSaveEnvToRefAScan},
+        };
+        for (const auto& [name, slot] : exports) {
+            if (QAction* found = action(name))
+                connect(found, &QAction::triggered, this, slot, Qt::UniqueConnection);
+        }
+        for (const char* name :
+             {"view_exportToPNG", "view_rulers", "cursor_all", "view_viewproperties", "view_cursorproperties"})
+            enable(QString::fromLatin1(name), true);
+    } catch (const zor::param::ChildNotFoundException& e) {
+        HLogger::warn(QStringLiteral("Exception received in LayoutContainerViewData2D::enableAction : ") + e.message());
+    }
+}
+
+void LayoutContainerViewData2D::disableAction()
+{
+    zor::gui::Actions* actions = zor::gui::Actions::fromWidget(this);
+    deleteActionBridges();
+    if (!actions)
+        return;
+    if (QAction* cartesian = actions->action(QStringLiteral("cursor_cartesian"))) {
+        if (QActionGroup* group = cartesian->actionGroup())
+            disconnect(group, &QActionGroup::triggered, this, &LayoutContainerViewData2D::slotCursorActionTriggered);
+    }
+    for (const char* name : {"view_zoomin", "view_zoomout", "view_exportToCSV", "view_saveReferenceAScan",
+                             "view_saveEnvelopeToRefAScan", "view_exportToPNG"}) {
+        if (QAction* found = actions->action(QString::fromLatin1(name)))
+            disconnect(found, &QAction::triggered, this, nullptr);
+    }
+    for (const QString& name : releasedActions())
+        actions->setActionEnabled(name, false);
+}
+
+void LayoutContainerViewData2D::loadViewInfo(StViewInfo* info, const StLayoutContext& context)
+{
+    LayoutFrame::loadViewInfo(info, context);
+    if (!child() || context.liveConfig)
+        return;
+    if (HView* view = hostedView()) {
+        const bool followsAnotherView = view->viewType() == 1 && !view->ownsMasterCursor();
+        for (const zor::cursor::AxisDescriptor& descriptor : view->linkableAxes()) {
+            const bool positionAxis =
+                descriptor.axis == zor::enums::Axis::SCAN_ENCODER || descriptor.axis == zor::enums::Axis::FRAME;
+            if (positionAxis && followsAnotherView)
+                continue;
+            addCursorAnalysisBar(descriptor, true);
+        }
+    }
+    try {
+        bool zoomShown = false;
+        {
+            zor::param::Transaction guard;
+            zor::session::View2dData* model = viewModel();
+            zoomShown = model && model->options.zoom.isShown();
+        }
+        if (zoomShown && !m_zoomBar) {
+            m_zoomBar = new HZoomViewWidget(this);
+            m_zoomBar->setView(fileId(), viewId());
+            auto* box = static_cast<QBoxLayout*>(layout());
+            box->insertWidget(qMin(1, box->count()), m_zoomBar);
+        }
+    } catch (const zor::param::ChildNotFoundException&) {
+    }
+}
+
+int LayoutContainerViewData2D::dependentViewCount() const
+{
+    if (!hostedView())
+        return 0;
+    int count = 0;
+    try {
+        zor::param::Transaction guard;
+        zor::session::View2dData* model = viewModel();
+        if (!model)
+            return 0;
+        zor::param::Param* views = model->parentParam();
+        for (zor::param::Param* other : views->children()) {
+            auto* view = dynamic_cast<zor::session::View*>(other);
+            if (view && view != model && model->isUpstreamOf(view))
+                ++count;
+        }
+    } catch (const zor::param::ChildNotFoundException&) {
+    }
+    return count;
+}
+
+bool LayoutContainerViewData2D::confirmClose()
+{
+    const int n = dependentViewCount();
+    if (n == 0)
+        return true;
+    const QString text = tr("%n views is/are extracted from this view. The extracted view(s) will be closed at the "
+                            "same time. Do you want to continue?",
+                            "To translator: you can write a singular and plural form for this message.", n);
+    return zor::gui::MessageBox::question(text, tr("Closing view"), QMessageBox::No) == QMessageBox::Yes;
+}
+
+void LayoutContainerViewData2D::slotCloseEvent(bool force)
+{
+    if (!force && !confirmClose()) {
+        enableCloseButton();
+        return;
+    }
+    Q_EMIT signalCloseEvent(force);
+}
+
+void LayoutContainerViewData2D::slotCloseEvent()
+{
+    slotCloseEvent(false);
+}
+
+void LayoutContainerViewData2D::zoomStep(int step)
+{
+    HViewFrame* frame = viewFrame();
+    QWidget* widget = frame ? frame->viewWidget() : nullptr;
+    if (!widget)
+        return;
+    const QPoint centre(widget->width() / 2, widget->height() / 2);
+    QWheelEvent wheel(QPointF(centre), QPointF(widget->mapToGlobal(centre)), QPoint(), QPoint(0, step * 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &wheel);
+}
+
+void LayoutContainerViewData2D::slotZoomInView()
+{
+    zoomStep(1);
+}
+
+void LayoutContainerViewData2D::slotZoomOutView()
+{
+    zoomStep(-1);
+}
+
+void LayoutContainerViewData2D::beginPendingExtraction(const QHash<QString, QVariant>& extraction)
+{
+    m_pendingExtraction = extraction;
+    m_linkSourceCursor.clear();
+    grabMouse();
+    grabKeyboard();
+}
+
+void LayoutContainerViewData2D::beginPendingLink(const QString& cursorName)
+{
+    m_linkSourceCursor = cursorName;
+    m_pendingExtraction.clear();
+    grabMouse(Qt::CrossCursor);
+    grabKeyboard();
+}
+
+void LayoutContainerViewData2D::endPending()
+{
+    m_pendingExtraction.clear();
+    m_linkSourceCursor.clear();
+}
+
+void LayoutContainerViewData2D::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_pendingExtraction.isEmpty() || !m_linkSourceCursor.isEmpty()) {
+        endPending();
+        releaseMouse();
+        releaseKeyboard();
+    }
+    event->accept();
+}
+
+void LayoutContainerViewData2D::mouseReleaseEvent(QMouseEvent* event)
+{
+    releaseMouse();
+    releaseKeyboard();
+    if (!m_pendingExtraction.isEmpty() && event->button() == Qt::LeftButton)
+        placeExtraction(event->globalPos());
+    else if (!m_linkSourceCursor.isEmpty() && event->button() == Qt::LeftButton)
+        completeLink(event->globalPos());
+    endPending();
+    event->accept();
+}
+
+// The context menu, the cursor actions, the extraction and the exports come with their own work.
+void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent*) {}
+void LayoutContainerViewData2D::slotCursorActionTriggered(QAction*) {}
+void LayoutContainerViewData2D::slotCreateExtractedView() {}
+bool LayoutContainerViewData2D::createMimeDataForExtraction(QHash<QString, QVariant>&, QMimeData&, QString&)
+{
+    return false;
+}
+void LayoutContainerViewData2D::slotExportToCSV() {}
+void LayoutContainerViewData2D::slotExportToPNG() {}
+void LayoutContainerViewData2D::slotSaveRefAScan() {}
+void LayoutContainerViewData2D::slotSaveEnvToRefAScan() {}
+void LayoutContainerViewData2D::placeExtraction(const QPoint&) {}
+void LayoutContainerViewData2D::completeLink(const QPoint&) {}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "zentrelW6/frame/LayoutFrame.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+class HView;
+class HViewFrame;
+class HZoomViewWidget;
+class QMimeData;
+
+namespace zor::session {
+class View2dData;
+}
+
+// The frame of a 2D data view: while its cell is active it binds the window's view and cursor actions to the view,
+// under a view of a data file it adds a bar per linkable cursor axis and the zoom bar, and it holds the state of an
+// extraction or a cursor link waiting for the mouse release.
+class LayoutContainerViewData2D : public LayoutFrame
+{
+    Q_OBJECT
+
+public:
+    explicit LayoutContainerViewData2D(QWidget* parent = nullptr);
+    ~LayoutContainerViewData2D() override;
+
+    void loadViewInfo(StViewInfo* info, const StLayoutContext& context) override;
+    void setFocused(bool focused) override;
+    int dependentViewCount() const override;
+    bool confirmClose() override;
+    void enableAction() override;
+    void disableAction() override;
+
+    // The hosted view's master cursor and scan; empty without a view.
+    QString masterCursorName() const;
+    QString viewScanId() const;
+
+    HZoomViewWidget* zoomBar() const { return m_zoomBar; }
+    const QHash<QString, QVariant>& pendingExtraction() const { return m_pendingExtraction; }
+    const QString& linkSourceCursor() const { return m_linkSourceCursor; }
+
+    // One wheel notch (+1 in, -1 out) at the centre of the view widget.
+    void zoomStep(int step);
+
+    // The actions the cell releases when it stops being active, in the order they are disabled.
+    static const QStringList& releasedActions();
+
+public Q_SLOTS:
+    void slotCursorActionTriggered(QAction* action);
+    void slotCreateExtractedView();
+    void slotCloseEvent(bool force) override;
+    void slotCloseEvent();
+    void slotZoomInView();
+    void slotZoomOutView();
+    bool createMimeDataForExtraction(QHash<QString, QVariant>& extraction, QMimeData& data, QString& error);
+    void slotExportToCSV();
+    void slotExportToPNG();
+    void slotSaveRefAScan();
+    void slotSaveEnvToRefAScan();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+    // Enter the two pending states: the description or the cursor is kept and the mouse and keyboard grabbed
+    // until the next key press or mouse release.
+    void beginPendingExtraction(const QHash<QString, QVariant>& extraction);
+    void beginPendingLink(const QString& cursorName);
+
+private:
+    HViewFrame* viewFrame() const;
+    HView* hostedView() const;
+    // The 2D view model of the cell; null when it is not one. Throws zor::param::ChildNotFoundException for a
+    // missing file or view; the caller holds a transaction.
+    zor::session::View2dData* viewModel() const;
+    void endPending();
+    void placeExtraction(const QPoint& globalPosition);
+    void completeLink(const QPoint& globalPosition);
+
+    QHash<QString, QVariant> m_pendingExtraction;
+    QString m_linkSourceCursor;
+    HZoomViewWidget* m_zoomBar = nullptr;
+};

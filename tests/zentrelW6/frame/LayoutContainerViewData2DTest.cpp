@@ -1,0 +1,488 @@
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
+
+#include "layout/doc/StViewInfo.h"
+#include "param/Transaction.h"
+#include "session/view/ViewModelFixture.h"
+#include "support/ErrorLog.h"
+#include "views/class/HView.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/HViewWidget.h"
+#include "views/class/HZoomViewWidget.h"
+#include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/actions/ActionChoiceList.h"
+#include "zentrelW6/actions/ActionSpinBox.h"
+#include "zentrelW6/actions/BridgeParamAndAction.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/frame/LayoutFrameMenuBar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zor::param::Transaction;
+using Axis = zor::enums::Axis;
+
+// A view of the test's type with the linkable axes and the zoom flag it is given.
+class Test2dView : public HView
+{
+public:
+    Test2dView(const QString& fileKey, const QString& scanId, int viewType, const QString& masterCursor = QString())
+        : HView(viewType, fileKey, scanId, false, false, zor::cursor::Axis(), zor::cursor::Axis(), masterCursor, {})
+    {}
+    ~Test2dView() override { disconnectDataFeed(); }
+
+    QList<zor::cursor::AxisDescriptor> linkableAxes() const override { return axes; }
+    void setZoomEnabled(bool on) { mZoomEnabled = on; }
+
+    QList<zor::cursor::AxisDescriptor> axes;
+
+protected:
+    // Nothing is drawn: the container only reads the view's kind, axes and flags.
+    void computeIndexScale() override {}
+    void clearBuffers() override {}
+    void horizontalLimits(float& start, float& end) const override { start = end = 0; }
+    void verticalLimits(float& start, float& end) const override { start = end = 0; }
+    void cursorPosToPixel(const zor::session::CursorPos*, int& x, int& y, bool) override { x = y = 0; }
+    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
+    void createExtendedProperties() override {}
+};
+
+// Enters the pending states the context menu and the link action start.
+class ProbeContainer : public LayoutContainerViewData2D
+{
+public:
+    using LayoutContainerViewData2D::beginPendingExtraction;
+    using LayoutContainerViewData2D::beginPendingLink;
+    using LayoutContainerViewData2D::LayoutContainerViewData2D;
+};
+
+// Counts the wheel notches a view widget receives.
+class WheelRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            deltas << wheel->angleDelta().y();
+            positions << wheel->position().toPoint();
+            spontaneous << wheel->spontaneous();
+        }
+        return false;
+    }
+    QList<int> deltas;
+    QList<QPoint> positions;
+    QList<bool> spontaneous;
+};
+
+const QStringList view2dTypeDependent = {"cursor_freehand",
+                                         "cursor_cartesian",
+                                         "cursor_angular",
+                                         "cursor_rectbox",
+                                         "view_overlay",
+                                         "view_nbSkips",
+                                         "annotation_rectbox",
+                                         "view_exportToCSV",
+                                         "cursor_gate",
+                                         "view_saveReferenceAScan",
+                                         "view_saveEnvelopeToRefAScan",
+                                         "cursor_hyperbolic"};
+const QStringList view2dCommon = {"cursor_delete",     "cursor_link",         "cursor_unlink",
+                                  "annotation_delete", "view_exportToPNG",    "view_rulers",
+                                  "cursor_all",        "view_viewproperties", "view_cursorproperties"};
+
+// A window with the named actions of the views, a 2D container in it and views of the fixture's file.
+class LayoutContainerViewData2DTest : public zor::session::test::ViewModelFixture
+{
+protected:
+    LayoutContainerViewData2DTest()
+    {
+        zor::gui::Actions& actions = window.actions();
+        const QStringList plain = {"view3d_options",
+                                   "view_viewproperties",
+                                   "view_cursorproperties",
+                                   "view_rulertop",
+                                   "view_rulerbottom",
+                                   "view_rulerleft",
+                                   "view_rulerright",
+                                   "view_rulercircular",
+                                   "view_gridhorizontal",
+                                   "view_gridvertical",
+                                   "view_griddots",
+                                   "view_zoomin",
+                                   "view_zoomout",
+                                   "view_rulers",
+                                   "view_overlay",
+                                   "view_fixedaspectratio",
+                                   "view_tag",
+                                   "cursor_frameextractor",
+                                   "cursor_all",
+                                   "annotation_rectbox",
+                                   "annotation_delete",
+                                   "view_exportToCSV",
+                                   "view_exportToPNG",
+                                   "view_saveReferenceAScan",
+                                   "view_saveEnvelopeToRefAScan",
+                                   "layout_splitHor",
+                                   "layout_splitVert",
+                                   "layout_deleteArea",
+                                   "cursor_delete",
+                                   "cursor_link",
+                                   "cursor_unlink"};
+        for (const QString& name : plain)
+            actions.addAction(name, QString(), name, QKeySequence(), QString(), 0, true, false, true);
+        for (const char* name : {"view_palette", "view_paletteposition", "view_depthAmpl", "view_rotate"})
+            actions.addAction(QString::fromLatin1(name), new ActionChoiceList(QString::fromLatin1(name), nullptr), 0);
+        actions.addAction(QStringLiteral("view_nbSkips"), new ActionSpinBox(QStringLiteral("Skips"), nullptr), 0);
+        auto* group = new QActionGroup(&window);
+        for (const char* name : {"cursor_cartesian", "cursor_angular", "cursor_gate", "cursor_freehand",
+                                 "cursor_hyperbolic", "cursor_angularbox", "cursor_rectbox"}) {
+            actions.addAction(QString::fromLatin1(name), QString(), QString::fromLatin1(name), QKeySequence(),
+                              QString(), 0, true, false, false);
+            group->addAction(actions.action(QString::fromLatin1(name)));
+        }
+        container = new ProbeContainer();
+        window.setCentralWidget(container);
+    }
+    ~LayoutContainerViewData2DTest() override
+    {
+        delete container;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Test2dView* show(int viewType, const QString& master = QString())
+    {
+        auto* frame = new HViewFrame();
+        view = new Test2dView(open.file->objectName(), scan->objectName(), viewType, master);
+        frame->setView(view);
+        container->setChild(frame);
+        return view;
+    }
+    void load(bool live = false)
+    {
+        StViewInfo info;
+        StLayoutContext context;
+        context.liveConfig = live;
+        container->loadViewInfo(&info, context);
+    }
+    QAction* action(const QString& name) { return window.actions().action(name); }
+    zor::session::View2dData* model()
+    {
+        Transaction guard;
+        return dynamic_cast<zor::session::View2dData*>(session.views.findChild(view->viewName()));
+    }
+    static zor::cursor::AxisDescriptor axis(Axis::E kind)
+    {
+        zor::cursor::AxisDescriptor descriptor;
+        descriptor.axis = kind;
+        descriptor.cursorName = QStringLiteral("nobody");
+        return descriptor;
+    }
+
+    ZentrelMainWindow window;
+    ProbeContainer* container = nullptr;
+    Test2dView* view = nullptr;
+};
+
+TEST_F(LayoutContainerViewData2DTest, aFreshContainerIsTitledViewData2DWithItsBlanks)
+{
+    EXPECT_EQ(container->titleBar()->text(), QStringLiteral(" View Data 2D "));
+    EXPECT_EQ(container->masterCursorName(), QString());
+    EXPECT_EQ(container->viewScanId(), QString());
+}
+
+TEST_F(LayoutContainerViewData2DTest, activationBindsTheSixteenOptionsInOrder)
+{
+    show(7);
+    container->setFocused(true);
+    const QList<BridgeParamAndAction*>& bridges = container->actionBridges();
+    ASSERT_EQ(bridges.size(), 16);
+    const QStringList names = {
+        "view_rulertop",       "view_rulerbottom", "view_rulerleft",        "view_rulerright", "view_rulercircular",
+        "view_gridvertical",   "view_griddots",    "view_gridhorizontal",   "view_tag",        "view_depthAmpl",
+        "view_rotate",         "view_overlay",     "view_fixedaspectratio", "view_nbSkips",    "view_palette",
+        "view_paletteposition"};
+    zor::session::View2dData* shown = model();
+    ASSERT_NE(shown, nullptr);
+    const QList<zor::param::Param*> options = {&shown->options.topRuler,
+                                               &shown->options.bottomRuler,
+                                               &shown->options.leftRuler,
+                                               &shown->options.rightRuler,
+                                               &shown->options.circularRuler,
+                                               &shown->options.verticalGrid,
+                                               &shown->options.dots,
+                                               &shown->options.horizontalGrid,
+                                               &shown->options.viewTag,
+                                               &shown->options.depthPathMode,
+                                               &shown->options.orientation,
+                                               &shown->options.partOverlay,
+                                               &shown->options.aspectRatioModeToggle,
+                                               &shown->options.nbSkips,
+                                               &shown->options.palette,
+                                               &shown->options.palettePos};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(bridges.at(i)->action(), action(names.at(i))) << names.at(i).toStdString();
+        EXPECT_EQ(bridges.at(i)->param(), options.at(i)) << names.at(i).toStdString();
+    }
+    EXPECT_FALSE(action("view3d_options")->isEnabled());
+}
+
+struct EnableCase
+{
+    int viewType;
+    QStringList enabled;
+};
+
+class LayoutContainerViewData2DEnableTest :
+    public LayoutContainerViewData2DTest,
+    public ::testing::WithParamInterface<EnableCase>
+{
+};
+
+TEST_P(LayoutContainerViewData2DEnableTest, eachKindOfViewEnablesItsOwnActionsAndTheCommonOnes)
+{
+    const EnableCase& c = GetParam();
+    show(c.viewType);
+    container->setFocused(false);
+    for (const QString& name : view2dTypeDependent)
+        action(name)->setEnabled(false);
+    container->setFocused(true);
+    for (const QString& name : view2dTypeDependent) {
+        // The bridged overlay and skip count follow their options; only the others are the table's.
+        if (name == QLatin1String("view_overlay") || name == QLatin1String("view_nbSkips"))
+            continue;
+        EXPECT_EQ(action(name)->isEnabled(), c.enabled.contains(name)) << c.viewType << " " << name.toStdString();
+    }
+    for (const QString& name : view2dCommon)
+        EXPECT_TRUE(action(name)->isEnabled()) << name.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, LayoutContainerViewData2DEnableTest,
+    ::testing::Values(EnableCase{1,
+                                 {"cursor_cartesian", "cursor_gate", "view_exportToCSV", "view_saveReferenceAScan",
+                                  "view_saveEnvelopeToRefAScan"}},
+                      EnableCase{7, {"view_exportToCSV", "annotation_rectbox", "cursor_cartesian", "cursor_freehand"}},
+                      EnableCase{31,
+                                 {"cursor_freehand", "cursor_hyperbolic", "cursor_cartesian", "annotation_rectbox"}},
+                      EnableCase{3, {}}));
+
+TEST_F(LayoutContainerViewData2DTest, theZoomActionsFollowTheViewsZoomFlagAndSendOneNotch)
+{
+    show(7);
+    container->resize(400, 300);
+    window.show();
+    container->setFocused(true);
+    EXPECT_FALSE(action("view_zoomin")->isEnabled());
+    EXPECT_FALSE(action("view_zoomout")->isEnabled());
+    container->setFocused(false);
+    view->setZoomEnabled(true);
+    container->setFocused(true);
+    EXPECT_TRUE(action("view_zoomin")->isEnabled());
+    EXPECT_TRUE(action("view_zoomout")->isEnabled());
+
+    WheelRecorder wheels;
+    HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+    widget->installEventFilter(&wheels);
+    action("view_zoomin")->trigger();
+    EXPECT_TRUE(wheels.deltas.isEmpty()) << "queued";
+    QCoreApplication::sendPostedEvents();
+    action("view_zoomout")->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wheels.deltas, (QList<int>{120, -120}));
+    ASSERT_EQ(wheels.positions.size(), 2);
+    EXPECT_EQ(wheels.positions.at(0), QPoint(widget->width() / 2, widget->height() / 2));
+    EXPECT_FALSE(wheels.spontaneous.at(0));
+
+    // Activated twice, the actions still zoom once per trigger; released, not at all.
+    container->setFocused(true);
+    action("view_zoomin")->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wheels.deltas.size(), 3);
+    container->setFocused(false);
+    action("view_zoomin")->setEnabled(true);
+    action("view_zoomin")->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(wheels.deltas.size(), 3);
+    widget->removeEventFilter(&wheels);
+}
+
+TEST_F(LayoutContainerViewData2DTest, deactivationDisablesThePartsListInOrderAndLeavesNoBridge)
+{
+    show(0);
+    container->setFocused(true);
+    QStringList order;
+    QObject listening;
+    for (const QString& name : LayoutContainerViewData2D::releasedActions()) {
+        QAction* found = action(name);
+        ASSERT_NE(found, nullptr) << name.toStdString();
+        found->setEnabled(true);
+        QObject::connect(found, &QAction::changed, &listening, [&order, found, name] {
+            if (!found->isEnabled() && !order.contains(name))
+                order << name;
+        });
+    }
+    container->setFocused(false);
+    EXPECT_TRUE(container->actionBridges().isEmpty());
+    for (const QString& name : LayoutContainerViewData2D::releasedActions())
+        EXPECT_FALSE(action(name)->isEnabled()) << name.toStdString();
+    // The bridged ones go first, with their bridges; the others in the list's order.
+    const QStringList bridged = {"view_overlay", "view_fixedaspectratio", "view_nbSkips", "view_rotate"};
+    QStringList rest;
+    for (const QString& name : order) {
+        if (!bridged.contains(name))
+            rest << name;
+    }
+    QStringList expected;
+    for (const QString& name : LayoutContainerViewData2D::releasedActions()) {
+        if (!bridged.contains(name))
+            expected << name;
+    }
+    EXPECT_EQ(rest, expected);
+    EXPECT_EQ(order.mid(0, 4).toSet(), QSet<QString>(bridged.begin(), bridged.end()));
+}
+
+TEST_F(LayoutContainerViewData2DTest, aDataFileGetsABarPerLinkableAxisButAFollowingAScanNoPositionBars)
+{
+    const QList<zor::cursor::AxisDescriptor> axes = {axis(Axis::FOCAL_LAW), axis(Axis::SCAN_ENCODER), axis(Axis::FRAME),
+                                                     axis(Axis::AMPLITUDE)};
+    {
+        Test2dView* own = show(1);
+        ASSERT_TRUE(own->ownsMasterCursor());
+        own->axes = axes;
+        load();
+        EXPECT_EQ(container->analysisBars().size(), 4);
+        for (AnalysisBar* bar : container->analysisBars())
+            EXPECT_EQ(bar->objectName(), QStringLiteral("analbar_1"));
+    }
+    const QString master = addCursor(QStringLiteral("elsewhere"), QString())->objectName();
+    auto* other = new ProbeContainer();
+    window.setCentralWidget(other);
+    container = other;
+    Test2dView* following = show(1, master);
+    ASSERT_FALSE(following->ownsMasterCursor());
+    following->axes = axes;
+    load();
+    ASSERT_EQ(container->analysisBars().size(), 2);
+    // Each later bar sits above the earlier ones: the amplitude bar first in the list is the focal law's.
+    EXPECT_EQ(static_cast<AnalysisBarCursor*>(container->analysisBars().at(0))->descriptor().axis, Axis::FOCAL_LAW);
+    EXPECT_EQ(static_cast<AnalysisBarCursor*>(container->analysisBars().at(1))->descriptor().axis, Axis::AMPLITUDE);
+}
+
+TEST_F(LayoutContainerViewData2DTest, aLiveFileGetsNoBarsAndNoZoomBar)
+{
+    Test2dView* shown = show(7);
+    shown->axes = {axis(Axis::FOCAL_LAW)};
+    load(true);
+    EXPECT_TRUE(container->analysisBars().isEmpty());
+    EXPECT_EQ(container->zoomBar(), nullptr);
+}
+
+TEST_F(LayoutContainerViewData2DTest, aShownZoomOptionAddsTheZoomBarUnderTheView)
+{
+    show(7);
+    {
+        Transaction guard;
+        model()->options.zoom.setShown(false);
+    }
+    load();
+    EXPECT_EQ(container->zoomBar(), nullptr);
+    {
+        Transaction guard;
+        model()->options.zoom.setShown(true);
+    }
+    load();
+    ASSERT_NE(container->zoomBar(), nullptr);
+    auto* box = static_cast<QVBoxLayout*>(container->layout());
+    EXPECT_EQ(box->itemAt(0)->widget(), container->child());
+    EXPECT_EQ(box->itemAt(1)->widget(), container->zoomBar());
+    container->setFocused(true);
+    EXPECT_TRUE(container->zoomBar()->isHighlighted());
+    container->setFocused(false);
+    EXPECT_FALSE(container->zoomBar()->isHighlighted());
+}
+
+TEST_F(LayoutContainerViewData2DTest, anyKeyOrAnotherButtonCancelsAPendingOperation)
+{
+    show(7);
+    window.show();
+    container->beginPendingExtraction({{QStringLiteral("kind"), QVariant(2)}});
+    EXPECT_FALSE(container->pendingExtraction().isEmpty());
+    QTest::keyClick(container, Qt::Key_Escape);
+    EXPECT_TRUE(container->pendingExtraction().isEmpty());
+
+    container->beginPendingLink(QStringLiteral("cart1"));
+    QTest::keyClick(container, Qt::Key_A);
+    EXPECT_TRUE(container->linkSourceCursor().isEmpty());
+
+    container->beginPendingLink(QStringLiteral("cart1"));
+    QTest::mouseRelease(container, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(container->linkSourceCursor().isEmpty());
+    container->beginPendingExtraction({{QStringLiteral("kind"), QVariant(2)}});
+    QTest::mouseRelease(container, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_TRUE(container->pendingExtraction().isEmpty());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+}
+
+TEST_F(LayoutContainerViewData2DTest, closingAViewOthersDependOnAsksAndNoKeepsTheCell)
+{
+    show(7);
+    const QString modelName = view->viewName();
+    addCursor(QStringLiteral("owned"), modelName);
+    for (const char* name : {"dependentA", "dependentB"}) {
+        zor::session::View2dData* dependent = addView(QString::fromLatin1(name), zor::enums::View2dType::A_SCAN);
+        select(dependent->masterCursor, QStringLiteral("owned"));
+    }
+    addView(QStringLiteral("independent"), zor::enums::View2dType::A_SCAN);
+    EXPECT_EQ(container->dependentViewCount(), 2);
+
+    window.show();
+    QSignalSpy closes(container, &LayoutItem::signalCloseEvent);
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        box->button(QMessageBox::No)->click();
+    });
+    QTest::mouseClick(container->titleBar()->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(title, QStringLiteral("Closing view"));
+    EXPECT_EQ(text, QStringLiteral("2 views is/are extracted from this view. The extracted view(s) will be closed at "
+                                   "the same time. Do you want to continue?"));
+    EXPECT_EQ(closes.count(), 0);
+    EXPECT_TRUE(container->titleBar()->closeButton()->isEnabled());
+
+    // Forced, it closes without asking.
+    container->slotCloseEvent(true);
+    EXPECT_EQ(closes.count(), 1);
+}
+
+TEST_F(LayoutContainerViewData2DTest, aCellWithoutItsViewModelBindsNothingAndSaysWhy)
+{
+    container->setChild(new HViewFrame());
+    zor::test::ErrorLog log;
+    container->setFocused(true);
+    const std::string written = log.take();
+    EXPECT_TRUE(container->actionBridges().isEmpty());
+    EXPECT_NE(written.find("WARN"), std::string::npos) << written;
+    EXPECT_NE(written.find("Exception received in LayoutContainerViewData2D::enableAction : "), std::string::npos)
+        << written;
+    container->setFocused(false);
+}
+
+} // namespace
