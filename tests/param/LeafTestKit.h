@@ -2,6 +2,7 @@
 
 // Helpers shared by the leaf tests.
 
+#include "support/ErrorLog.h"
 #include "param/leaf/LeafT.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
@@ -18,28 +19,12 @@
 namespace zor::param::leaftest {
 
 // Turns the logger on for the lifetime of the object and collects what it writes to standard error.
-class ErrorLog
+class ErrorLog : public zor::test::ErrorLog
 {
 public:
     ErrorLog()
-    {
-        HLogger::setRunTimeLevel(HLogger::Info);
-        ::testing::internal::CaptureStderr();
-    }
-    ~ErrorLog()
-    {
-        if (!m_taken)
-            ::testing::internal::GetCapturedStderr();
-        HLogger::setRunTimeLevel(HLogger::notLoadedLevel);
-    }
-    std::string take()
-    {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
+        : zor::test::ErrorLog(HLogger::Info)
+    {}
 };
 
 // Counts affected() of one parameter (direct connection: the signal comes from this thread's commit).

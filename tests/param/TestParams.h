@@ -2,6 +2,7 @@
 
 // Small parameter classes and helpers shared by the parameter core's tests.
 
+#include "support/ErrorLog.h"
 #include "param/leaf/Leaf.h"
 #include "param/Param.h"
 #include "param/ParamList.h"
@@ -169,28 +170,12 @@ public Q_SLOTS:
 };
 
 // Turns the logger on for the lifetime of the object and collects what it writes to standard error.
-class StderrCapture
+class StderrCapture : public zor::test::ErrorLog
 {
 public:
     StderrCapture()
-    {
-        HLogger::setRunTimeLevel(HLogger::Info);
-        ::testing::internal::CaptureStderr();
-    }
-    ~StderrCapture()
-    {
-        if (!m_taken)
-            ::testing::internal::GetCapturedStderr();
-        HLogger::setRunTimeLevel(HLogger::notLoadedLevel);
-    }
-    std::string take()
-    {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
+        : zor::test::ErrorLog(HLogger::Info)
+    {}
 };
 
 inline int countOf(const std::string& text, const std::string& part)

@@ -1,3 +1,4 @@
+#include "support/ErrorLog.h"
 #include "session/CursorPos.h"
 
 #include "param/enums/EnumsView.h"
@@ -36,28 +37,12 @@ public:
     bool positioned = true;
 };
 
-class ErrorLog
+class ErrorLog : public zor::test::ErrorLog
 {
 public:
     ErrorLog()
-    {
-        HLogger::setRunTimeLevel(HLogger::Info);
-        ::testing::internal::CaptureStderr();
-    }
-    ~ErrorLog()
-    {
-        if (!m_taken)
-            ::testing::internal::GetCapturedStderr();
-        HLogger::setRunTimeLevel(HLogger::notLoadedLevel);
-    }
-    std::string take()
-    {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
+        : zor::test::ErrorLog(HLogger::Info)
+    {}
 };
 
 class LinkableAxisTest : public ::testing::Test

@@ -1,3 +1,4 @@
+#include "support/ErrorLog.h"
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
 #include "config/EncodersTestKit.h"
@@ -39,28 +40,12 @@ private:
     config::Scan* m_scan;
 };
 
-class CapturedErrors
+class CapturedErrors : public zor::test::ErrorLog
 {
 public:
     CapturedErrors()
-    {
-        HLogger::setRunTimeLevel(HLogger::Info);
-        ::testing::internal::CaptureStderr();
-    }
-    ~CapturedErrors()
-    {
-        if (!m_taken)
-            ::testing::internal::GetCapturedStderr();
-        HLogger::setRunTimeLevel(HLogger::notLoadedLevel);
-    }
-    std::string take()
-    {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
+        : zor::test::ErrorLog(HLogger::Info)
+    {}
 };
 
 class CursorTest : public ::testing::Test
