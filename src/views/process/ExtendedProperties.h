@@ -20,26 +20,36 @@ struct ExtendedProperties
     int columnQty = 0;
     int firstRow = 0;
     int rowQty = 0;
-    double rowsPerPixel = 1.0;
-    double columnsPerPixel = 1.0;
+    // Samples per pixel along the sample axis, beams or frames per pixel along the column axis.
+    float rowsPerPixel = 1.0f;
+    float columnsPerPixel = 1.0f;
     double pixelsPerColumn = 1.0;
-    double pixelsPerRow = 1.0;
+    float pixelsPerRow = 1.0f;
     int scrollKind = 0;
     int stripeLength = 0;
     int stripeCount = 0;
-    int stripeWidth = 0;
+    // The width of one column in pixels.
+    float stripeWidth = 1.0f;
     int visiblePositions = 0;
     double pixelsPerSample = 1.0;
+    // Curve views and the A-scan: pixels per unit across and down.
+    float horizontalRatio = 1.0f;
+    float verticalRatio = 1.0f;
+    // Wedge-delay curve view: pixels per beam, and its two pairs of axis limits chosen by its mode.
+    double beamRatio = 1.0;
+    int wedgeDelayMode = 0;
+    double wedgeDelayLimits[4] = {0.0, 0.0, 0.0, 0.0};
     int lineOffset = 0;
     int currentPosition = 0;
     int lastIndexLine = -1;
     int lastDrawnPosition = -1;
     int writePosition = 0;
     int scrollStep = 0;
-    int windowLine = 0;
-    int windowLastLine = 0;
-    int windowFirstSample = 0;
-    int windowLastSample = 0;
+    // The window of the position last accumulated; -1 where not set.
+    int windowLine = -1;
+    int windowLastLine = -1;
+    int windowFirstSample = -1;
+    int windowLastSample = -1;
     QVector<qint16> accumulation;
     FollowUp followUpIndexMap = nullptr;
     int sampleMargin = 0;

@@ -1,0 +1,238 @@
+// The per-pixel and per-sample work of the colourings and index maps, each beside the bare loop it is measured
+// against: a plain remap (index, sample, table) of the same pixels, a plain table loop, a plain fill of the vectors.
+#include "datasource/slice/SliceList.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/process/ExtendedProperties.h"
+#include "views/process/IndexMaps.h"
+#include "views/process/ViewDataDims.h"
+#include "views/process/ViewState.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using zor::datasource::Slice;
+using zor::datasource::SliceList;
+
+namespace {
+
+const int colouringBenchWidth = 800;
+const int colouringBenchHeight = 600;
+const int colouringBenchSlices = 300;
+const int colouringBenchStripe = 400;
+const int colouringBenchBeams = 31;
+const int colouringBenchSamples = 1024;
+
+// A view state with its picture, colour table and a stripe-list index map of 300 slices of 400 samples.
+struct ColouringBenchView
+{
+    ColouringBenchView()
+    {
+        drawer = std::make_unique<H2dDrawer>(&widget, colouringBenchWidth, colouringBenchHeight);
+        state.drawer = drawer.get();
+        state.imageWidth = colouringBenchWidth;
+        state.imageHeight = colouringBenchHeight;
+        state.extendedProperties = &ext;
+        state.colorTable.resize(colorTableSize);
+        for (int i = 0; i < colorTableSize; ++i)
+            state.colorTable[i] = qRgb(i & 0xFF, (i >> 8) & 0xFF, 128);
+        ext.stripeLength = colouringBenchStripe;
+        ext.stripeCount = colouringBenchSlices;
+        state.samplesPerLine = colouringBenchStripe;
+        state.indexMap.resize(colouringBenchWidth * colouringBenchHeight);
+        indexMapLinesByColumn(&dims, &state);
+        state.amplitudeThreshold = 100;
+        flat.resize(colouringBenchSlices * colouringBenchStripe);
+        for (int s = 0; s < colouringBenchSlices; ++s) {
+            Slice slice = Slice::owning(colouringBenchStripe);
+            for (int k = 0; k < colouringBenchStripe; ++k) {
+                const qint16 v = qint16((s * 97 + k * 31) % 65536 - 32768);
+                slice.setSample(quint32(k), v);
+                flat[s * colouringBenchStripe + k] = v;
+            }
+            list.slices.append(slice);
+        }
+    }
+
+    QWidget widget;
+    ViewDataDims dims;
+    ViewState state;
+    ExtendedProperties ext;
+    std::unique_ptr<H2dDrawer> drawer;
+    SliceList list;
+    std::vector<qint16> flat;
+};
+
+ColouringBenchView& colouringBenchView()
+{
+    static ColouringBenchView view;
+    return view;
+}
+
+// The yardstick: index, sample, table, for every pixel.
+void plainRemap(benchmark::State& run)
+{
+    ColouringBenchView& view = colouringBenchView();
+    const int* map = view.state.indexMap.constData();
+    const QRgb* table = view.state.colorTable.constData();
+    const qint16* samples = view.flat.data();
+    const int n = colouringBenchWidth * colouringBenchHeight;
+    for (auto _ : run) {
+        view.drawer->lock();
+        auto* pixels = reinterpret_cast<QRgb*>(view.drawer->h2dBits());
+        for (int p = 0; p < n; ++p)
+            pixels[p] = table[paletteIndex16Bits(samples[map[p]])];
+        view.drawer->unlock();
+        benchmark::DoNotOptimize(pixels);
+    }
+}
+
+void stripeListColouring(benchmark::State& run)
+{
+    ColouringBenchView& view = colouringBenchView();
+    const void* out = nullptr;
+    int outCount = 0;
+    for (auto _ : run) {
+        colorAndDrawStripeList16Bits(&view.dims, &view.state, &view.list, 0, &out, &outCount, nullptr);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void indexedImageColouring(benchmark::State& run)
+{
+    ColouringBenchView& view = colouringBenchView();
+    const void* out = nullptr;
+    int outCount = 0;
+    for (auto _ : run) {
+        colorAndDrawIndexedImage16Bits(&view.dims, &view.state, view.flat.data(), int(view.flat.size()), &out,
+                                       &outCount, nullptr);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+struct ColouringBenchLine
+{
+    ColouringBenchLine()
+        : samples(colouringBenchBeams * colouringBenchSamples)
+    {
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = qint16((i * 131) % 65536 - 32768);
+        state.colorTable = colouringBenchView().state.colorTable;
+        state.colorLineLength = int(samples.size());
+        state.amplitudeThreshold = 100;
+    }
+
+    ViewDataDims dims;
+    ViewState state;
+    std::vector<qint16> samples;
+};
+
+// The yardstick: one table lookup per sample into the line.
+void plainTableLoop(benchmark::State& run)
+{
+    ColouringBenchLine line;
+    QVector<QRgb> out(int(line.samples.size()));
+    const QRgb* table = line.state.colorTable.constData();
+    for (auto _ : run) {
+        QRgb* dst = out.data();
+        const int n = int(line.samples.size());
+        for (int i = 0; i < n; ++i)
+            dst[i] = table[paletteIndex16Bits(line.samples[i])];
+        benchmark::DoNotOptimize(dst);
+    }
+}
+
+void lineColouring(benchmark::State& run)
+{
+    ColouringBenchLine line;
+    for (auto _ : run) {
+        colorData16Bits(&line.dims, &line.state, line.samples.data(), int(line.samples.size()), nullptr, nullptr,
+                        nullptr);
+        benchmark::DoNotOptimize(line.state.colorLine.data());
+    }
+}
+
+// The yardstick of the maps: one write per entry of the same vector.
+void plainFillOfTheImageMap(benchmark::State& run)
+{
+    ColouringBenchView& view = colouringBenchView();
+    for (auto _ : run) {
+        int* m = view.state.indexMap.data();
+        const int n = view.state.indexMap.size();
+        for (int i = 0; i < n; ++i)
+            m[i] = i;
+        benchmark::DoNotOptimize(m);
+    }
+}
+
+void linesByColumnMap(benchmark::State& run)
+{
+    ColouringBenchView& view = colouringBenchView();
+    for (auto _ : run) {
+        indexMapLinesByColumn(&view.dims, &view.state);
+        benchmark::DoNotOptimize(view.state.indexMap.data());
+    }
+}
+
+void plainFillOfTheAScanMaps(benchmark::State& run)
+{
+    QVector<int> pixels(65536);
+    QVector<int> samples(colouringBenchSamples);
+    for (auto _ : run) {
+        int* p = pixels.data();
+        for (int i = 0; i < 65536; ++i)
+            p[i] = i >> 7;
+        int* s = samples.data();
+        for (int i = 0; i < colouringBenchSamples; ++i)
+            s[i] = i >> 1;
+        benchmark::DoNotOptimize(p);
+        benchmark::DoNotOptimize(s);
+    }
+}
+
+void aScanMaps(benchmark::State& run)
+{
+    ViewDataDims dims;
+    dims.samplesPerBeam = colouringBenchSamples;
+    ViewState state;
+    ExtendedProperties ext;
+    ext.pixelsPerSample = double(colouringBenchWidth - 1) / (colouringBenchSamples - 2);
+    state.extendedProperties = &ext;
+    state.imageWidth = colouringBenchWidth;
+    state.imageHeight = colouringBenchHeight;
+    state.pixelMap.resize(65536);
+    state.indexMap.resize(colouringBenchSamples);
+    for (auto _ : run) {
+        indexMapAScan(&dims, &state);
+        benchmark::DoNotOptimize(state.pixelMap.data());
+    }
+}
+
+BENCHMARK(plainRemap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(stripeListColouring)->Unit(benchmark::kMicrosecond);
+BENCHMARK(indexedImageColouring)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainTableLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(lineColouring)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainFillOfTheImageMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(linesByColumnMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainFillOfTheAScanMaps)->Unit(benchmark::kMicrosecond);
+BENCHMARK(aScanMaps)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
