@@ -40,6 +40,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QGestureEvent>
 #include <QImage>
 #include <QLinearGradient>
 #include <QMetaObject>
@@ -1950,6 +1951,14 @@ void HView::mouseRelease(QWidget* widget, QMouseEvent* event)
 void HView::hover(QWidget* widget, QMouseEvent* event)
 {
     mCursorManager.hoverEvent(widget, event);
+}
+
+void HView::gesture(QGestureEvent* event)
+{
+    if (QGesture* pinchGesture = event->gesture(Qt::PinchGesture))
+        pinch(pinchGesture);
+    if (QGesture* panGesture = event->gesture(Qt::PanGesture))
+        pan(panGesture);
 }
 
 void HView::stepKey(int step, int direction)

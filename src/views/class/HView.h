@@ -17,6 +17,7 @@
 #include <QRecursiveMutex>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <atomic>
@@ -25,6 +26,8 @@
 
 class HViewGrid;
 class QDomNode;
+class QGesture;
+class QGestureEvent;
 class QMouseEvent;
 class QPainter;
 class QWheelEvent;
@@ -266,6 +269,12 @@ public:
     virtual void mouseRelease(QWidget* widget, QMouseEvent* event);
     virtual void hover(QWidget* widget, QMouseEvent* event);
     virtual void wheel(QWidget*, QWheelEvent*) {}
+    virtual void pinch(QGesture*) {}
+    virtual void pan(QGesture*) {}
+    // The widget's gesture event: its pinch first, then its pan.
+    void gesture(QGestureEvent* event);
+    // The frame calls it once it has set the circular-ruler flag of the layout record.
+    virtual void circularRulerShown() {}
 
 public Q_SLOTS:
     // Closes the view when its master cursor or that cursor's owner is gone.
@@ -284,6 +293,17 @@ public Q_SLOTS:
     void slotClear();
     // Runs the pipeline once.
     void executeViewThread();
+    // Data export and the reference A-scan, for the views that have them; each shorter form passes the defaults.
+    virtual void exportToCSV(QString) {}
+    void exportToCSV() { exportToCSV(QString()); }
+    virtual void saveRefAScanToCSV(QString, QVector<signed short>*) {}
+    void saveRefAScanToCSV(QString fileName) { saveRefAScanToCSV(fileName, nullptr); }
+    void saveRefAScanToCSV() { saveRefAScanToCSV(QString(), nullptr); }
+    virtual void saveEnvelopeToRefAScan(QVector<signed short>&, bool) {}
+    void saveEnvelopeToRefAScan(QVector<signed short>& data) { saveEnvelopeToRefAScan(data, true); }
+    virtual void getRefAScanData(QVector<signed short>*) {}
+    void getRefAScanData() { getRefAScanData(nullptr); }
+    virtual void loadRefAScan(QVector<signed short>) {}
 
 Q_SIGNALS:
     void signalCloseEvent(bool force);
