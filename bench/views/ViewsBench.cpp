@@ -2,17 +2,20 @@
 // of the picture in the paint, and the coalescing of queued analysis requests.
 #include "datasource/cumulator/Cumulator.h"
 #include "datasource/step/StepCreator.h"
+#include "layout/palette/GlobalViewPalettes.h"
 #include "views/class/HView.h"
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -236,6 +239,44 @@ void oneRunAndThousandEmptyQueuedCalls(benchmark::State& state)
     }
 }
 
+// A four-stop palette named "Rainbow", as the built-in one.
+HColorPalette benchPalette()
+{
+    HColorPalette palette;
+    palette.name = QStringLiteral("Rainbow");
+    palette.stops = {{0.0, Qt::blue}, {0.33, Qt::green}, {0.66, Qt::yellow}, {1.0, Qt::red}};
+    return palette;
+}
+
+void setPaletteForced(benchmark::State& state)
+{
+    globalViewPalettes().insert(QStringLiteral("Rainbow"), benchPalette());
+    BenchView view;
+    for (auto _ : state)
+        view.setPalette(QStringLiteral("Rainbow"), 10.0, 90.0, 100.0, true);
+}
+
+// The same ramp painted and copied by hand: the floor of the palette's build.
+void gradientTableByHand(benchmark::State& state)
+{
+    const HColorPalette palette = benchPalette();
+    QVector<QRgb> table(8193);
+    for (auto _ : state) {
+        QImage ramp(8190, 1, QImage::Format_RGB32);
+        QLinearGradient gradient(0, 0, 8184, 0);
+        gradient.setStops(palette.stops);
+        {
+            QPainter painter(&ramp);
+            painter.fillRect(ramp.rect(), gradient);
+        }
+        const auto* line = reinterpret_cast<const QRgb*>(ramp.constScanLine(0));
+        std::copy(line, line + 8190, table.begin());
+        benchmark::DoNotOptimize(table.data());
+    }
+}
+
+BENCHMARK(setPaletteForced)->Unit(benchmark::kMicrosecond);
+BENCHMARK(gradientTableByHand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(renderSliceThroughTheChain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(colouringCallbackAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(blitOfThePicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

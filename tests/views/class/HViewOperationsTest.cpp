@@ -1,5 +1,6 @@
 #include "views/class/HView.h"
 
+#include "session/SessionTestKit.h"
 #include "views/class/TestView.h"
 #include "views/draw/H2dDrawer.h"
 
@@ -181,4 +182,15 @@ TEST_F(HViewOperationsTest, zoomModeNeedsAViewThatAllowsIt)
     EXPECT_TRUE(view.zoomMode());
     view.leaveInteraction();
     EXPECT_FALSE(view.zoomMode());
+}
+
+TEST_F(HViewOperationsTest, aViewWithoutWidthStartsOnlyAtItsFirstResize)
+{
+    TestView view(QStringLiteral("noFile"), {});
+    view.start();
+    EXPECT_FALSE(view.isStarted());
+    EXPECT_FALSE(view.viewThread()->isRunning());
+    view.startPlaying(20, 10, 16);
+    EXPECT_TRUE(view.isStarted());
+    EXPECT_TRUE(session::test::waitFor([&] { return view.viewThread()->isRunning(); }));
 }

@@ -531,3 +531,25 @@ TEST_F(ViewThreadTest, anythingEscapingACallbackIsLoggedAndEndsTheRender)
     view.reset();
     EXPECT_LT(closing.elapsed(), 10000);
 }
+
+TEST_F(ViewThreadTest, aPausedLiveViewRunsTheLastFrameOnceAndAPlayingOneNothing)
+{
+    auto view = liveView();
+    session::test::sessionOf(*open.file).sendFrame(frame(7, &emu));
+    drain(*view);
+    struct Case
+    {
+        enums::UserState::E state;
+        int runs;
+    };
+    for (const Case& c :
+         {Case{enums::UserState::PLAY, 0}, Case{enums::UserState::RECORD, 0}, Case{enums::UserState::PAUSE, 1}}) {
+        ASSERT_TRUE(session::test::setUserState(*open.file, c.state));
+        emu.setStatus(hcl::Device::Running);
+        drain(*view);
+        const int before = threadTestSeen.calls;
+        view->executeViewThread();
+        drain(*view);
+        EXPECT_EQ(threadTestSeen.calls - before, c.runs) << int(c.state);
+    }
+}
