@@ -1,6 +1,7 @@
 #include "views/class/HView.h"
 
 #include "config/Config.h"
+#include "config/curve/Interpolator.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
@@ -2030,4 +2031,28 @@ void HView::setReferenceAScan(bool shown)
     }
     if (!mLoading)
         updateViewThreadSettings();
+}
+
+void HView::setupInterpolator(interpolation::Interpolator& interpolator, int direction)
+{
+    float start = 0.0f;
+    float end = 0.0f;
+    cursor::Axis axis;
+    if (direction == 1) {
+        horizontalLimits(start, end);
+        axis = horizontalAxis();
+    } else {
+        verticalLimits(start, end);
+        axis = verticalAxis();
+    }
+    const bool tofdView = mViewType == 23 || mViewType == 27 || mViewType == 31;
+    if (tofdView && axis.type() == enums::Axis::Z) {
+        try {
+            interpolator.setTOFD(mFileKey, mScanId, false);
+            return;
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("No TOFD depth mapping, the axis stays linear: %1").arg(e.message()));
+        }
+    }
+    interpolator.setLinear(math::Vector2d(0.0, start), math::Vector2d(1.0, end));
 }

@@ -41,6 +41,10 @@ class StepCreator;
 struct TransformerSettings;
 } // namespace zor::datasource
 
+namespace zor::interpolation {
+class Interpolator;
+}
+
 namespace zor::param {
 class Breaker;
 class Transaction;
@@ -228,6 +232,10 @@ public:
     int verticalUnit() const;
     bool isHorizontalAxisTimeBased() const;
     bool isVerticalAxisTimeBased() const;
+
+    // The map of one direction of the picture (1 horizontal) from 0..1 to its axis's values: linear between the
+    // axis limits, or a TOFD view's time-to-depth mapping on a depth axis.
+    void setupInterpolator(zor::interpolation::Interpolator& interpolator, int direction);
 
     // Links two session cursors of the view's file along what the views share; the other view shows the second.
     virtual void linkCursors(HView* otherView, const QString& cursorA, const QString& cursorB);

@@ -1,10 +1,12 @@
 #include "views/class/HView.h"
 
+#include "config/curve/Interpolator.h"
 #include "session/SessionTestKit.h"
 #include "views/class/TestView.h"
 #include "views/draw/H2dDrawer.h"
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -193,4 +195,37 @@ TEST_F(HViewOperationsTest, aViewWithoutWidthStartsOnlyAtItsFirstResize)
     view.startPlaying(20, 10, 16);
     EXPECT_TRUE(view.isStarted());
     EXPECT_TRUE(session::test::waitFor([&] { return view.viewThread()->isRunning(); }));
+}
+
+TEST_F(HViewOperationsTest, anInterpolatorMapsTheUnitRangeOntoTheAxisLimitsOfItsDirection)
+{
+    TestView view(QStringLiteral("noFile"), {});
+    view.horizontalStart = 10.0f;
+    view.horizontalEnd = 30.0f;
+    view.verticalStart = 100.0f;
+    view.verticalEnd = 50.0f;
+    interpolation::Interpolator horizontal;
+    view.setupInterpolator(horizontal, 1);
+    EXPECT_DOUBLE_EQ(horizontal.map(0.0), 10.0);
+    EXPECT_DOUBLE_EQ(horizontal.map(0.5), 20.0);
+    EXPECT_DOUBLE_EQ(horizontal.map(1.0), 30.0);
+    interpolation::Interpolator vertical;
+    view.setupInterpolator(vertical, 2);
+    EXPECT_DOUBLE_EQ(vertical.map(0.0), 100.0);
+    EXPECT_DOUBLE_EQ(vertical.map(1.0), 50.0);
+}
+
+TEST_F(HViewOperationsTest, aPressOutsideEveryCursorIsRememberedUnlessItIsARightPress)
+{
+    TestView view(QStringLiteral("noFile"), {});
+    view.startPlaying(20, 10, 16);
+    QMouseEvent left(QEvent::MouseButtonPress, QPointF(5, 6), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    view.mousePress(view.widgetInFrame, &left);
+    EXPECT_EQ(view.mouseState(), 1);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 6), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    view.mouseRelease(view.widgetInFrame, &release);
+    EXPECT_EQ(view.mouseState(), 0);
+    QMouseEvent right(QEvent::MouseButtonPress, QPointF(5, 6), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    view.mousePress(view.widgetInFrame, &right);
+    EXPECT_EQ(view.mouseState(), 0);
 }

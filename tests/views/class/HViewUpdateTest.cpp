@@ -6,6 +6,7 @@
 #include "config/part/Part.h"
 #include "config/scan/Scan.h"
 #include "datasource/extractor/ExtractorStepCreator.h"
+#include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -344,4 +345,33 @@ TEST_F(HViewUpdateTest, theBucketStripesFollowTheExtractorAndTheMastersSpan)
     cScan.calculateNbBucketStripes();
     Transaction guard;
     EXPECT_EQ(cScan.nbBucketStripes(), scan()["beamQty"]->value().toInt());
+}
+
+TEST_F(HViewUpdateTest, thePaletteUpdateAppliesTheModelsPaletteAndFallsBackToRainbow)
+{
+    const QMap<QString, HColorPalette> saved = globalViewPalettes();
+    HColorPalette rainbow;
+    rainbow.name = QStringLiteral("Rainbow");
+    rainbow.stops = {{0.0, Qt::blue}, {1.0, Qt::red}};
+    HColorPalette grey;
+    grey.name = QStringLiteral("Grey");
+    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
+    globalViewPalettes().insert(rainbow.name, rainbow);
+    globalViewPalettes().insert(grey.name, grey);
+    TestView view(QStringLiteral("file1"), {});
+    auto choose = [&](const QString& name) {
+        Transaction guard;
+        view.model()->options.palette.setValue(BaseType<QString>(name));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    };
+    choose(QStringLiteral("Grey"));
+    view.updatePalette();
+    EXPECT_EQ(view.viewState().paletteName, QStringLiteral("Grey"));
+    choose(QStringLiteral("NoSuchPalette"));
+    ErrorLog log;
+    view.updatePalette();
+    EXPECT_NE(log.take().find("palette \"NoSuchPalette\" does not exist, reverting to Rainbow palette"),
+              std::string::npos);
+    EXPECT_EQ(view.viewState().paletteName, QStringLiteral("Rainbow"));
+    globalViewPalettes() = saved;
 }
