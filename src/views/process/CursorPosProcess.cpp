@@ -153,6 +153,20 @@ bool cursorPosExitRange(const ViewDataDims* dims, bool nearAndFar, double& lo, d
     return true;
 }
 
+// The frame on the time axis and, when the point has a length, its fraction of the other side.
+void cursorPosPlaceFrame(const ViewState* state, int frame, bool hasLength, double q, int& x, int& y)
+{
+    if (state->orientation <= 1) {
+        x = frame;
+        if (hasLength)
+            y = truncation(state->imageHeight * q);
+    } else {
+        if (hasLength)
+            x = truncation(state->imageWidth * q);
+        y = frame;
+    }
+}
+
 // The top and end views, by frame column or frame number.
 void cursorPosMasterView(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y, int axis,
                          bool frameNumber)
@@ -170,15 +184,7 @@ void cursorPosMasterView(const CursorPos* position, ViewDataDims* dims, ViewStat
     const double p = axis == 0 ? point.xScan() : point.zScan();
     double q = 0.0;
     const bool hasLength = cursorPosFraction(p, lo, hi, q);
-    if (state->orientation <= 1) {
-        x = frame;
-        if (hasLength)
-            y = truncation(state->imageHeight * q);
-    } else {
-        if (hasLength)
-            x = truncation(state->imageWidth * q);
-        y = frame;
-    }
+    cursorPosPlaceFrame(state, frame, hasLength, q, x, y);
 }
 
 void cursorPosMergedView(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y,
@@ -196,15 +202,7 @@ void cursorPosMergedView(const CursorPos* position, ViewDataDims* dims, ViewStat
     const int frame = cursorPosFrameColumn(dims, state, point);
     double q = 0.0;
     const bool hasLength = cursorPosFraction(point.xScan() + point.indexEncoder(), lo, hi, q);
-    if (state->orientation <= 1) {
-        x = frame;
-        if (hasLength)
-            y = truncation(state->imageHeight * q);
-    } else {
-        if (hasLength)
-            x = truncation(state->imageWidth * q);
-        y = frame;
-    }
+    cursorPosPlaceFrame(state, frame, hasLength, q, x, y);
 }
 
 // The C-scan beam-axis fraction over the axis limits; false without limits or with equal ones.

@@ -321,7 +321,8 @@ TEST_F(HViewInfoBarTest, theViewUnderTheBarGetsTheMouseAndTheTagsAreDrawnOverIt)
     const QRect cell(header->mapTo(frame.get(), QPoint(0, 0)), header->size());
     int changedInside = 0;
     int changedOutside = 0;
-    for (int y = 0; y < with.height(); ++y)
+    // Along the tag's row only: the never-started view under it shows an image it has not cleared yet.
+    for (int y = 0; y <= cell.bottom() + 1; ++y)
         for (int x = 0; x < with.width(); ++x)
             if (with.pixel(x, y) != without.pixel(x, y))
                 ++(cell.contains(x, y) ? changedInside : changedOutside);

@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <QColor>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +78,14 @@ TEST_F(HZoomViewWidgetTest, theBarFollowsTheViewsFrameWindow)
     EXPECT_EQ(bar.maximum(), 1000);
     EXPECT_EQ(bar.left(), 100);
     EXPECT_EQ(bar.right(), 350);
+    // The user sees the shown frames as the grey rectangle over the tenth to the 35th hundredth of the bar.
+    const QRect shown = bar.innerRect();
+    EXPECT_NEAR(shown.left(), 30, 1);
+    EXPECT_NEAR(shown.right(), 105, 1);
+    const QImage image = bar.grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(shown.center())), QColor(Qt::gray));
+    EXPECT_NE(QColor(image.pixel(200, 8)), QColor(Qt::gray));
+    EXPECT_NE(QColor(image.pixel(15, 8)), QColor(Qt::gray));
 }
 
 TEST_F(HZoomViewWidgetTest, aDoubleClickShowsEveryFrame)
