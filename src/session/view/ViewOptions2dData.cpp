@@ -727,7 +727,11 @@ ViewOptions2dData::ThresholdPalette::ThresholdPalette(ViewOptions2dData* options
     : PercentOption(options, name, datatype::Percent(isLow ? 0.0 : 100.0))
     , m_options(options)
     , m_isLow(isLow)
-{}
+{
+    // Checked even while the file's checks are off (stopped): a stored or edited range whose ends cross or leave
+    // their limits would turn the palette inside out.
+    setCheckState(1);
+}
 
 ViewOptions2dData::ThresholdPalette::~ThresholdPalette() = default;
 

@@ -3,6 +3,7 @@
 #include "config/prefs/Prefs.h"
 #include "config/scan/Scan.h"
 #include "config/wedge/WedgePosition.h"
+#include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/Box.h"
@@ -11,6 +12,9 @@
 #include "session/view/DepthThreshold.h"
 #include "session/view/DepthThresholdMeasurement.h"
 #include "session/view/ViewModelFixture.h"
+
+#include <QDomElement>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,80 @@ TEST_F(PaletteThresholdTest, theRangeLimitsKeepTheTwoEndsApart)
     EXPECT_EQ(options.lowThreshold.max().value(), 49.0);
     options.lowThreshold.setValue(datatype::Percent(50));
     EXPECT_FALSE(guard.validateAndCommitOrCancel());
+}
+
+// A stopped file checks nothing else, so the range is checked on its own: a view document whose range is out of its
+// limits is refused whole, and a stored range within them loads, whatever the file's checks.
+TEST_F(PaletteThresholdTest, aDocumentWithTheRangeOutOfItsLimitsIsRefusedAlsoInAStoppedFile)
+{
+    const QString key = QStringLiteral("leafValue");
+    const struct
+    {
+        const char* version;
+        const char* mode;
+        const char* low; // null: the element has no value
+        const char* high;
+        bool accepted;
+        double loadedLow;
+        double loadedHigh;
+    } cases[] = {
+        // An older depth group doubles a missing value's 0 too: 40 over 0.
+        {"1", "Depth Mode", "20", nullptr, false, 0, 100},       {"1", "Depth Mode", "60", "55", false, 0, 100},
+        {"1", "Depth Mode", "-150", "150", true, -300, 300},     {"1", "Depth Mode", "20", "60", true, 40, 120},
+        {"2", "Amplitude Mode", "40", "0", false, 0, 100},       {"2", "Amplitude Mode", "50", "50", false, 0, 100},
+        {"2", "Amplitude Mode", "50", "50.5", false, 0, 100},    {"2", "Amplitude Mode", "-301", "100", false, 0, 100},
+        {"2", "Amplitude Mode", "0", "300.5", false, 0, 100},    {"2", "Amplitude Mode", "0", "1e400", false, 0, 100},
+        {"2", "Amplitude Mode", "-300", "300", true, -300, 300}, {"2", "Amplitude Mode", "150", "200", true, 150, 200},
+        {"2", "Amplitude Mode", "49", "50", true, 49, 50},
+    };
+    for (const bool checks : {false, true}) {
+        config::test::setChecks(*open.file, checks);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(checks ? "checked " : "stopped ") + c.version + " " + c.mode + " " + c.low + " " +
+                         (c.high ? c.high : "none"));
+            param::ParamDoc document(view);
+            QDomElement group = document.documentElement().firstChildElement(QStringLiteral("options"));
+            group.setAttribute(QStringLiteral("ver"), QLatin1String(c.version));
+            group.firstChildElement(QStringLiteral("depthPathMode")).setAttribute(key, QLatin1String(c.mode));
+            group.firstChildElement(QStringLiteral("lowThreshold")).setAttribute(key, QLatin1String(c.low));
+            QDomElement high = group.firstChildElement(QStringLiteral("highThreshold"));
+            if (c.high)
+                high.setAttribute(key, QLatin1String(c.high));
+            else
+                high.removeAttribute(key);
+            QString reason = QStringLiteral("");
+            EXPECT_EQ(document.applyWhole(view, &reason), c.accepted);
+            // The range leaf or one of the thresholds that convert it, whichever the transaction asks first.
+            if (!c.accepted)
+                EXPECT_TRUE(reason.contains(QRegularExpression(QStringLiteral("^ ?(Threshold|Palette) "))))
+                    << reason.toStdString();
+            Transaction guard;
+            EXPECT_EQ(options.lowThreshold.get().value(), c.loadedLow);
+            EXPECT_EQ(options.highThreshold.get().value(), c.loadedHigh);
+            options.depthPathMode.setValue(DepthAmplitudeValue(enums::viewoptions::DepthAmplitude::AMPLITUDE_MODE));
+            options.highThreshold.setValue(datatype::Percent(100));
+            options.lowThreshold.setValue(datatype::Percent(0));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+    }
+}
+
+TEST_F(PaletteThresholdTest, anEditThatCrossesTheRangeIsRefusedAlsoInAStoppedFile)
+{
+    config::test::setChecks(*open.file, false);
+    {
+        Transaction guard;
+        options.lowThreshold.setValue(datatype::Percent(120));
+        EXPECT_FALSE(guard.validateAndCommitOrCancel());
+    }
+    {
+        Transaction guard;
+        EXPECT_TRUE(options.highAmplitudeThreshold->setValue(datatype::Percent(0)));
+        EXPECT_FALSE(guard.validateAndCommitOrCancel());
+    }
+    Transaction guard;
+    EXPECT_EQ(options.lowThreshold.get().value(), 0.0);
+    EXPECT_EQ(options.highThreshold.get().value(), 100.0);
 }
 
 TEST_F(PaletteThresholdTest, aCScanSpansItsScanDepthsAndWritesBackIntoTheRange)
