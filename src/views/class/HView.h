@@ -67,6 +67,7 @@ class HView : public QObject, public zor::cursor::SliceValueSource
     Q_OBJECT
 
     friend class DatafeedMutexLocker;
+    friend class HViewCursor;
     friend class ViewThread;
 
 public:
@@ -283,6 +284,14 @@ public:
     void gesture(QGestureEvent* event);
     // The frame calls it once it has set the circular-ruler flag of the layout record.
     virtual void circularRulerShown() {}
+
+    // What the cursors' peak search reads of the views that set it: the cells across a zone of a zone extractor,
+    // whether a reference gate is chosen (thickness views), the sample offset of the drawing and the call that the
+    // master cursor moved (run by the views that follow it).
+    virtual int zoneResolution() const { return 0; }
+    virtual bool hasReferenceGate() const { return false; }
+    virtual int drawingSampleOffset() const { return 0; }
+    virtual void masterCursorMoved() {}
 
 public Q_SLOTS:
     // Closes the view when its master cursor or that cursor's owner is gone.

@@ -14,14 +14,17 @@ class QMouseEvent;
 class QPainter;
 class QWidget;
 
-// The view cursors of one 2D view: at most 21, the current one, their drawing and their input. The view embeds
-// it. This form keeps the shared axis frame; it holds no cursors yet, so every add answers an empty name.
+// The view cursors of one 2D view: at most 21 in the order they were added, the current one, their drawing, their
+// peaks and their input. The view embeds it. The list changes only in the GUI thread and only under the view's
+// data-feed lock, which the rendering thread holds while it hands the cursors their slices.
 class HViewCursorManager : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int maxCursors = 21;
+    static constexpr double maxStepFactor = 12.0;
+    static constexpr double stepAcceleration = 1.08;
 
     HViewCursorManager(HView* view, bool lockInScanArea, const zor::cursor::Axis& horizontal,
                        const zor::cursor::Axis& vertical);
@@ -29,7 +32,8 @@ public:
 
     HView* view() const { return mView; }
 
-    // Each answers the new cursor's name, empty when nothing was added.
+    // Each answers the new cursor's name, empty when nothing was added. The kinds not built yet keep their checks
+    // and add nothing.
     QString addCartesianCursor(int layoutId);
     QString addCCursor(int layoutId);
     QString addAngularCursor(int layoutId);
@@ -41,23 +45,33 @@ public:
     QString addSquareBox(int layoutId, bool annotation);
     QString addAngularBox(int layoutId);
     void addCrosshair();
+    // These read the scan's activation setting; a failed lookup passes to the caller.
     QString addTcgCursor();
     QString addDacCursor();
     QString addDgsCursor();
     QString addIftGateCursor();
+    // Registers a built cursor: initialize, append, current when selectable, announce. Takes ownership; a refused
+    // cursor is deleted with its session cursor. Answers its name, empty when refused.
+    QString initCursor(HViewCursor* cursor);
 
     int count() const { return mCount; }
     HViewCursor* cursorAt(int index) const;
-    HViewCursor* currentCursor() const { return mCurrent; }
+    HViewCursor* currentCursor() const { return mContext.current; }
+    HViewCursor* draggedCursor() const { return mContext.dragged; }
     QString currentCursorName() const;
     int indexOfCursor(const QString& name) const;
+    int currentCursorIndex() const;
     bool hasCursorOfKind(int type) const;
     HViewCursor* cursorOfKind(int type) const;
     QString cursorNameAt(const QPoint& position) const;
+    int handleCode() const { return mContext.handleCode; }
+    int handleId() const { return mContext.handleId; }
 
     void setCurrentCursor(int index);
     void selectNextCursor();
     void selectPreviousCursor();
+    void selectFirstCursor();
+    void selectNextSelectable(int start, bool forward);
 
     void DeleteCursor(HViewCursor* cursor);
     void deleteCursorByName(const QString& name);
@@ -69,11 +83,12 @@ public:
     void deleteAllCursors();
 
     void drawCursors(QPainter* painter);
+    // The rendering thread, under the view's data-feed lock; no exception leaves it.
     void calculatePeaks(const zor::datasource::SliceList& slices, int& extractorType, int& cumulatorType);
     void refreshCursorsFromData();
 
-    zor::cursor::MoveProperties* axisFrame() { return &mAxisFrame; }
-    const zor::cursor::MoveProperties& axisFrame() const { return mAxisFrame; }
+    zor::cursor::MoveProperties* axisFrame() { return &mContext.axisFrame; }
+    const zor::cursor::MoveProperties& axisFrame() const { return mContext.axisFrame; }
     void setAxisFrame(const zor::cursor::MoveProperties& frame);
 
     // Answers whether a cursor is being dragged.
@@ -81,26 +96,62 @@ public:
     void mouseMoveEvent(QWidget* widget, QMouseEvent* event);
     void mouseReleaseEvent(QWidget* widget, QMouseEvent* event);
     void mouseDoubleClickEvent(QWidget* widget, QMouseEvent* event);
+    // A move without a button: as a mouse move.
     void hoverEvent(QWidget* widget, QMouseEvent* event);
     void hideCrosshair();
     // The key action of the last crosshair.
     void crosshairAction(int key, int modifiers);
+    // The best handle code at the event's position over the cursors that are not locked, mirrored for orientation
+    // 1; 0 over none.
+    int handleCodeAt(QMouseEvent* event);
+    void setPointerShape(QWidget* widget, int code);
 
     void moveCurrentByStep(int steps, int axis);
     void stepCurrent(bool forward);
     void endStepping();
     void togglePointMode();
+    void accelerate();
+    void resetAcceleration();
     double stepFactor() const { return mStepFactor; }
+    bool isStepping() const { return mContext.stepping; }
 
 Q_SIGNALS:
     void cursorListChanged(HViewCursor* cursor);
     void currentCursorChanged(QString name);
 
 private:
+    struct CursorContext
+    {
+        CursorContext(const zor::cursor::MoveProperties& frame)
+            : axisFrame(frame)
+        {}
+        bool stepping = false;
+        HViewCursor* current = nullptr;
+        HViewCursor* dragged = nullptr;
+        int handleCode = 1;
+        int handleId = 0;
+        zor::cursor::MoveProperties axisFrame;
+    };
+    struct Hit
+    {
+        int code = 0;
+        int id = 0;
+        int index = -1;
+    };
+
+    // The winning handle at a point: highest part, ties to the current cursor, else list order.
+    Hit hitAt(const QPoint& position) const;
+    void selectNextOfKind(int type);
+    // Whether the activation leaf of the scan is on; the lookup's exception passes.
+    bool scanSettingActive(int type) const;
+    QString addActivatedCursor(int type);
+    void updateCrosshair(QMouseEvent* event, bool moved, int code);
+    // Takes the cursor out of the list under the data-feed lock, then deletes it.
+    void removeCursor(HViewCursor* cursor);
+
     HView* const mView;
     HViewCursor* mCursors[maxCursors] = {};
-    HViewCursor* mCurrent = nullptr;
     double mStepFactor = 1.0;
+    CursorContext mContext;
     int mCount = 0;
-    zor::cursor::MoveProperties mAxisFrame;
 };

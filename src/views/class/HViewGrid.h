@@ -1,16 +1,22 @@
 #pragma once
 
-// The grid a 2D view draws over its picture at its rulers' major ticks: vertical lines, horizontal lines, dots.
+class H2dDrawer;
+class QPainter;
+struct ViewState;
+
+// The grid a 2D view draws over its picture at its rulers' tick pixels: vertical lines, horizontal lines, dots.
 class HViewGrid
 {
 public:
-    HViewGrid(bool verticalGrid = false, bool horizontalGrid = false, bool dots = false);
-    virtual ~HViewGrid();
+    HViewGrid() = default;
+    virtual ~HViewGrid() = default;
 
     // Whether any of the three is on.
-    bool drawsAnything() const { return verticalGrid || horizontalGrid || dots; }
+    bool isEnabled() const { return verticalLines || horizontalLines || dots; }
+    // Draws with the painter, or, without one, into the drawer's image under its lock; mirrored as the drawer is.
+    void draw(H2dDrawer* drawer, const ViewState* state, QPainter* painter) const;
 
-    bool verticalGrid;
-    bool horizontalGrid;
-    bool dots;
+    bool verticalLines = false;
+    bool horizontalLines = false;
+    bool dots = false;
 };

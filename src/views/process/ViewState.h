@@ -45,6 +45,9 @@ struct ViewState
     int colorLineLength = 0;
     int colorLineFill = 0;
     HViewGrid* grid = nullptr;
+    // The rulers' tick pixels along the picture's width and height, for the grid.
+    QVector<int> horizontalTicks;
+    QVector<int> verticalTicks;
     bool antialiasedTrace = false;
     DrawCallback traceCallback = nullptr;
     DrawCallback referenceTraceCallback = nullptr;

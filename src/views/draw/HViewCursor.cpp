@@ -1,0 +1,1213 @@
+#include "views/draw/HViewCursor.h"
+
+#include "config/Config.h"
+#include "config/curve/Interpolator.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "math/NumericUtilities.h"
+#include "param/Breaker.h"
+#include "param/ChildNotFoundException.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/model/Prefs.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/AnnotationBox.h"
+#include "session/Box.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
+#include "views/class/HView.h"
+#include "views/process/ViewLookups.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QThread>
+#include <QWidget>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+using namespace zor;
+
+namespace {
+
+const QRgb cursorColorTable[] = {0x000000, 0x966208, 0xFF3333, 0xFF8400, 0xFFF000, 0x00FF00,
+                                 0x0007D0, 0x0080FF, 0x723CFF, 0x93919A, 0xFFFFFF, 0xFF28FF};
+
+const char* const cursorTypePrefixes[] = {"M", "C", "c", "A",   "FH",  "G",   "BX", "AB", "CB",
+                                          "H", "F", "E", "TCG", "DAC", "DGS", "I",  "CH"};
+
+// 16-bit samples: 32752 is 200 % of full screen height.
+constexpr int cursorFullScale = 32752;
+
+double cursorAmplitudeOf(int value)
+{
+    return double(value) * 200.0 / double(cursorFullScale);
+}
+
+session::Session& cursorSessionOf(const HView& view)
+{
+    return static_cast<session::Session&>(view::viewFile(view.viewDataDims()).session());
+}
+
+bool cursorIsMergedType(int viewType)
+{
+    return viewType == 36 || viewType == 37 || viewType == 39 || viewType == 40 || viewType == 41;
+}
+
+} // namespace
+
+HViewCursor::HViewCursor(int layoutId, HView* view, const cursor::MoveProperties& moveProperties,
+                         const enums::CursorType::E& type, int pointCount, bool annotation, const QString& sessionClass,
+                         bool selectable)
+    : QObject(view)
+    , mCursorType(type)
+    , mView(view)
+    , mPointCount(pointCount)
+    , mIsAnnotation(annotation)
+    , mTargetHalfSize(int(viewAppearance.targetPixelSize))
+    , mSelectable(selectable)
+{
+    Q_ASSERT(view);
+    try {
+        param::Transaction guard;
+        mPointsPosBreaker = new param::Breaker(nullptr, QStringLiteral("mPointsPosBreaker"), false);
+        session::Session& session = cursorSessionOf(*mView);
+        session::CursorList& list = annotation ? session.annotations : session.cursors;
+        const QString prefix = annotation ? QStringLiteral("annotation") : QStringLiteral("cursor");
+        for (int n = 1;; ++n) {
+            mName = QStringLiteral("%1%2%3").arg(mView->viewName(), prefix).arg(n);
+            if (!list.hasChild(mName))
+                break;
+        }
+        mBlinkTimer = new QTimer(this);
+        list.beginModifyChildren();
+        session::Cursor* cursor = nullptr;
+        const QString owner = mView->viewName();
+        if (sessionClass == QLatin1String("Cursor"))
+            cursor = new session::Cursor(&list, mName, layoutId, type, moveProperties, owner);
+        else if (sessionClass == QLatin1String("Gate"))
+            cursor = new session::Gate(&list, mName, layoutId, type, moveProperties, owner);
+        else if (sessionClass == QLatin1String("Box"))
+            cursor = new session::Box(&list, mName, layoutId, type, moveProperties, owner);
+        else if (sessionClass == QLatin1String("AnnotationBox"))
+            cursor = new session::AnnotationBox(&list, mName, layoutId, type, moveProperties, owner);
+        list.endModifyChildren();
+        if (!cursor)
+            throw Exception(QStringLiteral("No session cursor class ") + sessionClass, Exception::Misuse);
+        cursor->setView(mView);
+        assignNames(type, 0);
+        cursor->pointQty.setValue(BaseType<unsigned>(unsigned(std::max(pointCount, 0))));
+        cursor->pointQty.connectAffected(this, SLOT(nbPointsChanged()));
+        if (!guard.validateAndCommitOrCancel())
+            HLogger::error(QStringLiteral("HViewCursor: the new session cursor %1 was refused").arg(mName));
+        const auto encoderAxis = [](const cursor::Axis& axis) {
+            const enums::Axis::E kind = axis.type();
+            return kind == enums::Axis::SCAN_ENCODER || kind == enums::Axis::INDEX_ENCODER ||
+                   kind == enums::Axis::FRAME;
+        };
+        cursor->lockOnEncoder.setValue(
+            BaseType<bool>(!encoderAxis(moveProperties.horizontal) && !encoderAxis(moveProperties.vertical)));
+        cursor->color.connectAffected(mView, SLOT(askForWidgetUpdate()));
+        mPointsPosBreaker->connectAffected(this, SLOT(updateFromParamSys()));
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HViewCursor: Can't create zor::session::Cursor: ") + e.message());
+    }
+    nbPointsChanged();
+    if (pointCount != 0)
+        setMoveProperties(moveProperties);
+    connect(mBlinkTimer, &QTimer::timeout, this, &HViewCursor::blinkTime);
+    mPeakFlankTimer.setInterval(publicationIntervalMs);
+    connect(&mPeakFlankTimer, &QTimer::timeout, this, &HViewCursor::updatePeakFlankPos);
+    mPeakFlankTimer.start();
+    try {
+        param::Transaction guard;
+        view::viewModel(mView->viewDataDims()).options.depthPathMode.connectAffected(this, SLOT(rebuildPosWidgets()));
+    } catch (const Exception&) {
+        // A view without model shows no label displays.
+    }
+}
+
+HViewCursor::~HViewCursor()
+{
+    mPeakFlankTimer.stop();
+    removeMeasurementLeaves();
+    try {
+        param::Transaction guard;
+        delete mPointsPosBreaker;
+        mPointsPosBreaker = nullptr;
+        session::Session& session = cursorSessionOf(*mView);
+        session::CursorList& list = mIsAnnotation ? session.annotations : session.cursors;
+        if (param::Param* cursor = list.findChild(mName)) {
+            param::Transaction nested;
+            list.removeChild(cursor);
+        }
+        guard.validateAndCommitOrCancel();
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("~HViewCursor: Can't delete zor::session::Cursor: ") + e.message());
+    } catch (...) {
+        HLogger::warn(QStringLiteral("~HViewCursor: Can't delete zor::session::Cursor, UNKNOWN EXCEPTION"));
+    }
+}
+
+QRgb HViewCursor::colorOf(int value)
+{
+    if (value >= 0 && value < int(sizeof(cursorColorTable) / sizeof(cursorColorTable[0])))
+        return cursorColorTable[value];
+    if (value == enums::Color::FOREGROUND)
+        return param::Prefs::uiPaletteForeground() & 0xFFFFFFu;
+    if (value == enums::Color::BACKGROUND)
+        return param::Prefs::uiPaletteBackground() & 0xFFFFFFu;
+    if (value == 15)
+        return highlightColor;
+    return 0x000000;
+}
+
+QString HViewCursor::typePrefix(int type)
+{
+    if (type < 0 || type >= int(sizeof(cursorTypePrefixes) / sizeof(cursorTypePrefixes[0])))
+        return QString();
+    return QString::fromLatin1(cursorTypePrefixes[type]);
+}
+
+session::Cursor& HViewCursor::sessionCursor() const
+{
+    session::Cursor* cursor = cursorSessionOf(*mView).cursorByName(mName);
+    if (!cursor)
+        throw param::ChildNotFoundException(mName + QStringLiteral(" is not a cursor"));
+    return *cursor;
+}
+
+void HViewCursor::initialize()
+{
+    createDefaultLinks();
+    updateColor();
+    rebuildMeasurementList();
+    rebuildPosWidgets();
+}
+
+void HViewCursor::assignNames(enums::CursorType::E type, int number)
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (number == 0) {
+            auto* list = dynamic_cast<param::Param*>(cursor.parentParam());
+            int highest = 0;
+            static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
+            const QList<param::Param*>& children = list ? list->children() : QList<param::Param*>();
+            for (int i = children.size() - 1; i >= 0; --i) {
+                auto* other = dynamic_cast<session::Cursor*>(children.at(i));
+                if (!other || int(other->cursorType.get().value()) != int(type))
+                    continue;
+                const QRegularExpressionMatch match = trailing.match(other->shortName.get().value());
+                if (match.hasMatch())
+                    highest = std::max(highest, match.captured(1).toInt());
+            }
+            number = highest + 1;
+        }
+        if (mIsAnnotation) {
+            cursor.shortName.setValue(BaseType<QString>(QStringLiteral("AN%2").arg(number)));
+            cursor.longName.setValue(BaseType<QString>(QStringLiteral("Annotation %2").arg(number)));
+        } else {
+            const QString display =
+                int(type) >= 0 && int(type) < enums::CursorType::_E_COUNT
+                    ? QString(enums::CursorType::strings[int(type)])
+                    : QStringLiteral("%1::%2(BAD)").arg(QStringLiteral("zor::enums::CursorType::E")).arg(int(type));
+            cursor.shortName.setValue(BaseType<QString>(QStringLiteral("%1%2").arg(typePrefix(type)).arg(number)));
+            cursor.longName.setValue(BaseType<QString>(QStringLiteral("%1 %2").arg(display).arg(number)));
+        }
+    } catch (const param::ChildNotFoundException&) {
+        // Nothing to name.
+    }
+}
+
+void HViewCursor::renumber(int number)
+{
+    assignNames(enums::CursorType::E(mCursorType), number);
+    rebuildMeasurementList();
+}
+
+void HViewCursor::setVisible(bool visible)
+{
+    if (visible == mVisible)
+        return;
+    mVisible = visible;
+    mView->askForWidgetUpdate();
+}
+
+bool HViewCursor::peakFound() const
+{
+    {
+        QMutexLocker locker(&mPeakMutex);
+        if (mPeakPending)
+            return mPeak.found;
+    }
+    try {
+        param::Transaction guard;
+        return sessionCursor().peakFound.get().value();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+bool HViewCursor::peakAmplitudeReached(double amplitude) const
+{
+    QMutexLocker locker(&mPeakMutex);
+    return std::fabs(amplitude) >= std::fabs(mPeak.amplitude);
+}
+
+void HViewCursor::removeMeasurementLeaves()
+{
+    if (mMeasurementLeaves.isEmpty())
+        return;
+    try {
+        param::Transaction guard;
+        config::File& file = view::viewFile(mView->viewDataDims());
+        config::File::MeasurementsPool& pool = file.measurementsPool();
+        pool.beginModifyChildren();
+        while (!mMeasurementLeaves.isEmpty()) {
+            const QPointer<param::Param> leaf = mMeasurementLeaves.takeLast();
+            if (leaf)
+                pool.removeChild(leaf.data());
+        }
+        pool.endModifyChildren();
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("HViewCursor: Can't remove the measurement leaves: ") + e.message());
+    }
+    mMeasurementLeaves.clear();
+}
+
+QList<HitRegion> HViewCursor::hitRegions() const
+{
+    // Only the GUI thread reads and writes the regions; the rendering thread never takes this mutex.
+    Q_ASSERT(QThread::currentThread() == thread());
+    Q_ASSERT_X(mCursorMutex.tryLock(), "hviewcursor", "cursorMutex.tryLock()");
+    mCursorMutex.unlock();
+    return mHitRegions;
+}
+
+void HViewCursor::setHitRegions(const QList<HitRegion>& regions)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    QMutexLocker locker(&mCursorMutex);
+    mHitRegions = regions;
+}
+
+// ---- Drawing, colour, blinking
+
+void HViewCursor::draw(QPainter* painter)
+{
+    Q_ASSERT_X(mView != nullptr, "hviewcursor", "view != NULL");
+    painter->save();
+    mTargetHalfSize = int(viewAppearance.targetPixelSize);
+    updateColor();
+    const int width = int(std::max(1u, viewAppearance.cursorLineWidth)) * (mIsCurrent ? 2 : 1);
+    painter->setPen(QPen(QColor::fromRgb(mColor), width, Qt::SolidLine));
+    painter->setBrush(Qt::NoBrush);
+    const int x = mPosition.x();
+    const int y = mPosition.y();
+    const int w = mView->viewState().imageWidth;
+    const int h = mView->viewState().imageHeight;
+    const int orientation = mView->orientation();
+    const bool vertical = !mSingleLine || orientation == 0 || orientation == 1;
+    const bool horizontal = !mSingleLine || orientation == 2 || orientation == 3;
+    if (vertical)
+        painter->drawLine(x, 0, x, h);
+    if (horizontal)
+        painter->drawLine(0, y, w, y);
+    const int t = mTargetHalfSize;
+    painter->drawRect(QRect(QPoint(x - t, y - t), QPoint(x + t - 1, y + t - 1)).adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+void HViewCursor::updateColor()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (!mIsCurrent) {
+            mBlinkTimer->stop();
+            mBlinkPhase = false;
+        } else if (cursor.isBlinking.get().value()) {
+            if (!mBlinkTimer->isActive())
+                mBlinkTimer->start(blinkIntervalMs);
+        } else {
+            mBlinkTimer->stop();
+            mBlinkPhase = false;
+        }
+        if (mBlinkPhase) {
+            if (mView->widgetHasFocus())
+                mColor = highlightColor;
+        } else if (cursor.isCurrent.get().value()) {
+            mColor = highlightColor;
+        } else {
+            mColor = colorOf(int(cursor.color.get().value()));
+        }
+    } catch (const Exception&) {
+        // A missing session cursor leaves the colour as it was.
+    }
+}
+
+void HViewCursor::blinkTime()
+{
+    mBlinkPhase = !mBlinkPhase;
+    mView->askForWidgetUpdate();
+}
+
+void HViewCursor::nbPointsChanged()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        mPointsPosBreaker->clearDependencies();
+        for (session::CursorPos* point : cursor.points()) {
+            mPointsPosBreaker->addDependency(&point->scanPos.xScan);
+            mPointsPosBreaker->addDependency(&point->scanPos.yScan);
+            mPointsPosBreaker->addDependency(&point->scanPos.zScan);
+            mPointsPosBreaker->addDependency(&point->metalPathLeaf());
+            mPointsPosBreaker->addDependency(&point->focalLawLeaf());
+            mPointsPosBreaker->addDependency(&point->amplitudeLeaf());
+            mPointsPosBreaker->addDependency(&point->angle);
+            mPointsPosBreaker->addDependency(&point->indexEncoderLeaf);
+            mPointsPosBreaker->addDependency(&point->scanEncoderLeaf());
+        }
+        mPointsPosBreaker->addDependency(&cursor.velocity);
+    } catch (const Exception&) {
+        return;
+    }
+    updateFromParamSys();
+}
+
+void HViewCursor::updateFromParamSys()
+{
+    try {
+        param::Transaction guard;
+        if (mPointsPosBreaker)
+            mPointsPosBreaker->setValue(BaseType<bool>(false));
+    } catch (const Exception&) {
+        // The breaker is re-armed at the next change.
+    }
+    setPosFromData();
+    mView->requestRender();
+}
+
+void HViewCursor::createDefaultLinks()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& self = sessionCursor();
+        param::Param* files = (*param::System::instance())[param::filesName];
+        for (const cursor::AxisDescriptor& descriptor : mView->linkableAxes()) {
+            if (descriptor.skip)
+                continue;
+            try {
+                auto* file = dynamic_cast<config::File*>(files->findChild(descriptor.fileKey));
+                if (!file)
+                    continue;
+                auto& session = static_cast<session::Session&>(file->session());
+                session::Cursor* other = session.cursorByName(descriptor.cursorName);
+                if (!other || descriptor.pointIndex < 0 ||
+                    unsigned(descriptor.pointIndex) >= other->pointQty.get().value())
+                    continue;
+                session::CursorPos* target = other->point[unsigned(descriptor.pointIndex)];
+                const cursor::Axis axis(descriptor.axis);
+                for (session::CursorPos* point : self.points())
+                    axis.link(point, target);
+            } catch (const param::ChildNotFoundException&) {
+                // A partner that is gone is skipped.
+            }
+        }
+    } catch (const Exception&) {
+        // Without its session cursor nothing is linked.
+    }
+}
+
+// ---- Moves
+
+void HViewCursor::setLastPointActive(bool active)
+{
+    mLastPointActive = active && mPointCount > 1;
+}
+
+cursor::MoveProperties HViewCursor::moveProperties() const
+{
+    try {
+        param::Transaction guard;
+        return sessionCursor().moveProperties();
+    } catch (...) {
+        HLogger::error(QStringLiteral("unhandled error in void HViewCursor::moveProperties"));
+    }
+    return cursor::MoveProperties(cursor::Axis(enums::Axis::X), cursor::Axis(enums::Axis::Z), false, false, false);
+}
+
+void HViewCursor::setMoveProperties(const cursor::MoveProperties& properties)
+{
+    try {
+        param::Transaction guard;
+        sessionCursor().setMoveProperties(properties);
+    } catch (...) {
+        HLogger::error(QStringLiteral("unhandled error in void HViewCursor::setMoveProperties"));
+        return;
+    }
+    rebuildPosWidgets();
+}
+
+void HViewCursor::clearFollowPeak(session::Cursor& cursor)
+{
+    if (!dynamic_cast<session::Gate*>(&cursor))
+        return;
+    if (!cursor.adaptFollowPeak.isLocked() && cursor.adaptFollowPeak.get().value())
+        cursor.adaptFollowPeak.setValue(BaseType<bool>(false));
+    if (!cursor.followPeak.isLocked() && cursor.followPeak.get().value())
+        cursor.followPeak.setValue(BaseType<bool>(false));
+}
+
+void HViewCursor::startMouseMove(int x, int y, int)
+{
+    const ViewState& state = mView->viewState();
+    if (!mView->drawer() || state.imageWidth == 0 || state.imageHeight == 0) {
+        HLogger::info(QStringLiteral("HViewCursor::startMouseMove cancelled because of view's null size"));
+        return;
+    }
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (cursor.pointQty.get().value() == 0)
+            return;
+        int px = 0;
+        int py = 0;
+        pixelOfPosition(cursor.point[0u], px, py);
+        mGrabOffset = QPointF(double(x - px), double(y - py));
+    } catch (const Exception&) {
+        // The offset of the last grab stays.
+    }
+}
+
+void HViewCursor::adjustForMergedView(const session::Cursor& cursor, double& horizontal, double& vertical) const
+{
+    if (!cursorIsMergedType(mView->viewType()) || cursor.pointQty.get().value() == 0)
+        return;
+    const cursor::MoveProperties* frame = mView->cursorManager().axisFrame();
+    const double offset = const_cast<session::Cursor&>(cursor).point[0u]->indexEncoder();
+    if (frame->horizontal.type() == enums::Axis::X)
+        horizontal -= offset;
+    else if (frame->vertical.type() == enums::Axis::X)
+        vertical -= offset;
+}
+
+void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
+{
+    const ViewState& state = mView->viewState();
+    if (!mView->drawer() || state.imageWidth == 0 || state.imageHeight == 0) {
+        HLogger::info(QStringLiteral("HViewCursor::mouseMoveTo cancelled because of view's null size"));
+        return;
+    }
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        clearFollowPeak(cursor);
+        const unsigned count = cursor.pointQty.get().value();
+        if (count == 0)
+            return;
+        interpolation::Interpolator horizontalMap;
+        interpolation::Interpolator verticalMap;
+        mView->setupInterpolator(horizontalMap, 1);
+        mView->setupInterpolator(verticalMap, 2);
+        const int w = state.imageWidth;
+        const int h = state.imageHeight;
+        x = std::clamp(x, 0, w);
+        y = std::clamp(y, 0, h);
+        const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
+        session::CursorPos* first = cursor.point[0u];
+        session::CursorPos* last = cursor.point[count - 1];
+        const double hFirst = frame.horizontal.value(first);
+        const double vFirst = frame.vertical.value(first);
+        const double hLast = frame.horizontal.value(last);
+        const double vLast = frame.vertical.value(last);
+        if (part == 2) {
+            x -= int(mGrabOffset.x());
+            y -= int(mGrabOffset.y());
+        }
+        mView->mirrorPoint(x, y);
+        double u = horizontalMap.map(double(x) / double(w));
+        double v = verticalMap.map(double(y) / double(h));
+        adjustForMergedView(cursor, u, v);
+        if (part == 2) {
+            offsetHorizontal(&cursor, first, u - hFirst);
+            offsetVertical(&cursor, first, v - vFirst);
+            if (mCursorType == enums::CursorType::FREEHAND && count > 1) {
+                offsetHorizontal(&cursor, last, u - hFirst);
+                offsetVertical(&cursor, last, v - vFirst);
+            }
+        } else if (part == 11) {
+            if (pointIndex >= 0 && unsigned(pointIndex) < count) {
+                session::CursorPos* point = cursor.point[unsigned(pointIndex)];
+                frame.horizontal.setValue(point, u);
+                frame.vertical.setValue(point, v);
+            }
+        } else {
+            if (part == 3 || part == 7 || part == 10)
+                offsetVertical(&cursor, last, v - vLast);
+            if (part == 6 || part == 9 || part == 10)
+                offsetHorizontal(&cursor, last, u - hLast);
+            if (part == 5 || part == 8 || part == 9) {
+                offsetVertical(&cursor, first, v - vFirst);
+                if (count > 1)
+                    frame.vertical.setValue(last, vLast);
+            }
+            if (part == 4 || part == 7 || part == 8) {
+                offsetHorizontal(&cursor, first, u - hFirst);
+                if (count > 1)
+                    frame.horizontal.setValue(last, hLast);
+            }
+        }
+    } catch (...) {
+        HLogger::error(QStringLiteral("unhandled error in void HViewCursor::mouseMoveTo"));
+    }
+    notifyMasterView();
+}
+
+void HViewCursor::moveByStep(int direction, int axis)
+{
+    const ViewState& state = mView->viewState();
+    if (!mView->drawer() || state.imageWidth == 0 || state.imageHeight == 0) {
+        HLogger::info(QStringLiteral("HViewCursor::moveByStep cancelled because of view's null size"));
+        return;
+    }
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        clearFollowPeak(cursor);
+        const unsigned count = cursor.pointQty.get().value();
+        if (count == 0)
+            return;
+        const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
+        const cursor::MoveProperties& own = cursor.moveProperties();
+        const int type = int(cursor.cursorType.get().value());
+        double amount = direction;
+        const bool horizontal = axis == 1;
+        if ((type == enums::CursorType::ANGULAR || type == enums::CursorType::ANGULAR_BOX) && horizontal &&
+            mView->viewDataDims().beamCount != 0) {
+            float first = 0.0f;
+            float last = 0.0f;
+            horizontalLimits(first, last);
+            if (first > last)
+                amount = -amount;
+        }
+        const cursor::Axis& screenAxis = horizontal ? frame.horizontal : frame.vertical;
+        const cursor::Axis& ownAxis = horizontal ? own.horizontal : own.vertical;
+        if (screenAxis.type() == ownAxis.type()) {
+            float min = 0.0f;
+            float max = 0.0f;
+            if (horizontal)
+                horizontalLimits(min, max);
+            else
+                verticalLimits(min, max);
+            const int size = horizontal ? state.imageWidth : state.imageHeight;
+            amount = double(max - min) / double(size) * amount;
+            if (horizontal ? frame.mirrorH : frame.mirrorV)
+                amount = -amount;
+        }
+        session::CursorPos* first = cursor.point[0u];
+        const double minimum = ownAxis.step(first);
+        if (minimum > 0.0) {
+            if (amount > 0.0 && amount < minimum)
+                amount = minimum;
+            else if (amount < 0.0 && amount > -minimum)
+                amount = -minimum;
+        }
+        session::CursorPos* active = mLastPointActive ? cursor.point[count - 1] : first;
+        if (horizontal)
+            offsetHorizontal(&cursor, active, amount);
+        else
+            own.offsetVertical(active, amount);
+    } catch (...) {
+        HLogger::error(QStringLiteral("unhandled error in void HViewCursor::moveByStep"));
+    }
+    notifyMasterView();
+}
+
+void HViewCursor::stepAlongMoveAxis(bool forward)
+{
+    const int axis = moveProperties().horizontal.type() == enums::Axis::AMPLITUDE ? 1 : 2;
+    moveByStep(forward ? 1 : -1, axis);
+}
+
+void HViewCursor::Maximize(int x, int y)
+{
+    try {
+        param::Transaction guard;
+        if (sessionCursor().pointQty.get().value() != 1)
+            return;
+    } catch (const Exception&) {
+        return;
+    }
+    mouseMoveTo(11, x, y, 0);
+}
+
+void HViewCursor::horizontalLimits(float& min, float& max) const
+{
+    mView->horizontalLimits(min, max);
+}
+
+void HViewCursor::verticalLimits(float& min, float& max) const
+{
+    mView->verticalLimits(min, max);
+}
+
+void HViewCursor::pixelOfPosition(session::CursorPos* position, int& x, int& y)
+{
+    mView->cursorPosToPixel(position, x, y);
+}
+
+void HViewCursor::offsetHorizontal(session::Cursor* cursor, session::CursorPos* point, double amount)
+{
+    param::Transaction guard;
+    const int type = int(cursor->cursorType.get().value());
+    if (type == enums::CursorType::ANGULAR || type == enums::CursorType::ANGULAR_BOX) {
+        config::Scan& scan = view::viewScan(mView->viewDataDims());
+        const QVector<config::Scan::InterExitPoint> points = scan.interExitPointList.get();
+        if (mView->viewDataDims().beamCount != 0 && !points.isEmpty() &&
+            points.first().startPoint.x() > points.last().startPoint.x())
+            amount = -amount;
+    }
+    cursor->moveProperties().offsetHorizontal(point, amount);
+}
+
+void HViewCursor::offsetVertical(session::Cursor* cursor, session::CursorPos* point, double amount)
+{
+    param::Transaction guard;
+    cursor->moveProperties().offsetVertical(point, amount);
+}
+
+void HViewCursor::notifyMasterView()
+{
+    if (!mSingleLine)
+        return;
+    HView* master = nullptr;
+    try {
+        param::Transaction guard;
+        for (param::Param* child : cursorSessionOf(*mView).views.children()) {
+            auto* model = dynamic_cast<session::View2dData*>(child);
+            if (model && model->masterCursor.get().value() == mName) {
+                master = qobject_cast<HView*>(model->hview());
+                break;
+            }
+        }
+    } catch (const Exception&) {
+        return;
+    }
+    if (master)
+        master->masterCursorMoved();
+}
+
+void HViewCursor::adjustIndexEncoderPos(session::CursorPos* point)
+{
+    try {
+        param::Transaction guard;
+        session::Cursor* cursor = point->myCursor();
+        if (!cursor || !cursor->wasPositioned.get().value())
+            return;
+        config::Scan& scan = view::viewScan(mView->viewDataDims());
+        const QVector<config::Scan::InterExitPoint> points = scan.interExitPointList.get();
+        if (points.isEmpty())
+            return;
+        const double lo = config::Scan::InterExitPointList::minExitX(points);
+        const double hi = config::Scan::InterExitPointList::maxExitX(points);
+        const double step = view::viewFile(mView->viewDataDims()).config().encoders().indexAxis.step.get().value();
+        if (step == 0.0)
+            return;
+        const double x = point->scanCoordinate(0);
+        const int f = point->indexFrame();
+        const double j = f * step + x;
+        const int lf = int(std::trunc((j - lo) / step));
+        const int mf = int(std::trunc((j - hi) / step + 1.0));
+        const int n = int(std::trunc((j - (lo + (hi - lo) * 0.5)) / step + 0.5));
+        if ((lf == n && mf == n) || f < mf || f > lf) {
+            point->setScanCoordinate(0, x - (n - f) * step);
+            point->setIndexFrame(n);
+        }
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("exception in adjustIndexEncoderPos: ") + e.message());
+    }
+}
+
+// ---- Peaks
+
+PeakRecord HViewCursor::peakRecord() const
+{
+    QMutexLocker locker(&mPeakMutex);
+    return mPeak;
+}
+
+PeakRecord HViewCursor::flankRecord() const
+{
+    QMutexLocker locker(&mPeakMutex);
+    return mFlank;
+}
+
+bool HViewCursor::isPeakPending() const
+{
+    QMutexLocker locker(&mPeakMutex);
+    return mPeakPending;
+}
+
+bool HViewCursor::isFlankPending() const
+{
+    QMutexLocker locker(&mPeakMutex);
+    return mFlankPending;
+}
+
+void HViewCursor::calculatePeaks(const datasource::SliceList& slices, const int& extractorType,
+                                 const int& cumulatorType)
+{
+    if (mPointCount != 1 || slices.slices.isEmpty())
+        return;
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (!cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
+            return;
+        session::CursorPos* point = cursor.point[0u];
+        const datasource::Slice* slice = nullptr;
+        PeakResult result = PeakResult::NotFound;
+        if (cumulatorType == 2) {
+            slice = &slices.slices.first();
+        } else if (cumulatorType == 1 || cumulatorType == 3 || cumulatorType == 4) {
+            const int index = point->scanFrame() - mView->viewDataDims().firstFrame;
+            if (index >= 0 && index < slices.slices.size())
+                slice = &slices.slices.at(index);
+        } else {
+            return;
+        }
+        if (slice) {
+            switch (extractorType) {
+            case 0:
+            case 1:
+            case 2:
+                result = peakOfBeamSample(*slice, cursor, extractorType);
+                break;
+            case 3:
+                result = peakOfZone(*slice, cursor);
+                break;
+            case 4:
+                result = peakOfGatedZone(*slice, cursor);
+                break;
+            default:
+                return;
+            }
+        }
+        if (result == PeakResult::NotFound)
+            setPeakUT(false, false, nullptr, 0, 0, 0, 0, 0.0, 0.0);
+    } catch (const abi::__forced_unwind&) {
+        throw;
+    } catch (...) {
+        // A cursor or a scan that went meanwhile: nothing is reported this time.
+    }
+}
+
+namespace {
+
+// The usable 16-bit value of a cell; false for a cell outside the slice or a code above full scale.
+bool cursorCellValue(const datasource::Slice& slice, qint64 cell, int& value)
+{
+    if (cell < 0 || cell >= qint64(slice.count()))
+        return false;
+    value = int(slice.at(quint32(cell)));
+    return std::abs(value) <= cursorFullScale;
+}
+
+} // namespace
+
+HViewCursor::PeakResult HViewCursor::peakOfBeamSample(const datasource::Slice& slice, session::Cursor& cursor,
+                                                      int extractorType)
+{
+    session::CursorPos* point = cursor.point[0u];
+    if (!point->isInScanArea.get().value())
+        return PeakResult::NotFound;
+    qint64 cell = extractorType == 0 ? point->scanSampleIndexValue() : point->sample();
+    try {
+        if (!view::viewModel(mView->viewDataDims()).options.iftCulling.get().value())
+            cell += mView->drawingSampleOffset();
+    } catch (const param::ChildNotFoundException&) {
+        cell += mView->drawingSampleOffset();
+    }
+    int value = 0;
+    if (!cursorCellValue(slice, cell, value))
+        return PeakResult::NotFound;
+    double z = point->scanCoordinate(2);
+    if (extractorType == 2 && mView->hasReferenceGate()) {
+        const datasource::SliceData& data = slice.payload();
+        const config::Scan& scan = view::viewScan(mView->viewDataDims());
+        // The slice's depth is its thickness over its samples per beam; without samples the point's depth stays.
+        if (data.samplesPerBeam != 0)
+            z = scan.rangePath.get().value() * double(data.thickness) / double(data.samplesPerBeam);
+    }
+    setPeakPhysical(false, true, nullptr, point->scanCoordinate(0), point->scanCoordinate(1), z, point->indexFrame(),
+                    point->scanFrame(), cursorAmplitudeOf(value), 0.0);
+    return PeakResult::Written;
+}
+
+HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, session::Cursor& cursor)
+{
+    session::CursorPos* point = cursor.point[0u];
+    const int type = mView->viewType();
+    qint64 cell = 0;
+    if (type == 14 || type == 16) {
+        session::Cursor& master = view::viewMasterCursor(mView->viewDataDims());
+        const unsigned endIndex = type == 14 ? 2u : 1u;
+        if (master.pointQty.get().value() <= endIndex)
+            return PeakResult::NotFound;
+        const int axis = type == 14 ? 0 : 2;
+        const double start = master.point[0u]->scanCoordinate(axis);
+        const double end = master.point[endIndex]->scanCoordinate(axis);
+        const double span = end - start;
+        double x = point->scanCoordinate(axis);
+        if (type == 14 && mView->viewDataDims().scanType == 1 && point->focalLaw() != -1) {
+            const config::Scan& scan = view::viewScan(mView->viewDataDims());
+            const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
+            const int law = point->focalLaw();
+            if (law >= 0 && law < exits.size() && math::fuzzyCompare(exits.at(law).angle, 0.0, 1e-9))
+                x = exits.at(law).startPoint.x();
+        }
+        if (span == 0.0 || start > x || x >= end || math::fuzzyCompare(x, end, 1e-9))
+            return PeakResult::NotFound;
+        cell = qint64(std::trunc((x - start) * mView->zoneResolution() / span));
+    } else if (type == 37 || type == 41) {
+        adjustIndexEncoderPos(point);
+        float min = 0.0f;
+        float max = 0.0f;
+        const cursor::MoveProperties& own = cursor.moveProperties();
+        if (own.vertical.type() == enums::Axis::X)
+            verticalLimits(min, max);
+        else if (own.horizontal.type() == enums::Axis::X)
+            horizontalLimits(min, max);
+        else
+            return PeakResult::NotFound; // no zone along X
+        const double span = double(max) - double(min);
+        const double x = point->scanCoordinate(0) + point->indexEncoder();
+        if (span == 0.0 || min > x || x >= max)
+            return PeakResult::NotFound;
+        cell = qint64(std::trunc((x - min) * mView->zoneResolution() / span));
+    } else {
+        return PeakResult::Nothing;
+    }
+    const datasource::SliceData& data = slice.payload();
+    if (data.sourceBuckets.isEmpty()) {
+        HLogger::error(QStringLiteral("Slice does not contain thirdAxisPosXZ data in HViewCursor::calculatePeaks..."));
+        return PeakResult::NotFound;
+    }
+    int value = 0;
+    if (!cursorCellValue(slice, cell, value) || cell >= data.sourceBuckets.size())
+        return PeakResult::NotFound;
+    const unsigned samplesPerBeam = view::viewScan(mView->viewDataDims()).bucketsPerBeam.get().value();
+    // A scan without samples has no beam to find the peak in.
+    if (samplesPerBeam == 0)
+        return PeakResult::NotFound;
+    const unsigned p = unsigned(data.sourceBuckets.at(int(cell)));
+    setPeakUT(false, true, nullptr, int(p % samplesPerBeam), int(p / samplesPerBeam), point->indexFrame(),
+              point->scanFrame(), cursorAmplitudeOf(value), 0.0);
+    return PeakResult::Written;
+}
+
+HViewCursor::PeakResult HViewCursor::peakOfGatedZone(const datasource::Slice& slice, session::Cursor& cursor)
+{
+    session::CursorPos* point = cursor.point[0u];
+    const datasource::SliceData& data = slice.payload();
+    const int type = mView->viewType();
+    const int law = point->focalLaw();
+    const config::Scan& scan = view::viewScan(mView->viewDataDims());
+    qint64 cell = law;
+    if (type == 36) {
+        adjustIndexEncoderPos(point);
+        if (data.referenceGatePositions.isEmpty() || data.dataGatePositions.isEmpty() || data.sourceBuckets.isEmpty()) {
+            HLogger::error(QStringLiteral(
+                "Slice does not contain reference or data gate positions in HViewCursor::calculatePeaks..."));
+            return PeakResult::NotFound;
+        }
+        if (data.sourceEncoders.isEmpty())
+            return PeakResult::NotFound;
+        float min = 0.0f;
+        float max = 0.0f;
+        const cursor::MoveProperties& own = cursor.moveProperties();
+        if (own.vertical.type() == enums::Axis::X)
+            verticalLimits(min, max);
+        else if (own.horizontal.type() == enums::Axis::X)
+            horizontalLimits(min, max);
+        else
+            return PeakResult::NotFound;
+        const double span = double(max) - double(min);
+        const double x = point->scanCoordinate(0) + point->indexEncoder();
+        if (span == 0.0 || min > x || x >= max)
+            return PeakResult::NotFound;
+        cell = qint64(std::trunc((x - min) / span * mView->zoneResolution()));
+        if (law == -1)
+            return PeakResult::NotFound;
+    } else {
+        if (law == -1)
+            return PeakResult::NotFound;
+        try {
+            const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
+            if (!exits.isEmpty() && exits.first().startPoint.x() > exits.last().startPoint.x())
+                cell = qint64(mView->viewDataDims().beamCount) - 1 - law;
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("exception in calculatePeaks: ") + e.message());
+            cell = law;
+        }
+        if (data.referenceGatePositions.isEmpty() || data.dataGatePositions.isEmpty()) {
+            HLogger::error(QStringLiteral(
+                "Slice does not contain reference or data gate positions in HViewCursor::calculatePeaks..."));
+            return PeakResult::NotFound;
+        }
+    }
+    int value = 0;
+    if (!cursorCellValue(slice, cell, value) || cell >= data.referenceGatePositions.size() ||
+        cell >= data.dataGatePositions.size())
+        return PeakResult::NotFound;
+    const int d = data.dataGatePositions.at(int(cell)) - data.referenceGatePositions.at(int(cell));
+    const double amplitude = cursorAmplitudeOf(value);
+    if (view::viewModel(mView->viewDataDims()).referenceCursor.isDefault()) {
+        setPeakUT(false, true, nullptr, d, law, point->indexFrame(), point->scanFrame(), amplitude, 0.0);
+        return PeakResult::Written;
+    }
+    const unsigned samplesPerBeam = scan.bucketsPerBeam.get().value();
+    const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
+    if (samplesPerBeam == 0 || law < 0 || law >= exits.size())
+        return PeakResult::NotFound;
+    const double f = std::abs(d) / double(samplesPerBeam);
+    const math::Point3d& a = exits.at(law).startPoint;
+    const math::Point3d& b = exits.at(law).stopPoint;
+    double x = (b.x() - a.x()) * f;
+    double y = (b.y() - a.y()) * f;
+    double z = (b.z() - a.z()) * f;
+    if (type == 36) {
+        const auto laws = scan.focalLawList.get();
+        if (law >= laws.size())
+            return PeakResult::NotFound;
+        x = laws.at(law).tx.exitPoint.x();
+        y = laws.at(law).tx.exitPoint.y();
+        z = a.z() + (b.z() - a.z()) * f;
+    }
+    setPeakPhysical(false, true, nullptr, x, y, z, point->indexFrame(), point->scanFrame(), amplitude, 0.0);
+    return PeakResult::Written;
+}
+
+namespace {
+
+// The position a result goes to: the target, else the cursor's raw peak or its gate's raw flank.
+session::CursorPos* cursorRawPosition(session::Cursor& cursor, bool isFlank, session::CursorPos* target)
+{
+    if (target)
+        return target;
+    if (!isFlank)
+        return &cursor.rawPeak;
+    auto* gate = dynamic_cast<session::Gate*>(&cursor);
+    if (!gate)
+        throw param::ChildNotFoundException(cursor.objectName() + QStringLiteral(" has no flank"));
+    return &gate->rawFlank;
+}
+
+} // namespace
+
+void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::CursorPos* target, const int& sample,
+                            const int& focalLaw, const int& indexFrame, const int& scanFrame, const double& amplitude,
+                            const double& refAmplitude)
+{
+    {
+        param::Transaction guard;
+        try {
+            session::CursorPos* position = cursorRawPosition(sessionCursor(), isFlank, target);
+            if (found)
+                position->calculateFromUTPos(sample, focalLaw);
+            else
+                position->calculateFromPhysPos(0.0, 0.0, 0.0);
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Can't update raw Peak in paramsys: ") + e.message());
+        }
+    }
+    if (!target) {
+        QMutexLocker locker(&mPeakMutex);
+        PeakRecord& record = isFlank ? mFlank : mPeak;
+        const bool pending = isFlank ? mFlankPending : mPeakPending;
+        const bool take = isFlank ? (!pending || found)
+                                  : (!pending || (found && std::fabs(amplitude) >= std::fabs(record.amplitude)));
+        if (take) {
+            record.found = found;
+            record.physical = false;
+            record.sample = sample;
+            record.focalLaw = focalLaw;
+            record.indexFrame = indexFrame;
+            record.scanFrame = scanFrame;
+            record.amplitude = amplitude;
+            if (refAmplitude != 0.0)
+                record.refAmplitude = refAmplitude;
+        }
+        // The record and its flag change together, so a publication never reads half a result.
+        (isFlank ? mFlankPending : mPeakPending) = true;
+    }
+    updateRawPeak(isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude);
+}
+
+void HViewCursor::setPeakPhysical(const bool& isFlank, const bool& found, session::CursorPos* target, const double& x,
+                                  const double& y, const double& z, const int& indexFrame, const int& scanFrame,
+                                  const double& amplitude, const double& refAmplitude)
+{
+    {
+        param::Transaction guard;
+        try {
+            session::CursorPos* position = cursorRawPosition(sessionCursor(), isFlank, target);
+            if (found)
+                position->calculateFromPhysPos(x, y, z);
+            else
+                position->calculateFromPhysPos(0.0, 0.0, 0.0);
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Can't update raw Peak in paramsys: ") + e.message());
+        }
+    }
+    if (!target) {
+        QMutexLocker locker(&mPeakMutex);
+        PeakRecord& record = isFlank ? mFlank : mPeak;
+        const bool pending = isFlank ? mFlankPending : mPeakPending;
+        const bool take = isFlank ? (!pending || found)
+                                  : (!pending || (found && std::fabs(amplitude) >= std::fabs(record.amplitude)));
+        if (take) {
+            record.found = found;
+            record.physical = true;
+            record.x = x;
+            record.y = y;
+            record.z = z;
+            record.indexFrame = indexFrame;
+            record.scanFrame = scanFrame;
+            record.amplitude = amplitude;
+            if (refAmplitude != 0.0)
+                record.refAmplitude = refAmplitude;
+        }
+        (isFlank ? mFlankPending : mPeakPending) = true;
+    }
+    updateRawPeak(isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude);
+}
+
+void HViewCursor::setPeak(const bool& isFlank, session::CursorPos* target, const PeakRecord& record)
+{
+    if (record.physical)
+        setPeakPhysical(isFlank, record.found, target, record.x, record.y, record.z, record.indexFrame,
+                        record.scanFrame, record.amplitude, record.refAmplitude);
+    else
+        setPeakUT(isFlank, record.found, target, record.sample, record.focalLaw, record.indexFrame, record.scanFrame,
+                  record.amplitude, record.refAmplitude);
+}
+
+void HViewCursor::updateRawPeak(const bool& isFlank, const bool& found, session::CursorPos* target,
+                                const int& indexFrame, const int& scanFrame, const double& amplitude,
+                                const double& refAmplitude)
+{
+    bool publishNow = false;
+    {
+        param::Transaction guard;
+        try {
+            config::File& file = view::viewFile(mView->viewDataDims());
+            const config::EncodersConfig& encoders = file.config().encoders();
+            session::Cursor& cursor = sessionCursor();
+            session::CursorPos* position = cursorRawPosition(cursor, isFlank, target);
+            if (!isFlank)
+                cursor.rawPeakFound.setValue(BaseType<bool>(found));
+            position->setEncoderPosition(
+                encoders.indexAxis.start.get().value() + indexFrame * encoders.indexAxis.step.get().value(),
+                encoders.scanAxis.start.get().value() + scanFrame * encoders.scanAxis.step.get().value());
+            if (found) {
+                position->amplitudeLeaf().setValue(datatype::Amplitude(amplitude));
+            } else {
+                position->amplitudeLeaf().setValue(datatype::Amplitude(0.0));
+                position->invalidate();
+            }
+            if (!isFlank)
+                cursor.rawPeak.refAmplitude.setValue(datatype::Percent(found ? refAmplitude : 0.0));
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Can't update raw Peak in paramsys: ") + e.message());
+        }
+    }
+    {
+        QMutexLocker locker(&mPeakMutex);
+        (isFlank ? mFlankPending : mPeakPending) = true;
+    }
+    try {
+        param::Transaction guard;
+        const config::Config& config = view::viewFile(mView->viewDataDims()).config();
+        publishNow = int(config.userState().get().value()) == 2 || config.analysis().get().value();
+    } catch (const Exception&) {
+        publishNow = false;
+    }
+    if (publishNow)
+        updatePeakFlankPos();
+}
+
+void HViewCursor::updatePeakFlankPos()
+{
+    PeakRecord peak;
+    PeakRecord flank;
+    bool publishPeak = false;
+    bool publishFlank = false;
+    {
+        QMutexLocker locker(&mPeakMutex);
+        publishPeak = mPeakPending;
+        publishFlank = mFlankPending;
+        mPeakPending = false;
+        mFlankPending = false;
+        peak = mPeak;
+        flank = mFlank;
+    }
+    const auto write = [this](session::CursorPos& position, const PeakRecord& record) {
+        const config::EncodersConfig& encoders = view::viewFile(mView->viewDataDims()).config().encoders();
+        position.setEncoderPosition(
+            encoders.indexAxis.start.get().value() + record.indexFrame * encoders.indexAxis.step.get().value(),
+            encoders.scanAxis.start.get().value() + record.scanFrame * encoders.scanAxis.step.get().value());
+        if (record.found) {
+            if (record.physical)
+                position.calculateFromPhysPos(record.x, record.y, record.z);
+            else
+                position.calculateFromUTPos(record.sample, record.focalLaw);
+            position.amplitudeLeaf().setValue(datatype::Amplitude(record.amplitude));
+        } else {
+            position.calculateFromPhysPos(0.0, 0.0, 0.0);
+            position.amplitudeLeaf().setValue(datatype::Amplitude(0.0));
+            position.invalidate();
+        }
+    };
+    if (publishPeak) {
+        try {
+            param::Transaction guard;
+            session::Cursor& cursor = sessionCursor();
+            cursor.peakFound.setValue(BaseType<bool>(peak.found || flank.found));
+            write(cursor.peak, peak);
+            cursor.peak.refAmplitude.setValue(datatype::Percent(peak.found ? peak.refAmplitude : 0.0));
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Can't update Peak in paramsys: ") + e.message());
+        } catch (...) {
+            HLogger::error(QStringLiteral("Can't update Peak in paramsys, unknown exception"));
+        }
+    }
+    if (publishFlank) {
+        try {
+            param::Transaction guard;
+            auto* gate = dynamic_cast<session::Gate*>(&sessionCursor());
+            if (!gate)
+                throw std::runtime_error("not a gate");
+            write(gate->flank, flank);
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Can't update Flank in paramsys: ") + e.message());
+        } catch (...) {
+            HLogger::error(QStringLiteral("Can't update Flank in paramsys, unknown exception"));
+        }
+    }
+}

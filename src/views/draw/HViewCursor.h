@@ -1,0 +1,211 @@
+#pragma once
+
+#include "datasource/slice/SliceList.h"
+#include "param/enums/EnumsView.h"
+#include "session/MoveProperties.h"
+
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QPolygon>
+#include <QRecursiveMutex>
+#include <QRgb>
+#include <QString>
+#include <QTimer>
+
+class HView;
+class QPainter;
+
+namespace zor::param {
+class Breaker;
+class Param;
+} // namespace zor::param
+
+namespace zor::session {
+class Cursor;
+class CursorPos;
+} // namespace zor::session
+
+// A screen area in which a press picks the cursor: the part code handed to mouseMoveTo (also the priority among
+// the areas under the mouse) and the point it moves.
+struct HitRegion
+{
+    int part = 0;
+    QPolygon area;
+    int pointIndex = 0;
+};
+
+// The last peak or flank a cursor found, waiting to be published in its session cursor.
+struct PeakRecord
+{
+    bool found = false;
+    // x, y, z hold physical coordinates; otherwise sample and focal law.
+    bool physical = false;
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    int sample = 0;
+    int focalLaw = 0;
+    int indexFrame = 0;
+    int scanFrame = 0;
+    double amplitude = 0.0;
+    double refAmplitude = 0.0;
+};
+
+// The on-screen side of one session cursor, drawn on one 2D view. It makes its session cursor when built and
+// removes it when destroyed; it keeps no pointer to it and finds it by name inside a Transaction at every use.
+// Lives in the GUI thread; only calculatePeaks and the record writers it calls run in the view's rendering thread.
+class HViewCursor : public QObject
+{
+    Q_OBJECT
+
+public:
+    // sessionClass "Cursor", "Gate", "Box" or "AnnotationBox" chooses the session cursor's class; layoutId -1 asks
+    // for the next free layout id.
+    HViewCursor(int layoutId, HView* view, const zor::cursor::MoveProperties& moveProperties,
+                const zor::enums::CursorType::E& type, int pointCount, bool annotation, const QString& sessionClass,
+                bool selectable);
+    ~HViewCursor() override;
+
+    // The RGB of a colour value; 12 and 13 follow the interface palette, 15 is the highlight colour.
+    static QRgb colorOf(int value);
+    static constexpr QRgb highlightColor = 0x00B6DE;
+    static constexpr int blinkIntervalMs = 700;
+    static constexpr int publicationIntervalMs = 250;
+    // The short-name prefix of a cursor type; empty above 16.
+    static QString typePrefix(int type);
+
+    int cursorType() const { return mCursorType; }
+    HView* view() const { return mView; }
+    const QString& name() const { return mName; }
+    bool isAnnotation() const { return mIsAnnotation; }
+    int pointCount() const { return mPointCount; }
+    bool isCurrent() const { return mIsCurrent; }
+    void setCurrent(bool current) { mIsCurrent = current; }
+    bool lastPointActive() const { return mLastPointActive; }
+    bool isVisible() const { return mVisible; }
+    bool isSelectable() const { return mSelectable; }
+    bool isSingleLine() const { return mSingleLine; }
+    QRgb color() const { return mColor; }
+    QPoint position() const { return mPosition; }
+    bool isBlinkPhase() const { return mBlinkPhase; }
+    bool isBlinkTimerActive() const { return mBlinkTimer && mBlinkTimer->isActive(); }
+    QPointF grabOffset() const { return mGrabOffset; }
+
+    // Links, colour, measurement list and label displays; run once by the cursor manager.
+    void initialize();
+    // The session cursor's short and long names; number 0 takes the next free one of the type.
+    void assignNames(zor::enums::CursorType::E type, int number);
+    void renumber(int number);
+    void setVisible(bool visible);
+    bool peakFound() const;
+    bool peakAmplitudeReached(double amplitude) const;
+    void removeMeasurementLeaves();
+
+    // A copy of the hit regions; the caller holds cursorMutex (GUI thread only).
+    QList<HitRegion> hitRegions() const;
+    QRecursiveMutex& cursorMutex() { return mCursorMutex; }
+
+    // The session cursor's move properties, or X and Z on a failure.
+    zor::cursor::MoveProperties moveProperties() const;
+    // Re-expresses the point's index position on the nearest fitting index frame.
+    void adjustIndexEncoderPos(zor::session::CursorPos* point);
+    // Takes the point's index offset out of a merged view's axis values.
+    void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
+
+    // The records, read together with their pending flags.
+    PeakRecord peakRecord() const;
+    PeakRecord flankRecord() const;
+    bool isPeakPending() const;
+    bool isFlankPending() const;
+
+    // Reports a result in instrument or physical coordinates; a null target writes the cursor's own raw peak (or
+    // its gate's raw flank) and keeps the strongest peak for the next publication.
+    void setPeakUT(const bool& isFlank, const bool& found, zor::session::CursorPos* target, const int& sample,
+                   const int& focalLaw, const int& indexFrame, const int& scanFrame, const double& amplitude,
+                   const double& refAmplitude);
+    void setPeakPhysical(const bool& isFlank, const bool& found, zor::session::CursorPos* target, const double& x,
+                         const double& y, const double& z, const int& indexFrame, const int& scanFrame,
+                         const double& amplitude, const double& refAmplitude);
+    void setPeak(const bool& isFlank, zor::session::CursorPos* target, const PeakRecord& record);
+    void updateRawPeak(const bool& isFlank, const bool& found, zor::session::CursorPos* target, const int& indexFrame,
+                       const int& scanFrame, const double& amplitude, const double& refAmplitude);
+
+    virtual void createDefaultLinks();
+    virtual void draw(QPainter* painter);
+    virtual void updateGeometry() {}
+    virtual void setPosFromData() {}
+    virtual void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
+                                const int& cumulatorType);
+    virtual void setLastPointActive(bool active);
+    virtual void setMoveProperties(const zor::cursor::MoveProperties& properties);
+    virtual void moveByStep(int direction, int axis);
+    virtual void stepAlongMoveAxis(bool forward);
+    virtual void startMouseMove(int x, int y, int pointIndex);
+    virtual void mouseMoveTo(const int& part, int x, int y, int pointIndex);
+    virtual void updateColor();
+    virtual void Maximize(int x, int y);
+    virtual void Minimize() = 0;
+    virtual void horizontalLimits(float& min, float& max) const;
+    virtual void verticalLimits(float& min, float& max) const;
+    virtual void pixelOfPosition(zor::session::CursorPos* position, int& x, int& y);
+    virtual void offsetHorizontal(zor::session::Cursor* cursor, zor::session::CursorPos* point, double amount);
+    virtual void offsetVertical(zor::session::Cursor* cursor, zor::session::CursorPos* point, double amount);
+
+public Q_SLOTS:
+    virtual void updateFromParamSys();
+    void nbPointsChanged();
+    void blinkTime();
+    void updatePeakFlankPos();
+    // The label displays and the measurement list belong to the label displays' issue; hooks here.
+    virtual void rebuildPosWidgets() {}
+    virtual void rebuildMeasurementList() {}
+
+protected:
+    // The session cursor of this view cursor; the tree's child-not-found exception when it is gone. Inside a
+    // Transaction.
+    zor::session::Cursor& sessionCursor() const;
+    void setHitRegions(const QList<HitRegion>& regions);
+    void notifyMasterView();
+    static void clearFollowPeak(zor::session::Cursor& cursor);
+    // The extractor branches of calculatePeaks; each reports through the writers or answers false for not found.
+    enum class PeakResult { Written, NotFound, Nothing };
+    PeakResult peakOfBeamSample(const zor::datasource::Slice& slice, zor::session::Cursor& cursor, int extractorType);
+    PeakResult peakOfZone(const zor::datasource::Slice& slice, zor::session::Cursor& cursor);
+    PeakResult peakOfGatedZone(const zor::datasource::Slice& slice, zor::session::Cursor& cursor);
+
+    const int mCursorType;
+    HView* const mView;
+    const int mPointCount;
+    QString mName;
+    const bool mIsAnnotation;
+    bool mIsCurrent = false;
+    bool mLastPointActive = false;
+    bool mSingleLine = false;
+    QList<QPointer<zor::param::Param>> mMeasurementLeaves;
+    int mTargetHalfSize = 5;
+    QPoint mPosition;
+    QPoint mPosition2;
+    QPoint mPosition3;
+    QRgb mColor = 0;
+    zor::param::Breaker* mPointsPosBreaker = nullptr;
+    QTimer* mBlinkTimer = nullptr;
+    bool mBlinkPhase = false;
+    QTimer mPeakFlankTimer;
+    QPointF mGrabOffset;
+    bool mVisible = true;
+    const bool mSelectable;
+
+private:
+    QList<HitRegion> mHitRegions;
+    mutable QRecursiveMutex mCursorMutex;
+    // Guards the two records with their pending flags: written by the rendering thread, published by the GUI
+    // thread. Taken after the parameter lock, around nothing else.
+    mutable QMutex mPeakMutex;
+    bool mPeakPending = false;
+    bool mFlankPending = false;
+    PeakRecord mPeak;
+    PeakRecord mFlank;
+};
