@@ -1,0 +1,280 @@
+// The cursor paths of a view with its 21 cursors: the peaks from one A-scan slice, the drawing into 800 x 600 and a
+// hover, each beside the bare work it amounts to (the Transactions writing the same leaves, the same lines drawn
+// with QPainter, the name lookups and containsPoint calls).
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/prefs/Prefs.h"
+#include "config/scan/ScanList.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/RegisterClasses.h"
+#include "session/Session.h"
+#include "session/ViewAppearance.h"
+#include "views/class/HView.h"
+#include "views/draw/HViewCursor.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace zor;
+
+namespace {
+
+const int cursorBenchWidth = 800;
+const int cursorBenchHeight = 600;
+const int cursorBenchCount = 21;
+const int cursorBenchSamples = 1024;
+
+class CursorBenchView : public HView
+{
+public:
+    CursorBenchView()
+        : HView(1, QStringLiteral("bench"), firstScan(), false, false, cursor::Axis(enums::Axis::X),
+                cursor::Axis(enums::Axis::Z), QString(), {})
+        , widgetInFrame(new QWidget(&frame))
+    {
+        setWidget(widgetInFrame);
+        resumeDrawing();
+        mUserState = 1;
+        mDataSize = 16;
+        resize(cursorBenchWidth, cursorBenchHeight);
+    }
+    ~CursorBenchView() override { disconnectDataFeed(); }
+
+    static QString firstScan()
+    {
+        param::Transaction guard;
+        auto* file = dynamic_cast<config::File*>(
+            (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
+        return file && !file->config().scans().children().isEmpty()
+                   ? file->config().scans().children().first()->objectName()
+                   : QStringLiteral("scan1");
+    }
+
+protected:
+    void computeIndexScale() override {}
+    void clearBuffers() override {}
+    void horizontalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = 800.0f;
+    }
+    void verticalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = 600.0f;
+    }
+    void cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool) override
+    {
+        x = int(position->scanCoordinate(0));
+        y = int(position->scanCoordinate(2));
+    }
+    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
+    void createExtendedProperties() override {}
+
+    QWidget frame;
+    QWidget* const widgetInFrame;
+};
+
+// A one-point cursor at a pixel with one square hit region around it.
+class BenchCursor : public HViewCursor
+{
+public:
+    BenchCursor(HView* view, int index)
+        : HViewCursor(-1, view, *view->cursorManager().axisFrame(), enums::CursorType::CARTESIAN, 1, false,
+                      QStringLiteral("Cursor"), true)
+    {
+        mPosition = QPoint(20 + index * 35, 15 + index * 27);
+        const QRect target(mPosition.x() - 5, mPosition.y() - 5, 11, 11);
+        setHitRegions({HitRegion{2, QPolygon(target), 0}});
+    }
+    void Minimize() override {}
+};
+
+struct CursorBenchSetup
+{
+    CursorBenchSetup()
+    {
+        for (int i = 0; i < cursorBenchCount; ++i) {
+            auto* cursor = new BenchCursor(&view, i);
+            view.cursorManager().initCursor(cursor);
+            names.append(cursor->name());
+            param::Transaction guard;
+            session::Cursor* session = sessionOf().cursorByName(cursor->name());
+            session->point[0u]->calculateFromUTPos(100 + i, 0);
+            session->wasPositioned.storeDirectly(true);
+        }
+        datasource::Slice slice = datasource::Slice::owning(cursorBenchSamples, 8188);
+        slices.slices.append(slice);
+    }
+
+    session::Session& sessionOf()
+    {
+        param::Transaction guard;
+        auto* file = dynamic_cast<config::File*>(
+            (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
+        return static_cast<session::Session&>(file->session());
+    }
+
+    CursorBenchView view;
+    QStringList names;
+    datasource::SliceList slices;
+};
+
+void calculatePeaksOf21Cursors(benchmark::State& state)
+{
+    CursorBenchSetup setup;
+    int extractor = 1;
+    int cumulator = 2;
+    for (auto _ : state)
+        setup.view.cursorManager().calculatePeaks(setup.slices, extractor, cumulator);
+}
+
+// What each cursor writes, by hand: its raw peak's position, found flag, encoder position and amplitudes.
+void transactionsWritingTheSameLeaves(benchmark::State& state)
+{
+    CursorBenchSetup setup;
+    session::Session& session = setup.sessionOf();
+    for (auto _ : state) {
+        for (const QString& name : qAsConst(setup.names)) {
+            param::Transaction guard;
+            session::Cursor* cursor = session.cursorByName(name);
+            session::CursorPos* point = cursor->point[0u];
+            cursor->rawPeak.calculateFromPhysPos(point->scanCoordinate(0), point->scanCoordinate(1),
+                                                 point->scanCoordinate(2));
+            cursor->rawPeakFound.setValue(BaseType<bool>(true));
+            cursor->rawPeak.setEncoderPosition(0.0, 0.0);
+            cursor->rawPeak.amplitudeLeaf().setValue(datatype::Amplitude(50.0));
+            cursor->rawPeak.refAmplitude.setValue(datatype::Percent(0.0));
+            benchmark::DoNotOptimize(cursor);
+        }
+    }
+}
+
+void drawCursorsOf21(benchmark::State& state)
+{
+    CursorBenchSetup setup;
+    QImage image(cursorBenchWidth, cursorBenchHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (auto _ : state)
+        setup.view.cursorManager().drawCursors(&painter);
+}
+
+// The same two lines and target per cursor, with one colour lookup in a Transaction per cursor.
+void drawTheSameLinesWithQPainter(benchmark::State& state)
+{
+    CursorBenchSetup setup;
+    session::Session& session = setup.sessionOf();
+    QImage image(cursorBenchWidth, cursorBenchHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (auto _ : state) {
+        for (int i = 0; i < cursorBenchCount; ++i) {
+            int colour = 0;
+            {
+                param::Transaction guard;
+                colour = int(session.cursorByName(setup.names.at(i))->color.get().value());
+            }
+            const QPoint p(20 + i * 35, 15 + i * 27);
+            painter.save();
+            painter.setPen(QPen(QColor::fromRgb(HViewCursor::colorOf(colour)), i == cursorBenchCount - 1 ? 2 : 1));
+            painter.drawLine(p.x(), 0, p.x(), cursorBenchHeight);
+            painter.drawLine(0, p.y(), cursorBenchWidth, p.y());
+            painter.drawRect(QRect(p.x() - 5, p.y() - 5, 9, 9));
+            painter.restore();
+        }
+    }
+}
+
+void hoverOver21Cursors(benchmark::State& state)
+{
+    CursorBenchSetup setup;
+    QMouseEvent event(QEvent::MouseMove, QPointF(400, 300), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(setup.view.cursorManager().handleCodeAt(&event));
+}
+
+// Each cursor's session lookup with its lock flag and a containsPoint of its region.
+void nameLookupsAndContainsPoint(benchmark::State& state)
+{
+    CursorBenchSetup setup;
+    session::Session& session = setup.sessionOf();
+    std::vector<QPolygon> regions;
+    for (int i = 0; i < cursorBenchCount; ++i)
+        regions.emplace_back(QRect(15 + i * 35, 10 + i * 27, 11, 11));
+    const QPoint at(400, 300);
+    for (auto _ : state) {
+        int best = 0;
+        param::Transaction guard;
+        for (int i = 0; i < cursorBenchCount; ++i) {
+            if (session.cursorByName(setup.names.at(i))->locked.get().value())
+                continue;
+            if (regions[size_t(i)].containsPoint(at, Qt::OddEvenFill))
+                best = 2;
+        }
+        benchmark::DoNotOptimize(best);
+    }
+}
+
+BENCHMARK(calculatePeaksOf21Cursors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(transactionsWritingTheSameLeaves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawCursorsOf21)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawTheSameLinesWithQPainter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(hoverOver21Cursors)->Unit(benchmark::kMicrosecond);
+BENCHMARK(nameLookupsAndContainsPoint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    session::registerClasses();
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    viewAppearance.load(QStringLiteral(":viewappearance.ini"));
+    hcl::init();
+    param::System::create();
+    param::Param* root = param::System::instance();
+    device::List::create(root, QStringLiteral("dev"));
+    config::FileList::createInstance(root, QStringLiteral("files"));
+    config::Prefs::createInstance(root, QStringLiteral("prefs"));
+    config::Config::Init();
+    config::File* file = nullptr;
+    {
+        param::Transaction guard;
+        file = new config::File(config::FileList::instance(), QStringLiteral("bench"), QString());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    {
+        param::Transaction guard;
+        config::FileList::instance()->removeChild(file);
+    }
+    config::Config::DeInit();
+    param::Prefs::destroy();
+    config::FileList::destroyInstance();
+    device::List::destroy();
+    {
+        param::Transaction guard;
+        delete param::System::instance();
+    }
+    hcl::cleanup();
+    return 0;
+}
