@@ -1,12 +1,74 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
-ZentrelMainWindow::ZentrelMainWindow(QWidget* parent, const QString& name)
+#include "config/file/File.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/model/Prefs.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/actions/BridgeParamAndAction.h"
+#include "zentrelW6/docks/AnnotationWidget.h"
+#include "zentrelW6/docks/HelpDisplayDock.h"
+#include "zentrelW6/docks/PropertiesDock.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+ZentrelMainWindow::ZentrelMainWindow(QWidget* parent, const QString& name, const QString& filePath)
     : QMainWindow(parent)
 {
     setObjectName(name);
+    createActions();
+    m_annotationDock = new AnnotationWidget(this);
+    addDockWidget(Qt::BottomDockWidgetArea, m_annotationDock);
+    m_annotationDock->close();
+    m_helpDock = new HelpDisplayDock(this, QStringLiteral("HelpDisplayDock"));
+    addDockWidget(Qt::RightDockWidgetArea, m_helpDock);
+    m_helpDock->close();
+    m_propertiesDock = new PropertiesDock(this, QStringLiteral("PropertiesDock"));
+    connect(m_propertiesDock, &PropertiesDock::signalHelpWanted, m_helpDock, &HelpDisplayDock::setHtml,
+            Qt::QueuedConnection);
+    addDockWidget(Qt::RightDockWidgetArea, m_propertiesDock);
+    m_instrumentToolbar = nullptr;
+    createToolBars();
+    createStatusBar();
+    createMenus();
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::VerticalTabs);
+    restoreWindowSettings();
+    handleMessageReceived(filePath);
+    const QString files = qApp->property("MyFilesPath").toString();
+    if (!files.isEmpty() && !QDir(files).exists())
+        QDir().mkpath(files);
+    slotRefreshWindowTitle();
 }
 
-ZentrelMainWindow::~ZentrelMainWindow() = default;
+ZentrelMainWindow::~ZentrelMainWindow()
+{
+    m_destroying = true;
+    HLogger::infof("thread:\"%s\" - Saving preferences file", HLogger::threadName());
+    try {
+        zor::param::Transaction guard;
+        if (zor::param::System::exists())
+            if (auto* prefs =
+                    dynamic_cast<zor::param::Prefs*>(zor::param::System::instance()->findChild(zor::param::prefsName)))
+                prefs->savePrefs();
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ZentrelMainWindow::~ZentrelMainWindow : ") + e.message());
+    }
+    while (!m_bridges.isEmpty())
+        delete m_bridges.takeLast();
+    closeFile();
+    ZentrelMainWindowContainer::instance()->closeMainWindow(this, false);
+    delete m_instrumentToolbar;
+    m_instrumentToolbar = nullptr;
+    while (!m_temporaryFiles.isEmpty())
+        QFile::remove(m_temporaryFiles.takeLast());
+}
 
 ZentrelMainWindow* ZentrelMainWindow::findMainWindow(QWidget* widget)
 {
@@ -17,4 +79,130 @@ ZentrelMainWindow* ZentrelMainWindow::findMainWindow(QWidget* widget)
         node = node->parent();
     }
     return nullptr;
+}
+
+void ZentrelMainWindow::slotRefreshWindowTitle()
+{
+    QString title = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+    if (!m_fileId.isEmpty()) {
+        QString name;
+        try {
+            zor::param::Transaction guard;
+            zor::param::Param* files = (*zor::param::System::instance())[zor::param::filesName];
+            if (auto* file = dynamic_cast<zor::config::File*>((*files)[m_fileId]))
+                name = file->get().fileName();
+        } catch (const zor::Exception& e) {
+            HLogger::error(QStringLiteral("Exception received in ZentrelMainWindow::slotRefreshWindowTitle : ") +
+                           e.message());
+        }
+        if (name.isEmpty())
+            name = tr("New File");
+        title = QStringLiteral("%1[*] - ").arg(name) + title;
+    }
+    setWindowTitle(title);
+}
+
+void ZentrelMainWindow::restoreWindowSettings()
+{
+    QSettings settings{QString::fromLatin1(settingsOrganisation), QString::fromLatin1(settingsApplication)};
+    const QByteArray geometry = settings.value(QStringLiteral("geometry")).toByteArray();
+    const QByteArray state = settings.value(QStringLiteral("state")).toByteArray();
+    restoreState(state, 0);
+    if (!geometry.isEmpty()) {
+        restoreGeometry(geometry);
+    } else {
+        resize(1024, 768);
+        move(0, 0);
+        showMaximized();
+    }
+    updateRecentFileActions();
+}
+
+void ZentrelMainWindow::saveWindowSettings()
+{
+    QSettings settings{QString::fromLatin1(settingsOrganisation), QString::fromLatin1(settingsApplication)};
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState(0));
+}
+
+void ZentrelMainWindow::deleteFileDocks()
+{
+    delete m_instrumentToolbar;
+    m_instrumentToolbar = nullptr;
+    deleteDefectZoneDock();
+}
+
+void ZentrelMainWindow::deleteDefectZoneDock()
+{
+    if (!m_defectZoneDock)
+        return;
+    delete m_defectZoneDock->widget();
+    delete m_defectZoneDock;
+    m_defectZoneDock = nullptr;
+}
+
+void ZentrelMainWindow::handleMessageReceived(QString message)
+{
+    // With several windows only the first opens what a second start names; each one comes forward.
+    if (QFileInfo::exists(message) && ZentrelMainWindowContainer::instance()->isMessageOpener(this)) {
+        if (message.endsWith(QLatin1String(".utsession")))
+            loadSession(message);
+        else
+            openFile(message);
+    }
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+}
+
+void ZentrelMainWindow::slotCursorChanged(QString /*fileId*/, QString /*cursorName*/) {}
+
+void ZentrelMainWindow::slotViewChanged(QString /*fileId*/, QString viewId)
+{
+    m_currentViewId = viewId;
+}
+
+void ZentrelMainWindow::keyPressEvent(QKeyEvent* event)
+{
+    ZentrelMainWindowContainer::instance()->eventFilter(this, event);
+}
+
+void ZentrelMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_destroying) {
+        event->accept();
+        return;
+    }
+    if (!closeCurrentFile()) {
+        event->ignore();
+        return;
+    }
+    saveWindowSettings();
+    event->accept();
+    ZentrelMainWindowContainer::instance()->closeMainWindow(this, true);
+}
+
+void ZentrelMainWindow::createActions() {}
+
+void ZentrelMainWindow::createToolBars() {}
+
+void ZentrelMainWindow::createStatusBar() {}
+
+void ZentrelMainWindow::createMenus() {}
+
+void ZentrelMainWindow::updateRecentFileActions() {}
+
+bool ZentrelMainWindow::closeCurrentFile()
+{
+    return true;
+}
+
+void ZentrelMainWindow::closeFile() {}
+
+void ZentrelMainWindow::openFile(const QString& path)
+{
+    HLogger::trace(QStringLiteral("ZentrelMainWindow::openFile ") + path);
+}
+
+void ZentrelMainWindow::loadSession(const QString& path)
+{
+    HLogger::trace(QStringLiteral("ZentrelMainWindow::loadSession ") + path);
 }

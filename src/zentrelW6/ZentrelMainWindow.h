@@ -2,7 +2,18 @@
 
 #include "zentrelW6/actions/Actions.h"
 
+#include <QList>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+class AnnotationWidget;
+class BridgeParamAndAction;
+class HelpDisplayDock;
+class PropertiesDock;
+class QAction;
+class QDockWidget;
+class QMenu;
 
 // The top-level window of one open file: its sheets, docks and named actions. Widgets inside it find it, and its
 // actions, through findMainWindow.
@@ -11,7 +22,9 @@ class ZentrelMainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit ZentrelMainWindow(QWidget* parent = nullptr, const QString& name = QString());
+    // Builds the window and opens the file (a null or missing path opens nothing).
+    explicit ZentrelMainWindow(QWidget* parent = nullptr, const QString& name = QString(),
+                               const QString& filePath = QString());
     ~ZentrelMainWindow() override;
 
     zor::gui::Actions& actions() { return m_actions; }
@@ -19,6 +32,65 @@ public:
     // The window holding the widget, searched from its parent up; null outside every main window.
     static ZentrelMainWindow* findMainWindow(QWidget* widget);
 
+    // The id of the file the window shows; empty when it shows none.
+    const QString& fileId() const { return m_fileId; }
+
+    // Window geometry and dock layout under "geometry" and "state" of the window settings, shared by all windows.
+    void restoreWindowSettings();
+    void saveWindowSettings();
+    // Deletes the instrument tool box and the defect-zone dock, when they exist.
+    void deleteFileDocks();
+    void deleteDefectZoneDock();
+
+    AnnotationWidget* annotationDock() const { return m_annotationDock; }
+    HelpDisplayDock* helpDock() const { return m_helpDock; }
+    PropertiesDock* propertiesDock() const { return m_propertiesDock; }
+    // Files the window removes from disk when it is destroyed.
+    void addTemporaryFile(const QString& path) { m_temporaryFiles.append(path); }
+
+    // The window settings' organisation and application.
+    static constexpr const char* settingsOrganisation = "Dravik";
+    static constexpr const char* settingsApplication = "ZentrelW6";
+
+Q_SIGNALS:
+    void refreshAllLayoutLists();
+
+public Q_SLOTS:
+    void handleMessageReceived(QString message);
+    void slotCursorChanged(QString fileId, QString cursorName);
+    void slotRefreshWindowTitle();
+    void slotViewChanged(QString fileId, QString viewId);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The file commands; they do nothing yet.
+    void createActions();
+    void createToolBars();
+    void createStatusBar();
+    void createMenus();
+    void updateRecentFileActions();
+    bool closeCurrentFile();
+    void closeFile();
+    void openFile(const QString& path);
+    void loadSession(const QString& path);
+
 private:
+    QList<QAction*> m_recentFileActions;
+    QMenu* m_recentFilesMenu = nullptr;
+    QList<QAction*> m_recentSessionActions;
+    QDockWidget* m_instrumentToolbar = nullptr;
+    HelpDisplayDock* m_helpDock = nullptr;
+    PropertiesDock* m_propertiesDock = nullptr;
+    AnnotationWidget* m_annotationDock = nullptr;
+    QDockWidget* m_defectZoneDock = nullptr;
+    QList<BridgeParamAndAction*> m_bridges;
+    QString m_currentSessionFile;
+    QString m_fileId;
+    QString m_currentViewId;
     zor::gui::Actions m_actions;
+    QStringList m_temporaryFiles;
+    // Set by the destructor, whose unlisting closes the window once more: that close only accepts.
+    bool m_destroying = false;
 };

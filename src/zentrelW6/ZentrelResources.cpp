@@ -1,5 +1,7 @@
 #include "zentrelW6/ZentrelResources.h"
 
+#include "layout/LayoutResources.h"
+
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
@@ -15,6 +17,12 @@ void initIconResources()
 {
     static const bool registered = registerZentrelIcons();
     (void)registered;
+}
+
+void initShellResources()
+{
+    initIconResources();
+    zor::layout::initLayoutResources();
 }
 
 } // namespace zor::gui

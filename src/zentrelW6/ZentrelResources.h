@@ -7,3 +7,11 @@ namespace zor::gui {
 void initIconResources();
 
 } // namespace zor::gui
+
+namespace zor::gui {
+
+// Registers every resource collection compiled into the program's static libraries: icons, layouts, palettes,
+// the window icons and the view appearance. Safe to call any number of times.
+void initShellResources();
+
+} // namespace zor::gui

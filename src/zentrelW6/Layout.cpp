@@ -1,0 +1,20 @@
+#include "zentrelW6/Layout.h"
+
+#include "layout/core/LayoutContainer.h"
+#include "layout/core/LayoutContainerFactory.h"
+#include "layout/core/LayoutItemFactory.h"
+#include "views/class/HViewFrame.h"
+#include "zentrelW6/frame/LayoutContainerView3D.h"
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/frame/LayoutFrame.h"
+#include "zentrelW6/frame/LayoutItemDefault.h"
+
+void Layout::Init()
+{
+    LayoutItemFactory::Register<HViewFrame>(QStringLiteral("HViewFrame"));
+    LayoutItemFactory::Register<LayoutItemDefault>(QStringLiteral("LayoutItemDefault"));
+    LayoutContainerFactory::Register<LayoutContainer>(QStringLiteral("LayoutContainer"));
+    LayoutContainerFactory::Register<LayoutFrame>(QStringLiteral("LayoutFrame"));
+    LayoutContainerFactory::Register<LayoutContainerView3D>(QStringLiteral("LayoutContainerView3D"));
+    LayoutContainerFactory::Register<LayoutContainerViewData2D>(QStringLiteral("LayoutContainerViewData2D"));
+}

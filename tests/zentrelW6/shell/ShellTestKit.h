@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace zor::shelltest {
+
+// A home, documents and temporary folder of the test's own: the files folder, the single-instance lock and the
+// per-user settings never meet the user's or another run's.
+class Home
+{
+public:
+    Home()
+        : m_home(qgetenv("HOME"))
+        , m_tmp(qgetenv("TMPDIR"))
+    {
+        qputenv("HOME", m_dir.path().toLocal8Bit());
+        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    }
+    ~Home()
+    {
+        qputenv("HOME", m_home);
+        qputenv("TMPDIR", m_tmp);
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_home;
+    QByteArray m_tmp;
+};
+
+struct Shown
+{
+    int icon;
+    QString text;
+    QString title;
+};
+
+// Takes the messages shown to the user, with their titles, while it lives.
+class ShownMessages : public gui::MessagePresenter
+{
+public:
+    ShownMessages() { gui::MessageQueue::setPresenter(this); }
+    ~ShownMessages() override { gui::MessageQueue::setPresenter(nullptr); }
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int icon, const QString& text, const QString& title, const QString&) override
+    {
+        messages.append({icon, text, title});
+        return gui::MessageQueue::Ok;
+    }
+    QList<Shown> messages;
+};
+
+inline bool spin(const std::function<bool()>& done, int ms = 3000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// The lines of a log that carry the start-up prefix, without it, in their order.
+QStringList stepLines(const std::string& log, const char* threadName);
+
+} // namespace zor::shelltest

@@ -1,0 +1,249 @@
+#include "zentrelW6/Startup.h"
+
+#include "config/file/FileList.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "layout/core/LayoutContainerFactory.h"
+#include "layout/core/LayoutItemFactory.h"
+#include "layout/palette/GlobalViewPalettes.h"
+#include "param/System.h"
+#include "param/model/Prefs.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/SingleInstance.h"
+#include "session/ViewAppearance.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QProcess>
+#include <QResource>
+#include <QSettings>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using zor::shelltest::Home;
+using zor::shelltest::ShownMessages;
+using zor::shelltest::spin;
+
+namespace {
+
+QStringList registeredLayoutClasses()
+{
+    QStringList names;
+    for (const char* item : {"HViewFrame", "LayoutItemDefault"})
+        if (LayoutItemFactory::isRegistered(QLatin1String(item)))
+            names << QLatin1String(item);
+    for (const char* container :
+         {"LayoutContainer", "LayoutFrame", "LayoutContainerView3D", "LayoutContainerViewData2D"})
+        if (LayoutContainerFactory::isRegistered(QLatin1String(container)))
+            names << QLatin1String(container);
+    return names;
+}
+
+} // namespace
+
+TEST(StartupTest, identityNamesTheProgramItsSettingsAndItsBranding)
+{
+    app::setIdentity();
+    EXPECT_EQ(QCoreApplication::organizationName(), QStringLiteral("ptw"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Zentrel Standard"));
+    EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral("3.11.7"));
+    EXPECT_FALSE(QCoreApplication::organizationDomain().isEmpty());
+    EXPECT_EQ(QDir::searchPaths(QStringLiteral("productBranding")), QStringList{QStringLiteral(":/")});
+    const QSettings defaults;
+    EXPECT_EQ(defaults.organizationName(), QStringLiteral("ptw"));
+    EXPECT_EQ(defaults.applicationName(), QStringLiteral("Zentrel Standard"));
+    EXPECT_TRUE(QFile::exists(QStringLiteral("productBranding:/images/vendor_logo.png")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":viewappearance.ini")));
+}
+
+TEST(StartupTest, startUpLogsItsStepsInOrderAndBuildsWhatTheWindowsNeed)
+{
+    Home home;
+    app::setIdentity();
+    app::enterMyFilesPath();
+    QSettings().setValue(QLatin1String(HLogger::settingsKey), 2);
+    ::testing::internal::CaptureStdout();
+    app::initialise();
+    const std::string log = ::testing::internal::GetCapturedStdout();
+
+    const QStringList steps = shelltest::stepLines(log, HLogger::threadName());
+    EXPECT_EQ(steps, (QStringList{"STARTING INIT...", "HCL INIT...", "STEP 2 ParamSys init",
+                                  "ZentrelW6: Loading preferences ..."}))
+        << log;
+    EXPECT_NE(log.find("INFO \n\n\nthread:"), std::string::npos) << "three line breaks before the first step";
+
+    const QString files = QDir(home.path()).filePath(QStringLiteral("Documents/My Zentrel Files"));
+    EXPECT_EQ(qApp->property("MyFilesPath").toString(), files);
+    EXPECT_EQ(QDir::currentPath(), files);
+    EXPECT_TRUE(QDir(files + QStringLiteral("/db/palettes")).exists());
+    ASSERT_TRUE(param::System::exists());
+    QStringList trees;
+    for (param::Param* child : param::System::instance()->children())
+        trees << child->objectName();
+    EXPECT_EQ(trees, (QStringList{"dev", "files", "prefs"}));
+    EXPECT_TRUE(hcl::isInitialized());
+    EXPECT_EQ(registeredLayoutClasses(),
+              (QStringList{"HViewFrame", "LayoutItemDefault", "LayoutContainer", "LayoutFrame", "LayoutContainerView3D",
+                           "LayoutContainerViewData2D"}));
+    EXPECT_EQ(QApplication::startDragDistance(), 10);
+    EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_DontShowIconsInMenus));
+    EXPECT_TRUE(globalViewPalettes().contains(QStringLiteral("Rainbow")));
+    EXPECT_EQ(viewAppearance.gridColor, 9668744);
+    EXPECT_TRUE(QCoreApplication::removeTranslator(&param::Prefs::Language::qtTranslator()));
+    EXPECT_TRUE(QCoreApplication::removeTranslator(&param::Prefs::Language::appTranslator()));
+
+    ::testing::internal::CaptureStdout();
+    app::shutDown();
+    const std::string down = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(shelltest::stepLines(down, HLogger::threadName()), (QStringList{"DeInit() paramsys", "Finished."}))
+        << down;
+    EXPECT_FALSE(param::System::exists());
+    EXPECT_FALSE(hcl::isInitialized());
+    EXPECT_TRUE(registeredLayoutClasses().isEmpty());
+}
+
+TEST(StartupTest, theFilesFolderIsTheDocumentsFolderFollowedByMyZentrelFiles)
+{
+    Home home;
+    EXPECT_EQ(app::myFilesPath(), home.path() + QStringLiteral("/Documents/My Zentrel Files"));
+}
+
+namespace {
+
+// The start-up runs once per process (the class factories register once): one case per test.
+void expectStartUpMessages(bool helpBesideTheLaunchFolder, bool filesFolderIsAFile, const QStringList& wanted)
+{
+    Home home;
+    app::setIdentity();
+    ShownMessages shown;
+    // The launch folder holds ../resources/help.rcc, or nothing.
+    QDir(home.path()).mkpath(QStringLiteral("run/launch"));
+    QDir(home.path()).mkpath(QStringLiteral("run/resources"));
+    if (helpBesideTheLaunchFolder)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_HELP_RCC), home.path() + "/run/resources/help.rcc"));
+    ASSERT_TRUE(QDir::setCurrent(home.path() + QStringLiteral("/run/launch")));
+    const bool registered = app::registerHelpResource();
+    EXPECT_EQ(registered, helpBesideTheLaunchFolder);
+    EXPECT_EQ(QFile::exists(QStringLiteral(":/help/en/index.html")), registered);
+    const QString files = home.path() + QStringLiteral("/Documents/My Zentrel Files");
+    if (filesFolderIsAFile) {
+        QDir(home.path()).mkpath(QStringLiteral("Documents"));
+        QFile blocker(files);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    app::enterMyFilesPath();
+    app::initialise();
+    EXPECT_TRUE(shown.messages.isEmpty()) << "shown before the event loop";
+    spin([&] { return false; }, 100);
+    QStringList got;
+    for (const shelltest::Shown& m : shown.messages)
+        got << QStringLiteral("%1|%2|%3").arg(m.icon).arg(m.text, m.title);
+    QStringList expected = wanted;
+    expected.replaceInStrings(QStringLiteral("<files>"), files);
+    EXPECT_EQ(got.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    app::shutDown();
+}
+
+} // namespace
+
+TEST(StartupTest, withTheHelpBesideTheLaunchFolderNothingIsShown)
+{
+    expectStartUpMessages(true, false, {});
+}
+
+TEST(StartupTest, withoutHelpOneCriticalMessageWithoutTitleIsShown)
+{
+    // An empty title: the program's message box shows its own name there.
+    expectStartUpMessages(false, false, {"3|Could not find help.rcc in application directory.|"});
+}
+
+TEST(StartupTest, aPaletteFolderThatCannotBeMadeIsShownAsAnErrorAndStartUpGoesOn)
+{
+    expectStartUpMessages(true, true,
+                          {"3|Error while creating palette directory:\nCould not create directory "
+                           "<files>/db/palettes/.|Error"});
+    // Built-in palettes are still there.
+    EXPECT_TRUE(globalViewPalettes().contains(QStringLiteral("Rainbow")));
+}
+
+TEST(StartupTest, theBuildPutsTheProjectsHelpBesideTheProgram)
+{
+    EXPECT_TRUE(QFile::exists(QStringLiteral(ZOR_HELP_RCC)));
+    ASSERT_TRUE(QResource::registerResource(QStringLiteral(ZOR_HELP_RCC)));
+    QFile page(QStringLiteral(":/help/en/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("Zentrel Standard"));
+    QResource::unregisterResource(QStringLiteral(ZOR_HELP_RCC));
+}
+
+TEST(StartupTest, forceAnywhereStartsANewInstanceAndIsNeverTheFile)
+{
+    Home home;
+    SingleInstance running(app::instanceId);
+    ASSERT_TRUE(running.isListening());
+    SingleInstance channel(app::instanceId);
+    ASSERT_TRUE(channel.isRunning());
+    struct Case
+    {
+        QStringList arguments;
+        QString file;
+    };
+    const Case cases[] = {
+        {{"zentrelW6", "--force"}, QString()},
+        {{"zentrelW6", "--force", "a.zudav"}, "a.zudav"},
+        {{"zentrelW6", "a.zudav", "--force"}, "a.zudav"},
+        {{"zentrelW6", "--force", "--force", "b.duzozi", "--force"}, "b.duzozi"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = c.arguments;
+        ::testing::internal::CaptureStdout();
+        EXPECT_FALSE(app::handOverToRunningInstance(channel, arguments)) << qPrintable(c.arguments.join(' '));
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_FALSE(arguments.contains(QStringLiteral("--force")));
+        EXPECT_EQ(app::fileToOpen(arguments), c.file) << qPrintable(c.arguments.join(' '));
+        EXPECT_EQ(app::fileToOpen(arguments).isNull(), c.file.isNull());
+    }
+    // The case of "--force" alone: an empty first window.
+    QStringList alone{"zentrelW6", "--force"};
+    app::takeForce(alone);
+    EXPECT_TRUE(app::fileToOpen(alone).isNull());
+}
+
+TEST(StartupTest, aSecondStartPrintsTheNoticeHandsOverItsFirstArgumentAndReturnsZero)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QString message;
+    };
+    const Case cases[] = {
+        {{}, QString()},
+        {{"/data/weld.duzozi"}, "/data/weld.duzozi"},
+        {{"/data/a.zudav", "/data/b.zudav"}, "/data/a.zudav"},
+    };
+    for (const Case& c : cases) {
+        Home home;
+        SingleInstance running(app::instanceId);
+        ASSERT_TRUE(running.isListening());
+        QSignalSpy received(&running, &SingleInstance::messageReceived);
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.start(QStringLiteral(ZOR_PROGRAM), c.arguments);
+        ASSERT_TRUE(second.waitForStarted(5000));
+        ASSERT_TRUE(spin([&] { return second.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(second.readAllStandardOutput(),
+                  QByteArray("Another instance of Zentrel is running.\nActivating existing Zentrel window.\n"));
+        ASSERT_TRUE(spin([&] { return received.count() == 1; }));
+        EXPECT_EQ(received.at(0).at(0).toString(), c.message);
+    }
+}
