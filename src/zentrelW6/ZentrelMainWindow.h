@@ -34,6 +34,8 @@ public:
 
     // The id of the file the window shows; empty when it shows none.
     const QString& fileId() const { return m_fileId; }
+    // Set when the window opens or closes its file.
+    void setFileId(const QString& id) { m_fileId = id; }
 
     // Window geometry and dock layout under "geometry" and "state" of the window settings, shared by all windows.
     void restoreWindowSettings();

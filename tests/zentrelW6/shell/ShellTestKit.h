@@ -2,6 +2,7 @@
 
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -60,6 +61,11 @@ public:
     }
     QList<Shown> messages;
 };
+
+inline ZentrelMainWindowContainer& container()
+{
+    return *ZentrelMainWindowContainer::instance();
+}
 
 inline bool spin(const std::function<bool()>& done, int ms = 3000)
 {
