@@ -9,6 +9,7 @@
 #include "layout/LayoutResources.h"
 #include "layout/core/LayoutContainerFactory.h"
 #include "layout/core/LayoutItemFactory.h"
+#include "layout/core/StLayoutContext.h"
 #include "layout/palette/HXmlColorPalette.h"
 #include "layout/style/UiPalettes.h"
 #include "param/System.h"
@@ -182,6 +183,7 @@ void initialise()
     LayoutItemFactory::Init();
     LayoutContainerFactory::Init();
     Layout::Init();
+    StLayoutContext::registerMetaType();
     QApplication::setStartDragDistance(10);
     logStep("ZentrelW6: Loading preferences ...");
     prefsAccessor() = QSharedPointer<io::FileAccessor>(new io::QtFileAccessor);

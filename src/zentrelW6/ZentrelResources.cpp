@@ -11,6 +11,14 @@ static bool registerZentrelIcons()
     return true;
 }
 
+static bool registerShellIcons()
+{
+    Q_INIT_RESOURCE(shell_icons);
+    // Registered by their libraries on first use; the shell makes them available from the start.
+    Q_INIT_RESOURCE(viewappearance);
+    return true;
+}
+
 namespace zor::gui {
 
 void initIconResources()
@@ -23,6 +31,8 @@ void initShellResources()
 {
     initIconResources();
     zor::layout::initLayoutResources();
+    static const bool registered = registerShellIcons();
+    (void)registered;
 }
 
 } // namespace zor::gui
