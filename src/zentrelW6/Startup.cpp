@@ -55,7 +55,8 @@ void logStep(const char* text)
     HLogger::infof("thread:\"%s\" - %s", HLogger::threadName(), text);
 }
 
-// The palette monitor's questions, shown as the program's message box.
+} // namespace
+
 int askPaletteQuestion(const session::PaletteMonitor::Question& question)
 {
     gui::MessageBox box(QMessageBox::Icon(question.icon), question.title, question.text, QMessageBox::NoButton,
@@ -74,8 +75,6 @@ int askPaletteQuestion(const session::PaletteMonitor::Question& question)
     const int clicked = buttons.indexOf(box.clickedButton());
     return clicked < 0 ? session::PaletteMonitor::noRole : question.buttons.at(clicked).role;
 }
-
-} // namespace
 
 void setIdentity()
 {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "session/view/PaletteMonitor.h"
+
 namespace zor {
 class SingleInstance;
 }
@@ -17,6 +19,9 @@ namespace zor::app {
 inline const QString instanceId = QStringLiteral("zentrel_dravik");
 inline const QString organisationDomain = QStringLiteral("ptw.invalid");
 
+// The palette monitor's questions, shown as the program's message box: answers the role of the button clicked
+// (No when the box is closed otherwise). Installed by setIdentity.
+int askPaletteQuestion(const session::PaletteMonitor::Question& question);
 // Organisation, domain, the "productBranding" search path, application name, window icon and version, and the
 // built-in resources of the static libraries.
 void setIdentity();

@@ -21,7 +21,11 @@
 #include <QProcess>
 #include <QResource>
 #include <QSettings>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -246,4 +250,49 @@ TEST(StartupTest, aSecondStartPrintsTheNoticeHandsOverItsFirstArgumentAndReturns
         ASSERT_TRUE(spin([&] { return received.count() == 1; }));
         EXPECT_EQ(received.at(0).at(0).toString(), c.message);
     }
+}
+
+TEST(StartupTest, thePaletteMonitorAsksThroughTheProgramsMessageBox)
+{
+    app::setIdentity();
+    using Question = session::PaletteMonitor::Question;
+    const Question question{4,
+                            QStringLiteral("Apply palette"),
+                            QStringLiteral("Apply the palette \"Thermal\" to every amplitude view?"),
+                            {{QStringLiteral("Yes"), session::PaletteMonitor::yesRole, 0x00004000},
+                             {QStringLiteral("Yes, and set as Default"), session::PaletteMonitor::applyRole, 0},
+                             {QStringLiteral("No"), session::PaletteMonitor::noRole, 0x00010000}},
+                            2,
+                            Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint};
+    QStringList seen;
+    QString defaultText;
+    int inked = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        seen << box->windowTitle() << box->text();
+        QAbstractButton* apply = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            seen << button->text();
+            if (button->text() == QStringLiteral("Yes, and set as Default"))
+                apply = button;
+        }
+        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        const QImage shot = box->grab().toImage();
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                inked += qGray(shot.pixel(x, y)) < 80 ? 1 : 0;
+        ASSERT_NE(apply, nullptr);
+        apply->click();
+    });
+    EXPECT_EQ(app::askPaletteQuestion(question), session::PaletteMonitor::applyRole);
+    ASSERT_GE(seen.size(), 5);
+    EXPECT_EQ(seen.mid(0, 2), (QStringList{"Apply palette", "Apply the palette \"Thermal\" to every amplitude view?"}));
+    EXPECT_TRUE(seen.contains("Yes") && seen.contains("No") && seen.contains("Yes, and set as Default"));
+    EXPECT_EQ(defaultText, QStringLiteral("No"));
+    EXPECT_GT(inked, 100) << "the question is drawn";
+
+    // Closed without a button: no.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(app::askPaletteQuestion(question), session::PaletteMonitor::noRole);
 }
