@@ -1,0 +1,53 @@
+#include "views/class/hslscan/ScanItem.h"
+
+#include "views/class/hslscan/ScanItemBrusher.h"
+
+#include <QPainter>
+#include <QRecursiveMutex>
+
+#include <mutex>
+
+ScanItem::ScanItem(ScanItemBrusher* brusher, QRecursiveMutex* datafeedMutex, QGraphicsItem* parent)
+    : QGraphicsItem(parent)
+    , mBrusher(brusher)
+    , mDatafeedMutex(datafeedMutex)
+{}
+
+ScanItem::~ScanItem() = default;
+
+void ScanItem::setGeometry(const Grid* grid, const QVector<QPolygonF>& polygons)
+{
+    prepareGeometryChange();
+    mBrusher->setGeometry(grid, polygons);
+}
+
+void ScanItem::setImage(QImage* image)
+{
+    mBrusher->setImage(image);
+    update();
+}
+
+QRectF ScanItem::boundingRect() const
+{
+    return mBrusher->boundingRect();
+}
+
+void ScanItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    std::unique_lock<QRecursiveMutex> lock;
+    if (mDatafeedMutex)
+        lock = std::unique_lock<QRecursiveMutex>(*mDatafeedMutex);
+    if (!mBrusher->isReady())
+        return;
+    const QVector<QBrush> brushes = mBrusher->brushes();
+    const QVector<QPainterPath> paths = mBrusher->paths();
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->setPen(Qt::NoPen);
+    const int n = std::min(brushes.size(), paths.size());
+    for (int i = 0; i < n; ++i) {
+        painter->setBrush(brushes.at(i));
+        painter->drawPath(paths.at(i));
+    }
+    painter->restore();
+}

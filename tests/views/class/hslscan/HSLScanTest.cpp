@@ -1,0 +1,445 @@
+#include "views/class/hslscan/HSLScan.h"
+
+#include "config/Config.h"
+#include "config/ConfigEnvironment.h"
+#include "config/ConfigTestKit.h"
+#include "config/ScanTestKit.h"
+#include "config/scan/Scan.h"
+#include "layout/palette/GlobalViewPalettes.h"
+#include "datasource/reader/ReaderSettings.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/view/View2dData.h"
+#include "views/ViewsTestKit.h"
+#include "views/class/ViewThread.h"
+#include "views/class/hslscan/ScanItem.h"
+#include "views/class/hslscan/ScanItemBrusher.h"
+#include "views/class/hslscan/SectorialScanView.h"
+#include "views/draw/Colouring16Bits.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zor;
+using config::test::OpenFile;
+using datasource::Slice;
+using param::Transaction;
+
+namespace {
+
+// The view with the state a frame or a file would give it.
+class TestSLScan : public view::HSLScan
+{
+public:
+    using HSLScan::HSLScan;
+    void play()
+    {
+        resumeDrawing();
+        mUserState = 1;
+    }
+    void setAnalysis(bool analysis) { mAnalysisMode = analysis; }
+    void setScanFrameCount(int count) { mScanFrameCount = count; }
+    void setSamplesPerBeam(unsigned samples) { mDataDims.samplesPerBeam = samples; }
+    datasource::ReaderSettings readerSettings()
+    {
+        Transaction guard;
+        datasource::ReaderSettings settings;
+        fillReaderSettings(guard, settings);
+        return settings;
+    }
+};
+
+class HSLScanTest : public ::testing::Test
+{
+protected:
+    // A palette from black to white under the name every view falls back to.
+    void SetUp() override
+    {
+        savedPalettes = globalViewPalettes();
+        globalViewPalettes().clear();
+        HColorPalette ramp;
+        ramp.name = QStringLiteral("Rainbow");
+        ramp.stops = {{0.0, QColor(0, 0, 0)}, {1.0, QColor(255, 255, 255)}};
+        globalViewPalettes().insert(ramp.name, ramp);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        globalViewPalettes() = savedPalettes;
+    }
+
+    void make(const char* scanClass = "config::SScan", QSize size = QSize(320, 240))
+    {
+        config::test::setUp(open.file->config(), {"config::Probe1d"}, {QString::fromLatin1(scanClass)});
+        {
+            Transaction guard;
+            scanName = config::test::scanAt(open.file->config(), 0)->objectName();
+        }
+        view = std::make_unique<TestSLScan>(QStringLiteral("slScanFile"), scanName, QString());
+        host = new QWidget(&frame);
+        view->setWidget(host);
+        frame.resize(size);
+        host->resize(size);
+        frame.show();
+        view->startView();
+        view->play();
+        layOut();
+    }
+    // What the frame's resize and first paint do.
+    void layOut()
+    {
+        QCoreApplication::processEvents();
+        view->widgetResized();
+        view->applyPendingResize();
+        QCoreApplication::processEvents();
+    }
+    int beams() const { return view->viewDataDims().beamCount; }
+    int samples() const { return int(view->viewDataDims().samplesPerBeam); }
+
+    void inThread(const std::function<void()>& call)
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(view->viewThread(), call, Qt::BlockingQueuedConnection));
+    }
+    // One frame: beam k holds value(k) in every sample.
+    void render(const std::function<qint16(int beam, int sample)>& value)
+    {
+        Slice slice = Slice::owning(quint32(beams() * samples()));
+        for (int k = 0; k < beams(); ++k)
+            for (int s = 0; s < samples(); ++s)
+                slice.setSample(quint32(k * samples() + s), value(k, s));
+        inThread([&] { view->viewThread()->renderSlice(slice); });
+        QCoreApplication::processEvents();
+    }
+    QImage grab()
+    {
+        QCoreApplication::processEvents();
+        return view->graphicsView()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    // The view without any background: what the scene itself paints.
+    QImage sceneOnly()
+    {
+        view::SectorialScanView* v = view->graphicsView();
+        QImage image(v->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view->scene()->render(&painter, QRectF(image.rect()), v->mapToScene(v->viewport()->rect()).boundingRect(),
+                              Qt::IgnoreAspectRatio);
+        return image;
+    }
+    QRgb paletteColour(qint16 v) { return view->viewState().colorTable.at(paletteIndex16Bits(v)); }
+
+    const OpenFile open{QStringLiteral("slScanFile"), QStringLiteral("arvixplus")};
+    QString scanName;
+    QWidget frame;
+    QWidget* host = nullptr;
+    std::unique_ptr<TestSLScan> view;
+    QMap<QString, HColorPalette> savedPalettes;
+};
+
+// Seven groups of ten beams, each with its own amplitude.
+qint16 groupValue(int beam)
+{
+    return qint16(2000 + 4000 * (beam / 10) % 30000);
+}
+
+} // namespace
+
+TEST_F(HSLScanTest, aFramePaintsEachBeamInItsPaletteColourAndLeavesTheOutsideTransparent)
+{
+    make();
+    ASSERT_GT(beams(), 20);
+    const int rebuilds = view->geometryRebuildCount();
+    render([](int k, int) { return groupValue(k); });
+    const QImage picture = grab();
+    for (int k = 5; k < beams() - 5; k += 10) {
+        const QPoint p = view->pixelOfSample(k, samples() / 2);
+        SCOPED_TRACE(testing::Message() << "beam " << k << " at " << p.x() << "," << p.y());
+        ASSERT_TRUE(picture.rect().contains(p));
+        EXPECT_EQ(picture.pixel(p) | 0xFF000000u, paletteColour(groupValue(k)) | 0xFF000000u);
+    }
+    const QImage scene = sceneOnly();
+    EXPECT_EQ(qAlpha(scene.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(scene.pixel(scene.width() - 1, scene.height() - 1)), 0);
+
+    // A second frame shows through the same brushes.
+    render([](int k, int) { return qint16(groupValue(k) + 9000); });
+    const QImage second = grab();
+    const QPoint p = view->pixelOfSample(15, samples() / 2);
+    EXPECT_EQ(second.pixel(p) | 0xFF000000u, paletteColour(qint16(groupValue(15) + 9000)) | 0xFF000000u);
+    EXPECT_NE(second.pixel(p), picture.pixel(p));
+    EXPECT_EQ(view->geometryRebuildCount(), rebuilds);
+}
+
+TEST_F(HSLScanTest, aDataSizeChangeInTheRenderingThreadCopiesNoMoreThanTheImageAndRebuildsInTheGuiThread)
+{
+    make();
+    const QSize before = view->imageCopy().size();
+    ASSERT_EQ(before, QSize(samples(), beams()));
+    // The rendering thread sees a bigger frame before the GUI thread has rebuilt the scene.
+    const int rebuilds = view->geometryRebuildCount();
+    inThread([&] { view->setSamplesPerBeam(unsigned(samples() + 100)); });
+    render([](int, int) { return qint16(3000); });
+    // The copy wrote within the old image (the sanitizer build sees any write past it), and the GUI thread then
+    // laid the scene out again for the data's size.
+    EXPECT_GT(view->geometryRebuildCount(), rebuilds);
+    EXPECT_EQ(view->imageCopy().size(), QSize(samples(), beams()));
+}
+
+TEST_F(HSLScanTest, pixelOfSampleClampsTheSampleAndAnswersZeroBeyondTheGrid)
+{
+    make();
+    const QPoint first = view->pixelOfSample(3, 0);
+    const QPoint last = view->pixelOfSample(3, samples() - 1);
+    EXPECT_NE(first, last);
+    EXPECT_EQ(view->pixelOfSample(3, -5), first);
+    EXPECT_EQ(view->pixelOfSample(3, samples() + 7), last);
+    EXPECT_EQ(view->pixelOfSample(beams(), 0), QPoint(0, 0));
+    EXPECT_EQ(view->pixelOfSample(-1, 0), QPoint(0, 0));
+    view->setSamplesPerBeam(0);
+    EXPECT_EQ(view->pixelOfSample(0, 0), QPoint(0, 0));
+}
+
+TEST_F(HSLScanTest, tcgPointsAreTheFirstStrongestAbsoluteSampleOfEachBeamInTheWindow)
+{
+    make();
+    const int n = samples();
+    render([n](int k, int s) {
+        if (k == 3 && s == n / 4)
+            return qint16(-900);
+        if (k == 3 && s == n / 2)
+            return qint16(900);
+        if (k == 4 && s == 10)
+            return qint16(5000);
+        if (k == 4 && s == n - 10)
+            return qint16(700);
+        return qint16(k == 5 ? 0 : 100);
+    });
+    const QHash<int, TcgPoint> all = view->extractTcgPoints(-1e9, 1e9);
+    EXPECT_EQ(all.size(), beams());
+    EXPECT_EQ(all.value(3).sample, n / 4);
+    EXPECT_EQ(all.value(3).amplitude, 900);
+    EXPECT_EQ(all.value(4).sample, 10);
+    EXPECT_EQ(all.value(4).amplitude, 5000);
+    // All zero: the window's first sample.
+    EXPECT_EQ(all.value(5).sample, 0);
+    EXPECT_EQ(all.value(5).amplitude, 0);
+
+    // A window that starts below beam 4's first half leaves its early peak out.
+    double z0 = 0;
+    double z1 = 0;
+    {
+        Transaction guard;
+        const auto exits = config::test::scanAt(open.file->config(), 0)->interExitPointList.get();
+        z0 = exits.at(4).startPoint.z();
+        z1 = exits.at(4).stopPoint.z();
+    }
+    const QHash<int, TcgPoint> deep = view->extractTcgPoints(z0 + 0.5 * (z1 - z0), 1e9);
+    EXPECT_EQ(deep.value(4).sample, n - 10);
+    EXPECT_EQ(deep.value(4).amplitude, 700);
+    EXPECT_TRUE(view->extractTcgPoints(1e9, 2e9).isEmpty());
+}
+
+TEST_F(HSLScanTest, tcgPointsNeedExitPoints)
+{
+    make("config::Conventional");
+    bool empty = false;
+    {
+        Transaction guard;
+        empty = config::test::scanAt(open.file->config(), 0)->interExitPointList.get().isEmpty();
+    }
+    if (!empty)
+        GTEST_SKIP() << "a conventional scan here has exit points";
+    try {
+        view->extractTcgPoints(0, 10);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("No exit points found, can't extract TCG points.")))
+            << e.message().toStdString();
+    }
+}
+
+TEST_F(HSLScanTest, aSectorialScanKeepsItsAspectRatioAndALinearOneFollowsTheOption)
+{
+    struct Case
+    {
+        const char* scanClass;
+        bool option;
+        bool kept;
+    };
+    for (const Case c : {Case{"config::SScan", false, true}, Case{"config::SScan", true, true},
+                         Case{"config::LScan", false, false}, Case{"config::LScan", true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.scanClass << " option " << c.option);
+        view.reset();
+        make(c.scanClass);
+        {
+            Transaction guard;
+            view->model()->options.aspectRatioModeToggle.setValue(BaseType<bool>(c.option));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        view->updateParamSysMeasure();
+        EXPECT_EQ(view->graphicsView()->keepAspectRatio(), c.kept);
+        const QTransform t = view->graphicsView()->transform();
+        if (c.kept)
+            EXPECT_NEAR(std::abs(t.m11()), std::abs(t.m22()), 1e-9);
+    }
+}
+
+TEST_F(HSLScanTest, orientationOneShowsTheFanMirroredLeftToRight)
+{
+    make();
+    render([](int k, int) { return k < 10 ? qint16(30000) : qint16(0); });
+    const int x0 = view->pixelOfSample(5, samples() / 2).x();
+    const QImage before = grab();
+    {
+        Transaction guard;
+        view->model()->options.orientation.setValue(view->model()->options.orientation.fromString("Horizontal Right"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view->updateParamSysCritical();
+    layOut();
+    EXPECT_TRUE(view->graphicsView()->isMirrored());
+    EXPECT_FALSE(view->isHorizontalAxisMirrored());
+    const int x1 = view->pixelOfSample(5, samples() / 2).x();
+    const int w = view->graphicsView()->width();
+    // The fan is centred: its mirror image falls on the other side of the middle.
+    EXPECT_LT(std::abs((w - 1 - x0) - x1), 3);
+    const QImage after = grab();
+    const QPoint p = view->pixelOfSample(5, samples() / 2);
+    EXPECT_EQ(after.pixel(p) | 0xFF000000u, paletteColour(30000) | 0xFF000000u);
+    EXPECT_NE(before.pixel(p), after.pixel(p));
+}
+
+TEST_F(HSLScanTest, theWheelZoomsByTheSignOfItsDeltaAndZoomingOutReturnsToTheFit)
+{
+    make();
+    SCOPED_TRACE("fitted");
+    const double fitted = std::abs(view->graphicsView()->transform().m11());
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(160, 120), QPointF(160, 120), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        view->wheel(host, &event);
+        return std::abs(view->graphicsView()->transform().m11());
+    };
+    struct Case
+    {
+        int delta;
+        double factor;
+    };
+    // Each step starts from the fit; a small positive delta (touchpads) zooms in.
+    for (const Case c : {Case{120, 1.1}, Case{60, 1.1}, Case{1, 1.1}, Case{-60, 1.0}, Case{-120, 1.0}}) {
+        view->resetZoom();
+        SCOPED_TRACE(testing::Message() << "delta " << c.delta);
+        EXPECT_NEAR(wheel(c.delta), fitted * c.factor, 1e-9 * fitted);
+    }
+    view->resetZoom();
+    wheel(120);
+    EXPECT_TRUE(view->graphicsView()->isZoomed());
+    wheel(-120);
+    EXPECT_FALSE(view->graphicsView()->isZoomed());
+}
+
+TEST_F(HSLScanTest, zoomScrollAndBoundingBoxAreSavedAfterTheFirstUsablePaintAndRestoredOnce)
+{
+    make();
+    // make() shows the frame: its first paint restored the (default) state.
+    EXPECT_TRUE(view->isStateRestored());
+    view->graphicsView()->zoomBy(1.5);
+    layOut();
+    grab();
+    const QRectF rect = view->appliedSceneRect();
+    {
+        Transaction guard;
+        const session::ViewOptions2dData& options = view->model()->options;
+        EXPECT_NEAR(options.zoomFactor.get().value(), view->graphicsView()->zoomFactor(), 1e-9);
+        EXPECT_GT(options.zoomFactor.get().value(), 0.0);
+        EXPECT_EQ(options.zoomAxisFactor.get().value(), 240.0);
+        // Height first, width second.
+        EXPECT_NEAR(options.boundingBoxSize.get().width, rect.height(), 1e-9);
+        EXPECT_NEAR(options.boundingBoxSize.get().height, rect.width(), 1e-9);
+    }
+
+    // A new view restores what its options hold, once, at its first usable paint.
+    TestSLScan second(QStringLiteral("slScanFile"), scanName, QString());
+    QWidget secondFrame;
+    auto* secondHost = new QWidget(&secondFrame);
+    second.setWidget(secondHost);
+    {
+        Transaction guard;
+        session::ViewOptions2dData& options = second.model()->options;
+        options.zoomFactor.setValue(datatype::Double(0.05));
+        options.zoomAxisFactor.setValue(datatype::Double(240.0));
+        options.boundingBoxSize.setValue(datatype::Size2d(rect.height(), rect.width()));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    secondFrame.resize(320, 240);
+    secondHost->resize(320, 240);
+    secondFrame.show();
+    second.startView();
+    second.play();
+    QCoreApplication::processEvents();
+    second.widgetResized();
+    second.applyPendingResize();
+    second.graphicsView()->grab();
+    EXPECT_TRUE(second.isStateRestored());
+    EXPECT_NEAR(std::abs(second.graphicsView()->transform().m11()),
+                std::max(0.05 * 240.0, second.graphicsView()->minimumScale()), 1e-9);
+}
+
+TEST_F(HSLScanTest, aGraphicsViewUnder26PixelsIsNeverRestoredNorFitted)
+{
+    make("config::SScan", QSize(25, 200));
+    ASSERT_EQ(view->graphicsView()->width(), 25);
+    const QTransform before = view->graphicsView()->transform();
+    grab();
+    EXPECT_FALSE(view->isStateRestored());
+    EXPECT_EQ(view->graphicsView()->transform(), before);
+}
+
+TEST_F(HSLScanTest, analysisShowsTheMasterCursorsFrameAndMovingTheCursorClearsTheSamples)
+{
+    make();
+    view->setScanFrameCount(10);
+    {
+        Transaction guard;
+        session::CursorPos* point = view->masterCursor()->point[0u];
+        point->setIndexFrame(2);
+        point->setScanFrame(3);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_EQ(view->readerSettings().frameIds, QList<quint32>{23u});
+
+    view->setAnalysis(true);
+    view->updateViewThreadSettings();
+    render([](int, int) { return qint16(1234); });
+    EXPECT_EQ(view->samplesCopy().value(7), 1234);
+    {
+        Transaction guard;
+        view->masterCursor()->point[0u]->setScanFrame(4);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view->updateViewThreadSettings();
+    const QVector<qint16> cleared = view->samplesCopy();
+    EXPECT_EQ(cleared.size(), beams() * samples());
+    EXPECT_EQ(cleared.count(0), cleared.size());
+}
+
+TEST_F(HSLScanTest, theAnglesAndFreeHandCursorsGoThroughTheCursorManager)
+{
+    make();
+    // The manager answers an empty name until it holds cursors of these kinds.
+    EXPECT_EQ(view->addFreeHandCursor(-1), view->cursorManager().addFreeHandCursor(-1));
+    EXPECT_EQ(view->addAngularCursor(-1), view->cursorManager().addAngularCursor(-1));
+    EXPECT_EQ(view->addAngularBox(-1), view->cursorManager().addAngularBox(-1));
+    EXPECT_EQ(view->viewType(), 0);
+    EXPECT_EQ(view->linkableAxes().size(), 2);
+    EXPECT_EQ(view->linkableAxes().at(0).axis, enums::Axis::SCAN_ENCODER);
+    EXPECT_EQ(view->linkableAxes().at(1).axis, enums::Axis::INDEX_ENCODER);
+}
