@@ -152,11 +152,14 @@ bool CircularRulerItem::CircularRulerItemPrivate::rebuildAngleLabels()
                 return true;
             const double a = sscan->effectiveStartAngle.get().value();
             const double b = sscan->effectiveStopAngle.get().value();
-            int v = int(std::ceil(a));
+            // The effective angles come from sums of the resolution: 60 may read 59.999999999999993, which must
+            // still be labelled.
+            constexpr double drift = 1e-6;
+            int v = int(std::ceil(a - drift));
             v = (v / 5) * 5;
-            if (a > v)
+            if (a > v + drift)
                 v += 5;
-            for (int angle = v; angle <= b; angle += 5) {
+            for (int angle = v; angle <= b + drift; angle += 5) {
                 const int i = scan.focalLawIndexFromAngle(angle, 1);
                 if (i >= 0 && i < m)
                     addLabel(i, QString::number(angle) + QChar(0x00B0), true);

@@ -1,0 +1,377 @@
+#include "views/class/hslscan/WeldItem.h"
+
+#include "config/part/Part.h"
+#include "config/part/Weld.h"
+#include "config/part/WeldAsymetricalDoubleU.h"
+#include "config/part/WeldAsymetricalDoubleV.h"
+#include "config/scan/LScan.h"
+#include "config/scan/SScan.h"
+#include "views/class/hslscan/CenteredTextItem.h"
+#include "views/class/hslscan/CircularRulerItem.h"
+#include "views/class/hslscan/SLScanTestKit.h"
+
+#include <QGraphicsScene>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+
+namespace {
+
+class SLScanOverlayTest : public SLScanFixture
+{
+protected:
+    void setPart(double thickness, enums::Weld::Type::E type)
+    {
+        Transaction guard;
+        config::Part& part = open.file->config().part();
+        part.thickness.setValue(datatype::Length(thickness));
+        if (int(part.weld()->weldType.get().value()) != type)
+            part.weld()->weldType.setValue(config::WeldTypeValue(type));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    void setSkips(int skips, bool overlay = true)
+    {
+        Transaction guard;
+        view->model()->options.nbSkips.setValue(decltype(view->model()->options.nbSkips.get())(skips));
+        view->model()->options.partOverlay.setValue(BaseType<bool>(overlay));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    void setRuler(bool on)
+    {
+        Transaction guard;
+        view->model()->options.circularRuler.setValue(BaseType<bool>(on));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // Lets the queued breaker notifications run.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+    QVector<QLineF> weldLines() { return view->weldItem()->lines(); }
+    // The lines that run level across the whole item: the part's surfaces.
+    QVector<double> surfaceDepths()
+    {
+        QVector<double> depths;
+        const QRectF r = view->weldItem()->boundingRect();
+        for (const QLineF& l : weldLines()) {
+            if (l.y1() == l.y2() && std::abs(l.dx() - r.width()) < 1e-9)
+                depths.append(l.y1());
+        }
+        return depths;
+    }
+    // The lines inside one leg [top, top + thickness], not the surfaces nor the centre line.
+    QVector<QLineF> profileIn(double top, double thickness)
+    {
+        QVector<QLineF> lines;
+        const QRectF r = view->weldItem()->boundingRect();
+        for (const QLineF& l : weldLines()) {
+            const bool surface = l.y1() == l.y2() && std::abs(l.dx() - r.width()) < 1e-9;
+            const bool centre = l.x1() == l.x2() && std::abs(l.dy() - r.height()) < 1e-9;
+            if (surface || centre)
+                continue;
+            if (std::min(l.y1(), l.y2()) >= top - 1e-9 && std::max(l.y1(), l.y2()) <= top + thickness + 1e-9)
+                lines.append(l);
+        }
+        return lines;
+    }
+    QStringList labelTexts()
+    {
+        QStringList texts;
+        for (QGraphicsItem* child : view->circularRuler()->childItems()) {
+            if (auto* label = dynamic_cast<CenteredTextItem*>(child))
+                texts.append(label->text());
+        }
+        return texts;
+    }
+};
+
+QLineF mirroredAbout(const QLineF& l, double y)
+{
+    return QLineF(l.x1(), 2 * y - l.y1(), l.x2(), 2 * y - l.y2());
+}
+
+bool sameLine(const QLineF& a, const QLineF& b)
+{
+    const auto near = [](QPointF p, QPointF q) {
+        return std::abs(p.x() - q.x()) < 1e-4 && std::abs(p.y() - q.y()) < 1e-4;
+    };
+    return (near(a.p1(), b.p1()) && near(a.p2(), b.p2())) || (near(a.p1(), b.p2()) && near(a.p2(), b.p1()));
+}
+
+bool holdsLine(const QVector<QLineF>& lines, const QLineF& line)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QLineF& l) { return sameLine(l, line); });
+}
+
+} // namespace
+
+// ---- Weld overlay
+
+TEST_F(SLScanOverlayTest, withoutAWeldTheOverlayIsTheSurfacesOfEveryLegAndACentreLineAtZero)
+{
+    make();
+    setPart(10, enums::Weld::Type::NONE);
+    setSkips(3);
+    settle();
+    ASSERT_TRUE(view->weldItem()->isVisible());
+    EXPECT_EQ(surfaceDepths(), (QVector<double>{0, 10, 20, 30}));
+    const QRectF r = view->weldItem()->boundingRect();
+    EXPECT_TRUE(holdsLine(weldLines(), QLineF(0, r.top(), 0, r.bottom())));
+    EXPECT_EQ(weldLines().size(), 5);
+    const QRectF scene = view->appliedSceneRect();
+    EXPECT_EQ(r, QRectF(scene.x() - scene.width(), scene.y() - scene.height(), 3 * scene.width(), 3 * scene.height()));
+}
+
+TEST_F(SLScanOverlayTest, aVWeldIsSeenFromTheTopInOddLegsAndMirroredInEvenOnes)
+{
+    make();
+    setPart(10, enums::Weld::Type::SINGLE_V);
+    setSkips(3);
+    settle();
+    ASSERT_TRUE(view->weldItem()->isVisible());
+    EXPECT_EQ(surfaceDepths(), (QVector<double>{0, 10, 20, 30}));
+    const QVector<QLineF> first = profileIn(0, 10);
+    const QVector<QLineF> all = profileIn(0, 30);
+    // Four bevel lines and two root faces in the first leg at least.
+    ASSERT_GE(first.size(), 6);
+    for (const QLineF& l : first) {
+        EXPECT_TRUE(holdsLine(all, mirroredAbout(l, 10))) << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
+        EXPECT_TRUE(holdsLine(all, l.translated(0, 20)));
+    }
+    // The V opens towards the top surface of the first leg: its widest lines start there.
+    const auto widthAt = [&](double y) {
+        double lo = 1e300;
+        double hi = -1e300;
+        for (const QLineF& l : all) {
+            for (const QPointF& p : {l.p1(), l.p2()}) {
+                if (std::abs(p.y() - y) < 1e-6) {
+                    lo = std::min(lo, p.x());
+                    hi = std::max(hi, p.x());
+                }
+            }
+        }
+        return hi - lo;
+    };
+    EXPECT_GT(widthAt(0), widthAt(10));
+    EXPECT_GT(widthAt(20), widthAt(10));
+}
+
+TEST_F(SLScanOverlayTest, aUBevelWithoutOffsetHasAQuarterArcAndASingleUHasNoBottomBevels)
+{
+    make();
+    setPart(20, enums::Weld::Type::SINGLE_U);
+    double g = 0;
+    {
+        Transaction guard;
+        auto* weld = dynamic_cast<config::WeldAsymetricalDoubleU*>(open.file->config().part().weld());
+        ASSERT_NE(weld, nullptr);
+        weld->topLeftBevel.offset.setValue(datatype::Length(0));
+        weld->topRightBevel.offset.setValue(datatype::Length(0));
+        guard.validateAndCommitOrCancel();
+        g = weld->rootGap.get().value() / 2.0;
+        EXPECT_EQ(weld->bottomLeftBevel.width.get().value(), g);
+    }
+    setSkips(1);
+    settle();
+    ASSERT_TRUE(view->weldItem()->isVisible());
+    const QVector<WeldItem::Arc> arcs = view->weldItem()->arcs();
+    ASSERT_EQ(arcs.size(), 2);
+    for (const WeldItem::Arc& arc : arcs)
+        EXPECT_EQ(std::abs(arc.span), 1440);
+    // Two walls, two U bottoms and two root faces that run down to the bottom surface.
+    const QVector<QLineF> profile = profileIn(0, 20);
+    EXPECT_EQ(profile.size(), 6);
+    int toBottom = 0;
+    for (const QLineF& l : profile)
+        toBottom += std::max(l.y1(), l.y2()) == 20.0;
+    EXPECT_EQ(toBottom, 2);
+}
+
+TEST_F(SLScanOverlayTest, thePartOverlayOptionHidesTheOverlay)
+{
+    make();
+    setPart(10, enums::Weld::Type::SINGLE_V);
+    setSkips(2, false);
+    settle();
+    EXPECT_FALSE(view->weldItem()->isVisible());
+    setSkips(2, true);
+    settle();
+    EXPECT_TRUE(view->weldItem()->isVisible());
+    // Drawn dashed in (0, 128, 255) over the beams.
+    const QImage picture = grab();
+    bool found = false;
+    for (int y = 0; y < picture.height() && !found; ++y)
+        for (int x = 0; x < picture.width() && !found; ++x)
+            found = picture.pixel(x, y) == qRgb(0, 128, 255);
+    EXPECT_TRUE(found);
+}
+
+// ---- Circular ruler
+
+TEST_F(SLScanOverlayTest, aSectorialRulerLabelsEveryFiveDegreesBetweenTheEffectiveAngles)
+{
+    struct Case
+    {
+        double start;
+        double stop;
+        QStringList labels;
+    };
+    const auto degrees = [](std::initializer_list<int> values) {
+        QStringList texts;
+        for (int v : values)
+            texts.append(QString::number(v) + QChar(0x00B0));
+        return texts;
+    };
+    make();
+    setRuler(true);
+    for (const Case& c : {Case{-32.3, 47, degrees({-30, -25, -20, -15, -10, -5, 0, 5, 10, 15, 20, 25, 30, 35, 40, 45})},
+                          Case{30, 60, degrees({30, 35, 40, 45, 50, 55, 60})}}) {
+        {
+            Transaction guard;
+            auto* scan = dynamic_cast<config::SScan*>(config::test::scanAt(open.file->config(), 0));
+            ASSERT_NE(scan, nullptr);
+            scan->startAngle.setValue(datatype::Angle(c.start));
+            scan->stopAngleUser.setValue(datatype::Angle(c.stop));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+            // The stop angle lands on the resolution's grid from the start (47.2 here): no label moves.
+            EXPECT_NEAR(scan->effectiveStartAngle.get().value(), c.start, 1e-6);
+            EXPECT_NEAR(scan->effectiveStopAngle.get().value(), c.stop, 0.5);
+        }
+        settle();
+        view->updateParamSysCritical();
+        layOut();
+        settle();
+        EXPECT_TRUE(view->circularRuler()->isVisible());
+        EXPECT_EQ(labelTexts().join(' ').toStdString(), c.labels.join(' ').toStdString());
+    }
+}
+
+TEST_F(SLScanOverlayTest, theRulerIsHiddenAndEmptyWithTheOptionOffOrScaleZero)
+{
+    make();
+    setRuler(true);
+    settle();
+    ASSERT_TRUE(view->circularRuler()->isVisible());
+    ASSERT_FALSE(labelTexts().isEmpty());
+    setRuler(false);
+    settle();
+    EXPECT_FALSE(view->circularRuler()->isVisible());
+    EXPECT_TRUE(labelTexts().isEmpty());
+    setRuler(true);
+    settle();
+    EXPECT_FALSE(labelTexts().isEmpty());
+
+    // The view always gives its ruler a scale; on its own, a ruler without one stays hidden and empty.
+    QGraphicsScene scene;
+    auto* ruler = new CircularRulerItem;
+    scene.addItem(ruler);
+    ruler->setSource(QStringLiteral("slScanFile"), scanName, view->viewName());
+    EXPECT_FALSE(ruler->isVisible());
+    EXPECT_TRUE(ruler->childItems().isEmpty());
+    EXPECT_TRUE(ruler->boundingRect().isEmpty());
+    ruler->setPixelScale(0.2);
+    EXPECT_TRUE(ruler->isVisible());
+    EXPECT_EQ(ruler->childItems().size(), labelTexts().size());
+    double left = 1e300;
+    double top = 1e300;
+    double right = -1e300;
+    double bottom = -1e300;
+    for (QGraphicsItem* label : ruler->childItems()) {
+        left = std::min(left, label->pos().x());
+        right = std::max(right, label->pos().x());
+        top = std::min(top, label->pos().y());
+        bottom = std::max(bottom, label->pos().y());
+    }
+    EXPECT_EQ(ruler->boundingRect(), QRectF(QPointF(left, top), QPointF(right, bottom)));
+    ruler->setPixelScale(0);
+    EXPECT_FALSE(ruler->isVisible());
+    EXPECT_TRUE(ruler->childItems().isEmpty());
+}
+
+TEST_F(SLScanOverlayTest, afterAZoomTheLabelsStayTwelvePixelsBeyondTheBeamEnds)
+{
+    make();
+    setRuler(true);
+    settle();
+    const auto gap = [&] {
+        QGraphicsItem* label = view->circularRuler()->childItems().value(0);
+        EXPECT_NE(label, nullptr);
+        if (!label)
+            return -1.0;
+        config::Scan::InterExitPoint e;
+        const int beam = [&] {
+            Transaction guard;
+            auto* scan = config::test::scanAt(open.file->config(), 0);
+            const auto exits = scan->interExitPointList.get();
+            // The beam whose label lies nearest to its far end's continuation.
+            int best = 0;
+            double bestDistance = 1e300;
+            for (int i = 0; i < exits.size(); ++i) {
+                const QPointF far(exits.at(i).stopPoint.x(), exits.at(i).stopPoint.z());
+                const QPointF near(exits.at(i).startPoint.x(), exits.at(i).startPoint.z());
+                const QPointF d = label->pos() - far;
+                const QPointF u = (far - near) / QLineF(near, far).length();
+                const double off = std::abs(d.x() * u.y() - d.y() * u.x());
+                if (off < bestDistance) {
+                    bestDistance = off;
+                    best = i;
+                }
+            }
+            e = exits.at(best);
+            return best;
+        }();
+        (void)beam;
+        const QPoint far = view->graphicsView()->mapFromScene(QPointF(e.stopPoint.x(), e.stopPoint.z()));
+        const QPoint at = view->graphicsView()->mapFromScene(label->pos());
+        return QLineF(far, at).length();
+    };
+    const double before = gap();
+    EXPECT_NEAR(before, 12.0, 3.0);
+    view->graphicsView()->zoomBy(2.0);
+    view->refreshBoundingRect(true);
+    const QRectF r = view->appliedSceneRect();
+    view->circularRuler()->setPixelScale(
+        std::max(r.width() / view->graphicsView()->width(), r.height() / view->graphicsView()->height()) / 2.0);
+    EXPECT_NEAR(gap(), 12.0, 3.0);
+}
+
+TEST_F(SLScanOverlayTest, aLinearRulerLabelsEveryFifthBeam)
+{
+    make("config::LScan");
+    setRuler(true);
+    settle();
+    int beams = 0;
+    {
+        Transaction guard;
+        beams = int(config::test::scanAt(open.file->config(), 0)->beamQty.get().value());
+    }
+    QStringList expected;
+    for (int i = 4; i <= beams - 1; i += 5)
+        expected.append(QString::number(i + 1));
+    if (beams <= 4)
+        expected = QStringList{QString()};
+    EXPECT_TRUE(view->circularRuler()->isVisible());
+    EXPECT_EQ(labelTexts(), expected);
+}
+
+TEST_F(SLScanOverlayTest, aConventionalScanShowsTheRulerWithoutLabels)
+{
+    make("config::Conventional");
+    setRuler(true);
+    settle();
+    view->circularRuler()->setPixelScale(0.1);
+    bool exits = false;
+    {
+        Transaction guard;
+        exits = !config::test::scanAt(open.file->config(), 0)->interExitPointList.get().isEmpty();
+    }
+    EXPECT_EQ(view->circularRuler()->isVisible(), exits);
+    EXPECT_TRUE(labelTexts().isEmpty());
+}
