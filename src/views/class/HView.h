@@ -134,7 +134,8 @@ public:
     // Stops the feed and the thread and waits for the rendering to end; the caller must not own the Transaction.
     void disconnectDataFeed();
 
-    void setWidget(QWidget* widget);
+    // Views that show a widget of their own put it in the host here.
+    virtual void setWidget(QWidget* widget);
     QWidget* widget() const { return mWidget; }
     // True without a widget, without an owning frame, or while the frame's "destroying" property is true.
     bool isWidgetDestroying() const;

@@ -18,6 +18,7 @@
 #include "session/CursorPos.h"
 #include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
+#include "views/class/HViewGrid.h"
 #include "views/class/hslscan/CircularRulerItem.h"
 #include "views/class/hslscan/GenericScanItemBrusher.h"
 #include "views/class/hslscan/LinearScanItemBrusher.h"
@@ -380,8 +381,9 @@ void HSLScan::paintOverlay(QPainter* painter)
         painter->drawPolygon(mViewState.overlayPolygons.at(i));
     }
     painter->restore();
-    // The view grid draws here once it draws anything; the cursors (free-hand and angular ones among them) draw
-    // through the manager.
+    // The grid, then the cursors (the free-hand and angular ones among them) through the manager.
+    if (HViewGrid* viewGrid = grid(); viewGrid && viewGrid->isEnabled())
+        viewGrid->draw(mViewState.drawer, &mViewState, painter);
     mCursorManager.drawCursors(painter);
     if (!mStateRestored && mView->hasUsableSize())
         restoreViewState();
@@ -516,6 +518,23 @@ void HSLScan::imageCopyCallback(const ViewDataDims*, ViewState* state, const voi
         properties->view->copyFrame(static_cast<const qint16*>(input), count, state);
 }
 
+qint64 HSLScan::copyColours(const QRgb* colours, qint64 count, QImage& image)
+{
+    // Never more than the image holds: after a data-size change the image keeps its old size until the GUI thread
+    // rebuilds it.
+    const int perRow = image.width();
+    if (!colours || perRow <= 0 || image.depth() != 32)
+        return 0;
+    const qint64 n = std::min<qint64>(count, qint64(perRow) * image.height());
+    qint64 done = 0;
+    for (int row = 0; done < n; ++row) {
+        const qint64 k = std::min<qint64>(perRow, n - done);
+        std::memcpy(image.scanLine(row), colours + done, std::size_t(k) * sizeof(QRgb));
+        done += k;
+    }
+    return done;
+}
+
 void HSLScan::copyFrame(const qint16* samples, int count, ViewState* state)
 {
     if (samples && count > 0)
@@ -524,15 +543,7 @@ void HSLScan::copyFrame(const qint16* samples, int count, ViewState* state)
     const bool sized = mImage && qint64(mImage->width()) * mImage->height() == expected;
     if (mImage && state->drawer) {
         state->drawer->lock();
-        // Never more than the image holds: after a data-size change the image keeps its old size until the GUI
-        // thread rebuilds it.
-        const qint64 n = std::min<qint64>(state->colorLine.size(), qint64(mImage->width()) * mImage->height());
-        const int perRow = mImage->width();
-        for (qint64 done = 0, row = 0; done < n; ++row) {
-            const qint64 k = std::min<qint64>(perRow, n - done);
-            std::memcpy(mImage->scanLine(int(row)), state->colorLine.constData() + done, std::size_t(k) * 4);
-            done += k;
-        }
+        copyColours(state->colorLine.constData(), state->colorLine.size(), *mImage);
         state->drawer->unlock();
     }
     if (!sized && !mRebuildQueued) {

@@ -48,7 +48,7 @@ public:
     // The base's only in the GUI thread.
     void applyPendingResizeInGuiThread();
     void paint(QPainter*) override {}
-    void setWidget(QWidget* widget);
+    void setWidget(QWidget* widget) override;
     void mouseMove(QWidget* widget, QMouseEvent* event) override;
     void mouseRelease(QWidget* widget, QMouseEvent* event) override;
     void wheel(QWidget* widget, QWheelEvent* event) override;
@@ -63,6 +63,8 @@ public:
     // gives (0, 0).
     QPoint pixelOfSample(int beam, int sample);
 
+    // Copies at most the image's pixels of the colours, row after row from its first pixel; answers how many.
+    static qint64 copyColours(const QRgb* colours, qint64 count, QImage& image);
     // The rendering thread's last step: the coloured samples into the image, then a repaint in the GUI thread.
     static void imageCopyCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                   const void** output, int* outputCount, SliceDrawInfo* info);

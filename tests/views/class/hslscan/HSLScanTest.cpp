@@ -14,6 +14,8 @@
 #include "session/CursorPos.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
 #include "views/class/hslscan/ScanItem.h"
 #include "views/class/hslscan/ScanItemBrusher.h"
@@ -32,6 +34,7 @@
 
 using namespace zor;
 using namespace zor::views::test;
+using datasource::Slice;
 using param::Transaction;
 
 namespace {
@@ -336,4 +339,35 @@ TEST_F(HSLScanTest, theAnglesAndFreeHandCursorsGoThroughTheCursorManager)
     EXPECT_EQ(view->linkableAxes().size(), 2);
     EXPECT_EQ(view->linkableAxes().at(0).axis, enums::Axis::SCAN_ENCODER);
     EXPECT_EQ(view->linkableAxes().at(1).axis, enums::Axis::INDEX_ENCODER);
+}
+
+TEST_F(HSLScanTest, inAViewFrameTheSceneFillsTheViewWidgetAndShowsTheFrame)
+{
+    config::test::setUp(open.file->config(), {"config::Probe1d"}, {"config::SScan"});
+    {
+        Transaction guard;
+        scanName = config::test::scanAt(open.file->config(), 0)->objectName();
+    }
+    HViewFrame viewFrame;
+    auto* framed = new TestSLScan(QStringLiteral("slScanFile"), scanName, QString());
+    viewFrame.setView(framed);
+    viewFrame.resize(320, 240);
+    viewFrame.show();
+    framed->startView();
+    framed->play();
+    QCoreApplication::processEvents();
+    framed->widgetResized();
+    framed->applyPendingResize();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(framed->graphicsView()->parentWidget(), viewFrame.viewWidget());
+    EXPECT_EQ(framed->graphicsView()->size(), viewFrame.viewWidget()->size());
+    const int n = int(framed->viewDataDims().samplesPerBeam);
+    Slice slice = Slice::owning(quint32(framed->viewDataDims().beamCount * n), hcl::Bucket(20000));
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        framed->viewThread(), [&] { framed->viewThread()->renderSlice(slice); }, Qt::BlockingQueuedConnection));
+    QCoreApplication::processEvents();
+    const QImage picture = viewFrame.viewWidget()->grab().toImage();
+    const QPoint p = framed->pixelOfSample(framed->viewDataDims().beamCount / 2, n / 2);
+    EXPECT_EQ(picture.pixel(p) | 0xFF000000u,
+              framed->viewState().colorTable.at(paletteIndex16Bits(20000)) | 0xFF000000u);
 }
