@@ -683,6 +683,11 @@ QHash<int, TcgPoint> HSLScan::extractTcgPoints(double depthStart, double depthSt
     return points;
 }
 
+SectorialScanView* HSLScan::graphicsView() const
+{
+    return mView.data();
+}
+
 QImage HSLScan::imageCopy()
 {
     DatafeedMutexLocker locker(this);

@@ -70,7 +70,7 @@ public:
                                   const void** output, int* outputCount, SliceDrawInfo* info);
 
     QGraphicsScene* scene() const { return mScene; }
-    SectorialScanView* graphicsView() const { return mView; }
+    SectorialScanView* graphicsView() const;
     ScanItem* scanItem() const { return mScanItem; }
     WeldItem* weldItem() const { return mWeldItem; }
     CircularRulerItem* circularRuler() const { return mCircularRuler; }

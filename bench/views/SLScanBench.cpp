@@ -1,0 +1,146 @@
+// One frame of a sectorial scan of 128 beams x 1,024 samples: the colour copy into the view's image beside a
+// memcpy of the same bytes, and the copy plus the scene's paint into an 800 x 600 picture beside a plain
+// lookup-table remap of the same pixels.
+#include "views/class/hslscan/GenericScanItemBrusher.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "views/class/hslscan/ScanItem.h"
+#include "views/class/hslscan/SectorialScanGrid.h"
+
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const int slBenchBeams = 128;
+const int slBenchSamples = 1024;
+const int slBenchWidth = 800;
+const int slBenchHeight = 600;
+
+// A fan from -40 to 40 degrees, paths 10 to 110, with its grid, polygons, image and colour line.
+struct SLScanBenchFan
+{
+    SLScanBenchFan()
+        : image(slBenchSamples, slBenchBeams, QImage::Format_ARGB32_Premultiplied)
+        , picture(slBenchWidth, slBenchHeight, QImage::Format_ARGB32_Premultiplied)
+    {
+        const auto along = [](double angle, double path) {
+            return QPointF(path * std::sin(angle), path * std::cos(angle));
+        };
+        const double step = (80.0 / (slBenchBeams - 1)) * M_PI / 180.0;
+        QVector<QVector3D> points;
+        for (int b = 0; b < slBenchBeams; ++b) {
+            const double a = -40.0 * M_PI / 180.0 + b * step;
+            for (int s = 0; s < slBenchSamples; ++s) {
+                const QPointF p = along(a, 10.0 + 100.0 * s / (slBenchSamples - 1));
+                points.append(QVector3D(float(p.x()), 0.0f, float(p.y())));
+            }
+            polygons.append(QPolygonF() << along(a - step / 2, 10) << along(a - step / 2, 110)
+                                        << along(a + step / 2, 110) << along(a + step / 2, 10));
+        }
+        grid.setSize(slBenchSamples, slBenchBeams);
+        grid.setPoints(points);
+        image.fill(0);
+        item = new ScanItem(new GenericScanItemBrusher, nullptr);
+        scene.addItem(item);
+        item->setGeometry(&grid, polygons);
+        item->setImage(&image);
+        sceneRect = item->boundingRect();
+        table.resize(8193);
+        for (int i = 0; i < table.size(); ++i)
+            table[i] = qRgb(i & 0xFF, (i >> 5) & 0xFF, 200);
+        colours.resize(slBenchBeams * slBenchSamples);
+        for (int i = 0; i < colours.size(); ++i)
+            colours[i] = table[(i * 37) % 8190];
+        // The remap's index: one table entry per picture pixel.
+        index.resize(slBenchWidth * slBenchHeight);
+        for (int i = 0; i < index.size(); ++i)
+            index[i] = (i * 13) % 8190;
+    }
+
+    SectorialScanGrid grid;
+    QVector<QPolygonF> polygons;
+    QImage image;
+    QImage picture;
+    QGraphicsScene scene;
+    ScanItem* item = nullptr;
+    QRectF sceneRect;
+    QVector<QRgb> table;
+    QVector<QRgb> colours;
+    std::vector<int> index;
+};
+
+SLScanBenchFan& slBenchFan()
+{
+    static SLScanBenchFan fan;
+    return fan;
+}
+
+void plainMemcpyOfTheColours(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    for (auto _ : run) {
+        std::memcpy(fan.image.bits(), fan.colours.constData(), std::size_t(fan.colours.size()) * sizeof(QRgb));
+        benchmark::DoNotOptimize(fan.image.constBits());
+    }
+}
+
+void colourCopy(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    for (auto _ : run) {
+        benchmark::DoNotOptimize(
+            zor::view::HSLScan::copyColours(fan.colours.constData(), fan.colours.size(), fan.image));
+        benchmark::DoNotOptimize(fan.image.constBits());
+    }
+}
+
+void plainRemapOfThePicture(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    for (auto _ : run) {
+        auto* out = reinterpret_cast<QRgb*>(fan.picture.bits());
+        const QRgb* table = fan.table.constData();
+        const int* index = fan.index.data();
+        for (int i = 0; i < slBenchWidth * slBenchHeight; ++i)
+            out[i] = table[index[i]];
+        benchmark::DoNotOptimize(fan.picture.constBits());
+    }
+}
+
+void drawOneFrame(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    for (auto _ : run) {
+        zor::view::HSLScan::copyColours(fan.colours.constData(), fan.colours.size(), fan.image);
+        QPainter painter(&fan.picture);
+        fan.scene.render(&painter, QRectF(fan.picture.rect()), fan.sceneRect, Qt::KeepAspectRatio);
+        painter.end();
+        benchmark::DoNotOptimize(fan.picture.constBits());
+    }
+}
+
+BENCHMARK(plainMemcpyOfTheColours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(colourCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainRemapOfThePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawOneFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
