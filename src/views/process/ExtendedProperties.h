@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QVector>
 #include <QtGlobal>
 
@@ -65,4 +66,21 @@ struct ExtendedProperties
     double bandStart = 0.0;
     double bandEnd = 0.0;
     bool circularRulerShown = false;
+    // Calibration-curve views: the reference level and its tolerance (level indexes), the reference amplitude,
+    // three depths over one of two depth ranges (start, end, start, end; the selector 1 takes the first) and each
+    // beam's sample window.
+    int referenceLevel = 0;
+    int toleranceLevels = 0;
+    float referenceAmplitude = 0.0f;
+    double depthValues[3] = {0.0, 0.0, 0.0};
+    int depthRangeSelector = 0;
+    double depthRanges[4] = {0.0, 0.0, 0.0, 0.0};
+    QList<int> beamWindowStart;
+    QList<int> beamWindowEnd;
+    // Thickness B-scans: the depth extent in samples, the fraction of the image it spans without encoder, the
+    // position last drawn and the pixel of each of its four lines there.
+    double depthExtent = 0.0;
+    double thicknessFraction = 0.0;
+    int previousPosition = 0;
+    int previousLinePixels[4] = {0, 0, 0, 0};
 };
