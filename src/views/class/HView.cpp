@@ -974,7 +974,8 @@ void HView::updateParamSysCriticalLocked()
             dataSizeDue = dataSizeDue || MDataSizeChanged == &HView::dataSizeChangedFrame ||
                           MDataSizeChanged == &HView::dataSizeChangedBeamFrames;
         }
-        mRectification = int(hviewNumber(scan, QStringLiteral("signalRectification")));
+        // An enum leaf converts to int, not to double.
+        mRectification = scan[QStringLiteral("signalRectification")]->value().toInt();
         mDataDims.rectifiedSignal = mRectification != 0;
         const int resolution = int(file.config().inspection().dataRes.get().value());
         if (resolution == enums::DataResolution::BITS_16) {

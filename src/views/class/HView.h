@@ -364,6 +364,11 @@ protected:
     // The colour line takes `length` entries of `fill` at its next write.
     void resizeCellBuffer(int length, QRgb fill);
 
+    // The measuring box of the master cursor (a square box) cut into the view's bucket stripes, with the data
+    // gate's level and polarity. A missing cursor, point, file or scan gives no stripes; exit points that do not
+    // match the beams throw.
+    void extractBoxStripes(const zor::param::Transaction& transaction, zor::datasource::ExtractorSettings& settings);
+
     virtual void allocateAccumulation() {}
     // Called with every slice list the cursors are updated from; the views that read the data hook in here.
     virtual void prepareSlicesForCursors(const zor::datasource::SliceList&) {}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "views/class/HView.h"
+
+#include <QVector>
+
+// One A-scan: the samples of the master cursor's beam (and, for recorded data, its frame) against the sound path,
+// with the envelope, the reference trace, half-skip lines, the curve and IFT gate cursors the scan uses and the
+// TOFD marks. The interface-following cursors ask for raw positions, which leave the interface shift out.
+class HAScan : public HView
+{
+    Q_OBJECT
+
+public:
+    HAScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName);
+    ~HAScan() override;
+
+    QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
+    bool isHorizontalAxisMirrored() const override { return mViewState.orientation == 1; }
+    // Amplitudes grow upwards in the horizontal orientations.
+    bool isVerticalAxisMirrored() const override
+    {
+        return mViewState.orientation == 0 || mViewState.orientation == 1 || mViewState.orientation == 3;
+    }
+    zor::cursor::Axis horizontalAxis() const override;
+    zor::cursor::Axis verticalAxis() const override;
+    void resize(int width, int height, QWidget* widget = nullptr) override;
+
+    // The limits of the two directions; raw leaves the interface shift out.
+    void horizontalLimits(float& start, float& end, bool raw) const;
+    void verticalLimits(float& start, float& end, bool raw) const;
+    void cursorPosToPixel(const zor::session::CursorPos* position, int& x, int& y, bool raw) override;
+    // The pixel of a sample of that raw amplitude, by the orientation and its mirroring.
+    QPoint dataToScreen(int amplitude, int sample, bool raw);
+    // The half-skip leg along the sound path and the number of lines; false when a look-up fails.
+    bool skipOverlayGeometry(double& leg, int& lines) const;
+    void clearEnvelope();
+    void clearReference();
+    QString addFreeHandCursor(int layoutId) override { return addGateCursor(layoutId); }
+    void subscribeToParamSys() override;
+    int iftTriggerSample() const
+    {
+        return mViewState.extendedProperties ? mViewState.extendedProperties->syncShift : 0;
+    }
+
+public Q_SLOTS:
+    void updateParamSysCritical() override;
+    void updateParamSysMeasure() override;
+
+protected:
+    void computeIndexScale() override;
+    void clearBuffers() override;
+    void horizontalLimits(float& start, float& end) const override { horizontalLimits(start, end, false); }
+    void verticalLimits(float& start, float& end) const override { verticalLimits(start, end, false); }
+    QPoint dataToPixel(const int& amplitude, const int& sample) override
+    {
+        return dataToScreen(amplitude, sample, false);
+    }
+    void createExtendedProperties() override;
+    void fillReaderSettings(const zor::param::Transaction& transaction,
+                            zor::datasource::ReaderSettings& settings) override;
+    void fillExtractorSettings(const zor::param::Transaction& transaction,
+                               zor::datasource::ExtractorSettings& settings) override;
+    void prepareSlicesForCursors(const zor::datasource::SliceList& list) override;
+    void addEnvelopeCallback() override;
+    void addBackgroundCallback() override;
+    void addReferenceCallback() override;
+    void addLineCallback() override;
+    void addOverlayCallback() override;
+    void envelopeHook() override { clearEnvelope(); }
+    void paintPartOverlay(QPainter* painter) override;
+
+private:
+    // The TOFD marks of the record, or the neutral values for another scan; inside the caller's Transaction.
+    void fillTofdMarks();
+    void createAScanExtendedProperties();
+    bool isSixteenBits() const { return mDataDims.dataResolution == 1; }
+};

@@ -1,0 +1,134 @@
+#include "views/class/HCScan.h"
+
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/cumulator/CumulatorStepCreatorT.h"
+#include "datasource/cumulator/StaticCumulator.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/extractor/ExtractorStepCreatorT.h"
+#include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
+#include "datasource/transformer/SoftGainTransformer.h"
+#include "datasource/transformer/TransformerStepCreatorT.h"
+#include "param/Transaction.h"
+#include "views/class/DatafeedMutexLocker.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/process/AxisLimits.h"
+#include "views/process/CursorPosProcess.h"
+#include "views/process/DataToPixel.h"
+#include "views/process/IndexMaps.h"
+#include "views/process/PixelScales.h"
+
+using namespace zor;
+
+namespace {
+
+QList<datasource::StepCreator*> cScanStepCreators()
+{
+    static datasource::ExtractorStepCreatorT<datasource::SpaceGatedZoneEnvelopeExtractor,
+                                             datasource::ExtractorType::SpaceGatedZoneEnvelope>
+        extractor;
+    static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
+    static datasource::CumulatorStepCreatorT<datasource::StaticCumulator, datasource::CumulatorType::Static> cumulator;
+    return {&extractor, &gain, &cumulator};
+}
+
+} // namespace
+
+HCScan::HCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
+    : HNCView(7, fileKey, scanId, false, true, cursor::Axis(enums::Axis::SCAN_ENCODER), cursor::Axis(enums::Axis::X),
+              masterCursorName, cScanStepCreators())
+    , mHandler(this)
+{
+    MDataSizeChanged = &HCScan::dataSizeChangedBeamFrames;
+}
+
+HCScan::~HCScan()
+{
+    disconnectDataFeed();
+}
+
+QList<cursor::AxisDescriptor> HCScan::linkableAxes() const
+{
+    return {cursor::AxisDescriptor{false, enums::Axis::INDEX_ENCODER, mFileKey, masterCursorName(), 0, 0}};
+}
+
+void HCScan::subscribeToParamSys()
+{
+    param::Transaction guard;
+    HNCView::subscribeToParamSys();
+    mHandler.subscribe();
+}
+
+void HCScan::computeIndexScale()
+{
+    CalculateRatioCScan(mDataDims, mViewState);
+}
+
+void HCScan::horizontalLimits(float& start, float& end) const
+{
+    auto& state = const_cast<ViewState&>(mViewState);
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        FindHLimitsForScanAxis(mDataDims, state, start, end);
+    else if (isTurned())
+        FindVLimitsForCScan(mDataDims, state, start, end);
+}
+
+void HCScan::verticalLimits(float& start, float& end) const
+{
+    auto& state = const_cast<ViewState&>(mViewState);
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        FindVLimitsForCScan(mDataDims, state, start, end);
+    else if (isTurned())
+        FindHLimitsForScanAxis(mDataDims, state, start, end);
+}
+
+void HCScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
+{
+    FindCursorXYForCScan(position, &mDataDims, &mViewState, x, y);
+    mirrorPoint(x, y);
+}
+
+QPoint HCScan::dataToPixel(const int& column, const int& row)
+{
+    int x = 0;
+    int y = 0;
+    FindXYForColumnsAndRows(mDataDims, mViewState, column, row, x, y);
+    mirrorPoint(x, y);
+    return QPoint(x, y);
+}
+
+void HCScan::clearBuffers()
+{
+    DatafeedMutexLocker locker(this);
+    HNCView::clearBuffers();
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        indexMapLinesByColumn(&mDataDims, &mViewState);
+    else if (isTurned())
+        indexMapLinesByRow(&mDataDims, &mViewState);
+}
+
+void HCScan::addColouringCallback()
+{
+    if (mDataDims.dataResolution != 1)
+        return;
+    drawCallbacks.append(mDepthMode ? &colorAndDrawStripeListDepthCScan16Bits : &colorAndDrawStripeList16Bits);
+}
+
+void HCScan::fillReaderSettings(const param::Transaction& transaction, datasource::ReaderSettings& settings)
+{
+    HNCView::fillReaderSettings(transaction, settings);
+    fillIndexLineFrames(settings, true);
+}
+
+void HCScan::fillExtractorSettings(const param::Transaction& transaction, datasource::ExtractorSettings& settings)
+{
+    HNCView::fillExtractorSettings(transaction, settings);
+    mHandler.fillExtractorSettings(nullptr, settings);
+    calculateNbBucketStripes();
+    if (MDataSizeChanged)
+        (this->*MDataSizeChanged)();
+}
+
+void HCScan::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings& settings)
+{
+    settings.sliceCount = mDataDims.frameQty;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "views/class/HView.h"
+
+// The base of the 2D views laid out along the acquisition order of the frames: a frame window that zooms and
+// scrolls with the wheel, the mouse, the gestures and the frame's scroll requests, the per-pixel index map of its
+// colouring, the scale record, and a rendering thread at high priority.
+class HNCView : public HView
+{
+    Q_OBJECT
+
+public:
+    HNCView(int viewType, const QString& fileKey, const QString& scanId, bool encoded, bool lockInScanArea,
+            const zor::cursor::Axis& firstAxis, const zor::cursor::Axis& secondAxis, const QString& masterCursorName,
+            const QList<zor::datasource::StepCreator*>& stepCreators);
+    ~HNCView() override;
+
+    void start() override;
+
+    // The frame under a pixel of the widget, within [firstFrame, firstFrame + frameQty].
+    int frameAt(int x, int y) const;
+    // Moves the window's first frame by delta frames, within 0 and its maximum; a locked start stays.
+    void scrollFrames(int delta);
+    // Zooms in (direction > 1) or out by 5 % keeping the frame under the pointer; an invalid zoom changes nothing.
+    virtual void zoomAt(int frame, double direction);
+
+    void mousePress(QWidget* widget, QMouseEvent* event) override;
+    void mouseMove(QWidget* widget, QMouseEvent* event) override;
+    void mouseRelease(QWidget* widget, QMouseEvent* event) override;
+    void wheel(QWidget* widget, QWheelEvent* event) override;
+    void pinch(QGesture* gesture) override;
+    void pan(QGesture* gesture) override;
+    bool isPanning() const { return mDragging; }
+
+public Q_SLOTS:
+    void updateParamSysRuntime() override;
+    void subscribeToParamSys() override;
+
+protected:
+    void horizontalLimits(float& start, float& end) const override;
+    void verticalLimits(float& start, float& end) const override;
+    void clearBuffers() override;
+    void paintOverlay(QPainter* painter) override;
+    void scrollVertical(double delta) override;
+    void scrollHorizontal(double delta) override;
+    void createExtendedProperties() override;
+    void addColouringCallback() override;
+    void addFinishCallback() override;
+    void orientationChanged(int orientation) override;
+
+    // The reader replays frameQty frames of the index line the master cursor stands on, from the window's first
+    // frame; an encoded file may also move the view to the cursor's encoder position.
+    void fillIndexLineFrames(zor::datasource::ReaderSettings& settings, bool setEncoderPosition);
+
+    bool isTurned() const { return mViewState.orientation == 2 || mViewState.orientation == 3; }
+
+private:
+    void createNCExtendedProperties();
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "config/Config.h"
+#include "config/ConfigEnvironment.h"
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "param/Transaction.h"
+#include "session/SessionTestKit.h"
+#include "views/class/HView.h"
+#include "views/class/ViewThread.h"
+#include "views/draw/H2dDrawer.h"
+
+#include <QImage>
+#include <QMetaObject>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <functional>
+
+namespace zor::views::test {
+
+// The widget a data view paints into, inside a parent that stands for its frame.
+class DataViewHost : public QWidget
+{
+public:
+    explicit DataViewHost(QWidget* parent)
+        : QWidget(parent)
+    {}
+    HView* view = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!view)
+            return;
+        QPainter painter(this);
+        view->paint(&painter);
+    }
+};
+
+// Shows a view of an open file: the file playing, the view drawing into a widget of the given size.
+class DataViewShow
+{
+public:
+    DataViewShow()
+        : host(new DataViewHost(&frame))
+    {}
+
+    void show(HView& view, config::File& file, int width, int height)
+    {
+        host->view = &view;
+        host->resize(width, height);
+        view.setWidget(host);
+        view.resumeDrawing();
+        session::test::setUserState(file, enums::UserState::PLAY);
+        view.updateParamSysState();
+        view.resize(width, height);
+    }
+
+    // Runs the call on the view's rendering thread and waits for it.
+    static bool inThread(HView& view, const std::function<void()>& call)
+    {
+        return QMetaObject::invokeMethod(view.viewThread(), call, Qt::BlockingQueuedConnection);
+    }
+
+    static void render(HView& view, const datasource::Slice& slice)
+    {
+        inThread(view, [&] { view.viewThread()->renderSlice(slice); });
+    }
+
+    QImage grabbed() const { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    QWidget frame;
+    DataViewHost* const host;
+};
+
+inline config::Scan& firstScan(config::File& file)
+{
+    param::Transaction guard;
+    return *dynamic_cast<config::Scan*>(static_cast<param::Param&>(file.config().scans()).children().first());
+}
+
+} // namespace zor::views::test

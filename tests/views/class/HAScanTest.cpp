@@ -1,0 +1,358 @@
+#include "views/class/HAScan.h"
+
+#include "config/part/Part.h"
+#include "config/scan/CalibrationStatus.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/reader/ReaderSettings.h"
+#include "datasource/slice/SliceList.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
+#include "views/ViewsTestKit.h"
+#include "views/class/DataViewKit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+
+namespace {
+
+// The A-scan with the settings fills and the records a test reads.
+class AScanUnderTest : public HAScan
+{
+public:
+    using HAScan::fillExtractorSettings;
+    using HAScan::fillReaderSettings;
+    using HAScan::HAScan;
+    ExtendedProperties& record() { return *mViewState.extendedProperties; }
+    void setScanFrames(int frames) { mScanFrameCount = frames; }
+};
+
+class HAScanTest : public ::testing::Test
+{
+protected:
+    HAScanTest()
+    {
+        viewAppearance.aScanLineColor = 0x00FF00;
+        viewAppearance.aScanLineHighContrastColor = 0xFF0000;
+        viewAppearance.aScanLineWidth = 1;
+    }
+    ~HAScanTest() override { viewAppearance = saved; }
+
+    QString scanName() const
+    {
+        Transaction guard;
+        return firstScan(*open.file).objectName();
+    }
+
+    int samplesPerBeam()
+    {
+        Transaction guard;
+        return firstScan(*open.file)["bucketsPerBeam"]->value().toInt();
+    }
+
+    // A slice of the scan's samples, all 0 but a run at 100 % of full screen height.
+    datasource::Slice peakSlice(int from, int to)
+    {
+        datasource::Slice slice = datasource::Slice::owning(quint32(samplesPerBeam()), 0);
+        for (int i = from; i < to; ++i)
+            slice.setSample(quint32(i), 16376);
+        return slice;
+    }
+
+    template <class Edit>
+    void commit(Edit edit)
+    {
+        Transaction guard;
+        edit();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
+    const ViewAppearance saved = viewAppearance;
+    const config::test::OpenFile open{QStringLiteral("aScanFile"), QString()};
+};
+
+} // namespace
+
+TEST_F(HAScanTest, isABeamViewOfTypeOneWithItsAxesLinksAndMirrors)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    EXPECT_EQ(view.viewType(), 1);
+    EXPECT_EQ(view.extractorKind(), 1);
+    EXPECT_EQ(view.cumulatorKind(), 2);
+    QList<enums::Axis::E> links;
+    for (const cursor::AxisDescriptor& descriptor : view.linkableAxes()) {
+        links.append(descriptor.axis);
+        EXPECT_EQ(descriptor.fileKey, QStringLiteral("aScanFile"));
+        EXPECT_EQ(descriptor.cursorName, view.masterCursorName());
+    }
+    EXPECT_EQ(links,
+              QList<enums::Axis::E>({enums::Axis::FOCAL_LAW, enums::Axis::SCAN_ENCODER, enums::Axis::INDEX_ENCODER}));
+    const struct
+    {
+        int orientation;
+        bool horizontal;
+        bool vertical;
+    } cases[] = {{0, false, true}, {1, true, true}, {2, false, false}, {3, false, true}};
+    for (const auto& c : cases) {
+        view.setOrientation(c.orientation, true);
+        EXPECT_EQ(view.isHorizontalAxisMirrored(), c.horizontal) << c.orientation;
+        EXPECT_EQ(view.isVerticalAxisMirrored(), c.vertical) << c.orientation;
+    }
+    view.setOrientation(0, true);
+    EXPECT_EQ(view.horizontalAxis().type(), enums::Axis::METAL_PATH);
+    EXPECT_EQ(view.verticalAxis().type(), enums::Axis::AMPLITUDE);
+}
+
+TEST_F(HAScanTest, aFullScaleEchoIsDrawnAtTheTopInTheTraceColour)
+{
+    struct Case
+    {
+        int orientation;
+        bool horizontal;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, false}}) {
+        AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+        commit([&] {
+            view.model()->options.orientation.setValue(
+                session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(c.orientation)));
+        });
+        view.updateParamSysCritical();
+        DataViewShow shown;
+        shown.show(view, *open.file, 320, 200);
+        const int n = samplesPerBeam();
+        DataViewShow::render(view, peakSlice(n / 2, n / 2 + 20));
+        const QImage picture = shown.grabbed();
+        const QRect lit = litRect(picture, 0xFF000000u);
+        ASSERT_FALSE(lit.isNull()) << c.orientation;
+        if (c.horizontal) {
+            // The echo reaches the top row in the middle; the silent samples lie on the bottom row.
+            EXPECT_LE(lit.top(), 1);
+            EXPECT_EQ(lit.bottom(), 199);
+            EXPECT_EQ(picture.pixel(lit.left() + 1, 199), 0xFF00FF00u);
+            bool peak = false;
+            for (int x = 140; x < 180; ++x)
+                peak = peak || picture.pixel(x, 0) == 0xFF00FF00u;
+            EXPECT_TRUE(peak);
+        } else {
+            // Time runs down, amplitude to the right.
+            EXPECT_EQ(lit.left(), 0);
+            EXPECT_GE(lit.right(), 318);
+            bool peak = false;
+            for (int y = 90; y < 110; ++y)
+                peak = peak || picture.pixel(319, y) == 0xFF00FF00u || picture.pixel(318, y) == 0xFF00FF00u;
+            EXPECT_TRUE(peak);
+        }
+    }
+}
+
+TEST_F(HAScanTest, halfSkipDrawsTwoDashedLinesOnAFlatPlate)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    commit([&] {
+        view.model()->options.partOverlay.setValue(BaseType<bool>(true));
+        view.model()->options.nbSkips.setValue(QVariant(1));
+    });
+    view.updateParamSysCritical();
+    DataViewShow shown;
+    shown.show(view, *open.file, 600, 100);
+    double leg = 0.0;
+    int lines = 0;
+    ASSERT_TRUE(view.skipOverlayGeometry(leg, lines));
+    EXPECT_EQ(lines, 2);
+    double angle = 0.0;
+    double thickness = 0.0;
+    {
+        Transaction guard;
+        angle = view.masterCursor()->point[0u]->angleValue();
+        thickness = open.file->config().part().thickness.get().value();
+    }
+    EXPECT_NEAR(leg, thickness / std::cos(angle * M_PI / 180.0), 1e-9);
+    const QImage picture = shown.grabbed();
+    const QRgb dash = qRgb(0, 128, 255);
+    // Path 0 and one leg, on a sound path of 0 to 60 across 600 pixels, dashed down the whole height.
+    QList<int> columns;
+    for (int x = 0; x < 600; ++x) {
+        int hits = 0;
+        for (int y = 0; y < 100; ++y)
+            hits += picture.pixel(x, y) == dash ? 1 : 0;
+        if (hits > 0) {
+            columns.append(x);
+            EXPECT_LT(hits, 100) << x;
+            EXPECT_GT(hits, 30) << x;
+        }
+    }
+    float start = 0.0f;
+    float stop = 0.0f;
+    view.horizontalLimits(start, stop, false);
+    const int second = int((leg - start) * 600.0 / std::fabs(double(stop) - start));
+    EXPECT_EQ(columns, QList<int>({int((0.0 - start) * 600.0 / std::fabs(double(stop) - start)), second}));
+}
+
+TEST_F(HAScanTest, clearingTheEnvelopeZeroesTheUpperAndGivesAnRfLowerEnvelopeOf255)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    view.updateParamSysCritical();
+    const int n = samplesPerBeam();
+    view.viewState().envelopeMin = QVector<short>(3, 7);
+    // The default scan is rectified: its lower envelope stays as it was.
+    view.clearEnvelope();
+    EXPECT_EQ(view.viewState().envelopeMax, QVector<short>(n, 0));
+    EXPECT_EQ(view.viewState().envelopeMin, QVector<short>(3, 7));
+    commit([&] {
+        firstScan(*open.file)
+            .signalRectification.setValue(
+                config::Scan::SignalRectificationValue(enums::Scan::SignalRectification::E(0)));
+    });
+    view.updateParamSysCritical();
+    view.clearEnvelope();
+    EXPECT_EQ(view.viewState().envelopeMin, QVector<short>(n, 255));
+    view.clearReference();
+    EXPECT_EQ(view.viewState().referenceTrace, QVector<short>(n, 0));
+}
+
+TEST_F(HAScanTest, theReaderGetsTheMasterCursorsFrameAndTheExtractorItsBeam)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    view.setScanFrames(50);
+    commit([&] {
+        session::CursorPos* point = view.masterCursor()->point[0u];
+        point->setScanFrame(7);
+        point->setIndexFrame(3);
+        point->calculateFromUTPos(10, 5);
+    });
+    Transaction guard;
+    datasource::ReaderSettings reader;
+    view.fillReaderSettings(guard, reader);
+    EXPECT_EQ(reader.frameIds, QList<quint32>({7u + 3u * 50u}));
+    datasource::ExtractorSettings extractor;
+    view.fillExtractorSettings(guard, extractor);
+    EXPECT_EQ(extractor.beamIndex, 5u);
+}
+
+TEST_F(HAScanTest, theInterfaceFollowsTheFirstSliceByTheScansIftSettings)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    view.updateParamSysCritical();
+    const int n = samplesPerBeam();
+    const auto setIft = [&](bool active, bool culling, double threshold) {
+        commit([&] {
+            config::Scan& scan = firstScan(*open.file);
+            scan.acquisitionFreqSelect.setValue(
+                config::Scan::ClockFrequencyValue(enums::ClockFrequency::CLOCK_100_MHZ));
+            scan["subSamplingSelector"]->setValue(1);
+            scan.iftActive.setValue(BaseType<bool>(active));
+            scan.iftGateStart.setValue(datatype::Lapse(1.0));
+            scan.iftGateRange.setValue(datatype::Lapse(1.0));
+            scan.iftGateThreshold.setValue(datatype::Amplitude(threshold));
+            view.model()->options.iftCulling.setValue(BaseType<bool>(culling));
+        });
+    };
+    const auto follow = [&](const datasource::Slice& slice) {
+        datasource::SliceList list;
+        list.slices.append(slice);
+        view.updateCursorsFromSliceList(list);
+    };
+    // 50 MHz: the gate is samples 50 to 100.
+    datasource::Slice slice = datasource::Slice::owning(quint32(n), 0);
+    slice.setSample(70, 8188);
+    slice.setSample(80, -8188);
+    for (int i = 300; i < n; ++i)
+        slice.setSample(quint32(i), 32753);
+    struct Case
+    {
+        bool active;
+        bool culling;
+        double threshold;
+        int trigger;
+        int last;
+    };
+    const Case cases[] = {{false, false, 20.0, 0, n - 1},
+                          {true, true, 20.0, 0, 299},
+                          {true, false, 20.0, 70, n - 1},
+                          {true, false, -20.0, 80, n - 1},
+                          {true, false, 90.0, 100, n - 1}};
+    for (const Case& c : cases) {
+        setIft(c.active, c.culling, c.threshold);
+        follow(slice);
+        EXPECT_EQ(view.iftTriggerSample(), c.trigger) << c.active << c.culling << c.threshold;
+        EXPECT_EQ(view.viewState().lastSample, c.last) << c.active << c.culling << c.threshold;
+    }
+    // A gate ending beyond the slice finds nothing and triggers at its end.
+    follow(datasource::Slice::owning(90, 9000));
+    EXPECT_EQ(view.iftTriggerSample(), 100);
+    // With culling on, a slice of codes keeps the range, and an empty list changes nothing.
+    setIft(true, true, 20.0);
+    follow(slice);
+    EXPECT_EQ(view.viewState().lastSample, 299);
+    follow(datasource::Slice::owning(quint32(n), 32753));
+    EXPECT_EQ(view.viewState().lastSample, 299);
+    view.updateCursorsFromSliceList(datasource::SliceList());
+    EXPECT_EQ(view.viewState().lastSample, 299);
+}
+
+TEST_F(HAScanTest, rawPositionsLeaveTheInterfaceShiftOut)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    view.updateParamSysCritical();
+    DataViewShow shown;
+    shown.show(view, *open.file, 640, 100);
+    view.record().syncShift = 40;
+    const QPoint shifted = view.dataToScreen(0, 100, false);
+    const QPoint raw = view.dataToScreen(0, 100, true);
+    EXPECT_GT(shifted.x(), raw.x());
+    EXPECT_EQ(view.dataToScreen(0, 140, true).x(), shifted.x());
+    float start = 0.0f;
+    float stop = 0.0f;
+    float rawStart = 0.0f;
+    float rawStop = 0.0f;
+    view.horizontalLimits(start, stop, false);
+    view.horizontalLimits(rawStart, rawStop, true);
+    EXPECT_LT(start, rawStart);
+    view.setOrientation(1, true);
+    EXPECT_EQ(view.dataToScreen(0, 100, true).x(), 640 - raw.x());
+}
+
+TEST_F(HAScanTest, theMeasureUpdateEnablesTheCurveOptionsOnlyForAcceptedActiveCurvesAndFollowsIft)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    struct Case
+    {
+        int status;
+        bool active;
+        bool enabled;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{3, true, true}, Case{3, false, false}}) {
+        commit([&] {
+            config::Scan& scan = firstScan(*open.file);
+            scan.dacActive.setValue(BaseType<bool>(c.active));
+            scan.dacCalStatus.setValue(config::CalibrationStatusValue(enums::CalibrationStatus::E(c.status)));
+        });
+        view.updateParamSysMeasure();
+        Transaction guard;
+        EXPECT_EQ(view.model()->options.dacShow.optionEnabled(), c.enabled) << c.status << c.active;
+    }
+    for (const bool ift : {true, false}) {
+        commit([&] { firstScan(*open.file).iftActive.setValue(BaseType<bool>(ift)); });
+        view.record().syncShift = 9;
+        view.updateParamSysMeasure();
+        Transaction guard;
+        EXPECT_EQ(view.model()->options.iftCulling.optionEnabled(), ift);
+        EXPECT_EQ(view.iftTriggerSample(), ift ? 9 : 0);
+    }
+}
+
+TEST_F(HAScanTest, aViewOfAMissingScanLogsItsFailures)
+{
+    ErrorLog log;
+    AScanUnderTest view(QStringLiteral("aScanFile"), QStringLiteral("noSuchScan"), QString());
+    view.updateParamSysMeasure();
+    const std::string text = log.take();
+    EXPECT_NE(text.find("Error allocating extended properties in HAScan: "), std::string::npos);
+    EXPECT_NE(text.find("Failed in HAScan::updateParamSysMeasure : "), std::string::npos);
+}

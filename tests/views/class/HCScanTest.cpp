@@ -1,0 +1,228 @@
+#include "views/class/HCScan.h"
+
+#include "config/inspection/Inspection.h"
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/reader/ReaderSettings.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
+#include "views/ViewsTestKit.h"
+#include "views/class/DataViewKit.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+
+namespace {
+
+class CScanUnderTest : public HCScan
+{
+public:
+    using HCScan::fillCumulatorSettings;
+    using HCScan::fillExtractorSettings;
+    using HCScan::fillReaderSettings;
+    using HCScan::HCScan;
+    bool lockedInScanArea() const { return mLockedInScanArea; }
+    void updateViewThreadSettings() override
+    {
+        ++settingsUpdates;
+        HCScan::updateViewThreadSettings();
+    }
+    int settingsUpdates = 0;
+};
+
+class HCScanTest : public ::testing::Test
+{
+protected:
+    QString scanName() const
+    {
+        Transaction guard;
+        return firstScan(*open.file).objectName();
+    }
+    session::Session& session() { return session::test::sessionOf(*open.file); }
+
+    // A gate from sample `start` to `end` at `level` % of full screen height.
+    QString addGate(const QString& name, int start, int end, double level, int trigger, bool absolute)
+    {
+        Transaction guard;
+        auto* gate = new session::Gate(&session().cursors, name, -1, enums::CursorType::GATE, cursor::MoveProperties(),
+                                       QString());
+        gate->point[0u]->setSample(start);
+        gate->point[1u]->setSample(end);
+        gate->point[0u]->setAmplitude(level);
+        gate->triggeredBy.setValue(session::GateTriggerValue(enums::GateTriggerReferenceType::E(trigger)));
+        gate->isAbsoluteTriggered.setValue(QVariant(absolute));
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+        return name;
+    }
+    template <class Edit>
+    void commit(Edit edit)
+    {
+        Transaction guard;
+        edit();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    void setDepthMode(HView& view, int mode)
+    {
+        commit([&] {
+            view.model()->options.depthPathMode.setValue(
+                session::ViewOptions2dData::DepthAmplitudeValue(enums::viewoptions::DepthAmplitude::E(mode)));
+        });
+    }
+    datasource::ExtractorSettings extractorSettingsOf(CScanUnderTest& view)
+    {
+        Transaction guard;
+        datasource::ExtractorSettings settings;
+        view.fillExtractorSettings(guard, settings);
+        return settings;
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    const config::test::OpenFile open{QStringLiteral("cScanFile"), QString()};
+};
+
+} // namespace
+
+TEST_F(HCScanTest, isAStaticGatedViewOfTypeSevenLinkingItsIndexEncoder)
+{
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    EXPECT_EQ(view.viewType(), 7);
+    EXPECT_EQ(view.extractorKind(), 4);
+    EXPECT_EQ(view.cumulatorKind(), 3);
+    EXPECT_TRUE(view.lockedInScanArea());
+    const QList<cursor::AxisDescriptor> links = view.linkableAxes();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(links.first().axis, enums::Axis::INDEX_ENCODER);
+    EXPECT_EQ(view.horizontalAxis().type(), enums::Axis::FRAME);
+    EXPECT_EQ(view.verticalAxis().type(), enums::Axis::X);
+}
+
+TEST_F(HCScanTest, theGatesGiveTheExtractorItsWindowsLevelsAndTriggers)
+{
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    // The view's own master is no gate: no gate at all.
+    datasource::ExtractorSettings none = extractorSettingsOf(view);
+    EXPECT_FALSE(none.referenceGate.enabled);
+    EXPECT_EQ(none.referenceGate.detection, 1u);
+    EXPECT_EQ(none.referenceGate.start, 0u);
+    EXPECT_FALSE(none.dataGate.enabled);
+    EXPECT_EQ(none.dataGate.detection, 1u);
+    EXPECT_EQ(none.dataGate.end, 0u);
+    EXPECT_EQ(none.dataGate.threshold, 0);
+
+    addGate(QStringLiteral("dataGate"), 100, 200, 50.0, 1, true);
+    commit([&] { view.model()->masterCursor.setValue(QStringLiteral("dataGate")); });
+    setDepthMode(view, 1);
+    const datasource::ExtractorSettings data = extractorSettingsOf(view);
+    EXPECT_FALSE(data.referenceGate.enabled);
+    EXPECT_EQ(data.referenceGate.detection, 1u);
+    EXPECT_TRUE(data.dataGate.enabled);
+    EXPECT_EQ(data.dataGate.start, 100u);
+    EXPECT_EQ(data.dataGate.end, 200u);
+    EXPECT_EQ(data.dataGate.threshold, 8188);
+    EXPECT_TRUE(data.dataGate.absolute);
+    EXPECT_EQ(data.dataGate.detection, 1u);
+    // Amplitude mode reads the peak whatever the gate's trigger.
+    setDepthMode(view, 0);
+    EXPECT_EQ(extractorSettingsOf(view).dataGate.detection, 0u);
+
+    addGate(QStringLiteral("referenceGate"), 10, 40, 100.0, 0, false);
+    commit([&] { view.model()->referenceCursor.setValue(QStringLiteral("referenceGate")); });
+    const datasource::ExtractorSettings both = extractorSettingsOf(view);
+    EXPECT_TRUE(both.referenceGate.enabled);
+    EXPECT_EQ(both.referenceGate.start, 10u);
+    EXPECT_EQ(both.referenceGate.end, 40u);
+    EXPECT_EQ(both.referenceGate.threshold, 16376);
+    EXPECT_EQ(both.referenceGate.detection, 0u);
+    EXPECT_TRUE(both.dataGate.enabled);
+}
+
+TEST_F(HCScanTest, aGateLevelBecomesTheSixteenBitThreshold)
+{
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    struct Case
+    {
+        double level;
+        int threshold;
+    };
+    int n = 0;
+    for (const Case& c : {Case{100.0, 16376}, Case{50.0, 8188}, Case{0.0, 0}}) {
+        const QString name = addGate(QStringLiteral("g%1").arg(n++), 1, 2, c.level, 0, false);
+        commit([&] { view.model()->masterCursor.setValue(name); });
+        EXPECT_EQ(extractorSettingsOf(view).dataGate.threshold, c.threshold) << c.level;
+    }
+}
+
+TEST_F(HCScanTest, aDepthAmpChangeOrAGateEditRequestsNewSettings)
+{
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    addGate(QStringLiteral("dataGate"), 100, 200, 50.0, 1, false);
+    commit([&] { view.model()->masterCursor.setValue(QStringLiteral("dataGate")); });
+    view.subscribeToParamSys();
+    settle();
+    extractorSettingsOf(view);
+    const int before = view.settingsUpdates;
+    setDepthMode(view, 1);
+    settle();
+    EXPECT_GT(view.settingsUpdates, before);
+    extractorSettingsOf(view);
+    const int afterMode = view.settingsUpdates;
+    commit([&] {
+        dynamic_cast<session::Gate*>(session().cursors.findChild(QStringLiteral("dataGate")))
+            ->point[1u]
+            ->setSample(250);
+    });
+    settle();
+    EXPECT_GT(view.settingsUpdates, afterMode);
+}
+
+TEST_F(HCScanTest, theBeamsAreReversedWhenTheFirstStartsRightOfWhereTheLastEnds)
+{
+    using Exit = config::Scan::InterExitPoint;
+    const auto exit = [](double start, double stop) {
+        Exit e;
+        e.startPoint = math::Point3d(start, 0.0, 0.0);
+        e.stopPoint = math::Point3d(stop, 0.0, 10.0);
+        return e;
+    };
+    EXPECT_FALSE(HCScanExtractionSettingsHandler::beamsReversed({}));
+    EXPECT_FALSE(HCScanExtractionSettingsHandler::beamsReversed({exit(0.0, 5.0), exit(10.0, 15.0)}));
+    EXPECT_TRUE(HCScanExtractionSettingsHandler::beamsReversed({exit(20.0, 25.0), exit(10.0, 15.0)}));
+    // The default scan's beams fan out to the right.
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    EXPECT_FALSE(extractorSettingsOf(view).reverseBeams);
+}
+
+TEST_F(HCScanTest, theReaderReplaysTheWindowOfTheMastersIndexLineAndTheCumulatorCountsIt)
+{
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        open.file->config().inspection().frameQty.setValue(BaseType<unsigned int>(200));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    commit([&] { view.model()->options.zoom.setValue(datatype::Percent(400.0)); });
+    commit([&] { view.model()->options.frameStart.setValue(QVariant(30)); });
+    view.updateParamSysRuntime();
+    Transaction guard;
+    datasource::ReaderSettings reader;
+    view.fillReaderSettings(guard, reader);
+    const int range = int(view.model()->options.frameRange.get().value());
+    ASSERT_EQ(range, 50);
+    ASSERT_EQ(reader.frameIds.size(), range);
+    EXPECT_EQ(reader.frameIds.first(), 30u);
+    EXPECT_EQ(reader.frameIds.last(), 79u);
+    datasource::CumulatorSettings cumulator;
+    view.fillCumulatorSettings(guard, cumulator);
+    EXPECT_EQ(cumulator.sliceCount, range);
+}

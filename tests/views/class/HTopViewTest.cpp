@@ -1,0 +1,199 @@
+#include "views/class/HEndView.h"
+#include "views/class/HTopView.h"
+
+#include "config/inspection/Inspection.h"
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/reader/ReaderSettings.h"
+#include "session/Box.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
+#include "views/ViewsTestKit.h"
+#include "views/class/DataViewKit.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+
+namespace {
+
+template <class View>
+class BoxViewUnderTest : public View
+{
+public:
+    using View::fillCumulatorSettings;
+    using View::fillExtractorSettings;
+    using View::fillReaderSettings;
+    using View::View;
+    double encoderPosition(int i) const { return this->mEncoderPositions[i]; }
+};
+
+using TopUnderTest = BoxViewUnderTest<HTopView>;
+using EndUnderTest = BoxViewUnderTest<HEndView>;
+
+class HTopViewTest : public ::testing::Test
+{
+protected:
+    QString scanName() const
+    {
+        Transaction guard;
+        return firstScan(*open.file).objectName();
+    }
+    session::Session& session() { return session::test::sessionOf(*open.file); }
+
+    // A square box over X x0..x2 and Z z0..z1 at the level, selected as the view's master.
+    void boxMaster(HView& view, double x0, double x2, double z0, double z1, double level = 50.0)
+    {
+        Transaction guard;
+        auto* box = dynamic_cast<session::Box*>(session().cursors.findChild(QStringLiteral("box")));
+        if (!box)
+            box = new session::Box(&session().cursors, QStringLiteral("box"), -1, enums::CursorType::BOX,
+                                   cursor::MoveProperties(), QString());
+        const double xs[] = {x0, x0, x2, x2};
+        const double zs[] = {z0, z1, z0, z1};
+        for (unsigned i = 0; i < 4; ++i) {
+            box->point[i]->setScanCoordinate(0, xs[i]);
+            box->point[i]->setScanCoordinate(2, zs[i]);
+        }
+        box->point[0u]->setAmplitude(level);
+        view.model()->masterCursor.setValue(QStringLiteral("box"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    template <class View>
+    datasource::ExtractorSettings extractorSettingsOf(View& view)
+    {
+        Transaction guard;
+        datasource::ExtractorSettings settings;
+        view.fillExtractorSettings(guard, settings);
+        return settings;
+    }
+
+    const config::test::OpenFile open{QStringLiteral("topFile"), QString()};
+};
+
+} // namespace
+
+TEST_F(HTopViewTest, topAndEndAreStaticEnvelopeViewsOfTheirTypesAndAxes)
+{
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    EndUnderTest end(QStringLiteral("topFile"), scanName(), QString());
+    const struct
+    {
+        HView* view;
+        int type;
+        enums::Axis::E projection;
+    } cases[] = {{&top, 14, enums::Axis::X}, {&end, 16, enums::Axis::Z}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.view->viewType(), c.type);
+        EXPECT_EQ(c.view->extractorKind(), 3);
+        EXPECT_EQ(c.view->cumulatorKind(), 3);
+        EXPECT_EQ(c.view->verticalAxis().type(), c.projection) << c.type;
+        QList<enums::Axis::E> links;
+        for (const cursor::AxisDescriptor& descriptor : c.view->linkableAxes())
+            links.append(descriptor.axis);
+        EXPECT_EQ(links, QList<enums::Axis::E>({enums::Axis::AMPLITUDE, enums::Axis::INDEX_ENCODER})) << c.type;
+    }
+}
+
+TEST_F(HTopViewTest, theBoxLevelBecomesTheSixteenBitThresholdAndTheDataGate)
+{
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    struct Case
+    {
+        double level;
+        qint16 threshold;
+    };
+    for (const Case& c : {Case{100.0, 16376}, Case{50.0, 8188}}) {
+        boxMaster(top, 20.0, 40.0, 5.0, 30.0, c.level);
+        top.updateParamSysCritical();
+        EXPECT_EQ(top.viewState().amplitudeThreshold, c.threshold) << c.level;
+        EXPECT_EQ(extractorSettingsOf(top).dataGate.threshold, c.threshold) << c.level;
+    }
+}
+
+TEST_F(HTopViewTest, theBoxIsCutIntoStripesOfTheBucketsInsideIt)
+{
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    EndUnderTest end(QStringLiteral("topFile"), scanName(), QString());
+    unsigned buckets = 0;
+    {
+        Transaction guard;
+        buckets = firstScan(*open.file)["bucketsPerBeam"]->value().toUInt();
+    }
+    for (HView* view : {static_cast<HView*>(&top), static_cast<HView*>(&end)}) {
+        view->viewState().imageWidth = 300;
+        view->viewState().imageHeight = 200;
+    }
+    boxMaster(top, 30.0, 50.0, 10.0, 30.0);
+    boxMaster(end, 30.0, 50.0, 10.0, 30.0);
+    for (HView* view : {static_cast<HView*>(&top), static_cast<HView*>(&end)}) {
+        const datasource::ExtractorSettings settings =
+            view == &top ? extractorSettingsOf(top) : extractorSettingsOf(end);
+        // 20 mm at four stripes a millimetre.
+        ASSERT_EQ(settings.stripes.size(), 80) << view->viewType();
+        int filled = 0;
+        for (const datasource::BucketStripe& stripe : settings.stripes) {
+            filled += stripe.isEmpty() ? 0 : 1;
+            for (quint32 bucket : stripe)
+                EXPECT_LT(bucket, 71u * buckets);
+        }
+        EXPECT_GT(filled, 40) << view->viewType();
+        EXPECT_EQ(view->depthWindowStart(), view == &top ? 10.0 : 30.0);
+        EXPECT_EQ(view->depthWindowEnd(), 20.0);
+    }
+}
+
+TEST_F(HTopViewTest, aFlatBoxLeavesTheStripesAndAOnePointMasterGivesNone)
+{
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    top.viewState().imageHeight = 200;
+    boxMaster(top, 50.0, 30.0, 10.0, 30.0);
+    Transaction guard;
+    datasource::ExtractorSettings settings;
+    settings.stripes = {datasource::BucketStripe{7}};
+    top.fillExtractorSettings(guard, settings);
+    EXPECT_EQ(settings.stripes, QList<datasource::BucketStripe>({datasource::BucketStripe{7}}));
+    TopUnderTest plain(QStringLiteral("topFile"), scanName(), QString());
+    datasource::ExtractorSettings none;
+    none.stripes = {datasource::BucketStripe{7}};
+    plain.fillExtractorSettings(guard, none);
+    EXPECT_TRUE(none.stripes.isEmpty());
+}
+
+TEST_F(HTopViewTest, theReaderGetsTheWindowsFramesOfTheMastersIndexLine)
+{
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        open.file->config().inspection().frameQty.setValue(BaseType<unsigned int>(120));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    EndUnderTest end(QStringLiteral("topFile"), scanName(), QString());
+    for (HView* view : {static_cast<HView*>(&top), static_cast<HView*>(&end)}) {
+        Transaction guard;
+        view->model()->options.zoom.setValue(datatype::Percent(200.0));
+        view->model()->options.frameStart.setValue(QVariant(10));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        view->updateParamSysRuntime();
+    }
+    Transaction guard;
+    datasource::ReaderSettings reader;
+    top.fillReaderSettings(guard, reader);
+    ASSERT_EQ(reader.frameIds.size(), 60);
+    EXPECT_EQ(reader.frameIds.first(), 10u);
+    EXPECT_EQ(reader.frameIds.last(), 69u);
+    // A file without encoder leaves the encoder position alone.
+    EXPECT_EQ(top.encoderPosition(0), 0.0);
+    EXPECT_EQ(top.encoderPosition(1), 0.0);
+    datasource::ReaderSettings endReader;
+    end.fillReaderSettings(guard, endReader);
+    EXPECT_EQ(endReader.frameIds, reader.frameIds);
+    datasource::CumulatorSettings cumulator;
+    top.fillCumulatorSettings(guard, cumulator);
+    EXPECT_EQ(cumulator.sliceCount, 60);
+}
