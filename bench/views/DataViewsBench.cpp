@@ -1,0 +1,262 @@
+// The whole repaint of the data views beside the bare work it is measured against: the C-scan and the top view's
+// colouring of a slice list and the blit, against a plain table remap of the same pixels and one blit; the A-scan
+// trace against drawing its points with QPainter::drawPolyline, its min-max form against drawLines.
+#include "datasource/slice/SliceList.h"
+#include "views/draw/AScanTraces.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/draw/HorizontalScanAssembler.h"
+#include "views/draw/OverlayLines.h"
+#include "views/process/ExtendedProperties.h"
+#include "views/process/IndexMaps.h"
+#include "views/process/ViewDataDims.h"
+#include "views/process/ViewState.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+using zor::datasource::Slice;
+using zor::datasource::SliceList;
+
+namespace {
+
+const int dataBenchWidth = 800;
+const int dataBenchHeight = 600;
+const int dataBenchFrames = 300;
+
+// A stripe view's state over `frames` slices of `line` samples, laid out one column per frame.
+struct DataBenchStripeView
+{
+    explicit DataBenchStripeView(int line)
+        : target(dataBenchWidth, dataBenchHeight, QImage::Format_RGB32)
+    {
+        drawer = std::make_unique<H2dDrawer>(&widget, dataBenchWidth, dataBenchHeight);
+        state.drawer = drawer.get();
+        state.imageWidth = dataBenchWidth;
+        state.imageHeight = dataBenchHeight;
+        state.extendedProperties = &ext;
+        state.colorTable.resize(colorTableSize);
+        for (int i = 0; i < colorTableSize; ++i)
+            state.colorTable[i] = qRgb(i & 0xFF, (i >> 8) & 0xFF, 128);
+        ext.stripeLength = line;
+        ext.stripeCount = dataBenchFrames;
+        state.samplesPerLine = line;
+        state.indexMap.resize(dataBenchWidth * dataBenchHeight);
+        indexMapLinesByColumn(&dims, &state);
+        state.amplitudeThreshold = 100;
+        flat.resize(size_t(dataBenchFrames) * line);
+        for (int s = 0; s < dataBenchFrames; ++s) {
+            Slice slice = Slice::owning(quint32(line));
+            for (int k = 0; k < line; ++k) {
+                const qint16 v = qint16((s * 97 + k * 31) % 32752);
+                slice.setSample(quint32(k), v);
+                flat[size_t(s) * line + k] = v;
+            }
+            list.slices.append(slice);
+        }
+    }
+
+    QWidget widget;
+    ViewDataDims dims;
+    ViewState state;
+    ExtendedProperties ext;
+    std::unique_ptr<H2dDrawer> drawer;
+    SliceList list;
+    std::vector<qint16> flat;
+    QImage target;
+};
+
+DataBenchStripeView& dataBenchCScan()
+{
+    static DataBenchStripeView view(31);
+    return view;
+}
+
+DataBenchStripeView& dataBenchTopView()
+{
+    static DataBenchStripeView view(400);
+    return view;
+}
+
+// The yardstick: index, sample, table for every pixel, then one blit.
+void plainRemapAndBlit(benchmark::State& run, DataBenchStripeView& view)
+{
+    const int* map = view.state.indexMap.constData();
+    const QRgb* table = view.state.colorTable.constData();
+    const qint16* samples = view.flat.data();
+    const int n = dataBenchWidth * dataBenchHeight;
+    for (auto _ : run) {
+        view.drawer->lock();
+        auto* pixels = reinterpret_cast<QRgb*>(view.drawer->h2dBits());
+        for (int p = 0; p < n; ++p)
+            pixels[p] = table[paletteIndex16Bits(samples[map[p]])];
+        view.drawer->unlock();
+        QPainter painter(&view.target);
+        view.drawer->h2dBlit(0, 0, -1, -1, &painter);
+    }
+}
+
+// What the C-scan and the top view run for a slice list: the colouring, the grid step, then the paint's blit.
+void stripeRepaint(benchmark::State& run, DataBenchStripeView& view)
+{
+    const void* out = nullptr;
+    int outCount = 0;
+    for (auto _ : run) {
+        colorAndDrawStripeList16Bits(&view.dims, &view.state, &view.list, 0, &out, &outCount, nullptr);
+        drawGridCallback(&view.dims, &view.state, out, outCount, &out, &outCount, nullptr);
+        QPainter painter(&view.target);
+        view.drawer->h2dBlit(0, 0, -1, -1, &painter);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void cScanPlainRemap(benchmark::State& run)
+{
+    plainRemapAndBlit(run, dataBenchCScan());
+}
+
+void cScanRepaint(benchmark::State& run)
+{
+    stripeRepaint(run, dataBenchCScan());
+}
+
+void topViewPlainRemap(benchmark::State& run)
+{
+    plainRemapAndBlit(run, dataBenchTopView());
+}
+
+void topViewRepaint(benchmark::State& run)
+{
+    stripeRepaint(run, dataBenchTopView());
+}
+
+// An A-scan state of `samples` samples over the image width, amplitudes on the full height.
+struct DataBenchAScan
+{
+    DataBenchAScan(int samples, int width)
+        : trace(samples)
+    {
+        drawer = std::make_unique<H2dDrawer>(&widget, width, dataBenchHeight);
+        drawer->h2dSetPenSettings(0x00FF00, 1, false);
+        state.drawer = drawer.get();
+        state.imageWidth = width;
+        state.imageHeight = dataBenchHeight;
+        state.extendedProperties = &ext;
+        state.pixelMap.resize(65536);
+        for (int v = -32768; v <= 32767; ++v)
+            state.pixelMap[quint16(qint16(v))] = (dataBenchHeight - 1) - (v + 32768) * (dataBenchHeight - 1) / 65535;
+        state.indexMap.resize(samples);
+        for (int i = 0; i < samples; ++i)
+            state.indexMap[i] = int(double(i) * state.imageWidth / samples);
+        state.firstSample = 0;
+        state.lastSample = samples - 1;
+        for (int i = 0; i < samples; ++i)
+            trace[i] = short(((i * 2654435761u) >> 16) % 32000 - 16000);
+    }
+
+    QWidget widget;
+    ExtendedProperties ext;
+    ViewDataDims dims;
+    ViewState state;
+    std::unique_ptr<H2dDrawer> drawer;
+    std::vector<short> trace;
+};
+
+DataBenchAScan& dataBenchPolylineScan()
+{
+    // As many time pixels as samples: the polyline form.
+    static DataBenchAScan scan(1024, 1024);
+    return scan;
+}
+
+DataBenchAScan& dataBenchMinMaxScan()
+{
+    static DataBenchAScan scan(8192, dataBenchWidth);
+    return scan;
+}
+
+void aScanTrace(benchmark::State& run, DataBenchAScan& scan)
+{
+    const void* out = nullptr;
+    int outCount = 0;
+    for (auto _ : run) {
+        drawAScanCallback(&scan.dims, &scan.state, scan.trace.data(), int(scan.trace.size()), &out, &outCount, nullptr);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void aScanPolyline(benchmark::State& run)
+{
+    aScanTrace(run, dataBenchPolylineScan());
+}
+
+// The yardstick: the same points, already made, drawn at once.
+void plainDrawPolyline(benchmark::State& run)
+{
+    DataBenchAScan& scan = dataBenchPolylineScan();
+    QPolygon points;
+    for (int i = 0; i < int(scan.trace.size()); ++i)
+        points.append(QPoint(scan.state.indexMap[i], scan.state.pixelMap[quint16(scan.trace[i])]));
+    for (auto _ : run) {
+        scan.drawer->lock();
+        {
+            QPainter painter(scan.drawer->h2dImage());
+            painter.setPen(scan.drawer->h2dPen());
+            painter.drawPolyline(points);
+        }
+        scan.drawer->unlock();
+    }
+}
+
+void aScanMinMax(benchmark::State& run)
+{
+    aScanTrace(run, dataBenchMinMaxScan());
+}
+
+// The yardstick: the min-max lines, already made, drawn at once.
+void plainDrawLines(benchmark::State& run)
+{
+    DataBenchAScan& scan = dataBenchMinMaxScan();
+    QVector<QLine> lines;
+    const HorizontalScanAssembler assembler(&scan.state, &scan.state.pixelMap, &scan.state.indexMap);
+    for (int x = 0; x < dataBenchWidth; ++x)
+        assembler.appendLine(lines, short(-8000 + x), short(8000 - x), x);
+    for (auto _ : run) {
+        scan.drawer->lock();
+        {
+            QPainter painter(scan.drawer->h2dImage());
+            painter.setPen(scan.drawer->h2dPen());
+            painter.drawLines(lines);
+        }
+        scan.drawer->unlock();
+    }
+}
+
+BENCHMARK(cScanPlainRemap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(cScanRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(topViewPlainRemap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(topViewRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainDrawPolyline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(aScanPolyline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainDrawLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(aScanMinMax)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
