@@ -3,6 +3,7 @@
 #include "datasource/slice/SliceList.h"
 #include "math/GeometryUtilities.h"
 #include "session/ViewAppearance.h"
+#include "views/class/HViewGrid.h"
 #include "views/draw/AScanTraces.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/process/ExtendedProperties.h"
@@ -100,11 +101,12 @@ void drawLineOriented(H2dDrawer* drawer, bool swapped, int x1, int y1, int x2, i
         drawLineXY(drawer, x1, y1, x2, y2);
 }
 
-void drawGridCallback(const ViewDataDims*, ViewState*, const void* input, int count, const void** output,
+void drawGridCallback(const ViewDataDims*, ViewState* state, const void* input, int count, const void** output,
                       int* outputCount, SliceDrawInfo*)
 {
-    // The grid draws nothing of its own yet; its lines come with the rulers' ticks.
     overlayPassThrough(input, count, output, outputCount);
+    if (state->grid && state->drawer)
+        state->grid->draw(state->drawer, state, nullptr);
 }
 
 void setCurvePenCallback(const ViewDataDims*, ViewState* state, const void* input, int count, const void** output,

@@ -2,6 +2,7 @@
 
 #include "datasource/slice/SliceList.h"
 #include "session/ViewAppearance.h"
+#include "views/class/HViewGrid.h"
 #include "views/ViewsTestKit.h"
 #include "views/draw/AScanDrawKit.h"
 #include "views/process/SliceDrawInfo.h"
@@ -184,6 +185,29 @@ TEST_F(OverlayLinesTest, thicknessLinesOverASliceListSkipZeroValuesAndNullSlices
     EXPECT_EQ(picture.pixel(25, 30), 0xFFFF0000u);
     EXPECT_EQ(picture.pixel(62, 30), overlaysBlack);
     EXPECT_EQ(picture.pixel(80, 30), overlaysBlack);
+}
+
+TEST_F(OverlayLinesTest, theGridStepDrawsTheViewsGridIntoThePictureAndPassesItsInputOn)
+{
+    viewAppearance.gridColor = 0x123456;
+    HViewGrid grid;
+    grid.verticalLines = true;
+    kit.state.grid = &grid;
+    kit.state.horizontalTicks = {10, 30};
+    const short samples[2] = {1, 2};
+    const void* out = nullptr;
+    int outCount = 0;
+    drawGridCallback(&kit.dims, &kit.state, samples, 2, &out, &outCount, nullptr);
+    EXPECT_EQ(out, samples);
+    EXPECT_EQ(outCount, 2);
+    const QImage picture = kit.picture();
+    EXPECT_EQ(picture.pixel(10, 50), 0xFF123456u);
+    EXPECT_EQ(picture.pixel(30, 5), 0xFF123456u);
+    EXPECT_EQ(litRect(picture, overlaysBlack), QRect(10, 0, 21, 101));
+    // Without a grid the step only hands the input on.
+    kit.state.grid = nullptr;
+    drawGridCallback(&kit.dims, &kit.state, samples, 2, &out, &outCount, nullptr);
+    EXPECT_EQ(out, samples);
 }
 
 TEST(OverlayZoomIconsTest, theIconsSitAtTheMiddleOfTwoEdgesFivePixelsIn)
