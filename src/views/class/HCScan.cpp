@@ -60,6 +60,8 @@ void HCScan::subscribeToParamSys()
 
 void HCScan::computeIndexScale()
 {
+    // The beams per line come from the settings fill, which the first start runs only after the scales.
+    calculateNbBucketStripes();
     CalculateRatioCScan(mDataDims, mViewState);
 }
 

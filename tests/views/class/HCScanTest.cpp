@@ -1,14 +1,17 @@
 #include "views/class/HCScan.h"
 
 #include "config/inspection/Inspection.h"
+#include "layout/palette/GlobalViewPalettes.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/reader/ReaderSettings.h"
+#include "datasource/slice/SliceList.h"
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
+#include "views/draw/Colouring16Bits.h"
 
 #include <QCoreApplication>
 
@@ -225,4 +228,51 @@ TEST_F(HCScanTest, theReaderReplaysTheWindowOfTheMastersIndexLineAndTheCumulator
     datasource::CumulatorSettings cumulator;
     view.fillCumulatorSettings(guard, cumulator);
     EXPECT_EQ(cumulator.sliceCount, range);
+}
+
+TEST_F(HCScanTest, theFramesLieSideBySideOneColumnEachInTheirPaletteColours)
+{
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        open.file->config().inspection().frameQty.setValue(BaseType<unsigned int>(4));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // A palette from black to white under the name every view falls back to.
+    const QMap<QString, HColorPalette> saved = globalViewPalettes();
+    HColorPalette grey;
+    grey.name = QStringLiteral("Rainbow");
+    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
+    globalViewPalettes().insert(grey.name, grey);
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    view.updateParamSysCritical();
+    view.updateParamSysRuntime();
+    view.updatePalette();
+    DataViewShow shown;
+    shown.show(view, *open.file, 200, 100);
+    settle();
+    for (int i = 0; i < 3; ++i)
+        DataViewShow::inThread(view, [] {});
+    int beams = 0;
+    {
+        Transaction guard;
+        beams = firstScan(*open.file)["beamQty"]->value().toInt();
+    }
+    ASSERT_EQ(view.nbBucketStripes(), beams);
+    // Frames 0 and 1 at full scale, 2 and 3 silent.
+    datasource::SliceList list;
+    for (int f = 0; f < 4; ++f)
+        list.slices.append(datasource::Slice::owning(quint32(beams), f < 2 ? 16376 : 0));
+    DataViewShow::inThread(view, [&] { view.viewThread()->renderSliceList(list); });
+    const QImage picture = shown.grabbed();
+    const QRgb loud = picture.pixel(25, 50);
+    const QRgb silent = picture.pixel(175, 50);
+    EXPECT_NE(loud, silent);
+    // Each frame fills its quarter of the width, over every beam.
+    for (const int y : {2, 50, 97}) {
+        EXPECT_EQ(picture.pixel(75, y), loud) << y;
+        EXPECT_EQ(picture.pixel(125, y), silent) << y;
+    }
+    EXPECT_EQ(view.viewState().colorTable.value(paletteIndex16Bits(16376)) | 0xFF000000u, loud);
+    globalViewPalettes() = saved;
 }
