@@ -10,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
+#include "views/class/hslscan/ScanItemBrusher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,6 +132,53 @@ BENCHMARK(plainMemcpyOfTheColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(colourCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainRemapOfThePicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawOneFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// Where the frame's time goes: the textured beams alone, and the same polygons filled with one colour each.
+void texturedBeamsAlone(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    const QVector<QBrush> brushes = fan.item->brusher()->brushes();
+    const QVector<QPainterPath> paths = fan.item->brusher()->paths();
+    for (auto _ : run) {
+        QPainter painter(&fan.picture);
+        const double s = std::min(slBenchWidth / fan.sceneRect.width(), slBenchHeight / fan.sceneRect.height());
+        painter.scale(s, s);
+        painter.translate(-fan.sceneRect.topLeft());
+        painter.setPen(Qt::NoPen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int i = 0; i < paths.size(); ++i) {
+            painter.setBrush(brushes.at(i));
+            painter.drawPath(paths.at(i));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(fan.picture.constBits());
+    }
+}
+void solidBeamsAlone(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    const QVector<QPainterPath> paths = fan.item->brusher()->paths();
+    for (auto _ : run) {
+        QPainter painter(&fan.picture);
+        const double s = std::min(slBenchWidth / fan.sceneRect.width(), slBenchHeight / fan.sceneRect.height());
+        painter.scale(s, s);
+        painter.translate(-fan.sceneRect.topLeft());
+        painter.setPen(Qt::NoPen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int i = 0; i < paths.size(); ++i) {
+            painter.setBrush(QColor(i, 0, 0));
+            painter.drawPath(paths.at(i));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(fan.picture.constBits());
+    }
+}
+BENCHMARK(texturedBeamsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(solidBeamsAlone)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
