@@ -34,6 +34,8 @@ public:
     ~HSLScan() override;
 
     bool isLinearScan() const;
+    // The empty-name form of the base.
+    using HView::exportToCSV;
     // Inside no Transaction: data-feed lock, then the parameters.
     Q_INVOKABLE void refreshGeometry();
     // GUI thread only; elsewhere it returns at once.

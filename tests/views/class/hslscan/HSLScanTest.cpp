@@ -23,6 +23,8 @@
 #include "views/draw/Colouring16Bits.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScrollBar>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
@@ -370,4 +372,55 @@ TEST_F(HSLScanTest, inAViewFrameTheSceneFillsTheViewWidgetAndShowsTheFrame)
     const QPoint p = framed->pixelOfSample(framed->viewDataDims().beamCount / 2, n / 2);
     EXPECT_EQ(picture.pixel(p) | 0xFF000000u,
               framed->viewState().colorTable.at(paletteIndex16Bits(20000)) | 0xFF000000u);
+}
+
+TEST_F(HSLScanTest, aLeftDragOnAnEmptyAreaPansAndTheWheelScrollsTowardsTheMouse)
+{
+    make();
+    view->graphicsView()->zoomBy(3.0);
+    QScrollBar* h = view->graphicsView()->horizontalScrollBar();
+    QScrollBar* v = view->graphicsView()->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 100);
+    h->setValue(h->maximum() / 2);
+    v->setValue(v->maximum() / 2);
+    const int h0 = h->value();
+    const int v0 = v->value();
+    const auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, button, buttons, Qt::NoModifier);
+        if (type == QEvent::MouseButtonPress)
+            view->mousePress(host, &event);
+        else if (type == QEvent::MouseMove)
+            view->mouseMove(host, &event);
+        else
+            view->mouseRelease(host, &event);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
+    // The first move only takes the position; the next ones scroll by the way back.
+    mouse(QEvent::MouseMove, QPoint(110, 105), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(h->value(), h0);
+    mouse(QEvent::MouseMove, QPoint(130, 95), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(h->value(), h0 - 20);
+    EXPECT_EQ(v->value(), v0 + 10);
+    mouse(QEvent::MouseButtonRelease, QPoint(130, 95), Qt::LeftButton, Qt::NoButton);
+    mouse(QEvent::MouseMove, QPoint(150, 95), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(h->value(), h0 - 20);
+
+    // A notch at the right edge zooms in and scrolls right by 0.15 of the way from the middle.
+    const int before = h->value();
+    const int w = view->graphicsView()->width();
+    QWheelEvent event(QPointF(w - 1, 120), QPointF(w - 1, 120), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    view->wheel(host, &event);
+    EXPECT_GT(h->value(), before);
+}
+
+TEST_F(HSLScanTest, theCsvExportIsRefusedWithItsLogLineUntilTheDocumentsExist)
+{
+    make();
+    ErrorLog log;
+    view->exportToCSV(QStringLiteral("/tmp/never-written.csv"));
+    view->exportToCSV();
+    const std::string text = log.take();
+    EXPECT_NE(text.find("HSLScan::exportToCSV failed... "), std::string::npos) << text;
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never-written.csv")));
 }
