@@ -1,6 +1,10 @@
 #include "views/class/hslscan/WeldItem.h"
 
 #include "config/part/Part.h"
+#include "config/ProbeTestKit.h"
+#include "config/probe/Probe.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
 #include "config/part/Weld.h"
 #include "config/part/WeldAsymetricalDoubleU.h"
 #include "config/part/WeldAsymetricalDoubleV.h"
@@ -374,4 +378,49 @@ TEST_F(SLScanOverlayTest, aConventionalScanShowsTheRulerWithoutLabels)
     }
     EXPECT_EQ(view->circularRuler()->isVisible(), exits);
     EXPECT_TRUE(labelTexts().isEmpty());
+}
+
+TEST_F(SLScanOverlayTest, onACircumferentialPipeScanTheOverlayJoinsTheBouncePointsOnTheBeams)
+{
+    make();
+    {
+        config::Probe* probe = config::test::probeAt(open.file->config(), 0);
+        Transaction guard;
+        probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::E(2)));
+        probe->wedge()->contactSurface.setValue(config::WedgeContactSurfaceValue(enums::Wedge::ContactSurface::E(2)));
+        probe->wedgePos->rotationZ.setValue(datatype::Angle(90));
+        open.file->config().part().partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::E(1)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        Transaction check;
+        ASSERT_TRUE(config::test::scanAt(open.file->config(), 0)->isCircumferentialOnPipe());
+    }
+    setSkips(2);
+    view->weldItem()->refreshWeldGeometry();
+    ASSERT_TRUE(view->weldItem()->isVisible());
+    QVector<config::Scan::InterExitPoint> exits;
+    {
+        Transaction guard;
+        exits = config::test::scanAt(open.file->config(), 0)->interExitPointList.get();
+    }
+    const QVector<QLineF> lines = weldLines();
+    ASSERT_FALSE(lines.isEmpty());
+    // Every end lies within the sound-path window of some beam, and no arc is drawn.
+    const auto onABeam = [&](QPointF p) {
+        for (const config::Scan::InterExitPoint& e : exits) {
+            const QPointF a(e.startPoint.x(), e.startPoint.z());
+            const QPointF b(e.stopPoint.x(), e.stopPoint.z());
+            const QPointF d = b - a;
+            const double len2 = d.x() * d.x() + d.y() * d.y();
+            const double t = ((p - a).x() * d.x() + (p - a).y() * d.y()) / len2;
+            const QPointF foot = a + t * d;
+            if (t >= -1e-9 && t < 1.0 && QLineF(foot, p).length() < 1e-6)
+                return true;
+        }
+        return false;
+    };
+    for (const QLineF& l : lines) {
+        EXPECT_TRUE(onABeam(l.p1()));
+        EXPECT_TRUE(onABeam(l.p2()));
+    }
+    EXPECT_TRUE(view->weldItem()->arcs().isEmpty());
 }

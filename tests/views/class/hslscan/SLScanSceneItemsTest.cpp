@@ -150,9 +150,9 @@ TEST(ScanItemBrusherTest, aLinearPolygonWithALevelFarSideKeepsItsGenericShape)
 {
     LinearScanItemBrusher linear;
     GenericScanItemBrusher generic;
-    // Q2-Q3 is the far side from P3 to P2 seen from the generic polygon; a level start side (P0, P3 at y 0) and a
-    // level Q2-Q3 line leave the horizontal through Q0 parallel to it.
-    const QPolygonF level = QPolygonF() << QPointF(0, 0) << QPointF(0, 50) << QPointF(1, 0) << QPointF(1, 0);
+    // The side from P3 to P2 runs level, as the horizontal through P0 does: the two never meet, and the reshaping
+    // once threw out of the geometry update here.
+    const QPolygonF level = QPolygonF() << QPointF(0, 0) << QPointF(0, 50) << QPointF(11, 0) << QPointF(1, 0);
     EXPECT_EQ(linear.drawnPolygon(level), generic.drawnPolygon(level));
     // A slanted beam is reshaped.
     const QPolygonF slanted = QPolygonF() << QPointF(0, 0) << QPointF(10, 50) << QPointF(11, 50) << QPointF(1, 1);
