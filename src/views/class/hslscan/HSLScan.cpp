@@ -311,7 +311,14 @@ void HSLScan::restoreViewState()
 
 void HSLScan::resize(int width, int height, QWidget* widget)
 {
-    bool changed = mForceSizeChange || width != mRequestedWidth || height != mRequestedHeight;
+    // The rendering thread applies pending resizes too; the scene belongs to the GUI thread, which does it later.
+    if (!slScanInGuiThread()) {
+        mRequestedWidth = width;
+        mRequestedHeight = height;
+        mResizePending = true;
+        return;
+    }
+    const bool changed = mForceSizeChange || width != mViewState.imageWidth || height != mViewState.imageHeight;
     mForceSizeChange = false;
     refreshBoundingRect(changed);
     HView::resize(width, height, widget ? widget : (mView ? mView->viewport() : nullptr));
@@ -361,6 +368,10 @@ void HSLScan::subscribeToParamSys()
 
 void HSLScan::askForWidgetUpdate()
 {
+    if (!slScanInGuiThread()) {
+        QMetaObject::invokeMethod(this, "askForWidgetUpdate", Qt::QueuedConnection);
+        return;
+    }
     if (mScene)
         mScene->invalidate(mScene->sceneRect(), QGraphicsScene::ForegroundLayer);
     if (mView)
@@ -546,12 +557,16 @@ void HSLScan::copyFrame(const qint16* samples, int count, ViewState* state)
         copyColours(state->colorLine.constData(), state->colorLine.size(), *mImage);
         state->drawer->unlock();
     }
-    if (!sized && !mRebuildQueued) {
-        mRebuildQueued = true;
+    if (!sized && !mRebuildQueued.exchange(true))
         QMetaObject::invokeMethod(this, "refreshGeometry", Qt::QueuedConnection);
-    }
+    // The graphics view is the GUI thread's: only that thread looks at it.
+    QMetaObject::invokeMethod(this, "updateViewport", Qt::QueuedConnection);
+}
+
+void HSLScan::updateViewport()
+{
     if (mView)
-        QMetaObject::invokeMethod(mView->viewport(), "update", Qt::QueuedConnection);
+        mView->viewport()->update();
 }
 
 void HSLScan::masterCursorMoved()

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 class CircularRulerItem;
@@ -98,6 +99,8 @@ public Q_SLOTS:
     void refreshBoundingRect() { refreshBoundingRect(false); }
     // Clears the samples: a moved master cursor shows another frame.
     void masterCursorMoved();
+    // The repaint the rendering thread asks for after a new frame.
+    void updateViewport();
 
 protected:
     void computeIndexScale() override {}
@@ -141,7 +144,8 @@ private:
     bool mForceSizeChange = false;
     QVector<qint16> mSamples;
     int mShownFrame = -1;
-    bool mRebuildQueued = false;
+    // Set by the rendering thread, cleared by the GUI thread's rebuild.
+    std::atomic<bool> mRebuildQueued{false};
     int mGeometryRebuilds = 0;
 };
 
