@@ -13,6 +13,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
+#include "views/draw/Crosshair.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
 
@@ -152,6 +153,7 @@ void HViewCursorManager::addCrosshair()
 {
     if (hasCursorOfKind(enums::CursorType::CROSS_HAIR) || !mView->isAnalysisMode())
         return;
+    initCursor(new Crosshair(mView, mContext.axisFrame, enums::CursorType::CROSS_HAIR));
 }
 
 bool HViewCursorManager::scanSettingActive(int type) const

@@ -23,6 +23,7 @@
 #include "session/ViewAppearance.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
+#include "views/draw/HSinglePositionDisplay.h"
 #include "views/process/ViewLookups.h"
 
 #include <QPainter>
@@ -141,6 +142,7 @@ HViewCursor::HViewCursor(int layoutId, HView* view, const cursor::MoveProperties
 HViewCursor::~HViewCursor()
 {
     mPeakFlankTimer.stop();
+    deleteDisplays();
     removeMeasurementLeaves();
     try {
         param::Transaction guard;
@@ -328,7 +330,63 @@ void HViewCursor::draw(QPainter* painter)
         painter->drawLine(0, y, w, y);
     const int t = mTargetHalfSize;
     painter->drawRect(QRect(QPoint(x - t, y - t), QPoint(x + t - 1, y + t - 1)).adjusted(0, 0, -1, -1));
+    if (mIsCurrent && viewAppearance.autoShowPosition) {
+        for (HLabelDisplay* display : {mHorizontalDisplay, mVerticalDisplay, mPeakDisplay}) {
+            if (display)
+                display->Draw(painter);
+        }
+    }
     painter->restore();
+}
+
+void HViewCursor::deleteDisplays()
+{
+    delete mHorizontalDisplay;
+    delete mVerticalDisplay;
+    delete mPeakDisplay;
+    mHorizontalDisplay = nullptr;
+    mVerticalDisplay = nullptr;
+    mPeakDisplay = nullptr;
+}
+
+void HViewCursor::rebuildPosWidgets()
+{
+    if (mPointCount != 1)
+        return;
+    deleteDisplays();
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        const int depthAmplitude = int(view::viewModel(mView->viewDataDims()).options.depthPathMode.get().value());
+        if (cursor.pointQty.get().value() == 0)
+            return;
+        const int type = mView->viewType();
+        const int extractor = mView->extractorKind();
+        const int cumulator = mView->cumulatorKind();
+        int peakKind = 5;
+        if (extractor > 4 || cumulator < 1 || cumulator > 4 || type == 5 || type == 6 || (type >= 18 && type <= 29) ||
+            (type >= 40 && type <= 42))
+            peakKind = 9;
+        else if (depthAmplitude != 1)
+            peakKind = 5;
+        else if (type == 7 || type == 14 || type == 36 || type == 37)
+            peakKind = 2;
+        else if (type == 16 || type == 38)
+            peakKind = 0;
+        mPeakDisplay = new HSinglePositionDisplay(this, mName, &cursor.peak, 2, peakKind, true);
+        const cursor::MoveProperties& own = cursor.moveProperties();
+        const bool frames = mView->viewDataDims().encodingMode == 0;
+        const auto axisKind = [frames](const cursor::Axis& shown, const cursor::Axis& moved) {
+            return moved.type() == enums::Axis::SCAN_ENCODER && frames ? int(enums::Axis::FRAME) : int(shown.type());
+        };
+        session::CursorPos* first = cursor.point[0u];
+        mHorizontalDisplay =
+            new HSinglePositionDisplay(this, mName, first, 0, axisKind(mView->horizontalAxis(), own.horizontal), false);
+        mVerticalDisplay =
+            new HSinglePositionDisplay(this, mName, first, 1, axisKind(mView->verticalAxis(), own.vertical), false);
+    } catch (const Exception&) {
+        // Without its session cursor or view model the cursor shows no labels.
+    }
 }
 
 void HViewCursor::updateColor()
@@ -572,6 +630,8 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
                     frame.horizontal.setValue(last, hLast);
             }
         }
+        // A move by the user places the cursor: the session library leaves the flag to its movers.
+        cursor.wasPositioned.storeDirectly(true);
     } catch (...) {
         HLogger::error(QStringLiteral("unhandled error in void HViewCursor::mouseMoveTo"));
     }
@@ -632,6 +692,7 @@ void HViewCursor::moveByStep(int direction, int axis)
             offsetHorizontal(&cursor, active, amount);
         else
             own.offsetVertical(active, amount);
+        cursor.wasPositioned.storeDirectly(true);
     } catch (...) {
         HLogger::error(QStringLiteral("unhandled error in void HViewCursor::moveByStep"));
     }

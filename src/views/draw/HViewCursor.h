@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 
+class HLabelDisplay;
 class HView;
 class QPainter;
 
@@ -90,6 +91,12 @@ public:
     bool isSingleLine() const { return mSingleLine; }
     QRgb color() const { return mColor; }
     QPoint position() const { return mPosition; }
+    QPoint position2() const { return mPosition2; }
+    QPoint position3() const { return mPosition3; }
+    // The label displays of the current cursor; null where none is built.
+    HLabelDisplay* horizontalDisplay() const { return mHorizontalDisplay; }
+    HLabelDisplay* verticalDisplay() const { return mVerticalDisplay; }
+    HLabelDisplay* peakDisplay() const { return mPeakDisplay; }
     bool isBlinkPhase() const { return mBlinkPhase; }
     bool isBlinkTimerActive() const { return mBlinkTimer && mBlinkTimer->isActive(); }
     QPointF grabOffset() const { return mGrabOffset; }
@@ -159,8 +166,9 @@ public Q_SLOTS:
     void nbPointsChanged();
     void blinkTime();
     void updatePeakFlankPos();
-    // The label displays and the measurement list belong to the label displays' issue; hooks here.
-    virtual void rebuildPosWidgets() {}
+    // The three label displays of a one-point cursor: its two axis values and its peak.
+    virtual void rebuildPosWidgets();
+    // The measurement list is built with the measurement lists; a hook here.
     virtual void rebuildMeasurementList() {}
 
 protected:
@@ -170,6 +178,7 @@ protected:
     void setHitRegions(const QList<HitRegion>& regions);
     void notifyMasterView();
     static void clearFollowPeak(zor::session::Cursor& cursor);
+    void deleteDisplays();
     // The extractor branches of calculatePeaks; each reports through the writers or answers false for not found.
     enum class PeakResult { Written, NotFound, Nothing };
     PeakResult peakOfBeamSample(const zor::datasource::Slice& slice, zor::session::Cursor& cursor, int extractorType);
@@ -179,6 +188,9 @@ protected:
     const int mCursorType;
     HView* const mView;
     const int mPointCount;
+    HLabelDisplay* mHorizontalDisplay = nullptr;
+    HLabelDisplay* mVerticalDisplay = nullptr;
+    HLabelDisplay* mPeakDisplay = nullptr;
     QString mName;
     const bool mIsAnnotation;
     bool mIsCurrent = false;

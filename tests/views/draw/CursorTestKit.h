@@ -113,6 +113,11 @@ public:
     void setRegions(const QList<HitRegion>& regions) { setHitRegions(regions); }
     void setSingle(bool single) { mSingleLine = single; }
     void setPosition(const QPoint& position) { mPosition = position; }
+    void setPositions(const QPoint& second, const QPoint& third)
+    {
+        mPosition2 = second;
+        mPosition3 = third;
+    }
     session::Cursor& session() const { return sessionCursor(); }
 
     struct Move

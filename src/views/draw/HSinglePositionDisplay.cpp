@@ -1,0 +1,114 @@
+#include "views/draw/HSinglePositionDisplay.h"
+
+#include "config/scan/Scan.h"
+#include "config/file/File.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Axis.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "views/class/HView.h"
+#include "views/draw/HViewCursor.h"
+#include "views/process/ViewLookups.h"
+
+#include <algorithm>
+
+using namespace zor;
+
+HSinglePositionDisplay::HSinglePositionDisplay(HViewCursor* cursor, const QString& name, session::CursorPos* position,
+                                               int direction, int kind, bool prefixed)
+    : HLabelDisplay(cursor)
+    , mName(name)
+    , mPosition(position)
+    , mDirection(direction)
+    , mKind(kind)
+    , mPrefixed(prefixed)
+{}
+
+HSinglePositionDisplay::~HSinglePositionDisplay() = default;
+
+QString HSinglePositionDisplay::text(session::Cursor& cursor) const
+{
+    QString value;
+    session::CursorPos* position = mPosition.data();
+    if (position && position->isPositionValid()) {
+        param::Leaf* leaf = nullptr;
+        switch (mKind) {
+        case 1:
+            leaf = &position->userCoordinateLeaf(1);
+            break;
+        case 9:
+            if (int(cursor.cursorType.get().value()) == enums::CursorType::FREEHAND)
+                leaf = &cursor.abs3dLength;
+            break;
+        default:
+            if (mKind >= 0 && mKind <= 8)
+                leaf = cursor::Axis(enums::Axis::E(mKind)).displayLeaf(position);
+            break;
+        }
+        // Kind 2's corrected depth needs a view that answers a slice value; none does yet, so Z stays plain.
+        if (leaf)
+            value = leaf->contentsString();
+    }
+    if (!mPrefixed)
+        return value;
+    const QString shortName = cursor.shortName.get().value();
+    return value.isEmpty() ? shortName : shortName + QStringLiteral(": ") + value;
+}
+
+void HSinglePositionDisplay::Draw(QPainter* painter)
+{
+    QString label;
+    try {
+        param::Transaction guard;
+        HView* view = mCursor->view();
+        auto& session = static_cast<session::Session&>(view::viewFile(view->viewDataDims()).session());
+        session::Cursor* cursor = session.cursorByName(mName);
+        if (!cursor)
+            return;
+        if (!mPosition) {
+            HLogger::error(QStringLiteral("NULL in HSinglePositionDisplay::Draw"));
+            return;
+        }
+        label = text(*cursor);
+    } catch (const param::ChildNotFoundException&) {
+        return;
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception caught in HSinglePositionDisplay: ") + e.message());
+        return;
+    }
+    HView* view = mCursor->view();
+    const int w = view->viewState().imageWidth;
+    const int h = view->viewState().imageHeight;
+    const QPoint p = mCursor->position();
+    const QPoint p3 = mCursor->position3();
+    int tx = 0;
+    int ty = 0;
+    switch (mDirection) {
+    case 0:
+        if (mCursor->cursorType() == enums::CursorType::ANGULAR) {
+            tx = p3.x();
+            if (view->viewDataDims().scanType == 0 && !(w / 2 <= p3.x() && p3.x() < w - 60))
+                tx = std::max(0, p3.x() - 60);
+            ty = p3.y() + 18;
+        } else {
+            tx = p.x() - 60 < 0 ? p.x() + 5 : p.x() - 60;
+            ty = h - 1;
+        }
+        break;
+    case 1:
+        tx = 1;
+        ty = p.y() + 28 > h ? p.y() - 18 : p.y() + 28;
+        break;
+    case 2:
+        tx = p.x() + 64 >= w ? p.x() - 65 : p.x() + 5;
+        ty = p.y() - 5 <= 4 ? p.y() + 28 : p.y() - 5;
+        break;
+    default:
+        Q_ASSERT_X(false, "HSinglePositionDisplay::Draw", "direction");
+        break;
+    }
+    drawLabel(painter, tx + 7, ty - 5, label);
+}
