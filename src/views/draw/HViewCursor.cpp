@@ -4,12 +4,14 @@
 #include "config/curve/Interpolator.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
+#include "config/inspection/LeafMeasurementDiff.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "math/NumericUtilities.h"
 #include "param/Breaker.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
+#include "param/leaf/LeafRef.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 #include "ptwutils/lib/Exception.h"
@@ -36,6 +38,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <type_traits>
 #include <stdexcept>
 
 using namespace zor;
@@ -1270,5 +1274,282 @@ void HViewCursor::updatePeakFlankPos()
         } catch (...) {
             HLogger::error(QStringLiteral("Can't update Flank in paramsys, unknown exception"));
         }
+    }
+}
+
+// ---- Measurement lists
+
+namespace {
+
+const QString cursorDepthSymbol = QString(QChar(0x21D3));
+const QString cursorCorrectedDepthSymbol = QString(QChar(0x21D3)) + QChar(0x22BB);
+const QString cursorPathSymbol = QString(QChar(0x21D8));
+const QString cursorSurfaceSymbol = QString(QChar(0x21D2));
+
+// The leaf a reading follows: the display-unit companion when there is one.
+param::Leaf* cursorDisplayLeaf(param::Leaf& leaf)
+{
+    param::Leaf* shown = leaf.uiLeaf();
+    return shown ? shown : &leaf;
+}
+
+template <class T>
+param::Param* cursorPublishReference(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
+                                     param::Leaf& leaf)
+{
+    auto* target = dynamic_cast<param::LeafT<T>*>(cursorDisplayLeaf(leaf));
+    if (!target)
+        target = dynamic_cast<param::LeafT<T>*>(&leaf);
+    if (!target)
+        throw param::ChildNotFoundException(name + QStringLiteral(": no leaf of the reading's type"));
+    auto* reference = new param::LeafRef<T>(&pool, name, target, label, true, true, false);
+    reference->addDependency(target);
+    return reference;
+}
+
+template <class T>
+param::Param* cursorPublishDifference(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
+                                      param::Leaf& a, param::Leaf& b)
+{
+    return new config::LeafMeasurementDiffAbsolute<T>(&pool, name, cursorDisplayLeaf(a), cursorDisplayLeaf(b), label);
+}
+
+bool cursorIsPointKind(int type)
+{
+    return type == enums::CursorType::CARTESIAN || type == enums::CursorType::HYPERBOLIC ||
+           type == enums::CursorType::CARTESIAN_EXTRACTOR;
+}
+
+} // namespace
+
+QList<param::Param*> HViewCursor::measurementLeaves() const
+{
+    QList<param::Param*> leaves;
+    for (const QPointer<param::Param>& leaf : mMeasurementLeaves) {
+        if (leaf)
+            leaves.append(leaf.data());
+    }
+    return leaves;
+}
+
+void HViewCursor::rebuildMeasurementList()
+{
+    removeMeasurementLeaves();
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        config::File::MeasurementsPool& pool = view::viewFile(mView->viewDataDims()).measurementsPool();
+        const QString s = cursor.shortName.get().value();
+        const int type = int(cursor.cursorType.get().value());
+        const QString p =
+            cursor.pointQty.get().value() == 1 && !cursorIsPointKind(type) ? QString() : QStringLiteral(" ^");
+        const int viewType = mView->viewType();
+        session::Peak& peak = cursor.peak;
+        pool.beginModifyChildren();
+        try {
+            if (viewType != 6 && !(viewType >= 18 && viewType <= 23))
+                mMeasurementLeaves.append(cursorPublishReference<datatype::Amplitude>(
+                    pool, s + QStringLiteral("peakAmp"), s + p + QStringLiteral(" %FSH"), peak.amplitudeLeaf()));
+            if (mCursorType == enums::CursorType::GATE || mCursorType == enums::CursorType::DAC_CURSOR ||
+                mCursorType == enums::CursorType::DGS_CURSOR) {
+                mMeasurementLeaves.append(cursorPublishReference<datatype::Percent>(
+                    pool, s + QStringLiteral("peakAmpRef"), s + p + QStringLiteral(" %REF"), peak.refAmplitude));
+                mMeasurementLeaves.append(cursorPublishReference<datatype::Gain>(
+                    pool, s + QStringLiteral("peakAmpRefDb"), s + p + QStringLiteral(" dB REF"), peak.refDb));
+            }
+            mMeasurementLeaves.append(cursorPublishReference<datatype::Position>(
+                pool, s + QStringLiteral("peakDepthNonCorr"), s + p + QLatin1Char(' ') + cursorDepthSymbol,
+                peak.userCoordinateLeaf(2)));
+            mMeasurementLeaves.append(cursorPublishReference<BaseType<QString>>(
+                pool, s + QStringLiteral("peakDepthCorr"), s + p + QLatin1Char(' ') + cursorCorrectedDepthSymbol,
+                peak.trueDepthString));
+            mMeasurementLeaves.append(cursorPublishReference<datatype::TravelLength>(
+                pool, s + QStringLiteral("peakMP"), s + p + QLatin1Char(' ') + cursorPathSymbol, peak.metalPathLeaf()));
+            mMeasurementLeaves.append(cursorPublishReference<datatype::Position>(
+                pool, s + QStringLiteral("peakSurface"), s + p + QLatin1Char(' ') + cursorSurfaceSymbol,
+                peak.userCoordinateLeaf(0)));
+        } catch (...) {
+            pool.endModifyChildren();
+            throw;
+        }
+        pool.endModifyChildren();
+        addPairMeasurements();
+        pool.sortChildren();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Can't create measures for cursor: ") + e.message());
+    }
+}
+
+void HViewCursor::addPairMeasurements()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& self = sessionCursor();
+        session::Session& session = cursorSessionOf(*mView);
+        const QString owner = self.ownerView.get().value();
+        if (mCursorType == enums::CursorType::GATE) {
+            auto& gate = dynamic_cast<session::Gate&>(self);
+            config::File::MeasurementsPool& pool = view::viewFile(mView->viewDataDims()).measurementsPool();
+            pool.beginModifyChildren();
+            try {
+                for (param::Param* child : session.cursors.children()) {
+                    auto* other = dynamic_cast<session::Gate*>(child);
+                    if (!other || int(other->cursorType.get().value()) != enums::CursorType::GATE ||
+                        other->ownerView.get().value() != owner || other->objectName() == mName)
+                        continue;
+                    const QString mine = gate.shortName.get().value();
+                    const QString theirs = other->shortName.get().value();
+                    const bool mineFirst = QString::compare(mine, theirs) < 0;
+                    session::Gate& a = mineFirst ? gate : *other;
+                    session::Gate& b = mineFirst ? *other : gate;
+                    const QString k = a.shortName.get().value() + QLatin1Char('-') + b.shortName.get().value();
+                    const QString peak = QStringLiteral(" ^ ");
+                    const QString flank = QStringLiteral(" / ");
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Amplitude>(
+                        pool, k + QStringLiteral("peakAmp"), k + QStringLiteral(" ^ %"), a.peak.amplitudeLeaf(),
+                        b.peak.amplitudeLeaf()));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
+                        pool, k + QStringLiteral("peakDepthNonCorr"), k + peak + cursorDepthSymbol,
+                        a.peak.userCoordinateLeaf(2), b.peak.userCoordinateLeaf(2)));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
+                        pool, k + QStringLiteral("peakDepthCorr"), k + peak + cursorCorrectedDepthSymbol,
+                        a.peak.trueDepthValue, b.peak.trueDepthValue));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::TravelLength>(
+                        pool, k + QStringLiteral("peakMP"), k + peak + cursorPathSymbol, a.peak.metalPathLeaf(),
+                        b.peak.metalPathLeaf()));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
+                        pool, k + QStringLiteral("peakSurface"), k + peak + cursorSurfaceSymbol,
+                        a.peak.userCoordinateLeaf(0), b.peak.userCoordinateLeaf(0)));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
+                        pool, k + QStringLiteral("flankDepthNonCorr"), k + flank + cursorDepthSymbol,
+                        a.flank.userCoordinateLeaf(2), b.flank.userCoordinateLeaf(2)));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
+                        pool, k + QStringLiteral("flankDepthCorr"), k + flank + cursorCorrectedDepthSymbol,
+                        a.flank.trueDepthValue, b.flank.trueDepthValue));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::TravelLength>(
+                        pool, k + QStringLiteral("flankMP"), k + flank + cursorPathSymbol, a.flank.metalPathLeaf(),
+                        b.flank.metalPathLeaf()));
+                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
+                        pool, k + QStringLiteral("flankSurface"), k + flank + cursorSurfaceSymbol,
+                        a.flank.userCoordinateLeaf(0), b.flank.userCoordinateLeaf(0)));
+                }
+            } catch (...) {
+                pool.endModifyChildren();
+                throw;
+            }
+            pool.endModifyChildren();
+        } else if (cursorIsPointKind(mCursorType)) {
+            if (self.pointQty.get().value() == 0)
+                return;
+            const cursor::MoveProperties& own = self.moveProperties();
+            for (param::Param* child : session.cursors.children()) {
+                auto* other = dynamic_cast<session::Cursor*>(child);
+                if (!other || !cursorIsPointKind(int(other->cursorType.get().value())) ||
+                    other->ownerView.get().value() != owner || other->objectName() == mName ||
+                    other->pointQty.get().value() == 0)
+                    continue;
+                addMeasurementDiff(own.horizontal.type(), self.point[0u], other->point[0u]);
+                addMeasurementDiff(own.vertical.type(), self.point[0u], other->point[0u]);
+            }
+        }
+    } catch (...) {
+        // A pair that cannot be read gets no readings.
+    }
+}
+
+void HViewCursor::addMeasurementDiff(const enums::Axis::E& kind, session::CursorPos* first, session::CursorPos* second)
+{
+    try {
+        param::Transaction guard;
+        config::File::MeasurementsPool& pool = view::viewFile(mView->viewDataDims()).measurementsPool();
+        session::Cursor* firstCursor = first->myCursor();
+        session::Cursor* secondCursor = second->myCursor();
+        if (!firstCursor || !secondCursor)
+            throw param::ChildNotFoundException(QStringLiteral("a position without cursor"));
+        const bool firstIsA =
+            QString::compare(firstCursor->shortName.get().value(), secondCursor->shortName.get().value()) < 0;
+        session::CursorPos* a = firstIsA ? first : second;
+        session::CursorPos* b = firstIsA ? second : first;
+        const auto parts = [](session::CursorPos* position, QString& key, QString& label) {
+            key = position->myCursor()->shortName.get().value();
+            label = key;
+            if (position->pointIndex() == -1) {
+                const bool peak = dynamic_cast<session::Peak*>(position) != nullptr;
+                key += peak ? QStringLiteral("peak") : QStringLiteral("flank");
+                label += peak ? QStringLiteral("^") : QStringLiteral("/");
+            }
+        };
+        QString keyA;
+        QString labelA;
+        QString keyB;
+        QString labelB;
+        parts(a, keyA, labelA);
+        parts(b, keyB, labelB);
+        const QString k = keyA + QLatin1Char('-') + keyB;
+        const QString l = labelA + QLatin1Char('-') + labelB;
+        pool.beginModifyChildren();
+        try {
+            const auto publish = [&](const QString& key, const QString& suffix, auto tag,
+                                     const std::function<param::Leaf&(session::CursorPos*)>& leafOf) {
+                using T = typename decltype(tag)::type;
+                if (pool.findChild(k + key))
+                    return;
+                mMeasurementLeaves.append(
+                    cursorPublishDifference<T>(pool, k + key, l + suffix, leafOf(second), leafOf(first)));
+            };
+            const QString dist = QStringLiteral(" Dist ");
+            switch (kind) {
+            case enums::Axis::X:
+                publish(QStringLiteral("distSurface"), dist + cursorSurfaceSymbol,
+                        std::common_type<datatype::Position>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->userCoordinateLeaf(0); });
+                break;
+            case enums::Axis::Y:
+                publish(QStringLiteral("distY"), QStringLiteral(" Dist Y"), std::common_type<datatype::Position>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->userCoordinateLeaf(1); });
+                break;
+            case enums::Axis::Z:
+                publish(QStringLiteral("distDepthNonCorr"), dist + cursorDepthSymbol,
+                        std::common_type<datatype::Position>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->userCoordinateLeaf(2); });
+                publish(QStringLiteral("distDepthCorr"), dist + cursorCorrectedDepthSymbol,
+                        std::common_type<datatype::Position>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->trueDepthValue; });
+                break;
+            case enums::Axis::FOCAL_LAW:
+                publish(QStringLiteral("distFL"), QStringLiteral(" Dist FL"),
+                        std::common_type<datatype::IntegerIndex>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->focalLawLeaf(); });
+                break;
+            case enums::Axis::METAL_PATH:
+                publish(QStringLiteral("distMP"), dist + cursorPathSymbol, std::common_type<datatype::TravelLength>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->metalPathLeaf(); });
+                break;
+            case enums::Axis::AMPLITUDE:
+                publish(QStringLiteral("distAmp"), QStringLiteral(" Dist %"), std::common_type<datatype::Amplitude>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->amplitudeLeaf(); });
+                break;
+            case enums::Axis::SCAN_ENCODER:
+            case enums::Axis::FRAME:
+                publish(QStringLiteral("distScan"), QStringLiteral(" Dist Scan"),
+                        std::common_type<datatype::Position>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->scanEncoderUser; });
+                break;
+            case enums::Axis::INDEX_ENCODER:
+                publish(QStringLiteral("distIndex"), QStringLiteral(" Dist Index"),
+                        std::common_type<datatype::Position>(),
+                        [](session::CursorPos* p) -> param::Leaf& { return p->indexEncoderUser; });
+                break;
+            default:
+                HLogger::fatal(QStringLiteral("Unhandled axis in SquareBox constructor"));
+                break;
+            }
+        } catch (...) {
+            pool.endModifyChildren();
+            throw;
+        }
+        pool.endModifyChildren();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("addMeasurementDiff: ") + e.message());
     }
 }

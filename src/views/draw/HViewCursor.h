@@ -110,6 +110,13 @@ public:
     bool peakFound() const;
     bool peakAmplitudeReached(double amplitude) const;
     void removeMeasurementLeaves();
+    // The readings between this gate and the other gates of its view, or this point cursor and the others.
+    void addPairMeasurements();
+    // One distance reading between two positions along an axis kind, unless the pool has one of its name.
+    void addMeasurementDiff(const zor::enums::Axis::E& kind, zor::session::CursorPos* first,
+                            zor::session::CursorPos* second);
+    // The published leaves that are still there.
+    QList<zor::param::Param*> measurementLeaves() const;
 
     // A copy of the hit regions; the caller holds cursorMutex (GUI thread only).
     QList<HitRegion> hitRegions() const;
@@ -168,8 +175,9 @@ public Q_SLOTS:
     void updatePeakFlankPos();
     // The three label displays of a one-point cursor: its two axis values and its peak.
     virtual void rebuildPosWidgets();
-    // The measurement list is built with the measurement lists; a hook here.
-    virtual void rebuildMeasurementList() {}
+    // Publishes the peak readings and the readings between this cursor and the others of its view in the file's
+    // measurement pool, after removing what it published before.
+    virtual void rebuildMeasurementList();
 
 protected:
     // The session cursor of this view cursor; the tree's child-not-found exception when it is gone. Inside a
