@@ -14,6 +14,7 @@
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
 #include "views/draw/Crosshair.h"
+#include "views/draw/HFreeHandCursor.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
 
@@ -112,9 +113,9 @@ QString HViewCursorManager::addAngularCursor(int)
     return QString();
 }
 
-QString HViewCursorManager::addFreeHandCursor(int)
+QString HViewCursorManager::addFreeHandCursor(int layoutId)
 {
-    return QString();
+    return initCursor(new HFreeHandCursor(layoutId, mView, mContext.axisFrame, enums::CursorType::FREEHAND));
 }
 
 QString HViewCursorManager::addGateCursor(int)
