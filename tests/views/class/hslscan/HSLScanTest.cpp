@@ -18,6 +18,7 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
 #include "views/class/hslscan/ScanItem.h"
+#include "views/draw/HViewCursor.h"
 #include "views/class/hslscan/ScanItemBrusher.h"
 #include "views/class/hslscan/SectorialScanView.h"
 #include "views/draw/Colouring16Bits.h"
@@ -333,8 +334,12 @@ TEST_F(HSLScanTest, analysisShowsTheMasterCursorsFrameAndMovingTheCursorClearsTh
 TEST_F(HSLScanTest, theAnglesAndFreeHandCursorsGoThroughTheCursorManager)
 {
     make();
-    // The manager answers an empty name until it holds cursors of these kinds.
-    EXPECT_EQ(view->addFreeHandCursor(-1), view->cursorManager().addFreeHandCursor(-1));
+    // The view's free-hand add goes to its cursor manager; the other kinds answer an empty name until the manager
+    // holds cursors of them.
+    const QString freeHand = view->addFreeHandCursor(-1);
+    ASSERT_FALSE(freeHand.isEmpty());
+    ASSERT_NE(view->cursorManager().cursorOfKind(enums::CursorType::FREEHAND), nullptr);
+    EXPECT_EQ(view->cursorManager().cursorOfKind(enums::CursorType::FREEHAND)->name(), freeHand);
     EXPECT_EQ(view->addAngularCursor(-1), view->cursorManager().addAngularCursor(-1));
     EXPECT_EQ(view->addAngularBox(-1), view->cursorManager().addAngularBox(-1));
     EXPECT_EQ(view->viewType(), 0);
