@@ -12,11 +12,16 @@
 #include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/PropertiesDock.h"
 
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
+#include <QMimeData>
+#include <QPixmap>
 #include <QSettings>
 
 ZentrelMainWindow::ZentrelMainWindow(QWidget* parent, const QString& name, const QString& filePath)
@@ -79,6 +84,24 @@ ZentrelMainWindow* ZentrelMainWindow::findMainWindow(QWidget* widget)
         node = node->parent();
     }
     return nullptr;
+}
+
+QString ZentrelMainWindow::fileIdOf(QWidget* widget)
+{
+    const ZentrelMainWindow* window = findMainWindow(widget);
+    return window ? window->fileId() : QString();
+}
+
+QMimeData* ZentrelMainWindow::createDraggableImage(const QPixmap& /*pixmap*/)
+{
+    auto* data = new QMimeData;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    // Drag payloads are a format of their own: the version is pinned, not Qt's default of the day.
+    out.setVersion(QDataStream::Qt_5_15);
+    out << m_fileId;
+    data->setData(QStringLiteral("application/x-itemlayout"), bytes);
+    return data;
 }
 
 void ZentrelMainWindow::slotRefreshWindowTitle()

@@ -14,6 +14,8 @@ class PropertiesDock;
 class QAction;
 class QDockWidget;
 class QMenu;
+class QMimeData;
+class QPixmap;
 
 // The top-level window of one open file: its sheets, docks and named actions. Widgets inside it find it, and its
 // actions, through findMainWindow.
@@ -36,6 +38,11 @@ public:
     const QString& fileId() const { return m_fileId; }
     // Set when the window opens or closes its file.
     void setFileId(const QString& id) { m_fileId = id; }
+    // The file id of the window holding the widget; a null text outside every window.
+    static QString fileIdOf(QWidget* widget);
+    // New drag data for a picture of a cell or a sheet; the caller owns it. Carries "application/x-itemlayout"
+    // with the window's file id.
+    QMimeData* createDraggableImage(const QPixmap& pixmap);
 
     // Window geometry and dock layout under "geometry" and "state" of the window settings, shared by all windows.
     void restoreWindowSettings();
@@ -56,6 +63,8 @@ public:
 
 Q_SIGNALS:
     void refreshAllLayoutLists();
+    // Emitted with the window's file id when the window closes its file.
+    void signalFileAboutToBeClosed(QString fileId);
 
 public Q_SLOTS:
     void handleMessageReceived(QString message);
