@@ -57,6 +57,9 @@ public:
     void loadViewInfo(StViewInfo* info, const StLayoutContext& context) override
     {
         LayoutItem::loadViewInfo(info, context);
+        // As a view does whose file is not open.
+        if (context.configName == QLatin1String("closedFile"))
+            throw zor::Exception(QStringLiteral("no file closedFile"), zor::Exception::MissingChild);
         setIds(context.configName, QStringLiteral("view%1").arg(info->id));
         scanId = info->scanId;
     }
@@ -82,7 +85,8 @@ protected:
     }
 };
 
-// The item and container classes the sheets of the tests use: the empty cell, the frame and the test view.
+// The item and container classes the sheets of the tests use: the empty cell, the frame and the test view. The
+// replay of the drop fuzz inputs may have registered some of them already.
 inline void registerSheetClasses()
 {
     static bool done = false;
@@ -90,12 +94,18 @@ inline void registerSheetClasses()
         return;
     done = true;
     QDir::addSearchPath(QStringLiteral("productBranding"), QStringLiteral(":/"));
-    LayoutItemFactory::Init();
-    LayoutContainerFactory::Init();
-    LayoutItemFactory::Register<LayoutItemDefault>(QStringLiteral("LayoutItemDefault"));
-    LayoutItemFactory::Register<TestViewItem>(QStringLiteral("TestViewItem"));
-    LayoutContainerFactory::Register<LayoutContainer>(QStringLiteral("LayoutContainer"));
-    LayoutContainerFactory::Register<LayoutFrame>(QStringLiteral("LayoutFrame"));
+    auto once = [](auto init) {
+        try {
+            init();
+        } catch (const zor::Exception&) {
+        }
+    };
+    once([] { LayoutItemFactory::Init(); });
+    once([] { LayoutContainerFactory::Init(); });
+    once([] { LayoutItemFactory::Register<LayoutItemDefault>(QStringLiteral("LayoutItemDefault")); });
+    once([] { LayoutItemFactory::Register<TestViewItem>(QStringLiteral("TestViewItem")); });
+    once([] { LayoutContainerFactory::Register<LayoutContainer>(QStringLiteral("LayoutContainer")); });
+    once([] { LayoutContainerFactory::Register<LayoutFrame>(QStringLiteral("LayoutFrame")); });
 }
 
 struct PostedBox

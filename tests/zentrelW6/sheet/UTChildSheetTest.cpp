@@ -305,6 +305,18 @@ TEST_F(UTChildSheetNewItemTest, anEmptyOrUnknownClassOrARefusedCloseLeavesTheCel
     EXPECT_NE(log.take().find("no item class \"LayoutItemMeasurement\""), std::string::npos);
 }
 
+TEST_F(UTChildSheetNewItemTest, anItemThatCannotReadItsRecordLeavesAnEmptyCellAndIsRefused)
+{
+    root()->setContent(viewItem());
+    NewItemPayload p;
+    fill(p);
+    p.context.configName = QStringLiteral("closedFile");
+    zor::test::ErrorLog log;
+    EXPECT_FALSE(drop(p.toBytes()));
+    EXPECT_EQ(classOf(root()), QStringLiteral("LayoutItemDefault"));
+    EXPECT_NE(log.take().find("UTChildSheet::handleDrop: no file closedFile"), std::string::npos);
+}
+
 TEST_F(UTChildSheetNewItemTest, everyCutOfAPayloadIsRefusedWithTheCellUnchanged)
 {
     NewItemPayload whole;
