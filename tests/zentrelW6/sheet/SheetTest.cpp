@@ -209,9 +209,15 @@ TEST_F(SheetCursorTest, focusingAnotherCursorOfTheFileMovesTheCurrentFlag)
     QSignalSpy changed(sheet(), &Sheet::signalCursorChanged);
     sheet()->slotCursorGotFocus(QStringLiteral("A"));
     EXPECT_TRUE(currentFlag(a));
+    // Both writes are announced to the flags' listeners.
+    QSignalSpy aTold(&a->isCurrent, &zor::param::Param::affected);
+    QSignalSpy bTold(&b->isCurrent, &zor::param::Param::affected);
     sheet()->slotCursorGotFocus(QStringLiteral("B"));
     EXPECT_FALSE(currentFlag(a));
     EXPECT_TRUE(currentFlag(b));
+    processEvents();
+    EXPECT_GE(aTold.count(), 1);
+    EXPECT_GE(bTold.count(), 1);
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.at(1).at(0).toString(), fileId());
     EXPECT_EQ(changed.at(1).at(1).toString(), QStringLiteral("B"));

@@ -237,6 +237,29 @@ TEST_F(UTChildSheetLayoutDropTest, aRefusedCloseTakesTheDropAndChangesNothing)
     EXPECT_EQ(itemOf(root()), item);
 }
 
+TEST_F(UTChildSheetLayoutDropTest, aDropOfSeveralFormatsIsTakenAsALayoutFirstThenAsACell)
+{
+    NewItemPayload item;
+    item.fileId = fileId();
+    item.className = QStringLiteral("TestViewItem");
+    LayoutItem* before = root()->content();
+    QSignalSpy loads(root(), &ChildSheet::signalLoadLayout);
+
+    std::unique_ptr<QMimeData> all(layoutDrag(QString()));
+    all->setData(QStringLiteral("application/x-itemlayout"), QByteArray());
+    all->setData(QStringLiteral("application/x-itemlayout-new"), item.toBytes());
+    EXPECT_TRUE(root()->handleDrop(all.get()));
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(root()->content(), before);
+
+    QMimeData cellAndItem;
+    cellAndItem.setData(QStringLiteral("application/x-itemlayout"), QByteArray());
+    cellAndItem.setData(QStringLiteral("application/x-itemlayout-new"), item.toBytes());
+    EXPECT_TRUE(root()->handleDrop(&cellAndItem));
+    EXPECT_EQ(root()->content(), before);
+    EXPECT_EQ(loads.count(), 1);
+}
+
 TEST_F(UTChildSheetLayoutDropTest, aBrokenLayoutDragIsRefused)
 {
     QSignalSpy loads(root(), &ChildSheet::signalLoadLayout);
