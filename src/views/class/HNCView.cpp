@@ -69,7 +69,9 @@ void HNCView::start()
 {
     DatafeedMutexLocker locker(this);
     HView::start();
-    mViewThread->setPriority(QThread::HighPriority);
+    // Qt sets the priority of a running thread only; an unsized view starts no thread yet.
+    if (mViewThread->isRunning())
+        mViewThread->setPriority(QThread::HighPriority);
 }
 
 int HNCView::frameAt(int x, int y) const

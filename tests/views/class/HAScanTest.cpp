@@ -1,6 +1,12 @@
 #include "views/class/HAScan.h"
 
+#include "config/ConfigTestKit.h"
+#include "config/ProbeTestKit.h"
+#include "config/ScanTestKit.h"
 #include "config/part/Part.h"
+#include "config/probe/Probe.h"
+#include "config/wedge/WedgePosition.h"
+#include "config/scan/TOFD.h"
 #include "config/scan/CalibrationStatus.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/reader/ReaderSettings.h"
@@ -355,4 +361,72 @@ TEST_F(HAScanTest, aViewOfAMissingScanLogsItsFailures)
     const std::string text = log.take();
     EXPECT_NE(text.find("Error allocating extended properties in HAScan: "), std::string::npos);
     EXPECT_NE(text.find("Failed in HAScan::updateParamSysMeasure : "), std::string::npos);
+}
+
+TEST(HAScanTofdTest, aTofdScanShowsItsLateralWaveAndBackWallAndAThicknessChangeMovesTheBackWall)
+{
+    const config::test::OpenFile open(QStringLiteral("tofdFile"), QStringLiteral("arvixplus"));
+    config::Config& config = open.file->config();
+    config::test::setChecks(*open.file, false);
+    config::test::setUp(config, {QStringLiteral("config::ProbeMono"), QStringLiteral("config::ProbeMono")},
+                        {QStringLiteral("config::TOFD")});
+    auto* tofd = dynamic_cast<config::TOFD*>(config::test::scanAt(config, 0));
+    ASSERT_NE(tofd, nullptr);
+    {
+        Transaction guard;
+        config::test::pairForTofd(tofd, config::test::probeAt(config, 0), config::test::probeAt(config, 1));
+        config::test::probeAt(config, 1)->wedgePos->indexOffset.setValue(datatype::Position(60));
+        tofd->stopPath.setValue(datatype::TravelLength(120));
+        config.part().thickness.setValue(datatype::Length(20));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QString name;
+    {
+        Transaction guard;
+        name = tofd->objectName();
+    }
+    AScanUnderTest view(QStringLiteral("tofdFile"), name, QString());
+    const ExtendedProperties& ext = view.record();
+    EXPECT_TRUE(ext.overlaysShown);
+    EXPECT_GT(ext.markerPosition, 0.0);
+    EXPECT_LT(ext.markerPosition, ext.secondMarkerPosition);
+    EXPECT_LE(ext.secondMarkerPosition, 1.0);
+    const double backWall = ext.secondMarkerPosition;
+    {
+        Transaction guard;
+        config.part().thickness.setValue(datatype::Length(30));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view.updateParamSysMeasure();
+    EXPECT_GT(ext.secondMarkerPosition, backWall);
+
+    // On screen: a white lateral-wave line and a blue back-wall line across the whole height.
+    view.updateParamSysCritical();
+    DataViewShow shown;
+    shown.show(view, *open.file, 400, 100);
+    int samples = 0;
+    {
+        Transaction guard;
+        samples = (*tofd)["bucketsPerBeam"]->value().toInt();
+    }
+    DataViewShow::render(view, datasource::Slice::owning(quint32(samples), 0));
+    const QImage picture = shown.grabbed();
+    // The trace crosses each line once.
+    const auto fullColumnOf = [&](QRgb colour) {
+        for (int x = 0; x < picture.width(); ++x) {
+            int hits = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                hits += picture.pixel(x, y) == colour ? 1 : 0;
+            if (hits >= picture.height() - 2)
+                return x;
+        }
+        return -1;
+    };
+    const int lateral = fullColumnOf(0xFFFFFFFFu);
+    const int wall = fullColumnOf(0xFF0000FFu);
+    ASSERT_GE(lateral, 0);
+    ASSERT_GE(wall, 0);
+    EXPECT_LT(lateral, wall);
+    EXPECT_NEAR(lateral, ext.markerPosition * 400, 3);
+    EXPECT_NEAR(wall, ext.secondMarkerPosition * 400, 3);
 }

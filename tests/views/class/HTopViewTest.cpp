@@ -1,7 +1,10 @@
 #include "views/class/HEndView.h"
 #include "views/class/HTopView.h"
 
+#include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
+#include "datasource/slice/SliceList.h"
+#include "layout/palette/GlobalViewPalettes.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/reader/ReaderSettings.h"
@@ -196,4 +199,75 @@ TEST_F(HTopViewTest, theReaderGetsTheWindowsFramesOfTheMastersIndexLine)
     datasource::CumulatorSettings cumulator;
     top.fillCumulatorSettings(guard, cumulator);
     EXPECT_EQ(cumulator.sliceCount, 60);
+}
+
+TEST_F(HTopViewTest, theFramesLieSideBySideAndTheBoxLevelFiltersTheQuietOnes)
+{
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        open.file->config().inspection().frameQty.setValue(BaseType<unsigned int>(4));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const QMap<QString, HColorPalette> saved = globalViewPalettes();
+    HColorPalette grey;
+    grey.name = QStringLiteral("Rainbow");
+    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
+    grey.filteredColor = QColor(0, 0, 255);
+    globalViewPalettes().insert(grey.name, grey);
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    boxMaster(top, 30.0, 50.0, 10.0, 30.0, 50.0);
+    top.updateParamSysRuntime();
+    top.updatePalette();
+    DataViewShow shown;
+    shown.show(top, *open.file, 200, 100);
+    for (int i = 0; i < 3; ++i)
+        DataViewShow::inThread(top, [] {});
+    const int stripes = top.nbBucketStripes();
+    ASSERT_EQ(stripes, 80);
+    // Frames 0 and 1 loud, 2 and 3 below the box's 50 %.
+    datasource::SliceList list;
+    for (int f = 0; f < 4; ++f)
+        list.slices.append(datasource::Slice::owning(quint32(stripes), f < 2 ? 16376 : 4000));
+    DataViewShow::inThread(top, [&] { top.viewThread()->renderSliceList(list); });
+    const QImage picture = shown.grabbed();
+    const QRgb loud = picture.pixel(25, 50);
+    EXPECT_EQ(picture.pixel(75, 10), loud);
+    EXPECT_EQ(picture.pixel(75, 90), loud);
+    EXPECT_EQ(picture.pixel(125, 50), 0xFF0000FFu);
+    EXPECT_EQ(picture.pixel(175, 90), 0xFF0000FFu);
+    EXPECT_NE(loud, 0xFF0000FFu);
+    globalViewPalettes() = saved;
+}
+
+TEST_F(HTopViewTest, onlyTheTopViewOfAnEncodedFileFollowsTheMastersEncoderPosition)
+{
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        open.file->config().encoders().setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AXIS_ONLY));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    EndUnderTest end(QStringLiteral("topFile"), scanName(), QString());
+    double index = 0.0;
+    double scan = 0.0;
+    for (HView* view : {static_cast<HView*>(&top), static_cast<HView*>(&end)}) {
+        view->updateParamSysRuntime();
+        Transaction guard;
+        session::CursorPos* point = view->masterCursor()->point[0u];
+        point->setEncoderPosition(3.0, 12.0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        index = point->indexEncoder();
+        scan = point->scanEncoder();
+    }
+    ASSERT_NE(scan, 0.0);
+    Transaction guard;
+    datasource::ReaderSettings reader;
+    top.fillReaderSettings(guard, reader);
+    EXPECT_EQ(top.encoderPosition(0), index);
+    EXPECT_EQ(top.encoderPosition(1), scan);
+    end.fillReaderSettings(guard, reader);
+    EXPECT_EQ(end.encoderPosition(0), 0.0);
+    EXPECT_EQ(end.encoderPosition(1), 0.0);
 }
