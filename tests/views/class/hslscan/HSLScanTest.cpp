@@ -429,3 +429,34 @@ TEST_F(HSLScanTest, theCsvExportIsRefusedWithItsLogLineUntilTheDocumentsExist)
     EXPECT_NE(text.find("HSLScan::exportToCSV failed... "), std::string::npos) << text;
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never-written.csv")));
 }
+
+TEST_F(HSLScanTest, aSceneRectangleThatMovesByAtMostPointTwoIsNotAppliedAgain)
+{
+    make();
+    const QRectF applied = view->appliedSceneRect();
+    QVector<QPolygonF> polygons;
+    {
+        Transaction guard;
+        polygons = config::test::scanAt(open.file->config(), 0)->focalLawPolygons.get();
+    }
+    const auto shifted = [&](double dx) {
+        QVector<QPolygonF> moved = polygons;
+        for (QPolygonF& p : moved)
+            p.translate(dx, 0);
+        return moved;
+    };
+    struct Case
+    {
+        double dx;
+        bool applied;
+    };
+    for (const Case c : {Case{0.19, false}, Case{0.1, false}, Case{0.5, true}}) {
+        SCOPED_TRACE(testing::Message() << "shift " << c.dx);
+        view->scanItem()->setGeometry(&view->sampleGrid(), shifted(c.dx));
+        view->refreshBoundingRect(false);
+        EXPECT_EQ(view->appliedSceneRect() != applied, c.applied);
+        EXPECT_EQ(view->graphicsView()->sceneRect() != applied, c.applied);
+        view->scanItem()->setGeometry(&view->sampleGrid(), polygons);
+        view->refreshBoundingRect(false);
+    }
+}
