@@ -6,6 +6,7 @@
 #include "zentrelW6/sheet/SheetTestKit.h"
 
 #include <QBoxLayout>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -338,6 +339,32 @@ TEST_F(SheetTest, aForeignDragRestoresAMaximisedSheetAndItsOwnDoesNot)
     QDragEnterEvent foreign(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(own, &foreign);
     EXPECT_FALSE(own->isMaximized());
+}
+
+TEST_F(SheetTest, aMaximisedSheetDragsItsPictureAndOnlyWhileMaximised)
+{
+    root()->setContent(viewItem());
+    processEvents();
+    const QPoint start(30, 30);
+    const QPoint far = start + QPoint(0, QApplication::startDragDistance());
+    auto drag = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet(), &press);
+        QMouseEvent move(QEvent::MouseMove, far, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(sheet(), &move);
+        return sheet()->findChildren<QDrag*>(QString(), Qt::FindDirectChildrenOnly);
+    };
+    EXPECT_TRUE(drag().isEmpty());
+    sheet()->executeMinMax(root());
+    processEvents();
+    // The offscreen platform ends a drag at once.
+    const QList<QDrag*> drags = drag();
+    ASSERT_EQ(drags.size(), 1);
+    const QImage picture = drags.at(0)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(picture.size(), root()->content()->size());
+    EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2) | 0xff000000, TestViewItem::colour);
+    EXPECT_TRUE(drags.at(0)->mimeData()->hasFormat(QStringLiteral("application/x-itemlayout")));
+    EXPECT_TRUE(sheet()->isMaximized());
 }
 
 TEST_F(SheetTest, aSplitOrCloseOfTheMaximisedCellRestoresTheSheetFirst)

@@ -552,6 +552,28 @@ TEST_F(UTChildSheetTest, aMoveShorterThanTheDragDistanceStartsNoDrag)
     EXPECT_EQ(root()->findChildren<QDrag*>().size(), 0);
 }
 
+TEST_F(UTChildSheetTest, aMoveOfTheDragDistanceStartsADragOfTheCellThatAnUnacceptedDropLeaves)
+{
+    TestViewItem* item = viewItem();
+    root()->setContent(item);
+    const QPoint start(20, 20);
+    QMouseEvent press(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(root(), &press);
+    const QPoint far = start + QPoint(QApplication::startDragDistance(), 0);
+    QMouseEvent move(QEvent::MouseMove, far, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    // The offscreen platform ends a drag at once, unaccepted.
+    QApplication::sendEvent(root(), &move);
+    const QList<QDrag*> drags = root()->findChildren<QDrag*>();
+    ASSERT_EQ(drags.size(), 1);
+    QByteArray bytes = drags.at(0)->mimeData()->data(QStringLiteral("application/x-itemlayout"));
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_5_15);
+    QString id;
+    in >> id;
+    EXPECT_EQ(id, fileId());
+    EXPECT_EQ(itemOf(root()), item);
+}
+
 TEST_F(UTChildSheetTest, theWindowsDragDataCarriesItsFileId)
 {
     std::unique_ptr<QMimeData> data(window.createDraggableImage(QPixmap(4, 4)));
