@@ -15,6 +15,7 @@
 #include "views/class/HView.h"
 #include "views/draw/Crosshair.h"
 #include "views/draw/HFreeHandCursor.h"
+#include "views/draw/HGateCursor.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
 
@@ -118,9 +119,9 @@ QString HViewCursorManager::addFreeHandCursor(int layoutId)
     return initCursor(new HFreeHandCursor(layoutId, mView, mContext.axisFrame, enums::CursorType::FREEHAND));
 }
 
-QString HViewCursorManager::addGateCursor(int)
+QString HViewCursorManager::addGateCursor(int layoutId)
 {
-    return QString();
+    return initCursor(new HGateCursor(layoutId, mView, mContext.axisFrame, enums::CursorType::GATE));
 }
 
 QString HViewCursorManager::addFrameExtractor(int)

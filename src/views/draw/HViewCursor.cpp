@@ -26,6 +26,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
 #include "views/draw/HSinglePositionDisplay.h"
+#include "views/draw/MeasurementLeaves.h"
 #include "views/process/ViewLookups.h"
 
 #include <QPainter>
@@ -184,6 +185,16 @@ QString HViewCursor::typePrefix(int type)
     if (type < 0 || type >= int(sizeof(cursorTypePrefixes) / sizeof(cursorTypePrefixes[0])))
         return QString();
     return QString::fromLatin1(cursorTypePrefixes[type]);
+}
+
+session::Session& HViewCursor::cursorSessionOfView() const
+{
+    return cursorSessionOf(*mView);
+}
+
+int HViewCursor::viewRectification() const
+{
+    return mView->mRectification;
 }
 
 session::Cursor& HViewCursor::sessionCursor() const
@@ -1281,38 +1292,7 @@ void HViewCursor::updatePeakFlankPos()
 
 namespace {
 
-const QString cursorDepthSymbol = QString(QChar(0x21D3));
-const QString cursorCorrectedDepthSymbol = QString(QChar(0x21D3)) + QChar(0x22BB);
-const QString cursorPathSymbol = QString(QChar(0x21D8));
-const QString cursorSurfaceSymbol = QString(QChar(0x21D2));
-
-// The leaf a reading follows: the display-unit companion when there is one.
-param::Leaf* cursorDisplayLeaf(param::Leaf& leaf)
-{
-    param::Leaf* shown = leaf.uiLeaf();
-    return shown ? shown : &leaf;
-}
-
-template <class T>
-param::Param* cursorPublishReference(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
-                                     param::Leaf& leaf)
-{
-    auto* target = dynamic_cast<param::LeafT<T>*>(cursorDisplayLeaf(leaf));
-    if (!target)
-        target = dynamic_cast<param::LeafT<T>*>(&leaf);
-    if (!target)
-        throw param::ChildNotFoundException(name + QStringLiteral(": no leaf of the reading's type"));
-    auto* reference = new param::LeafRef<T>(&pool, name, target, label, true, true, false);
-    reference->addDependency(target);
-    return reference;
-}
-
-template <class T>
-param::Param* cursorPublishDifference(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
-                                      param::Leaf& a, param::Leaf& b)
-{
-    return new config::LeafMeasurementDiffAbsolute<T>(&pool, name, cursorDisplayLeaf(a), cursorDisplayLeaf(b), label);
-}
+using namespace view::measurement;
 
 bool cursorIsPointKind(int type)
 {
@@ -1348,26 +1328,26 @@ void HViewCursor::rebuildMeasurementList()
         pool.beginModifyChildren();
         try {
             if (viewType != 6 && !(viewType >= 18 && viewType <= 23))
-                mMeasurementLeaves.append(cursorPublishReference<datatype::Amplitude>(
+                mMeasurementLeaves.append(publishReference<datatype::Amplitude>(
                     pool, s + QStringLiteral("peakAmp"), s + p + QStringLiteral(" %FSH"), peak.amplitudeLeaf()));
             if (mCursorType == enums::CursorType::GATE || mCursorType == enums::CursorType::DAC_CURSOR ||
                 mCursorType == enums::CursorType::DGS_CURSOR) {
-                mMeasurementLeaves.append(cursorPublishReference<datatype::Percent>(
+                mMeasurementLeaves.append(publishReference<datatype::Percent>(
                     pool, s + QStringLiteral("peakAmpRef"), s + p + QStringLiteral(" %REF"), peak.refAmplitude));
-                mMeasurementLeaves.append(cursorPublishReference<datatype::Gain>(
+                mMeasurementLeaves.append(publishReference<datatype::Gain>(
                     pool, s + QStringLiteral("peakAmpRefDb"), s + p + QStringLiteral(" dB REF"), peak.refDb));
             }
-            mMeasurementLeaves.append(cursorPublishReference<datatype::Position>(
-                pool, s + QStringLiteral("peakDepthNonCorr"), s + p + QLatin1Char(' ') + cursorDepthSymbol,
-                peak.userCoordinateLeaf(2)));
-            mMeasurementLeaves.append(cursorPublishReference<BaseType<QString>>(
-                pool, s + QStringLiteral("peakDepthCorr"), s + p + QLatin1Char(' ') + cursorCorrectedDepthSymbol,
+            mMeasurementLeaves.append(publishReference<datatype::Position>(pool, s + QStringLiteral("peakDepthNonCorr"),
+                                                                           s + p + QLatin1Char(' ') + depthSymbol,
+                                                                           peak.userCoordinateLeaf(2)));
+            mMeasurementLeaves.append(publishReference<BaseType<QString>>(
+                pool, s + QStringLiteral("peakDepthCorr"), s + p + QLatin1Char(' ') + correctedDepthSymbol,
                 peak.trueDepthString));
-            mMeasurementLeaves.append(cursorPublishReference<datatype::TravelLength>(
-                pool, s + QStringLiteral("peakMP"), s + p + QLatin1Char(' ') + cursorPathSymbol, peak.metalPathLeaf()));
-            mMeasurementLeaves.append(cursorPublishReference<datatype::Position>(
-                pool, s + QStringLiteral("peakSurface"), s + p + QLatin1Char(' ') + cursorSurfaceSymbol,
-                peak.userCoordinateLeaf(0)));
+            mMeasurementLeaves.append(publishReference<datatype::TravelLength>(
+                pool, s + QStringLiteral("peakMP"), s + p + QLatin1Char(' ') + pathSymbol, peak.metalPathLeaf()));
+            mMeasurementLeaves.append(publishReference<datatype::Position>(pool, s + QStringLiteral("peakSurface"),
+                                                                           s + p + QLatin1Char(' ') + surfaceSymbol,
+                                                                           peak.userCoordinateLeaf(0)));
         } catch (...) {
             pool.endModifyChildren();
             throw;
@@ -1405,32 +1385,32 @@ void HViewCursor::addPairMeasurements()
                     const QString k = a.shortName.get().value() + QLatin1Char('-') + b.shortName.get().value();
                     const QString peak = QStringLiteral(" ^ ");
                     const QString flank = QStringLiteral(" / ");
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Amplitude>(
+                    mMeasurementLeaves.append(publishDistance<datatype::Amplitude>(
                         pool, k + QStringLiteral("peakAmp"), k + QStringLiteral(" ^ %"), a.peak.amplitudeLeaf(),
                         b.peak.amplitudeLeaf()));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
-                        pool, k + QStringLiteral("peakDepthNonCorr"), k + peak + cursorDepthSymbol,
+                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        pool, k + QStringLiteral("peakDepthNonCorr"), k + peak + depthSymbol,
                         a.peak.userCoordinateLeaf(2), b.peak.userCoordinateLeaf(2)));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
-                        pool, k + QStringLiteral("peakDepthCorr"), k + peak + cursorCorrectedDepthSymbol,
+                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        pool, k + QStringLiteral("peakDepthCorr"), k + peak + correctedDepthSymbol,
                         a.peak.trueDepthValue, b.peak.trueDepthValue));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::TravelLength>(
-                        pool, k + QStringLiteral("peakMP"), k + peak + cursorPathSymbol, a.peak.metalPathLeaf(),
+                    mMeasurementLeaves.append(publishDistance<datatype::TravelLength>(
+                        pool, k + QStringLiteral("peakMP"), k + peak + pathSymbol, a.peak.metalPathLeaf(),
                         b.peak.metalPathLeaf()));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
-                        pool, k + QStringLiteral("peakSurface"), k + peak + cursorSurfaceSymbol,
-                        a.peak.userCoordinateLeaf(0), b.peak.userCoordinateLeaf(0)));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
-                        pool, k + QStringLiteral("flankDepthNonCorr"), k + flank + cursorDepthSymbol,
+                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        pool, k + QStringLiteral("peakSurface"), k + peak + surfaceSymbol, a.peak.userCoordinateLeaf(0),
+                        b.peak.userCoordinateLeaf(0)));
+                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        pool, k + QStringLiteral("flankDepthNonCorr"), k + flank + depthSymbol,
                         a.flank.userCoordinateLeaf(2), b.flank.userCoordinateLeaf(2)));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
-                        pool, k + QStringLiteral("flankDepthCorr"), k + flank + cursorCorrectedDepthSymbol,
+                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        pool, k + QStringLiteral("flankDepthCorr"), k + flank + correctedDepthSymbol,
                         a.flank.trueDepthValue, b.flank.trueDepthValue));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::TravelLength>(
-                        pool, k + QStringLiteral("flankMP"), k + flank + cursorPathSymbol, a.flank.metalPathLeaf(),
+                    mMeasurementLeaves.append(publishDistance<datatype::TravelLength>(
+                        pool, k + QStringLiteral("flankMP"), k + flank + pathSymbol, a.flank.metalPathLeaf(),
                         b.flank.metalPathLeaf()));
-                    mMeasurementLeaves.append(cursorPublishDifference<datatype::Position>(
-                        pool, k + QStringLiteral("flankSurface"), k + flank + cursorSurfaceSymbol,
+                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        pool, k + QStringLiteral("flankSurface"), k + flank + surfaceSymbol,
                         a.flank.userCoordinateLeaf(0), b.flank.userCoordinateLeaf(0)));
                 }
             } catch (...) {
@@ -1494,14 +1474,12 @@ void HViewCursor::addMeasurementDiff(const enums::Axis::E& kind, session::Cursor
                 using T = typename decltype(tag)::type;
                 if (pool.findChild(k + key))
                     return;
-                mMeasurementLeaves.append(
-                    cursorPublishDifference<T>(pool, k + key, l + suffix, leafOf(second), leafOf(first)));
+                mMeasurementLeaves.append(publishDistance<T>(pool, k + key, l + suffix, leafOf(second), leafOf(first)));
             };
             const QString dist = QStringLiteral(" Dist ");
             switch (kind) {
             case enums::Axis::X:
-                publish(QStringLiteral("distSurface"), dist + cursorSurfaceSymbol,
-                        std::common_type<datatype::Position>(),
+                publish(QStringLiteral("distSurface"), dist + surfaceSymbol, std::common_type<datatype::Position>(),
                         [](session::CursorPos* p) -> param::Leaf& { return p->userCoordinateLeaf(0); });
                 break;
             case enums::Axis::Y:
@@ -1509,10 +1487,9 @@ void HViewCursor::addMeasurementDiff(const enums::Axis::E& kind, session::Cursor
                         [](session::CursorPos* p) -> param::Leaf& { return p->userCoordinateLeaf(1); });
                 break;
             case enums::Axis::Z:
-                publish(QStringLiteral("distDepthNonCorr"), dist + cursorDepthSymbol,
-                        std::common_type<datatype::Position>(),
+                publish(QStringLiteral("distDepthNonCorr"), dist + depthSymbol, std::common_type<datatype::Position>(),
                         [](session::CursorPos* p) -> param::Leaf& { return p->userCoordinateLeaf(2); });
-                publish(QStringLiteral("distDepthCorr"), dist + cursorCorrectedDepthSymbol,
+                publish(QStringLiteral("distDepthCorr"), dist + correctedDepthSymbol,
                         std::common_type<datatype::Position>(),
                         [](session::CursorPos* p) -> param::Leaf& { return p->trueDepthValue; });
                 break;
@@ -1522,7 +1499,7 @@ void HViewCursor::addMeasurementDiff(const enums::Axis::E& kind, session::Cursor
                         [](session::CursorPos* p) -> param::Leaf& { return p->focalLawLeaf(); });
                 break;
             case enums::Axis::METAL_PATH:
-                publish(QStringLiteral("distMP"), dist + cursorPathSymbol, std::common_type<datatype::TravelLength>(),
+                publish(QStringLiteral("distMP"), dist + pathSymbol, std::common_type<datatype::TravelLength>(),
                         [](session::CursorPos* p) -> param::Leaf& { return p->metalPathLeaf(); });
                 break;
             case enums::Axis::AMPLITUDE:

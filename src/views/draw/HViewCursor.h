@@ -27,6 +27,7 @@ class Param;
 namespace zor::session {
 class Cursor;
 class CursorPos;
+class Session;
 } // namespace zor::session
 
 // A screen area in which a press picks the cursor: the part code handed to mouseMoveTo (also the priority among
@@ -184,6 +185,10 @@ protected:
     // Transaction.
     zor::session::Cursor& sessionCursor() const;
     void setHitRegions(const QList<HitRegion>& regions);
+    // The session of the view's file; the tree's exception when it is gone. Inside a Transaction.
+    zor::session::Session& cursorSessionOfView() const;
+    // The signal rectification the view keeps (0 an unrectified signal).
+    int viewRectification() const;
     void notifyMasterView();
     static void clearFollowPeak(zor::session::Cursor& cursor);
     void deleteDisplays();
