@@ -16,6 +16,8 @@
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
 #include "views/class/HView.h"
+#include "session/Gate.h"
+#include "views/draw/HGateCursor.h"
 #include "views/draw/HViewCursor.h"
 
 #include <QApplication>
@@ -230,6 +232,82 @@ void nameLookupsAndContainsPoint(benchmark::State& state)
     }
 }
 
+const int gateBenchSamples = 4096;
+
+struct GateBenchSetup
+{
+    GateBenchSetup()
+    {
+        gate = new HGateCursor(-1, &view, *view.cursorManager().axisFrame(), enums::CursorType::GATE);
+        view.cursorManager().initCursor(gate);
+        param::Transaction guard;
+        session::Cursor* cursor = sessionOf().cursorByName(gate->name());
+        cursor->point[0u]->sampleLeaf().setValue(datatype::IntegerIndex(0));
+        cursor->point[1u]->sampleLeaf().setValue(datatype::IntegerIndex(gateBenchSamples - 1));
+        cursor->point[0u]->amplitudeLeaf().setValue(datatype::Amplitude(50.0));
+        cursor->wasPositioned.storeDirectly(true);
+        datasource::Slice slice = datasource::Slice::owning(gateBenchSamples, 0);
+        for (int i = 0; i < gateBenchSamples; ++i)
+            slice.setSample(quint32(i), hcl::Bucket((i * 37) % 12000));
+        slice.setSample(3000, 16000);
+        slices.slices.append(slice);
+    }
+
+    session::Session& sessionOf()
+    {
+        param::Transaction guard;
+        auto* file = dynamic_cast<config::File*>(
+            (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
+        return static_cast<session::Session&>(file->session());
+    }
+
+    CursorBenchView view;
+    HGateCursor* gate = nullptr;
+    datasource::SliceList slices;
+};
+
+void gateCalculatePeaksOnAFullBeam(benchmark::State& state)
+{
+    GateBenchSetup setup;
+    for (auto _ : state)
+        setup.gate->calculatePeaks(setup.slices, 1, 2);
+}
+
+// The same maximum and first crossing by a plain loop, and one Transaction writing the same leaves.
+void plainSearchAndOneTransaction(benchmark::State& state)
+{
+    GateBenchSetup setup;
+    session::Session& session = setup.sessionOf();
+    const datasource::Slice& slice = setup.slices.slices.first();
+    const hcl::Bucket threshold = 8188;
+    for (auto _ : state) {
+        int peak = -1;
+        int flank = -1;
+        hcl::Bucket best = threshold - 1;
+        for (int i = 0; i < gateBenchSamples; ++i) {
+            const hcl::Bucket v = slice.at(quint32(i));
+            if (v > best) {
+                best = v;
+                peak = i;
+            }
+            if (flank < 0 && v >= threshold)
+                flank = i;
+        }
+        param::Transaction guard;
+        auto* gate = static_cast<session::Gate*>(session.cursorByName(setup.gate->name()));
+        gate->rawPeak.calculateFromUTPos(peak, 0);
+        gate->rawPeakFound.setValue(BaseType<bool>(true));
+        gate->rawPeak.setEncoderPosition(0.0, 0.0);
+        gate->rawPeak.amplitudeLeaf().setValue(datatype::Amplitude(best * 200.0 / 32752));
+        gate->rawPeak.refAmplitude.setValue(datatype::Percent(0.0));
+        gate->rawFlank.calculateFromUTPos(flank, 0);
+        gate->rawFlank.setEncoderPosition(0.0, 0.0);
+        gate->rawFlank.amplitudeLeaf().setValue(datatype::Amplitude(slice.at(quint32(flank)) * 200.0 / 32752));
+    }
+}
+
+BENCHMARK(gateCalculatePeaksOnAFullBeam)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainSearchAndOneTransaction)->Unit(benchmark::kMicrosecond);
 BENCHMARK(calculatePeaksOf21Cursors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(transactionsWritingTheSameLeaves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawCursorsOf21)->Unit(benchmark::kMicrosecond);
