@@ -14,7 +14,7 @@ struct NewItemPayload
 
     QByteArray toBytes() const;
     // Reads a whole payload. False, with the reason, for a short or broken stream, a record count the bytes left
-    // cannot hold, or an XML text that does not parse; the fields are then unspecified.
+    // cannot hold, or an XML text that does not parse; the fields are then left in no particular state.
     bool fromBytes(const QByteArray& bytes, QString* reason = nullptr);
 
     QString fileId;

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
             "scansThatDoNotMatch",
             [](SheetLoadLayoutTest& t, QString& path, StLayoutContext&, int&) { path = t.write(layoutXml({1})); },
             "INFO", "Could not reorder scanids to match with current config."},
-        RefusedLoad{"aWave4Item",
+        RefusedLoad{"anItemClassNotBuiltYet",
                     [](SheetLoadLayoutTest& t, QString& path, StLayoutContext& context, int&) {
                         path = t.write(layoutXml({2}, QStringLiteral("LayoutItemModel3D")));
                         context = t.context(QStringLiteral("scan"));
