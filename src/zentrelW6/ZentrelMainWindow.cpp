@@ -203,8 +203,6 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
     ZentrelMainWindowContainer::instance()->closeMainWindow(this, true);
 }
 
-void ZentrelMainWindow::createActions() {}
-
 void ZentrelMainWindow::createToolBars() {}
 
 void ZentrelMainWindow::createStatusBar() {}
@@ -229,3 +227,27 @@ void ZentrelMainWindow::loadSession(const QString& path)
 {
     HLogger::trace(QStringLiteral("ZentrelMainWindow::loadSession ") + path);
 }
+
+void ZentrelMainWindow::slotNewFile() {}
+void ZentrelMainWindow::slotOpenFile() {}
+void ZentrelMainWindow::slotSaveCurrentFile() {}
+void ZentrelMainWindow::slotSaveAsCurrentFile() {}
+void ZentrelMainWindow::slotCloseCurrentFile() {}
+void ZentrelMainWindow::slotSaveSession() {}
+void ZentrelMainWindow::slotLoadSession() {}
+void ZentrelMainWindow::slotOpenRefAScanFile() {}
+void ZentrelMainWindow::slotOpenRecentFile() {}
+void ZentrelMainWindow::slotClearHistoryRecentFile() {}
+void ZentrelMainWindow::slotOpenRecentSession() {}
+void ZentrelMainWindow::slotClearHistoryRecentSession() {}
+void ZentrelMainWindow::slotShowPreferenceDialog() {}
+void ZentrelMainWindow::slotShowAnnotationPreferenceDialog() {}
+void ZentrelMainWindow::slotShowAnnotationPropertieDialog() {}
+void ZentrelMainWindow::slotShowPalettesDialog() {}
+void ZentrelMainWindow::slotShowAboutDialog() {}
+void ZentrelMainWindow::slotSelectTargetProduct() {}
+void ZentrelMainWindow::slotCursorDisplayProperties() {}
+void ZentrelMainWindow::slotViewDisplayProperties() {}
+void ZentrelMainWindow::slotToggleUnits() {}
+void ZentrelMainWindow::slotToggleBackground() {}
+void ZentrelMainWindow::slotPalettesChanged(QString /*palette*/) {}

@@ -54,6 +54,9 @@ public:
     AnnotationWidget* annotationDock() const { return m_annotationDock; }
     HelpDisplayDock* helpDock() const { return m_helpDock; }
     PropertiesDock* propertiesDock() const { return m_propertiesDock; }
+    const QList<QAction*>& recentFileActions() const { return m_recentFileActions; }
+    const QList<QAction*>& recentSessionActions() const { return m_recentSessionActions; }
+    QMenu* recentFilesMenu() const { return m_recentFilesMenu; }
     // Files the window removes from disk when it is destroyed.
     void addTemporaryFile(const QString& path) { m_temporaryFiles.append(path); }
 
@@ -67,9 +70,33 @@ Q_SIGNALS:
     void signalFileAboutToBeClosed(QString fileId);
 
 public Q_SLOTS:
+    // The file, session, dialog and display commands; those of later work do nothing yet.
+    void slotNewFile();
+    void slotOpenFile();
+    void slotSaveCurrentFile();
+    void slotSaveAsCurrentFile();
+    void slotCloseCurrentFile();
+    void slotSaveSession();
+    void slotLoadSession();
+    void slotOpenRefAScanFile();
+    void slotOpenRecentFile();
+    void slotClearHistoryRecentFile();
+    void slotOpenRecentSession();
+    void slotClearHistoryRecentSession();
+    void slotShowPreferenceDialog();
+    void slotShowAnnotationPreferenceDialog();
+    void slotShowAnnotationPropertieDialog();
+    void slotShowPalettesDialog();
+    void slotShowAboutDialog();
+    void slotSelectTargetProduct();
+    void slotCursorDisplayProperties();
+    void slotViewDisplayProperties();
     void handleMessageReceived(QString message);
     void slotCursorChanged(QString fileId, QString cursorName);
     void slotRefreshWindowTitle();
+    void slotToggleUnits();
+    void slotToggleBackground();
+    void slotPalettesChanged(QString palette);
     void slotViewChanged(QString fileId, QString viewId);
 
 protected:
@@ -78,6 +105,7 @@ protected:
 
     // The file commands; they do nothing yet.
     void createActions();
+    void createRecentActions();
     void createToolBars();
     void createStatusBar();
     void createMenus();

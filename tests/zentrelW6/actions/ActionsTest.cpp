@@ -147,8 +147,6 @@ TEST(ActionsTest, anActionDeletedElsewhereIsOnlyDroppedFromTheTable)
 TEST(ActionsTest, widgetsFindTheRegistryOfTheWindowThatHoldsThem)
 {
     ZentrelMainWindow window;
-    window.actions().addAction(QStringLiteral("view_zoomin"), QString(), QStringLiteral("Zoom &In"), QKeySequence(),
-                               QString(), 0, false, false, false);
     auto* central = new QWidget(&window);
     window.setCentralWidget(central);
     auto* inner = new QWidget(central);
@@ -156,7 +154,7 @@ TEST(ActionsTest, widgetsFindTheRegistryOfTheWindowThatHoldsThem)
     EXPECT_EQ(Actions::fromWidget(inner), &window.actions());
     EXPECT_EQ(Actions::action(QStringLiteral("view_zoomin"), inner),
               window.actions().action(QStringLiteral("view_zoomin")));
-    EXPECT_EQ(Actions::action(QStringLiteral("view_zoomout"), inner), nullptr);
+    EXPECT_EQ(Actions::action(QStringLiteral("view_noSuchAction"), inner), nullptr);
     Actions::setActionEnabled(QStringLiteral("view_zoomin"), inner, true);
     EXPECT_TRUE(window.actions().action(QStringLiteral("view_zoomin"))->isEnabled());
 
