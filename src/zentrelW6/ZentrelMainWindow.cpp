@@ -203,12 +203,6 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
     ZentrelMainWindowContainer::instance()->closeMainWindow(this, true);
 }
 
-void ZentrelMainWindow::createToolBars() {}
-
-void ZentrelMainWindow::createStatusBar() {}
-
-void ZentrelMainWindow::createMenus() {}
-
 void ZentrelMainWindow::updateRecentFileActions() {}
 
 bool ZentrelMainWindow::closeCurrentFile()

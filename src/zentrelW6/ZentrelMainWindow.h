@@ -16,6 +16,7 @@ class QDockWidget;
 class QMenu;
 class QMimeData;
 class QPixmap;
+class QToolBar;
 
 // The top-level window of one open file: its sheets, docks and named actions. Widgets inside it find it, and its
 // actions, through findMainWindow.
@@ -57,6 +58,15 @@ public:
     const QList<QAction*>& recentFileActions() const { return m_recentFileActions; }
     const QList<QAction*>& recentSessionActions() const { return m_recentSessionActions; }
     QMenu* recentFilesMenu() const { return m_recentFilesMenu; }
+    QToolBar* fileToolBar() const { return m_fileToolBar; }
+    QToolBar* displayToolBar() const { return m_displayToolBar; }
+    // Adds the action to the tool bar with a button that opens the action's menu at the first click.
+    static void addPopupAction(QToolBar* bar, QAction* action);
+    // True when a file of the path's absolute path (compared exactly) is open in any window.
+    static bool isFileOpen(const QString& path);
+    // Loads the path as a new entry of the open files, inside the caller's transaction; with trial set nothing of
+    // it stays. A failure cancels the transaction and is thrown on.
+    static void loadFile(const QString& path, bool trial);
     // Files the window removes from disk when it is destroyed.
     void addTemporaryFile(const QString& path) { m_temporaryFiles.append(path); }
 
@@ -116,6 +126,14 @@ protected:
     void loadSession(const QString& path);
 
 private:
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_editMenu = nullptr;
+    QMenu* m_layoutMenu = nullptr;
+    QMenu* m_viewMenu = nullptr;
+    QMenu* m_reportMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QToolBar* m_fileToolBar = nullptr;
+    QToolBar* m_displayToolBar = nullptr;
     QList<QAction*> m_recentFileActions;
     QMenu* m_recentFilesMenu = nullptr;
     QList<QAction*> m_recentSessionActions;
