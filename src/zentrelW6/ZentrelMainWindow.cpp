@@ -11,6 +11,7 @@
 #include "zentrelW6/docks/AnnotationWidget.h"
 #include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
 
 #include <QByteArray>
 #include <QCloseEvent>
@@ -35,14 +36,32 @@ ZentrelMainWindow::ZentrelMainWindow(QWidget* parent, const QString& name, const
     m_helpDock = new HelpDisplayDock(this, QStringLiteral("HelpDisplayDock"));
     addDockWidget(Qt::RightDockWidgetArea, m_helpDock);
     m_helpDock->close();
+    m_tabWidget = new MainTabWidget(this);
+    m_tabWidget->setObjectName(QStringLiteral("mptrTabWidget"));
+    setCentralWidget(m_tabWidget);
     m_propertiesDock = new PropertiesDock(this, QStringLiteral("PropertiesDock"));
+    // The docks hear of the focused cursor, view and annotations after the sheet that announced them has returned;
+    // only the window's own cursor slot is called at once.
+    connect(m_tabWidget, &MainTabWidget::signalCursorChanged, m_annotationDock, &AnnotationWidget::slotCursorChanged,
+            Qt::QueuedConnection);
+    connect(m_tabWidget, &MainTabWidget::signalAnnotationListChanged, m_annotationDock,
+            &AnnotationWidget::setAnnotationIds, Qt::QueuedConnection);
     connect(m_propertiesDock, &PropertiesDock::signalHelpWanted, m_helpDock, &HelpDisplayDock::setHtml,
             Qt::QueuedConnection);
+    connect(m_tabWidget, &MainTabWidget::signalCursorChanged, this, &ZentrelMainWindow::slotCursorChanged);
+    connect(m_tabWidget, &MainTabWidget::signalCursorChanged, m_propertiesDock, &PropertiesDock::slotCursorChanged,
+            Qt::QueuedConnection);
+    connect(m_tabWidget, &MainTabWidget::signalViewChanged, m_propertiesDock, &PropertiesDock::slotViewChanged,
+            Qt::QueuedConnection);
+    connect(m_tabWidget, &MainTabWidget::signalViewChanged, this, &ZentrelMainWindow::slotViewChanged,
+            Qt::QueuedConnection);
+    connect(m_tabWidget, &MainTabWidget::layoutFilesChanged, this, &ZentrelMainWindow::refreshAllLayoutLists);
     addDockWidget(Qt::RightDockWidgetArea, m_propertiesDock);
     m_instrumentToolbar = nullptr;
     createToolBars();
     createStatusBar();
     createMenus();
+    m_tabWidget->slotAddTab();
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::VerticalTabs);
     restoreWindowSettings();
     handleMessageReceived(filePath);
@@ -55,6 +74,9 @@ ZentrelMainWindow::ZentrelMainWindow(QWidget* parent, const QString& name, const
 ZentrelMainWindow::~ZentrelMainWindow()
 {
     m_destroying = true;
+    // The sheets may still announce focus changes while they are taken down; the window no longer hears them.
+    if (m_tabWidget)
+        disconnect(m_tabWidget, nullptr, this, nullptr);
     HLogger::infof("thread:\"%s\" - Saving preferences file", HLogger::threadName());
     try {
         zor::param::Transaction guard;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +54,9 @@ public:
     void deleteFileDocks();
     void deleteDefectZoneDock();
 
+    MainTabWidget* tabWidget() const { return m_tabWidget; }
+    // The focused view, as the tab widget last announced it.
+    QString currentViewId() const { return m_currentViewId; }
     AnnotationWidget* annotationDock() const { return m_annotationDock; }
     HelpDisplayDock* helpDock() const { return m_helpDock; }
     PropertiesDock* propertiesDock() const { return m_propertiesDock; }
@@ -126,6 +131,8 @@ protected:
     void loadSession(const QString& path);
 
 private:
+    // Guarded: a caller may replace the central widget.
+    QPointer<MainTabWidget> m_tabWidget;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_layoutMenu = nullptr;

@@ -221,6 +221,8 @@ public:
         for (int i = 0; i < names.size(); ++i)
             window.actions().addAction(names.at(i), QString(), texts.at(i), QKeySequence(), QString(), 0, true, false,
                                        false);
+        // The fixture's own sheets, made after the actions above, in place of the window's.
+        delete window.tabWidget();
         tabs = new MainTabWidget(&window);
         window.setCentralWidget(tabs);
         tabs->slotAddTab();

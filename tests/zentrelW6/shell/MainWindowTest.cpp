@@ -9,6 +9,7 @@
 #include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/PropertiesDock.h"
 #include "zentrelW6/shell/ShellTestKit.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QResource>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,9 +88,11 @@ TEST(MainWindowTest, theWindowPlacesItsThreeDocksAndItsDockOptions)
     EXPECT_EQ(properties->toggleViewAction()->shortcut(), QKeySequence(QStringLiteral("F4")));
     EXPECT_EQ(annotations->toggleViewAction()->shortcut(), QKeySequence(QStringLiteral("F5")));
 
-    // What the user sees of the properties dock: its two tabs.
+    // What the user sees: the sheets in the middle, the properties dock with its two tabs at the right edge.
     window->layout()->activate();
     const QImage shot = window->grab().toImage();
+    EXPECT_GT(properties->geometry().left(), shot.width() / 2);
+    EXPECT_LT(window->tabWidget()->geometry().left(), shot.width() / 4);
     const QImage tabs = shot.copy(properties->tabs()->mapTo(window, QPoint(0, 0)).x(),
                                   properties->tabs()->mapTo(window, QPoint(0, 0)).y(), properties->tabs()->width(),
                                   properties->tabs()->tabBar()->height());
@@ -209,5 +213,56 @@ TEST(MainWindowTest, aWindowOpensTheFileItIsMadeForAndRemakesTheFilesFolder)
     HLogger::setRunTimeLevel(HLogger::Info);
     EXPECT_NE(log.find("ZentrelMainWindow::openFile " + data.toStdString()), std::string::npos) << log;
     EXPECT_TRUE(QDir(files).exists());
+    delete window;
+}
+
+TEST(MainWindowTest, theSheetsAreTheCentralWidgetStartingWithSheetOne)
+{
+    ZentrelMainWindow* window = container().createMainWindow();
+    MainTabWidget* tabs = window->tabWidget();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->objectName(), QStringLiteral("mptrTabWidget"));
+    EXPECT_EQ(window->centralWidget(), tabs);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Sheet 1"));
+    // The tab the user sees carries its title.
+    const QImage bar = tabs->tabBar()->grab().toImage();
+    const QRect first = tabs->tabBar()->tabRect(0);
+    EXPECT_GT(inkPixels(bar.copy(first), bar.pixel(first.right() - 1, first.top() + 1)), 20);
+    delete window;
+}
+
+TEST(MainWindowTest, theTabWidgetsNewsReachTheDocksQueuedAndTheWindowAsTheTableSays)
+{
+    ZentrelMainWindow* window = container().createMainWindow();
+    MainTabWidget* tabs = window->tabWidget();
+    AnnotationWidget* annotations = window->annotationDock();
+    PropertiesDock* properties = window->propertiesDock();
+    QSignalSpy layouts(window, &ZentrelMainWindow::refreshAllLayoutLists);
+    // What the first sheet announced when it was added.
+    QCoreApplication::processEvents();
+    const QStringList cursorBefore = annotations->currentCursor();
+    const QStringList idsBefore = annotations->annotationIds();
+    const QStringList viewBefore = properties->shownView();
+    const QString windowViewBefore = window->currentViewId();
+
+    emit tabs->signalCursorChanged(QStringLiteral("config_File007"), QStringLiteral("gate1"));
+    emit tabs->signalAnnotationListChanged({QStringLiteral("files/config_File007/session/annotations/a1")});
+    emit tabs->signalViewChanged(QStringLiteral("config_File007"), QStringLiteral("view3"));
+    emit tabs->layoutFilesChanged();
+    // Nothing queued has arrived while the emitter runs; the layout news is relayed at once.
+    EXPECT_EQ(annotations->currentCursor(), cursorBefore);
+    EXPECT_EQ(annotations->annotationIds(), idsBefore);
+    EXPECT_EQ(properties->shownCursor(), cursorBefore);
+    EXPECT_EQ(properties->shownView(), viewBefore);
+    EXPECT_EQ(window->currentViewId(), windowViewBefore);
+    EXPECT_EQ(layouts.count(), 1);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(annotations->currentCursor(), (QStringList{"config_File007", "gate1"}));
+    EXPECT_EQ(annotations->annotationIds(), QStringList{"files/config_File007/session/annotations/a1"});
+    EXPECT_EQ(properties->shownCursor(), (QStringList{"config_File007", "gate1"}));
+    EXPECT_EQ(properties->shownView(), (QStringList{"config_File007", "view3"}));
+    EXPECT_EQ(window->currentViewId(), QStringLiteral("view3"));
     delete window;
 }
