@@ -227,13 +227,6 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
 
 void ZentrelMainWindow::updateRecentFileActions() {}
 
-bool ZentrelMainWindow::closeCurrentFile()
-{
-    return true;
-}
-
-void ZentrelMainWindow::closeFile() {}
-
 void ZentrelMainWindow::openFile(const QString& path)
 {
     HLogger::trace(QStringLiteral("ZentrelMainWindow::openFile ") + path);
@@ -244,11 +237,7 @@ void ZentrelMainWindow::loadSession(const QString& path)
     HLogger::trace(QStringLiteral("ZentrelMainWindow::loadSession ") + path);
 }
 
-void ZentrelMainWindow::slotNewFile() {}
 void ZentrelMainWindow::slotOpenFile() {}
-void ZentrelMainWindow::slotSaveCurrentFile() {}
-void ZentrelMainWindow::slotSaveAsCurrentFile() {}
-void ZentrelMainWindow::slotCloseCurrentFile() {}
 void ZentrelMainWindow::slotSaveSession() {}
 void ZentrelMainWindow::slotLoadSession() {}
 void ZentrelMainWindow::slotOpenRefAScanFile() {}

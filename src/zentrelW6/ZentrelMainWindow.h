@@ -4,6 +4,7 @@
 #include "zentrelW6/sheet/MainTabWidget.h"
 
 #include <QList>
+#include <QPair>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -16,6 +17,7 @@ class PropertiesDock;
 class QAction;
 class QDockWidget;
 class QMenu;
+class QFileInfo;
 class QMimeData;
 class QPixmap;
 class QToolBar;
@@ -67,6 +69,26 @@ public:
     QToolBar* displayToolBar() const { return m_displayToolBar; }
     // Adds the action to the tool bar with a button that opens the action's menu at the first click.
     static void addPopupAction(QToolBar* bar, QAction* action);
+    // The target products offered to the user: (display name, product id), the vendor's own profiles first.
+    static QList<QPair<QString, QString>> targetProducts();
+    // Asks for a product (the last one chosen preselected when currentId is empty); a null text when cancelled.
+    static QString askTargetProduct(QWidget* parent, const QString& currentId);
+    // A new configuration of the product, shown in this window.
+    void createNewFile(const QString& productId);
+    // The tool box and the hidden "Defect zone" dock of the file now shown; the flag-1 actions on.
+    void createFileDocks(const QString& fileId);
+    void createInstrumentToolbarDock(const QString& fileId);
+    void createDefectZoneDock(const QString& fileId);
+    // Each answers whether the file was written.
+    bool saveFile(const QString& fileId);
+    bool saveFileAs(const QString& fileId);
+    bool saveFileTo(const QFileInfo& target, const QString& fileId);
+    // Asks about unsaved changes and detaches the file; false when the user cancelled or the save failed.
+    bool closeCurrentFile();
+    // Detaches the window from its file and removes the file.
+    void closeFile();
+    QDockWidget* instrumentToolbarDock() const { return m_instrumentToolbar; }
+    QDockWidget* defectZoneDock() const { return m_defectZoneDock; }
     // True when a file of the path's absolute path (compared exactly) is open in any window.
     static bool isFileOpen(const QString& path);
     // Loads the path as a new entry of the open files, inside the caller's transaction; with trial set nothing of
@@ -125,8 +147,7 @@ protected:
     void createStatusBar();
     void createMenus();
     void updateRecentFileActions();
-    bool closeCurrentFile();
-    void closeFile();
+    void addRecentFile(const QString& path);
     void openFile(const QString& path);
     void loadSession(const QString& path);
 

@@ -232,6 +232,8 @@ public:
     }
     ~SheetWindowFixture() override
     {
+        // The file belongs to the fixture: a window that is destroyed closes the file it shows.
+        window.setFileId(QString());
         delete tabs;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

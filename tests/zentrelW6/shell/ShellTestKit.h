@@ -5,11 +5,15 @@
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 
 #include <QByteArray>
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QString>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <functional>
 
@@ -74,6 +78,37 @@ inline bool spin(const std::function<bool()>& done, int ms = 3000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
+
+// Answers the program's questions as they come, one answer each, and keeps their texts.
+class Answers
+{
+public:
+    explicit Answers(QList<QMessageBox::StandardButton> answers)
+        : m_answers(answers)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || m_answers.isEmpty())
+                return;
+            texts << box->text();
+            titles << box->windowTitle();
+            QStringList buttons;
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            offered << buttons.join(QLatin1Char(','));
+            if (QAbstractButton* button = box->button(m_answers.takeFirst()))
+                button->click();
+        });
+        m_timer.start(10);
+    }
+    QStringList texts;
+    QStringList titles;
+    QStringList offered;
+
+private:
+    QList<QMessageBox::StandardButton> m_answers;
+    QTimer m_timer;
+};
 
 // The lines of a log that carry the start-up prefix, without it, in their order.
 QStringList stepLines(const std::string& log, const char* threadName);
