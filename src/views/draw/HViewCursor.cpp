@@ -309,8 +309,11 @@ QList<HitRegion> HViewCursor::hitRegions() const
 {
     // Only the GUI thread reads and writes the regions; the rendering thread never takes this mutex.
     Q_ASSERT(QThread::currentThread() == thread());
-    Q_ASSERT_X(mCursorMutex.tryLock(), "hviewcursor", "cursorMutex.tryLock()");
-    mCursorMutex.unlock();
+    // Taken and given back outside the assertion, which a release build leaves out.
+    const bool lockable = mCursorMutex.tryLock();
+    Q_ASSERT_X(lockable, "hviewcursor", "cursorMutex.tryLock()");
+    if (lockable)
+        mCursorMutex.unlock();
     return mHitRegions;
 }
 

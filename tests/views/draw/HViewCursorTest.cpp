@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -342,4 +343,21 @@ TEST_F(HViewCursorTest, aDoubleClickMovesAOnePointCursorButNotAGate)
     view.cursorManager().mouseDoubleClickEvent(view.widget(), &click);
     EXPECT_NEAR(axisValue(cursor, enums::Axis::X), 70.0, 1e-9);
     EXPECT_NEAR(axisValue(cursor, enums::Axis::Z), 20.0, 1e-9);
+}
+
+TEST_F(HViewCursorTest, readingTheHitRegionsLeavesTheCallersHoldOfTheCursorMutex)
+{
+    TestCursor* cursor = add();
+    cursor->setRegions({squareRegion(2, {20, 20})});
+    QMutexLocker locker(&cursor->cursorMutex());
+    EXPECT_EQ(cursor->hitRegions().size(), 1);
+    EXPECT_EQ(cursor->hitRegions().size(), 1);
+    bool takenElsewhere = true;
+    std::thread other([&] {
+        takenElsewhere = cursor->cursorMutex().tryLock();
+        if (takenElsewhere)
+            cursor->cursorMutex().unlock();
+    });
+    other.join();
+    EXPECT_FALSE(takenElsewhere);
 }
