@@ -1849,7 +1849,10 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
             session::Cursor* cursor = hviewSessionOf(mFileKey).cursorByName(name);
             QDomDocument document;
             document.appendChild(document.importNode(settings, true));
+            // The settings were saved from another view's cursor: the cursor stays this view's.
+            const BaseType<QString> owner = cursor->ownerView.get();
             param::ParamDoc(document, 0).applyTo(cursor);
+            cursor->ownerView.setValue(owner);
         } catch (const Exception& e) {
             HLogger::error(QStringLiteral("Can't load the settings of cursor %1: %2").arg(name, e.message()));
         }
@@ -2056,4 +2059,42 @@ void HView::setupInterpolator(interpolation::Interpolator& interpolator, int dir
         }
     }
     interpolator.setLinear(math::Vector2d(0.0, start), math::Vector2d(1.0, end));
+}
+
+// ---- What the frame asks of its view
+
+void HView::axisLimits(bool horizontal, float& start, float& end) const
+{
+    if (horizontal)
+        horizontalLimits(start, end);
+    else
+        verticalLimits(start, end);
+}
+
+void HView::setRulerTicks(bool horizontal, const QList<int>& pixels)
+{
+    bool gridShown = false;
+    {
+        DatafeedMutexLocker locker(this);
+        (horizontal ? mViewState.horizontalTicks : mViewState.verticalTicks) = pixels.toVector();
+        gridShown = mViewState.grid && mViewState.grid->isEnabled();
+    }
+    if (gridShown && !mLoading)
+        requestViewThreadSettingsUpdate();
+}
+
+QList<int> HView::rulerTicks(bool horizontal) const
+{
+    DatafeedMutexLocker locker(const_cast<HView*>(this));
+    return (horizontal ? mViewState.horizontalTicks : mViewState.verticalTicks).toList();
+}
+
+void HView::mouseDoubleClick(QWidget* widget, QMouseEvent* event)
+{
+    mCursorManager.mouseDoubleClickEvent(widget, event);
+}
+
+void HView::mouseLeave(QWidget*, QEvent*)
+{
+    mCursorManager.hideCrosshair();
 }

@@ -294,6 +294,18 @@ public:
     virtual int drawingSampleOffset() const { return 0; }
     virtual void masterCursorMoved() {}
 
+    // What the frame asks of its view: the raw limits of one direction (true horizontal) as the rulers read them,
+    // the rulers' big-tick pixels that the grid is drawn at, and the input the widget hands over.
+    void axisLimits(bool horizontal, float& start, float& end) const;
+    // Under the data-feed lock; new thread settings when a grid is shown and the view is not being set up.
+    void setRulerTicks(bool horizontal, const QList<int>& pixels);
+    QList<int> rulerTicks(bool horizontal) const;
+    virtual void mouseDoubleClick(QWidget* widget, QMouseEvent* event);
+    // The pointer left the widget: the crosshair hides.
+    virtual void mouseLeave(QWidget* widget, QEvent* event);
+    // "Z" held down; nothing in the base.
+    virtual void zoomKeyRepeat() {}
+
 public Q_SLOTS:
     // Closes the view when its master cursor or that cursor's owner is gone.
     void masterCursorChanged();

@@ -1,38 +1,81 @@
 #include "views/class/HViewFrame.h"
 
+#include "config/file/File.h"
+#include "param/Breaker.h"
+#include "param/ChildNotFoundException.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/model/Prefs.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
 #include "views/class/HView.h"
+#include "views/class/HViewInfoBar.h"
 #include "views/class/HViewWidget.h"
+#include "views/class/PaletteRuler.h"
+#include "views/class/ViewFrameNumbers.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
+#include <QPainter>
+#include <QResizeEvent>
+
+using namespace zor;
 
 HViewFrame::HViewFrame(QWidget* parent)
     : LayoutItem(parent)
 {
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(0);
+    {
+        param::Transaction guard;
+        mRulerOptionBreaker = new param::Breaker(nullptr, QStringLiteral("rulerOption"), false);
+    }
+    mLayout = new QGridLayout(this);
+    mLayout->setContentsMargins(2, 2, 2, 2);
+    mLayout->setSpacing(0);
+    setLayout(mLayout);
     mViewWidget = new HViewWidget(this);
-    layout->addWidget(mViewWidget, 3, 3);
+    mLayout->addWidget(mViewWidget, 3, 3);
     mViewWidget->installEventFilter(this);
+    mIndicatorTimer.setInterval(200);
+    mIndicatorTimer.setSingleShot(true);
+    connect(&mIndicatorTimer, &QTimer::timeout, this, &HViewFrame::refreshRulerIndicator);
     m_className = QStringLiteral("HViewFrame");
     m_containerClassName = QStringLiteral("LayoutContainerViewData2D");
 }
 
 HViewFrame::~HViewFrame()
 {
+    mIndicatorTimer.stop();
+    if (mFrameIndex != -1)
+        ViewFrameNumbers::release(mFrameIndex);
     setUpdatesEnabled(false);
     disconnect(this, nullptr, nullptr, nullptr);
+    // The children that talk to the frame go quiet before the frame is half gone.
+    for (QObject* child : children())
+        disconnect(child, nullptr, this, nullptr);
+    mViewWidget->removeEventFilter(this);
+    if (mInfoBar)
+        mInfoBar->removeEventFilter(this);
     mViewWidget->setView(nullptr);
-    // The view stops its thread first; its notifications must not reach a frame that is going.
-    if (mView)
+    if (mView) {
+        disconnect(mView, nullptr, this, nullptr);
+        disconnect(&mView->cursorManager(), nullptr, this, nullptr);
+        mView->removeEventFilter(this);
+        // The view stops its thread first; its notifications must not reach a frame that is going. No Transaction
+        // is open here: the view waits for its thread.
         mView->setFrameNotifier(nullptr);
-    delete mView;
-    mView = nullptr;
+        delete mView;
+        mView = nullptr;
+    }
+    mLayout->removeWidget(mViewWidget);
     delete mViewWidget;
     mViewWidget = nullptr;
+    {
+        param::Transaction guard;
+        delete mRulerOptionBreaker;
+        mRulerOptionBreaker = nullptr;
+    }
 }
 
 void HViewFrame::setView(HView* view)
@@ -43,8 +86,21 @@ void HViewFrame::setView(HView* view)
         return;
     view->setFrameNotifier([this](int code) { ViewNotify(this, nullptr, code); });
     view->setWidget(mViewWidget);
+    view->installEventFilter(this);
     m_viewId = view->viewName();
     m_fileId = view->fileKey();
+}
+
+session::View2dData* HViewFrame::findModel() const
+{
+    if (!mView)
+        return nullptr;
+    param::Param* files = (*param::System::instance()).findChild(param::filesName);
+    auto* file = files ? dynamic_cast<config::File*>(files->findChild(mView->fileKey())) : nullptr;
+    if (!file)
+        return nullptr;
+    auto* session = dynamic_cast<session::Session*>(&file->session());
+    return session ? dynamic_cast<session::View2dData*>(session->views.findChild(mView->viewName())) : nullptr;
 }
 
 void HViewFrame::ViewNotify(void* frame, void*, int code)
@@ -54,11 +110,14 @@ void HViewFrame::ViewNotify(void* frame, void*, int code)
     switch (code) {
     case 0:
     case 1:
-    case 2:
-        if (self->mRulersUpdatePending.exchange(true))
+    case 2: {
+        // One event per burst, adjusting every side any request of the burst asked for.
+        const int sides = code == 0 ? PendingLeft | PendingTop : code == 1 ? PendingLeft : PendingTop;
+        if (self->mRulersUpdatePending.fetch_or(sides) != 0)
             return;
         type = code == 0 ? AdjustRulersEvent : code == 1 ? AdjustLeftRulersEvent : AdjustTopRulersEvent;
         break;
+    }
     case 4:
         return;
     case 5:
@@ -86,18 +145,135 @@ void HViewFrame::ViewNotify(void* frame, void*, int code)
 void HViewFrame::customEvent(QEvent* event)
 {
     switch (int(event->type())) {
+    case RulerVisibilityEvent:
+        SetShowHideRulersGrid(mRulerFlags);
+        break;
     case AdjustRulersEvent:
     case AdjustTopRulersEvent:
-    case AdjustLeftRulersEvent:
-        mRulersUpdatePending = false;
+    case AdjustLeftRulersEvent: {
+        // Cleared first: a request raised during the adjustment queues a new event.
+        int sides = mRulersUpdatePending.exchange(0);
+        if (sides == 0)
+            sides = event->type() == AdjustRulersEvent       ? PendingLeft | PendingTop
+                    : event->type() == AdjustLeftRulersEvent ? PendingLeft
+                                                             : PendingTop;
+        if (sides == (PendingLeft | PendingTop))
+            AdjustRulers();
+        else if (sides == PendingLeft)
+            AdjustLeftRulers();
+        else
+            AdjustTopRulers();
+        SlotPaletteValueChanged();
+        break;
+    }
+    case AdjustRulersIfVisibleEvent:
+        if (isVisible()) {
+            AdjustRulers();
+            SlotPaletteValueChanged();
+        }
+        break;
+    case ResizePassEvent:
+        if (mView)
+            mView->widgetShown();
         break;
     case HideWidgetEvent:
-        mViewWidget->hide();
+        mViewWidget->setVisible(false);
         break;
     case ShowWidgetEvent:
-        mViewWidget->show();
+        mViewWidget->setVisible(true);
+        break;
+    case RulerIndicatorEvent:
+        refreshRulerIndicator();
         break;
     default:
         break;
     }
+}
+
+void HViewFrame::AdjustRulers()
+{
+    AdjustLeftRulers();
+    AdjustTopRulers();
+    refreshRulerIndicator();
+}
+
+bool HViewFrame::relayout(int width, int height)
+{
+    if (width < 2 || height < 2)
+        return false;
+    setUpdatesEnabled(false);
+    const std::pair<Ruler*, int> rulers[] = {{mTopRuler, TopRulerBit},
+                                             {mBottomRuler, BottomRulerBit},
+                                             {mLeftRuler, LeftRulerBit},
+                                             {mRightRuler, RightRulerBit}};
+    for (const auto& [ruler, bit] : rulers) {
+        if (!ruler)
+            continue;
+        if (mView && (mRulerFlags & bit))
+            ruler->setVisible(true);
+        else
+            ruler->hideRuler();
+    }
+    if (mInfoBar) {
+        const int mode = mInfoBar->evaluateScanProportion(mViewWidget->width(), height, 0);
+        if (mode != 4 && mode != 7 && mode != 8)
+            mLayout->addWidget(mInfoBar, 3, 3);
+        else
+            mLayout->addWidget(mInfoBar, 0, 0, 1, 6);
+    }
+    UpdateViewTagsBar();
+    AdjustRulers();
+    setUpdatesEnabled(true);
+    return true;
+}
+
+void HViewFrame::resizeEvent(QResizeEvent* event)
+{
+    setUpdatesEnabled(false);
+    QWidget::resizeEvent(event);
+    if (mView)
+        relayout(event->size().width(), event->size().height());
+    setUpdatesEnabled(true);
+}
+
+void HViewFrame::paintEvent(QPaintEvent* event)
+{
+    {
+        param::Transaction guard;
+        QPainter painter(this);
+        // Opaque black for the dark interface (0), opaque white for the light one (1).
+        auto* prefs = param::Prefs::instance();
+        const bool light = prefs && prefs->uiPalette() && int(prefs->uiPalette()->get()) == 1;
+        painter.setBrush(light ? Qt::white : Qt::black);
+        painter.drawRect(QRect(QPoint(0, 0), QPoint(width() - 2, height() - 2)));
+    }
+    QFrame::paintEvent(event);
+}
+
+void HViewFrame::handOverFocus()
+{
+    mViewWidget->setFocus(HViewWidget::frameFocusReason);
+    if (mView)
+        m_cursorId = mView->cursorManager().currentCursorName();
+}
+
+void HViewFrame::focusInEvent(QFocusEvent* event)
+{
+    handOverFocus();
+    LayoutItem::focusInEvent(event);
+}
+
+void HViewFrame::notifyFocusIn()
+{
+    handOverFocus();
+    LayoutItem::notifyFocusIn();
+}
+
+void HViewFrame::slotScanParamChanged()
+{
+    if (!mInfoBar)
+        return;
+    const int mode = mInfoBar->layoutMode();
+    if (mInfoBar->evaluateScanProportion(width(), height(), 0) != mode)
+        relayout(width(), height());
 }

@@ -4,9 +4,13 @@
 
 class HView;
 class HViewFrame;
+class QGestureEvent;
+class QPanGesture;
+class QPinchGesture;
 
 // The widget that shows a view inside its frame: it paints the view, lays it out for its size under the view's
-// data-feed lock and carries the frame's "destroying" mark that the view reads before it renders.
+// data-feed lock, hands the view the mouse, wheel, keys, focus and gestures, and carries the frame's "destroying"
+// mark that the view reads before it renders. Every handler does only the widget's own housekeeping without a view.
 class HViewWidget : public QWidget
 {
     Q_OBJECT
@@ -26,11 +30,34 @@ public:
 
     void setVisible(bool visible) override;
 
+    // The focus reason the frame uses when it hands its focus to the widget.
+    static constexpr Qt::FocusReason frameFocusReason = Qt::FocusReason(9);
+
 protected:
+    virtual bool gestureEvent(QGestureEvent* event);
+    virtual void pinchTriggered(QPinchGesture* gesture);
+    virtual void panTriggered(QPanGesture* gesture);
+
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The key stages; each accepts the event when it handled the key.
+    void viewKey(QKeyEvent* event);
+    void cursorKey(QKeyEvent* event);
+
     HView* mView = nullptr;
+    bool mInKeyPress = false;
     HViewFrame* const mFrame;
 };

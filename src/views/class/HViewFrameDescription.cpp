@@ -1,0 +1,578 @@
+// HViewFrame: the view factory's load of a cell description, its save, and the options switched by view kind.
+#include "views/class/HViewFrame.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
+#include "config/scan/CalibrationStatus.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "layout/doc/StViewInfo.h"
+#include "param/Breaker.h"
+#include "param/ChildNotFoundException.h"
+#include "param/ParamDoc.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/model/Prefs.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
+#include "session/CursorList.h"
+#include "session/Session.h"
+#include "session/view/PaletteMonitor.h"
+#include "session/view/View2dData.h"
+#include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFactory.h"
+#include "views/class/HViewInfoBar.h"
+#include "views/class/HViewTag.h"
+#include "views/class/HViewWidget.h"
+#include "views/class/PaletteRuler.h"
+#include "views/class/ViewFrameNumbers.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+
+using namespace zor;
+
+namespace {
+
+QString frameTr(const char* text)
+{
+    return QCoreApplication::translate("HViewFrame", text);
+}
+
+session::Session* sessionOf(config::File& file)
+{
+    return dynamic_cast<session::Session*>(&file.session());
+}
+
+bool typeIn(int type, std::initializer_list<int> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+// Stores a value unless the option is locked or already holds it.
+template <class Option, class Value>
+void storeUnlessLocked(Option& option, const Value& value)
+{
+    if (option.isLocked() || option.get() == value)
+        return;
+    option.setModificationStamp(param::Param::nextModificationStamp());
+    option.setValue(value);
+}
+
+} // namespace
+
+void HViewFrame::loadViewInfo(StViewInfo* info, const StLayoutContext& context)
+{
+    LayoutItem::loadViewInfo(info, context);
+    if (mFrameIndex == -1) {
+        mFrameIndex = ViewFrameNumbers::claim();
+        m_number = mFrameIndex + 1;
+        if (mFrameIndex == -1)
+            m_number = 1;
+    }
+
+    QString fileKey;
+    QString scanName;
+    QString masterCursorName;
+    QString referenceCursorName;
+    QString scanShortName;
+    int scanType = 0;
+    {
+        param::Transaction guard;
+        fileKey = context.configName.isEmpty() ? info->configName : context.configName;
+        param::Param* files = (*param::System::instance())[param::filesName];
+        auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
+        if (!file)
+            throw param::ChildNotFoundException(QStringLiteral("%1 is not a file").arg(fileKey));
+        config::ScanList& scans = file->config().scans();
+        config::Scan* scan = nullptr;
+        if (!context.scanName.isEmpty()) {
+            scan = dynamic_cast<config::Scan*>((*static_cast<param::Param*>(&scans))[context.scanName]);
+        } else {
+            const QList<param::Param*>& list = scans.children();
+            const int index = info->scanId == -1 ? 0 : info->scanId;
+            if (info->scanId >= -1 && index < list.size())
+                scan = dynamic_cast<config::Scan*>(list.at(index));
+        }
+        // A scan without a name counts as missing.
+        if (!scan || scan->objectName().isEmpty()) {
+            HLogger::error(QStringLiteral(
+                "MAJOR ERROR IN HViewFrame::loadViewInfo: can't find requested scan ID to create the view, ABORT."));
+            return;
+        }
+        scanName = scan->objectName();
+        session::Session* session = sessionOf(*file);
+        if (!info->noDataCursor) {
+            session::Cursor* master = session ? session->cursors.findByLayoutId(info->dataCursor) : nullptr;
+            if (master)
+                masterCursorName = master->objectName();
+            else
+                HLogger::error(QStringLiteral("Error in HViewFrame::loadViewInfo, can't find master cursor!!!"));
+        }
+        if (info->referenceCursor != -1) {
+            session::Cursor* reference = session ? session->cursors.findByLayoutId(info->referenceCursor) : nullptr;
+            if (reference)
+                referenceCursorName = reference->objectName();
+            else
+                HLogger::error(QStringLiteral("Error in HViewFrame::loadViewInfo, can't find refCursor!!!"));
+        }
+        scanShortName = scan->uiNameShort();
+        scanType = int(scan->type.get().value());
+    }
+
+    mRulerFlags = 0;
+    const int mapped = HViewFactory::mapViewTypeToContext(info->subType, context);
+    HView* view = HViewFactory::create(mapped, fileKey, scanName, masterCursorName);
+    if (!view)
+        return;
+    const QString titleText = frameTr(HViewFactory::titleSource(mapped, scanType).toLatin1().constData());
+    const QString title =
+        QString::number(m_number) + QStringLiteral(": ") + scanShortName + QStringLiteral(" | ") + titleText;
+    installView(view, info, context, title, referenceCursorName, scanType);
+}
+
+void HViewFrame::installView(HView* view, StViewInfo* info, const StLayoutContext& context, const QString& title,
+                             const QString& referenceCursorName, int scanType)
+{
+    mView = view;
+    connect(view, &HView::signalCloseEvent, this, &LayoutItem::signalCloseEvent);
+
+    {
+        param::Transaction guard;
+        if (session::View2dData* model = findModel()) {
+            session::ViewOptions2dData& options = model->options;
+            if (!referenceCursorName.isEmpty())
+                model->referenceCursor.setValue(BaseType<QString>(referenceCursorName));
+            if (!model->title.isLocked() && model->title.get().value() != title) {
+                model->title.setModificationStamp(param::Param::nextModificationStamp());
+                model->title.setValue(BaseType<QString>(title));
+                model->title.markAffected();
+            }
+            for (param::Param* option : std::initializer_list<param::Param*>{
+                     &options.topRuler, &options.bottomRuler, &options.leftRuler, &options.rightRuler,
+                     &options.circularRuler, &options.horizontalGrid, &options.verticalGrid, &options.dots})
+                mRulerOptionBreaker->addDependency(option);
+            mRulerOptionBreaker->connectAffected(this, SLOT(SlotRulerOptionChanged()));
+            options.envelopeMode.connectAffected(this, SLOT(SlotEnvelopeOptionChanged()));
+            options.referenceAScan.connectAffected(this, SLOT(SlotReferenceOptionChanged()));
+            options.viewTag.connectAffected(this, SLOT(SlotViewTagOptionChanged()));
+            options.palettePos.connectAffected(this, SLOT(SlotPaletteOptionChanged()));
+            for (param::Param* source :
+                 std::initializer_list<param::Param*>{&options.depthPathMode, &options.palette, &options.lowThreshold,
+                                                      &options.highThreshold, &model->referenceCursor})
+                source->connectAffected(this, SLOT(SlotPaletteValueChanged()));
+            if (config::Scan* scan = model->scan())
+                scan->signalRectification.connectAffected(this, SLOT(SlotPaletteValueChanged()));
+            if (auto* prefs = dynamic_cast<config::Prefs*>(param::Prefs::instance()))
+                prefs->aScanDisplayRange.connectAffected(this, SLOT(SlotRefAmplitudeChanged()));
+            if (config::Config* config = options.config())
+                config->part().thickness.connectAffected(this, SLOT(AdjustRulers()));
+            if (!info->options.isNull()) {
+                // A document that fails half-way must not leave a half-applied tree: the options go back to what
+                // they held before it.
+                const param::ParamDoc before(&options, param::ParamDoc::normal);
+                try {
+                    param::ParamDoc(info->options, 0).applyTo(&options);
+                } catch (const Exception& e) {
+                    HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+                    try {
+                        before.applyTo(&options);
+                    } catch (const Exception& again) {
+                        HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") +
+                                      again.message());
+                    }
+                }
+            }
+        }
+    } // the step's own failures above are logged; the lookups of a present model do not throw
+
+    view->setLoading(true);
+    view->startView();
+    setView(view);
+    configureViewOptions();
+    {
+        param::Transaction guard;
+        mRulerOptionBreaker->setValue(BaseType<bool>(true));
+    }
+    view->setLoading(false);
+
+    createDecorations();
+    const int ownType = view->viewType();
+    if ((ownType == 0 || ownType == 1) && view->ownsMasterCursor())
+        addCalibrationIndicators(scanType);
+    if (ownType == 1)
+        addMasterCursorTag(scanType);
+
+    mInfoBar->setVisible(mShowTagsBar);
+    mViewWidget->setView(view);
+    SetShowHideRulersGrid(mRulerFlags);
+
+    restoreCursors(info);
+
+    HViewCursorManager& cursors = view->cursorManager();
+    m_cursorId = cursors.currentCursorName();
+    connect(&cursors, SIGNAL(cursorListChanged(HViewCursor*)), this, SLOT(slotCursorsChanged(HViewCursor*)));
+    connect(&cursors, SIGNAL(currentCursorChanged(QString)), this, SLOT(slotCursorGotFocus(QString)));
+    slotCursorsChanged(nullptr);
+
+    if (!context.liveConfig) {
+        view->addCartExtractorCursor(-1);
+        view->addCrosshair();
+    }
+
+    UpdateViewTagsBar();
+    mInfoBar->setVisible(mShowTagsBar);
+
+    try {
+        param::Transaction guard;
+        param::Param* files = (*param::System::instance())[param::filesName];
+        if (auto* file = dynamic_cast<config::File*>(files->findChild(view->fileKey())))
+            file->config().inspection().encodedAxisReference.connectAffected(this, SLOT(UpdateViewTagsBar()));
+        if (param::Param* prefs = param::Prefs::instance()) {
+            for (const char* name : {"unitSystem", "language"}) {
+                if (param::Param* leaf = prefs->findChild(QString::fromLatin1(name)))
+                    leaf->connectAffected(this, SLOT(UpdateViewTagsBar()));
+            }
+        }
+        if (session::View2dData* model = findModel())
+            session::PaletteMonitor::connectOptions(model);
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+    }
+
+    const auto encoderAxis = [](const cursor::Axis& axis) {
+        return axis.type() == enums::Axis::SCAN_ENCODER || axis.type() == enums::Axis::INDEX_ENCODER;
+    };
+    if (encoderAxis(view->horizontalAxis()) || encoderAxis(view->verticalAxis()))
+        mIndicatorTimer.start();
+
+    mViewWidget->setVisible(true);
+    SlotPaletteValueChanged();
+    SlotPaletteOptionChanged();
+}
+
+void HViewFrame::createDecorations()
+{
+    mTopRuler = new Ruler(this, 1, mView->horizontalAxis());
+    mBottomRuler = new Ruler(this, 0, mView->horizontalAxis());
+    mLeftRuler = new Ruler(this, 3, mView->verticalAxis());
+    mRightRuler = new Ruler(this, 2, mView->verticalAxis());
+    mLayout->addWidget(mTopRuler, 2, 3);
+    mLayout->addWidget(mBottomRuler, 4, 3);
+    mLayout->addWidget(mLeftRuler, 3, 2);
+    mLayout->addWidget(mRightRuler, 3, 4);
+    for (Ruler* ruler : {mTopRuler, mBottomRuler})
+        ruler->setMaximumHeight(ruler->minimumHeight());
+    for (Ruler* ruler : {mLeftRuler, mRightRuler})
+        ruler->setMaximumWidth(ruler->minimumWidth());
+    for (Ruler* ruler : {mTopRuler, mBottomRuler, mLeftRuler, mRightRuler})
+        connect(ruler, &Ruler::bigTicksChanged, this, &HViewFrame::slotRulerTicksChanged);
+
+    mPaletteRuler = new PaletteRuler(this);
+    mPaletteRuler->showIndicator(Ruler::ThresholdIndicator);
+    mPaletteRuler->setIndicatorColor(Ruler::ThresholdIndicator, Qt::cyan);
+    mPaletteRuler->setIndicatorPosition(Ruler::ThresholdIndicator, 0.5);
+    mPaletteRuler->setIndicatorSecondPosition(Ruler::ThresholdIndicator, 1.0);
+    mPaletteRuler->setIndicatorShape(Ruler::ThresholdIndicator, Ruler::RangeShape);
+    mPaletteRuler->setIndicatorMovable(Ruler::ThresholdIndicator, true);
+    connect(mPaletteRuler, &Ruler::signalIndicatorMoved, this, &HViewFrame::slotPaletteThresholdChanged);
+    mLayout->addWidget(mPaletteRuler, 3, 1);
+
+    mInfoBar = new HViewInfoBar(this);
+    mInfoBar->installEventFilter(this);
+    mLayout->addWidget(mInfoBar, 0, 0, 1, 6);
+    mInfoBar->hide();
+}
+
+void HViewFrame::addCalibrationIndicators(int scanType)
+{
+    try {
+        param::Transaction guard;
+        param::Param* files = (*param::System::instance())[param::filesName];
+        auto* file = dynamic_cast<config::File*>((*files)[mView->fileKey()]);
+        if (!file)
+            throw param::ChildNotFoundException(QStringLiteral("%1 is not a file").arg(mView->fileKey()));
+        auto* scan = dynamic_cast<config::Scan*>(file->config().scans().findChild(mView->scanId()));
+        if (!scan)
+            throw param::ChildNotFoundException(QStringLiteral("No scan %1").arg(mView->scanId()));
+        if (mView->viewType() == 1)
+            mInfoBar->addHeaderTag(
+                new HViewTag(this, QCoreApplication::translate("Unit", "dB"), &scan->gainInfo, nullptr));
+        scan->startPath.connectAffected(this, SLOT(slotScanParamChanged()));
+        scan->stopPath.connectAffected(this, SLOT(slotScanParamChanged()));
+        const QStringList angles =
+            scanType == 0   ? QStringList{QStringLiteral("effectiveStartAngle"), QStringLiteral("effectiveStopAngle")}
+            : scanType == 1 ? QStringList{QStringLiteral("angle")}
+                            : QStringList();
+        for (const QString& name : angles) {
+            if (param::Param* leaf = scan->findChild(name))
+                leaf->connectAffected(this, SLOT(slotScanParamChanged()));
+        }
+        // The calibration statuses, in the scan's order: velocity, TCG, DAC, DGS; the wedge-delay and sensitivity
+        // statuses of the phased-array kinds by name.
+        const QList<config::CalibrationStatus*> statuses = scan->calibrationStatuses();
+        const auto status = [&](int i) -> param::Param* {
+            return i < statuses.size() ? static_cast<param::Param*>(statuses.at(i)) : nullptr;
+        };
+        const auto indicator = [&](const char* label, const char* text, param::Param* param) {
+            auto* tag = new HViewTag(this, frameTr(label), param, nullptr);
+            tag->setToolTip(frameTr(text));
+            mInfoBar->addIndicatorTag(tag);
+        };
+        indicator("Vel", "Velocity Calibration Indicator", status(0));
+        if (scanType == 0 || scanType == 1) {
+            indicator("WDly", "Wedge Delay Calibration Indicator",
+                      scan->findChild(QStringLiteral("wedgeDelayCalStatus")));
+            indicator("Sen", "Sensitivity Calibration Indicator",
+                      scan->findChild(QStringLiteral("sensitivityCalStatus")));
+        }
+        if (scanType != 3) {
+            const int curve = int(scan->dacOrTcgSelection.get().value());
+            if (curve == 1)
+                indicator("DAC", "DAC Calibration Indicator", status(2));
+            else if (curve == 2)
+                indicator("DGS", "DGS Calibration Indicator", status(3));
+            else
+                indicator("TCG", "TCG Calibration Indicator", status(1));
+        }
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+    }
+}
+
+void HViewFrame::addMasterCursorTag(int scanType)
+{
+    if (mView->ownsMasterCursor())
+        return;
+    try {
+        param::Transaction guard;
+        session::Cursor* master = mView->masterCursor();
+        if (!master || master->points().isEmpty())
+            throw param::ChildNotFoundException(QStringLiteral("No master cursor point"));
+        session::CursorPos* point = master->points().first();
+        param::Param* highlight = &master->isCurrent;
+        const auto shown = [](param::Param* param) -> param::Param* {
+            auto* leaf = dynamic_cast<param::Leaf*>(param);
+            return leaf && leaf->uiLeaf() ? leaf->uiLeaf() : param;
+        };
+        if (scanType == 1)
+            mInfoBar->addHeaderTag(
+                new HViewTag(this, frameTr("# FL"), shown((*point)[QStringLiteral("focalLaw")]), highlight));
+        else if (scanType == 0)
+            mInfoBar->addHeaderTag(new HViewTag(this, QString(), shown(&point->angle), highlight));
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+    }
+}
+
+void HViewFrame::restoreCursors(StViewInfo* info)
+{
+    for (const StCursorInfo* entry : qAsConst(info->cursors))
+        mView->addCursorOfType(entry->type, entry->options.documentElement(), entry->id);
+    for (const StCursorInfo* entry : qAsConst(info->annotations)) {
+        if (entry->type != 6)
+            continue;
+        mView->addSquareBox(entry->id, true);
+        if (entry->options.isNull())
+            continue;
+        try {
+            param::Transaction guard;
+            param::Param* files = (*param::System::instance())[param::filesName];
+            auto* file = dynamic_cast<config::File*>((*files)[mView->fileKey()]);
+            session::Session* session = file ? sessionOf(*file) : nullptr;
+            if (!session)
+                continue;
+            for (param::Param* child : session->annotations.children()) {
+                auto* box = dynamic_cast<session::Cursor*>(child);
+                if (box && box->layoutId.get().value() == entry->id)
+                    param::ParamDoc(entry->options, 0).applyTo(box);
+            }
+        } catch (const Exception& e) {
+            HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+        }
+    }
+}
+
+void HViewFrame::configureViewOptions()
+{
+    param::Transaction guard;
+    session::View2dData* model = findModel();
+    if (!model) {
+        HLogger::error(QStringLiteral("View pointer is NULL."));
+        return;
+    }
+    session::ViewOptions2dData& o = model->options;
+    o.scrollingMode.setEnabled(false);
+    o.encodedScrollingMode.setEnabled(false);
+    o.iftCulling.setEnabled(false);
+    o.frameStart.setEnabled(false);
+    o.zoom.setEnabled(false);
+    o.depthPath.setEnabled(false);
+    if (mView) {
+        const int t = mView->viewType();
+        config::Scan* scan = model->scan();
+        const int s = scan ? int(scan->type.get().value()) : 0;
+        if (typeIn(t, {6, 19, 20, 21, 22, 23}))
+            o.scrollingMode.setEnabled(true);
+        if (typeIn(t, {26, 27}))
+            o.encodedScrollingMode.setEnabled(true);
+        if (typeIn(t, {4, 7, 8, 14, 16, 31})) {
+            o.frameStart.setEnabled(true);
+            o.zoom.setEnabled(true);
+        }
+        if (t == 1) {
+            o.palettePos.setEnabled(false);
+            o.palette.setEnabled(false);
+            o.dacShow.setEnabled(true);
+            o.dgsShow.setEnabled(true);
+            o.tcgShow.setEnabled(true);
+            o.iftCulling.setEnabled(true);
+            o.partOverlay.setEnabled(true);
+            o.nbSkips.setEnabled(true);
+            o.circularRuler.setValue(BaseType<bool>(false));
+            o.circularRuler.setEnabled(false);
+            o.aspectRatioModeToggle.setEnabled(false);
+        } else {
+            o.palettePos.setEnabled(true);
+            o.palette.setEnabled(true);
+            o.dacShow.setEnabled(false);
+            o.dgsShow.setEnabled(false);
+            o.tcgShow.setEnabled(false);
+            o.iftCulling.setEnabled(false);
+            o.iftCulling.setValue(BaseType<bool>(true));
+            if (t == 0) {
+                o.circularRuler.setEnabled(true);
+                o.partOverlay.setEnabled(true);
+                o.nbSkips.setEnabled(true);
+                o.aspectRatioModeToggle.setEnabled(s == 1);
+            } else {
+                o.circularRuler.setValue(BaseType<bool>(false));
+                o.circularRuler.setEnabled(false);
+                o.aspectRatioModeToggle.setEnabled(false);
+                o.partOverlay.setValue(BaseType<bool>(false));
+                o.partOverlay.setEnabled(false);
+                o.nbSkips.setEnabled(false);
+                if (typeIn(t, {23, 27, 31})) {
+                    storeUnlessLocked(o.palette, BaseType<QString>(QStringLiteral("TOFD")));
+                    o.palette.setEnabled(false);
+                }
+            }
+        }
+        if (t == 1 || typeIn(t, {43, 44, 45, 46})) {
+            o.envelopeMode.setEnabled(true);
+            o.referenceAScan.setEnabled(true);
+            if (typeIn(t, {43, 44, 45, 46}))
+                o.envelopeMode.setValue(BaseType<bool>(true));
+        } else {
+            if (!typeIn(t, {0, 4, 5, 6})) {
+                o.viewTag.setValue(BaseType<bool>(false));
+                o.viewTag.setEnabled(false);
+            }
+            o.envelopeMode.setValue(BaseType<bool>(false));
+            o.envelopeMode.setEnabled(false);
+            o.referenceAScan.setValue(BaseType<QString>(QStringLiteral("None")));
+            o.referenceAScan.setEnabled(false);
+        }
+        o.depthPathMode.setEnabled(typeIn(t, {7, 14, 16, 19, 20, 21, 25, 28, 29, 36, 37, 40}));
+        if (typeIn(t, {1, 4, 5, 6, 8, 22, 26})) {
+            const bool pitchCatch = scan && scan->pitchCatch.value().toBool();
+            const int travel = scan ? int(scan->travelMode.get().value()) : 0;
+            o.depthPath.setEnabled(!pitchCatch && (travel == 0 || travel == 1));
+        }
+        if (typeIn(t, {4, 5, 6})) {
+            o.showBScan.setEnabled(true);
+            o.curLineColor.setEnabled(true);
+            o.depthPathMode.setEnabled(true);
+            o.depthPath.setEnabled(false);
+            storeUnlessLocked(o.depthPath,
+                              session::ViewOptions2dData::DepthPathValue(enums::viewoptions::DepthPath::E(1)));
+            if (s == 1) {
+                o.minLineColor.setEnabled(true);
+                o.maxLineColor.setEnabled(true);
+                o.avgLineColor.setEnabled(true);
+            } else {
+                o.curLineColor.setValue(BaseType<QString>(QStringLiteral("White")));
+                for (auto* line : std::initializer_list<session::ViewOptions2dData::ThicknessBScanLine*>{
+                         &o.minLineColor, &o.maxLineColor, &o.avgLineColor}) {
+                    line->setValue(BaseType<QString>(QStringLiteral("None")));
+                    line->setEnabled(false);
+                }
+            }
+        } else {
+            for (auto* line : std::initializer_list<session::ViewOptions2dData::ThicknessBScanLine*>{
+                     &o.curLineColor, &o.minLineColor, &o.maxLineColor, &o.avgLineColor})
+                line->setEnabled(false);
+            o.showBScan.setEnabled(false);
+        }
+    }
+    const bool bits[] = {o.topRuler.get().value(),   o.bottomRuler.get().value(),  o.leftRuler.get().value(),
+                         o.rightRuler.get().value(), o.verticalGrid.get().value(), o.horizontalGrid.get().value(),
+                         o.dots.get().value(),       o.circularRuler.get().value()};
+    mRulerFlags = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (bits[i])
+            mRulerFlags |= 1 << i;
+    }
+    mRulerOptionBreaker->setValue(BaseType<bool>(true));
+}
+
+void HViewFrame::saveViewInfo(StViewInfo* info)
+{
+    LayoutItem::saveViewInfo(info);
+    if (!mView)
+        return;
+    try {
+        param::Transaction guard;
+        param::Param* files = (*param::System::instance())[param::filesName];
+        auto* file = dynamic_cast<config::File*>((*files)[mView->fileKey()]);
+        if (!file)
+            throw param::ChildNotFoundException(QStringLiteral("%1 is not a file").arg(mView->fileKey()));
+        session::View2dData* model = findModel();
+        if (!model)
+            throw param::ChildNotFoundException(QStringLiteral("No view %1").arg(m_viewId));
+        auto* scan =
+            dynamic_cast<config::Scan*>((*static_cast<param::Param*>(&file->config().scans()))[mView->scanId()]);
+        if (scan)
+            info->scanId = scan->index.value().toInt();
+        info->configName = mView->fileKey();
+        info->className = m_className;
+        info->subType = m_subType;
+        info->noDataCursor = mView->ownsMasterCursor();
+        info->dataCursor = -1;
+        if (!info->noDataCursor) {
+            if (session::Cursor* master = model->masterCursor.tryItem())
+                info->dataCursor = master->layoutId.get().value();
+        }
+        session::Cursor* reference = model->referenceCursor.itemUnlessDefault();
+        info->referenceCursor = reference ? reference->layoutId.get().value() : -1;
+        QDomDocument options(QStringLiteral("options"));
+        options.appendChild(
+            options.importNode(param::ParamDoc(&model->options, param::ParamDoc::normal).documentElement(), true));
+        info->options = options;
+        qDeleteAll(info->cursors);
+        info->cursors.clear();
+        qDeleteAll(info->annotations);
+        info->annotations.clear();
+        session::Session* session = sessionOf(*file);
+        if (!session)
+            return;
+        const auto entriesOf = [this](session::CursorList& list, QList<StCursorInfo*>& into) {
+            for (session::Cursor* cursor : list.cursorsOfView(mView->viewName())) {
+                auto* entry = new StCursorInfo;
+                entry->type = int(cursor->cursorType.get().value());
+                entry->id = cursor->layoutId.get().value();
+                entry->options = param::ParamDoc(cursor, param::ParamDoc::normal);
+                into.append(entry);
+            }
+        };
+        entriesOf(session->cursors, info->cursors);
+        entriesOf(session->annotations, info->annotations);
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in HViewFrame::saveViewInfo : ") + e.message());
+    }
+}

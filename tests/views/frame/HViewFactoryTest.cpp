@@ -1,0 +1,237 @@
+#include "views/class/HViewFactory.h"
+
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "views/frame/HViewFrameTestKit.h"
+#include "param/ParamDoc.h"
+#include "support/ErrorLog.h"
+#include "views/class/HViewInfoBar.h"
+#include "views/class/HViewTag.h"
+
+#include <QCoreApplication>
+
+using namespace zor;
+using zor::test::ErrorLog;
+using zor::views::test::FrameFixture;
+
+namespace {
+
+StLayoutContext contextOf(bool live, int encoders)
+{
+    StLayoutContext context;
+    context.liveConfig = live;
+    context.encoderSetup = encoders;
+    return context;
+}
+
+QStringList tagLabels(HViewFrame& frame)
+{
+    QStringList labels;
+    for (HViewTag* tag : frame.infoBar()->findChildren<HViewTag*>())
+        labels.append(tag->label());
+    labels.sort();
+    return labels;
+}
+
+class HViewFactoryTest : public FrameFixture
+{
+};
+
+} // namespace
+
+TEST(HViewFactoryTableTest, everyRequestedTypeMapsByTheLoadContext)
+{
+    // type: analysis, live, live with encoders.
+    QMap<int, std::array<int, 3>> expected;
+    for (int type = -1; type <= 50; ++type)
+        expected[type] = {type, type, type};
+    for (int type : {2, 3, 8, 18, 22, 24, 26})
+        expected[type] = {8, 22, 26};
+    for (int type : {4, 5, 6})
+        expected[type] = {4, 6, 5};
+    for (int type : {7, 19, 25})
+        expected[type] = {7, 19, 25};
+    for (int type : {14, 21, 28})
+        expected[type] = {14, 21, 28};
+    for (int type : {16, 20, 29})
+        expected[type] = {16, 20, 29};
+    for (int type : {23, 27, 31})
+        expected[type] = {31, 23, 27};
+    for (int type : {36, 40})
+        expected[type] = {36, 36, 40};
+    const StLayoutContext contexts[] = {contextOf(false, 5), contextOf(true, 0), contextOf(true, 1)};
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(HViewFactory::mapViewTypeToContext(it.key(), contexts[c]), it.value()[c])
+                << "type " << it.key() << " context " << c;
+    }
+    // A live context with a negative encoder set-up is the live one without encoders.
+    EXPECT_EQ(HViewFactory::mapViewTypeToContext(2, contextOf(true, -1)), 22);
+}
+
+TEST(HViewFactoryTableTest, rowsNameEveryTypeAsBuiltNotImplementedOrUnsupported)
+{
+    for (int type : {10, 11, 12, 13, 15, 38, 39, 41, 42, 0, 1, 30, 46})
+        EXPECT_NE(HViewFactory::rowKind(type), HViewFactory::Unsupported) << type;
+    for (int type : {-1, 2, 3, 18, 24, 32, 33, 34, 35, 47, 100})
+        EXPECT_EQ(HViewFactory::rowKind(type), HViewFactory::Unsupported) << type;
+    EXPECT_EQ(HViewFactory::titleSource(0, 0), "S-Scan View");
+    EXPECT_EQ(HViewFactory::titleSource(0, 1), "L-Scan View");
+    EXPECT_EQ(HViewFactory::titleSource(8, 0), "B-Scan View");
+    EXPECT_EQ(HViewFactory::titleSource(26, 0), "Encoded D-Scan View");
+}
+
+TEST_F(HViewFactoryTest, theTitleIsTheNumberTheScanAndTheTypesTitle)
+{
+    auto first = load(0);
+    ASSERT_NE(first->view(), nullptr);
+    QString scanName;
+    {
+        param::Transaction guard;
+        scanName = static_cast<config::Scan*>(open.file->config().scans().children().first())->uiNameShort();
+    }
+    const QString expected = QString::number(first->number()) + ": " + scanName + " | S-Scan View";
+    param::Transaction guard;
+    EXPECT_EQ(modelOf(*first).title.get().value(), expected);
+    EXPECT_EQ(first->subType(), 0);
+}
+
+TEST_F(HViewFactoryTest, aMissingScanOrAnUnbuiltTypeLeavesTheFrameWithoutAView)
+{
+    int scans = 0;
+    {
+        param::Transaction guard;
+        scans = open.file->config().scans().children().size();
+    }
+    struct Case
+    {
+        int type;
+        int scanIndex;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, scans, "MAJOR ERROR IN HViewFrame::loadViewInfo: can't find requested scan ID to create the view, ABORT."},
+        {1, -2, "MAJOR ERROR IN HViewFrame::loadViewInfo: can't find requested scan ID to create the view, ABORT."},
+        {32, -1, "- Unsupported View"},
+        {35, -1, "- Unsupported View"},
+        {47, -1, "- Unsupported View"},
+        {10, -1,
+         "- ASSERT: view type not implemented yet in virtual void HViewFrame::loadViewInfo(StViewInfo*, "
+         "const StLayoutContext&)"},
+        // A type whose class is not built yet takes the same row.
+        {17, -1, "- ASSERT: view type not implemented yet in"},
+    };
+    for (const Case& c : cases) {
+        ErrorLog log;
+        auto frame = load(c.type, StLayoutContext(), c.scanIndex);
+        const std::string text = log.take();
+        EXPECT_EQ(frame->view(), nullptr) << c.type;
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.type << ": " << text;
+        EXPECT_NE(frame->frameIndex(), -2);
+    }
+}
+
+TEST_F(HViewFactoryTest, theFirstScanServesIndexMinusOne)
+{
+    auto frame = load(1, StLayoutContext(), -1);
+    ASSERT_NE(frame->view(), nullptr);
+    param::Transaction guard;
+    EXPECT_EQ(frame->view()->scanId(), open.file->config().scans().children().first()->objectName());
+}
+
+TEST_F(HViewFactoryTest, aViewWithoutDataCursorOwnsItsMasterAndShowsTheCalibrationIndicators)
+{
+    auto frame = load(1);
+    ASSERT_NE(frame->view(), nullptr);
+    EXPECT_TRUE(frame->view()->ownsMasterCursor());
+    const QStringList labels = tagLabels(*frame);
+    EXPECT_TRUE(labels.contains("Vel")) << labels.join(",").toStdString();
+    EXPECT_TRUE(labels.contains("dB")) << labels.join(",").toStdString();
+    EXPECT_TRUE(labels.contains("TCG") || labels.contains("DAC") || labels.contains("DGS"));
+    StViewInfo saved;
+    frame->saveViewInfo(&saved);
+    EXPECT_TRUE(saved.noDataCursor);
+    EXPECT_EQ(saved.dataCursor, -1);
+}
+
+TEST_F(HViewFactoryTest, savingThenLoadingIntoANewFrameGivesTheSameRecord)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    {
+        param::Transaction guard;
+        modelOf(*frame).options.palettePos.setValue(
+            session::ViewOptions2dData::LayoutPositionValue(enums::viewoptions::LayoutPosition::E(4)));
+        modelOf(*frame).options.topRuler.setValue(BaseType<bool>(false));
+    }
+    StViewInfo first;
+    frame->saveViewInfo(&first);
+    EXPECT_EQ(first.subType, 7);
+    EXPECT_EQ(first.className, "HViewFrame");
+    EXPECT_EQ(first.cursors.size(), 1);
+    // Both frames alive: each record holds only its own view's cursors.
+    auto again = load(0, StLayoutContext(), -1, &first);
+    ASSERT_NE(again->view(), nullptr);
+    StViewInfo second;
+    again->saveViewInfo(&second);
+    EXPECT_EQ(second.subType, first.subType);
+    EXPECT_EQ(second.scanId, first.scanId);
+    EXPECT_EQ(second.configName, first.configName);
+    EXPECT_EQ(second.noDataCursor, first.noDataCursor);
+    EXPECT_EQ(second.dataCursor, first.dataCursor) << first.noDataCursor;
+    EXPECT_EQ(second.referenceCursor, first.referenceCursor);
+    EXPECT_EQ(second.cursors.size(), first.cursors.size());
+    EXPECT_EQ(second.options.toString().toStdString(), first.options.toString().toStdString());
+}
+
+TEST_F(HViewFactoryTest, aLiveLayoutKeepsTheRequestedTypeAndMapsTheView)
+{
+    testTypes = {31};
+    auto frame = load(23, contextOf(false, 0));
+    ASSERT_NE(frame->view(), nullptr);
+    EXPECT_EQ(frame->view()->viewType(), 31);
+    StViewInfo saved;
+    frame->saveViewInfo(&saved);
+    EXPECT_EQ(saved.subType, 23);
+}
+
+TEST_F(HViewFactoryTest, aTofdViewGetsTheTofdPaletteAndTheOptionOffUnlessItIsLocked)
+{
+    auto frame = load(31);
+    ASSERT_NE(frame->view(), nullptr);
+    param::Transaction guard;
+    const session::ViewOptions2dData& options = modelOf(*frame).options;
+    EXPECT_EQ(options.palette.get().value(), "TOFD");
+    EXPECT_FALSE(options.palette.optionEnabled());
+    EXPECT_FALSE(options.horizontalGrid.optionEnabled());
+}
+
+TEST_F(HViewFactoryTest, aBadOptionsDocumentLeavesTheStoredOptionsWhole)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    StViewInfo record;
+    frame->saveViewInfo(&record);
+    bool storedTop = false;
+    {
+        param::Transaction guard;
+        storedTop = modelOf(*frame).options.topRuler.get().value();
+    }
+    // The first option changes, a later one is of a version no reader takes.
+    QDomElement root = record.options.documentElement();
+    QDomElement top = root.firstChildElement("topRuler");
+    QDomElement bottom = root.firstChildElement("bottomRuler");
+    ASSERT_FALSE(top.isNull() || bottom.isNull()) << record.options.toString().toStdString();
+    top.setAttribute("leafValue", storedTop ? "false" : "true");
+    bottom.setAttribute("ver", "999999");
+    frame.reset();
+    ErrorLog log;
+    auto again = load(0, StLayoutContext(), -1, &record);
+    const std::string text = log.take();
+    ASSERT_NE(again->view(), nullptr);
+    const size_t line = text.find("Exception received in HViewFrame::loadViewInfo : ");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_EQ(text.rfind("WARN", line), text.rfind('\n', line) + 1) << text;
+    param::Transaction guard;
+    EXPECT_EQ(modelOf(*again).options.topRuler.get().value(), storedTop);
+}

@@ -1,0 +1,251 @@
+#include "views/class/HViewFrame.h"
+
+#include "config/prefs/Prefs.h"
+#include "layout/palette/GlobalViewPalettes.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "param/model/Prefs.h"
+#include "support/ErrorLog.h"
+#include "views/class/HViewInfoBar.h"
+#include "views/class/HViewTag.h"
+#include "views/class/PaletteRuler.h"
+#include "views/frame/HViewFrameTestKit.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+
+using namespace zor;
+using zor::test::ErrorLog;
+using zor::views::test::FrameFixture;
+
+namespace {
+
+// Frames whose views colour through a green-to-blue palette named "Rainbow".
+class HViewFrameOptionsTest : public FrameFixture
+{
+protected:
+    HViewFrameOptionsTest()
+    {
+        saved = globalViewPalettes();
+        HColorPalette rainbow;
+        rainbow.name = QStringLiteral("Rainbow");
+        rainbow.stops = {{0.0, QColor(0, 255, 0)}, {1.0, QColor(0, 0, 255)}};
+        globalViewPalettes().insert(rainbow.name, rainbow);
+    }
+    ~HViewFrameOptionsTest() override { globalViewPalettes() = saved; }
+
+    void useRainbow(HViewFrame& frame)
+    {
+        param::Transaction guard;
+        modelOf(frame).options.palette.setValue(BaseType<QString>(QStringLiteral("Rainbow")));
+    }
+
+    QMap<QString, HColorPalette> saved;
+
+    static QRect cellOf(HViewFrame& frame, QWidget* widget)
+    {
+        const int index = frame.gridLayout()->indexOf(widget);
+        if (index < 0)
+            return QRect();
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        frame.gridLayout()->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        return QRect(column, row, columnSpan, rowSpan);
+    }
+
+    void setPalettePos(HViewFrame& frame, int position)
+    {
+        param::Transaction guard;
+        modelOf(frame).options.palettePos.setValue(
+            session::ViewOptions2dData::LayoutPositionValue(enums::viewoptions::LayoutPosition::E(position)));
+    }
+
+    void setAmplitudeCase(HViewFrame& frame, int rectification, double low, double high)
+    {
+        param::Transaction guard;
+        static_cast<config::Scan*>(open.file->config().scans().children().first())
+            ->signalRectification.setValue(
+                config::Scan::SignalRectificationValue(enums::Scan::SignalRectification::E(rectification)));
+        session::ViewOptions2dData& options = modelOf(frame).options;
+        options.lowThreshold.setValue(datatype::Percent(low));
+        options.highThreshold.setValue(datatype::Percent(high));
+    }
+
+    static double fullScale(HViewFrame& frame, session::View2dData& model)
+    {
+        Q_UNUSED(frame);
+        param::Transaction guard;
+        return model.options.amplitudeReferenceScale.scaleMax();
+    }
+};
+
+} // namespace
+
+TEST_F(HViewFrameOptionsTest, thePaletteBarTakesTheSideItsOptionNames)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->resize(400, 300);
+    frame->show();
+    struct Case
+    {
+        int position;
+        QRect cell;
+        int side;
+        bool inverted;
+    };
+    const Case cases[] = {{4, QRect(3, 5, 1, 1), 0, false},
+                          {1, QRect(1, 3, 1, 1), 3, true},
+                          {3, QRect(3, 1, 1, 1), 1, false},
+                          {2, QRect(5, 3, 1, 1), 2, true}};
+    PaletteRuler* bar = frame->paletteRuler();
+    for (const Case& c : cases) {
+        setPalettePos(*frame, c.position);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cellOf(*frame, bar), c.cell) << c.position;
+        EXPECT_EQ(bar->side(), c.side) << c.position;
+        EXPECT_EQ(bar->isInverted(), c.inverted) << c.position;
+        EXPECT_TRUE(bar->isVisible()) << c.position;
+    }
+    setPalettePos(*frame, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->isVisible());
+}
+
+TEST_F(HViewFrameOptionsTest, theBarSpreadsThePaletteOverTheThresholdsByTheSignalsRectification)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->resize(400, 300);
+    frame->show();
+    useRainbow(*frame);
+    session::View2dData& model = modelOf(*frame);
+    const double full = fullScale(*frame, model);
+    ASSERT_GT(full, 0);
+    struct Case
+    {
+        int rectification;
+        double low, high;
+        double start, stop;
+    };
+    const Case cases[] = {{0, 0.5 * full, full, -full, full}, {1, 0.2 * full, 0.8 * full, 0, full}};
+    PaletteRuler* bar = frame->paletteRuler();
+    for (const Case& c : cases) {
+        setAmplitudeCase(*frame, c.rectification, c.low, c.high);
+        frame->SlotPaletteValueChanged();
+        EXPECT_EQ(bar->unit(), 26);
+        EXPECT_NEAR(bar->startValue(), c.start, 1e-9) << c.rectification;
+        EXPECT_NEAR(bar->endValue(), c.stop, 1e-9) << c.rectification;
+        const int length = bar->side() < 2 ? bar->width() - 1 : bar->height() - 1;
+        const auto pixel = [&](double fraction) {
+            return qRound((bar->isInverted() ? 1.0 - fraction : fraction) * length) / double(length);
+        };
+        EXPECT_DOUBLE_EQ(bar->indicatorFraction(Ruler::ThresholdIndicator), pixel(c.low / full)) << c.rectification;
+        EXPECT_DOUBLE_EQ(bar->indicatorSecondFraction(Ruler::ThresholdIndicator), pixel(c.high / full));
+    }
+}
+
+TEST_F(HViewFrameOptionsTest, anUnknownPaletteKeepsTheBarAndSetsItsUnitToPercent)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    useRainbow(*frame);
+    setAmplitudeCase(*frame, 1, 20, 80);
+    frame->SlotPaletteValueChanged();
+    PaletteRuler* bar = frame->paletteRuler();
+    const double start = bar->startValue();
+    const double stop = bar->endValue();
+    const double low = bar->indicatorFraction(Ruler::ThresholdIndicator);
+    bar->setUnit(2);
+    // An unrectified signal would widen the range, new thresholds would move the handles.
+    setAmplitudeCase(*frame, 0, 40, 60);
+    {
+        param::Transaction guard;
+        modelOf(*frame).options.palette.setValue(BaseType<QString>(QStringLiteral("NoSuchPalette")));
+    }
+    {
+        param::Transaction guard;
+        ASSERT_EQ(modelOf(*frame).options.palette.get().value(), "NoSuchPalette");
+    }
+    frame->SlotPaletteValueChanged();
+    EXPECT_EQ(bar->unit(), 26);
+    EXPECT_DOUBLE_EQ(bar->startValue(), start);
+    EXPECT_DOUBLE_EQ(bar->endValue(), stop);
+    EXPECT_DOUBLE_EQ(bar->indicatorFraction(Ruler::ThresholdIndicator), low);
+}
+
+TEST_F(HViewFrameOptionsTest, draggedHandlesOfALeftBarWriteTheThresholdsAndStayToThePixel)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->resize(400, 300);
+    frame->show();
+    useRainbow(*frame);
+    setAmplitudeCase(*frame, 1, 10, 90);
+    setPalettePos(*frame, 1);
+    QCoreApplication::processEvents();
+    PaletteRuler* bar = frame->paletteRuler();
+    ASSERT_EQ(bar->side(), 3);
+    const int length = bar->height() - 1;
+    ASSERT_GT(length, 10);
+    // Dropped at 0.8 and 0.3 of the bar from the top.
+    bar->setIndicatorPosition(Ruler::ThresholdIndicator, 0.2);
+    bar->setIndicatorSecondPosition(Ruler::ThresholdIndicator, 0.7);
+    const double lowPixel = bar->indicatorFraction(Ruler::ThresholdIndicator) * length;
+    const double highPixel = bar->indicatorSecondFraction(Ruler::ThresholdIndicator) * length;
+    EXPECT_NEAR(lowPixel, 0.8 * length, 0.5);
+    frame->slotPaletteThresholdChanged(Ruler::ThresholdIndicator);
+    session::View2dData& model = modelOf(*frame);
+    const double full = fullScale(*frame, model);
+    {
+        param::Transaction guard;
+        EXPECT_NEAR(model.options.lowThreshold.get().value(), full * (1.0 - lowPixel / length), 1e-9);
+        EXPECT_NEAR(model.options.highThreshold.get().value(), full * (1.0 - highPixel / length), 1e-9);
+    }
+    QCoreApplication::processEvents();
+    frame->SlotPaletteValueChanged();
+    EXPECT_DOUBLE_EQ(bar->indicatorFraction(Ruler::ThresholdIndicator) * length, lowPixel);
+    EXPECT_DOUBLE_EQ(bar->indicatorSecondFraction(Ruler::ThresholdIndicator) * length, highPixel);
+}
+
+TEST_F(HViewFrameOptionsTest, aSectorialViewOwningItsMasterShowsOnlyTheGainGroup)
+{
+    auto frame = load(0);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->UpdateViewTagsBar();
+    QStringList labels;
+    for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>())
+        labels.append(tag->label());
+    // The gain group and the calibration indicators.
+    EXPECT_EQ(labels.count("dB"), 1) << labels.join(",").toStdString();
+    EXPECT_TRUE(labels.contains("Vel"));
+}
+
+TEST_F(HViewFrameOptionsTest, showMeasuresOffHidesTheBarWhichIsStillRebuilt)
+{
+    auto frame = load(0);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->resize(400, 300);
+    frame->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->infoBar()->isVisible());
+    {
+        param::Transaction guard;
+        modelOf(*frame).options.viewTag.setValue(BaseType<bool>(false));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->showsTagsBar());
+    EXPECT_FALSE(frame->infoBar()->isVisible());
+    QStringList labels;
+    for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>())
+        labels.append(tag->label());
+    EXPECT_EQ(labels.count("dB"), 1);
+}
+
+TEST_F(HViewFrameOptionsTest, aCScanFrameEmptiesItsBar)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->UpdateViewTagsBar();
+    for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>())
+        EXPECT_NE(tag->label(), "dB");
+}
