@@ -190,13 +190,6 @@ void HViewFrame::customEvent(QEvent* event)
     }
 }
 
-void HViewFrame::AdjustRulers()
-{
-    AdjustLeftRulers();
-    AdjustTopRulers();
-    refreshRulerIndicator();
-}
-
 bool HViewFrame::relayout(int width, int height)
 {
     if (width < 2 || height < 2)

@@ -129,7 +129,12 @@ private:
 
     // The model of the view, inside the caller's Transaction; null when there is no view or it is missing.
     zor::session::View2dData* findModel() const;
-    void adjustRulerPair(bool horizontal);
+    struct RulerContext;
+    // Inside the caller's Transaction; raises when the file or scan is missing.
+    RulerContext rulerContext() const;
+    // Each finds what the context does not give.
+    void adjustRulerPair(bool horizontal, const RulerContext* context);
+    void adjustStartStop(int axisKind, float& start, float& stop, bool& swapped, const RulerContext* context);
     // The part of loadViewInfo that follows the view's creation.
     void installView(HView* view, StViewInfo* info, const StLayoutContext& context, const QString& title,
                      const QString& referenceCursorName, int scanType);

@@ -69,6 +69,9 @@ void storeUnlessLocked(Option& option, const Value& value)
 void HViewFrame::loadViewInfo(StViewInfo* info, const StLayoutContext& context)
 {
     LayoutItem::loadViewInfo(info, context);
+    // A frame builds its view once; one handed over already (setView) stays.
+    if (mView)
+        return;
     if (mFrameIndex == -1) {
         mFrameIndex = ViewFrameNumbers::claim();
         m_number = mFrameIndex + 1;

@@ -110,6 +110,16 @@ math::Point3d encoderOrigin(config::Config& config, config::WedgePosition& wedge
     return origin;
 }
 
+// Whether two linear maps give the same values with the same fold: a ruler keeps its own then, and its ticks.
+bool sameLinearMap(const interpolation::Interpolator& a, const interpolation::Interpolator& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull() && a.foldDepth() == b.foldDepth() && a.isFolded() == b.isFolded();
+    return a.kind() == interpolation::Interpolator::Linear && b.kind() == interpolation::Interpolator::Linear &&
+           a.map(0.0) == b.map(0.0) && a.map(1.0) == b.map(1.0) && a.foldDepth() == b.foldDepth() &&
+           a.isFolded() == b.isFolded();
+}
+
 bool isMergedView(int type)
 {
     return type == 36 || type == 37 || type == 40 || type == 41;
@@ -121,6 +131,23 @@ bool isTofdView(int type)
 }
 
 } // namespace
+
+// The file, scan and model of the view, found once for a whole adjustment.
+struct HViewFrame::RulerContext
+{
+    config::File* file = nullptr;
+    config::Scan* scan = nullptr;
+    session::View2dData* model = nullptr;
+};
+
+HViewFrame::RulerContext HViewFrame::rulerContext() const
+{
+    RulerContext context;
+    context.file = &frameFile(mView->fileKey());
+    context.scan = &frameScan(mView->fileKey(), mView->scanId());
+    context.model = findModel();
+    return context;
+}
 
 double curvedSurfaceDepth(double a, double radius, double angle)
 {
@@ -168,15 +195,32 @@ int HViewFrame::encodedAxisReference() const
 
 void HViewFrame::AdjustLeftRulers()
 {
-    adjustRulerPair(false);
+    adjustRulerPair(false, nullptr);
 }
 
 void HViewFrame::AdjustTopRulers()
 {
-    adjustRulerPair(true);
+    adjustRulerPair(true, nullptr);
 }
 
-void HViewFrame::adjustRulerPair(bool horizontal)
+void HViewFrame::AdjustRulers()
+{
+    if (mView && mTopRuler) {
+        param::Transaction guard;
+        RulerContext context;
+        try {
+            context = rulerContext();
+        } catch (const Exception&) {
+            // Each pair reports the lookup that fails.
+            context = RulerContext();
+        }
+        adjustRulerPair(false, context.file ? &context : nullptr);
+        adjustRulerPair(true, context.file ? &context : nullptr);
+    }
+    refreshRulerIndicator();
+}
+
+void HViewFrame::adjustRulerPair(bool horizontal, const RulerContext* given)
 {
     if (!mView || !mTopRuler)
         return;
@@ -186,7 +230,7 @@ void HViewFrame::adjustRulerPair(bool horizontal)
     Ruler* second = horizontal ? mBottomRuler : mRightRuler;
     try {
         param::Transaction guard;
-        session::View2dData* model = findModel();
+        session::View2dData* model = given ? given->model : findModel();
         if (!model) {
             // The missing-model line returns at once: nothing of a missing model is read.
             HLogger::fatal(name + QStringLiteral(": NO VIEW?!?"));
@@ -198,15 +242,16 @@ void HViewFrame::adjustRulerPair(bool horizontal)
         const cursor::Axis axis = horizontal ? mView->horizontalAxis() : mView->verticalAxis();
         const int kind = int(axis.type());
         bool swapped = false;
-        AdjustStartStop(kind, start, stop, swapped);
+        adjustStartStop(kind, start, stop, swapped, given);
         const bool mirrored = horizontal ? mView->isHorizontalAxisMirrored() : mView->isVerticalAxisMirrored();
         first->setInverted(swapped ? !mirrored : mirrored);
         second->setInverted(swapped ? !mirrored : mirrored);
 
         interpolation::Interpolator map;
-        config::File& file = frameFile(mView->fileKey());
+        config::File& file = given ? *given->file : frameFile(mView->fileKey());
         double scale = frameDisplayValue(file.config().part().thickness);
-        config::Scan* scan = dynamic_cast<config::Scan*>(file.config().scans().findChild(mView->scanId()));
+        config::Scan* scan =
+            given ? given->scan : dynamic_cast<config::Scan*>(file.config().scans().findChild(mView->scanId()));
         const bool circular = scan && scan->isCircumferentialOnPipe();
         int unit = horizontal ? mView->horizontalUnit() : mView->verticalUnit();
         const int type = mView->viewType();
@@ -220,17 +265,26 @@ void HViewFrame::adjustRulerPair(bool horizontal)
             map.setFolded(model->options.partOverlay.get().value());
         } else {
             escalateRulerUnit(start, stop, scale, unit);
-            if (!math::fuzzyCompare(double(start), double(stop), 1e-9))
-                map.setLinear(math::Vector2d(0, start), math::Vector2d(1, stop));
             const bool depth = horizontal ? kind == enums::Axis::Z : verticalAxisIsDepth(&file.config());
-            if (depth)
-                map.setFolded(model->options.partOverlay.get().value());
+            const bool folded = depth && model->options.partOverlay.get().value();
+            const bool flat = math::fuzzyCompare(double(start), double(stop), 1e-9);
+            // A ruler that maps the same already keeps its map, and its ticks.
+            const interpolation::Interpolator& current = first->interpolator();
+            if (!flat && current.kind() == interpolation::Interpolator::Linear && !current.isNull() &&
+                current.map(0.0) == double(start) && current.map(1.0) == double(stop) && current.isFolded() == folded &&
+                current.foldDepth() == scale)
+                map = current;
+            else if (!flat)
+                map.setLinear(math::Vector2d(0, start), math::Vector2d(1, stop));
+            map.setFolded(folded);
         }
         map.setFoldDepth(scale);
         for (Ruler* ruler : {first, second}) {
-            ruler->setInterpolator(map);
+            if (!sameLinearMap(ruler->interpolator(), map))
+                ruler->setInterpolator(map);
             ruler->setUnit(unit);
-            ruler->setFocusProxy(mViewWidget);
+            if (ruler->focusProxy() != mViewWidget)
+                ruler->setFocusProxy(mViewWidget);
             ruler->setAxis(axis);
             ruler->update();
         }
@@ -241,13 +295,18 @@ void HViewFrame::adjustRulerPair(bool horizontal)
 
 void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& swapped)
 {
+    adjustStartStop(axisKind, start, stop, swapped, nullptr);
+}
+
+void HViewFrame::adjustStartStop(int axisKind, float& start, float& stop, bool& swapped, const RulerContext* given)
+{
     if (!mView)
         return;
     try {
         param::Transaction guard;
-        config::File& file = frameFile(mView->fileKey());
+        config::File& file = given ? *given->file : frameFile(mView->fileKey());
         config::Config& config = file.config();
-        config::Scan& scan = frameScan(mView->fileKey(), mView->scanId());
+        config::Scan& scan = given ? *given->scan : frameScan(mView->fileKey(), mView->scanId());
         const int reference = int(config.inspection().encodedAxisReference.get().value());
         float* const values[] = {&start, &stop};
         switch (axisKind) {

@@ -61,6 +61,9 @@ void HViewWidget::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
+    // An opaque widget shows what its backing store held until the view has a picture: black instead.
+    if (!mView->drawer())
+        painter.fillRect(rect(), Qt::black);
     mView->paint(&painter);
 }
 

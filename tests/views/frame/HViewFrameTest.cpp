@@ -5,6 +5,7 @@
 #include "support/ErrorLog.h"
 #include "views/class/HViewInfoBar.h"
 #include "views/class/HViewWidget.h"
+#include "views/ViewsTestKit.h"
 #include "views/class/ViewFrameNumbers.h"
 
 #include <QApplication>
@@ -276,4 +277,20 @@ TEST_F(HViewFrameCellTest, hideAndShowNotificationsHideAndShowTheWidget)
     HViewFrame::ViewNotify(frame.get(), nullptr, 8);
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->viewWidget()->isVisible());
+}
+
+TEST_F(HViewFrameCellTest, aViewWithoutAPictureYetShowsBlackNotAnOldImage)
+{
+    HViewFrame frame;
+    frame.setView(new TestView(open.file->objectName(), {}));
+    frame.resize(200, 150);
+    frame.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame.view()->drawer(), nullptr);
+    frame.view()->resumeDrawing();
+    QImage shown(frame.viewWidget()->size(), QImage::Format_RGB32);
+    // A backing store that held something else.
+    shown.fill(qRgb(200, 30, 30));
+    frame.viewWidget()->render(&shown);
+    EXPECT_EQ(zor::views::test::litRect(shown, qRgb(0, 0, 0)), QRect());
 }

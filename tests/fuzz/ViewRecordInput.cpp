@@ -1,0 +1,153 @@
+#include "fuzz/ViewRecordInput.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/ScanList.h"
+#include "fuzz/ConfigTree.h"
+#include "layout/doc/StViewInfo.h"
+#include "param/Transaction.h"
+#include "param/xml/XmlInputGuard.h"
+#include "ptwutils/lib/Exception.h"
+#include "session/RegisterClasses.h"
+#include "session/Session.h"
+#include "views/class/HViewFactory.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/TestView.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDomDocument>
+
+#include <exception>
+#include <memory>
+
+namespace zor::fuzz {
+
+namespace {
+
+const QString recordFileKey = QStringLiteral("viewRecordFuzz");
+
+session::Session* recordSession()
+{
+    static session::Session* owner = nullptr;
+    if (owner)
+        return owner;
+    session::registerClasses();
+    ensureConfigTree();
+    param::Transaction guard;
+    auto* file = new config::File(config::FileList::instance(), recordFileKey, QString());
+    config::Config& config = file->config();
+    while (!config.scans().children().isEmpty())
+        config.scans().removeChild();
+    config.probes().addNamedChild(QStringLiteral("probe"), QStringLiteral("config::Probe1d"));
+    config.scans().addNamedChild(QStringLiteral("scan"), QStringLiteral("config::SScan"));
+    guard.validateAndCommitOrCancel();
+    owner = dynamic_cast<session::Session*>(&file->session());
+    return owner;
+}
+
+std::pair<int, int> sessionCounts(session::Session* session)
+{
+    param::Transaction guard;
+    int views = 0;
+    for (param::Param* view : session->views.children())
+        views += view->isOnDeathRow() ? 0 : 1;
+    int cursors = 0;
+    for (param::Param* cursor : session->cursors.children())
+        cursors += cursor->isOnDeathRow() ? 0 : 1;
+    return {views, cursors};
+}
+
+} // namespace
+
+namespace {
+
+// Every type with a row gets a test view while the record loads, as it will once its class is built.
+class TestViewsForEveryRow
+{
+public:
+    TestViewsForEveryRow()
+    {
+        HViewFactory::setCreatorOverride([](int type, const QString& fileKey, const QString& scan,
+                                            const QString& master) -> HView* {
+            if (HViewFactory::titleSource(type, 0).isEmpty())
+                return nullptr;
+            return new views::test::TestView(fileKey, {}, false, type, cursor::Axis(), cursor::Axis(), master, scan);
+        });
+    }
+    ~TestViewsForEveryRow() { HViewFactory::setCreatorOverride(nullptr); }
+};
+
+} // namespace
+
+const char* viewRecordInput(const uint8_t* data, size_t size)
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || size < 6)
+        return nullptr;
+    session::Session* session = recordSession();
+    if (!session)
+        return "no session to load into";
+
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.configName = recordFileKey;
+    info.subType = int(data[0]) - 5;
+    info.scanId = int(int8_t(data[1]));
+    const int flags = data[2];
+    info.noDataCursor = flags & 1;
+    info.dataCursor = int(int8_t(data[3]));
+    info.referenceCursor = int(int8_t(data[4]));
+    StLayoutContext context;
+    context.liveConfig = flags & 2;
+    context.encoderSetup = (flags & 4) ? 1 : 0;
+    size_t at = 6;
+    for (int i = 0; i < data[5] && at + 1 < size; ++i, at += 2) {
+        auto* entry = new StCursorInfo;
+        entry->type = int(int8_t(data[at]));
+        entry->id = int(int8_t(data[at + 1]));
+        info.cursors.append(entry);
+    }
+    if ((flags & 8) && at < size) {
+        const QByteArray text(reinterpret_cast<const char*>(data + at), int(size - at));
+        param::XmlInputGuard::Problem refusal;
+        // The layout reader hands over documents it parsed through the same guard.
+        if (param::XmlInputGuard::check(text, &refusal))
+            info.options.setContent(text);
+    }
+
+    const std::pair<int, int> before = sessionCounts(session);
+    const TestViewsForEveryRow views;
+    try {
+        auto frame = std::make_unique<HViewFrame>();
+        frame->resize(160, 120);
+        frame->loadViewInfo(&info, context);
+        const int mapped = HViewFactory::mapViewTypeToContext(info.subType, context);
+        const bool refused = HViewFactory::titleSource(mapped, 0).isEmpty() || info.scanId < -1 || info.scanId > 0;
+        if (frame->view() && refused)
+            return "a refused record made a view";
+        if (!frame->view() && !refused)
+            return "an acceptable record made no view";
+        if (frame->view()) {
+            frame->show();
+            QCoreApplication::processEvents();
+            StViewInfo saved;
+            frame->saveViewInfo(&saved);
+            if (saved.subType != info.subType)
+                return "the saved record lost the requested type";
+            if (saved.options.isNull())
+                return "the saved record has no options";
+        }
+    } catch (const Exception&) {
+        // A record naming no file or scan leaves to the layout tree, which keeps the sheet usable.
+    } catch (const std::exception&) {
+        return "a standard exception left the load";
+    }
+    QCoreApplication::processEvents();
+    if (sessionCounts(session) != before)
+        return "the frame left views or cursors behind";
+    return nullptr;
+}
+
+} // namespace zor::fuzz
