@@ -17,13 +17,20 @@
 #include "views/class/HViewInfoBar.h"
 #include "views/class/HViewTag.h"
 #include "views/class/HViewTagsBarContent.h"
+#include "views/draw/HViewCursor.h"
 
 using namespace zor;
 
 QList<std::pair<int, QString>> HViewFrame::viewCursorEntries() const
 {
-    // The kind and the session-cursor name of each view cursor, in the manager's order.
     QList<std::pair<int, QString>> entries;
+    if (!mView)
+        return entries;
+    HViewCursorManager& cursors = mView->cursorManager();
+    for (int i = 0; i < cursors.count(); ++i) {
+        if (const HViewCursor* cursor = cursors.cursorAt(i))
+            entries.append({cursor->cursorType(), cursor->name()});
+    }
     return entries;
 }
 

@@ -5,10 +5,12 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/model/Prefs.h"
+#include "session/Gate.h"
 #include "support/ErrorLog.h"
 #include "views/class/HViewInfoBar.h"
 #include "views/class/HViewTag.h"
 #include "views/class/PaletteRuler.h"
+#include "views/draw/CursorTestKit.h"
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
@@ -248,4 +250,42 @@ TEST_F(HViewFrameOptionsTest, aCScanFrameEmptiesItsBar)
     frame->UpdateViewTagsBar();
     for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>())
         EXPECT_NE(tag->label(), "dB");
+}
+
+TEST_F(HViewFrameOptionsTest, anAScanGateIsRetaggedWhenItsTriggerChanges)
+{
+    auto frame = load(1);
+    ASSERT_NE(frame->view(), nullptr);
+    auto* gate =
+        new zor::views::test::TestCursor(frame->view(), enums::CursorType::GATE, true, 2, QStringLiteral("Gate"));
+    ASSERT_FALSE(frame->view()->cursorManager().initCursor(gate).isEmpty());
+    QCoreApplication::processEvents();
+    const QString right = QString(QChar(0x21D2));
+    const QString down = QString(QChar(0x21D3));
+    const QString path = QString(QChar(0x21D8));
+    QString n;
+    {
+        param::Transaction guard;
+        n = gate->session().shortName.get().value();
+    }
+    const auto groupLabels = [&] {
+        QStringList labels;
+        for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>()) {
+            const QString label = tag->label();
+            if (label.startsWith(n) || label == right || label.startsWith(down) || label == path)
+                labels.append(label);
+        }
+        return labels;
+    };
+    frame->UpdateViewTagsBar();
+    EXPECT_EQ(groupLabels(), (QStringList{n + "^", right, down + QChar(0x22BB), path}));
+    {
+        param::Transaction guard;
+        static_cast<session::Gate&>(gate->session())
+            .triggeredBy.setValue(session::Gate::TriggeredBy::TType(enums::GateTriggerReferenceType::E(1)));
+    }
+    // The frame hears the gate's trigger and rebuilds the bar.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(groupLabels(), (QStringList{n + "/", right, down, path}));
 }
