@@ -6,6 +6,7 @@
 #include "config/scan/ScanList.h"
 #include "param/model/Prefs.h"
 #include "session/Gate.h"
+#include "session/view/AmplitudeThreshold.h"
 #include "support/ErrorLog.h"
 #include "views/class/HViewInfoBar.h"
 #include "views/class/HViewTag.h"
@@ -288,4 +289,97 @@ TEST_F(HViewFrameOptionsTest, anAScanGateIsRetaggedWhenItsTriggerChanges)
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(groupLabels(), (QStringList{n + "/", right, down, path}));
+}
+
+TEST_F(HViewFrameOptionsTest, depthColouringShowsTheDepthRangeInTheUsersUnit)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    {
+        // The depth mode brings the preferences' depth palette unless the same change names one.
+        param::Transaction guard;
+        modelOf(*frame).options.depthPathMode.setValue(
+            session::ViewOptions2dData::DepthAmplitudeValue(enums::viewoptions::DepthAmplitude::E(1)));
+        modelOf(*frame).options.palette.setValue(BaseType<QString>(QStringLiteral("Rainbow")));
+    }
+    PaletteRuler* bar = frame->paletteRuler();
+    const struct
+    {
+        int system;
+        int unit;
+    } cases[] = {{1, 8}, {0, 2}};
+    for (const auto& c : cases) {
+        {
+            param::Transaction guard;
+            param::Prefs::instance()->unitSystem()->setValue(
+                param::Prefs::UnitSystem::TType(enums::Prefs::UnitSystem::E(c.system)));
+        }
+        frame->SlotPaletteValueChanged();
+        EXPECT_EQ(bar->unit(), c.unit) << c.system;
+    }
+    // Switched off for the view, the depth mode colours by amplitude.
+    {
+        param::Transaction guard;
+        modelOf(*frame).options.depthPathMode.setEnabled(false);
+    }
+    frame->SlotPaletteValueChanged();
+    EXPECT_EQ(bar->unit(), 26);
+}
+
+TEST_F(HViewFrameOptionsTest, aNewDisplayRangeRecentresTheThresholdsOfAnUnrectifiedSignal)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    useRainbow(*frame);
+    setAmplitudeCase(*frame, 0, 30, 80);
+    double c = 0, d = 0, range = 0;
+    {
+        param::Transaction guard;
+        session::ViewOptions2dData& options = modelOf(*frame).options;
+        ASSERT_TRUE(options.lowAmplitudeThreshold && options.highAmplitudeThreshold);
+        c = options.lowAmplitudeThreshold->get().value();
+        d = options.highAmplitudeThreshold->get().value();
+        range = dynamic_cast<config::Prefs*>(param::Prefs::instance())->aScanDisplayRange.maxAmplitude();
+    }
+    ASSERT_NE(c, d);
+    frame->SlotRefAmplitudeChanged();
+    param::Transaction guard;
+    session::ViewOptions2dData& options = modelOf(*frame).options;
+    EXPECT_NEAR(options.lowThreshold.get().value(), (c + range) / 2, 1e-9);
+    EXPECT_NEAR(options.highThreshold.get().value(), (d + range) / 2, 1e-9);
+}
+
+TEST_F(HViewFrameOptionsTest, anAScanOnAnotherViewsMasterCursorShowsItsBeamTag)
+{
+    auto sectorial = load(0);
+    ASSERT_NE(sectorial->view(), nullptr);
+    int masterId = -1;
+    int scanType = 0;
+    {
+        param::Transaction guard;
+        masterId = sectorial->view()->masterCursor()->layoutId.get().value();
+        scanType = int(static_cast<config::Scan*>(open.file->config().scans().children().first())->type.get().value());
+    }
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.subType = 1;
+    info.configName = open.file->objectName();
+    info.noDataCursor = false;
+    info.dataCursor = masterId;
+    auto aScan = load(1, StLayoutContext(), -1, &info);
+    ASSERT_NE(aScan->view(), nullptr);
+    EXPECT_FALSE(aScan->view()->ownsMasterCursor());
+    QStringList labels;
+    for (HViewTag* tag : aScan->infoBar()->findChildren<HViewTag*>())
+        labels.append(tag->label());
+    // Neither the gain nor the calibration indicators: the view follows another one.
+    EXPECT_FALSE(labels.contains("Vel")) << labels.join(",").toStdString();
+    if (scanType == 1)
+        EXPECT_EQ(labels, QStringList{"# FL"});
+    else if (scanType == 0)
+        EXPECT_EQ(labels, QStringList{QString()});
+    StViewInfo saved;
+    aScan->saveViewInfo(&saved);
+    EXPECT_FALSE(saved.noDataCursor);
+    EXPECT_EQ(saved.dataCursor, masterId);
 }
