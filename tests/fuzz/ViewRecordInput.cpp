@@ -64,7 +64,8 @@ std::pair<int, int> sessionCounts(session::Session* session)
 
 namespace {
 
-// Every type with a row gets a test view while the record loads, as it will once its class is built.
+// The types whose class is not built get a test view while the record loads, as they will once it is; the others
+// their own class.
 class TestViewsForEveryRow
 {
 public:

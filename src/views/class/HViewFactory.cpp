@@ -1,11 +1,22 @@
 #include "views/class/HViewFactory.h"
 
 #include "ptwutils/lib/HLogger.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HEndView.h"
+#include "views/class/HTopView.h"
 #include "views/class/HView.h"
+#include "views/class/hslscan/HSLScan.h"
 
 #include <QMap>
 
 namespace {
+
+template <class View>
+HView* makeView(int, const QString& fileKey, const QString& scanName, const QString& masterCursorName)
+{
+    return new View(fileKey, scanName, masterCursorName);
+}
 
 struct FactoryRow
 {
@@ -17,16 +28,16 @@ struct FactoryRow
 const QMap<int, FactoryRow>& factoryRows()
 {
     static const QMap<int, FactoryRow> rows = {
-        {0, {"S-Scan View", nullptr}},
-        {1, {"A-Scan View", nullptr}},
+        {0, {"S-Scan View", &makeView<zor::view::HSLScan>}},
+        {1, {"A-Scan View", &makeView<HAScan>}},
         {4, {"Thickness B-Scan View", nullptr}},
         {5, {"Thickness B-Scan View", nullptr}},
         {6, {"Thickness B-Scan View", nullptr}},
-        {7, {"C-Scan View", nullptr}},
+        {7, {"C-Scan View", &makeView<HCScan>}},
         {8, {"B-Scan View", nullptr}},
-        {9, {"L-Scan View", nullptr}},
-        {14, {"Top View", nullptr}},
-        {16, {"End View", nullptr}},
+        {9, {"L-Scan View", &makeView<zor::view::HSLScan>}},
+        {14, {"Top View", &makeView<HTopView>}},
+        {16, {"End View", &makeView<HEndView>}},
         {17, {"Non-Corrected View", nullptr}},
         {19, {"C-Scan View", nullptr}},
         {20, {"End View", nullptr}},
@@ -38,7 +49,7 @@ const QMap<int, FactoryRow>& factoryRows()
         {27, {"Encoded TOFD View", nullptr}},
         {28, {"Encoded Top View", nullptr}},
         {29, {"Encoded End View", nullptr}},
-        {30, {"A-Scan View", nullptr}},
+        {30, {"A-Scan View", &makeView<HAScan>}},
         {31, {"TOFD View", nullptr}},
         {36, {"Merged C-Scan View", nullptr}},
         {37, {"Merged Top View", nullptr}},

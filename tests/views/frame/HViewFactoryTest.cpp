@@ -2,13 +2,20 @@
 
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
-#include "views/frame/HViewFrameTestKit.h"
 #include "param/ParamDoc.h"
 #include "support/ErrorLog.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HEndView.h"
+#include "views/class/HTopView.h"
 #include "views/class/HViewInfoBar.h"
 #include "views/class/HViewTag.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
+
+#include <functional>
 
 using namespace zor;
 using zor::test::ErrorLog;
@@ -234,4 +241,41 @@ TEST_F(HViewFactoryTest, aBadOptionsDocumentLeavesTheStoredOptionsWhole)
     EXPECT_EQ(text.rfind("WARN", line), text.rfind('\n', line) + 1) << text;
     param::Transaction guard;
     EXPECT_EQ(modelOf(*again).options.topRuler.get().value(), storedTop);
+}
+
+TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
+{
+    testTypes.clear();
+    struct Case
+    {
+        int type;
+        int ownType;
+        const char* title;
+        std::function<bool(HView*)> isClass;
+    };
+    const Case cases[] = {
+        {1, 1, "A-Scan View", [](HView* v) { return dynamic_cast<HAScan*>(v) != nullptr; }},
+        {30, 1, "A-Scan View", [](HView* v) { return dynamic_cast<HAScan*>(v) != nullptr; }},
+        {7, 7, "C-Scan View", [](HView* v) { return dynamic_cast<HCScan*>(v) != nullptr; }},
+        {14, 14, "Top View", [](HView* v) { return dynamic_cast<HTopView*>(v) != nullptr; }},
+        {16, 16, "End View", [](HView* v) { return dynamic_cast<HEndView*>(v) != nullptr; }},
+        {0, 0, nullptr, [](HView* v) { return dynamic_cast<zor::view::HSLScan*>(v) != nullptr; }},
+        {9, 0, "L-Scan View", [](HView* v) { return dynamic_cast<zor::view::HSLScan*>(v) != nullptr; }},
+    };
+    int scanType = 0;
+    {
+        param::Transaction guard;
+        scanType = int(static_cast<config::Scan*>(open.file->config().scans().children().first())->type.get().value());
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(HViewFactory::rowKind(c.type), HViewFactory::Implemented) << c.type;
+        auto frame = load(c.type);
+        ASSERT_NE(frame->view(), nullptr) << c.type;
+        EXPECT_TRUE(c.isClass(frame->view())) << c.type;
+        EXPECT_EQ(frame->view()->viewType(), c.ownType) << c.type;
+        const QString title = c.title ? QString(c.title) : scanType == 1 ? "L-Scan View" : "S-Scan View";
+        param::Transaction guard;
+        EXPECT_TRUE(modelOf(*frame).title.get().value().endsWith(" | " + title))
+            << c.type << " " << modelOf(*frame).title.get().value().toStdString();
+    }
 }
