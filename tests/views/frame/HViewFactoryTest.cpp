@@ -279,3 +279,21 @@ TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
             << c.type << " " << modelOf(*frame).title.get().value().toStdString();
     }
 }
+
+TEST_F(HViewFactoryTest, anAnalysisLayoutGivesEveryViewACrosshairAndALiveOneNone)
+{
+    {
+        param::Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // An A-scan is an A-scan in every context.
+    auto analysed = load(1, contextOf(false, 0));
+    auto live = load(1, contextOf(true, 0));
+    ASSERT_NE(analysed->view(), nullptr);
+    ASSERT_NE(live->view(), nullptr);
+    EXPECT_TRUE(analysed->view()->cursorManager().hasCursorOfKind(enums::CursorType::CROSS_HAIR));
+    EXPECT_FALSE(live->view()->cursorManager().hasCursorOfKind(enums::CursorType::CROSS_HAIR));
+    // The item's cursor id follows the view's current cursor.
+    EXPECT_EQ(analysed->cursorId(), analysed->view()->cursorManager().currentCursorName());
+}
