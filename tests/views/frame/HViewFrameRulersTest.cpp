@@ -3,10 +3,13 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/model/Prefs.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zor;
@@ -189,4 +192,35 @@ TEST_F(HViewFrameRulersTest, theIndicatorMarksTheWedgeOnAnXAxisAndHidesOnAnAmpli
     EXPECT_EQ(top->indicatorShape(Ruler::CursorIndicator), Ruler::RoundShape);
     EXPECT_NEAR(top->indicatorValue(Ruler::CursorIndicator), 0.0, 0.5);
     EXPECT_FALSE(frame->leftRuler()->isIndicatorVisible(Ruler::CursorIndicator));
+}
+
+TEST_F(HViewFrameRulersTest, aPlateAScanShowsDepthAsThePathAlongItsBeamAngle)
+{
+    verticalAxis = cursor::Axis(enums::Axis::Z);
+    auto frame = load(1);
+    ASSERT_NE(frame->view(), nullptr);
+    double angle = 0;
+    {
+        param::Transaction guard;
+        config::Scan& scan = firstScan();
+        ASSERT_FALSE(scan.isCircumferentialOnPipe());
+        const int law = std::max(0, scan.focalLawIndexFromAngle(60.0, 0));
+        session::CursorPos* point = frame->view()->masterCursor()->points().first();
+        point->calculateFromUTPos(0, law);
+        angle = point->angleValue();
+    }
+    ASSERT_GT(angle, 1.0);
+    float start = 0, stop = 100;
+    bool swapped = false;
+    frame->AdjustStartStop(enums::Axis::Z, start, stop, swapped);
+    EXPECT_FLOAT_EQ(start, 0.0f);
+    EXPECT_NEAR(stop, 100 * std::cos(float(angle * M_PI / 180.0)), 1e-3) << angle;
+    // The sectorial view draws true depths already: no conversion.
+    testTypes = {0};
+    auto sectorial = load(0);
+    ASSERT_NE(sectorial->view(), nullptr);
+    start = 0;
+    stop = 100;
+    sectorial->AdjustStartStop(enums::Axis::Z, start, stop, swapped);
+    EXPECT_FLOAT_EQ(stop, 100.0f);
 }
