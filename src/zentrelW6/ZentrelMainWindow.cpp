@@ -225,26 +225,7 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
     ZentrelMainWindowContainer::instance()->closeMainWindow(this, true);
 }
 
-void ZentrelMainWindow::updateRecentFileActions() {}
-
-void ZentrelMainWindow::openFile(const QString& path)
-{
-    HLogger::trace(QStringLiteral("ZentrelMainWindow::openFile ") + path);
-}
-
-void ZentrelMainWindow::loadSession(const QString& path)
-{
-    HLogger::trace(QStringLiteral("ZentrelMainWindow::loadSession ") + path);
-}
-
-void ZentrelMainWindow::slotOpenFile() {}
-void ZentrelMainWindow::slotSaveSession() {}
-void ZentrelMainWindow::slotLoadSession() {}
 void ZentrelMainWindow::slotOpenRefAScanFile() {}
-void ZentrelMainWindow::slotOpenRecentFile() {}
-void ZentrelMainWindow::slotClearHistoryRecentFile() {}
-void ZentrelMainWindow::slotOpenRecentSession() {}
-void ZentrelMainWindow::slotClearHistoryRecentSession() {}
 void ZentrelMainWindow::slotShowPreferenceDialog() {}
 void ZentrelMainWindow::slotShowAnnotationPreferenceDialog() {}
 void ZentrelMainWindow::slotShowAnnotationPropertieDialog() {}

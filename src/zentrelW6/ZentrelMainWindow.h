@@ -94,6 +94,25 @@ public:
     // Loads the path as a new entry of the open files, inside the caller's transaction; with trial set nothing of
     // it stays. A failure cancels the transaction and is thrown on.
     static void loadFile(const QString& path, bool trial);
+    // Opens the file into this window when it shows none, else into a new window; tells the user why it failed.
+    bool openFile(const QString& path);
+    // Loads the file into this window, which shows none.
+    bool loadFileIntoWindow(const QString& path);
+    // Replaces the sheets by the stored workspace bytes of a data file; empty bytes change nothing.
+    void restoreSheets(const QByteArray& bytes);
+    // Closes this window's file and opens the session's files and sheets.
+    void loadSession(const QString& path);
+    // Writes the open files and this window's sheets to a session file the user picks; true when written.
+    bool saveSessionAs();
+    // Writes the session of the open files and this window's sheets to the path.
+    void saveSessionTo(const QString& path);
+    QString currentSessionFile() const { return m_currentSessionFile; }
+    void addRecentFile(const QString& path);
+    void addRecentSession(const QString& path);
+    void updateRecentFileActions();
+    void updateRecentSessionActions();
+    // The most sessions and files a session file may list.
+    static constexpr int maxSessionFiles = 64;
     // Files the window removes from disk when it is destroyed.
     void addTemporaryFile(const QString& path) { m_temporaryFiles.append(path); }
 
@@ -146,10 +165,6 @@ protected:
     void createToolBars();
     void createStatusBar();
     void createMenus();
-    void updateRecentFileActions();
-    void addRecentFile(const QString& path);
-    void openFile(const QString& path);
-    void loadSession(const QString& path);
 
 private:
     // Guarded: a caller may replace the central widget.

@@ -337,4 +337,3 @@ void ZentrelMainWindow::closeFile()
     slotRefreshWindowTitle();
 }
 
-void ZentrelMainWindow::addRecentFile(const QString& /*path*/) {}

@@ -1,0 +1,482 @@
+// The opening commands of a window: open, the restored sheets of a data file, recent files and sessions, and
+// session files.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "commonUI/MessageBox.h"
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/VersionCheckScope.h"
+#include "ptwutils/lib/VersionException.h"
+#include "storage/Storage.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSettings>
+
+namespace {
+
+QSettings recentSettings()
+{
+    return QSettings(QString::fromLatin1(ZentrelMainWindow::settingsOrganisation),
+                     QString::fromLatin1(ZentrelMainWindow::settingsApplication));
+}
+
+QString lastDirectory()
+{
+    return recentSettings().value(QStringLiteral("lastdirectory"), qApp->property("MyFilesPath").toString()).toString();
+}
+
+void setLastDirectory(const QString& chosen)
+{
+    recentSettings().setValue(QStringLiteral("lastdirectory"), QFileInfo(chosen).absolutePath());
+}
+
+zor::config::File* shownFileOf(const QString& fileId)
+{
+    if (fileId.isEmpty() || !zor::config::FileList::instance())
+        return nullptr;
+    return dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(fileId));
+}
+
+// A stored list read as texts, whatever type it was written with, at most `limit` entries.
+QStringList storedList(const QString& key, int limit)
+{
+    const QVariant value = recentSettings().value(key);
+    QStringList list;
+    if (value.type() == QVariant::StringList || value.type() == QVariant::List) {
+        for (const QVariant& entry : value.toList())
+            list.append(entry.toString());
+    } else if (!value.toString().isEmpty()) {
+        list.append(value.toString());
+    }
+    return list.mid(0, limit);
+}
+
+void addToList(const QString& key, const QString& path, int limit)
+{
+    QStringList list = storedList(key, limit);
+    list.removeAll(path);
+    list.prepend(path);
+    while (list.size() > limit)
+        list.removeLast();
+    recentSettings().setValue(key, list);
+}
+
+const QString recentFileKey = QStringLiteral("recentFileList");
+const QString recentSessionKey = QStringLiteral("recentSessionList");
+
+} // namespace
+
+void ZentrelMainWindow::slotOpenFile()
+{
+    const QString filter = tr("Dravik files (*.zudav *.duzozi)") + QStringLiteral(";;") + tr("Config files (*.zudav)") +
+                           QStringLiteral(";;") + tr("Data files (*.duzozi)");
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open File"), lastDirectory(), filter);
+    if (path.isEmpty())
+        return;
+    setLastDirectory(path);
+    if (!QFileInfo::exists(path))
+        return;
+    if (path.endsWith(QLatin1String(".utsession")))
+        loadSession(path);
+    else
+        openFile(path);
+}
+
+bool ZentrelMainWindow::openFile(const QString& path)
+{
+    HLogger::trace(QStringLiteral("ZentrelMainWindow::openFile ") + path);
+    if (!QFileInfo::exists(path)) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("File %1 not found.").arg(path));
+        updateRecentFileActions();
+        return false;
+    }
+    if (isFileOpen(path)) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical,
+                                          tr("File %1 or a file with the same name is already opened.").arg(path));
+        return false;
+    }
+    if (m_fileId.isEmpty())
+        return loadFileIntoWindow(path);
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    const bool loaded = window->loadFileIntoWindow(path);
+    if (!loaded)
+        ZentrelMainWindowContainer::instance()->closeMainWindow(window, true);
+    return loaded;
+}
+
+bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
+{
+    const QString title = tr("Error loading file");
+    QString reason;
+    bool requested = false;
+    bool invalidData = false;
+    try {
+        bool older = false;
+        QString versionLine;
+        QString mismatch;
+        try {
+            zor::VersionCheckScope strict(true);
+            loadFile(path, false);
+        } catch (const zor::VersionException& e) {
+            if (!e.detail().isEmpty())
+                versionLine = QStringLiteral("\n\n") + tr("File Version: %1").arg(e.detail());
+            mismatch = e.message();
+            if (e.severity() > 3) {
+                zor::gui::MessageBox::postMessage(
+                    QMessageBox::Critical,
+                    tr("Cannot load %1 because it was made by a future version of the software").arg(path) +
+                        versionLine,
+                    title, mismatch);
+                return false;
+            }
+            older = true;
+        }
+        if (older) {
+            loadFile(path, true);
+            const auto answer = zor::gui::MessageBox::ask(
+                tr("This file was created using an earlier version of the software.\nIf you proceed, review your "
+                   "parameters carefully.") +
+                    versionLine,
+                QString(), QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, mismatch);
+            if (answer != QMessageBox::Ok)
+                return false;
+            loadFile(path, false);
+        }
+        QByteArray stored;
+        {
+            zor::param::Transaction guard;
+            const QList<zor::param::Param*> children = zor::config::FileList::instance()->children();
+            if (children.isEmpty())
+                throw zor::Exception(tr("the file was not added to the open files"), 5);
+            m_fileId = children.last()->objectName();
+            if (zor::config::File* file = shownFileOf(m_fileId))
+                stored = file->storage().value(QStringLiteral("sessionLayout"), QVariant()).toByteArray();
+        }
+        restoreSheets(stored);
+        {
+            zor::param::Transaction guard;
+            zor::config::File* file = shownFileOf(m_fileId);
+            if (!file)
+                throw zor::Exception(tr("the file %1 is no longer open").arg(path), 5);
+            zor::config::Config& config = file->config();
+            if (config.analysis().get().value()) {
+                if (config.isValid(reason)) {
+                    config.userState().setValue(zor::config::UserStateValue(zor::enums::UserState::E(1)));
+                    requested = true;
+                } else {
+                    invalidData = true;
+                }
+            }
+            config.userState().setLockState(zor::param::Param::LOCKED);
+        }
+        if (requested) {
+            bool refused = false;
+            {
+                zor::param::Transaction guard;
+                zor::config::File* file = shownFileOf(m_fileId);
+                refused = !file || int(file->config().userState().get().value()) != 1;
+                if (refused && file)
+                    file->config().isValid(reason);
+            }
+            if (refused) {
+                // The restored sheets show the file: they go, and the listeners hear of it, before the file does.
+                if (m_tabWidget)
+                    m_tabWidget->resetSheets();
+                emit signalFileAboutToBeClosed(m_fileId);
+                {
+                    zor::param::Transaction guard;
+                    if (zor::config::File* file = shownFileOf(m_fileId))
+                        zor::config::FileList::instance()->removeChild(file);
+                }
+                m_fileId.clear();
+                zor::gui::MessageBox::postMessage(
+                    QMessageBox::Critical,
+                    tr("Error loading file, the configuration is invalid or corrupt.\nReason: %1").arg(reason), title);
+                return false;
+            }
+        }
+    } catch (const zor::Exception& e) {
+        // A failure after the file was added takes it away again: the window is left without file.
+        if (!m_fileId.isEmpty()) {
+            if (m_tabWidget)
+                m_tabWidget->resetSheets();
+            try {
+                zor::param::Transaction guard;
+                if (zor::config::File* file = shownFileOf(m_fileId))
+                    zor::config::FileList::instance()->removeChild(file);
+            } catch (const zor::Exception& inner) {
+                HLogger::error(QStringLiteral("Exception received in ZentrelMainWindow::loadFileIntoWindow : ") +
+                               inner.message());
+            }
+            m_fileId.clear();
+        }
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading file: %1").arg(e.message()), title);
+        return false;
+    }
+    addRecentFile(path);
+    createFileDocks(m_fileId);
+    if (invalidData)
+        zor::gui::MessageBox::postMessage(
+            QMessageBox::Critical,
+            tr("This file contains acquisition data, but its configuration is invalid. Data analysis features will "
+               "not be available. \n\nReason: %1")
+                .arg(reason),
+            title);
+    return true;
+}
+
+void ZentrelMainWindow::restoreSheets(const QByteArray& bytes)
+{
+    HLayoutDoc doc;
+    try {
+        doc.loadFromByteArray(bytes);
+        // A data file stores only its own sheets: every entry is this file, wherever it was when it was saved.
+        for (HLayoutDoc::ConfigFile& entry : doc.configFiles)
+            entry.name = m_fileId;
+        for (HLayoutDoc::Window& window : doc.windows)
+            for (HLayoutDoc::Sheet& sheet : window)
+                for (StViewInfo* view : sheet.views)
+                    if (view->configId >= 0 && view->configId < doc.configFiles.size())
+                        view->configName = m_fileId;
+    } catch (const zor::Exception& e) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(e.message()),
+                                          tr("Error loading session"));
+        updateRecentSessionActions();
+        return;
+    }
+    if (doc.windows.isEmpty() || !m_tabWidget)
+        return;
+    setUpdatesEnabled(false);
+    m_tabWidget->loadLayoutDoc(doc);
+    setUpdatesEnabled(true);
+}
+
+void ZentrelMainWindow::addRecentFile(const QString& path)
+{
+    addToList(recentFileKey, path, m_recentFileActions.size());
+    updateRecentFileActions();
+}
+
+void ZentrelMainWindow::addRecentSession(const QString& path)
+{
+    addToList(recentSessionKey, path, m_recentSessionActions.size());
+    updateRecentSessionActions();
+}
+
+void ZentrelMainWindow::updateRecentFileActions()
+{
+    QStringList files = storedList(recentFileKey, m_recentFileActions.size());
+    const QFileInfoList drives = QDir::drives();
+    for (int i = files.size() - 1; i >= 0; --i) {
+        const QString path = QDir::fromNativeSeparators(files.at(i));
+        bool onDrive = false;
+        for (const QFileInfo& drive : drives) {
+            if (path.startsWith(drive.absolutePath())) {
+                onDrive = true;
+                break;
+            }
+        }
+        if (!onDrive || !QFileInfo::exists(path))
+            files.removeAt(i);
+    }
+    const int n = qMin(files.size(), m_recentFileActions.size());
+    for (int i = 0; i < m_recentFileActions.size(); ++i) {
+        QAction* action = m_recentFileActions.at(i);
+        if (i < n) {
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(files.at(i)).fileName()));
+            action->setData(files.at(i));
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+}
+
+void ZentrelMainWindow::updateRecentSessionActions()
+{
+    QStringList sessions = storedList(recentSessionKey, m_recentSessionActions.size());
+    for (int i = sessions.size() - 1; i >= 0; --i) {
+        if (!QFileInfo::exists(sessions.at(i)))
+            sessions.removeAt(i);
+    }
+    const int n = qMin(sessions.size(), m_recentSessionActions.size());
+    for (int i = 0; i < m_recentSessionActions.size(); ++i) {
+        QAction* action = m_recentSessionActions.at(i);
+        if (i < n) {
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(sessions.at(i)).fileName()));
+            action->setData(sessions.at(i));
+            action->setVisible(true);
+        } else {
+            action->setVisible(false);
+        }
+    }
+}
+
+void ZentrelMainWindow::slotOpenRecentFile()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        openFile(action->data().toString());
+}
+
+void ZentrelMainWindow::slotOpenRecentSession()
+{
+    if (auto* action = qobject_cast<QAction*>(sender()))
+        loadSession(action->data().toString());
+}
+
+void ZentrelMainWindow::slotClearHistoryRecentFile()
+{
+    recentSettings().setValue(recentFileKey, QStringList());
+    updateRecentFileActions();
+}
+
+void ZentrelMainWindow::slotClearHistoryRecentSession()
+{
+    recentSettings().setValue(recentSessionKey, QStringList());
+    updateRecentSessionActions();
+}
+
+void ZentrelMainWindow::slotSaveSession()
+{
+    saveSessionAs();
+}
+
+bool ZentrelMainWindow::saveSessionAs()
+{
+    const QString title = tr("Error saving session");
+    try {
+        {
+            zor::param::Transaction guard;
+            const QList<zor::param::Param*> files = zor::config::FileList::instance()->children();
+            if (files.isEmpty()) {
+                zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Cannot save empty session."), title);
+                return false;
+            }
+            for (zor::param::Param* child : files) {
+                auto* file = dynamic_cast<zor::config::File*>(child);
+                if (file && file->get().fileName().isEmpty()) {
+                    zor::gui::MessageBox::postMessage(QMessageBox::Critical,
+                                                      tr("Cannot save session containing unsaved new files."), title);
+                    return false;
+                }
+            }
+        }
+        QString start = lastDirectory();
+        if (!m_currentSessionFile.isEmpty() && QFileInfo::exists(m_currentSessionFile))
+            start = m_currentSessionFile;
+        QString path =
+            QFileDialog::getSaveFileName(this, tr("Save session as..."), start, tr("Session files (*.utsession)"));
+        if (path.isEmpty())
+            return false;
+        setLastDirectory(path);
+        if (!path.endsWith(QLatin1String(".utsession"), Qt::CaseInsensitive))
+            path += QStringLiteral(".utsession");
+        saveSessionTo(path);
+        return true;
+    } catch (const zor::Exception& e) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error saving session: %1").arg(e.message()),
+                                          title);
+    }
+    return false;
+}
+
+void ZentrelMainWindow::saveSessionTo(const QString& path)
+{
+    if (!m_tabWidget)
+        throw zor::Exception(tr("the window has no sheets"), 5);
+    HLayoutDoc doc = m_tabWidget->sessionLayoutDoc();
+    doc.endSave();
+    doc.save(path);
+    addRecentSession(path);
+    m_currentSessionFile = path;
+}
+
+void ZentrelMainWindow::slotLoadSession()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Load session..."), lastDirectory(), tr("Session files (*.utsession)"));
+    if (path.isEmpty())
+        return;
+    setLastDirectory(path);
+    loadSession(path);
+}
+
+void ZentrelMainWindow::loadSession(const QString& path)
+{
+    HLogger::trace(QStringLiteral("ZentrelMainWindow::loadSession ") + path);
+    HLayoutDoc doc;
+    try {
+        doc.load(path);
+        if (doc.configFiles.size() > maxSessionFiles)
+            throw zor::Exception(tr("The session lists more than %1 files.").arg(maxSessionFiles), 3);
+    } catch (const zor::Exception& e) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(e.message()),
+                                          tr("Error loading session"));
+        updateRecentSessionActions();
+        return;
+    }
+    bool anyOpen = false;
+    {
+        zor::param::Transaction guard;
+        anyOpen = !zor::config::FileList::instance()->children().isEmpty();
+    }
+    if (anyOpen &&
+        QMessageBox::question(this, tr("Close Files?"),
+                              tr("This operation will close all existing files and sheets.  Do you want to continue?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    setUpdatesEnabled(false);
+    closeFile();
+    for (HLayoutDoc::ConfigFile& entry : doc.configFiles) {
+        if (QFileInfo::exists(entry.file))
+            continue;
+        const auto answer = QMessageBox::question(
+            this, tr("File not found"),
+            tr("The following file could not be found, would you like to search at another location?\n\n%1")
+                .arg(entry.file),
+            QMessageBox::Yes | QMessageBox::Abort, QMessageBox::Abort);
+        if (answer != QMessageBox::Yes) {
+            setUpdatesEnabled(true);
+            return;
+        }
+        const QFileInfo missing(entry.file);
+        const QString start = QDir(missing.absolutePath()).exists() ? missing.absolutePath() : lastDirectory();
+        const QString filter =
+            missing.fileName() + QStringLiteral(" (*.") + missing.completeSuffix() + QStringLiteral(")");
+        const QString chosen = QFileDialog::getOpenFileName(this, tr("Open File"), start, filter);
+        if (chosen.isEmpty()) {
+            setUpdatesEnabled(true);
+            return;
+        }
+        entry.file = chosen;
+    }
+    for (const HLayoutDoc::ConfigFile& entry : doc.configFiles) {
+        if (!openFile(entry.file)) {
+            closeFile();
+            setUpdatesEnabled(true);
+            return;
+        }
+    }
+    try {
+        doc.bindConfigFiles();
+        if (m_tabWidget)
+            m_tabWidget->loadLayoutDoc(doc);
+    } catch (const zor::Exception& e) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(e.message()),
+                                          tr("Error loading session"));
+    }
+    setUpdatesEnabled(true);
+    addRecentSession(path);
+    m_currentSessionFile = path;
+}
