@@ -16,6 +16,9 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QImage>
+
+#include <algorithm>
 
 using namespace zor;
 using zor::test::ErrorLog;
@@ -382,4 +385,47 @@ TEST_F(HViewFrameOptionsTest, anAScanOnAnotherViewsMasterCursorShowsItsBeamTag)
     aScan->saveViewInfo(&saved);
     EXPECT_FALSE(saved.noDataCursor);
     EXPECT_EQ(saved.dataCursor, masterId);
+}
+
+TEST_F(HViewFrameOptionsTest, theBarShowsThePaletteFromTheLowToTheHighThresholdOnItsPixels)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    useRainbow(*frame);
+    setPalettePos(*frame, 4);
+    frame->resize(400, 300);
+    frame->show();
+    QCoreApplication::processEvents();
+    session::View2dData& model = modelOf(*frame);
+    const double full = fullScale(*frame, model);
+    // The palette's colour at a fraction of the bar: the pixel of least red around it (ticks and labels are grey).
+    const auto colourAt = [](const QImage& image, double fraction) {
+        const int x0 = qRound(fraction * (image.width() - 1));
+        QColor best(255, 255, 255);
+        for (int y = 1; y < image.height() - 1; ++y)
+            for (int x = std::max(0, x0 - 3); x <= std::min(image.width() - 1, x0 + 3); ++x)
+                if (QColor(image.pixel(x, y)).red() < best.red())
+                    best = QColor(image.pixel(x, y));
+        return best;
+    };
+    const auto isGreen = [](const QColor& c) { return c.green() > 200 && c.blue() < 60; };
+    const auto isBlue = [](const QColor& c) { return c.blue() > 200 && c.green() < 60; };
+    const auto isBetween = [](const QColor& c) { return c.green() > 50 && c.blue() > 50; };
+    struct Case
+    {
+        int rectification;
+        double low, high;
+        // Fractions of the bar in the first colour, between the two, in the last.
+        double first, between, last;
+    };
+    // Unrectified: -F..F, the palette from the middle (0.5 F) to the end; rectified: 0..F, from 0.2 to 0.8.
+    const Case cases[] = {{0, 0.5 * full, full, 0.3, 0.75, 0.99}, {1, 0.2 * full, 0.8 * full, 0.1, 0.5, 0.9}};
+    for (const Case& c : cases) {
+        setAmplitudeCase(*frame, c.rectification, c.low, c.high);
+        frame->SlotPaletteValueChanged();
+        const QImage image = frame->paletteRuler()->grab().toImage();
+        EXPECT_TRUE(isGreen(colourAt(image, c.first))) << c.rectification;
+        EXPECT_TRUE(isBetween(colourAt(image, c.between))) << c.rectification;
+        EXPECT_TRUE(isBlue(colourAt(image, c.last))) << c.rectification;
+    }
 }
