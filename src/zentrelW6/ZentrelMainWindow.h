@@ -107,6 +107,8 @@ public:
     // Writes the session of the open files and this window's sheets to the path.
     void saveSessionTo(const QString& path);
     QString currentSessionFile() const { return m_currentSessionFile; }
+    // Offers to save the files whose configuration changed; false when the user cancelled or a chosen save failed.
+    bool askToSaveModifiedFiles();
     void addRecentFile(const QString& path);
     void addRecentSession(const QString& path);
     void updateRecentFileActions();

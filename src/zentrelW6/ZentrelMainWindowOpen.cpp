@@ -12,9 +12,11 @@
 #include "ptwutils/lib/VersionCheckScope.h"
 #include "ptwutils/lib/VersionException.h"
 #include "storage/Storage.h"
+#include "zentrelW6/SaveFilesDialog.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -372,6 +374,8 @@ bool ZentrelMainWindow::saveSessionAs()
                 }
             }
         }
+        if (!askToSaveModifiedFiles())
+            return false;
         QString start = lastDirectory();
         if (!m_currentSessionFile.isEmpty() && QFileInfo::exists(m_currentSessionFile))
             start = m_currentSessionFile;
@@ -436,6 +440,8 @@ void ZentrelMainWindow::loadSession(const QString& path)
                               tr("This operation will close all existing files and sheets.  Do you want to continue?"),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
+    if (!askToSaveModifiedFiles())
+        return;
     setUpdatesEnabled(false);
     closeFile();
     for (HLayoutDoc::ConfigFile& entry : doc.configFiles) {
@@ -479,4 +485,36 @@ void ZentrelMainWindow::loadSession(const QString& path)
     setUpdatesEnabled(true);
     addRecentSession(path);
     m_currentSessionFile = path;
+}
+
+bool ZentrelMainWindow::askToSaveModifiedFiles()
+{
+    bool modified = false;
+    {
+        zor::param::Transaction guard;
+        for (zor::param::Param* child : zor::config::FileList::instance()->children()) {
+            auto* file = dynamic_cast<zor::config::File*>(child);
+            if (file && file->configIsModified().get().value()) {
+                modified = true;
+                break;
+            }
+        }
+    }
+    if (!modified)
+        return true;
+    SaveFilesDialog dialog(this);
+    dialog.exec();
+    switch (dialog.result()) {
+    case QDialogButtonBox::Save: {
+        // A chosen file that was not written stops the command: going on would close or leave out its changes.
+        bool written = true;
+        for (const QString& id : dialog.selectedFileIds())
+            written = saveFile(id) && written;
+        return written;
+    }
+    case QDialogButtonBox::Ignore:
+        return true;
+    default:
+        return false;
+    }
 }
