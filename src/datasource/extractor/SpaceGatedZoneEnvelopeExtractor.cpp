@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zor::datasource {
 
@@ -29,7 +30,11 @@ void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
         const qint64 at = qint64(data.at(b)) + (b < interface.size() ? interface.at(b) : 0);
         if (at < 0 || at >= qint64(group.samplesPerBeam))
             return SampleSearch::noData;
-        return group.beam(quint32(b))[at];
+        // Frames of a data file may place their samples at odd addresses: the sample is copied, not loaded.
+        hcl::Bucket value;
+        std::memcpy(&value, reinterpret_cast<const char*>(group.beam(quint32(b))) + at * qint64(sizeof value),
+                    sizeof value);
+        return value;
     };
 
     if (!s.resample) {
