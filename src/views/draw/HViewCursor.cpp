@@ -266,7 +266,7 @@ void HViewCursor::setVisible(bool visible)
 bool HViewCursor::peakFound() const
 {
     {
-        QMutexLocker locker(&mPeakMutex);
+        const std::lock_guard<std::mutex> locker(mPeakMutex);
         if (mPeakPending)
             return mPeak.found;
     }
@@ -280,7 +280,7 @@ bool HViewCursor::peakFound() const
 
 bool HViewCursor::peakAmplitudeReached(double amplitude) const
 {
-    QMutexLocker locker(&mPeakMutex);
+    const std::lock_guard<std::mutex> locker(mPeakMutex);
     return std::fabs(amplitude) >= std::fabs(mPeak.amplitude);
 }
 
@@ -826,25 +826,25 @@ void HViewCursor::adjustIndexEncoderPos(session::CursorPos* point)
 
 PeakRecord HViewCursor::peakRecord() const
 {
-    QMutexLocker locker(&mPeakMutex);
+    const std::lock_guard<std::mutex> locker(mPeakMutex);
     return mPeak;
 }
 
 PeakRecord HViewCursor::flankRecord() const
 {
-    QMutexLocker locker(&mPeakMutex);
+    const std::lock_guard<std::mutex> locker(mPeakMutex);
     return mFlank;
 }
 
 bool HViewCursor::isPeakPending() const
 {
-    QMutexLocker locker(&mPeakMutex);
+    const std::lock_guard<std::mutex> locker(mPeakMutex);
     return mPeakPending;
 }
 
 bool HViewCursor::isFlankPending() const
 {
-    QMutexLocker locker(&mPeakMutex);
+    const std::lock_guard<std::mutex> locker(mPeakMutex);
     return mFlankPending;
 }
 
@@ -1116,7 +1116,7 @@ void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::Cur
         }
     }
     if (!target) {
-        QMutexLocker locker(&mPeakMutex);
+        const std::lock_guard<std::mutex> locker(mPeakMutex);
         PeakRecord& record = isFlank ? mFlank : mPeak;
         const bool pending = isFlank ? mFlankPending : mPeakPending;
         const bool take = isFlank ? (!pending || found)
@@ -1155,7 +1155,7 @@ void HViewCursor::setPeakPhysical(const bool& isFlank, const bool& found, sessio
         }
     }
     if (!target) {
-        QMutexLocker locker(&mPeakMutex);
+        const std::lock_guard<std::mutex> locker(mPeakMutex);
         PeakRecord& record = isFlank ? mFlank : mPeak;
         const bool pending = isFlank ? mFlankPending : mPeakPending;
         const bool take = isFlank ? (!pending || found)
@@ -1217,7 +1217,7 @@ void HViewCursor::updateRawPeak(const bool& isFlank, const bool& found, session:
         }
     }
     {
-        QMutexLocker locker(&mPeakMutex);
+        const std::lock_guard<std::mutex> locker(mPeakMutex);
         (isFlank ? mFlankPending : mPeakPending) = true;
     }
     try {
@@ -1238,7 +1238,7 @@ void HViewCursor::updatePeakFlankPos()
     bool publishPeak = false;
     bool publishFlank = false;
     {
-        QMutexLocker locker(&mPeakMutex);
+        const std::lock_guard<std::mutex> locker(mPeakMutex);
         publishPeak = mPeakPending;
         publishFlank = mFlankPending;
         mPeakPending = false;

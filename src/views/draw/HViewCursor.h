@@ -15,6 +15,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <mutex>
+
 class HLabelDisplay;
 class HView;
 class QPainter;
@@ -227,8 +229,8 @@ private:
     QList<HitRegion> mHitRegions;
     mutable QRecursiveMutex mCursorMutex;
     // Guards the two records with their pending flags: written by the rendering thread, published by the GUI
-    // thread. Taken after the parameter lock, around nothing else.
-    mutable QMutex mPeakMutex;
+    // thread. Taken after the parameter lock, around nothing else. A standard mutex, which thread checkers see.
+    mutable std::mutex mPeakMutex;
     bool mPeakPending = false;
     bool mFlankPending = false;
     PeakRecord mPeak;

@@ -433,8 +433,10 @@ TEST_F(HViewCursorManagerTest, cursorsAddedAndDeletedWhileTheRenderingThreadWalk
         }
     });
     for (int i = 0; i < 40; ++i) {
-        TestCursor* cursor = add();
+        // Set up before the list holds it: from then on the renderer reads it.
+        auto* cursor = new TestCursor(&view);
         cursor->basePeaks = false;
+        manager().initCursor(cursor);
         while (cursor->peakCalls == 0 && walks < 100000)
             std::this_thread::yield();
         manager().DeleteCursor(cursor);
