@@ -114,18 +114,6 @@ QString ZentrelMainWindow::fileIdOf(QWidget* widget)
     return window ? window->fileId() : QString();
 }
 
-QMimeData* ZentrelMainWindow::createDraggableImage(const QPixmap& /*pixmap*/)
-{
-    auto* data = new QMimeData;
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    // Drag payloads are a format of their own: the version is pinned, not Qt's default of the day.
-    out.setVersion(QDataStream::Qt_5_15);
-    out << m_fileId;
-    data->setData(QStringLiteral("application/x-itemlayout"), bytes);
-    return data;
-}
-
 void ZentrelMainWindow::slotRefreshWindowTitle()
 {
     QString title = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
@@ -198,7 +186,6 @@ void ZentrelMainWindow::handleMessageReceived(QString message)
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
 }
 
-void ZentrelMainWindow::slotCursorChanged(QString /*fileId*/, QString /*cursorName*/) {}
 
 void ZentrelMainWindow::slotViewChanged(QString /*fileId*/, QString viewId)
 {
@@ -228,12 +215,9 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
 void ZentrelMainWindow::slotOpenRefAScanFile() {}
 void ZentrelMainWindow::slotShowPreferenceDialog() {}
 void ZentrelMainWindow::slotShowAnnotationPreferenceDialog() {}
-void ZentrelMainWindow::slotShowAnnotationPropertieDialog() {}
 void ZentrelMainWindow::slotShowPalettesDialog() {}
 void ZentrelMainWindow::slotShowAboutDialog() {}
 void ZentrelMainWindow::slotSelectTargetProduct() {}
 void ZentrelMainWindow::slotCursorDisplayProperties() {}
 void ZentrelMainWindow::slotViewDisplayProperties() {}
-void ZentrelMainWindow::slotToggleUnits() {}
-void ZentrelMainWindow::slotToggleBackground() {}
 void ZentrelMainWindow::slotPalettesChanged(QString /*palette*/) {}

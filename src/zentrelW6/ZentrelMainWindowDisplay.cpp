@@ -1,0 +1,102 @@
+// The display slots of a window: the two preference toggles, the focused cursor's property actions, the defect
+// zone and the picture of a view dragged out of the program.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "param/Transaction.h"
+#include "param/model/Prefs.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "zentrelW6/actions/BridgeParamAndAction.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QDockWidget>
+#include <QMimeData>
+#include <QPixmap>
+#include <QTemporaryFile>
+#include <QUrl>
+
+void ZentrelMainWindow::slotToggleUnits()
+{
+    zor::param::Transaction guard;
+    zor::param::Prefs* prefs = zor::param::Prefs::instance();
+    if (!prefs)
+        return;
+    using E = zor::enums::Prefs::UnitSystem::E;
+    const int now = int(prefs->unitSystem()->get().value());
+    prefs->unitSystem()->setValue(zor::param::Prefs::UnitSystem::TType(E(now == 1 ? 0 : 1)));
+}
+
+void ZentrelMainWindow::slotToggleBackground()
+{
+    zor::param::Transaction guard;
+    zor::param::Prefs* prefs = zor::param::Prefs::instance();
+    if (!prefs)
+        return;
+    using E = zor::enums::Prefs::UIPalette::E;
+    const int now = int(prefs->uiPalette()->get().value());
+    prefs->uiPalette()->setValue(zor::param::Prefs::UIPalette::TType(E(now == 0 ? 1 : 0)));
+}
+
+void ZentrelMainWindow::slotCursorChanged(QString fileId, QString cursorName)
+{
+    while (!m_bridges.isEmpty())
+        delete m_bridges.takeLast();
+    if (cursorName.isEmpty())
+        return;
+    try {
+        zor::param::Transaction guard;
+        zor::param::Param* file = (*zor::config::FileList::instance())[fileId];
+        auto* session = dynamic_cast<zor::session::Session*>((*file)[QStringLiteral("session")]);
+        zor::session::Cursor* cursor = session ? session->cursorByName(cursorName) : nullptr;
+        if (!cursor)
+            return;
+        m_bridges.append(
+            new BridgeParamAndAction(&cursor->locked, m_actions.action(QStringLiteral("cursorprop_lock"))));
+        m_bridges.append(
+            new BridgeParamAndAction(&cursor->color, m_actions.action(QStringLiteral("cursorprop_color"))));
+        if (auto* gate = dynamic_cast<zor::session::Gate*>(cursor))
+            m_bridges.append(new BridgeParamAndAction(&gate->triggeredBy,
+                                                      m_actions.action(QStringLiteral("cursorprop_triggeredby"))));
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("ZentrelMainWindow::slotCursorChanged: ") + e.message());
+    }
+}
+
+void ZentrelMainWindow::slotShowAnnotationPropertieDialog()
+{
+    if (m_defectZoneDock)
+        m_defectZoneDock->setVisible(true);
+}
+
+QMimeData* ZentrelMainWindow::createDraggableImage(const QPixmap& pixmap)
+{
+    auto* data = new QMimeData;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    // Drag payloads are a format of their own: the version is pinned, not Qt's default of the day.
+    out.setVersion(QDataStream::Qt_5_15);
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tmpfileXXXXXX.png"));
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        HLogger::error(QStringLiteral("ZentrelMainWindow::createDraggableImage: FAILURE TO CREATE TEMP IMAGE FILE"));
+        return data;
+    }
+    out << m_fileId;
+    const QString name = file.fileName();
+    m_temporaryFiles.append(name);
+    pixmap.save(&file, "PNG");
+    data->setUrls({QUrl::fromLocalFile(name)});
+    data->setHtml(QStringLiteral("<!--StartFragment--><IMG src=\"%1\" width=%2 height=%3><!--EndFragment-->")
+                      .arg(name)
+                      .arg(pixmap.width())
+                      .arg(pixmap.height()));
+    data->setData(QStringLiteral("application/x-itemlayout"), bytes);
+    file.close();
+    return data;
+}
