@@ -218,6 +218,4 @@ void ZentrelMainWindow::slotShowAnnotationPreferenceDialog() {}
 void ZentrelMainWindow::slotShowPalettesDialog() {}
 void ZentrelMainWindow::slotShowAboutDialog() {}
 void ZentrelMainWindow::slotSelectTargetProduct() {}
-void ZentrelMainWindow::slotCursorDisplayProperties() {}
-void ZentrelMainWindow::slotViewDisplayProperties() {}
 void ZentrelMainWindow::slotPalettesChanged(QString /*palette*/) {}

@@ -12,12 +12,14 @@
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "zentrelW6/actions/BridgeParamAndAction.h"
+#include "zentrelW6/docks/PropertiesDock.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QDockWidget>
 #include <QMimeData>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -66,6 +68,32 @@ void ZentrelMainWindow::slotCursorChanged(QString fileId, QString cursorName)
     } catch (const zor::Exception& e) {
         HLogger::error(QStringLiteral("ZentrelMainWindow::slotCursorChanged: ") + e.message());
     }
+}
+
+namespace {
+
+// Brings the properties dock forward on its page of that index, the page focused.
+void showPropertiesPage(PropertiesDock* dock, int index)
+{
+    if (!dock)
+        return;
+    dock->setVisible(true);
+    dock->raise();
+    dock->tabs()->setCurrentIndex(index);
+    if (QWidget* page = dock->tabs()->widget(index))
+        page->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
+void ZentrelMainWindow::slotViewDisplayProperties()
+{
+    showPropertiesPage(m_propertiesDock, 0);
+}
+
+void ZentrelMainWindow::slotCursorDisplayProperties()
+{
+    showPropertiesPage(m_propertiesDock, 1);
 }
 
 void ZentrelMainWindow::slotShowAnnotationPropertieDialog()

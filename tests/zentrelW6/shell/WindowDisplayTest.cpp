@@ -8,18 +8,21 @@
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/docks/PropertiesDock.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -177,6 +180,46 @@ TEST(WindowDisplayTest, aFocusedGateBindsItsThreeActionsAndACursorThatIsNoGateLe
     EXPECT_FALSE(lock->isEnabled());
     EXPECT_FALSE(color->isEnabled());
     EXPECT_FALSE(triggeredBy->isEnabled());
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(WindowDisplayTest, thePropertyCommandsBringTheirPageForwardAndTheDefectZoneShowsOnlyWithAFile)
+{
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->resize(1024, 768);
+    window->show();
+    PropertiesDock* dock = window->propertiesDock();
+    dock->close();
+    const struct
+    {
+        void (ZentrelMainWindow::*slot)();
+        int page;
+        const char* title;
+    } cases[] = {{&ZentrelMainWindow::slotCursorDisplayProperties, 1, "Cursor Properties"},
+                 {&ZentrelMainWindow::slotViewDisplayProperties, 0, "View Properties"}};
+    for (const auto& c : cases) {
+        (window->*c.slot)();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dock->isVisible()) << c.title;
+        EXPECT_EQ(dock->tabs()->currentIndex(), c.page);
+        EXPECT_EQ(dock->tabs()->tabText(dock->tabs()->currentIndex()), QLatin1String(c.title));
+        // The page shown on screen is the one asked for.
+        EXPECT_TRUE(dock->tabs()->widget(c.page)->isVisible()) << c.title;
+        EXPECT_FALSE(dock->tabs()->widget(1 - c.page)->isVisible()) << c.title;
+    }
+    window->slotShowAnnotationPropertieDialog();
+    EXPECT_EQ(window->defectZoneDock(), nullptr);
+
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
+    QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config);
+    ASSERT_TRUE(window->openFile(config));
+    ASSERT_NE(window->defectZoneDock(), nullptr);
+    EXPECT_TRUE(window->defectZoneDock()->isHidden());
+    window->slotShowAnnotationPropertieDialog();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->defectZoneDock()->isVisible());
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
