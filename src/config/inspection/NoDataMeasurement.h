@@ -35,10 +35,14 @@ public:
         return param::LeafRTInput<T>::validate(reason);
     }
 
+    // A change of the flag changes what a display shows, so it counts as a change of the leaf.
     virtual void setNoData(bool noData)
     {
         param::Transaction guard;
+        if (m_noData == noData)
+            return;
         m_noData = noData;
+        this->markAffected();
     }
     bool hasNoData() const { return m_noData; }
 

@@ -906,6 +906,8 @@ void HView::subscribeToParamSys()
 
 void HView::updateParamSysBasic()
 {
+    // The cursors read the part thickness in the rendering thread, under this lock.
+    DatafeedMutexLocker locker(this);
     try {
         param::Transaction guard;
         mBasicBreaker->setValue(BaseType<bool>(false));

@@ -14,6 +14,7 @@
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
 #include "views/draw/Crosshair.h"
+#include "views/draw/HCartesianCursor.h"
 #include "views/draw/HFreeHandCursor.h"
 #include "views/draw/HGateCursor.h"
 #include "views/draw/HViewCursor.h"
@@ -99,9 +100,9 @@ HViewCursorManager::~HViewCursorManager()
 
 // ---- Adding
 
-QString HViewCursorManager::addCartesianCursor(int)
+QString HViewCursorManager::addCartesianCursor(int layoutId)
 {
-    return QString();
+    return initCursor(new HCartesianCursor(layoutId, mView, mContext.axisFrame, enums::CursorType::CARTESIAN));
 }
 
 QString HViewCursorManager::addCCursor(int)
