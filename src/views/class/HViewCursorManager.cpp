@@ -14,6 +14,9 @@
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
 #include "views/draw/Crosshair.h"
+#include "views/draw/HAngularCursor.h"
+#include "views/draw/HCCursor.h"
+#include "views/draw/HCartExtractorCursor.h"
 #include "views/draw/HCartesianCursor.h"
 #include "views/draw/HFreeHandCursor.h"
 #include "views/draw/HGateCursor.h"
@@ -105,14 +108,14 @@ QString HViewCursorManager::addCartesianCursor(int layoutId)
     return initCursor(new HCartesianCursor(layoutId, mView, mContext.axisFrame, enums::CursorType::CARTESIAN));
 }
 
-QString HViewCursorManager::addCCursor(int)
+QString HViewCursorManager::addCCursor(int layoutId)
 {
-    return QString();
+    return initCursor(new HCCursor(layoutId, mView, mContext.axisFrame));
 }
 
-QString HViewCursorManager::addAngularCursor(int)
+QString HViewCursorManager::addAngularCursor(int layoutId)
 {
-    return QString();
+    return initCursor(new HAngularCursor(layoutId, mView));
 }
 
 QString HViewCursorManager::addFreeHandCursor(int layoutId)
@@ -130,11 +133,11 @@ QString HViewCursorManager::addFrameExtractor(int)
     return QString();
 }
 
-QString HViewCursorManager::addCartExtractorCursor(int)
+QString HViewCursorManager::addCartExtractorCursor(int layoutId)
 {
     if (hasCursorOfKind(enums::CursorType::CARTESIAN_EXTRACTOR) || !mView->isAnalysisMode())
         return QString();
-    return QString();
+    return initCursor(new HCartExtractorCursor(layoutId, mView, mContext.axisFrame));
 }
 
 QString HViewCursorManager::addHyperbolicCursor(int)

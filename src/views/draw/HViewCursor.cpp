@@ -745,6 +745,11 @@ void HViewCursor::verticalLimits(float& min, float& max) const
     mView->verticalLimits(min, max);
 }
 
+QPoint HViewCursor::beamSampleToPixel(int value, int sample) const
+{
+    return mView->dataToPixel(value, sample);
+}
+
 void HViewCursor::pixelOfPosition(session::CursorPos* position, int& x, int& y)
 {
     mView->cursorPosToPixel(position, x, y);

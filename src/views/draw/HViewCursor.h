@@ -191,6 +191,8 @@ protected:
     zor::session::Session& cursorSessionOfView() const;
     // The signal rectification the view keeps (0 an unrectified signal).
     int viewRectification() const;
+    // The view's pixel of a focal law (or amplitude) and a sample.
+    QPoint beamSampleToPixel(int value, int sample) const;
     void notifyMasterView();
     static void clearFollowPeak(zor::session::Cursor& cursor);
     void deleteDisplays();

@@ -334,13 +334,16 @@ TEST_F(HSLScanTest, analysisShowsTheMasterCursorsFrameAndMovingTheCursorClearsTh
 TEST_F(HSLScanTest, theAnglesAndFreeHandCursorsGoThroughTheCursorManager)
 {
     make();
-    // The view's free-hand add goes to its cursor manager; the other kinds answer an empty name until the manager
-    // holds cursors of them.
+    // The view's free-hand and angular adds go to its cursor manager; the box answers an empty name until the
+    // manager holds cursors of it.
     const QString freeHand = view->addFreeHandCursor(-1);
     ASSERT_FALSE(freeHand.isEmpty());
     ASSERT_NE(view->cursorManager().cursorOfKind(enums::CursorType::FREEHAND), nullptr);
     EXPECT_EQ(view->cursorManager().cursorOfKind(enums::CursorType::FREEHAND)->name(), freeHand);
-    EXPECT_EQ(view->addAngularCursor(-1), view->cursorManager().addAngularCursor(-1));
+    const QString angular = view->addAngularCursor(-1);
+    ASSERT_FALSE(angular.isEmpty());
+    ASSERT_NE(view->cursorManager().cursorOfKind(enums::CursorType::ANGULAR), nullptr);
+    EXPECT_EQ(view->cursorManager().cursorOfKind(enums::CursorType::ANGULAR)->name(), angular);
     EXPECT_EQ(view->addAngularBox(-1), view->cursorManager().addAngularBox(-1));
     EXPECT_EQ(view->viewType(), 0);
     EXPECT_EQ(view->linkableAxes().size(), 2);

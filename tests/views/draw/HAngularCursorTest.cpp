@@ -1,0 +1,231 @@
+#include "views/draw/HAngularCursor.h"
+
+#include "config/scan/Scan.h"
+#include "views/ViewsTestKit.h"
+#include "views/draw/CursorTestKit.h"
+#include "views/process/ViewLookups.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+
+namespace {
+
+const QRgb angularTestBlack = 0xFF000000u;
+
+// Beam b, sample n at pixel (b, n): 200 beams across, 100 samples down.
+class BeamTestView : public CursorTestView
+{
+public:
+    using CursorTestView::CursorTestView;
+    void setBeams(int beams, unsigned samples)
+    {
+        mDataDims.beamCount = beams;
+        mDataDims.samplesPerBeam = samples;
+    }
+};
+
+class HAngularCursorTest : public CursorFixture
+{
+protected:
+    HAngularCursor* add()
+    {
+        const QString name = view.cursorManager().addAngularCursor(-1);
+        EXPECT_FALSE(name.isEmpty());
+        return dynamic_cast<HAngularCursor*>(view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name)));
+    }
+
+    void placeUT(HViewCursor* cursor, int focalLaw, int sample)
+    {
+        {
+            Transaction guard;
+            session::Cursor* session = this->session().cursorByName(cursor->name());
+            session->point[0u]->setFocalLaw(focalLaw);
+            session->point[0u]->setSample(sample);
+            session->wasPositioned.storeDirectly(true);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        cursor->setPosFromData();
+    }
+
+    QImage drawn(HViewCursor* cursor, int width = 200, int height = 100)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(angularTestBlack);
+        QPainter painter(&image);
+        cursor->draw(&painter);
+        return image;
+    }
+
+    BeamTestView view{QStringLiteral("file1")};
+};
+
+} // namespace
+
+TEST_F(HAngularCursorTest, theArcVisitsFewerThanAHundredBeamsWhateverTheirNumber)
+{
+    const QVector<int> of64 = HAngularCursor::arcBeams(64);
+    ASSERT_EQ(of64.size(), 64);
+    EXPECT_EQ(of64.mid(0, 3), (QVector<int>{0, 0, 1}));
+    EXPECT_EQ(of64.mid(61), (QVector<int>{60, 61, 63}));
+    EXPECT_FALSE(of64.contains(62));
+    const QVector<int> of128 = HAngularCursor::arcBeams(128);
+    ASSERT_EQ(of128.size(), 42);
+    EXPECT_EQ(of128.mid(0, 3), (QVector<int>{0, 2, 5}));
+    EXPECT_EQ(of128.mid(40), (QVector<int>{119, 127}));
+    for (int beams : {1, 2, 99, 100, 101, 149, 150, 1024, 5000}) {
+        const QVector<int> arc = HAngularCursor::arcBeams(beams);
+        EXPECT_LT(arc.size(), 100) << beams;
+        ASSERT_FALSE(arc.isEmpty()) << beams;
+        EXPECT_EQ(arc.last(), beams - 1) << beams;
+        for (int beam : arc)
+            EXPECT_TRUE(beam >= 0 && beam < beams) << beams << " " << beam;
+    }
+    EXPECT_EQ(HAngularCursor::arcBeams(1), (QVector<int>{0}));
+    EXPECT_TRUE(HAngularCursor::arcBeams(0).isEmpty());
+}
+
+TEST_F(HAngularCursorTest, theBeamBoxReachesFourPixelsBeyondBothEndsWhicheverWayTheBeamRuns)
+{
+    const struct
+    {
+        QPoint first;
+        QPoint last;
+    } beams[] = {{{20, 50}, {180, 50}}, {{180, 50}, {20, 50}}, {{100, 10}, {100, 90}}, {{100, 90}, {100, 10}}};
+    for (const auto& b : beams) {
+        const QPolygon box = HAngularCursor::beamBox(b.first, b.last);
+        const bool horizontal = b.first.y() == b.last.y();
+        const QPoint lo =
+            horizontal ? QPoint(std::min(b.first.x(), b.last.x()), 50) : QPoint(100, std::min(b.first.y(), b.last.y()));
+        const QPoint hi =
+            horizontal ? QPoint(std::max(b.first.x(), b.last.x()), 50) : QPoint(100, std::max(b.first.y(), b.last.y()));
+        const QPoint along = horizontal ? QPoint(1, 0) : QPoint(0, 1);
+        const QPoint across = horizontal ? QPoint(0, 1) : QPoint(1, 0);
+        const QString at =
+            QStringLiteral("%1,%2-%3,%4").arg(b.first.x()).arg(b.first.y()).arg(b.last.x()).arg(b.last.y());
+        for (const QPoint& in : {lo, hi, (lo + hi) / 2, lo - along * 3, hi + along * 3, (lo + hi) / 2 + across * 3,
+                                 (lo + hi) / 2 - across * 3})
+            EXPECT_TRUE(box.containsPoint(in, Qt::OddEvenFill)) << at.toStdString() << " " << in.x() << "," << in.y();
+        for (const QPoint& out : {lo - along * 5, hi + along * 5, (lo + hi) / 2 + across * 5})
+            EXPECT_FALSE(box.containsPoint(out, Qt::OddEvenFill))
+                << at.toStdString() << " " << out.x() << "," << out.y();
+    }
+}
+
+TEST_F(HAngularCursorTest, anUnpositionedCursorTakesTheMiddleBeamHalfWayAlongTheSoundPath)
+{
+    view.show();
+    HAngularCursor* cursor = add();
+    double start = 0.0;
+    double range = 0.0;
+    int beams = 0;
+    {
+        Transaction guard;
+        config::Scan& scan = view::viewScan(view.viewDataDims());
+        start = scan.startPath.get().value();
+        range = scan.rangePath.get().value();
+        beams = int(scan.beamQty.get().value());
+    }
+    view.cursorManager().refreshCursorsFromData();
+    Transaction guard;
+    session::Cursor* session = this->session().cursorByName(cursor->name());
+    EXPECT_TRUE(session->wasPositioned.get().value());
+    EXPECT_EQ(session->point[0u]->focalLaw(), beams / 2);
+    EXPECT_NEAR(session->point[0u]->metalPath(), start + 0.5 * range, 1e-6);
+}
+
+TEST_F(HAngularCursorTest, itMovesOnFocalLawAndMetalPathLockedInTheScanAreaAndStepsTheFocalLaw)
+{
+    view.show();
+    HAngularCursor* cursor = add();
+    cursor->setMoveProperties(
+        cursor::MoveProperties(cursor::Axis(enums::Axis::X), cursor::Axis(enums::Axis::Z), false));
+    {
+        Transaction guard;
+        session::Cursor* session = this->session().cursorByName(cursor->name());
+        EXPECT_EQ(session->moveProperties().horizontal.type(), enums::Axis::FOCAL_LAW);
+        EXPECT_EQ(session->moveProperties().vertical.type(), enums::Axis::METAL_PATH);
+        EXPECT_TRUE(session->moveProperties().lockInScanArea);
+        EXPECT_TRUE(session->lockInScanArea.get().value());
+    }
+    placeUT(cursor, 10, 30);
+    cursor->stepAlongMoveAxis(true);
+    Transaction guard;
+    session::Cursor* session = this->session().cursorByName(cursor->name());
+    EXPECT_NE(session->point[0u]->focalLaw(), 10);
+    EXPECT_EQ(std::abs(session->point[0u]->focalLaw() - 10), 1);
+}
+
+TEST_F(HAngularCursorTest, theBeamRunsFromTheFirstToTheLastSampleWithTheArcAcrossTheBeamsAndATarget)
+{
+    view.show();
+    // After the start, which takes the scan's own counts.
+    view.setBeams(64, 100);
+    HAngularCursor* cursor = add();
+    placeUT(cursor, 40, 30);
+    EXPECT_EQ(cursor->position(), QPoint(40, 30));
+    EXPECT_EQ(cursor->position2(), QPoint(40, 0));
+    EXPECT_EQ(cursor->position3(), QPoint(40, 99));
+    ASSERT_EQ(cursor->arc().size(), 64);
+    EXPECT_EQ(cursor->arc().last(), QPoint(63, 30));
+    {
+        QMutexLocker locker(&cursor->cursorMutex());
+        const QList<HitRegion> regions = cursor->hitRegions();
+        ASSERT_EQ(regions.size(), 1);
+        EXPECT_EQ(regions.at(0).part, 11);
+        EXPECT_TRUE(regions.at(0).area.containsPoint(QPoint(42, 80), Qt::OddEvenFill));
+        EXPECT_FALSE(regions.at(0).area.containsPoint(QPoint(46, 80), Qt::OddEvenFill));
+    }
+    cursor->setCurrent(false);
+    const QImage image = drawn(cursor);
+    for (const QPoint& lit : {QPoint(40, 2), QPoint(40, 97), QPoint(10, 30), QPoint(62, 30), QPoint(35, 25)})
+        EXPECT_NE(image.pixel(lit), angularTestBlack) << lit.x() << "," << lit.y();
+    // The arc ends at the last beam; nothing beyond it or off the beam.
+    for (const QPoint& dark : {QPoint(80, 30), QPoint(41, 80), QPoint(39, 10)})
+        EXPECT_EQ(image.pixel(dark), angularTestBlack) << dark.x() << "," << dark.y();
+}
+
+TEST_F(HAngularCursorTest, aBeamOutsideThePainterWindowIsNotDrawnButItsTargetIs)
+{
+    view.show();
+    view.setBeams(200, 100);
+    HAngularCursor* cursor = add();
+    placeUT(cursor, 150, 50);
+    cursor->setCurrent(false);
+    // A painter window of 148 pixels on an image of 200, one pixel per unit: the beam at x = 150 lies beyond the
+    // window, the target's left side inside it.
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(angularTestBlack);
+    {
+        QPainter painter(&image);
+        painter.setViewport(0, 0, 148, 100);
+        painter.setWindow(0, 0, 148, 100);
+        cursor->draw(&painter);
+    }
+    EXPECT_EQ(image.pixel(150, 10), angularTestBlack);
+    EXPECT_EQ(image.pixel(150, 90), angularTestBlack);
+    EXPECT_NE(image.pixel(145, 50), angularTestBlack);
+}
+
+TEST_F(HAngularCursorTest, aViewWithoutBeamsOrSamplesShowsNoArcNoBeamAndNothingToGrab)
+{
+    for (const QPair<int, unsigned>& dims : {qMakePair(0, 100u), qMakePair(64, 0u)}) {
+        view.show();
+        view.setBeams(dims.first, dims.second);
+        HAngularCursor* cursor = add();
+        placeUT(cursor, 10, 20);
+        EXPECT_TRUE(cursor->arc().isEmpty());
+        {
+            QMutexLocker locker(&cursor->cursorMutex());
+            EXPECT_TRUE(cursor->hitRegions().isEmpty());
+        }
+        cursor->setCurrent(false);
+        const QImage image = drawn(cursor);
+        EXPECT_EQ(image.pixel(10, 80), angularTestBlack);
+        view.cursorManager().DeleteCursor(cursor);
+    }
+}
