@@ -142,13 +142,13 @@ TEST(WindowDisplayTest, aFocusedGateBindsItsThreeActionsAndACursorThatIsNoGateLe
         ASSERT_NE(file, nullptr);
         auto* session = dynamic_cast<zor::session::Session*>(&file->session());
         ASSERT_NE(session, nullptr);
-        // The recording's layout holds no gate: one is added as a gate cursor of a view would be.
+        // A gate is added as a gate cursor of a view would be (the layout's own gates are left aside).
         new zor::session::Gate(&session->cursors, QStringLiteral("testGate"), -1, zor::enums::CursorType::GATE,
                                zor::cursor::MoveProperties(), QString());
         guard.validateAndCommitOrCancel();
         for (zor::param::Param* child : session->cursors.children()) {
             if (auto* gate = dynamic_cast<zor::session::Gate*>(child)) {
-                if (gateName.isEmpty()) {
+                if (gate->objectName() == QLatin1String("testGate")) {
                     gateName = gate->objectName();
                     gateLocked = gate->locked.get().value();
                 }
