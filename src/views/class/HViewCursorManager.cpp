@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QMutexLocker>
 #include <QPainter>
+#include <QThread>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -564,6 +565,12 @@ void HViewCursorManager::calculatePeaks(const datasource::SliceList& slices, int
 
 void HViewCursorManager::refreshCursorsFromData()
 {
+    // A resize applied by the rendering thread ends here; the cursors' geometry is the GUI thread's.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this] { refreshCursorsFromData(); }, Qt::QueuedConnection);
+        return;
+    }
     mStepFactor = 1.0;
     mContext.stepping = false;
     for (int i = 0; i < mCount; ++i) {
@@ -574,6 +581,11 @@ void HViewCursorManager::refreshCursorsFromData()
 
 void HViewCursorManager::setAxisFrame(const cursor::MoveProperties& frame)
 {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, frame] { setAxisFrame(frame); }, Qt::QueuedConnection);
+        return;
+    }
     mContext.axisFrame = frame;
     for (int i = 0; i < mCount; ++i) {
         mCursors[i]->setMoveProperties(mContext.axisFrame);
