@@ -1102,6 +1102,26 @@ session::CursorPos* cursorRawPosition(session::Cursor& cursor, bool isFlank, ses
     return &gate->rawFlank;
 }
 
+// A new result replaces the pending one unless a found peak is pending and the new one is weaker or not found; a
+// flank replaces it unless a found flank is pending and the new one is not found. The record and its flag change
+// together under the peak mutex, so a publication never reads half a result.
+template <typename Fill>
+void storePendingResult(std::mutex& mutex, PeakRecord& record, bool& pending, bool isFlank, bool found,
+                        double amplitude, double refAmplitude, Fill fill)
+{
+    const std::lock_guard<std::mutex> locker(mutex);
+    const bool take =
+        isFlank ? (!pending || found) : (!pending || (found && std::fabs(amplitude) >= std::fabs(record.amplitude)));
+    if (take) {
+        record.found = found;
+        fill(record);
+        record.amplitude = amplitude;
+        if (refAmplitude != 0.0)
+            record.refAmplitude = refAmplitude;
+    }
+    pending = true;
+}
+
 } // namespace
 
 void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::CursorPos* target, const int& sample,
@@ -1121,24 +1141,14 @@ void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::Cur
         }
     }
     if (!target) {
-        const std::lock_guard<std::mutex> locker(mPeakMutex);
-        PeakRecord& record = isFlank ? mFlank : mPeak;
-        const bool pending = isFlank ? mFlankPending : mPeakPending;
-        const bool take = isFlank ? (!pending || found)
-                                  : (!pending || (found && std::fabs(amplitude) >= std::fabs(record.amplitude)));
-        if (take) {
-            record.found = found;
-            record.physical = false;
-            record.sample = sample;
-            record.focalLaw = focalLaw;
-            record.indexFrame = indexFrame;
-            record.scanFrame = scanFrame;
-            record.amplitude = amplitude;
-            if (refAmplitude != 0.0)
-                record.refAmplitude = refAmplitude;
-        }
-        // The record and its flag change together, so a publication never reads half a result.
-        (isFlank ? mFlankPending : mPeakPending) = true;
+        storePendingResult(mPeakMutex, isFlank ? mFlank : mPeak, isFlank ? mFlankPending : mPeakPending, isFlank, found,
+                           amplitude, refAmplitude, [&](PeakRecord& record) {
+                               record.physical = false;
+                               record.sample = sample;
+                               record.focalLaw = focalLaw;
+                               record.indexFrame = indexFrame;
+                               record.scanFrame = scanFrame;
+                           });
     }
     updateRawPeak(isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude);
 }
@@ -1160,24 +1170,15 @@ void HViewCursor::setPeakPhysical(const bool& isFlank, const bool& found, sessio
         }
     }
     if (!target) {
-        const std::lock_guard<std::mutex> locker(mPeakMutex);
-        PeakRecord& record = isFlank ? mFlank : mPeak;
-        const bool pending = isFlank ? mFlankPending : mPeakPending;
-        const bool take = isFlank ? (!pending || found)
-                                  : (!pending || (found && std::fabs(amplitude) >= std::fabs(record.amplitude)));
-        if (take) {
-            record.found = found;
-            record.physical = true;
-            record.x = x;
-            record.y = y;
-            record.z = z;
-            record.indexFrame = indexFrame;
-            record.scanFrame = scanFrame;
-            record.amplitude = amplitude;
-            if (refAmplitude != 0.0)
-                record.refAmplitude = refAmplitude;
-        }
-        (isFlank ? mFlankPending : mPeakPending) = true;
+        storePendingResult(mPeakMutex, isFlank ? mFlank : mPeak, isFlank ? mFlankPending : mPeakPending, isFlank, found,
+                           amplitude, refAmplitude, [&](PeakRecord& record) {
+                               record.physical = true;
+                               record.x = x;
+                               record.y = y;
+                               record.z = z;
+                               record.indexFrame = indexFrame;
+                               record.scanFrame = scanFrame;
+                           });
     }
     updateRawPeak(isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude);
 }
