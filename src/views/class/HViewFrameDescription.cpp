@@ -110,18 +110,22 @@ void HViewFrame::loadViewInfo(StViewInfo* info, const StLayoutContext& context)
         }
         scanName = scan->objectName();
         session::Session* session = sessionOf(*file);
+        // The list throws for an id it does not hold; a missing cursor only costs the view its link to it.
+        const auto cursorNameOf = [session](int layoutId) {
+            try {
+                return session ? session->cursors.findByLayoutId(layoutId)->objectName() : QString();
+            } catch (const param::ChildNotFoundException&) {
+                return QString();
+            }
+        };
         if (!info->noDataCursor) {
-            session::Cursor* master = session ? session->cursors.findByLayoutId(info->dataCursor) : nullptr;
-            if (master)
-                masterCursorName = master->objectName();
-            else
+            masterCursorName = cursorNameOf(info->dataCursor);
+            if (masterCursorName.isEmpty())
                 HLogger::error(QStringLiteral("Error in HViewFrame::loadViewInfo, can't find master cursor!!!"));
         }
         if (info->referenceCursor != -1) {
-            session::Cursor* reference = session ? session->cursors.findByLayoutId(info->referenceCursor) : nullptr;
-            if (reference)
-                referenceCursorName = reference->objectName();
-            else
+            referenceCursorName = cursorNameOf(info->referenceCursor);
+            if (referenceCursorName.isEmpty())
                 HLogger::error(QStringLiteral("Error in HViewFrame::loadViewInfo, can't find refCursor!!!"));
         }
         scanShortName = scan->uiNameShort();

@@ -161,6 +161,27 @@ TEST_F(HViewFactoryTest, aViewWithoutDataCursorOwnsItsMasterAndShowsTheCalibrati
     EXPECT_EQ(saved.dataCursor, -1);
 }
 
+TEST_F(HViewFactoryTest, aDataOrReferenceCursorTheSessionDoesNotHoldIsLoggedAndTheViewStillLoads)
+{
+    StViewInfo record;
+    record.className = QStringLiteral("HViewFrame");
+    record.subType = 1;
+    record.scanId = -1;
+    record.configName = open.file->objectName();
+    record.noDataCursor = false;
+    record.dataCursor = 987654;
+    record.referenceCursor = 987655;
+    ErrorLog log;
+    auto frame = load(1, StLayoutContext(), -1, &record);
+    const std::string text = log.take();
+    ASSERT_NE(frame->view(), nullptr) << text;
+    EXPECT_NE(text.find("ERROR"), std::string::npos) << text;
+    EXPECT_NE(text.find("Error in HViewFrame::loadViewInfo, can't find master cursor!!!"), std::string::npos) << text;
+    EXPECT_NE(text.find("Error in HViewFrame::loadViewInfo, can't find refCursor!!!"), std::string::npos) << text;
+    // Without the cursor it follows, the view makes its own master cursor.
+    EXPECT_TRUE(frame->view()->ownsMasterCursor());
+}
+
 TEST_F(HViewFactoryTest, savingThenLoadingIntoANewFrameGivesTheSameRecord)
 {
     auto frame = load(7);
