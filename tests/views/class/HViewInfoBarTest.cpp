@@ -5,6 +5,7 @@
 #include "config/scan/SScan.h"
 #include "config/scan/ScanList.h"
 #include "param/Transaction.h"
+#include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "support/ErrorLog.h"
 #include "views/class/HViewFrame.h"
