@@ -186,7 +186,6 @@ void ZentrelMainWindow::handleMessageReceived(QString message)
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
 }
 
-
 void ZentrelMainWindow::slotViewChanged(QString /*fileId*/, QString viewId)
 {
     m_currentViewId = viewId;
@@ -218,4 +217,3 @@ void ZentrelMainWindow::slotShowAnnotationPreferenceDialog() {}
 void ZentrelMainWindow::slotShowPalettesDialog() {}
 void ZentrelMainWindow::slotShowAboutDialog() {}
 void ZentrelMainWindow::slotSelectTargetProduct() {}
-void ZentrelMainWindow::slotPalettesChanged(QString /*palette*/) {}

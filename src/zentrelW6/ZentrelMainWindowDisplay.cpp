@@ -11,6 +11,8 @@
 #include "session/Cursor.h"
 #include "session/Gate.h"
 #include "session/Session.h"
+#include "session/view/PaletteMonitor.h"
+#include "session/view/View2dData.h"
 #include "zentrelW6/actions/BridgeParamAndAction.h"
 #include "zentrelW6/docks/PropertiesDock.h"
 
@@ -43,6 +45,45 @@ void ZentrelMainWindow::slotToggleBackground()
     using E = zor::enums::Prefs::UIPalette::E;
     const int now = int(prefs->uiPalette()->get().value());
     prefs->uiPalette()->setValue(zor::param::Prefs::UIPalette::TType(E(now == 0 ? 1 : 0)));
+}
+
+namespace {
+
+// The 2D view models of every open file.
+QList<zor::session::View2dData*> everyView2d()
+{
+    QList<zor::session::View2dData*> views;
+    for (zor::param::Param* item : zor::config::FileList::instance()->children()) {
+        auto* file = dynamic_cast<zor::config::File*>(item);
+        auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+        if (!session)
+            continue;
+        for (zor::param::Param* view : session->views.children())
+            if (auto* view2d = dynamic_cast<zor::session::View2dData*>(view))
+                views.append(view2d);
+    }
+    return views;
+}
+
+} // namespace
+
+void ZentrelMainWindow::slotPalettesChanged(QString palette)
+{
+    try {
+        zor::param::Transaction guard;
+        const QList<zor::session::View2dData*> views = everyView2d();
+        // The views re-read the palette; the monitor must not take that for a choice of the user's and ask.
+        for (zor::session::View2dData* view : views) {
+            zor::session::PaletteMonitor::disconnectOptions(view);
+            if (QString(view->options.palette.get()) == palette)
+                view->options.palette.markAffected();
+        }
+        guard.validateAndCommitOrCancel();
+        for (zor::session::View2dData* view : views)
+            zor::session::PaletteMonitor::connectOptions(view);
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("ZentrelMainWindow::slotPalettesChanged: ") + e.message());
+    }
 }
 
 void ZentrelMainWindow::slotCursorChanged(QString fileId, QString cursorName)

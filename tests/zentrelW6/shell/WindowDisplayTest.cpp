@@ -6,7 +6,14 @@
 #include "param/model/Prefs.h"
 #include "session/Cursor.h"
 #include "session/Gate.h"
+#include "layout/palette/GlobalViewPalettes.h"
 #include "session/Session.h"
+#include "session/view/PaletteMonitor.h"
+#include "session/view/View2dData.h"
+#include "views/class/HCScan.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "zentrelW6/Startup.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/docks/PropertiesDock.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -31,6 +38,7 @@
 #include <memory>
 
 using zor::shelltest::container;
+using zor::shelltest::spin;
 
 namespace {
 
@@ -44,6 +52,45 @@ int uiPalette()
 {
     zor::param::Transaction guard;
     return int(zor::param::Prefs::instance()->uiPalette()->get().value());
+}
+
+HColorPalette greyRamp(const QString& name)
+{
+    HColorPalette palette;
+    palette.name = name;
+    palette.stops = {{0.0, QColor(0, 0, 0)}, {1.0, QColor(255, 255, 255)}};
+    return palette;
+}
+
+// The colour of a palette no view shows before the test: every stop of the edited palette.
+const QRgb editedColour = qRgb(17, 201, 93);
+
+int pixelsOf(HView* view, QRgb colour)
+{
+    const QImage picture = view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) | 0xFF000000u) == colour ? 1 : 0;
+    return n;
+}
+
+// The palette views of a window: its C-scans and its sectorial views, in the order of their names.
+QList<HView*> paletteViewsOf(QWidget* window)
+{
+    QList<HView*> views;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+        if (dynamic_cast<HCScan*>(frame->view()) || dynamic_cast<zor::view::HSLScan*>(frame->view()))
+            views.append(frame->view());
+    std::sort(views.begin(), views.end(), [](HView* a, HView* b) { return a->viewName() < b->viewName(); });
+    return views;
+}
+
+zor::session::View2dData* modelOf(HView* view)
+{
+    auto* file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(view->fileKey()));
+    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+    return session ? dynamic_cast<zor::session::View2dData*>(session->views.findChild(view->viewName())) : nullptr;
 }
 
 } // namespace
@@ -222,4 +269,78 @@ TEST(WindowDisplayTest, thePropertyCommandsBringTheirPageForwardAndTheDefectZone
     EXPECT_TRUE(window->defectZoneDock()->isVisible());
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST(WindowDisplayTest, aSavedPaletteRecoloursExactlyTheViewsUsingItInEveryFileWithoutAQuestion)
+{
+    int questions = 0;
+    zor::session::PaletteMonitor::setQuestionHook([&questions](const zor::session::PaletteMonitor::Question&) {
+        ++questions;
+        return zor::session::PaletteMonitor::noRole;
+    });
+    globalViewPalettes().insert(QStringLiteral("Edited"), greyRamp(QStringLiteral("Edited")));
+    globalViewPalettes().insert(QStringLiteral("Untouched"), greyRamp(QStringLiteral("Untouched")));
+    QTemporaryDir dir;
+    QList<ZentrelMainWindow*> windows;
+    for (const char* name : {"first.duzozi", "second.duzozi"}) {
+        const QString data = dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), data));
+        ZentrelMainWindow* window = windows.isEmpty() ? container().createMainWindow() : windows.first();
+        window->resize(1024, 768);
+        window->show();
+        ASSERT_TRUE(window->openFile(data)) << name;
+        windows = container().windows();
+    }
+    ASSERT_EQ(windows.size(), 2) << "the second file opens in a window of its own";
+    // In the first file the first view uses the palette that will be saved, in the second file the second view.
+    QList<HView*> edited;
+    QList<HView*> untouched;
+    {
+        zor::param::Transaction guard;
+        for (int w = 0; w < 2; ++w) {
+            const QList<HView*> views = paletteViewsOf(windows.at(w));
+            ASSERT_GE(views.size(), 2) << w;
+            for (int i = 0; i < views.size(); ++i) {
+                zor::session::View2dData* model = modelOf(views.at(i));
+                ASSERT_NE(model, nullptr);
+                const bool uses = i == w;
+                model->options.palette.setValue(zor::BaseType<QString>(uses ? "Edited" : "Untouched"));
+                (uses ? edited : untouched).append(views.at(i));
+            }
+        }
+        guard.validateAndCommitOrCancel();
+    }
+    for (HView* view : edited + untouched) {
+        const QString name = edited.contains(view) ? QStringLiteral("Edited") : QStringLiteral("Untouched");
+        ASSERT_TRUE(spin([&] { return view->viewState().paletteName == name; }, 10000)) << qPrintable(view->viewName());
+    }
+    spin([] { return false; }, 300);
+    for (HView* view : edited + untouched)
+        ASSERT_EQ(pixelsOf(view, editedColour), 0) << qPrintable(view->viewName());
+    questions = 0;
+
+    // The palette editor saves "Edited" with a new look, then tells the window.
+    HColorPalette saved = greyRamp(QStringLiteral("Edited"));
+    saved.stops = {{0.0, QColor(editedColour)}, {1.0, QColor(editedColour)}};
+    globalViewPalettes()[QStringLiteral("Edited")] = saved;
+    windows.at(1)->slotPalettesChanged(QStringLiteral("Edited"));
+    for (HView* view : edited)
+        EXPECT_TRUE(spin([&] { return pixelsOf(view, editedColour) > 500; }, 10000)) << qPrintable(view->viewName());
+    spin([] { return false; }, 300);
+    for (HView* view : untouched)
+        EXPECT_EQ(pixelsOf(view, editedColour), 0) << qPrintable(view->viewName());
+    EXPECT_EQ(questions, 0) << "re-reading a palette is no choice of the user's";
+    {
+        // The monitor watches the views again afterwards.
+        zor::param::Transaction guard;
+        modelOf(untouched.first())->options.palette.setValue(zor::BaseType<QString>("Edited"));
+    }
+    EXPECT_TRUE(spin([&] { return questions > 0; }, 3000));
+
+    for (ZentrelMainWindow* window : container().windows())
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    globalViewPalettes().remove(QStringLiteral("Edited"));
+    globalViewPalettes().remove(QStringLiteral("Untouched"));
+    zor::session::PaletteMonitor::setQuestionHook(&zor::app::askPaletteQuestion);
 }
