@@ -4,13 +4,13 @@
 #include "views/class/hslscan/GenericScanItemBrusher.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/ScanItem.h"
+#include "views/class/hslscan/ScanItemBrusher.h"
 #include "views/class/hslscan/SectorialScanGrid.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
-#include "views/class/hslscan/ScanItemBrusher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,7 +137,9 @@ BENCHMARK(drawOneFrame)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// Where the frame's time goes: the textured beams alone, and the same polygons filled with one colour each.
+// Where the frame's time goes: the textured beams alone, the same polygons filled with one colour each, with an
+// untransformed texture, and with smoothing. Every beam crosses some 500 rows of the picture, so one frame fills about
+// 66,000 spans of four pixels on average: the cost per span, not per pixel, sets the floor.
 void texturedBeamsAlone(benchmark::State& run)
 {
     SLScanBenchFan& fan = slBenchFan();
@@ -177,8 +179,57 @@ void solidBeamsAlone(benchmark::State& run)
         benchmark::DoNotOptimize(fan.picture.constBits());
     }
 }
+// The floor of any fill of these polygons with an image brush: a texture Qt needs neither to rotate nor to scale.
+void untransformedTexturedBeamsAlone(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    const double s = std::min(slBenchWidth / fan.sceneRect.width(), slBenchHeight / fan.sceneRect.height());
+    QTransform toPicture;
+    toPicture.scale(s, s);
+    toPicture.translate(-fan.sceneRect.x(), -fan.sceneRect.y());
+    QVector<QPolygonF> polygons;
+    for (const QPainterPath& path : fan.item->brusher()->paths())
+        polygons.append(toPicture.map(path.toFillPolygon()));
+    QImage texture(64, 64, QImage::Format_ARGB32_Premultiplied);
+    texture.fill(qRgb(10, 20, 30));
+    const QBrush brush(texture);
+    for (auto _ : run) {
+        QPainter painter(&fan.picture);
+        painter.setPen(Qt::NoPen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setBrush(brush);
+        for (const QPolygonF& polygon : polygons)
+            painter.drawPolygon(polygon);
+        painter.end();
+        benchmark::DoNotOptimize(fan.picture.constBits());
+    }
+}
+// What a painter that smooths pixmaps would cost (the scan item turns it off).
+void smoothTexturedBeamsAlone(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    const QVector<QBrush> brushes = fan.item->brusher()->brushes();
+    const QVector<QPainterPath> paths = fan.item->brusher()->paths();
+    for (auto _ : run) {
+        QPainter painter(&fan.picture);
+        const double s = std::min(slBenchWidth / fan.sceneRect.width(), slBenchHeight / fan.sceneRect.height());
+        painter.scale(s, s);
+        painter.translate(-fan.sceneRect.topLeft());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setPen(Qt::NoPen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int i = 0; i < paths.size(); ++i) {
+            painter.setBrush(brushes.at(i));
+            painter.drawPath(paths.at(i));
+        }
+        painter.end();
+        benchmark::DoNotOptimize(fan.picture.constBits());
+    }
+}
 BENCHMARK(texturedBeamsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(solidBeamsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(untransformedTexturedBeamsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(smoothTexturedBeamsAlone)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -42,6 +42,11 @@ void ScanItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     const QVector<QBrush> brushes = mBrusher->brushes();
     const QVector<QPainterPath> paths = mBrusher->paths();
     painter->save();
+    // Each pixel takes its nearest sample's colour: smoothing would blend neighbouring samples (and, across the
+    // tiled row, the beam's last sample into its first) and makes the fill slower; antialiased edges would leave
+    // seams between beams drawn with the source composition.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setCompositionMode(QPainter::CompositionMode_Source);
     painter->setPen(Qt::NoPen);
     const int n = std::min(brushes.size(), paths.size());

@@ -196,6 +196,57 @@ TEST(ScanItemTest, eachBeamIsPaintedWithItsRowOfColoursAndANewFrameNeedsNoRebuil
     EXPECT_EQ(out.pixel(5, 10), qRgb(255, 0, 0));
 }
 
+TEST(ScanItemTest, aSlantedBeamShowsEachSampleWhereItLiesAlongTheBeamEvenWhenThePainterSmooths)
+{
+    // One beam of four samples, 40 long and 8 wide, leaning 30 degrees off the vertical as a sectorial beam does.
+    const SectorialScanGrid grid = bandGrid(4, 1);
+    QImage image = transparentImage(4, 1);
+    const QRgb colours[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(255, 255, 0)};
+    for (int s = 0; s < 4; ++s)
+        image.setPixel(s, 0, colours[s]);
+    const double a = 30.0 * M_PI / 180.0;
+    const QPointF along(std::sin(a), std::cos(a));
+    const QPointF across(std::cos(a), -std::sin(a));
+    const QPointF start(20, 10);
+    const QPointF end = start + 40.0 * along;
+    QGraphicsScene scene;
+    auto* item = new ScanItem(new GenericScanItemBrusher, nullptr);
+    scene.addItem(item);
+    item->setGeometry(&grid, {QPolygonF() << start - 4.0 * across << end - 4.0 * across << end + 4.0 * across
+                                          << start + 4.0 * across});
+    item->setImage(&image);
+    // A host may turn smoothing and antialiasing on: the beam still shows plain sample colours.
+    QImage out(80, 60, QImage::Format_ARGB32_Premultiplied);
+    out.fill(0);
+    {
+        QPainter painter(&out);
+        painter.setRenderHints(QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+        scene.render(&painter, QRectF(0, 0, 80, 60), QRectF(0, 0, 80, 60));
+    }
+    const auto pixelAt = [&](const QPointF& p) { return out.pixel(int(std::floor(p.x())), int(std::floor(p.y()))); };
+    for (int s = 0; s < 4; ++s) {
+        // Sample s covers 10 units along the beam, across its whole width; its ends are left out where the
+        // neighbouring sample begins.
+        for (double t : {s * 10.0 + 2.0, s * 10.0 + 5.0, s * 10.0 + 8.0}) {
+            if (t > 38.0)
+                continue;
+            for (double w : {-2.5, 0.0, 2.5}) {
+                SCOPED_TRACE(testing::Message() << "sample " << s << " at " << t << ", " << w);
+                EXPECT_EQ(pixelAt(start + t * along + w * across), colours[s]);
+            }
+        }
+    }
+    // The first sample reaches the beam's start, across its width: no colour of the far end wraps round there.
+    for (double w : {-3.0, 0.0, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "start, across " << w);
+        EXPECT_EQ(pixelAt(start + 0.8 * along + w * across), colours[0]);
+    }
+    // Beside the beam and before its start the scene stays transparent.
+    EXPECT_EQ(qAlpha(pixelAt(start + 20.0 * along + 6.0 * across)), 0);
+    EXPECT_EQ(qAlpha(pixelAt(start + 20.0 * along - 6.0 * across)), 0);
+    EXPECT_EQ(qAlpha(pixelAt(start - 2.0 * along)), 0);
+}
+
 // ---- Labels and scroll bars
 
 namespace {
