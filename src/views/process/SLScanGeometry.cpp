@@ -33,7 +33,6 @@ double slDistanceXZ(const math::Point3d& a, const math::Point3d& b)
 
 void CalculateRatioSLScan(const ViewDataDims& dims, ViewState& state)
 {
-    auto* scale = dynamic_cast<StSLScanScale*>(state.extendedProperties);
     param::Transaction guard;
     QVector<config::Scan::InterExitPoint> exits;
     try {
@@ -47,6 +46,12 @@ void CalculateRatioSLScan(const ViewDataDims& dims, ViewState& state)
         HLogger::error(QStringLiteral("Error accessing exit points in CalculateRatioSLScan()"));
         return;
     }
+    LayOutSLScan(dims, state, exits);
+}
+
+void LayOutSLScan(const ViewDataDims& dims, ViewState& state, const QVector<config::Scan::InterExitPoint>& exits)
+{
+    auto* scale = dynamic_cast<StSLScanScale*>(state.extendedProperties);
     const int n = exits.size();
     if (n == 0 || n != dims.beamCount) {
         HLogger::error(QStringLiteral("No exit point found in CalculateRatioSLScan()"));

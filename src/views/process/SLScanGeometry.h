@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/scan/Scan.h"
 #include "views/process/ExtendedProperties.h"
 
 #include <QPointF>
@@ -44,6 +45,9 @@ struct StSLScanScale : ExtendedProperties
 // Fits the region the shown beams and samples cover into the image: scale, centring offsets and resolutions. The
 // state's extended properties must be an StSLScanScale. Inside a Transaction.
 void CalculateRatioSLScan(const ViewDataDims& dims, ViewState& state);
+// The layout CalculateRatioSLScan makes from the scan's exit records (one per beam, in beam order), without reading
+// any parameter.
+void LayOutSLScan(const ViewDataDims& dims, ViewState& state, const QVector<zor::config::Scan::InterExitPoint>& exits);
 // The pixel of one sample of one beam; (0, 0) outside the beams.
 QPointF FindXYForSLScan(const ViewDataDims& dims, const ViewState& state, const int& beam, const int& sample);
 void FindHLimitsForSLScan(const ViewDataDims& dims, const ViewState& state, float& lo, float& hi);

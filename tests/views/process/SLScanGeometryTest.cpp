@@ -155,3 +155,53 @@ TEST_F(SLScanGeometryTest, aSingleBeamScanHasEqualResolutions)
     CalculateRatioSLScan(dims, state);
     EXPECT_DOUBLE_EQ(state.horizontalResolution, state.verticalResolution);
 }
+
+TEST_F(SLScanGeometryTest, aFirstBeamAlongTheSurfaceGivesAVerticalResolutionOfOneAndSaysSo)
+{
+    // Beam 0 runs at 90 degrees, along the surface: its first and last samples lie at the same depth.
+    using Exit = config::Scan::InterExitPoint;
+    const auto beam = [](double degrees, double exitX) {
+        Exit e;
+        const double a = degrees * M_PI / 180.0;
+        e.angle = a;
+        // Exactly level at 90 degrees, as a beam along the surface is.
+        e.angleCos = degrees == 90.0 ? 0.0 : std::cos(a);
+        e.angleSin = std::sin(a);
+        e.leftExit = math::Point3d(exitX - 0.5, 0.0, 0.0);
+        e.rightExit = math::Point3d(exitX + 0.5, 0.0, 0.0);
+        e.startPoint = math::Point3d(exitX + 10.0 * e.angleSin, 0.0, 10.0 * e.angleCos);
+        e.stopPoint = math::Point3d(exitX + 60.0 * e.angleSin, 0.0, 60.0 * e.angleCos);
+        return e;
+    };
+    const QVector<Exit> along{beam(90.0, 0.0), beam(60.0, 1.0), beam(30.0, 2.0)};
+    ASSERT_EQ(along.first().startPoint.z(), along.first().stopPoint.z());
+    dims.beamCount = 3;
+    dims.beamAnglesRad = {float(M_PI / 2), float(M_PI / 3), float(M_PI / 6)};
+    dims.beamAnglesDeg = {90.0f, 60.0f, 30.0f};
+    dims.pathStart = 10.0f;
+    dims.pathEnd = 60.0f;
+    state.lastBeam = 2;
+    std::string text;
+    {
+        ErrorLog log;
+        LayOutSLScan(dims, state, along);
+        text = log.take();
+    }
+    EXPECT_EQ(state.verticalResolution, 1.0);
+    EXPECT_NE(text.find("Start Path == StopPath???  CalculateRatioSLScan cannot calculate vertical resolution"),
+              std::string::npos)
+        << text;
+    // The rest of the layout is made: every beam is scaled.
+    EXPECT_EQ(int(scale.scaledExits.size()), 3);
+    EXPECT_GT(state.horizontalResolution, 0.0);
+
+    // A beam 0 that goes down computes its resolution and says nothing.
+    const QVector<Exit> down{beam(60.0, 0.0), beam(45.0, 1.0), beam(30.0, 2.0)};
+    dims.beamAnglesRad = {float(M_PI / 3), float(M_PI / 4), float(M_PI / 6)};
+    dims.beamAnglesDeg = {60.0f, 45.0f, 30.0f};
+    ErrorLog log;
+    LayOutSLScan(dims, state, down);
+    EXPECT_NEAR(state.verticalResolution * scale.pathEndPx / dims.pathEnd, 1.0, 1e-6);
+    text = log.take();
+    EXPECT_EQ(text.find("Start Path == StopPath"), std::string::npos) << text;
+}

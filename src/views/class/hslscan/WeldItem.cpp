@@ -364,48 +364,69 @@ void WeldItem::refreshWeldGeometry()
         }
         const double radius = file.config().part().radius.get().value();
         const double thickness = file.config().part().thickness.get().value();
-        const double limit = radius > 0.0 ? std::asin(std::clamp((radius - thickness) / radius, -1.0, 1.0)) : 0.0;
         const QVector<flc::FocalLawTxRx> laws = scan.focalLawList.get();
         const QList<i3d::ReboundRay> bounces = scan.bouncePointListRx.get();
         const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
-        const int n = view ? int(view->options.nbSkips.get().value()) : 1;
-        const double startPath = scan.startPath.get().value();
-        const double rangePath = scan.rangePath.get().value();
-        for (int group = 0; group < 2; ++group) {
-            QVector<int> members;
-            for (int i = 0; i < laws.size(); ++i) {
-                const bool inB = laws.at(i).rx.refractedAngle >= limit;
-                if (inB == (group == 1))
-                    members.append(i);
-            }
-            if (members.isEmpty() || bounces.isEmpty())
-                continue;
-            const bool firstInGroup = members.first() == 0;
-            const int k = firstInGroup ? bounces.first().points.size() : bounces.last().points.size() - 1;
-            const int m = std::min(k, n);
-            if (m < 0)
-                continue;
-            for (int s = 0; s <= m; ++s) {
-                QVector<QPointF> points;
-                for (int i : qAsConst(members)) {
-                    if (i >= bounces.size() || i >= exits.size() || bounces.at(i).points.size() <= s)
-                        continue;
-                    const double p = bounces.at(i).points.at(s).path;
-                    if (!(p >= startPath && p < startPath + rangePath - 1) || rangePath == 0.0)
-                        continue;
-                    const double f = (p - startPath) / rangePath;
-                    const config::Scan::InterExitPoint& e = exits.at(i);
-                    points.append(QPointF(e.startPoint.x() + f * (e.stopPoint.x() - e.startPoint.x()),
-                                          e.startPoint.z() + f * (e.stopPoint.z() - e.startPoint.z())));
-                }
-                if (points.size() >= 3) {
-                    for (int j = 0; j + 1 < points.size(); ++j)
-                        d->mLines.append(QLineF(points.at(j), points.at(j + 1)));
-                }
-            }
+        QVector<double> angles;
+        angles.reserve(laws.size());
+        for (const flc::FocalLawTxRx& law : laws)
+            angles.append(law.rx.refractedAngle);
+        QVector<QVector<double>> paths;
+        paths.reserve(bounces.size());
+        for (const i3d::ReboundRay& ray : bounces) {
+            QVector<double> beam;
+            beam.reserve(ray.points.size());
+            for (const i3d::ReboundPoint& point : ray.points)
+                beam.append(point.path);
+            paths.append(beam);
         }
+        QVector<QLineF> beams;
+        beams.reserve(exits.size());
+        for (const config::Scan::InterExitPoint& e : exits)
+            beams.append(QLineF(e.startPoint.x(), e.startPoint.z(), e.stopPoint.x(), e.stopPoint.z()));
+        const int n = view ? int(view->options.nbSkips.get().value()) : 1;
+        d->mLines = bounceLines(angles, paths, beams, n, scan.startPath.get().value(), scan.rangePath.get().value(),
+                                radius, thickness);
         show();
     } catch (const Exception&) {
         hide();
     }
+}
+
+QVector<QLineF> WeldItem::bounceLines(const QVector<double>& refractedAngles,
+                                      const QVector<QVector<double>>& bouncePaths, const QVector<QLineF>& beams,
+                                      int skips, double startPath, double rangePath, double radius, double thickness)
+{
+    QVector<QLineF> lines;
+    if (bouncePaths.isEmpty() || rangePath == 0.0)
+        return lines;
+    const double limit = radius > 0.0 ? std::asin(std::clamp((radius - thickness) / radius, -1.0, 1.0)) : 0.0;
+    for (int group = 0; group < 2; ++group) {
+        QVector<int> members;
+        for (int i = 0; i < refractedAngles.size(); ++i) {
+            const bool inB = refractedAngles.at(i) >= limit;
+            if (inB == (group == 1))
+                members.append(i);
+        }
+        if (members.isEmpty())
+            continue;
+        const int k = members.first() == 0 ? bouncePaths.first().size() : bouncePaths.last().size() - 1;
+        const int m = std::min(k, skips);
+        for (int s = 0; s <= m; ++s) {
+            QVector<QPointF> points;
+            for (int i : qAsConst(members)) {
+                if (i >= bouncePaths.size() || i >= beams.size() || bouncePaths.at(i).size() <= s)
+                    continue;
+                const double p = bouncePaths.at(i).at(s);
+                if (!(p >= startPath && p < startPath + rangePath - 1))
+                    continue;
+                points.append(beams.at(i).pointAt((p - startPath) / rangePath));
+            }
+            if (points.size() >= 3) {
+                for (int j = 0; j + 1 < points.size(); ++j)
+                    lines.append(QLineF(points.at(j), points.at(j + 1)));
+            }
+        }
+    }
+    return lines;
 }

@@ -33,6 +33,15 @@ public:
     };
     QVector<Arc> arcs() const;
 
+    // The bounce lines of a circumferential scan on a pipe of radius R and thickness t. The focal laws fall in two
+    // groups, those whose receive refracted angle (radians) lies below asin((R - t) / R) and those at it or above;
+    // in each group, for every half skip up to the count, the bounces of that skip whose sound path lies in
+    // [startPath, startPath + rangePath - 1) are placed on their beams and joined when three or more. Per focal
+    // law: its refracted angle, its bounces' paths and its beam from the first to the last sample (x, depth).
+    static QVector<QLineF> bounceLines(const QVector<double>& refractedAngles,
+                                       const QVector<QVector<double>>& bouncePaths, const QVector<QLineF>& beams,
+                                       int skips, double startPath, double rangePath, double radius, double thickness);
+
 public Q_SLOTS:
     void refreshWeldGeometry();
 

@@ -198,6 +198,105 @@ TEST_F(SLScanOverlayTest, aUBevelWithoutOffsetHasAQuarterArcAndASingleUHasNoBott
     EXPECT_EQ(toBottom, 2);
 }
 
+TEST_F(SLScanOverlayTest, aUWeldsArcsAreSeenFromTheTopInOddLegsAndMirroredInTheSecond)
+{
+    make();
+    setPart(20, enums::Weld::Type::SINGLE_U);
+    {
+        Transaction guard;
+        auto* weld = dynamic_cast<config::WeldAsymetricalDoubleU*>(open.file->config().part().weld());
+        ASSERT_NE(weld, nullptr);
+        weld->topLeftBevel.offset.setValue(datatype::Length(0));
+        weld->topRightBevel.offset.setValue(datatype::Length(0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    setSkips(3);
+    settle();
+    ASSERT_TRUE(view->weldItem()->isVisible());
+    EXPECT_EQ(surfaceDepths(), (QVector<double>{0, 20, 40, 60}));
+    // Two top bevels per leg, built leg by leg.
+    const QVector<WeldItem::Arc> arcs = view->weldItem()->arcs();
+    ASSERT_EQ(arcs.size(), 6);
+    for (int i = 0; i < 2; ++i) {
+        const WeldItem::Arc& first = arcs.at(i);
+        const WeldItem::Arc& second = arcs.at(2 + i);
+        const WeldItem::Arc& third = arcs.at(4 + i);
+        SCOPED_TRACE(testing::Message() << "bevel " << i);
+        // The first leg's U opens upwards: its arcs run below their centres, on the surface.
+        EXPECT_NEAR(first.rect.center().y(), 0.0, 1e-9);
+        EXPECT_GT((first.start + first.span / 2 + 5760) % 5760, 2880);
+        // The second leg mirrors it about the depth 20 between them: centre at 40, turning the other way.
+        EXPECT_NEAR(second.rect.center().y(), 40.0, 1e-9);
+        EXPECT_NEAR(second.rect.center().x(), first.rect.center().x(), 1e-9);
+        EXPECT_EQ(second.rect.size(), first.rect.size());
+        EXPECT_EQ((second.start + 5760) % 5760, (5760 - first.start) % 5760);
+        EXPECT_EQ(second.span, -first.span);
+        // The third leg is the first one again, one double leg down.
+        EXPECT_EQ(third.rect, first.rect.translated(0, 40));
+        EXPECT_EQ(third.start, first.start);
+        EXPECT_EQ(third.span, first.span);
+    }
+    // The U's walls and bottoms of the second leg mirror those of the first.
+    const QVector<QLineF> first = profileIn(0, 20);
+    const QVector<QLineF> second = profileIn(20, 20);
+    ASSERT_EQ(first.size(), 6);
+    for (const QLineF& l : first)
+        EXPECT_TRUE(holdsLine(second, mirroredAbout(l, 20)))
+            << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
+}
+
+TEST_F(SLScanOverlayTest, aPartSeenFromTheOtherSideMirrorsTheProfileAboutTheCentreLine)
+{
+    make();
+    setPart(10, enums::Weld::Type::CUSTOM_V_BEVEL);
+    {
+        // An asymmetric V: the left bevel wider than the right one, both within the thickness.
+        Transaction guard;
+        auto* weld = dynamic_cast<config::WeldAsymetricalDoubleV*>(open.file->config().part().weld());
+        ASSERT_NE(weld, nullptr);
+        weld->topLeftBevel.width.setValue(datatype::Length(weld->topRightBevel.width.get().value() + 1.0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    setSkips(1);
+    settle();
+    ASSERT_TRUE(view->weldItem()->isVisible());
+    const auto centreX = [&] {
+        const QRectF r = view->weldItem()->boundingRect();
+        for (const QLineF& l : weldLines()) {
+            if (l.x1() == l.x2() && std::abs(l.dy() - r.height()) < 1e-9)
+                return l.x1();
+        }
+        ADD_FAILURE() << "no centre line";
+        return 0.0;
+    };
+    const double centre = centreX();
+    const QVector<QLineF> facing = profileIn(0, 10);
+    ASSERT_EQ(facing.size(), 6);
+    {
+        // The probe turned round: its beams look along the part's x axis the other way.
+        Transaction guard;
+        config::test::probeAt(open.file->config(), 0)->wedgePos->rotationZ.setValue(datatype::Angle(-90));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    settle();
+    view->weldItem()->refreshWeldGeometry();
+    ASSERT_TRUE(view->weldItem()->isVisible());
+    const double turnedCentre = centreX();
+    const QVector<QLineF> turned = profileIn(0, 10);
+    ASSERT_EQ(turned.size(), 6);
+    const auto mirrored = [&](const QLineF& l) {
+        return QLineF(2 * turnedCentre - (l.x1() - centre + turnedCentre), l.y1(),
+                      2 * turnedCentre - (l.x2() - centre + turnedCentre), l.y2());
+    };
+    bool symmetric = true;
+    for (const QLineF& l : facing) {
+        EXPECT_TRUE(holdsLine(turned, mirrored(l))) << l.x1() << "," << l.y1() << " " << l.x2() << "," << l.y2();
+        symmetric = symmetric && holdsLine(facing, QLineF(2 * centre - l.x1(), l.y1(), 2 * centre - l.x2(), l.y2()));
+    }
+    // The weld's own asymmetry makes the mirror visible: the wide bevel moved to the other side.
+    EXPECT_FALSE(symmetric);
+}
+
 TEST_F(SLScanOverlayTest, thePartOverlayOptionHidesTheOverlay)
 {
     make();
@@ -423,4 +522,84 @@ TEST_F(SLScanOverlayTest, onACircumferentialPipeScanTheOverlayJoinsTheBouncePoin
         EXPECT_TRUE(onABeam(l.p2()));
     }
     EXPECT_TRUE(view->weldItem()->arcs().isEmpty());
+}
+
+// ---- Bounce lines of a circumferential pipe scan
+
+namespace {
+
+// Beam i runs straight down from (10 i, 0) to (10 i, 100); a path p of a window starting at 0 and 100 long lies
+// at depth p.
+QVector<QLineF> downwardBeams(int count)
+{
+    QVector<QLineF> beams;
+    for (int i = 0; i < count; ++i)
+        beams.append(QLineF(10.0 * i, 0.0, 10.0 * i, 100.0));
+    return beams;
+}
+
+// The joined points of every line, as "x,y-x,y", in order.
+QStringList joined(const QVector<QLineF>& lines)
+{
+    QStringList out;
+    for (const QLineF& l : lines)
+        out.append(QStringLiteral("%1,%2-%3,%4").arg(l.x1()).arg(l.y1()).arg(l.x2()).arg(l.y2()));
+    return out;
+}
+
+} // namespace
+
+TEST(WeldItemBounceLinesTest, eachShownSkipJoinsTheBouncesInsideTheWindowWhenThreeBeamsOrMoreReachIt)
+{
+    // A pipe of radius 100 and thickness 10: every beam at 0.1 rad meets the inner wall (limit asin(0.9)).
+    struct Case
+    {
+        const char* what;
+        int beams;
+        int skips;
+        double startPath;
+        QVector<QVector<double>> paths; // empty: every beam bounces at 20 and 60
+        QStringList expected;
+    };
+    const QStringList skip0{"0,20-10,20", "10,20-20,20", "20,20-30,20"};
+    const QStringList skip1{"0,60-10,60", "10,60-20,60", "20,60-30,60"};
+    const QVector<Case> cases{
+        {"one half skip shows skips 0 and 1", 4, 1, 0.0, {}, skip0 + skip1},
+        {"no half skip joins skip 0 only", 4, 0, 0.0, {}, skip0},
+        {"three beams are enough", 3, 0, 0.0, {}, {"0,20-10,20", "10,20-20,20"}},
+        {"two beams draw nothing", 2, 1, 0.0, {}, {}},
+        // The window is [10, 109): a bounce at 109 is left out, one at 10 lies on its beam's first sample.
+        {"the window's last path is out, its first in",
+         4,
+         0,
+         10.0,
+         {{10.0}, {109.0}, {50.0}, {60.0}},
+         {"0,0-20,40", "20,40-30,50"}},
+        {"a skip that only two beams reach draws nothing", 4, 1, 0.0, {{20, 60}, {20, 60}, {20}, {20}}, skip0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVector<QVector<double>> paths = c.paths;
+        if (paths.isEmpty())
+            paths = QVector<QVector<double>>(c.beams, QVector<double>{20.0, 60.0});
+        const QVector<double> angles(c.beams, 0.1);
+        EXPECT_EQ(joined(WeldItem::bounceLines(angles, paths, downwardBeams(c.beams), c.skips, c.startPath, 100.0,
+                                               100.0, 10.0))
+                      .join(QLatin1Char(' '))
+                      .toStdString(),
+                  c.expected.join(QLatin1Char(' ')).toStdString());
+    }
+}
+
+TEST(WeldItemBounceLinesTest, aFocalLawAtTheLimitAngleIsJoinedWithTheLawsThatMissTheInnerWall)
+{
+    const double limit = std::asin((100.0 - 10.0) / 100.0);
+    // Laws 0 to 2 meet the inner wall, law 3 lies exactly at the limit, 4 and 5 beyond it.
+    const QVector<double> angles{0.1, 0.2, 0.3, limit, limit + 0.05, limit + 0.1};
+    const QVector<QVector<double>> paths(6, QVector<double>{20.0, 60.0});
+    const QStringList lines =
+        joined(WeldItem::bounceLines(angles, paths, downwardBeams(6), 1, 0.0, 100.0, 100.0, 10.0));
+    // Each group joins its own beams, the wall-meeting group first; no line crosses from law 2 to law 3.
+    EXPECT_EQ(lines.join(QLatin1Char(' ')).toStdString(),
+              "0,20-10,20 10,20-20,20 0,60-10,60 10,60-20,60 30,20-40,20 40,20-50,20 30,60-40,60 40,60-50,60");
 }
