@@ -20,6 +20,7 @@
 #include "views/draw/HCartesianCursor.h"
 #include "views/draw/HFreeHandCursor.h"
 #include "views/draw/HGateCursor.h"
+#include "views/draw/HIFTGateCursor.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
 
@@ -200,7 +201,9 @@ QString HViewCursorManager::addActivatedCursor(int type)
         }
         return QString();
     }
-    // The curve and IFT cursor kinds come with their own issue.
+    if (type == enums::CursorType::IFT_GATE)
+        return initCursor(new HIFTGateCursor(-1, mView, mContext.axisFrame));
+    // The curve cursor kinds come with their own issue.
     return QString();
 }
 

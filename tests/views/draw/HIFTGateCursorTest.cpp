@@ -1,0 +1,401 @@
+#include "views/draw/HIFTGateCursor.h"
+
+#include "config/Config.h"
+#include "config/part/Part.h"
+#include "config/scan/Scan.h"
+#include "datasource/slice/SliceList.h"
+#include "session/Gate.h"
+#include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
+#include "views/ViewsTestKit.h"
+#include "views/class/DataViewKit.h"
+#include "views/class/HAScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/draw/CursorTestKit.h"
+#include "views/process/ExtendedProperties.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+
+namespace {
+
+// An A-scan whose drawing properties add a sample offset, with its interface shift at hand.
+class OffsetAScan : public HAScan
+{
+public:
+    using HAScan::HAScan;
+    int drawingSampleOffset() const override { return offset; }
+    ExtendedProperties& record() { return *mViewState.extendedProperties; }
+    int offset = 0;
+};
+
+class HIFTGateCursorTest : public ::testing::Test
+{
+protected:
+    HIFTGateCursorTest()
+    {
+        viewAppearance.load(QStringLiteral(":viewappearance.ini"));
+        commit([&] {
+            config::Config& config = open.file->config();
+            config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
+            config.part().shearWaveVelocity.setValue(datatype::Velocity(5.92));
+            scan().startPath.setValue(datatype::TravelLength(0));
+            scan().rangePath.setValue(datatype::TravelLength(150));
+        });
+        setIft(true, 10.0, 20.0, 30.0);
+    }
+    ~HIFTGateCursorTest() override { viewAppearance = saved; }
+
+    config::Scan& scan() { return firstScan(*open.file); }
+
+    template <class Edit>
+    void commit(Edit edit)
+    {
+        Transaction guard;
+        edit();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
+    void setIft(bool active, double start, double range, double threshold)
+    {
+        commit([&] {
+            scan().iftActive.setValue(BaseType<bool>(active));
+            scan().iftGateStart.setValue(datatype::Lapse(start));
+            scan().iftGateRange.setValue(datatype::Lapse(range));
+            scan().iftGateThreshold.setValue(datatype::Amplitude(threshold));
+        });
+    }
+
+    struct Settings
+    {
+        double start;
+        double range;
+        double threshold;
+    };
+    Settings settings()
+    {
+        Transaction guard;
+        return {scan().iftGateStart.get().value(), scan().iftGateRange.get().value(),
+                scan().iftGateThreshold.get().value()};
+    }
+
+    HIFTGateCursor* addIft()
+    {
+        const QString name = view.cursorManager().addIftGateCursor();
+        return dynamic_cast<HIFTGateCursor*>(cursorNamed(name));
+    }
+
+    HViewCursor* cursorNamed(const QString& name)
+    {
+        return name.isEmpty() ? nullptr : view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name));
+    }
+
+    session::Gate& gateOf(HViewCursor* cursor)
+    {
+        Transaction guard;
+        return static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(cursor->name()));
+    }
+
+    // Sound paths and levels of the two ends.
+    struct Ends
+    {
+        double start;
+        double stop;
+        double level0;
+        double level1;
+    };
+    Ends endsOf(HViewCursor* cursor)
+    {
+        Transaction guard;
+        session::Gate& gate = gateOf(cursor);
+        return {gate.point[0u]->metalPath(), gate.point[1u]->metalPath(), gate.point[0u]->amplitude(),
+                gate.point[1u]->amplitude()};
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    const ViewAppearance saved = viewAppearance;
+    const config::test::OpenFile open{QStringLiteral("iftFile"), QString()};
+    OffsetAScan view{QStringLiteral("iftFile"), scanNameOf(*open.file), QString()};
+    DataViewShow shown;
+
+    static QString scanNameOf(config::File& file)
+    {
+        Transaction guard;
+        return firstScan(file).objectName();
+    }
+};
+
+} // namespace
+
+TEST_F(HIFTGateCursorTest, isAddedOnlyWhileTheInterfaceTriggerIsOnAndOncePerView)
+{
+    setIft(false, 10.0, 20.0, 30.0);
+    {
+        LogCapture log;
+        EXPECT_TRUE(view.cursorManager().addIftGateCursor().isEmpty());
+        const std::string text = log.take();
+        const auto line = text.find("Adding HIFTGateCursor cancelled, IFT not active.");
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_EQ(text.rfind("INFO ", line), text.rfind('\n', line) + 1);
+    }
+    EXPECT_EQ(view.cursorManager().cursorOfKind(enums::CursorType::IFT_GATE), nullptr);
+    setIft(true, 10.0, 20.0, 30.0);
+    HIFTGateCursor* gate = addIft();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->cursorType(), int(enums::CursorType::IFT_GATE));
+    EXPECT_TRUE(view.cursorManager().addIftGateCursor().isEmpty());
+    int count = 0;
+    for (int i = 0; i < view.cursorManager().count(); ++i)
+        count += view.cursorManager().cursorAt(i)->cursorType() == enums::CursorType::IFT_GATE ? 1 : 0;
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(HIFTGateCursorTest, aNewGateIsInTheForegroundColourWithDualPolaritySwitchedOff)
+{
+    {
+        // The session gate's own default is dual polarity.
+        Transaction guard;
+        session::Session& session = session::test::sessionOf(*open.file);
+        session::Gate probe(&session.cursors, QStringLiteral("probeGate"), -1, enums::CursorType::IFT_GATE,
+                            *view.cursorManager().axisFrame(), view.viewName());
+        EXPECT_TRUE(probe.isAbsoluteTriggered.get().value());
+        guard.validateAndCommitOrCancel();
+    }
+    HIFTGateCursor* gate = addIft();
+    ASSERT_NE(gate, nullptr);
+    Transaction guard;
+    session::Gate& g = gateOf(gate);
+    EXPECT_EQ(int(g.color.get().value()), int(enums::Color::FOREGROUND));
+    EXPECT_FALSE(g.isAbsoluteTriggered.get().value());
+    EXPECT_EQ(gate->color(), HViewCursor::colorOf(enums::Color::FOREGROUND));
+}
+
+TEST_F(HIFTGateCursorTest, isPlacedFromTheSettingsInSoundPathAndANewThresholdMovesBothEnds)
+{
+    HIFTGateCursor* gate = addIft();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(gate->isPlacedFromScan());
+    Ends ends = endsOf(gate);
+    // 10 us and 20 us of round trip at 5.92 mm/us from a start path of 0.
+    EXPECT_NEAR(ends.start, 29.6, 1e-9);
+    EXPECT_NEAR(ends.stop, 88.8, 1e-9);
+    EXPECT_DOUBLE_EQ(ends.level0, 30.0);
+    EXPECT_DOUBLE_EQ(ends.level1, 30.0);
+    commit([&] { scan().iftGateThreshold.setValue(datatype::Amplitude(55.0)); });
+    settle();
+    ends = endsOf(gate);
+    EXPECT_DOUBLE_EQ(ends.level0, 55.0);
+    EXPECT_DOUBLE_EQ(ends.level1, 55.0);
+    EXPECT_NEAR(ends.start, 29.6, 1e-9);
+    // A start path counts in full, the times in half.
+    commit([&] {
+        scan().startPath.setValue(datatype::TravelLength(10));
+        scan().iftGateStart.setValue(datatype::Lapse(4.0));
+    });
+    settle();
+    ends = endsOf(gate);
+    EXPECT_NEAR(ends.start, 10.0 + 5.92 * 2.0, 1e-9);
+    EXPECT_NEAR(ends.stop, 10.0 + 5.92 * 12.0, 1e-9);
+    // The exchange ends with the settings as written.
+    const Settings s = settings();
+    EXPECT_NEAR(s.start, 4.0, 1e-9);
+    EXPECT_NEAR(s.range, 20.0, 1e-9);
+    EXPECT_DOUBLE_EQ(s.threshold, 55.0);
+}
+
+TEST_F(HIFTGateCursorTest, dragsWriteTheSettingsBackWithTheirFloorsAndSpareLockedOnes)
+{
+    shown.show(view, *open.file, 600, 200);
+    HIFTGateCursor* gate = addIft();
+    ASSERT_NE(gate, nullptr);
+    settle();
+    const QPoint start = gate->position2();
+    const QPoint stop = gate->position3();
+    ASSERT_LT(start.x(), stop.x());
+    const struct
+    {
+        const char* what;
+        int part; // 0: key steps to the left instead of a drag
+        int x;
+        bool scanAreaLock;
+        bool startLocked;
+        double fromStart;
+        double wantStart; // < 0: from the moved point
+        double wantRange; // < 0: from the moved points
+    } cases[] = {
+        {"start to the right", 4, start.x() + 30, true, false, 10.0, -1, -1},
+        {"stop onto and past the start", 6, start.x() - 1, true, false, 10.0, -1, 0.01},
+        {"start stepped before the range start", 0, 0, false, false, 0.0, 0.0, -1},
+        {"locked start", 4, start.x() + 60, true, true, 10.0, 10.0, -1},
+    };
+    for (const auto& c : cases) {
+        setIft(true, c.fromStart, 20.0, 30.0);
+        commit([&] {
+            gateOf(gate).lockInScanArea.setValue(BaseType<bool>(c.scanAreaLock));
+            scan().iftGateStart.setLockState(c.startLocked ? param::Param::LOCKED : param::Param::NOT_SET);
+        });
+        settle();
+        if (c.part == 0) {
+            for (int i = 0; i < 5; ++i)
+                gate->moveByStep(-1, 1);
+        } else {
+            gate->startMouseMove(c.x, start.y(), c.part == 6 ? 1 : 0);
+            gate->mouseMoveTo(c.part, c.x, start.y(), c.part == 6 ? 1 : 0);
+        }
+        const Ends moved = endsOf(gate);
+        if (c.part == 0)
+            ASSERT_LT(moved.start, 0.0) << c.what;
+        settle();
+        const Settings s = settings();
+        const double wantStart = c.wantStart >= 0 ? c.wantStart : 2.0 * moved.start / 5.92;
+        const double wantRange =
+            c.wantRange >= 0 ? c.wantRange : 2.0 * (moved.stop - std::max(0.0, moved.start)) / 5.92;
+        EXPECT_NEAR(s.start, wantStart, 1e-6) << c.what;
+        if (!c.startLocked)
+            EXPECT_NEAR(s.range, wantRange, 1e-6) << c.what;
+        EXPECT_GE(s.range, 0.01) << c.what;
+        EXPECT_DOUBLE_EQ(s.threshold, 30.0) << c.what;
+        commit([&] { scan().iftGateStart.setLockState(param::Param::NOT_SET); });
+    }
+}
+
+TEST_F(HIFTGateCursorTest, theExchangeWithTheSettingsStopsOnceTheyAgree)
+{
+    HIFTGateCursor* gate = addIft();
+    ASSERT_NE(gate, nullptr);
+    settle();
+    int writes = 0;
+    QObject::connect(&scan().iftGateStart, &param::Param::affected, [&] { ++writes; });
+    QObject::connect(&scan().iftGateRange, &param::Param::affected, [&] { ++writes; });
+    // A start in a third of a microsecond gives a path with rounding; the round trip still ends.
+    commit([&] { scan().iftGateStart.setValue(datatype::Lapse(1.0 / 3.0)); });
+    settle();
+    const int afterOne = writes;
+    settle();
+    EXPECT_EQ(writes, afterOne);
+    EXPECT_LE(afterOne, 2);
+    EXPECT_NEAR(settings().start, 1.0 / 3.0, 1e-9);
+    EXPECT_NEAR(endsOf(gate).start, 5.92 / 6.0, 1e-9);
+}
+
+TEST_F(HIFTGateCursorTest, aDragOnAnInterfaceShiftedScanLandsUnderTheMouse)
+{
+    shown.show(view, *open.file, 600, 200);
+    HIFTGateCursor* gate = addIft();
+    ASSERT_NE(gate, nullptr);
+    settle();
+    view.record().syncShift = 40;
+    gate->setPosFromData();
+    settle();
+    const QPoint start = gate->position2();
+    // A key step moves by a step, with no shift added.
+    const double before = endsOf(gate).start;
+    gate->moveByStep(1, 1);
+    EXPECT_LT(std::abs(endsOf(gate).start - before), 1.0);
+    settle();
+    const int target = start.x() + 50;
+    gate->startMouseMove(target, start.y(), 0);
+    gate->mouseMoveTo(4, target, start.y(), 0);
+    settle();
+    EXPECT_NEAR(gate->position2().x(), target, 1);
+}
+
+TEST_F(HIFTGateCursorTest, itsSearchIgnoresTheViewsSampleOffsetWhichOtherGatesAddUnlessCulling)
+{
+    view.offset = 7;
+    HIFTGateCursor* ift = addIft();
+    ASSERT_NE(ift, nullptr);
+    const QString gateName = view.cursorManager().addGateCursor(-1);
+    HViewCursor* gate = cursorNamed(gateName);
+    ASSERT_NE(gate, nullptr);
+    int first = 0;
+    int last = 0;
+    {
+        Transaction guard;
+        session::Gate& g = gateOf(ift);
+        first = g.point[0u]->sample();
+        last = g.point[1u]->sample();
+    }
+    ASSERT_LT(first + 20, last);
+    commit([&] {
+        session::Gate& g = gateOf(gate);
+        g.point[0u]->sampleLeaf().setValue(datatype::IntegerIndex(first));
+        g.point[1u]->sampleLeaf().setValue(datatype::IntegerIndex(last));
+        g.point[0u]->amplitudeLeaf().setValue(datatype::Amplitude(30.0));
+        g.wasPositioned.storeDirectly(true);
+    });
+    const int echo = (first + last) / 2;
+    datasource::Slice slice = datasource::Slice::owning(quint32(last + 100), 0);
+    slice.setSample(quint32(echo), 12000);
+    datasource::SliceList list;
+    list.slices.append(slice);
+    const struct
+    {
+        bool culling;
+        int iftPeak;
+        int gatePeak;
+    } cases[] = {{false, echo, echo - 7}, {true, echo, echo}};
+    for (const auto& c : cases) {
+        commit([&] { view.model()->options.iftCulling.setValue(BaseType<bool>(c.culling)); });
+        for (HViewCursor* cursor : {static_cast<HViewCursor*>(ift), gate}) {
+            cursor->updatePeakFlankPos();
+            cursor->calculatePeaks(list, 1, 2);
+        }
+        EXPECT_TRUE(ift->peakRecord().found) << c.culling;
+        EXPECT_EQ(ift->peakRecord().sample, c.iftPeak) << c.culling;
+        EXPECT_TRUE(gate->peakRecord().found) << c.culling;
+        EXPECT_EQ(gate->peakRecord().sample, c.gatePeak) << c.culling;
+    }
+}
+
+TEST_F(HIFTGateCursorTest, aGateWithoutItsScanWarnsAndIsStillBuilt)
+{
+    OffsetAScan lost(QStringLiteral("iftFile"), QStringLiteral("noSuchScan"), QString());
+    LogCapture log;
+    HIFTGateCursor gate(-1, &lost, *lost.cursorManager().axisFrame());
+    EXPECT_NE(log.take().find("HIFTGateCursor(): Can't access zor::session::Cursor, not accessible or already deleted"),
+              std::string::npos);
+    EXPECT_FALSE(gate.isPlacedFromScan());
+}
+
+TEST_F(HIFTGateCursorTest, isDrawnInTheForegroundColourWhereTheInterfaceShiftDoesNotMoveIt)
+{
+    shown.show(view, *open.file, 600, 200);
+    HIFTGateCursor* gate = addIft();
+    ASSERT_NE(gate, nullptr);
+    view.record().syncShift = 40;
+    gate->setPosFromData();
+    int startSample = 0;
+    {
+        Transaction guard;
+        startSample = gateOf(gate).point[0u]->sample();
+    }
+    const QPoint raw = view.dataToScreen(0, startSample, true);
+    const QPoint shifted = view.dataToScreen(0, startSample, false);
+    ASSERT_NE(raw.x(), shifted.x());
+    EXPECT_EQ(gate->position2().x(), raw.x());
+    QImage image(600, 200, QImage::Format_RGB32);
+    image.fill(0xFF000000u);
+    {
+        QPainter painter(&image);
+        gate->draw(&painter);
+    }
+    const QRgb foreground = 0xFF000000u | HViewCursor::colorOf(enums::Color::FOREGROUND);
+    const QPoint p = gate->position2();
+    EXPECT_EQ(image.pixel(p.x() + 3, p.y()), foreground);
+    // The segment begins at the raw start, left of where the shift would put it.
+    EXPECT_EQ(image.pixel(p.x() - 4, p.y()), 0xFF000000u);
+    EXPECT_GT(shifted.x(), raw.x() + 4);
+}
