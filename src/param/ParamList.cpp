@@ -60,12 +60,9 @@ Param* ParamList::operator[](unsigned index)
 
 bool ParamList::hasChild(const QString& name)
 {
-    try {
-        (*this)[name];
-        return true;
-    } catch (const ChildNotFoundException&) {
-        return false;
-    }
+    // Without the throwing look-up: a miss is the common answer (every cursor is first looked for among the
+    // annotations), and a thrown exception costs more than going through the children.
+    return findChild(name, 0) != nullptr;
 }
 
 Param* ParamList::addNamedChild(const QString& name, const QString& typeName)

@@ -1,0 +1,289 @@
+// The cartesian cursor's thickness readings and the angular cursor's placement and drawing, each beside the bare
+// work it amounts to: the base peak search with a Transaction writing the five readings, and the same pixel
+// conversions with one drawLines.
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/inspection/MeasValue.h"
+#include "config/part/MaterialLossValue.h"
+#include "config/prefs/Prefs.h"
+#include "config/scan/ScanList.h"
+#include "device/List.h"
+#include "hcl/Hcl.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/RegisterClasses.h"
+#include "session/Session.h"
+#include "session/ViewAppearance.h"
+#include "views/class/HView.h"
+#include "views/draw/HAngularCursor.h"
+#include "views/draw/HCartesianCursor.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+using namespace zor;
+
+namespace {
+
+const int pointerBenchWidth = 1024;
+const int pointerBenchHeight = 640;
+const int pointerBenchBeams = 1024;
+const int pointerBenchSamples = 640;
+
+QString pointerBenchScan()
+{
+    param::Transaction guard;
+    auto* file =
+        dynamic_cast<config::File*>((*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
+    return file && !file->config().scans().children().isEmpty()
+               ? file->config().scans().children().first()->objectName()
+               : QStringLiteral("scan1");
+}
+
+config::File& pointerBenchFile()
+{
+    param::Transaction guard;
+    return *dynamic_cast<config::File*>(
+        (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
+}
+
+// A view of the given type whose beam b and sample n lie at pixel (b, n).
+class PointerBenchView : public HView
+{
+public:
+    explicit PointerBenchView(int viewType)
+        : HView(viewType, QStringLiteral("bench"), pointerBenchScan(), false, false, cursor::Axis(enums::Axis::X),
+                cursor::Axis(enums::Axis::Z), QString(), {})
+        , widgetInFrame(new QWidget(&frame))
+    {
+        setWidget(widgetInFrame);
+        resumeDrawing();
+        mUserState = 1;
+        mDataSize = 16;
+        resize(pointerBenchWidth, pointerBenchHeight);
+        mDataDims.beamCount = pointerBenchBeams;
+        mDataDims.samplesPerBeam = pointerBenchSamples;
+        mPartThickness = 30.0;
+    }
+    ~PointerBenchView() override { disconnectDataFeed(); }
+
+    QPoint pixel(int beam, int sample) { return dataToPixel(beam, sample); }
+
+protected:
+    void computeIndexScale() override {}
+    void clearBuffers() override {}
+    void horizontalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = float(pointerBenchWidth);
+    }
+    void verticalLimits(float& start, float& end) const override
+    {
+        start = 0.0f;
+        end = float(pointerBenchHeight);
+    }
+    void cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool) override
+    {
+        x = int(position->scanCoordinate(0));
+        y = int(position->scanCoordinate(2));
+    }
+    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
+    void createExtendedProperties() override {}
+
+    QWidget frame;
+    QWidget* const widgetInFrame;
+};
+
+// The base search alone, for the comparison.
+class PlainPointCursor : public HViewCursor
+{
+public:
+    explicit PlainPointCursor(HView* view)
+        : HViewCursor(-1, view, *view->cursorManager().axisFrame(), enums::CursorType::CARTESIAN, 1, false,
+                      QStringLiteral("Cursor"), true)
+    {}
+    void Minimize() override {}
+};
+
+// A thickness slice; two current thicknesses, so that alternating slices change the readings every time.
+datasource::SliceList thicknessSlice(unsigned current)
+{
+    datasource::Slice slice = datasource::Slice::owning(pointerBenchSamples, 8188);
+    datasource::SliceData& data = slice.data();
+    data.minThickness = 200;
+    data.maxThickness = 500;
+    data.meanThickness = 300;
+    data.thickness = current;
+    data.samplesPerBeam = 1000;
+    data.noThickness = false;
+    datasource::SliceList list;
+    list.slices.append(slice);
+    return list;
+}
+
+void place(HViewCursor* cursor)
+{
+    param::Transaction guard;
+    auto& session = static_cast<session::Session&>(pointerBenchFile().session());
+    session::Cursor* s = session.cursorByName(cursor->name());
+    s->point[0u]->calculateFromUTPos(100, 0);
+    s->wasPositioned.storeDirectly(true);
+}
+
+void cartesianThicknessReadings(benchmark::State& state)
+{
+    PointerBenchView view(4);
+    const QString name = view.cursorManager().addCartesianCursor(-1);
+    HViewCursor* cursor = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name));
+    place(cursor);
+    const datasource::SliceList slices[2] = {thicknessSlice(400), thicknessSlice(420)};
+    int i = 0;
+    for (auto _ : state) {
+        cursor->calculatePeaks(slices[i], 1, 2);
+        i ^= 1;
+    }
+    view.cursorManager().DeleteCursor(cursor);
+}
+
+// The base search and one Transaction writing five readings of the pool.
+void baseSearchAndFiveLeaves(benchmark::State& state)
+{
+    PointerBenchView view(1);
+    auto* cursor = new PlainPointCursor(&view);
+    view.cursorManager().initCursor(cursor);
+    place(cursor);
+    config::File::MeasurementsPool& pool = pointerBenchFile().measurementsPool();
+    MeasValue* values[4] = {};
+    MaterialLossValue* loss = nullptr;
+    {
+        param::Transaction guard;
+        for (int i = 0; i < 4; ++i)
+            values[i] = new MeasValue(&pool, QStringLiteral("benchM%1").arg(i), QStringLiteral("bench"));
+        loss = new MaterialLossValue(&pool, QStringLiteral("benchML"), QStringLiteral("bench"));
+    }
+    const datasource::SliceList slices[2] = {thicknessSlice(400), thicknessSlice(420)};
+    int i = 0;
+    for (auto _ : state) {
+        cursor->calculatePeaks(slices[i], 1, 2);
+        const double v = 20.0 + i;
+        param::Transaction guard;
+        for (MeasValue* value : values) {
+            value->setNoData(false);
+            value->setValue(datatype::Length(v));
+        }
+        loss->setNoData(false);
+        loss->setValue(datatype::Percent(v));
+        i ^= 1;
+    }
+    {
+        param::Transaction guard;
+        for (MeasValue* value : values)
+            pool.removeChild(value);
+        pool.removeChild(loss);
+    }
+    view.cursorManager().DeleteCursor(cursor);
+}
+
+void angularPlaceAndDraw(benchmark::State& state)
+{
+    PointerBenchView view(0);
+    const QString name = view.cursorManager().addAngularCursor(-1);
+    HViewCursor* cursor = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name));
+    {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(pointerBenchFile().session());
+        session::Cursor* s = session.cursorByName(name);
+        s->point[0u]->setFocalLaw(500);
+        s->point[0u]->setSample(300);
+        s->wasPositioned.storeDirectly(true);
+    }
+    // Argument 1: the current cursor, which also draws its three labels; 0: the beam, arc and target only.
+    cursor->setCurrent(state.range(0) != 0);
+    QImage image(pointerBenchWidth, pointerBenchHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (auto _ : state) {
+        cursor->setPosFromData();
+        cursor->draw(&painter);
+    }
+    view.cursorManager().DeleteCursor(cursor);
+}
+
+// The same conversions (the point, the beam's ends and the arc) and one drawLines of the beam and arc.
+void theSamePointsAndOneDrawLines(benchmark::State& state)
+{
+    PointerBenchView view(0);
+    const QVector<int> beams = HAngularCursor::arcBeams(pointerBenchBeams);
+    QImage image(pointerBenchWidth, pointerBenchHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    for (auto _ : state) {
+        const QPoint point = view.pixel(500, 300);
+        const QPoint first = view.pixel(500, 0);
+        const QPoint last = view.pixel(500, pointerBenchSamples - 1);
+        QVector<QPoint> arc;
+        for (int beam : beams)
+            arc << view.pixel(beam, 300);
+        QVector<QLine> lines{QLine(first, last)};
+        for (int i = 0; i + 1 < arc.size(); ++i)
+            lines << QLine(arc.at(i), arc.at(i + 1));
+        painter.setPen(QPen(Qt::yellow, 1));
+        painter.drawLines(lines);
+        painter.drawRect(QRect(point.x() - 5, point.y() - 5, 9, 9));
+    }
+}
+
+BENCHMARK(cartesianThicknessReadings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(baseSearchAndFiveLeaves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(theSamePointsAndOneDrawLines)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    session::registerClasses();
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    viewAppearance.load(QStringLiteral(":viewappearance.ini"));
+    hcl::init();
+    param::System::create();
+    param::Param* root = param::System::instance();
+    device::List::create(root, QStringLiteral("dev"));
+    config::FileList::createInstance(root, QStringLiteral("files"));
+    config::Prefs::createInstance(root, QStringLiteral("prefs"));
+    config::Config::Init();
+    config::File* file = nullptr;
+    {
+        param::Transaction guard;
+        file = new config::File(config::FileList::instance(), QStringLiteral("bench"), QString());
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    {
+        param::Transaction guard;
+        config::FileList::instance()->removeChild(file);
+    }
+    config::Config::DeInit();
+    param::Prefs::destroy();
+    config::FileList::destroyInstance();
+    device::List::destroy();
+    {
+        param::Transaction guard;
+        delete param::System::instance();
+    }
+    hcl::cleanup();
+    return 0;
+}
