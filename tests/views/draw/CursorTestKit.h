@@ -25,8 +25,9 @@ namespace zor::views::test {
 class CursorTestView : public TestView
 {
 public:
-    explicit CursorTestView(const QString& fileKey, int viewType = 1)
-        : TestView(fileKey, {}, false, viewType, cursor::Axis(enums::Axis::X), cursor::Axis(enums::Axis::Z))
+    explicit CursorTestView(const QString& fileKey, int viewType = 1, const QString& scanId = QString())
+        : TestView(fileKey, {}, false, viewType, cursor::Axis(enums::Axis::X), cursor::Axis(enums::Axis::Z), QString(),
+                   scanId)
     {
         horizontalEnd = 200.0f;
         verticalEnd = 100.0f;
