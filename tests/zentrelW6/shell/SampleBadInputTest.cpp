@@ -1,0 +1,222 @@
+// Damaged copies of the sample recording, opened in the real main window: each is refused or opened with a clear
+// message, none brings the program down, and the real sample opens after it.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/FileList.h"
+#include "param/Transaction.h"
+#include "storage/Storage.h"
+#include "views/class/HView.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using zor::shelltest::container;
+using zor::shelltest::ShownMessages;
+using zor::shelltest::spin;
+
+namespace {
+
+const QString damagedSamplePath = QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi");
+
+int damagedOpenFiles()
+{
+    zor::param::Transaction guard;
+    return zor::config::FileList::instance()->children().size();
+}
+
+void damagedCloseAll()
+{
+    for (ZentrelMainWindow* window : container().windows())
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    zor::param::Transaction guard;
+    while (!zor::config::FileList::instance()->children().isEmpty())
+        zor::config::FileList::instance()->removeChild();
+}
+
+QByteArray damagedSampleBytes()
+{
+    QFile file(damagedSamplePath);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+// Where the stored session layout's bytes start in the container (they are stored as they are, in its value table).
+int damagedSessionLayoutAt(const QByteArray& bytes)
+{
+    return bytes.indexOf("<!DOCTYPE ViewLayout>");
+}
+
+QByteArray damagedFlipped(QByteArray bytes, int at, char mask)
+{
+    if (at >= 0 && at < bytes.size())
+        bytes[at] = char(bytes.at(at) ^ mask);
+    return bytes;
+}
+
+// The sample with one of its stored values replaced through the container, which rewrites its tables.
+void damagedReplaceValue(const QString& path, const QString& key, const QByteArray& value)
+{
+    zor::Storage storage(path, zor::Storage::ReadWrite);
+    storage.setValue(key, value);
+    storage.close(true);
+}
+
+int damagedViewsIn(ZentrelMainWindow* window)
+{
+    int views = 0;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+        views += frame->view() ? 1 : 0;
+    return views;
+}
+
+ZentrelMainWindow* damagedWindowOf(const QString& path)
+{
+    const QString id = [&] {
+        zor::param::Transaction guard;
+        for (zor::param::Param* child : zor::config::FileList::instance()->children())
+            if (auto* file = dynamic_cast<zor::config::File*>(child))
+                if (file->get().absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+                    return file->objectName();
+        return QString();
+    }();
+    for (ZentrelMainWindow* window : container().windows())
+        if (!id.isEmpty() && window->fileId() == id)
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSampleOpensAfterThem)
+{
+    const QByteArray sample = damagedSampleBytes();
+    ASSERT_GT(sample.size(), 1000000);
+    const int layoutAt = damagedSessionLayoutAt(sample);
+    ASSERT_GT(layoutAt, 0);
+    const int windowTagAt = sample.indexOf("<window>", layoutAt);
+    const int viewTypeAt = sample.indexOf("type=\"slscan\"", layoutAt);
+    // Attributes are written in hash order: the id is looked for inside the angular cursor's element.
+    const int angularAt = sample.indexOf("type=\"angular\"", layoutAt);
+    const int cursorIdAt = sample.indexOf("id=\"", sample.lastIndexOf('<', angularAt)) + 4;
+    ASSERT_GT(angularAt, layoutAt);
+    ASSERT_LT(cursorIdAt, sample.indexOf('>', angularAt));
+    ASSERT_GT(windowTagAt, layoutAt);
+    ASSERT_GT(viewTypeAt, layoutAt);
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString&)> damage;
+        bool opens;
+        QString text;
+        QString title;
+    };
+    const auto writeBytes = [](const QByteArray& bytes) {
+        return [bytes](const QString& path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        };
+    };
+    const QList<Case> cases = {
+        // Cut in the middle of the frames: the tables at the end are gone.
+        {"truncated inside the frames", writeBytes(sample.left(sample.size() / 2)), false,
+         QStringLiteral("Error loading file: "), QStringLiteral("Error loading file")},
+        {"truncated after the first frame", writeBytes(sample.left(int(zor::Storage::headerSize) + 70000)), false,
+         QStringLiteral("Error loading file: "), QStringLiteral("Error loading file")},
+        // A '<' turned into a control character: the stored sheets are no XML any more; the data opens without them.
+        {"flipped byte in the session layout's markup", writeBytes(damagedFlipped(sample, windowTagAt, 0x20)), true,
+         QStringLiteral("Error loading session: "), QStringLiteral("Error loading session")},
+        // "slscan" becomes "slscbn", a view type that does not exist.
+        {"flipped byte in a view type", writeBytes(damagedFlipped(sample, viewTypeAt + 10, 0x03)), true, QString(),
+         QString()},
+        // The sectorial view's cursor id changes digit, so the A-scan's data cursor names no cursor.
+        {"flipped byte in a cursor id", writeBytes(damagedFlipped(sample, cursorIdAt, 0x01)), true,
+         QStringLiteral("Error loading session: "), QStringLiteral("Error loading session")},
+        {"configuration that does not parse",
+         [&](const QString& path) {
+             writeBytes(sample)(path);
+             damagedReplaceValue(path, QStringLiteral("config"), QByteArray("<config><scans><scan class=\"config::SS"));
+         },
+         false, QStringLiteral("Error loading file: "), QStringLiteral("Error loading file")},
+        {"configuration that is no XML at all",
+         [&](const QString& path) {
+             writeBytes(sample)(path);
+             damagedReplaceValue(path, QStringLiteral("config"), QByteArray(4096, '\xff'));
+         },
+         false, QStringLiteral("Error loading file: "), QStringLiteral("Error loading file")},
+    };
+
+    // The views the sample shows when nothing went before it.
+    int sampleViews = 0;
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("plate.duzozi"));
+        ASSERT_TRUE(QFile::copy(damagedSamplePath, good));
+        ZentrelMainWindow* window = container().createMainWindow();
+        ASSERT_TRUE(window->openFile(good));
+        sampleViews = damagedViewsIn(window);
+        damagedCloseAll();
+    }
+    ASSERT_GE(sampleViews, 2);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString bad = dir.filePath(QStringLiteral("damaged.duzozi"));
+        const QString good = dir.filePath(QStringLiteral("plate.duzozi"));
+        ASSERT_TRUE(QFile::copy(damagedSamplePath, good));
+        c.damage(bad);
+        ASSERT_TRUE(QFileInfo::exists(bad));
+
+        ShownMessages shown;
+        ZentrelMainWindow* window = container().createMainWindow();
+        window->resize(1024, 768);
+        window->show();
+        EXPECT_EQ(window->openFile(bad), c.opens);
+        spin([] { return false; }, 200);
+        if (c.text.isEmpty()) {
+            for (const auto& message : shown.messages)
+                ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+        } else {
+            ASSERT_EQ(shown.messages.size(), 1);
+            EXPECT_EQ(shown.messages.at(0).icon, 3);
+            EXPECT_TRUE(shown.messages.at(0).text.startsWith(c.text)) << qPrintable(shown.messages.at(0).text);
+            EXPECT_EQ(shown.messages.at(0).title, c.title);
+        }
+        if (c.opens) {
+            EXPECT_FALSE(window->fileId().isEmpty());
+            EXPECT_EQ(damagedOpenFiles(), 1);
+        } else {
+            EXPECT_TRUE(window->fileId().isEmpty());
+            EXPECT_EQ(damagedOpenFiles(), 0) << "a refused file leaves nothing under files";
+        }
+
+        // The program goes on: the real sample opens after it, with its views and data in the fan.
+        shown.messages.clear();
+        ASSERT_TRUE(window->openFile(good));
+        ZentrelMainWindow* shows = damagedWindowOf(good);
+        ASSERT_NE(shows, nullptr);
+        EXPECT_EQ(shows == window, !c.opens) << "a window without a file takes the next one";
+        EXPECT_EQ(damagedViewsIn(shows), sampleViews);
+        zor::view::HSLScan* fan = nullptr;
+        for (HViewFrame* frame : shows->findChildren<HViewFrame*>())
+            if (auto* view = dynamic_cast<zor::view::HSLScan*>(frame->view()))
+                fan = view;
+        ASSERT_NE(fan, nullptr);
+        EXPECT_TRUE(spin([&] { return fan->viewDataDims().beamCount == 31; }, 10000));
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        damagedCloseAll();
+    }
+}
