@@ -1,0 +1,410 @@
+// The application's main path on a long recording of the built-in sample's kind (20,000 frames of its size, made in
+// the set-up from the sample and removed at the end), each beside its yardstick in the same run:
+// - opening the data file in the real main window until every view of its sheet has drawn once, beside opening its
+//   container (the frame index and the values) and reading the frames that the first pictures need;
+// - live: the frames per second that reach the views' pictures while the emulated instrument plays the sample's
+//   configuration, beside the frames per second the emulator builds with no view;
+// - one C-scan pipeline pass over every frame, beside a plain summing pass over the same mapped bytes.
+// The program's start-up runs once, in a home of its own, on the offscreen platform.
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/inspection/EncodersConfig.h"
+#include "datasource/cumulator/StaticCumulator.h"
+#include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
+#include "datasource/reader/DuZoziFileReader.h"
+#include "datasource/step/StepList.h"
+#include "datasource/transformer/SoftGainTransformer.h"
+#include "hcl/FrameData.h"
+#include "hcl/ScanHeader.h"
+#include "param/Transaction.h"
+#include "sample/SampleMaker.h"
+#include "session/Session.h"
+#include "storage/Storage.h"
+#include "views/class/HNCView.h"
+#include "views/class/HView.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/HViewWidget.h"
+#include "views/class/ViewThread.h"
+#include "zentrelW6/Startup.h"
+#include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int longFrameQty = 20000;
+// Room left on the disk beside the long file.
+constexpr qint64 spareBytes = qint64(2) << 30;
+
+// Kilobytes of a line of /proc/self/status ("RssAnon:", "RssFile:").
+qint64 statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool spinUntil(const std::function<bool()>& done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return done();
+}
+
+void closeEverything()
+{
+    for (ZentrelMainWindow* window : ZentrelMainWindowContainer::instance()->windows())
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    zor::param::Transaction guard;
+    while (!zor::config::FileList::instance()->children().isEmpty())
+        zor::config::FileList::instance()->removeChild();
+}
+
+// The built-in sample's data file stretched to many frames: its values, with a configuration whose encoder axis
+// holds every frame at 1 mm steps, and its frames repeated in turn, each with its own number and position.
+class LongRecording
+{
+public:
+    static LongRecording& instance()
+    {
+        static LongRecording recording;
+        return recording;
+    }
+    static void release() { instance().m_dir.reset(); }
+
+    bool isValid() const { return m_error.isEmpty(); }
+    const QString& error() const { return m_error; }
+    QString dataPath() const { return m_dir ? m_dir->filePath(QStringLiteral("long.duzozi")) : QString(); }
+    QString configPath() const { return m_dir ? m_dir->filePath(QStringLiteral("long.zudav")) : QString(); }
+    qint64 frameBytes() const { return m_frameBytes; }
+
+private:
+    LongRecording()
+    {
+        const QString base = qEnvironmentVariable("ZOR_BENCH_DIR", QDir::tempPath());
+        m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/zor-long-recording-XXXXXX"));
+        if (!m_dir->isValid()) {
+            m_error = QStringLiteral("cannot make a folder under ") + base;
+            return;
+        }
+        try {
+            make();
+        } catch (const zor::Exception& e) {
+            m_error = e.message();
+        }
+        if (!m_error.isEmpty())
+            m_dir.reset();
+    }
+
+    void make()
+    {
+        zor::Storage sample(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
+        const QList<quint64> ids = sample.frameIds();
+        if (ids.isEmpty())
+            throw zor::Exception(QStringLiteral("the sample holds no frame"), zor::Exception::StorageError);
+        QList<QByteArray> frames;
+        for (quint64 id : ids)
+            frames.append(sample.readFrame(id).toByteArray());
+        m_frameBytes = frames.first().size();
+        const qint64 needed = m_frameBytes * longFrameQty + spareBytes;
+        const QStorageInfo disk(m_dir->path());
+        if (disk.bytesAvailable() < needed)
+            throw zor::Exception(QStringLiteral("%1 MB free under %2, %3 MB needed")
+                                     .arg(disk.bytesAvailable() >> 20)
+                                     .arg(m_dir->path())
+                                     .arg(needed >> 20),
+                                 zor::Exception::StorageError);
+
+        writeConfiguration();
+        const zor::Storage configuration(configPath(), zor::Storage::ReadOnly);
+        zor::Storage data(dataPath(), zor::Storage::ReadWriteTruncate);
+        const QHash<QString, QVariant> values = sample.values();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            data.setValue(it.key(), it.key() == QLatin1String("config") ? configuration.value(it.key()) : it.value());
+        for (int i = 0; i < longFrameQty; ++i) {
+            QByteArray bytes = frames.at(i % frames.size());
+            auto* header = reinterpret_cast<uchar*>(bytes.data());
+            zor::hcl::ScanHeader::Fields fields = zor::hcl::ScanHeader(header).fields();
+            fields.frameNumber = zor::hcl::ScanHeader::frameNumberOfId(quint64(i) + 1);
+            fields.scanEncoder = i * 1000;
+            zor::hcl::ScanHeader::write(header, fields);
+            data.writeFrame(quint64(i), bytes);
+        }
+        data.close(true);
+    }
+
+    // The sample's set-up over an axis of one frame per millimetre, saved through the configuration classes.
+    void writeConfiguration()
+    {
+        zor::config::File* file = nullptr;
+        {
+            zor::param::Transaction guard;
+            file = new zor::config::File(zor::config::FileList::instance(), QStringLiteral("longRecording"));
+        }
+        try {
+            zor::sample::SampleMaker::configure(file->config());
+            {
+                zor::param::Transaction guard;
+                file->config().encoders().scanAxis.distance.setValue(zor::datatype::Length(longFrameQty - 1));
+                QString reason(QLatin1String(""));
+                if (!zor::param::Transaction::Validate(reason) || !guard.validateAndCommitOrCancel())
+                    throw zor::Exception(QStringLiteral("the long axis was refused: ") + reason,
+                                         zor::Exception::StorageError);
+            }
+            file->saveAs(configPath(), true);
+        } catch (...) {
+            zor::param::Transaction guard;
+            zor::config::FileList::instance()->removeChild(file);
+            throw;
+        }
+        zor::param::Transaction guard;
+        zor::config::FileList::instance()->removeChild(file);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_error;
+    qint64 m_frameBytes = 0;
+};
+
+bool requireRecording(benchmark::State& state)
+{
+    if (LongRecording::instance().isValid())
+        return true;
+    state.SkipWithError(qPrintable(LongRecording::instance().error()));
+    return false;
+}
+
+// Counts the pictures with data that each view widget is asked to show by its rendering thread (the queued update
+// that follows every rendered slice), in the GUI thread, before anything else sees them. A view of frames (the
+// C-scan) counts once its pipeline has handed it the cumulated slices; the first pictures of a view, drawn before
+// any data came, do not count then.
+class PictureCounter : public QObject
+{
+public:
+    PictureCounter() { qApp->installEventFilter(this); }
+    ~PictureCounter() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            if (auto* widget = qobject_cast<HViewWidget*>(watched))
+                if (HView* view = widget->view(); view && view->drawer())
+                    if (!dynamic_cast<HNCView*>(view) || !view->storedSliceList().list.slices.isEmpty())
+                        ++pictures[widget];
+        return false;
+    }
+    // Every view of the window has shown at least one picture.
+    bool allShown(QWidget* window) const
+    {
+        const QList<HViewWidget*> widgets = window->findChildren<HViewWidget*>();
+        if (widgets.isEmpty())
+            return false;
+        for (HViewWidget* widget : widgets)
+            if (widget->view() && pictures.value(widget) == 0)
+                return false;
+        return true;
+    }
+    QHash<QObject*, qint64> pictures;
+};
+
+int viewCount(QWidget* window)
+{
+    int views = 0;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+        views += frame->view() ? 1 : 0;
+    return views;
+}
+
+// Open to first view: the real window opens the long file and every view of its sheet draws once.
+void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    const QString path = LongRecording::instance().dataPath();
+    qint64 anonGrowthKb = 0;
+    qint64 fileGrowthKb = 0;
+    int views = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        const qint64 anonBefore = statusKb("RssAnon:");
+        const qint64 fileBefore = statusKb("RssFile:");
+        ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+        window->resize(1280, 960);
+        window->show();
+        QCoreApplication::processEvents();
+        PictureCounter counter;
+        state.ResumeTiming();
+        if (!window->openFile(path) || !spinUntil([&] { return counter.allShown(window); }, 20000)) {
+            state.SkipWithError("the long file did not show its views");
+            break;
+        }
+        state.PauseTiming();
+        views = viewCount(window);
+        anonGrowthKb = qMax(anonGrowthKb, statusKb("RssAnon:") - anonBefore);
+        fileGrowthKb = qMax(fileGrowthKb, statusKb("RssFile:") - fileBefore);
+        closeEverything();
+        state.ResumeTiming();
+    }
+    state.counters["views"] = views;
+    state.counters["anonMB"] = double(anonGrowthKb) / 1024.0;
+    state.counters["mappedMB"] = double(fileGrowthKb) / 1024.0;
+    state.counters["fileMB"] = double(QFileInfo(path).size()) / 1048576.0;
+}
+
+// The yardstick: the container's index and values, the one frame the sectorial view and the A-scan show and
+// the frames of the C-scan's first picture (range(0) of them), every byte read.
+void BM_OpenLongRecordingIndexAndFirstFrames(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    const QString path = LongRecording::instance().dataPath();
+    const int frames = int(state.range(0));
+    quint64 sum = 0;
+    for (auto _ : state) {
+        zor::Storage storage(path, zor::Storage::ReadOnly);
+        for (int i = 0; i < frames; ++i) {
+            const zor::Storage::Frame frame = storage.readFrame(quint64(i));
+            const auto* words = reinterpret_cast<const quint64*>(frame.constData());
+            for (int w = 0; w < frame.size() / 8; ++w)
+                sum += words[w];
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["frames"] = frames;
+}
+
+zor::datasource::ExtractorGate cScanGate(quint32 start, quint32 end, zor::hcl::Bucket threshold, quint32 detection)
+{
+    zor::datasource::ExtractorGate g;
+    g.enabled = true;
+    g.start = start;
+    g.end = end;
+    g.threshold = threshold;
+    g.detection = detection;
+    return g;
+}
+
+// One pass of the C-scan's steps (reader, gated envelope of two gates, soft gain, cumulator of every frame) over
+// the whole file, as the C-scan view runs them for its picture.
+void BM_CScanPassOverLongRecording(benchmark::State& state)
+{
+    using namespace zor::datasource;
+    if (!requireRecording(state))
+        return;
+    zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    const zor::Storage::Frame first = storage.readFrame(0);
+    const zor::hcl::FrameData firstFrame(reinterpret_cast<const uchar*>(first.constData()), first.size());
+    const zor::hcl::ScanHeader header(firstFrame.data());
+    const quint32 beams = header.beamCount();
+    const quint32 samples = header.samplesPerBeam();
+
+    ReaderSettings r;
+    r.storage = &storage;
+    for (int i = 0; i < longFrameQty; ++i)
+        r.frameIds.append(quint32(i));
+    ExtractorSettings e;
+    e.beamCount = beams;
+    e.dataSize = beams * samples;
+    e.referenceGate = cScanGate(0, samples / 4, 2000, ExtractorGate::Flank);
+    e.dataGate = cScanGate(samples / 4, samples * 7 / 8, 0, ExtractorGate::Peak);
+    TransformerSettings t;
+    t.softGain = 6.0;
+    t.clampMax = 32752;
+    t.clampMin = -32752;
+    CumulatorSettings c;
+    c.sliceCount = longFrameQty;
+
+    StepList steps;
+    auto* reader = new DuZoziFileReader(nullptr, r);
+    auto* cumulator = new StaticCumulator(nullptr, c);
+    steps.append(reader);
+    steps.append(new SpaceGatedZoneEnvelopeExtractor(nullptr, e));
+    steps.append(new SoftGainTransformer(nullptr, t));
+    steps.append(cumulator);
+    steps.connectSteps();
+    qint64 slices = 0;
+    QObject::connect(cumulator, qOverload<const SliceList&>(&AbstractStepQObject::output),
+                     [&slices](const SliceList& list) { slices += list.slices.size(); });
+    for (auto _ : state) {
+        cumulator->execute();
+        reader->execute();
+    }
+    benchmark::DoNotOptimize(slices);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
+    state.counters["beams"] = beams;
+    state.counters["slices"] = double(slices) / double(state.iterations());
+}
+
+// The yardstick: every mapped byte of every frame summed as 64-bit words.
+void BM_PlainSumOverLongRecording(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    quint64 sum = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < longFrameQty; ++i) {
+            const zor::Storage::Frame frame = storage.readFrame(quint64(i));
+            const auto* words = reinterpret_cast<const quint64*>(frame.constData());
+            for (int w = 0; w < frame.size() / 8; ++w)
+                sum += words[w];
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1)
+    ->Arg(longFrameQty)
+    ->UseRealTime();
+BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of the run's own: settings, files folder and the single-instance lock never meet the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    QApplication app(argc, argv);
+    zor::app::setIdentity();
+    zor::app::enterMyFilesPath();
+    zor::app::initialise();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    closeEverything();
+    LongRecording::release();
+    zor::app::shutDown();
+    return 0;
+}
