@@ -1203,6 +1203,10 @@ void HView::updateParamSysState()
         HLogger::errorf("thread:\"%s\" - Unknown mode", HLogger::threadName());
         break;
     }
+    // A resize made while stopped waits for the next paint, which nothing else asks for when the widget's size
+    // stays: without it a view laid out before the file played would never start.
+    if (mUserState != enums::UserState::STOP && mResizePending)
+        askForWidgetUpdate();
 }
 
 void HView::slotClear()

@@ -13,6 +13,7 @@
 #include "storage/Storage.h"
 #include "views/class/HView.h"
 #include "views/class/HViewFrame.h"
+#include "views/class/ViewThread.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
@@ -144,6 +145,8 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     }
     window->setFileId(id);
     window->restoreSheets(sheet);
+    // The sheet is laid out while the file is stopped, as when a user looks at it before pressing play.
+    spin([] { return false; }, 300);
     zor::config::File* file = liveFileNamed(id);
     ASSERT_NE(file, nullptr);
 
@@ -163,6 +166,16 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     ASSERT_TRUE(liveSetUserState(file, zor::enums::UserState::PLAY));
     zor::session::Session& session = liveSessionOf(file);
     ASSERT_TRUE(spin([&] { return session.device() && liveLastFrameId(file) > 0; }, 15000));
+    // The views were laid out while the file was stopped; playing starts them without a resize or a grab.
+    EXPECT_TRUE(spin(
+        [&] {
+            for (HView* view : views)
+                if (!view->viewThread() || !view->viewThread()->isRunning())
+                    return false;
+            return true;
+        },
+        5000))
+        << "every view starts its rendering thread when the file plays";
     ASSERT_TRUE(spin([&] { return livePalettePixels(liveGrab(fanWidget), fan) > 1000; }, 15000))
         << "the fan shows the emulator's echoes";
 
