@@ -18,6 +18,8 @@
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleMaker.h"
 #include "session/Session.h"
 #include "storage/Storage.h"
@@ -43,6 +45,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,6 +65,20 @@ qint64 statusKb(const char* key)
             return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toLongLong();
     return -1;
 }
+
+// Messages for a user are logged: nobody answers a message box during a measurement.
+class BenchMessages : public zor::gui::MessagePresenter
+{
+public:
+    BenchMessages() { zor::gui::MessageQueue::setPresenter(this); }
+    ~BenchMessages() override { zor::gui::MessageQueue::setPresenter(nullptr); }
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString& text, const QString&, const QString&) override
+    {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return zor::gui::MessageQueue::Ok;
+    }
+};
 
 bool spinUntil(const std::function<bool()>& done, int ms)
 {
@@ -377,6 +394,154 @@ void BM_PlainSumOverLongRecording(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
 }
 
+// The sample's configuration playing for a while, loaded below a window (which would lock its user state) and
+// shown, when a window is given, in the data file's sheet. Answers the frames the session received and the
+// pictures each view drew meanwhile.
+struct LivePass
+{
+    double seconds = 0;
+    quint64 frames = 0;
+    QList<qint64> pictures;
+    QStringList names;
+    int views = 0;
+    bool ok = false;
+};
+
+bool liveUserState(zor::config::File* file, zor::enums::UserState::E state)
+{
+    zor::param::Transaction guard;
+    file->config().userState().setValue(zor::config::UserStateValue(state));
+    QString reason(QLatin1String(""));
+    return zor::param::Transaction::Validate(reason) && guard.validateAndCommitOrCancel();
+}
+
+LivePass playTheSample(bool withViews, bool timeBased, int ms)
+{
+    LivePass pass;
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
+    if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
+        return pass;
+    QString id;
+    try {
+        zor::param::Transaction guard;
+        ZentrelMainWindow::loadFile(config, false);
+        id = zor::config::FileList::instance()->children().last()->objectName();
+    } catch (const zor::Exception&) {
+        return pass;
+    }
+    zor::config::File* file = nullptr;
+    zor::session::Session* session = nullptr;
+    {
+        zor::param::Transaction guard;
+        file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(id));
+        session = file ? static_cast<zor::session::Session*>(&file->session()) : nullptr;
+    }
+    if (!session)
+        return pass;
+    if (timeBased) {
+        // The same set-up acquiring on time instead of on the encoder's steps: the emulator's steady pace.
+        zor::param::Transaction guard;
+        file->config().encoders().setup.setValue(
+            zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
+        if (!guard.validateAndCommitOrCancel())
+            return pass;
+    }
+    ZentrelMainWindow* window = nullptr;
+    QList<std::shared_ptr<std::atomic<qint64>>> counts;
+    QObject receiver;
+    if (withViews) {
+        const zor::Storage data(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
+        window = ZentrelMainWindowContainer::instance()->createMainWindow();
+        window->resize(1280, 960);
+        window->show();
+        window->setFileId(id);
+        window->restoreSheets(data.value(QStringLiteral("sessionLayout")).toByteArray());
+        spinUntil([] { return false; }, 300);
+    }
+    const auto lastId = [&] {
+        zor::param::Transaction guard;
+        return session->lastFrame().id();
+    };
+    if (liveUserState(file, zor::enums::UserState::PLAY) &&
+        spinUntil([&] { return session->device() && lastId() > 0; }, 15000)) {
+        // The first frames start the pipelines; the pace is measured after them.
+        spinUntil([] { return false; }, 500);
+        // The views' rendering threads as they run now (a view may have started a new one meanwhile).
+        if (window)
+            for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+                if (HView* view = frame->view()) {
+                    auto count = std::make_shared<std::atomic<qint64>>(0);
+                    counts.append(count);
+                    pass.names.append(
+                        QString::fromLatin1(view->metaObject()->className()).section(QLatin1String("::"), -1));
+                    // In the rendering thread, as each picture is done.
+                    QObject::connect(
+                        view->viewThread(), &ViewThread::displayFrame, &receiver, [count] { ++*count; },
+                        Qt::DirectConnection);
+                }
+        pass.views = counts.size();
+        const quint64 firstId = lastId();
+        QList<qint64> firstPictures;
+        for (const auto& count : counts)
+            firstPictures.append(count->load());
+        QElapsedTimer timer;
+        timer.start();
+        spinUntil([] { return false; }, ms);
+        pass.seconds = timer.elapsed() / 1000.0;
+        pass.frames = lastId() - firstId;
+        for (int i = 0; i < counts.size(); ++i)
+            pass.pictures.append(counts.at(i)->load() - firstPictures.at(i));
+        pass.ok = true;
+    }
+    liveUserState(file, zor::enums::UserState::STOP);
+    if (window)
+        window->closeFile();
+    closeEverything();
+    return pass;
+}
+
+// The yardstick: the emulator plays the sample's configuration into its session, no view listening.
+void BM_LiveEmulatorAlone(benchmark::State& state)
+{
+    LivePass pass;
+    for (auto _ : state)
+        pass = playTheSample(false, state.range(0) != 0, 5000);
+    if (!pass.ok) {
+        state.SkipWithError("the emulator did not play");
+        return;
+    }
+    state.counters["frames/s"] = double(pass.frames) / pass.seconds;
+}
+
+// The same with the data file's sheet showing it: the pictures each view draws per second, the slowest view's
+// counted (a view drops a frame that a newer one has overtaken).
+void BM_LiveIntoTheSampleSheet(benchmark::State& state)
+{
+    LivePass pass;
+    for (auto _ : state)
+        pass = playTheSample(true, state.range(0) != 0, 5000);
+    if (!pass.ok) {
+        state.SkipWithError("the emulator did not play");
+        return;
+    }
+    state.counters["frames/s"] = double(pass.frames) / pass.seconds;
+    state.counters["views"] = pass.views;
+    qint64 slowest = -1;
+    qint64 drawing = 0;
+    for (qint64 pictures : pass.pictures) {
+        if (pictures > 0) {
+            ++drawing;
+            slowest = slowest < 0 ? pictures : qMin(slowest, pictures);
+        }
+    }
+    state.counters["drawingViews"] = double(drawing);
+    state.counters["slowestView/s"] = slowest < 0 ? 0.0 : double(slowest) / pass.seconds;
+    for (int i = 0; i < pass.pictures.size(); ++i)
+        state.counters[(pass.names.value(i) + QStringLiteral("/s")).toStdString()] =
+            double(pass.pictures.at(i)) / pass.seconds;
+}
+
 BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->Unit(benchmark::kMillisecond)
@@ -385,6 +550,20 @@ BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->UseRealTime();
 BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LiveEmulatorAlone)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ArgName("timeBased")
+    ->Arg(0)
+    ->Arg(1);
+BENCHMARK(BM_LiveIntoTheSampleSheet)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ArgName("timeBased")
+    ->Arg(0)
+    ->Arg(1);
 
 } // namespace
 
@@ -401,6 +580,7 @@ int main(int argc, char** argv)
     zor::app::setIdentity();
     zor::app::enterMyFilesPath();
     zor::app::initialise();
+    const BenchMessages messages;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     closeEverything();
