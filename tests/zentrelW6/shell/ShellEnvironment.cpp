@@ -9,9 +9,29 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 namespace {
+
+// A message that a test posted and left in the queue would open a real, modal box in whichever test next runs the
+// events, and stall it there: after each test the queue is shown to a catcher, which names and drops what it finds.
+class LeftoverMessages : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        zor::gui::MessagePresenter* installed = zor::gui::MessageQueue::presenter();
+        {
+            zor::shelltest::ShownMessages leftovers;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            for (const zor::shelltest::Shown& message : leftovers.messages)
+                std::cerr << "[ LEFTOVER ] " << test.test_suite_name() << '.' << test.name()
+                          << " left this message queued: " << message.text.toStdString() << '\n';
+        }
+        zor::gui::MessageQueue::setPresenter(installed);
+    }
+};
 
 class ShellEnvironment : public ::testing::Environment
 {
@@ -22,6 +42,7 @@ public:
         zor::app::setIdentity();
         zor::app::enterMyFilesPath();
         zor::app::initialise();
+        ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverMessages);
     }
 
     void TearDown() override
