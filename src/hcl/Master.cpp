@@ -71,11 +71,15 @@ Master::~Master()
     shutdownAcquisition();
 }
 
-void Master::checkNotAcquiring(const char* method) const
+void Master::checkNotAcquiring(const char* method)
 {
     if (isAcquiring())
         throw zor::Exception(QStringLiteral("%1.%2 refused while acquiring").arg(objectName(), QLatin1String(method)),
                              zor::Exception::Misuse);
+    // The settings are the worker's until it has returned: a finished worker whose reaping is still queued is
+    // joined first, so that the change is ordered after its last read also for a thread stopped by cancellation.
+    if (m_threadJoinable)
+        joinWorker();
 }
 
 void Master::release()

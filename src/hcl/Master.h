@@ -104,7 +104,7 @@ protected:
     // Stops an acquisition, lets go of its reader and joins its worker; nothing runs on the device afterwards.
     void shutdownAcquisition();
     // Refuses a configuration change while the worker reads the configuration.
-    void checkNotAcquiring(const char* method) const;
+    void checkNotAcquiring(const char* method);
     // A worker thread was started and has not been joined yet.
     bool workerJoinable() const { return m_threadJoinable; }
 

@@ -564,6 +564,32 @@ TEST(MasterLifecycleTest, lateReapingOfAnEarlierWorkerLeavesARunningOneAlone)
     EXPECT_TRUE(waitFor([&] { return !master.workerJoinable(); }));
 }
 
+// A new setting waits for the finished worker to return: the worker's settings stay its own until then.
+TEST(MasterLifecycleTest, aSettingAfterTheStopJoinsTheFinishedWorkerBeforeItsQueuedReaping)
+{
+    TestMaster master;
+    master.addScan(scanConfig(1, 100));
+    master.setTrigMode(1);
+    master.setSrf(1000.0f);
+    master.beginTrig();
+    master.stopTrig();
+    // Without the event loop, so that the queued reaping stays queued.
+    for (int i = 0; i < 5000 && master.status() != Device::Idle; ++i)
+        QThread::msleep(1);
+    ASSERT_EQ(master.status(), Device::Idle);
+    ASSERT_TRUE(master.workerJoinable());
+    master.setSrf(500.0f);
+    EXPECT_FALSE(master.workerJoinable());
+    // The reaping that comes later finds nothing to join.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(master.workerJoinable());
+    master.beginTrig();
+    EXPECT_EQ(master.status(), Device::Running);
+    master.stopTrig();
+    ASSERT_TRUE(waitFor([&] { return master.status() == Device::Idle; }));
+    EXPECT_TRUE(waitFor([&] { return !master.workerJoinable(); }));
+}
+
 TEST(MasterLifecycleTest, encoderLoopAcquiresAfterEachTimeout)
 {
     TestMaster master;
