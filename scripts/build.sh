@@ -16,5 +16,9 @@ if [ ! -f "$dir/build.ninja" ]; then
 else
     cmake "$dir" "$@" >/dev/null
 fi
-# ZOR_JOBS caps the parallel jobs where several builds share one machine.
-cmake --build "$dir" --parallel "${ZOR_JOBS:-$(nproc)}"
+# ZOR_JOBS caps the parallel jobs where several builds share one machine; ZOR_TARGETS builds only those targets.
+targets=()
+for target in ${ZOR_TARGETS:-}; do
+    targets+=(--target "$target")
+done
+cmake --build "$dir" --parallel "${ZOR_JOBS:-$(nproc)}" "${targets[@]}"
