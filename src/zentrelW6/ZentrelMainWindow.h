@@ -109,6 +109,8 @@ public:
     QString currentSessionFile() const { return m_currentSessionFile; }
     // Offers to save the files whose configuration changed; false when the user cancelled or a chosen save failed.
     bool askToSaveModifiedFiles();
+    // Offers to save the session before the files go; false when the user cancelled or the session was not written.
+    bool askToSaveSession();
     void addRecentFile(const QString& path);
     void addRecentSession(const QString& path);
     void updateRecentFileActions();

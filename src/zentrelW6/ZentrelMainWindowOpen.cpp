@@ -13,6 +13,7 @@
 #include "ptwutils/lib/VersionException.h"
 #include "storage/Storage.h"
 #include "zentrelW6/SaveFilesDialog.h"
+#include "zentrelW6/SaveSessionDialog.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 
 #include <QAction>
@@ -513,6 +514,41 @@ bool ZentrelMainWindow::askToSaveModifiedFiles()
         return written;
     }
     case QDialogButtonBox::Ignore:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ZentrelMainWindow::askToSaveSession()
+{
+    bool anyFile = false;
+    {
+        zor::param::Transaction guard;
+        anyFile = !zor::config::FileList::instance()->children().isEmpty();
+    }
+    if (m_currentSessionFile.isEmpty() && !anyFile)
+        return true;
+    SaveSessionDialog dialog(this);
+    dialog.setText(m_currentSessionFile.isEmpty() ? tr("<New Session>")
+                                                  : tr("File \"%1\" has unsaved changes.").arg(m_currentSessionFile));
+    dialog.exec();
+    switch (dialog.result()) {
+    case QDialogButtonBox::Ignore:
+        return true;
+    case QDialogButtonBox::Save:
+        if (m_currentSessionFile.isEmpty())
+            return saveSessionAs();
+        // Files left unsaved or a session not written are no success: the caller would go on and lose them.
+        if (!askToSaveModifiedFiles())
+            return false;
+        try {
+            saveSessionTo(m_currentSessionFile);
+        } catch (const zor::Exception& e) {
+            zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error saving session: %1").arg(e.message()),
+                                              tr("Error saving session"));
+            return false;
+        }
         return true;
     default:
         return false;

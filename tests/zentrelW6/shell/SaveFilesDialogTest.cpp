@@ -1,4 +1,5 @@
 #include "zentrelW6/SaveFilesDialog.h"
+#include "zentrelW6/SaveSessionDialog.h"
 
 #include "config/file/File.h"
 #include "config/file/FileList.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -24,6 +26,8 @@
 
 using zor::shelltest::Answers;
 using zor::shelltest::container;
+using zor::shelltest::ShownMessages;
+using zor::shelltest::spin;
 
 namespace {
 
@@ -195,4 +199,133 @@ TEST(SaveFilesDialogTest, theWindowAsksOnlyForChangedConfigurationsAndAFailedSav
     EXPECT_EQ(cancel.shown, 1);
     EXPECT_EQ(countOpenFiles(), 2);
     EXPECT_EQ(files.window->fileId(), files.savedId);
+}
+
+TEST(SaveSessionDialogTest, showsItsMessageOverThreeButtonsAndEachButtonEndsItWithItsCode)
+{
+    SaveSessionDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Save Session..."));
+    EXPECT_EQ(dialog.result(), 0x400000) << "Cancel until a button is pressed";
+    QPushButton* save = dialog.buttonBox()->button(QDialogButtonBox::Save);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isDefault());
+    EXPECT_EQ(dialog.buttonBox()->button(QDialogButtonBox::Ignore)->text(), QStringLiteral("Do not Save"));
+    ASSERT_NE(dialog.buttonBox()->button(QDialogButtonBox::Cancel), nullptr);
+    dialog.show();
+    QApplication::processEvents();
+    const QImage blank = dialog.grab().toImage();
+    dialog.setText(QStringLiteral("File \"/some/where.utsession\" has unsaved changes."));
+    QApplication::processEvents();
+    const QImage shown = dialog.grab().toImage();
+    // The message is drawn above the buttons.
+    const QRect label = dialog.messageLabel()->geometry();
+    EXPECT_LT(label.bottom(), dialog.buttonBox()->geometry().top());
+    int changed = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            changed += blank.pixel(x, y) != shown.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 100);
+    dialog.hide();
+
+    const struct
+    {
+        QDialogButtonBox::StandardButton button;
+        int code;
+        int accepted;
+    } cases[] = {{QDialogButtonBox::Save, 0x800, QDialog::Accepted},
+                 {QDialogButtonBox::Ignore, 0x100000, QDialog::Rejected},
+                 {QDialogButtonBox::Cancel, 0x400000, QDialog::Rejected}};
+    for (const auto& c : cases) {
+        SaveSessionDialog asked;
+        OnDialog<SaveSessionDialog> press([&](SaveSessionDialog* on) { on->buttonBox()->button(c.button)->click(); });
+        EXPECT_EQ(asked.exec(), c.accepted) << c.code;
+        EXPECT_EQ(asked.result(), c.code);
+    }
+    SaveSessionDialog escaped;
+    OnDialog<SaveSessionDialog> close([](SaveSessionDialog* on) { on->reject(); });
+    escaped.exec();
+    EXPECT_EQ(escaped.result(), 0x400000);
+}
+
+TEST(SaveSessionDialogTest, theWindowAsksWithASessionOrFilesAndSavesOnlyWhenEverythingIsWritten)
+{
+    QTemporaryDir dir;
+    ZentrelMainWindow* window = container().createMainWindow();
+    {
+        OnDialog<SaveSessionDialog> none([](SaveSessionDialog* on) { on->reject(); });
+        EXPECT_TRUE(window->askToSaveSession());
+        EXPECT_EQ(none.shown, 0) << "no session and no file: no question";
+    }
+    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
+    QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config);
+    ASSERT_TRUE(window->openFile(config));
+
+    // No session yet: Do not Save goes on, Cancel stops, Save asks where and stops when that is cancelled.
+    const struct
+    {
+        QDialogButtonBox::StandardButton button;
+        bool answer;
+    } newSession[] = {
+        {QDialogButtonBox::Ignore, true}, {QDialogButtonBox::Cancel, false}, {QDialogButtonBox::Save, false}};
+    for (const auto& c : newSession) {
+        QString text;
+        OnDialog<SaveSessionDialog> press([&](SaveSessionDialog* on) {
+            text = on->messageLabel()->text();
+            on->buttonBox()->button(c.button)->click();
+        });
+        OnDialog<QFileDialog> cancelName([](QFileDialog* on) { on->reject(); });
+        EXPECT_EQ(window->askToSaveSession(), c.answer) << int(c.button);
+        EXPECT_EQ(press.shown, 1);
+        EXPECT_EQ(text, QStringLiteral("<New Session>"));
+        EXPECT_EQ(cancelName.shown, c.button == QDialogButtonBox::Save ? 1 : 0);
+    }
+
+    // With a session file, Save writes it again there.
+    const QString session = dir.filePath(QStringLiteral("work.utsession"));
+    window->saveSessionTo(session);
+    ASSERT_TRUE(QFile::remove(session));
+    {
+        QString text;
+        OnDialog<SaveSessionDialog> press([&](SaveSessionDialog* on) {
+            text = on->messageLabel()->text();
+            on->buttonBox()->button(QDialogButtonBox::Save)->click();
+        });
+        EXPECT_TRUE(window->askToSaveSession());
+        EXPECT_EQ(text, QStringLiteral("File \"%1\" has unsaved changes.").arg(session));
+        EXPECT_TRUE(QFile::exists(session));
+    }
+
+    // A changed file whose save is cancelled stops it, and the session is not written.
+    ZentrelMainWindow* other = container().createMainWindow();
+    other->createNewFile(QStringLiteral("arvixplus"));
+    ASSERT_TRUE(QFile::remove(session));
+    {
+        OnDialog<SaveSessionDialog> press(
+            [](SaveSessionDialog* on) { on->buttonBox()->button(QDialogButtonBox::Save)->click(); });
+        OnDialog<SaveFilesDialog> saveFiles(
+            [](SaveFilesDialog* on) { on->buttonBox()->button(QDialogButtonBox::Save)->click(); });
+        OnDialog<QFileDialog> cancelName([](QFileDialog* on) { on->reject(); });
+        EXPECT_FALSE(window->askToSaveSession());
+        EXPECT_EQ(saveFiles.shown, 1);
+        EXPECT_FALSE(QFile::exists(session));
+    }
+    delete other;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A session file that cannot be written is reported and is no success.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("gone")));
+    const QString lost = dir.filePath(QStringLiteral("gone/work.utsession"));
+    window->saveSessionTo(lost);
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("gone"))).removeRecursively());
+    {
+        ShownMessages shown;
+        OnDialog<SaveSessionDialog> press(
+            [](SaveSessionDialog* on) { on->buttonBox()->button(QDialogButtonBox::Save)->click(); });
+        EXPECT_FALSE(window->askToSaveSession());
+        ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+        EXPECT_TRUE(shown.messages.at(0).text.startsWith(QStringLiteral("Error saving session: ")))
+            << qPrintable(shown.messages.at(0).text);
+        EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving session"));
+    }
+    closeEveryWindow();
 }
