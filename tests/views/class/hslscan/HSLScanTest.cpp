@@ -12,6 +12,8 @@
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/Session.h"
+#include "session/SessionTestKit.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/HViewFrame.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -349,6 +352,49 @@ TEST_F(HSLScanTest, theAnglesAndFreeHandCursorsGoThroughTheCursorManager)
     EXPECT_EQ(view->linkableAxes().size(), 2);
     EXPECT_EQ(view->linkableAxes().at(0).axis, enums::Axis::SCAN_ENCODER);
     EXPECT_EQ(view->linkableAxes().at(1).axis, enums::Axis::INDEX_ENCODER);
+}
+
+TEST_F(HSLScanTest, aFreeHandCursorIsDrawnOverTheFanBetweenThePixelsOfItsTwoPoints)
+{
+    make();
+    render([](int, int) { return qint16(0); });
+    const QImage before = grab();
+    // Two points inside the fan, in scene coordinates (horizontal position, depth).
+    const QPoint from = view->pixelOfSample(beams() / 4, samples() / 3);
+    const QPoint to = view->pixelOfSample(3 * beams() / 4, 2 * samples() / 3);
+    const QPointF a = view->graphicsView()->mapToScene(from);
+    const QPointF b = view->graphicsView()->mapToScene(to);
+    const QString name = view->addFreeHandCursor(-1);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* cursor = view->cursorManager().cursorAt(view->cursorManager().indexOfCursor(name));
+    ASSERT_NE(cursor, nullptr);
+    {
+        Transaction guard;
+        session::Cursor* session = session::test::sessionOf(*open.file).cursorByName(name);
+        ASSERT_NE(session, nullptr);
+        for (unsigned i : {0u, 1u}) {
+            const QPointF p = i == 0 ? a : b;
+            session->point[i]->setScanCoordinate(0, p.x());
+            session->point[i]->setScanCoordinate(2, p.y());
+        }
+        session->wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QCoreApplication::processEvents();
+    view->cursorManager().refreshCursorsFromData();
+    // The cursor's ends are the pixels of its scene points.
+    EXPECT_LE((cursor->position2() - from).manhattanLength(), 1);
+    EXPECT_LE((cursor->position3() - to).manhattanLength(), 1);
+    const QImage after = grab();
+    // Drawn along the segment between them, over the beams; far from it the picture is unchanged.
+    const QPoint middle = (from + to) / 2;
+    int changed = 0;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            changed += after.pixel(middle + QPoint(dx, dy)) != before.pixel(middle + QPoint(dx, dy));
+    EXPECT_GT(changed, 0);
+    const QPoint aside(middle.x(), std::max(2, std::min(from.y(), to.y()) - 30));
+    EXPECT_EQ(after.pixel(aside), before.pixel(aside));
 }
 
 TEST_F(HSLScanTest, inAViewFrameTheSceneFillsTheViewWidgetAndShowsTheFrame)

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -462,6 +463,43 @@ TEST_F(SLScanOverlayTest, aLinearRulerLabelsEveryFifthBeam)
         expected = QStringList{QString()};
     EXPECT_TRUE(view->circularRuler()->isVisible());
     EXPECT_EQ(labelTexts(), expected);
+}
+
+TEST_F(SLScanOverlayTest, aLinearRulerOf64BeamsLabelsFiveToSixtyAndOneOfFiveBeamsLabelsFive)
+{
+    make("config::LScan");
+    setRuler(true);
+    struct Case
+    {
+        unsigned aperture;
+        unsigned used;
+        unsigned beams;
+        QStringList labels;
+    };
+    QStringList fives;
+    for (int b = 5; b <= 60; b += 5)
+        fives.append(QString::number(b));
+    // A probe of 64 elements: the beam count is the elements used minus the aperture, plus one.
+    for (const Case& c : {Case{1, 64, 64, fives}, Case{8, 12, 5, {"5"}}, Case{8, 10, 3, {QString()}}}) {
+        SCOPED_TRACE(testing::Message() << c.beams << " beams");
+        {
+            Transaction guard;
+            config::Scan* scan = config::test::scanAt(open.file->config(), 0);
+            config::test::probeAt(open.file->config(), 0)->nbElementsDim1->setValue(BaseType<unsigned int>(64));
+            for (auto* last : {&scan->lastActiveElementTx, &scan->lastActiveElementRx})
+                last->setValue(
+                    std::decay_t<decltype(last->get())>(scan->firstActiveElementTx.get().value() + c.used - 1));
+            scan->activatedElements.setValue(BaseType<unsigned int>(c.aperture));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+            ASSERT_EQ(scan->beamQty.get().value(), c.beams);
+        }
+        settle();
+        view->circularRuler()->setPixelScale(0.1);
+        EXPECT_TRUE(view->circularRuler()->isVisible());
+        // Three beams get one label without text.
+        EXPECT_EQ(labelTexts().size(), c.labels.size());
+        EXPECT_EQ(labelTexts().join(QLatin1Char(',')).toStdString(), c.labels.join(QLatin1Char(',')).toStdString());
+    }
 }
 
 TEST_F(SLScanOverlayTest, aConventionalScanShowsTheRulerWithoutLabels)
