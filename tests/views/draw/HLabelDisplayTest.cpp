@@ -9,6 +9,7 @@
 
 #include "config/Config.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -91,6 +92,31 @@ TEST_F(HLabelDisplayTest, aLabelIsBlackTextOnAHalfTransparentWhiteBoxOnePixelWid
             blackInside += image.pixel(x, y) == labelTestBlack ? 1 : 0;
     }
     EXPECT_GT(blackInside, 10);
+}
+
+TEST_F(HLabelDisplayTest, aLabelFollowsAChangeOfTheApplicationFont)
+{
+    const QString text = QStringLiteral("    Ab 12");
+    const auto drawnBox = [&] {
+        QImage image = black();
+        {
+            QPainter painter(&image);
+            HLabelDisplay::drawLabel(&painter, 20, 40, text);
+        }
+        return litRect(image, labelTestBlack);
+    };
+    const QRect before = drawnBox();
+    const QFont saved = QApplication::font();
+    QFont wide = saved;
+    wide.setBold(true);
+    wide.setStretch(QFont::UltraExpanded);
+    QApplication::setFont(wide);
+    const QRect after = drawnBox();
+    ASSERT_NE(QFontMetrics(wide).horizontalAdvance(text), QFontMetrics(saved).horizontalAdvance(text));
+    EXPECT_EQ(after, labelBox(text, {20, 40}));
+    EXPECT_GT(after.width(), before.width());
+    QApplication::setFont(saved);
+    EXPECT_EQ(drawnBox(), before);
 }
 
 TEST_F(HLabelDisplayTest, thePeakLabelSitsBesideThePointAndMovesAwayFromTheRightAndTopEdges)
