@@ -143,8 +143,10 @@ TEST(MainWindowTest, theTitleNamesTheProgramAndTheFileShown)
 
 TEST(MainWindowTest, aFirstStartShowsTheWindowMaximisedOverA1024By768Place)
 {
+    // A first start: no window of an earlier test in this process has left its place.
     QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
-    ASSERT_FALSE(settings.contains(QStringLiteral("geometry")));
+    settings.remove(QStringLiteral("geometry"));
+    settings.remove(QStringLiteral("state"));
     ZentrelMainWindow* window = container().createMainWindow();
     EXPECT_TRUE(window->isMaximized());
     EXPECT_EQ(window->normalGeometry(), QRect(0, 0, 1024, 768));
