@@ -399,3 +399,22 @@ TEST_F(HIFTGateCursorTest, isDrawnInTheForegroundColourWhereTheInterfaceShiftDoe
     EXPECT_EQ(image.pixel(p.x() - 4, p.y()), 0xFF000000u);
     EXPECT_GT(shifted.x(), raw.x() + 4);
 }
+
+TEST_F(HIFTGateCursorTest, theAScanKeepsItsGateWhileTheTriggerIsOnWithoutCulling)
+{
+    const struct
+    {
+        bool active;
+        bool culling;
+        bool gate;
+    } cases[] = {{true, false, true}, {true, true, false}, {true, false, true}, {false, false, false}};
+    for (const auto& c : cases) {
+        commit([&] {
+            scan().iftActive.setValue(BaseType<bool>(c.active));
+            view.model()->options.iftCulling.setValue(BaseType<bool>(c.culling));
+        });
+        view.updateParamSysMeasure();
+        EXPECT_EQ(view.cursorManager().cursorOfKind(enums::CursorType::IFT_GATE) != nullptr, c.gate)
+            << c.active << c.culling;
+    }
+}
