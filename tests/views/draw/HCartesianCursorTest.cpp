@@ -6,6 +6,7 @@
 #include "config/part/Part.h"
 #include "config/scan/Scan.h"
 #include "views/ViewsTestKit.h"
+#include "views/class/DatafeedMutexLocker.h"
 #include "views/draw/CursorTestKit.h"
 #include "views/process/ViewLookups.h"
 
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -426,4 +430,26 @@ TEST_F(HCartesianCursorTest, aReadingThatLosesItsDataNotifiesItsDisplays)
     cursor->calculatePeaks(thicknessSlices(1, 200, 400, true), 1, 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), before);
+}
+
+TEST_F(HCartesianCursorTest, thePartThicknessTheReadingsUseChangesOnlyWhileTheRenderingLockIsFree)
+{
+    ThicknessTestView thick(QStringLiteral("file1"), 4);
+    write(open.file->config().part().thickness, datatype::Length(42.0));
+    std::atomic<bool> held{false};
+    std::atomic<bool> released{false};
+    // Stands for the rendering thread inside calculatePeaks: it holds the view's data-feed lock for a while.
+    std::thread renderer([&] {
+        DatafeedMutexLocker locker(&thick);
+        held = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        released = true;
+    });
+    while (!held)
+        std::this_thread::yield();
+    thick.updateParamSysBasic();
+    const bool waited = released;
+    renderer.join();
+    EXPECT_TRUE(waited);
+    EXPECT_DOUBLE_EQ(thick.partThickness(), 42.0);
 }
