@@ -1,6 +1,9 @@
 #include "views/class/HViewFrame.h"
 
+#include "config/Config.h"
 #include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "param/Breaker.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -58,6 +61,7 @@ HViewFrame::~HViewFrame()
     if (mInfoBar)
         mInfoBar->removeEventFilter(this);
     mViewWidget->setView(nullptr);
+    dropLookups();
     if (mView) {
         disconnect(mView, nullptr, this, nullptr);
         disconnect(&mView->cursorManager(), nullptr, this, nullptr);
@@ -80,6 +84,7 @@ HViewFrame::~HViewFrame()
 
 void HViewFrame::setView(HView* view)
 {
+    dropLookups();
     mView = view;
     mViewWidget->setView(view);
     if (!view)
@@ -91,16 +96,84 @@ void HViewFrame::setView(HView* view)
     m_fileId = view->fileKey();
 }
 
+namespace {
+
+// Whether a cached parameter is still in its tree; its going and its renaming drop the cache (refreshLookups).
+template <class T>
+bool stillFound(const QPointer<T>& cached)
+{
+    return cached && !cached->isOnDeathRow();
+}
+
+} // namespace
+
+void HViewFrame::dropLookups() const
+{
+    for (QMetaObject::Connection& connection : mLookupWatches)
+        QObject::disconnect(connection);
+    mLookupWatches.clear();
+    mCachedFile = nullptr;
+    mCachedScan = nullptr;
+    mCachedModel = nullptr;
+}
+
+void HViewFrame::watchLookup(QObject* found) const
+{
+    auto* self = const_cast<HViewFrame*>(this);
+    mLookupWatches.append(connect(
+        found, &QObject::objectNameChanged, self, [self] { self->dropLookups(); }, Qt::DirectConnection));
+    mLookupWatches.append(connect(
+        found, &QObject::destroyed, self, [self] { self->dropLookups(); }, Qt::DirectConnection));
+}
+
+void HViewFrame::refreshLookups() const
+{
+    if (mLookupPins > 0)
+        return;
+    if (!mView) {
+        dropLookups();
+        return;
+    }
+    if (!stillFound(mCachedFile) || (mCachedScan && !stillFound(mCachedScan)) ||
+        (mCachedModel && !stillFound(mCachedModel)))
+        dropLookups();
+    if (!mCachedFile) {
+        param::Param* files = (*param::System::instance()).findChild(param::filesName);
+        mCachedFile = files ? dynamic_cast<config::File*>(files->findChild(mView->fileKey())) : nullptr;
+        if (!mCachedFile)
+            return;
+        watchLookup(mCachedFile);
+    }
+    if (!mCachedModel) {
+        auto* session = dynamic_cast<session::Session*>(&mCachedFile->session());
+        mCachedModel =
+            session ? dynamic_cast<session::View2dData*>(session->views.findChild(mView->viewName())) : nullptr;
+        if (mCachedModel)
+            watchLookup(mCachedModel);
+    }
+    if (!mCachedScan) {
+        mCachedScan = dynamic_cast<config::Scan*>(mCachedFile->config().scans().findChild(mView->scanId()));
+        if (mCachedScan)
+            watchLookup(mCachedScan);
+    }
+}
+
 session::View2dData* HViewFrame::findModel() const
 {
-    if (!mView)
-        return nullptr;
-    param::Param* files = (*param::System::instance()).findChild(param::filesName);
-    auto* file = files ? dynamic_cast<config::File*>(files->findChild(mView->fileKey())) : nullptr;
-    if (!file)
-        return nullptr;
-    auto* session = dynamic_cast<session::Session*>(&file->session());
-    return session ? dynamic_cast<session::View2dData*>(session->views.findChild(mView->viewName())) : nullptr;
+    refreshLookups();
+    return mCachedModel.data();
+}
+
+config::File* HViewFrame::findFile() const
+{
+    refreshLookups();
+    return mCachedFile.data();
+}
+
+config::Scan* HViewFrame::findScan() const
+{
+    refreshLookups();
+    return mCachedScan.data();
 }
 
 void HViewFrame::ViewNotify(void* frame, void*, int code)

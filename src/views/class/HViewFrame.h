@@ -3,6 +3,7 @@
 #include "layout/core/LayoutItem.h"
 #include "views/class/Ruler.h"
 
+#include <QPointer>
 #include <QTimer>
 
 #include <atomic>
@@ -17,7 +18,9 @@ class QGridLayout;
 
 namespace zor::config {
 class Config;
-}
+class File;
+class Scan;
+} // namespace zor::config
 namespace zor::param {
 class Breaker;
 }
@@ -129,12 +132,17 @@ private:
 
     // The model of the view, inside the caller's Transaction; null when there is no view or it is missing.
     zor::session::View2dData* findModel() const;
-    struct RulerContext;
-    // Inside the caller's Transaction; raises when the file or scan is missing.
-    RulerContext rulerContext() const;
-    // Each finds what the context does not give.
-    void adjustRulerPair(bool horizontal, const RulerContext* context);
-    void adjustStartStop(int axisKind, float& start, float& stop, bool& swapped, const RulerContext* context);
+    // The view's file and scan, inside the caller's Transaction; null when missing.
+    zor::config::File* findFile() const;
+    zor::config::Scan* findScan() const;
+    // Brings the cached file, scan and model up to date: a pointer whose parameter went, was removed or renamed is
+    // looked up again by name.
+    void refreshLookups() const;
+    void dropLookups() const;
+    void watchLookup(QObject* found) const;
+    void adjustRulerPair(bool horizontal);
+    // verticalAxisIsDepth for a vertical axis of that kind.
+    bool depthAxisFolds(const zor::config::Config* config, int verticalKind) const;
     // The part of loadViewInfo that follows the view's creation.
     void installView(HView* view, StViewInfo* info, const StLayoutContext& context, const QString& title,
                      const QString& referenceCursorName, int scanType);
@@ -162,6 +170,13 @@ private:
     PaletteRuler* mPaletteRuler = nullptr;
     QTimer mIndicatorTimer;
     int mFrameIndex = -1;
+    // The parameters the rulers read on every adjustment, found by name once (the lookups cost most of a set-up).
+    mutable QPointer<zor::config::File> mCachedFile;
+    mutable QPointer<zor::config::Scan> mCachedScan;
+    mutable QPointer<zor::session::View2dData> mCachedModel;
+    mutable QList<QMetaObject::Connection> mLookupWatches;
+    // While above 0 the cached set is taken as it stands (inside one Transaction that already checked it).
+    int mLookupPins = 0;
 };
 
 // The depth below the outer surface after a path a along a beam that enters a cylinder of that radius at that

@@ -146,6 +146,7 @@ void HViewFrame::loadViewInfo(StViewInfo* info, const StLayoutContext& context)
 void HViewFrame::installView(HView* view, StViewInfo* info, const StLayoutContext& context, const QString& title,
                              const QString& referenceCursorName, int scanType)
 {
+    dropLookups();
     mView = view;
     connect(view, &HView::signalCloseEvent, this, &LayoutItem::signalCloseEvent);
 

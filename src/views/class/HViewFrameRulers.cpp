@@ -40,45 +40,17 @@ namespace {
 
 constexpr double inchPerMillimetre = 0.03937007874015748;
 
-config::File* frameFileOf(const QString& fileKey)
-{
-    param::Param* files = param::System::instance()->findChild(param::filesName);
-    return files ? dynamic_cast<config::File*>(files->findChild(fileKey)) : nullptr;
-}
-
-config::File& frameFile(const QString& fileKey)
-{
-    config::File* file = frameFileOf(fileKey);
-    if (!file)
-        throw param::ChildNotFoundException(QStringLiteral("No file %1").arg(fileKey));
-    return *file;
-}
-
-config::Scan& frameScan(const QString& fileKey, const QString& scanName)
-{
-    auto* scan = dynamic_cast<config::Scan*>(frameFile(fileKey).config().scans().findChild(scanName));
-    if (!scan)
-        throw param::ChildNotFoundException(QStringLiteral("No scan %1").arg(scanName));
-    return *scan;
-}
-
 int frameUnitSystem()
 {
     param::Prefs* prefs = param::Prefs::instance();
     return prefs && prefs->unitSystem() ? int(prefs->unitSystem()->get().value()) : 0;
 }
 
-// The display value of a leaf (its unit-converted companion when it has one).
-double frameDisplayValue(param::Param& param)
+// The display value of a length (its unit-converted companion when it has one).
+double frameDisplayValue(const param::LeafT<datatype::Length>& leaf)
 {
-    param::Param* shown = &param;
-    if (auto* leaf = dynamic_cast<param::Leaf*>(&param)) {
-        if (param::Leaf* ui = leaf->uiLeaf())
-            shown = ui;
-    }
-    if (auto* length = dynamic_cast<param::LeafT<datatype::Length>*>(shown))
-        return length->get().value();
-    return shown->value().toDouble();
+    const param::LeafT<datatype::Length>* shown = leaf.uiLeaf();
+    return (shown ? *shown : leaf).get().value();
 }
 
 session::CursorPos* firstPointOf(session::Cursor* cursor)
@@ -110,16 +82,6 @@ math::Point3d encoderOrigin(config::Config& config, config::WedgePosition& wedge
     return origin;
 }
 
-// Whether two linear maps give the same values with the same fold: a ruler keeps its own then, and its ticks.
-bool sameLinearMap(const interpolation::Interpolator& a, const interpolation::Interpolator& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull() && a.foldDepth() == b.foldDepth() && a.isFolded() == b.isFolded();
-    return a.kind() == interpolation::Interpolator::Linear && b.kind() == interpolation::Interpolator::Linear &&
-           a.map(0.0) == b.map(0.0) && a.map(1.0) == b.map(1.0) && a.foldDepth() == b.foldDepth() &&
-           a.isFolded() == b.isFolded();
-}
-
 bool isMergedView(int type)
 {
     return type == 36 || type == 37 || type == 40 || type == 41;
@@ -132,22 +94,23 @@ bool isTofdView(int type)
 
 } // namespace
 
-// The file, scan and model of the view, found once for a whole adjustment.
-struct HViewFrame::RulerContext
-{
-    config::File* file = nullptr;
-    config::Scan* scan = nullptr;
-    session::View2dData* model = nullptr;
-};
+namespace {
 
-HViewFrame::RulerContext HViewFrame::rulerContext() const
+config::File& requireFile(config::File* file)
 {
-    RulerContext context;
-    context.file = &frameFile(mView->fileKey());
-    context.scan = &frameScan(mView->fileKey(), mView->scanId());
-    context.model = findModel();
-    return context;
+    if (!file)
+        throw param::ChildNotFoundException(QStringLiteral("The view's file is missing"));
+    return *file;
 }
+
+config::Scan& requireScan(config::Scan* scan)
+{
+    if (!scan)
+        throw param::ChildNotFoundException(QStringLiteral("The view's scan is missing"));
+    return *scan;
+}
+
+} // namespace
 
 double curvedSurfaceDepth(double a, double radius, double angle)
 {
@@ -172,14 +135,22 @@ void HViewFrame::escalateRulerUnit(float& start, float& stop, double& scale, int
 
 bool HViewFrame::verticalAxisIsDepth(const config::Config* config) const
 {
+    return mView && depthAxisFolds(config, int(mView->verticalAxis().type()));
+}
+
+bool HViewFrame::depthAxisFolds(const config::Config* config, int verticalKind) const
+{
     if (!mView)
         return false;
     if (config && mView->viewType() == 0) {
-        auto* scan = dynamic_cast<const config::Scan*>(config->scans().findChild(mView->scanId()));
+        config::File* file = findFile();
+        const config::Scan* scan = file && config == &file->config()
+                                       ? findScan()
+                                       : dynamic_cast<const config::Scan*>(config->scans().findChild(mView->scanId()));
         if (scan && scan->isCircumferentialOnPipe())
             return false;
     }
-    return mView->verticalAxis().type() == enums::Axis::Z;
+    return verticalKind == enums::Axis::Z;
 }
 
 int HViewFrame::encodedAxisReference() const
@@ -189,38 +160,38 @@ int HViewFrame::encodedAxisReference() const
         return 0;
     }
     param::Transaction guard;
-    config::File* file = frameFileOf(mView->fileKey());
+    config::File* file = findFile();
     return file ? int(file->config().inspection().encodedAxisReference.get().value()) : 0;
 }
 
 void HViewFrame::AdjustLeftRulers()
 {
-    adjustRulerPair(false, nullptr);
+    adjustRulerPair(false);
 }
 
 void HViewFrame::AdjustTopRulers()
 {
-    adjustRulerPair(true, nullptr);
+    adjustRulerPair(true);
 }
 
 void HViewFrame::AdjustRulers()
 {
-    if (mView && mTopRuler) {
+    {
+        // One transaction for both pairs, in which the file, scan and model are checked once.
         param::Transaction guard;
-        RulerContext context;
-        try {
-            context = rulerContext();
-        } catch (const Exception&) {
-            // Each pair reports the lookup that fails.
-            context = RulerContext();
-        }
-        adjustRulerPair(false, context.file ? &context : nullptr);
-        adjustRulerPair(true, context.file ? &context : nullptr);
+        refreshLookups();
+        struct Pin
+        {
+            int& pins;
+            ~Pin() { --pins; }
+        } pin{++mLookupPins};
+        adjustRulerPair(false);
+        adjustRulerPair(true);
     }
     refreshRulerIndicator();
 }
 
-void HViewFrame::adjustRulerPair(bool horizontal, const RulerContext* given)
+void HViewFrame::adjustRulerPair(bool horizontal)
 {
     if (!mView || !mTopRuler)
         return;
@@ -230,7 +201,7 @@ void HViewFrame::adjustRulerPair(bool horizontal, const RulerContext* given)
     Ruler* second = horizontal ? mBottomRuler : mRightRuler;
     try {
         param::Transaction guard;
-        session::View2dData* model = given ? given->model : findModel();
+        session::View2dData* model = findModel();
         if (!model) {
             // The missing-model line returns at once: nothing of a missing model is read.
             HLogger::fatal(name + QStringLiteral(": NO VIEW?!?"));
@@ -242,51 +213,63 @@ void HViewFrame::adjustRulerPair(bool horizontal, const RulerContext* given)
         const cursor::Axis axis = horizontal ? mView->horizontalAxis() : mView->verticalAxis();
         const int kind = int(axis.type());
         bool swapped = false;
-        adjustStartStop(kind, start, stop, swapped, given);
+        AdjustStartStop(kind, start, stop, swapped);
         const bool mirrored = horizontal ? mView->isHorizontalAxisMirrored() : mView->isVerticalAxisMirrored();
-        first->setInverted(swapped ? !mirrored : mirrored);
-        second->setInverted(swapped ? !mirrored : mirrored);
+        const bool inverted = swapped ? !mirrored : mirrored;
+        // The other setters repaint a ruler they change; the mirror flag does not, so its change asks for it here.
+        const bool invertedChanged[] = {first->isInverted() != inverted, second->isInverted() != inverted};
+        first->setInverted(inverted);
+        second->setInverted(inverted);
 
         interpolation::Interpolator map;
-        config::File& file = given ? *given->file : frameFile(mView->fileKey());
+        config::File& file = requireFile(findFile());
         double scale = frameDisplayValue(file.config().part().thickness);
-        config::Scan* scan =
-            given ? given->scan : dynamic_cast<config::Scan*>(file.config().scans().findChild(mView->scanId()));
-        const bool circular = scan && scan->isCircumferentialOnPipe();
         int unit = horizontal ? mView->horizontalUnit() : mView->verticalUnit();
         const int type = mView->viewType();
-        if (isTofdView(type) && kind == enums::Axis::Z) {
+        const bool depthKind = kind == enums::Axis::Z;
+        // Linear maps are built only for a ruler whose own map differs, so a set-up that changed nothing keeps the
+        // rulers' maps and ticks and allocates nothing.
+        bool linear = false;
+        if (isTofdView(type) && depthKind) {
             map.setTOFD(mView->fileKey(), mView->scanId(), true);
-        } else if (circular && type == 1 && kind == enums::Axis::Z) {
+        } else if (type == 1 && depthKind && findScan() && findScan()->isCircumferentialOnPipe()) {
             const int beam = firstPointOf(mView->masterCursor())->focalLaw();
             map.setCurvedDepth(math::Vector2d(0, start), math::Vector2d(1, stop), mView->fileKey(), mView->scanId(),
                                beam);
             scale = map.curvedMaxDepth().value();
             map.setFolded(model->options.partOverlay.get().value());
         } else {
+            linear = true;
             escalateRulerUnit(start, stop, scale, unit);
-            const bool depth = horizontal ? kind == enums::Axis::Z : verticalAxisIsDepth(&file.config());
-            const bool folded = depth && model->options.partOverlay.get().value();
-            const bool flat = math::fuzzyCompare(double(start), double(stop), 1e-9);
-            // A ruler that maps the same already keeps its map, and its ticks.
-            const interpolation::Interpolator& current = first->interpolator();
-            if (!flat && current.kind() == interpolation::Interpolator::Linear && !current.isNull() &&
-                current.map(0.0) == double(start) && current.map(1.0) == double(stop) && current.isFolded() == folded &&
-                current.foldDepth() == scale)
-                map = current;
-            else if (!flat)
-                map.setLinear(math::Vector2d(0, start), math::Vector2d(1, stop));
-            map.setFolded(folded);
+            const bool depth = horizontal ? depthKind : depthAxisFolds(&file.config(), kind);
+            map.setFolded(depth && model->options.partOverlay.get().value());
         }
         map.setFoldDepth(scale);
-        for (Ruler* ruler : {first, second}) {
-            if (!sameLinearMap(ruler->interpolator(), map))
+        const bool flat = math::fuzzyCompare(double(start), double(stop), 1e-9);
+        const auto keeps = [&](const interpolation::Interpolator& current) {
+            if (current.isFolded() != map.isFolded() || current.foldDepth() != scale)
+                return false;
+            if (flat)
+                return current.isNull();
+            return current.kind() == interpolation::Interpolator::Linear && !current.isNull() &&
+                   current.map(0.0) == double(start) && current.map(1.0) == double(stop);
+        };
+        bool built = !linear || flat;
+        for (int i = 0; i < 2; ++i) {
+            Ruler* ruler = i == 0 ? first : second;
+            if (!linear || !keeps(ruler->interpolator())) {
+                if (!built) {
+                    map.setLinear(math::Vector2d(0, start), math::Vector2d(1, stop));
+                    built = true;
+                }
                 ruler->setInterpolator(map);
+            }
             ruler->setUnit(unit);
             if (ruler->focusProxy() != mViewWidget)
                 ruler->setFocusProxy(mViewWidget);
             ruler->setAxis(axis);
-            ruler->update();
+            if (invertedChanged[i])
+                ruler->update();
         }
     } catch (const Exception& e) {
         HLogger::warn(QStringLiteral("Exception received in ") + name + QStringLiteral(" : ") + e.message());
@@ -295,18 +278,13 @@ void HViewFrame::adjustRulerPair(bool horizontal, const RulerContext* given)
 
 void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& swapped)
 {
-    adjustStartStop(axisKind, start, stop, swapped, nullptr);
-}
-
-void HViewFrame::adjustStartStop(int axisKind, float& start, float& stop, bool& swapped, const RulerContext* given)
-{
     if (!mView)
         return;
     try {
         param::Transaction guard;
-        config::File& file = given ? *given->file : frameFile(mView->fileKey());
+        config::File& file = requireFile(findFile());
         config::Config& config = file.config();
-        config::Scan& scan = given ? *given->scan : frameScan(mView->fileKey(), mView->scanId());
+        config::Scan& scan = requireScan(findScan());
         const int reference = int(config.inspection().encodedAxisReference.get().value());
         float* const values[] = {&start, &stop};
         switch (axisKind) {
@@ -439,7 +417,7 @@ void HViewFrame::refreshRulerIndicator()
                 color = Qt::blue;
                 shape = Ruler::BoxShape;
                 const bool scanAxis = kind == enums::Axis::SCAN_ENCODER;
-                config::File& file = frameFile(mView->fileKey());
+                config::File& file = requireFile(findFile());
                 if (mView->isAnalysisMode()) {
                     session::View2dData* model = findModel();
                     value = model ? (scanAxis ? model->encoderPos.scanAxisActual : model->encoderPos.indexAxisActual)
@@ -457,7 +435,7 @@ void HViewFrame::refreshRulerIndicator()
                     }
                     mIndicatorTimer.start();
                 }
-                config::Scan& scan = frameScan(mView->fileKey(), mView->scanId());
+                config::Scan& scan = requireScan(findScan());
                 const math::Point3d origin = scanAxis ? encoderOrigin(file.config(), wedgePositionOf(scan), 0.0, value)
                                                       : encoderOrigin(file.config(), wedgePositionOf(scan), value, 0.0);
                 value = scanAxis ? origin.y() : origin.x();
@@ -468,7 +446,7 @@ void HViewFrame::refreshRulerIndicator()
                 if (reference == 0) {
                     value = 0.0;
                 } else if (reference == 1) {
-                    config::Scan& scan = frameScan(mView->fileKey(), mView->scanId());
+                    config::Scan& scan = requireScan(findScan());
                     session::CursorPos* point = firstPointOf(mView->masterCursor());
                     value = wedgePositionOf(scan)
                                 .transform(param::Context(&point->encoderContextMatrix))

@@ -43,7 +43,7 @@ public:
 
     zor::cursor::Axis axis() const { return mAxis; }
     int unit() const { return mUnit; }
-    zor::interpolation::Interpolator interpolator() const { return mValueMap; }
+    const zor::interpolation::Interpolator& interpolator() const { return mValueMap; }
     int side() const { return mSide; }
     bool isInverted() const { return mInverted; }
     double startValue() const;

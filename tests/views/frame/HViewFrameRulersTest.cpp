@@ -5,6 +5,7 @@
 #include "param/model/Prefs.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "support/ErrorLog.h"
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
@@ -223,4 +224,62 @@ TEST_F(HViewFrameRulersTest, aPlateAScanShowsDepthAsThePathAlongItsBeamAngle)
     stop = 100;
     sectorial->AdjustStartStop(enums::Axis::Z, start, stop, swapped);
     EXPECT_FLOAT_EQ(stop, 100.0f);
+}
+
+TEST_F(HViewFrameRulersTest, theRulersReadTheModelAndScanTheirNamesFindNow)
+{
+    verticalAxis = cursor::Axis(enums::Axis::Z);
+    vertical[1] = 30;
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    session::View2dData* model = &modelOf(*frame);
+    const QString modelName = model->objectName();
+    const auto setOverlay = [&](bool on) {
+        param::Transaction guard;
+        model->options.partOverlay.setValue(BaseType<bool>(on));
+    };
+    const auto rename = [](QObject* param, const QString& name) {
+        param::Transaction guard;
+        param->setObjectName(name);
+    };
+    setOverlay(true);
+    frame->AdjustRulers();
+    EXPECT_TRUE(frame->leftRuler()->interpolator().isFolded());
+    {
+        zor::test::ErrorLog log;
+        rename(model, QStringLiteral("elsewhere"));
+        frame->AdjustRulers();
+        EXPECT_NE(log.take().find("HViewFrame::AdjustLeftRulers: NO VIEW?!?"), std::string::npos);
+    }
+    rename(model, modelName);
+    setOverlay(false);
+    frame->AdjustRulers();
+    EXPECT_FALSE(frame->leftRuler()->interpolator().isFolded());
+    {
+        zor::test::ErrorLog log;
+        rename(&firstScan(), QStringLiteral("elsewhere"));
+        frame->AdjustRulers();
+        rename(&firstScan(), frame->view()->scanId());
+        EXPECT_NE(log.take().find("Exception received in HViewFrame::AdjustStartStop"), std::string::npos);
+    }
+    {
+        zor::test::ErrorLog log;
+        frame->AdjustRulers();
+        EXPECT_EQ(log.take().find("Exception received"), std::string::npos);
+    }
+    // A removed model is not read, neither while it waits for the commit nor after it is gone.
+    {
+        zor::test::ErrorLog log;
+        {
+            param::Transaction guard;
+            static_cast<session::Session&>(open.file->session()).views.removeChild(model);
+            frame->AdjustRulers();
+        }
+        frame->AdjustRulers();
+        const std::string lines = log.take();
+        const std::string fatal = "HViewFrame::AdjustLeftRulers: NO VIEW?!?";
+        const auto first = lines.find(fatal);
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_NE(lines.find(fatal, first + 1), std::string::npos);
+    }
 }
