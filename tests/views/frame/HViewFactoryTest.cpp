@@ -1,5 +1,6 @@
 #include "views/class/HViewFactory.h"
 
+#include "config/ConfigTestKit.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/ParamDoc.h"
@@ -101,6 +102,24 @@ TEST_F(HViewFactoryTest, theTitleIsTheNumberTheScanAndTheTypesTitle)
     param::Transaction guard;
     EXPECT_EQ(modelOf(*first).title.get().value(), expected);
     EXPECT_EQ(first->subType(), 0);
+}
+
+TEST_F(HViewFactoryTest, aSectorialTypeOnALinearScanIsTitledAnLScan)
+{
+    config::test::setUp(open.file->config(), {"config::Probe1d"}, {"config::SScan", "config::LScan"});
+    struct Case
+    {
+        int scan;
+        const char* title;
+    };
+    for (const Case c : {Case{0, " | S-Scan View"}, Case{1, " | L-Scan View"}}) {
+        auto frame = load(0, StLayoutContext(), c.scan);
+        ASSERT_NE(frame->view(), nullptr) << c.scan;
+        param::Transaction guard;
+        const QString shortName = open.file->config().scans()[c.scan]->uiNameShort();
+        EXPECT_EQ(modelOf(*frame).title.get().value(),
+                  QString::number(frame->number()) + ": " + shortName + QLatin1String(c.title));
+    }
 }
 
 TEST_F(HViewFactoryTest, aMissingScanOrAnUnbuiltTypeLeavesTheFrameWithoutAView)

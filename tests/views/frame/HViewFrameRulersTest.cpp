@@ -1,7 +1,15 @@
 #include "views/class/HViewFrame.h"
 
+#include "config/ConfigTestKit.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
+#include "hcl/Emu.h"
+#include "hcl/Hcl.h"
 #include "param/model/Prefs.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -9,6 +17,7 @@
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -282,4 +291,284 @@ TEST_F(HViewFrameRulersTest, theRulersReadTheModelAndScanTheirNamesFindNow)
         ASSERT_NE(first, std::string::npos);
         EXPECT_NE(lines.find(fatal, first + 1), std::string::npos);
     }
+}
+
+namespace {
+
+void waitMs(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The open file with a sectorial, a linear, a conventional and a TOFD scan; the sectorial one can be put
+// circumferentially on a pipe.
+class HViewFrameRulerMapsTest : public HViewFrameRulersTest
+{
+protected:
+    HViewFrameRulerMapsTest()
+    {
+        config::test::setUp(open.file->config(), {"config::Probe1d", "config::ProbeMono", "config::ProbeMono"},
+                            {"config::SScan", "config::LScan", "config::Conventional", "config::TOFD"});
+    }
+
+    config::Scan& scanAt(int i)
+    {
+        param::Transaction guard;
+        return *open.file->config().scans()[i];
+    }
+    config::Probe* probeAt(int i)
+    {
+        param::Transaction guard;
+        return open.file->config().probes()[i];
+    }
+
+    // The sectorial scan circumferentially on an outside pipe of that radius and wall.
+    void putOnPipe(double radius, double thickness)
+    {
+        config::Config& config = open.file->config();
+        config::Probe* probe = probeAt(0);
+        param::Transaction guard;
+        probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::E(2)));
+        probe->wedge()->contactSurface.setValue(config::WedgeContactSurfaceValue(enums::Wedge::ContactSurface::E(2)));
+        probe->wedgePos->rotationZ.setValue(datatype::Angle(90));
+        config.part().partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::E(1)));
+        config.part().diameter.setValue(datatype::Length(2 * radius));
+        config.part().thickness.setValue(datatype::Length(thickness));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        param::Transaction check;
+        ASSERT_TRUE(scanAt(0).isCircumferentialOnPipe());
+    }
+
+    void setReference(int reference)
+    {
+        param::Transaction guard;
+        open.file->config().inspection().encodedAxisReference.setValue(
+            config::EncodedAxisReferenceValue(enums::Inspection::EncodedAxisReference::E(reference)));
+    }
+
+    void setOverlay(const HViewFrame& frame, bool on)
+    {
+        param::Transaction guard;
+        modelOf(frame).options.partOverlay.setValue(BaseType<bool>(on));
+    }
+};
+
+} // namespace
+
+TEST_F(HViewFrameRulerMapsTest, aCircumferentialPathUnfoldsIntoDepthLegByLeg)
+{
+    putOnPipe(100, 10);
+    auto frame = load(1, StLayoutContext(), 0);
+    ASSERT_NE(frame->view(), nullptr);
+    {
+        param::Transaction guard;
+        session::CursorPos* point = frame->view()->masterCursor()->points().first();
+        point->calculateFromUTPos(0, std::max(0, scanAt(0).focalLawIndexFromAngle(0.0, 0)));
+        ASSERT_NEAR(point->angleValue(), 0.0, 1e-9) << "the test needs a beam along the radius";
+    }
+    // R 100, T 10, along the radius: each leg of 10 adds 10, the odd legs mirrored.
+    struct Case
+    {
+        float path;
+        double depth;
+    };
+    for (const Case c : {Case{5, 5}, Case{15, 15}, Case{25, 25}, Case{40, 40}}) {
+        float start = 0, stop = c.path;
+        bool swapped = false;
+        frame->AdjustStartStop(enums::Axis::Z, start, stop, swapped);
+        EXPECT_NEAR(stop, c.depth, 1e-4) << c.path;
+        EXPECT_FLOAT_EQ(start, 0.0f);
+    }
+}
+
+TEST_F(HViewFrameRulerMapsTest, depthRulersFoldAtTheWallOnlyWhereTheirMapAllowsIt)
+{
+    verticalAxis = cursor::Axis(enums::Axis::Z);
+    vertical[1] = 1500;
+    struct Case
+    {
+        int type;
+        int scan;
+        bool pipe;
+        bool overlay;
+        interpolation::Interpolator::Kind kind;
+        bool folded;
+        int unit; // 0: the view's own
+    };
+    const Case cases[] = {
+        {7, 0, false, true, interpolation::Interpolator::Linear, true, 7},
+        {7, 0, false, false, interpolation::Interpolator::Linear, false, 7},
+        // TOFD: its own time-to-depth map, never escalated nor folded.
+        {31, 3, false, true, interpolation::Interpolator::TOFD, false, 0},
+        // On the pipe: a sectorial view draws true depths and does not fold; an A-scan follows the curve.
+        {0, 0, true, true, interpolation::Interpolator::Linear, false, 7},
+        {1, 0, true, true, interpolation::Interpolator::CurvedDepth, true, 0},
+        {1, 0, true, false, interpolation::Interpolator::CurvedDepth, false, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.pipe) {
+            putOnPipe(100, 10);
+            if (HasFatalFailure())
+                return;
+        }
+        auto frame = load(c.type, StLayoutContext(), c.scan);
+        ASSERT_NE(frame->view(), nullptr) << c.type;
+        setOverlay(*frame, c.overlay);
+        frame->AdjustLeftRulers();
+        double thickness = 0;
+        {
+            param::Transaction guard;
+            thickness = open.file->config().part().thickness.get().value();
+        }
+        for (Ruler* ruler : {frame->leftRuler(), frame->rightRuler()}) {
+            const interpolation::Interpolator& map = ruler->interpolator();
+            EXPECT_FALSE(map.isNull()) << c.type << " " << c.overlay;
+            EXPECT_EQ(map.kind(), c.kind) << c.type << " " << c.overlay;
+            EXPECT_EQ(map.isFolded(), c.folded) << c.type << " " << c.overlay;
+            EXPECT_EQ(ruler->unit(), c.unit ? c.unit : frame->view()->verticalUnit()) << c.type;
+            if (c.kind == interpolation::Interpolator::Linear)
+                EXPECT_DOUBLE_EQ(map.foldDepth(), thickness / 1000) << c.type;
+            if (c.kind == interpolation::Interpolator::CurvedDepth)
+                EXPECT_DOUBLE_EQ(map.foldDepth(), map.curvedMaxDepth().value()) << c.type;
+        }
+    }
+}
+
+TEST_F(HViewFrameRulerMapsTest, imperialUnitsTurnAnXAxisIntoInchesAfterTheWedgeTransforms)
+{
+    horizontalAxis = cursor::Axis(enums::Axis::X);
+    horizontal[0] = 0;
+    horizontal[1] = 254;
+    {
+        param::Transaction guard;
+        probeAt(0)->wedgePos->indexOffset.setValue(datatype::Position(25.4));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    auto frame = load(7, StLayoutContext(), 0);
+    ASSERT_NE(frame->view(), nullptr);
+    for (const int reference : {0, 1}) {
+        setReference(reference);
+        frame->AdjustTopRulers();
+        const double start = frame->topRuler()->startValue();
+        const double stop = frame->topRuler()->endValue();
+        EXPECT_NEAR(stop - start, 254.0, 1e-3) << reference;
+        // The positions are mapped in millimetres first, then converted: 254 mm are 10 in wherever they start.
+        setUnitSystem(1);
+        frame->AdjustTopRulers();
+        for (Ruler* ruler : {frame->topRuler(), frame->bottomRuler()}) {
+            EXPECT_NEAR(ruler->startValue(), start / 25.4, 1e-5) << reference;
+            EXPECT_NEAR(ruler->endValue(), stop / 25.4, 1e-5) << reference;
+            EXPECT_NEAR(ruler->endValue() - ruler->startValue(), 10.0, 1e-4) << reference;
+        }
+        setUnitSystem(0);
+    }
+    // The part reference starts at the probe, the wedge reference at the wedge: 25.4 mm, 1 in apart.
+    setReference(0);
+    frame->AdjustTopRulers();
+    const double onWedge = frame->topRuler()->startValue();
+    setReference(1);
+    frame->AdjustTopRulers();
+    EXPECT_NEAR(std::fabs(frame->topRuler()->startValue() - onWedge), 25.4, 1e-3);
+}
+
+TEST_F(HViewFrameRulerMapsTest, thePartReferenceMarksTheProbesXAndTheWedgeReferenceZero)
+{
+    horizontalAxis = cursor::Axis(enums::Axis::X);
+    horizontal[0] = -100;
+    horizontal[1] = 100;
+    {
+        param::Transaction guard;
+        probeAt(0)->wedgePos->indexOffset.setValue(datatype::Position(40));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    auto frame = load(7, StLayoutContext(), 0);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->resize(400, 300);
+    frame->show();
+    frame->SetShowHideRulersGrid(0x0F);
+    QCoreApplication::processEvents();
+    struct Case
+    {
+        int reference;
+        int units;
+        double value;
+    };
+    for (const Case c : {Case{0, 0, 0.0}, Case{1, 0, 40.0}, Case{1, 1, 40.0 / 25.4}, Case{0, 1, 0.0}}) {
+        setReference(c.reference);
+        setUnitSystem(c.units);
+        frame->AdjustRulers();
+        for (Ruler* ruler : {frame->topRuler(), frame->bottomRuler()}) {
+            EXPECT_TRUE(ruler->isIndicatorVisible(Ruler::CursorIndicator));
+            EXPECT_EQ(ruler->indicatorColor(Ruler::CursorIndicator), QColor(Qt::red));
+            EXPECT_EQ(ruler->indicatorShape(Ruler::CursorIndicator), Ruler::RoundShape);
+            // The mark sits on a pixel: half a pixel's worth of value either way.
+            const double halfPixel = ruler->valueSpan() / (ruler->width() - 1) / 2 + 1e-9;
+            EXPECT_NEAR(ruler->indicatorValue(Ruler::CursorIndicator), c.value, halfPixel)
+                << c.reference << " " << c.units;
+        }
+    }
+    setUnitSystem(0);
+}
+
+TEST_F(HViewFrameRulerMapsTest, aLiveScanEncoderRulerFollowsTheDeviceUntilItIsHidden)
+{
+    horizontalAxis = cursor::Axis(enums::Axis::SCAN_ENCODER);
+    horizontal[1] = 500;
+    QString deviceName;
+    {
+        param::Transaction guard;
+        deviceName = open.file->config().inspection().device.value().toString();
+    }
+    ASSERT_FALSE(deviceName.isEmpty());
+    std::unique_ptr<hcl::Emu> owned;
+    hcl::Device* device = hcl::devices().value(deviceName);
+    if (!device) {
+        owned = std::make_unique<hcl::Emu>(deviceName, QStringLiteral("w"));
+        device = owned.get();
+    }
+    const int scanAt12 = 12000;
+    device->setEncoderPositions(&scanAt12, nullptr);
+    auto frame = load(7, StLayoutContext(), 0);
+    ASSERT_NE(frame->view(), nullptr);
+    ASSERT_FALSE(frame->view()->isAnalysisMode());
+    // An encoded live view: its scan axis is shown as such, not as frames.
+    viewOf(*frame)->setEncodingMode(1);
+    frame->resize(400, 300);
+    frame->show();
+    frame->SetShowHideRulersGrid(0x0F);
+    QCoreApplication::processEvents();
+    // Where the rulers put a scan position: the same map as their limits.
+    const auto mapped = [&](float position) {
+        float start = position, stop = position + 1;
+        bool swapped = false;
+        frame->AdjustStartStop(enums::Axis::SCAN_ENCODER, start, stop, swapped);
+        return double(start);
+    };
+    Ruler* top = frame->topRuler();
+    frame->AdjustRulers();
+    const double halfPixel = top->valueSpan() / (top->width() - 1) / 2 + 1e-9;
+    EXPECT_TRUE(top->isIndicatorVisible(Ruler::CursorIndicator));
+    EXPECT_EQ(top->indicatorColor(Ruler::CursorIndicator), QColor(Qt::blue));
+    EXPECT_EQ(top->indicatorShape(Ruler::CursorIndicator), Ruler::BoxShape);
+    EXPECT_NEAR(top->indicatorValue(Ruler::CursorIndicator), mapped(12), halfPixel);
+
+    const int scanAt30 = 30000;
+    device->setEncoderPositions(&scanAt30, nullptr);
+    waitMs(450);
+    EXPECT_NEAR(top->indicatorValue(Ruler::CursorIndicator), mapped(30), halfPixel) << "followed within two shots";
+
+    // Hidden, the rulers stop the polling at the next shot; shown again without a set-up, nothing moves them.
+    frame->topRuler()->hide();
+    frame->bottomRuler()->hide();
+    waitMs(450);
+    const int scanAt60 = 60000;
+    device->setEncoderPositions(&scanAt60, nullptr);
+    frame->topRuler()->show();
+    waitMs(450);
+    EXPECT_NEAR(top->indicatorValue(Ruler::CursorIndicator), mapped(30), halfPixel);
+    frame->refreshRulerIndicator();
+    EXPECT_NEAR(top->indicatorValue(Ruler::CursorIndicator), mapped(60), halfPixel);
 }
