@@ -82,6 +82,11 @@ HViewFrame::~HViewFrame()
     }
 }
 
+QList<cursor::AxisDescriptor> HViewFrame::analysisBarItems() const
+{
+    return mView ? mView->linkableAxes() : QList<cursor::AxisDescriptor>();
+}
+
 void HViewFrame::setView(HView* view)
 {
     dropLookups();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/core/LayoutItem.h"
+#include "session/AxisDescriptor.h"
 #include "views/class/Ruler.h"
 
 #include <QPointer>
@@ -76,6 +77,10 @@ public:
     int rulerFlags() const { return mRulerFlags; }
     int frameIndex() const { return mFrameIndex; }
     bool showsTagsBar() const { return mShowTagsBar; }
+
+    // The entries the 2D view container turns into analysis bars: the linkable cursor axes of the hosted view, in
+    // its order; none without a view.
+    QList<zor::cursor::AxisDescriptor> analysisBarItems() const;
 
     // Takes the view: hands it the widget and the notification entry, watches it and names the view and its file.
     void setView(HView* view);

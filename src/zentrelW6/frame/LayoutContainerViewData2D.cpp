@@ -257,7 +257,7 @@ void LayoutContainerViewData2D::loadViewInfo(StViewInfo* info, const StLayoutCon
         return;
     if (HView* view = hostedView()) {
         const bool followsAnotherView = view->viewType() == 1 && !view->ownsMasterCursor();
-        for (const zor::cursor::AxisDescriptor& descriptor : view->linkableAxes()) {
+        for (const zor::cursor::AxisDescriptor& descriptor : viewFrame()->analysisBarItems()) {
             const bool positionAxis =
                 descriptor.axis == zor::enums::Axis::SCAN_ENCODER || descriptor.axis == zor::enums::Axis::FRAME;
             if (positionAxis && followsAnotherView)

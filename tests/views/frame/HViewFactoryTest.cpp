@@ -320,7 +320,7 @@ TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
     }
 }
 
-TEST_F(HViewFactoryTest, anAnalysisLayoutGivesEveryViewACrosshairAndALiveOneNone)
+TEST_F(HViewFactoryTest, anAnalysisLayoutGivesEveryViewACartesianExtractorAndACrosshairAndALiveOneNeither)
 {
     {
         param::Transaction guard;
@@ -332,8 +332,39 @@ TEST_F(HViewFactoryTest, anAnalysisLayoutGivesEveryViewACrosshairAndALiveOneNone
     auto live = load(1, contextOf(true, 0));
     ASSERT_NE(analysed->view(), nullptr);
     ASSERT_NE(live->view(), nullptr);
-    EXPECT_TRUE(analysed->view()->cursorManager().hasCursorOfKind(enums::CursorType::CROSS_HAIR));
-    EXPECT_FALSE(live->view()->cursorManager().hasCursorOfKind(enums::CursorType::CROSS_HAIR));
+    for (const int kind : {enums::CursorType::CROSS_HAIR, enums::CursorType::CARTESIAN_EXTRACTOR}) {
+        EXPECT_TRUE(analysed->view()->cursorManager().hasCursorOfKind(kind)) << kind;
+        EXPECT_FALSE(live->view()->cursorManager().hasCursorOfKind(kind)) << kind;
+    }
     // The item's cursor id follows the view's current cursor.
     EXPECT_EQ(analysed->cursorId(), analysed->view()->cursorManager().currentCursorName());
+}
+
+TEST_F(HViewFactoryTest, theAnalysisBarItemsAreTheLinkableAxesOfTheHostedView)
+{
+    EXPECT_TRUE(HViewFrame().analysisBarItems().isEmpty());
+    testTypes.clear();
+    struct Case
+    {
+        int type;
+        QList<enums::Axis::E> axes;
+    };
+    const Case cases[] = {
+        // An A-scan offers its beam and both encoder positions, a C-scan its index position.
+        {1, {enums::Axis::FOCAL_LAW, enums::Axis::SCAN_ENCODER, enums::Axis::INDEX_ENCODER}},
+        {7, {enums::Axis::INDEX_ENCODER}},
+    };
+    for (const Case& c : cases) {
+        auto frame = load(c.type);
+        ASSERT_NE(frame->view(), nullptr) << c.type;
+        const QList<cursor::AxisDescriptor> items = frame->analysisBarItems();
+        QList<enums::Axis::E> axes;
+        for (const cursor::AxisDescriptor& item : items) {
+            axes.append(item.axis);
+            EXPECT_EQ(item.fileKey, open.file->objectName()) << c.type;
+            EXPECT_EQ(item.cursorName, frame->view()->masterCursorName()) << c.type;
+            EXPECT_FALSE(item.skip);
+        }
+        EXPECT_EQ(axes, c.axes) << c.type;
+    }
 }
