@@ -53,6 +53,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <memory>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -1850,9 +1851,13 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
         return QString();
     }
     if (!settings.isNull() && !name.isEmpty()) {
+        param::Transaction guard;
+        session::Cursor* cursor = nullptr;
+        std::unique_ptr<param::ParamDoc> built;
         try {
-            param::Transaction guard;
-            session::Cursor* cursor = hviewSessionOf(mFileKey).cursorByName(name);
+            cursor = hviewSessionOf(mFileKey).cursorByName(name);
+            // Settings that fail half-way must not leave a half-set cursor: it goes back to what it was built with.
+            built = std::make_unique<param::ParamDoc>(cursor, param::ParamDoc::normal);
             QDomDocument document;
             document.appendChild(document.importNode(settings, true));
             // The settings were saved from another view's cursor: the cursor stays this view's.
@@ -1861,6 +1866,14 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
             cursor->ownerView.setValue(owner);
         } catch (const Exception& e) {
             HLogger::error(QStringLiteral("Can't load the settings of cursor %1: %2").arg(name, e.message()));
+            if (built) {
+                try {
+                    built->applyTo(cursor);
+                } catch (const Exception& again) {
+                    HLogger::error(
+                        QStringLiteral("Can't load the settings of cursor %1: %2").arg(name, again.message()));
+                }
+            }
         }
     }
     return name;

@@ -397,8 +397,16 @@ void HViewFrame::restoreCursors(StViewInfo* info)
                 continue;
             for (param::Param* child : session->annotations.children()) {
                 auto* box = dynamic_cast<session::Cursor*>(child);
-                if (box && box->layoutId.get().value() == entry->id)
+                if (!box || box->layoutId.get().value() != entry->id)
+                    continue;
+                // As the options: a document that fails half-way leaves the box as it was built.
+                const param::ParamDoc built(box, param::ParamDoc::normal);
+                try {
                     param::ParamDoc(entry->options, 0).applyTo(box);
+                } catch (const Exception&) {
+                    built.applyTo(box);
+                    throw;
+                }
             }
         } catch (const Exception& e) {
             HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());

@@ -368,3 +368,114 @@ TEST_F(HViewFactoryTest, theAnalysisBarItemsAreTheLinkableAxesOfTheHostedView)
         EXPECT_EQ(axes, c.axes) << c.type;
     }
 }
+
+TEST_F(HViewFactoryTest, cursorEntriesThatFitNothingAreSkippedAndTheRestLoads)
+{
+    auto& session = static_cast<session::Session&>(open.file->session());
+    int before = 0;
+    {
+        param::Transaction guard;
+        before = session.cursors.children().size();
+    }
+    // What a view holds besides its view cursors (its master cursor's session side).
+    int ownCursors = 0;
+    {
+        auto plain = load(1);
+        ASSERT_NE(plain->view(), nullptr);
+        param::Transaction guard;
+        ownCursors = session.cursors.children().size() - before - plain->view()->cursorManager().count();
+    }
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.subType = 1;
+    info.configName = open.file->objectName();
+    const auto add = [&](int type, int id, const QString& document = QString()) {
+        auto* entry = new StCursorInfo;
+        entry->type = type;
+        entry->id = id;
+        if (!document.isEmpty())
+            entry->options.setContent(document);
+        info.cursors.append(entry);
+    };
+    add(99, 40);
+    add(-3, 41);
+    // A document for no parameter of a gate, then more gates than a view holds.
+    add(enums::CursorType::GATE, 42, QStringLiteral("<nothing><of version=\"9999\"/></nothing>"));
+    for (int id = 50; id < 80; ++id)
+        add(enums::CursorType::GATE, id);
+    std::string lines;
+    std::unique_ptr<HViewFrame> frame;
+    {
+        ErrorLog log;
+        frame = load(1, StLayoutContext(), -1, &info);
+        lines = log.take();
+    }
+    ASSERT_NE(frame->view(), nullptr);
+    EXPECT_EQ(frame->view()->cursorManager().count(), HViewCursorManager::maxCursors);
+    EXPECT_NE(lines.find("Too many cursors"), std::string::npos);
+    {
+        param::Transaction guard;
+        // No session cursor is left for a view cursor that was refused.
+        EXPECT_EQ(session.cursors.children().size() - before - ownCursors, frame->view()->cursorManager().count());
+        int gates = 0;
+        for (param::Param* child : session.cursors.children()) {
+            auto* cursor = dynamic_cast<session::Cursor*>(child);
+            if (cursor && cursor->layoutId.get().value() >= 40 && cursor->layoutId.get().value() < 50)
+                EXPECT_EQ(cursor->layoutId.get().value(), 42) << "an unknown kind made a cursor";
+            if (cursor && int(cursor->cursorType.get().value()) == enums::CursorType::GATE)
+                ++gates;
+        }
+        EXPECT_GT(gates, 1);
+    }
+    frame.reset();
+    QCoreApplication::processEvents();
+    param::Transaction guard;
+    EXPECT_EQ(session.cursors.children().size(), before);
+}
+
+TEST_F(HViewFactoryTest, aCursorDocumentThatFailsHalfWayLeavesTheCursorAsItWasBuilt)
+{
+    StViewInfo record;
+    {
+        StViewInfo info;
+        info.className = QStringLiteral("HViewFrame");
+        info.subType = 1;
+        info.configName = open.file->objectName();
+        auto* entry = new StCursorInfo;
+        entry->type = enums::CursorType::GATE;
+        entry->id = 42;
+        info.cursors.append(entry);
+        auto frame = load(1, StLayoutContext(), -1, &info);
+        ASSERT_NE(frame->view(), nullptr);
+        frame->saveViewInfo(&record);
+    }
+    QCoreApplication::processEvents();
+    StCursorInfo* gate = nullptr;
+    for (StCursorInfo* entry : qAsConst(record.cursors)) {
+        if (entry->id == 42)
+            gate = entry;
+    }
+    ASSERT_NE(gate, nullptr);
+    // The colour changes, a later leaf is of a version no reader takes.
+    QDomElement root = gate->options.documentElement();
+    QDomElement color = root.firstChildElement("color");
+    QDomElement trigger = root.firstChildElement("triggeredBy");
+    ASSERT_FALSE(color.isNull() || trigger.isNull()) << gate->options.toString().toStdString();
+    const QString builtColor = color.attribute("leafValue");
+    color.setAttribute("leafValue", builtColor == "Red" ? "Blue" : "Red");
+    trigger.setAttribute("ver", "999999");
+    ErrorLog log;
+    auto again = load(1, StLayoutContext(), -1, &record);
+    const std::string lines = log.take();
+    ASSERT_NE(again->view(), nullptr);
+    EXPECT_NE(lines.find("Can't load the settings of cursor"), std::string::npos) << lines;
+    param::Transaction guard;
+    session::Cursor* restored = nullptr;
+    for (param::Param* child : static_cast<session::Session&>(open.file->session()).cursors.children()) {
+        auto* cursor = dynamic_cast<session::Cursor*>(child);
+        if (cursor && cursor->layoutId.get().value() == 42)
+            restored = cursor;
+    }
+    ASSERT_NE(restored, nullptr) << "the cursor itself loads";
+    EXPECT_EQ(restored->color.toString(), builtColor);
+}
