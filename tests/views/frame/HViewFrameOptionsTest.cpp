@@ -1,5 +1,6 @@
 #include "views/class/HViewFrame.h"
 
+#include "config/ConfigTestKit.h"
 #include "config/prefs/Prefs.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "config/scan/Scan.h"
@@ -247,13 +248,32 @@ TEST_F(HViewFrameOptionsTest, showMeasuresOffHidesTheBarWhichIsStillRebuilt)
     EXPECT_EQ(labels.count("dB"), 1);
 }
 
-TEST_F(HViewFrameOptionsTest, aCScanFrameEmptiesItsBar)
+TEST_F(HViewFrameOptionsTest, aBScanFrameLeavesItsBarAloneAndACScanFrameEmptiesIt)
 {
-    auto frame = load(7);
-    ASSERT_NE(frame->view(), nullptr);
-    frame->UpdateViewTagsBar();
-    for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>())
-        EXPECT_NE(tag->label(), "dB");
+    // The factory maps a requested B-scan away; a B-scan class reports its own type 2.
+    HViewFactory::setCreatorOverride([](int type, const QString& file, const QString& scan, const QString& master) {
+        return static_cast<HView*>(new zor::views::test::TestView(file, {}, false, type == 8 ? 2 : type, cursor::Axis(),
+                                                                  cursor::Axis(), master, scan));
+    });
+    struct Case
+    {
+        int type;
+        int ownType;
+        bool kept;
+    };
+    for (const Case c : {Case{8, 2, true}, Case{7, 7, false}}) {
+        auto frame = load(c.type);
+        ASSERT_NE(frame->view(), nullptr) << c.type;
+        ASSERT_EQ(frame->view()->viewType(), c.ownType);
+        frame->infoBar()->clearTags();
+        frame->infoBar()->addTagGroup({new HViewTag(frame->infoBar(), QStringLiteral("left over"), nullptr, nullptr)});
+        frame->UpdateViewTagsBar();
+        QStringList labels;
+        for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>())
+            labels.append(tag->label());
+        EXPECT_EQ(labels.contains("left over"), c.kept) << c.type;
+        EXPECT_FALSE(labels.contains("dB")) << c.type;
+    }
 }
 
 TEST_F(HViewFrameOptionsTest, anAScanGateIsRetaggedWhenItsTriggerChanges)
@@ -354,37 +374,41 @@ TEST_F(HViewFrameOptionsTest, aNewDisplayRangeRecentresTheThresholdsOfAnUnrectif
 
 TEST_F(HViewFrameOptionsTest, anAScanOnAnotherViewsMasterCursorShowsItsBeamTag)
 {
-    auto sectorial = load(0);
-    ASSERT_NE(sectorial->view(), nullptr);
-    int masterId = -1;
-    int scanType = 0;
+    config::test::setUp(open.file->config(), {"config::Probe1d"}, {"config::SScan", "config::LScan"});
+    struct Case
     {
-        param::Transaction guard;
-        masterId = sectorial->view()->masterCursor()->layoutId.get().value();
-        scanType = int(static_cast<config::Scan*>(open.file->config().scans().children().first())->type.get().value());
+        int scan;
+        QStringList labels;
+    };
+    // A sectorial scan tags the beam's angle without a label, a linear one its focal law.
+    for (const Case& c : {Case{0, {QString()}}, Case{1, {"# FL"}}}) {
+        auto sectorial = load(0, StLayoutContext(), c.scan);
+        ASSERT_NE(sectorial->view(), nullptr);
+        int masterId = -1;
+        {
+            param::Transaction guard;
+            masterId = sectorial->view()->masterCursor()->layoutId.get().value();
+        }
+        StViewInfo info;
+        info.className = QStringLiteral("HViewFrame");
+        info.subType = 1;
+        info.scanId = c.scan;
+        info.configName = open.file->objectName();
+        info.noDataCursor = false;
+        info.dataCursor = masterId;
+        auto aScan = load(1, StLayoutContext(), -1, &info);
+        ASSERT_NE(aScan->view(), nullptr);
+        EXPECT_FALSE(aScan->view()->ownsMasterCursor());
+        QStringList labels;
+        for (HViewTag* tag : aScan->infoBar()->findChildren<HViewTag*>())
+            labels.append(tag->label());
+        // Neither the gain nor the calibration indicators: the view follows another one.
+        EXPECT_EQ(labels, c.labels) << c.scan << " " << labels.join(",").toStdString();
+        StViewInfo saved;
+        aScan->saveViewInfo(&saved);
+        EXPECT_FALSE(saved.noDataCursor);
+        EXPECT_EQ(saved.dataCursor, masterId);
     }
-    StViewInfo info;
-    info.className = QStringLiteral("HViewFrame");
-    info.subType = 1;
-    info.configName = open.file->objectName();
-    info.noDataCursor = false;
-    info.dataCursor = masterId;
-    auto aScan = load(1, StLayoutContext(), -1, &info);
-    ASSERT_NE(aScan->view(), nullptr);
-    EXPECT_FALSE(aScan->view()->ownsMasterCursor());
-    QStringList labels;
-    for (HViewTag* tag : aScan->infoBar()->findChildren<HViewTag*>())
-        labels.append(tag->label());
-    // Neither the gain nor the calibration indicators: the view follows another one.
-    EXPECT_FALSE(labels.contains("Vel")) << labels.join(",").toStdString();
-    if (scanType == 1)
-        EXPECT_EQ(labels, QStringList{"# FL"});
-    else if (scanType == 0)
-        EXPECT_EQ(labels, QStringList{QString()});
-    StViewInfo saved;
-    aScan->saveViewInfo(&saved);
-    EXPECT_FALSE(saved.noDataCursor);
-    EXPECT_EQ(saved.dataCursor, masterId);
 }
 
 TEST_F(HViewFrameOptionsTest, theBarShowsThePaletteFromTheLowToTheHighThresholdOnItsPixels)

@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMap>
 #include <QPaintEvent>
 
 using namespace zor;
@@ -293,4 +294,67 @@ TEST_F(HViewFrameCellTest, aViewWithoutAPictureYetShowsBlackNotAnOldImage)
     shown.fill(qRgb(200, 30, 30));
     frame.viewWidget()->render(&shown);
     EXPECT_EQ(zor::views::test::litRect(shown, qRgb(0, 0, 0)), QRect());
+}
+
+namespace {
+
+// Counts the frame's own events as they are delivered.
+class FrameEventCounter : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() >= HViewFrame::AdjustRulersEvent && event->type() <= HViewFrame::RulerVisibilityEvent)
+            ++counts[int(event->type())];
+        return false;
+    }
+    QMap<int, int> counts;
+};
+
+} // namespace
+
+TEST_F(HViewFrameCellTest, notificationsPostOneRulerEventPerBurstAndEveryOtherRequestOnce)
+{
+    auto frame = load(1);
+    ASSERT_NE(frame->view(), nullptr);
+    QCoreApplication::processEvents();
+    struct Case
+    {
+        QList<int> codes;
+        QMap<int, int> events;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{0, 1}, {{HViewFrame::AdjustRulersEvent, 1}}, nullptr},
+        {{2, 2, 0}, {{HViewFrame::AdjustTopRulersEvent, 1}}, nullptr},
+        {{5, 5}, {{HViewFrame::RulerVisibilityEvent, 2}}, nullptr},
+        {{9, 6}, {{HViewFrame::RulerIndicatorEvent, 1}, {HViewFrame::ResizePassEvent, 1}}, nullptr},
+        {{4}, {}, nullptr},
+        {{3}, {}, "ViewNotify: notification not handled"},
+        {{10}, {}, "ViewNotify: notification not handled"},
+    };
+    for (const Case& c : cases) {
+        FrameEventCounter counter;
+        frame->installEventFilter(&counter);
+        ErrorLog log;
+        for (int code : c.codes)
+            HViewFrame::ViewNotify(frame.get(), nullptr, code);
+        QCoreApplication::processEvents();
+        frame->removeEventFilter(&counter);
+        const std::string lines = log.take();
+        EXPECT_EQ(counter.counts, c.events) << c.codes.first();
+        if (c.line) {
+            const size_t at = lines.find(c.line);
+            ASSERT_NE(at, std::string::npos) << lines;
+            EXPECT_EQ(lines.rfind("ERROR", at), lines.rfind('\n', at) + 1) << lines;
+        } else
+            EXPECT_EQ(lines.find("not handled"), std::string::npos) << lines;
+    }
+    // Once handled, a new request posts again.
+    FrameEventCounter counter;
+    frame->installEventFilter(&counter);
+    HViewFrame::ViewNotify(frame.get(), nullptr, 1);
+    QCoreApplication::processEvents();
+    frame->removeEventFilter(&counter);
+    EXPECT_EQ(counter.counts, (QMap<int, int>{{HViewFrame::AdjustLeftRulersEvent, 1}}));
 }
