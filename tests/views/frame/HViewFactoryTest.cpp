@@ -479,3 +479,45 @@ TEST_F(HViewFactoryTest, aCursorDocumentThatFailsHalfWayLeavesTheCursorAsItWasBu
     ASSERT_NE(restored, nullptr) << "the cursor itself loads";
     EXPECT_EQ(restored->color.toString(), builtColor);
 }
+
+TEST_F(HViewFactoryTest, anAnnotationDocumentThatFailsHalfWayLeavesTheBoxAsItWas)
+{
+    auto& session = static_cast<session::Session&>(open.file->session());
+    session::Cursor* box = nullptr;
+    QDomDocument document;
+    {
+        param::Transaction guard;
+        box = new session::Cursor(&session.annotations, QStringLiteral("box42"), 42, enums::CursorType::BOX,
+                                  cursor::MoveProperties(), QString());
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QString builtColor;
+    {
+        param::Transaction guard;
+        builtColor = box->color.toString();
+        document = param::ParamDoc(box, param::ParamDoc::normal);
+    }
+    // The colour changes, a later leaf is of a version no reader takes.
+    QDomElement root = document.documentElement();
+    QDomElement color = root.firstChildElement("color");
+    QDomElement later = root.lastChildElement();
+    ASSERT_FALSE(color.isNull() || later.isNull() || later == color) << document.toString().toStdString();
+    color.setAttribute("leafValue", builtColor == "Red" ? "Blue" : "Red");
+    later.setAttribute("ver", "999999");
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.subType = 1;
+    info.configName = open.file->objectName();
+    auto* entry = new StCursorInfo;
+    entry->type = 6;
+    entry->id = 42;
+    entry->options = document;
+    info.annotations.append(entry);
+    ErrorLog log;
+    auto frame = load(1, StLayoutContext(), -1, &info);
+    const std::string lines = log.take();
+    ASSERT_NE(frame->view(), nullptr);
+    EXPECT_NE(lines.find("Exception received in HViewFrame::loadViewInfo : "), std::string::npos) << lines;
+    param::Transaction guard;
+    EXPECT_EQ(box->color.toString(), builtColor);
+}
