@@ -249,6 +249,17 @@ bool ZentrelMainWindow::saveFileTo(const QFileInfo& target, const QString& fileI
             if (auto* session = dynamic_cast<zor::session::Session*>(&file->session()))
                 session->requestSyncState();
         file->saveAs(target.absoluteFilePath(), !kindChange);
+        if (!kindChange) {
+            // The reload of the written file is one transaction; when it is refused the file shown stays the old
+            // one, and calling that a success would send the next save to the old file.
+            zor::param::Transaction guard;
+            const QString now = file->get().absoluteFilePath();
+            if (now != target.absoluteFilePath())
+                throw zor::Exception(tr("%1 was written, but the file could not be reopened from there; %2 is still "
+                                        "the file shown.")
+                                         .arg(target.absoluteFilePath(), now),
+                                     zor::Exception::StorageError);
+        }
         addRecentFile(target.absoluteFilePath());
         if (kindChange)
             openFile(target.absoluteFilePath());
@@ -336,4 +347,3 @@ void ZentrelMainWindow::closeFile()
     }
     slotRefreshWindowTitle();
 }
-

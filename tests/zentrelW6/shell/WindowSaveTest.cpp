@@ -1,0 +1,286 @@
+// Open, Save and Save As through their file dialogs, with the sample plate of the build.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "param/Transaction.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using zor::shelltest::container;
+using zor::shelltest::ShownMessages;
+using zor::shelltest::spin;
+
+namespace savetest {
+
+zor::config::File* fileWithId(const QString& id)
+{
+    zor::param::Transaction guard;
+    return dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(id));
+}
+
+QString pathOf(const QString& id)
+{
+    zor::param::Transaction guard;
+    zor::config::File* file = fileWithId(id);
+    return file ? file->get().absoluteFilePath() : QString();
+}
+
+void closeEverything()
+{
+    for (ZentrelMainWindow* window : container().windows())
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    zor::param::Transaction guard;
+    while (!zor::config::FileList::instance()->children().isEmpty())
+        zor::config::FileList::instance()->removeChild();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Answers the file dialogs that come up: notes their caption and filters, then types the path into the name field
+// and accepts (at every tick until the dialog has gone), or cancels for an empty path.
+class FileDialogAnswer
+{
+public:
+    explicit FileDialogAnswer(const QString& path)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (dialog != m_last) {
+                m_last = dialog;
+                captions << dialog->windowTitle();
+                filters << dialog->nameFilters();
+                directories << dialog->directory().absolutePath();
+            }
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        m_timer.start(10);
+    }
+    QStringList captions;
+    QList<QStringList> filters;
+    QStringList directories;
+
+private:
+    QTimer m_timer;
+    QFileDialog* m_last = nullptr;
+};
+
+struct Plate
+{
+    Plate()
+    {
+        for (const char* name : {"plate.zudav", "plate.duzozi"})
+            QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/") + QLatin1String(name), dir.filePath(QLatin1String(name)));
+    }
+    QString config() const { return dir.filePath(QStringLiteral("plate.zudav")); }
+    QString data() const { return dir.filePath(QStringLiteral("plate.duzozi")); }
+    QTemporaryDir dir;
+};
+
+QSettings windowSettings()
+{
+    return QSettings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
+}
+
+} // namespace savetest
+
+using namespace savetest;
+
+TEST(WindowSaveTest, openOffersTheThreeKindsStartsInTheLastFolderAndAChosenSessionLoadsAsASession)
+{
+    Plate plate;
+    windowSettings().setValue(QStringLiteral("lastdirectory"), plate.dir.path());
+    ZentrelMainWindow* window = container().createMainWindow();
+    {
+        FileDialogAnswer answer(plate.config());
+        window->slotOpenFile();
+        ASSERT_EQ(answer.captions, QStringList{QStringLiteral("Open File")});
+        EXPECT_EQ(answer.filters.at(0),
+                  (QStringList{QStringLiteral("Dravik files (*.zudav *.duzozi)"),
+                               QStringLiteral("Config files (*.zudav)"), QStringLiteral("Data files (*.duzozi)")}));
+        EXPECT_EQ(answer.directories.at(0), QDir(plate.dir.path()).absolutePath());
+    }
+    ASSERT_FALSE(window->fileId().isEmpty());
+    EXPECT_EQ(pathOf(window->fileId()), QFileInfo(plate.config()).absoluteFilePath());
+
+    // A session chosen there loads as a session: this window's file is closed and the session's file opens.
+    const QString session = plate.dir.filePath(QStringLiteral("chosen.utsession"));
+    window->saveSessionTo(session);
+    QTemporaryDir other;
+    windowSettings().setValue(QStringLiteral("lastdirectory"), other.path());
+    {
+        zor::shelltest::Answers closeFiles({QMessageBox::Yes});
+        FileDialogAnswer answer(session);
+        window->slotOpenFile();
+        EXPECT_EQ(answer.directories.value(0), QDir(other.path()).absolutePath());
+        EXPECT_EQ(closeFiles.titles, QStringList{QStringLiteral("Close Files?")});
+    }
+    EXPECT_EQ(window->currentSessionFile(), session);
+    EXPECT_EQ(pathOf(window->fileId()), QFileInfo(plate.config()).absoluteFilePath());
+    EXPECT_EQ(windowSettings().value(QStringLiteral("lastdirectory")).toString(), plate.dir.path())
+        << "the chosen folder is kept for the next time";
+    closeEverything();
+}
+
+TEST(WindowSaveTest, saveAsOffersTheFilesKindsAndAppendsTheMissingSuffix)
+{
+    Plate plate;
+    QTemporaryDir target;
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->createNewFile(QStringLiteral("arvixplus"));
+    const QString id = window->fileId();
+    {
+        // A new file has no name yet: Save asks for one.
+        FileDialogAnswer answer(target.filePath(QStringLiteral("fresh")));
+        EXPECT_TRUE(window->saveFile(id));
+        ASSERT_EQ(answer.captions, QStringList{QStringLiteral("Save File")});
+        EXPECT_EQ(answer.filters.at(0), QStringList{QStringLiteral("Config files (*.zudav)")});
+    }
+    const QString written = QFileInfo(target.filePath(QStringLiteral("fresh.zudav"))).absoluteFilePath();
+    EXPECT_TRUE(QFile::exists(written));
+    EXPECT_EQ(pathOf(id), written) << "the file now is the one written";
+    EXPECT_EQ(windowSettings().value(QStringLiteral("lastdirectory")).toString(), QFileInfo(written).absolutePath());
+    {
+        FileDialogAnswer cancel{QString()};
+        EXPECT_FALSE(window->saveFileAs(id)) << "a cancelled Save As writes nothing and says so";
+        EXPECT_EQ(cancel.captions.size(), 1);
+    }
+
+    closeEverything();
+}
+
+TEST(WindowSaveTest, aDataFileIsOfferedBothKindsAndASaveUnderAnotherNameIsShownFromThereOrSaysWhyNot)
+{
+    Plate plate;
+    QTemporaryDir target;
+    ZentrelMainWindow* data = container().createMainWindow();
+    ASSERT_TRUE(data->openFile(plate.data()));
+    const QString id = data->fileId();
+    ShownMessages shown;
+    bool saved = false;
+    {
+        FileDialogAnswer answer(target.filePath(QStringLiteral("copy")));
+        saved = data->saveFileAs(id);
+        ASSERT_EQ(answer.filters.size(), 1);
+        EXPECT_EQ(answer.filters.at(0),
+                  (QStringList{QStringLiteral("Data files (*.duzozi)"), QStringLiteral("Config files (*.zudav)")}));
+    }
+    const QString copy = QFileInfo(target.filePath(QStringLiteral("copy.duzozi"))).absoluteFilePath();
+    EXPECT_TRUE(QFile::exists(copy));
+    if (saved) {
+        EXPECT_EQ(pathOf(id), copy) << "a success means the window shows the file written";
+    } else {
+        // The reload of the written file was refused: the window says so and still shows the file it showed.
+        ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+        EXPECT_TRUE(
+            shown.messages.at(0).text.startsWith(QStringLiteral("Error saving file:\n%1 was written").arg(copy)))
+            << qPrintable(shown.messages.at(0).text);
+        EXPECT_EQ(pathOf(id), QFileInfo(plate.data()).absoluteFilePath());
+    }
+    closeEverything();
+}
+
+TEST(WindowSaveTest, anotherKindIsWrittenAsACopyThatOpensInANewWindow)
+{
+    Plate plate;
+    QTemporaryDir target;
+    ZentrelMainWindow* window = container().createMainWindow();
+    ASSERT_TRUE(window->openFile(plate.config()));
+    const QString id = window->fileId();
+    // The same kind in other letters is another kind: the suffix is compared as it stands.
+    const QString copy = target.filePath(QStringLiteral("copy.ZUDAV"));
+    ShownMessages shown;
+    EXPECT_TRUE(window->saveFileTo(QFileInfo(copy), id));
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(pathOf(id), QFileInfo(plate.config()).absoluteFilePath()) << "the shown file keeps its path";
+    EXPECT_EQ(window->fileId(), id);
+    const QList<ZentrelMainWindow*> windows = container().windows();
+    ASSERT_EQ(windows.size(), 2) << "the copy opens in a window of its own";
+    EXPECT_EQ(pathOf(windows.at(1)->fileId()), QFileInfo(copy).absoluteFilePath());
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    closeEverything();
+}
+
+TEST(WindowSaveTest, aDataFileStoresItsSheetsBeforeItIsWrittenAndTheyComeBackEqual)
+{
+    Plate plate;
+    ZentrelMainWindow* window = container().createMainWindow();
+    ASSERT_TRUE(window->openFile(plate.data()));
+    const QString id = window->fileId();
+    MainTabWidget* tabs = window->tabWidget();
+    const int sheets = tabs->count();
+    ASSERT_GE(sheets, 1);
+    tabs->slotAddTab();
+    ASSERT_EQ(tabs->count(), sheets + 1);
+    const QByteArray shown = tabs->fileLayoutDoc(id).toByteArray();
+    const QByteArray before = bytesOf(plate.data());
+    ASSERT_TRUE(window->saveFile(id));
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(fileWithId(id)->sessionLayout().get(), shown) << "the sheets as shown are stored";
+    }
+    EXPECT_NE(bytesOf(plate.data()), before) << "the file is written";
+    closeEverything();
+
+    ZentrelMainWindow* again = container().createMainWindow();
+    ASSERT_TRUE(again->openFile(plate.data()));
+    EXPECT_EQ(again->tabWidget()->count(), sheets + 1) << "the added sheet comes back";
+    HLayoutDoc reread;
+    reread.loadFromByteArray(again->tabWidget()->fileLayoutDoc(again->fileId()).toByteArray());
+    HLayoutDoc stored;
+    stored.loadFromByteArray(shown);
+    ASSERT_EQ(reread.windows.size(), stored.windows.size());
+    ASSERT_EQ(reread.windows.at(0).size(), stored.windows.at(0).size());
+    for (int i = 0; i < stored.windows.at(0).size(); ++i) {
+        EXPECT_EQ(reread.windows.at(0).at(i).name, stored.windows.at(0).at(i).name) << i;
+        EXPECT_EQ(reread.windows.at(0).at(i).views.size(), stored.windows.at(0).at(i).views.size()) << i;
+    }
+    closeEverything();
+}
+
+TEST(WindowSaveTest, aSessionWithAnUnsavedNewFileIsRefused)
+{
+    Plate plate;
+    ZentrelMainWindow* window = container().createMainWindow();
+    ASSERT_TRUE(window->openFile(plate.config()));
+    ZentrelMainWindow* other = container().createMainWindow();
+    other->createNewFile(QStringLiteral("arvixplus"));
+    ShownMessages shown;
+    FileDialogAnswer none{QString()};
+    EXPECT_FALSE(window->saveSessionAs());
+    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("Cannot save session containing unsaved new files."));
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving session"));
+    EXPECT_TRUE(none.captions.isEmpty()) << "no file is asked for";
+    EXPECT_TRUE(window->currentSessionFile().isEmpty());
+    closeEverything();
+}
