@@ -6,6 +6,7 @@
 #include "config/file/FileList.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "param/Transaction.h"
+#include "storage/Storage.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -282,5 +283,37 @@ TEST(WindowSaveTest, aSessionWithAnUnsavedNewFileIsRefused)
     EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving session"));
     EXPECT_TRUE(none.captions.isEmpty()) << "no file is asked for";
     EXPECT_TRUE(window->currentSessionFile().isEmpty());
+    closeEverything();
+}
+
+TEST(WindowSaveTest, aRecordingWithAnInvalidConfigurationOpensWithItsWarningAndWithoutAnalysis)
+{
+    Plate plate;
+    {
+        // A part of negative thickness: the configuration reads, but is not valid.
+        zor::Storage storage(plate.data(), zor::Storage::ReadWrite);
+        QByteArray config = storage.value(QStringLiteral("config")).toByteArray();
+        const QByteArray thickness("<thickness leafValue=\"25\"/>");
+        ASSERT_TRUE(config.contains(thickness));
+        config.replace(thickness, QByteArray("<thickness leafValue=\"-5\"/>"));
+        storage.setValue(QStringLiteral("config"), config);
+        storage.close(true);
+    }
+    ShownMessages shown;
+    ZentrelMainWindow* window = container().createMainWindow();
+    EXPECT_TRUE(window->openFile(plate.data()));
+    ASSERT_FALSE(window->fileId().isEmpty()) << "the file stays open";
+    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    EXPECT_TRUE(shown.messages.at(0).text.startsWith(
+        QStringLiteral("This file contains acquisition data, but its configuration is invalid. Data analysis features "
+                       "will not be available. \n\nReason: ")))
+        << qPrintable(shown.messages.at(0).text);
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error loading file"));
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = fileWithId(window->fileId());
+        EXPECT_NE(int(file->config().userState().get().value()), 1) << "no analysis";
+        EXPECT_EQ(file->config().userState().lockState(), zor::param::Param::LOCKED);
+    }
     closeEverything();
 }
