@@ -1,14 +1,19 @@
 #include "views/class/HCScan.h"
 
+#include "config/Config.h"
+#include "config/file/File.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/cumulator/CumulatorStepCreatorT.h"
+#include "datasource/cumulator/PositionBasedCumulator.h"
 #include "datasource/cumulator/StaticCumulator.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/extractor/ExtractorStepCreatorT.h"
 #include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "datasource/transformer/TransformerStepCreatorT.h"
+#include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/AxisLimits.h"
@@ -17,17 +22,40 @@
 #include "views/process/IndexMaps.h"
 #include "views/process/PixelScales.h"
 
+#include <algorithm>
+
 using namespace zor;
 
 namespace {
 
-QList<datasource::StepCreator*> cScanStepCreators()
+// A file opened for analysis replays its frames in order, one column each; a live one places every frame in the
+// column of its scan position, since frames come as the probe moves and no list of them ever completes.
+bool cScanIsLive(const QString& fileKey)
+{
+    try {
+        param::Transaction guard;
+        if (!param::System::exists())
+            return false;
+        param::Param* files = (*param::System::instance())[param::filesName];
+        const auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
+        return file && !file->config().analysis().get().value();
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+QList<datasource::StepCreator*> cScanStepCreators(bool live)
 {
     static datasource::ExtractorStepCreatorT<datasource::SpaceGatedZoneEnvelopeExtractor,
                                              datasource::ExtractorType::SpaceGatedZoneEnvelope>
         extractor;
     static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
     static datasource::CumulatorStepCreatorT<datasource::StaticCumulator, datasource::CumulatorType::Static> cumulator;
+    static datasource::CumulatorStepCreatorT<datasource::PositionBasedCumulator,
+                                             datasource::CumulatorType::PositionBased>
+        byPosition;
+    if (live)
+        return {&extractor, &gain, &byPosition};
     return {&extractor, &gain, &cumulator};
 }
 
@@ -35,7 +63,7 @@ QList<datasource::StepCreator*> cScanStepCreators()
 
 HCScan::HCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
     : HNCView(7, fileKey, scanId, false, true, cursor::Axis(enums::Axis::SCAN_ENCODER), cursor::Axis(enums::Axis::X),
-              masterCursorName, cScanStepCreators())
+              masterCursorName, cScanStepCreators(cScanIsLive(fileKey)))
     , mHandler(this)
 {
     MDataSizeChanged = &HCScan::dataSizeChangedBeamFrames;
@@ -133,4 +161,20 @@ void HCScan::fillExtractorSettings(const param::Transaction& transaction, dataso
 void HCScan::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings& settings)
 {
     settings.sliceCount = mDataDims.frameQty;
+    if (mAnalysisMode)
+        return;
+    // One column of the view's stripes per scan position of the axis the view shows, and one past them for the
+    // positions outside it, which is not drawn. The index axis is not placed: the rows are the beams.
+    settings.indexPoints = std::max(mViewState.samplesPerLine, 0);
+    settings.scanPositions = std::max(mDataDims.frameQty, 0);
+    settings.scanOrigin = mDataDims.scanStart;
+    settings.scanStep = mDataDims.scanStep > 0.0 ? mDataDims.scanStep : 1.0;
+    settings.indexOrigin = 0.0;
+    settings.indexStep = 1.0;
+    settings.indexLength = 1.0;
+    settings.exitSpan = 0.0;
+    settings.earliestDataGate = false;
+    settings.refreshOnProgress = false;
+    // A live scan is never complete: the picture goes out after every frame.
+    settings.sliceCount = 0;
 }

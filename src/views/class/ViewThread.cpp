@@ -120,16 +120,14 @@ void ViewThread::run()
     for (const datasource::StepCreator* creator : qAsConst(mStepCreators))
         steps->append(creator->create(nullptr));
     steps->connectSteps();
+    // By what the last step emits, live as in analysis: a slice-list cumulator connected to the slice receiver is
+    // refused by Qt, and its view would never draw.
     if (!steps->isEmpty()) {
-        if (!mAnalysisMode) {
+        const StepDataType kind = steps->last()->outputType();
+        if (kind == StepDataType::Slice)
             steps->setReceiver(this, "1renderSlice(const zor::datasource::Slice&)");
-        } else {
-            const StepDataType kind = steps->last()->outputType();
-            if (kind == StepDataType::Slice)
-                steps->setReceiver(this, "1renderSlice(const zor::datasource::Slice&)");
-            else if (kind == StepDataType::SliceList)
-                steps->setReceiver(this, "1renderSliceList(const zor::datasource::SliceList&)");
-        }
+        else if (kind == StepDataType::SliceList)
+            steps->setReceiver(this, "1renderSliceList(const zor::datasource::SliceList&)");
     }
     exec();
     mStepList = nullptr;
@@ -145,6 +143,15 @@ void ViewThread::setSettingsLive(ExtractorSettings extractorSettings, Transforme
     viewThreadApplySettings(mStepList->first(), extractorSettings);
     for (int i = 1; i < last; ++i)
         viewThreadApplySettings(mStepList->at(i), transformerSettings);
+    // A live picture is laid out by its cumulator's geometry and no pass empties it: a new geometry starts a new
+    // picture, as a new analysis pass would.
+    if (auto* cumulator = dynamic_cast<datasource::Cumulator*>(mStepList->at(last))) {
+        const CumulatorSettings& held = cumulator->currentSettings();
+        if (held.indexPoints != cumulatorSettings.indexPoints ||
+            held.scanPositions != cumulatorSettings.scanPositions || held.scanOrigin != cumulatorSettings.scanOrigin ||
+            held.scanStep != cumulatorSettings.scanStep)
+            cumulator->execute();
+    }
     viewThreadApplySettings(mStepList->at(last), cumulatorSettings);
 }
 

@@ -1,11 +1,13 @@
 #include "views/class/HCScan.h"
 
+#include "config/EncodersTestKit.h"
 #include "config/inspection/Inspection.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/reader/ReaderSettings.h"
 #include "datasource/slice/SliceList.h"
+#include "datasource/step/StepList.h"
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
@@ -95,12 +97,26 @@ protected:
 
 } // namespace
 
-TEST_F(HCScanTest, isAStaticGatedViewOfTypeSevenLinkingItsIndexEncoder)
+TEST_F(HCScanTest, isAGatedViewOfTypeSevenStaticForAFileAndByPositionLiveLinkingItsIndexEncoder)
 {
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        CScanUnderTest replayed(QStringLiteral("cScanFile"), scanName(), QString());
+        EXPECT_EQ(replayed.cumulatorKind(), 3);
+    }
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(false));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
     CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
     EXPECT_EQ(view.viewType(), 7);
     EXPECT_EQ(view.extractorKind(), 4);
-    EXPECT_EQ(view.cumulatorKind(), 3);
+    EXPECT_EQ(view.cumulatorKind(), 1);
     EXPECT_TRUE(view.lockedInScanArea());
     const QList<cursor::AxisDescriptor> links = view.linkableAxes();
     ASSERT_EQ(links.size(), 1);
@@ -274,5 +290,69 @@ TEST_F(HCScanTest, theFramesLieSideBySideOneColumnEachInTheirPaletteColours)
         EXPECT_EQ(picture.pixel(125, y), silent) << y;
     }
     EXPECT_EQ(view.viewState().colorTable.value(paletteIndex16Bits(16376)) | 0xFF000000u, loud);
+    globalViewPalettes() = saved;
+}
+
+TEST_F(HCScanTest, aLiveEncodedScanPutsEachFrameInTheColumnOfItsEncoderStepAndDrawsAfterEveryFrame)
+{
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(false));
+        config::EncodersConfig& encoders = open.file->config().encoders();
+        config::test::setSetup(encoders, enums::Encoder::Setup::SCAN_AXIS_ONLY);
+        config::test::setGrid(encoders.scanAxis, 10.0, 2.0, 8.0, enums::Encoder::Coverage::SPOTS);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const QMap<QString, HColorPalette> saved = globalViewPalettes();
+    HColorPalette grey;
+    grey.name = QStringLiteral("Rainbow");
+    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
+    globalViewPalettes().insert(grey.name, grey);
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    view.updateParamSysCritical();
+    view.updateParamSysRuntime();
+    view.updatePalette();
+    DataViewShow shown;
+    shown.show(view, *open.file, 200, 100);
+    settle();
+    for (int i = 0; i < 3; ++i)
+        DataViewShow::inThread(view, [] {});
+    const int columns = int(view.model()->options.frameRange.get().value());
+    ASSERT_GE(columns, 4);
+    const int beams = view.nbBucketStripes();
+    ASSERT_GT(beams, 0);
+    datasource::CumulatorSettings settings;
+    {
+        Transaction guard;
+        view.fillCumulatorSettings(guard, settings);
+    }
+    EXPECT_EQ(settings.indexPoints, beams);
+    EXPECT_EQ(settings.scanPositions, columns);
+    EXPECT_EQ(settings.scanStep, 2.0);
+
+    // Steps 0 and 2 loud, step 1 silent, in another order than the steps; nothing comes from the others.
+    int drawn = 0;
+    QImage picture;
+    for (const auto& [step, value] : {std::pair<int, qint16>{2, 16376}, {0, 16376}, {1, 0}}) {
+        const auto encoder = qint32(std::lround((settings.scanOrigin + step * settings.scanStep) * 1000.0));
+        DataViewShow::inThread(view, [&] {
+            view.viewThread()->stepList()->last()->input(datasource::Slice::owning(quint32(beams), value, encoder, 0));
+        });
+        const QImage now = shown.grabbed();
+        drawn += now != picture ? 1 : 0;
+        picture = now;
+    }
+    EXPECT_EQ(drawn, 3) << "the picture is drawn again after every frame";
+    const int width = 200 / columns;
+    const auto at = [&](int column, int y) { return picture.pixel(column * width + width / 2, y); };
+    const QRgb loud = at(0, 50);
+    EXPECT_EQ(view.viewState().colorTable.value(paletteIndex16Bits(16376)) | 0xFF000000u, loud);
+    for (const int y : {2, 50, 97}) {
+        EXPECT_EQ(at(0, y), loud) << y;
+        EXPECT_EQ(at(2, y), loud) << y;
+        EXPECT_NE(at(1, y), loud) << y;
+        EXPECT_NE(at(3, y), loud) << y;
+        EXPECT_NE(at(3, y), at(1, y)) << "a position no frame came from shows no data, not silence";
+    }
     globalViewPalettes() = saved;
 }

@@ -140,10 +140,10 @@ protected:
     }
 
     // A live view drawing through the recorder, laid out for 8-sample slices.
-    std::unique_ptr<TestView> liveView(bool dropStaleFrames = false)
+    std::unique_ptr<TestView> liveView(bool dropStaleFrames = false,
+                                       const QList<datasource::StepCreator*>& creators = {&threadTestExtractor})
     {
-        auto view = std::make_unique<TestView>(QStringLiteral("file1"),
-                                               QList<datasource::StepCreator*>{&threadTestExtractor}, dropStaleFrames);
+        auto view = std::make_unique<TestView>(QStringLiteral("file1"), creators, dropStaleFrames);
         view->setCallbacks({&threadTestRecord});
         view->startPlaying(16, 8, 16);
         drain(*view);
@@ -316,6 +316,43 @@ TEST_F(ViewThreadTest, liveFramesRenderOnlyWhenCurrentWholeAndTheDeviceTriggers)
     drain(*view);
     EXPECT_EQ(threadTestSeen.calls, 1);
     EXPECT_EQ(threadTestSeen.infoSamples, 8u);
+}
+
+TEST_F(ViewThreadTest, aLiveCumulatorReachesTheReceiverOfWhatItEmitsAndAPausedListIsDrawnAgain)
+{
+    struct Case
+    {
+        int outputKind;
+        int sliceRenders;
+        int listRenders;
+    };
+    for (const Case& c : {Case{1, 2, 0}, Case{2, 0, 2}}) {
+        CountingCumulator::outputKind = c.outputKind;
+        threadTestSeen = ThreadTestSeen();
+        auto view = liveView(false, {&threadTestExtractor, &threadTestCumulator});
+        ASSERT_TRUE(session::test::setUserState(*open.file, enums::UserState::PLAY));
+        emu.setStatus(hcl::Device::Running);
+        deliver(*view, frame(6, &emu));
+        deliver(*view, frame(7, &emu));
+        drain(*view);
+        EXPECT_EQ(threadTestSeen.calls - threadTestSeen.listCalls, c.sliceRenders) << c.outputKind;
+        EXPECT_EQ(threadTestSeen.listCalls, c.listRenders) << c.outputKind;
+        if (c.outputKind != 2)
+            continue;
+        EXPECT_EQ(threadTestSeen.listSlices, 2);
+        EXPECT_EQ(view->storedSliceList().list.slices.size(), 2);
+
+        // Paused, a settings change runs the session's last frame once more and the list is drawn again.
+        session::test::sessionOf(*open.file).sendFrame(frame(8, &emu));
+        drain(*view);
+        ASSERT_TRUE(session::test::setUserState(*open.file, enums::UserState::PAUSE));
+        emu.setStatus(hcl::Device::Running);
+        drain(*view);
+        const int before = threadTestSeen.listCalls;
+        view->executeViewThread();
+        drain(*view);
+        EXPECT_EQ(threadTestSeen.listCalls - before, 1);
+    }
 }
 
 TEST_F(ViewThreadTest, withStaleFrameDroppingOnlyTheNewestOfTwoRenders)

@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "storage/Storage.h"
+#include "views/class/HCScan.h"
 #include "views/class/HView.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/ViewThread.h"
@@ -152,15 +153,21 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
 
     QList<HView*> views;
     zor::view::HSLScan* fan = nullptr;
+    HCScan* cScan = nullptr;
     for (HViewFrame* frame : window->findChildren<HViewFrame*>())
         if (HView* view = frame->view()) {
             views.append(view);
             if (auto* sectorial = dynamic_cast<zor::view::HSLScan*>(view))
                 fan = sectorial;
+            if (auto* c = dynamic_cast<HCScan*>(view))
+                cScan = c;
         }
     ASSERT_GE(views.size(), 2);
     ASSERT_NE(fan, nullptr);
+    ASSERT_NE(cScan, nullptr);
+    ASSERT_NE(cScan->widget(), nullptr);
     QWidget* fanWidget = fan->graphicsView()->viewport();
+    QWidget* cScanWidget = cScan->widget();
 
     // Play: the emulated instrument starts and its frames reach the views.
     ASSERT_TRUE(liveSetUserState(file, zor::enums::UserState::PLAY));
@@ -192,6 +199,33 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
         },
         15000);
     EXPECT_TRUE(changes) << "the pictures change between grabs while playing";
+
+    // The C-scan fills a column at every position of its axis that the encoder brings a frame from: the probe
+    // goes back to the start of the axis and moves on by a millimetre a frame.
+    moved = 0;
+    if (zor::hcl::Device* device = session.device())
+        device->setEncoderPositions(&moved, nullptr);
+    quint64 lastFrame = liveLastFrameId(file);
+    QImage cScanBefore = liveGrab(cScanWidget);
+    int cScanChanges = 0;
+    spin(
+        [&] {
+            if (liveLastFrameId(file) != lastFrame) {
+                lastFrame = liveLastFrameId(file);
+                moved += 1000;
+                if (zor::hcl::Device* device = session.device())
+                    device->setEncoderPositions(&moved, nullptr);
+            }
+            const QImage now = liveGrab(cScanWidget);
+            if (liveDifferingPixels(cScanBefore, now) > 0) {
+                ++cScanChanges;
+                cScanBefore = now;
+            }
+            return cScanChanges >= 3;
+        },
+        20000);
+    EXPECT_GE(cScanChanges, 3) << "the C-scan's picture changes between grabs while playing";
+    EXPECT_GT(livePalettePixels(cScanBefore, cScan), 0) << "the C-scan shows the echoes in its palette's colours";
 
     // Pause keeps the picture while the encoder goes on moving.
     ASSERT_TRUE(liveSetUserState(file, zor::enums::UserState::PAUSE));
