@@ -119,6 +119,7 @@ TEST(ContainerTest, aMessageOpensThroughTheFirstWindowOnlyAndBringsEveryWindowFo
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    zor::shelltest::ShownMessages shown;
     zor::SingleInstance channel(QStringLiteral("zentrel_container_test"));
     container().setInstanceChannel(&channel);
     ZentrelMainWindow* first = container().createMainWindow();
@@ -153,6 +154,13 @@ TEST(ContainerTest, aMessageOpensThroughTheFirstWindowOnlyAndBringsEveryWindowFo
         }
     }
     HLogger::setRunTimeLevel(HLogger::Info);
+    // The three empty files are refused, each with its reason.
+    ASSERT_TRUE(zor::shelltest::spin([&] { return shown.messages.size() >= 3; }));
+    EXPECT_TRUE(shown.messages.at(0).text.startsWith(QStringLiteral("Error loading session: ")))
+        << qPrintable(shown.messages.at(0).text);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_TRUE(shown.messages.at(i).text.startsWith(QStringLiteral("Error loading file: ")))
+            << qPrintable(shown.messages.at(i).text);
     container().setInstanceChannel(nullptr);
     delete second;
     delete first;

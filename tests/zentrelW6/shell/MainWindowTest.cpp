@@ -208,6 +208,7 @@ TEST(MainWindowTest, aWindowOpensTheFileItIsMadeForAndRemakesTheFilesFolder)
     }
     const QString files = qApp->property("MyFilesPath").toString();
     ASSERT_TRUE(QDir(files).removeRecursively());
+    zor::shelltest::ShownMessages shown;
     HLogger::setRunTimeLevel(HLogger::Trace);
     ::testing::internal::CaptureStdout();
     ZentrelMainWindow* window = container().createMainWindow(data);
@@ -215,6 +216,10 @@ TEST(MainWindowTest, aWindowOpensTheFileItIsMadeForAndRemakesTheFilesFolder)
     HLogger::setRunTimeLevel(HLogger::Info);
     EXPECT_NE(log.find("ZentrelMainWindow::openFile " + data.toStdString()), std::string::npos) << log;
     EXPECT_TRUE(QDir(files).exists());
+    // The empty file is refused, with its reason.
+    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    EXPECT_TRUE(shown.messages.at(0).text.startsWith(QStringLiteral("Error loading file: ")))
+        << qPrintable(shown.messages.at(0).text);
     delete window;
 }
 
