@@ -125,18 +125,30 @@ void HViewInfoBar::addTagGroup(QList<HViewTag*> group)
 
 void HViewInfoBar::clearTags()
 {
+    ++mTagGeneration;
     while (!mTagGroups.isEmpty()) {
         QList<HViewTag*> group = mTagGroups.takeFirst();
         while (!group.isEmpty()) {
             HViewTag* tag = group.takeFirst();
             mLayout->removeWidget(tag);
-            delete tag;
+            if (mPlacingDepth > 0) {
+                tag->hide();
+                tag->deleteLater();
+            } else {
+                delete tag;
+            }
         }
     }
 }
 
 void HViewInfoBar::createLayout()
 {
+    ++mPlacingDepth;
+    struct Depth
+    {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{mPlacingDepth};
     mLayoutPending = false;
     updateGeometry();
     setUpdatesEnabled(false);
@@ -394,10 +406,13 @@ void HViewInfoBar::placeTagGroups(int row, int column, int cellWidth, int cellHe
 
     const int startRow = row;
     const int startColumn = column;
-    const int half = int(mTagGroups.size()) / 2;
+    // The groups of this pass; a rebuild while a tag is shown ends the pass (see mTagGeneration).
+    const QList<QList<HViewTag*>> groups = mTagGroups;
+    const quint64 generation = mTagGeneration;
+    const int half = int(groups.size()) / 2;
     int placedGroups = 0;
-    for (int k = 0; k < mTagGroups.size(); ++k) {
-        const QList<HViewTag*>& group = mTagGroups.at(k);
+    for (int k = 0; k < groups.size() && generation == mTagGeneration; ++k) {
+        const QList<HViewTag*>& group = groups.at(k);
         if (group.isEmpty())
             continue;
         // One line per group: an empty group takes none, as the bar's height counts only the others.
@@ -406,11 +421,16 @@ void HViewInfoBar::placeTagGroups(int row, int column, int cellWidth, int cellHe
             column = startColumn;
         }
         if (row > rowsAvailable) {
-            for (HViewTag* tag : group)
+            for (HViewTag* tag : group) {
+                if (generation != mTagGeneration)
+                    return;
                 tag->hide();
+            }
             continue;
         }
         for (HViewTag* tag : group) {
+            if (generation != mTagGeneration)
+                return;
             switch (mode) {
             case 0:
                 place(tag, row++, column, 1, Qt::AlignLeft);

@@ -71,4 +71,8 @@ private:
     QList<HViewTag*> mIndicatorTags;
     QList<QList<HViewTag*>> mTagGroups;
     bool mLayoutPending = true;
+    // A tag shown by a pass can resize the frame, which rebuilds the tags and lays them out at once: the pass
+    // that was running then stops, and the tags it held are deleted later, not under its feet.
+    int mPlacingDepth = 0;
+    quint64 mTagGeneration = 0;
 };

@@ -521,3 +521,31 @@ TEST_F(HViewFactoryTest, anAnnotationDocumentThatFailsHalfWayLeavesTheBoxAsItWas
     param::Transaction guard;
     EXPECT_EQ(box->color.toString(), builtColor);
 }
+
+TEST_F(HViewFactoryTest, aSmallFrameThatGrowsForItsTagsShowsEachTagOnce)
+{
+    // A gate's tags ask a small frame for more room while the bar places them; the frame's resize rebuilds the
+    // tags at once. Before the mend the pass that was running went on with the deleted tags.
+    testTypes.clear();
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.subType = 1;
+    info.configName = open.file->objectName();
+    auto* entry = new StCursorInfo;
+    entry->type = enums::CursorType::GATE;
+    entry->id = 0;
+    info.cursors.append(entry);
+    auto frame = std::make_unique<HViewFrame>();
+    frame->resize(160, 120);
+    frame->loadViewInfo(&info, StLayoutContext());
+    ASSERT_NE(frame->view(), nullptr);
+    frame->show();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QStringList labels;
+    for (HViewTag* tag : frame->infoBar()->findChildren<HViewTag*>())
+        labels.append(tag->label());
+    const QStringList gateLabels = labels.filter(QString(QChar(0x21D2)));
+    EXPECT_EQ(gateLabels.size(), 1) << labels.join(",").toStdString();
+}
