@@ -72,7 +72,12 @@ hcl::Bucket Extractor::rawThreshold(hcl::Bucket threshold) const
 
 int Extractor::searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset) const
 {
-    const hcl::Bucket threshold = rawThreshold(gate.threshold);
+    return searchGate(beam, n, gate, offset, rawThreshold(gate.threshold));
+}
+
+int Extractor::searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset,
+                          hcl::Bucket threshold)
+{
     switch (gate.detection) {
     case ExtractorGate::Peak:
         return SampleSearch::peakIndex(beam, n, gate.absolute, gate.start, gate.end, threshold, offset);
@@ -116,12 +121,30 @@ void Extractor::detectGates(const Group& group, const ExtractorGate& first, cons
         return;
     qint32* a = firstPositions->data();
     qint32* b = secondPositions->data();
+    const hcl::Bucket firstThreshold = rawThreshold(first.threshold);
+    const hcl::Bucket secondThreshold = rawThreshold(second.threshold);
+    const quint32 n = group.samplesPerBeam;
+    const auto offsetOf = [&offsets](quint32 i) -> qint64 { return int(i) < offsets.size() ? offsets.at(int(i)) : 0; };
+    // The gate windows of the beams are short streams with gaps between them, on which the hardware prefetcher
+    // keeps starting anew: the samples of the beam two ahead are asked for in order while this one is searched.
+    constexpr quint32 ahead = 2;
+    const auto prefetch = [&](quint32 i) {
+        if (i >= beams)
+            return;
+        const char* from = reinterpret_cast<const char*>(group.beam(i));
+        const char* to = from + quint64(n) * sizeof(hcl::Bucket);
+        for (const char* p = from; p < to; p += 64)
+            __builtin_prefetch(p);
+    };
+    for (quint32 i = 0; i < ahead; ++i)
+        prefetch(i);
     for (quint32 i = 0; i < beams; ++i) {
-        const qint64 offset = int(i) < offsets.size() ? offsets.at(int(i)) : 0;
+        prefetch(i + ahead);
+        const qint64 offset = offsetOf(i);
         if (searchFirst)
-            a[i] = searchGate(group.beam(i), group.samplesPerBeam, first, offset);
+            a[i] = searchGate(group.beam(i), n, first, offset, firstThreshold);
         if (searchSecond)
-            b[i] = searchGate(group.beam(i), group.samplesPerBeam, second, offset);
+            b[i] = searchGate(group.beam(i), n, second, offset, secondThreshold);
     }
 }
 

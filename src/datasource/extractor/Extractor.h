@@ -62,6 +62,9 @@ public:
 
     // The gate's search on one beam: window [start + offset, end + offset], threshold before the soft gain.
     int searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset) const;
+    // The same with the gate's threshold already brought back through the soft gain.
+    static int searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset,
+                          hcl::Bucket threshold);
     hcl::Bucket rawThreshold(hcl::Bucket threshold) const;
     quint32 beamsUsed(const Group& group) const { return qMin(m_settings.beamCount, group.beams); }
 

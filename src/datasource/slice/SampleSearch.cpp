@@ -65,6 +65,17 @@ qint64 firstOfGreatest(const hcl::Bucket* samples, qint64 from, qint64 to, qint1
     qint64 i = from;
 #if defined(__SSE2__)
     __m128i greatest = _mm_set1_epi16(floor);
+    // Four chains of maxima, so that the loads of a window are in flight together rather than one per maximum.
+    __m128i g1 = greatest;
+    __m128i g2 = greatest;
+    __m128i g3 = greatest;
+    for (; i + 31 <= to; i += 32) {
+        greatest = _mm_max_epi16(greatest, keysOf<K>(load8(samples + i)));
+        g1 = _mm_max_epi16(g1, keysOf<K>(load8(samples + i + 8)));
+        g2 = _mm_max_epi16(g2, keysOf<K>(load8(samples + i + 16)));
+        g3 = _mm_max_epi16(g3, keysOf<K>(load8(samples + i + 24)));
+    }
+    greatest = _mm_max_epi16(_mm_max_epi16(greatest, g1), _mm_max_epi16(g2, g3));
     for (; i + 7 <= to; i += 8)
         greatest = _mm_max_epi16(greatest, keysOf<K>(load8(samples + i)));
     greatest = _mm_max_epi16(greatest, _mm_srli_si128(greatest, 8));
@@ -79,6 +90,15 @@ qint64 firstOfGreatest(const hcl::Bucket* samples, qint64 from, qint64 to, qint1
     i = from;
 #if defined(__SSE2__)
     const __m128i wanted = _mm_set1_epi16(top);
+    // Thirty-two samples a test; the eight-sample loop below then finds the first of them.
+    for (; i + 31 <= to; i += 32) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(keysOf<K>(load8(samples + i)), wanted),
+                                                      _mm_cmpeq_epi16(keysOf<K>(load8(samples + i + 8)), wanted)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(keysOf<K>(load8(samples + i + 16)), wanted),
+                                                      _mm_cmpeq_epi16(keysOf<K>(load8(samples + i + 24)), wanted)));
+        if (_mm_movemask_epi8(any))
+            break;
+    }
     for (; i + 7 <= to; i += 8) {
         const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(keysOf<K>(load8(samples + i)), wanted));
         if (mask)
@@ -98,6 +118,15 @@ qint64 firstCrossing(const hcl::Bucket* samples, qint64 from, qint64 to, qint16 
     qint64 i = from;
 #if defined(__SSE2__)
     const __m128i t = _mm_set1_epi16(threshold);
+    const auto fails = [&t](__m128i v) { return Rising ? _mm_cmpgt_epi16(t, v) : _mm_cmpgt_epi16(v, t); };
+    // Thirty-two samples a test while none crosses; the eight-sample loop below then finds the first that does.
+    for (; i + 31 <= to; i += 32) {
+        const __m128i none =
+            _mm_and_si128(_mm_and_si128(fails(load8(samples + i)), fails(load8(samples + i + 8))),
+                          _mm_and_si128(fails(load8(samples + i + 16)), fails(load8(samples + i + 24))));
+        if (_mm_movemask_epi8(none) != 0xFFFF)
+            break;
+    }
     for (; i + 7 <= to; i += 8) {
         const __m128i v = load8(samples + i);
         // Lanes that do not cross; the others are the candidates.
