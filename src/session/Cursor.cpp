@@ -6,6 +6,7 @@
 #include "param/Transaction.h"
 #include "session/LayoutId.h"
 #include "session/Session.h"
+#include "session/view/View2dData.h"
 
 #include <QCoreApplication>
 
@@ -142,9 +143,33 @@ QString Cursor::IsExtractor::uiNameShort() const
 
 bool Cursor::IsExtractor::recalculate() const
 {
-    const auto* cursor = dynamic_cast<const Cursor*>(const_cast<IsExtractor*>(this)->parentParam());
+    auto* self = const_cast<IsExtractor*>(this);
+    auto* cursor = dynamic_cast<Cursor*>(self->parentParam());
     const int type = cursor ? int(cursor->cursorType.get().value()) : -1;
-    storedValue() = TType(type == enums::CursorType::FRAME_EXTRACTOR || type == enums::CursorType::CARTESIAN_EXTRACTOR);
+    // The extractor kinds exist to be extracted from.
+    if (type == enums::CursorType::FRAME_EXTRACTOR || type == enums::CursorType::CARTESIAN_EXTRACTOR) {
+        storedValue() = TType(true);
+        return true;
+    }
+    bool extracted = false;
+    param::ParamList* views = cursor ? viewsOfCursorList(cursor) : nullptr;
+    if (views) {
+        // Any other view that takes this cursor as its master cursor is extracted from it; a view's own master
+        // cursor is not. New views, their master-cursor choices and the owner make the value stale.
+        self->ensureDependency(views);
+        self->ensureDependency(&cursor->ownerView);
+        const QString name = cursor->objectName();
+        const QString owner = cursor->ownerView.get().value();
+        for (param::Param* child : views->children()) {
+            auto* model = dynamic_cast<View2dData*>(child);
+            if (!model)
+                continue;
+            self->ensureDependency(&model->masterCursor);
+            if (!extracted && model->objectName() != owner && model->masterCursor.get().value() == name)
+                extracted = true;
+        }
+    }
+    storedValue() = TType(extracted);
     return true;
 }
 

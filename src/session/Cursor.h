@@ -108,7 +108,8 @@ public:
         QString uiNameShort() const override;
     };
 
-    // Whether a view is extracted from this cursor's position: the extractor kinds.
+    // Whether a view is extracted from this cursor's position: the extractor kinds, and any cursor that another
+    // view takes as its master cursor.
     class IsExtractor : public param::LeafOutput<BaseType<bool>>
     {
         ZOR_PARAM_TYPE_NAMES(Cursor::IsExtractor, param::LeafOutput<BaseType<bool>>)

@@ -384,3 +384,53 @@ TEST_F(ViewModelTest, aRulerDescribesItsAxisWithAnEmptyInterpolator)
 
 } // namespace
 } // namespace zor::session
+
+TEST_F(ViewModelTest, aCursorIsAnExtractionSourceWhileAnotherViewTakesItAsMasterCursor)
+{
+    addView(QStringLiteral("sscan"), enums::View2dType::SL_SCAN);
+    View2dData* aScan = addView(QStringLiteral("ascan"), enums::View2dType::A_SCAN);
+    Cursor* angular = addCursor(QStringLiteral("a1"), QStringLiteral("sscan"), enums::CursorType::ANGULAR);
+    Cursor* own = addCursor(QStringLiteral("m1"), QStringLiteral("ascan"), enums::CursorType::MASTER);
+    Cursor* frame = addCursor(QStringLiteral("f1"), QStringLiteral("sscan"), enums::CursorType::FRAME_EXTRACTOR);
+    Cursor* cart = addCursor(QStringLiteral("x1"), QStringLiteral("sscan"), enums::CursorType::CARTESIAN_EXTRACTOR);
+    const auto extractor = [](Cursor* cursor) {
+        Transaction guard;
+        return cursor->isExtractor.get().value();
+    };
+    // A view's own master cursor is not extracted from; the extractor kinds always are.
+    select(aScan->masterCursor, QStringLiteral("m1"));
+    EXPECT_FALSE(extractor(angular));
+    EXPECT_FALSE(extractor(own));
+    EXPECT_TRUE(extractor(frame));
+    EXPECT_TRUE(extractor(cart));
+    // The A-scan takes its beam from the angular cursor, then from its own again.
+    select(aScan->masterCursor, QStringLiteral("a1"));
+    EXPECT_TRUE(extractor(angular));
+    select(aScan->masterCursor, QStringLiteral("m1"));
+    EXPECT_FALSE(extractor(angular));
+    // A view made later (as the views make their models) that takes it, and that view's going.
+    View2dData* second = nullptr;
+    {
+        Transaction guard;
+        second = dynamic_cast<View2dData*>(session.views.addNewItem(View2dData::staticTypeName()));
+        ASSERT_NE(second, nullptr);
+        second->viewType.setValue(View2dData::View2dTypeValue(enums::View2dType::A_SCAN));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    select(second->masterCursor, QStringLiteral("a1"));
+    EXPECT_TRUE(extractor(angular));
+    {
+        Transaction guard;
+        session.views.removeChild(second);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_FALSE(extractor(angular));
+    // Owned by the view that takes it: its own master cursor.
+    select(aScan->masterCursor, QStringLiteral("a1"));
+    {
+        Transaction guard;
+        angular->ownerView.setValue(QStringLiteral("ascan"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_FALSE(extractor(angular));
+}

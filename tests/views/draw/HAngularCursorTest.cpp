@@ -1,7 +1,11 @@
 #include "views/draw/HAngularCursor.h"
 
 #include "config/scan/Scan.h"
+#include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
+#include "views/class/DataViewKit.h"
+#include "views/class/HAScan.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/draw/CursorTestKit.h"
 #include "views/process/ViewLookups.h"
 
@@ -27,6 +31,12 @@ public:
         mDataDims.beamCount = beams;
         mDataDims.samplesPerBeam = samples;
     }
+    void askForWidgetUpdate() override
+    {
+        ++updates;
+        CursorTestView::askForWidgetUpdate();
+    }
+    int updates = 0;
 };
 
 class HAngularCursorTest : public CursorFixture
@@ -228,4 +238,116 @@ TEST_F(HAngularCursorTest, aViewWithoutBeamsOrSamplesShowsNoArcNoBeamAndNothingT
         EXPECT_EQ(image.pixel(10, 80), angularTestBlack);
         view.cursorManager().DeleteCursor(cursor);
     }
+}
+
+TEST_F(HAngularCursorTest, feedingAnAScanItIsDashedWithoutArcAndDrawsThatViewsGatesAlongItsBeam)
+{
+    view.show();
+    unsigned samples = 0;
+    {
+        Transaction guard;
+        samples = view::viewScan(view.viewDataDims()).bucketsPerBeam.get().value();
+    }
+    ASSERT_GT(samples, 100u);
+    view.setBeams(64, samples);
+    HAngularCursor* cursor = add();
+    cursor->setCurrent(false);
+    placeUT(cursor, 40, 30);
+    const int height = int(samples);
+    EXPECT_FALSE(cursor->isSingleLine());
+    const auto lit = [](QRgb pixel) { return (pixel & 0xFFFFFFu) != 0u; };
+    {
+        // Not a source yet: a solid beam and the arc.
+        const QImage image = drawn(cursor, 200, height);
+        for (int y = 60; y < 90; ++y)
+            EXPECT_TRUE(lit(image.pixel(40, y))) << y;
+        EXPECT_TRUE(lit(image.pixel(10, 30)));
+    }
+
+    // An A-scan that takes its beam from this cursor, with two gates of its own.
+    QString scanName;
+    {
+        Transaction guard;
+        scanName = firstScan(*open.file).objectName();
+    }
+    HAScan aScan(QStringLiteral("file1"), scanName, cursor->name());
+    HViewCursor* yellow =
+        aScan.cursorManager().cursorAt(aScan.cursorManager().indexOfCursor(aScan.cursorManager().addGateCursor(-1)));
+    HViewCursor* red =
+        aScan.cursorManager().cursorAt(aScan.cursorManager().indexOfCursor(aScan.cursorManager().addGateCursor(-1)));
+    ASSERT_NE(yellow, nullptr);
+    ASSERT_NE(red, nullptr);
+    const auto setGate = [&](HViewCursor* gate, int start, int stop, int colour) {
+        Transaction guard;
+        session::Cursor* g = session().cursorByName(gate->name());
+        // Sample and sound path together, as the gate keeps them.
+        const config::Scan& scan = view::viewScan(view.viewDataDims());
+        const double perMm = scan.samplesPerMm.get().value();
+        const double startPath = scan.startPath.get().value();
+        g->point[0u]->setSample(start);
+        g->point[1u]->setSample(stop);
+        g->point[0u]->setMetalPath(startPath + start / perMm);
+        g->point[1u]->setMetalPath(startPath + stop / perMm);
+        g->color.setValue(param::EnumValueOf<enums::Color>(enums::Color::E(colour)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    };
+    setGate(yellow, 60, 90, enums::Color::YELLOW);
+    setGate(red, 120, 150, enums::Color::RED);
+    {
+        // The A-scan's gates are on the beam it shows.
+        Transaction guard;
+        EXPECT_EQ(session().cursorByName(yellow->name())->point[0u]->focalLaw(), 40);
+    }
+    cursor->setPosFromData();
+    EXPECT_TRUE(cursor->isSingleLine());
+    EXPECT_TRUE(cursor->arc().isEmpty());
+
+    // Over black at opacity 0.75, with the dashed beam underneath.
+    const auto isYellowish = [](QRgb p) { return qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) < 80; };
+    const auto isReddish = [](QRgb p) { return qRed(p) > 150 && qGreen(p) < 110 && qBlue(p) < 110; };
+    const QRgb orange = HViewCursor::colorOf(enums::Color::ORANGE);
+    QImage image = drawn(cursor, 200, height);
+    for (int y = 62; y <= 88; ++y)
+        EXPECT_TRUE(isYellowish(image.pixel(40, y))) << y;
+    for (int y = 122; y <= 148; ++y)
+        EXPECT_TRUE(isReddish(image.pixel(40, y))) << y;
+    // Twice the line width: a pixel beside the beam is covered too, not beyond it.
+    EXPECT_TRUE(isYellowish(image.pixel(41, 75)) || isYellowish(image.pixel(39, 75)));
+    EXPECT_FALSE(lit(image.pixel(43, 75)));
+    // The rest of the beam is dashed in the cursor's colour; no arc.
+    int on = 0;
+    int off = 0;
+    for (int y = 160; y < height - 2; ++y) {
+        const QRgb p = image.pixel(40, y);
+        if ((p & 0xFFFFFFu) == (orange & 0xFFFFFFu))
+            ++on;
+        else if (!lit(p))
+            ++off;
+    }
+    EXPECT_GT(on, 10);
+    EXPECT_GT(off, 10);
+    EXPECT_FALSE(lit(image.pixel(10, 30)));
+    EXPECT_FALSE(lit(image.pixel(62, 30)));
+
+    // Moving or recolouring a drawn gate repaints the view; so does nothing else here.
+    const auto repaints = [&](const std::function<void()>& change) {
+        {
+            QPainter painter(&image);
+            cursor->draw(&painter);
+        }
+        QCoreApplication::processEvents();
+        view.updates = 0;
+        change();
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return view.updates;
+    };
+    EXPECT_GT(repaints([&] { setGate(yellow, 70, 95, enums::Color::YELLOW); }), 0);
+    EXPECT_GT(repaints([&] { setGate(red, 120, 150, enums::Color::GREEN); }), 0);
+    EXPECT_EQ(repaints([] {}), 0);
+    image = drawn(cursor, 200, height);
+    EXPECT_TRUE(isYellowish(image.pixel(40, 93)));
+    EXPECT_FALSE(isYellowish(image.pixel(40, 65)));
+    const QRgb green = image.pixel(40, 135);
+    EXPECT_TRUE(qGreen(green) > 150 && qRed(green) < 110) << std::hex << green;
 }

@@ -3,6 +3,8 @@
 
 #include "config/file/FileList.h"
 #include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewFrame.h"
@@ -71,14 +73,29 @@ struct FanLook
     int insideInPalette = 0;
 };
 
-// Samples a grid of points inside the fan, away from its edges, and counts those that carry a palette colour.
+// The beam that the A-scan is extracted from: the sectorial view draws its cursor and the A-scan's gates along it.
+int extractedBeam(QWidget* window)
+{
+    const QList<HAScan*> aScans = viewsOf<HAScan>(window);
+    if (aScans.isEmpty())
+        return -1;
+    zor::param::Transaction guard;
+    zor::session::Cursor* master = aScans.first()->masterCursor();
+    return master && master->pointQty.get().value() > 0 ? master->point[0u]->focalLaw() : -1;
+}
+
+// Samples a grid of points inside the fan, away from its edges and off the extracted beam, and counts those that
+// carry a palette colour.
 FanLook lookAtTheFan(HSLScan* view, QWidget* window, const QImage& picture, const QSet<QRgb>& palette)
 {
     FanLook look;
     const int beams = view->viewDataDims().beamCount;
     const int samples = int(view->viewDataDims().samplesPerBeam);
+    const int cursorBeam = extractedBeam(window);
     for (int i = 1; i < 10; ++i)
         for (int j = 1; j < 10; ++j) {
+            if (beams * i / 10 == cursorBeam)
+                continue;
             const QPoint p = inWindow(view, window, beams * i / 10, samples * j / 10);
             if (!picture.rect().contains(p))
                 continue;
