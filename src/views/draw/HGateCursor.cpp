@@ -47,6 +47,20 @@ double gateAmplitudeOf(int value)
 
 } // namespace
 
+void HGateCursor::sampleFollowsPath(const config::Scan& scan, session::CursorPos& point)
+{
+    const double perMm = scan.samplesPerMm.get().value();
+    const int samples = int(std::min<unsigned>(unsigned(scan.bucketsPerBeam.get().value()), 2147483647u));
+    if (!(perMm > 0.0) || !std::isfinite(perMm) || samples <= 0)
+        return;
+    const double s = std::round((point.metalPath() - scan.startPath.get().value()) * perMm);
+    if (!std::isfinite(s))
+        return;
+    const int sample = int(std::clamp(s, 0.0, double(samples - 1)));
+    if (sample != point.sample())
+        point.sampleLeaf().setValue(datatype::IntegerIndex(sample));
+}
+
 HGateCursor::HGateCursor(int layoutId, HView* view, const cursor::MoveProperties& moveProperties,
                          const enums::CursorType::E& type)
     : HFreeHandCursor(layoutId, view, moveProperties, type)
@@ -118,6 +132,8 @@ void HGateCursor::updateGeometry()
         cursor.point[1u]->amplitudeLeaf().setValue(datatype::Amplitude(level));
         cursor.point[0u]->metalPathLeaf().setValue(datatype::TravelLength(double(start)));
         cursor.point[1u]->metalPathLeaf().setValue(datatype::TravelLength(double(stop)));
+        sampleFollowsPath(scan, *cursor.point[0u]);
+        sampleFollowsPath(scan, *cursor.point[1u]);
         // The default place counts as placed, so that the new gate is shown and searches where it was put.
         cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {
@@ -128,6 +144,17 @@ void HGateCursor::updateGeometry()
 void HGateCursor::setPosFromData()
 {
     QMutexLocker locker(&cursorMutex());
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (cursor.wasPositioned.get().value() && cursor.pointQty.get().value() >= 2) {
+            const config::Scan& scan = view::viewScan(mView->viewDataDims());
+            sampleFollowsPath(scan, *cursor.point[0u]);
+            sampleFollowsPath(scan, *cursor.point[1u]);
+        }
+    } catch (const Exception&) {
+        // The geometry below copes with a missing cursor or scan.
+    }
     HFreeHandCursor::setPosFromData();
     bool horizontalAmplitude = false;
     try {
@@ -310,6 +337,12 @@ void HGateCursor::calculatePeaks(const datasource::SliceList& slices, const int&
             else if (w + s >= b)
                 s = b - w - 1;
             first->sampleLeaf().setValue(datatype::IntegerIndex(s));
+            // The sound path goes with it, or the next placement would put the sample back.
+            const config::Scan& scan = view::viewScan(mView->viewDataDims());
+            const double perMm = scan.samplesPerMm.get().value();
+            if (perMm > 0.0 && std::isfinite(perMm))
+                first->metalPathLeaf().setValue(
+                    datatype::TravelLength(scan.startPath.get().value() + double(s) / perMm));
             if (cursor.adaptFollowPeak.get().value()) {
                 const double a = first->amplitude();
                 first->amplitudeLeaf().setValue(datatype::Amplitude(a + (peakAmplitude - a) * 0.5));

@@ -2,6 +2,10 @@
 
 #include "views/draw/HFreeHandCursor.h"
 
+namespace zor::config {
+class Scan;
+}
+
 // The ultrasonic gate of an A-scan: a segment along the sound path at the threshold level inside which the peak
 // and the leading flank of every rendered beam are found. Point 0 carries the start and the level, point 1 the stop;
 // the two levels are linked. It can follow the peak, moving itself and, adaptively, its level.
@@ -34,6 +38,10 @@ public Q_SLOTS:
     void rebuildMeasurementList() override;
 
 protected:
+    // The point's sample from its sound path (clamped to the beam): a move along the sound path writes the path,
+    // while the pixels and the search read the sample.
+    static void sampleFollowsPath(const zor::config::Scan& scan, zor::session::CursorPos& point);
+
     // The A-scan's pixels of the negated level at the start and the stop; set on an A-scan only.
     QPoint mMirrorStart;
     QPoint mMirrorStop;

@@ -23,21 +23,6 @@ namespace {
 constexpr double iftTolerance = 1e-9;
 constexpr double iftRangeMinimum = 0.01;
 
-// The point's sample follows its sound path: the gate's pixels and its search read the sample, which a move along
-// the sound-path axis leaves alone.
-void followPathWithSample(const config::Scan& scan, session::CursorPos& point)
-{
-    const double perMm = scan.samplesPerMm.get().value();
-    const int samples = int(std::min<unsigned>(unsigned(scan.bucketsPerBeam.get().value()), 2147483647u));
-    if (!(perMm > 0.0) || !std::isfinite(perMm) || samples <= 0)
-        return;
-    const double s = std::round((point.metalPath() - scan.startPath.get().value()) * perMm);
-    if (!std::isfinite(s))
-        return;
-    const int sample = int(std::clamp(s, 0.0, double(samples - 1)));
-    point.sampleLeaf().setValue(datatype::IntegerIndex(sample));
-}
-
 } // namespace
 
 HIFTGateCursor::HIFTGateCursor(int layoutId, HView* view, const cursor::MoveProperties& moveProperties)
@@ -85,8 +70,8 @@ void HIFTGateCursor::iftParamChanged()
         session::CursorPos& stop = *cursor.point[1u];
         start.metalPathLeaf().setValue(datatype::TravelLength(t0 * v));
         stop.metalPathLeaf().setValue(datatype::TravelLength(t1 * v));
-        followPathWithSample(scan, start);
-        followPathWithSample(scan, stop);
+        sampleFollowsPath(scan, start);
+        sampleFollowsPath(scan, stop);
         const double threshold = scan.iftGateThreshold.get().value();
         start.amplitudeLeaf().setValue(datatype::Amplitude(threshold));
         // Before the links are made (the constructor's placement) the stop takes the level itself.
@@ -120,16 +105,6 @@ void HIFTGateCursor::setPosFromData()
     mMovedByUser = false;
     {
         param::Transaction guard;
-        try {
-            session::Cursor& cursor = sessionCursor();
-            if (cursor.pointQty.get().value() >= 2) {
-                const config::Scan& scan = view::viewScan(mView->viewDataDims());
-                followPathWithSample(scan, *cursor.point[0u]);
-                followPathWithSample(scan, *cursor.point[1u]);
-            }
-        } catch (const Exception&) {
-            // The gate's own geometry copes with a missing cursor.
-        }
         HGateCursor::setPosFromData();
     }
     if (mPlacedFromScan)

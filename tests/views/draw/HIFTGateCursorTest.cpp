@@ -418,3 +418,110 @@ TEST_F(HIFTGateCursorTest, theAScanKeepsItsGateWhileTheTriggerIsOnWithoutCulling
             << c.active << c.culling;
     }
 }
+
+// A plain gate on the same A-scan: its samples follow its sound path, which is what a move writes.
+TEST_F(HIFTGateCursorTest, aPlainGateIsDrawnAndSearchesAtTheSamplesOfItsSoundPath)
+{
+    setIft(false, 10.0, 20.0, 30.0);
+    shown.show(view, *open.file, 600, 200);
+    HViewCursor* gate = cursorNamed(view.cursorManager().addGateCursor(-1));
+    ASSERT_NE(gate, nullptr);
+    view.cursorManager().refreshCursorsFromData();
+    double perMm = 0.0;
+    double startPath = 0.0;
+    {
+        Transaction guard;
+        perMm = scan().samplesPerMm.get().value();
+        startPath = scan().startPath.get().value();
+    }
+    ASSERT_GT(perMm, 0.0);
+    const auto samplesOf = [&](double& path0, double& path1) {
+        Transaction guard;
+        session::Gate& g = gateOf(gate);
+        path0 = g.point[0u]->metalPath();
+        path1 = g.point[1u]->metalPath();
+        return qMakePair(g.point[0u]->sample(), g.point[1u]->sample());
+    };
+    double p0 = 0.0;
+    double p1 = 0.0;
+    QPair<int, int> samples = samplesOf(p0, p1);
+    // The first gate of a 150 mm range sits at a quarter of it, a fifth of the range long.
+    EXPECT_DOUBLE_EQ(p0, 37.0);
+    EXPECT_DOUBLE_EQ(p1, 67.0);
+    EXPECT_EQ(samples.first, int(std::lround((p0 - startPath) * perMm)));
+    EXPECT_EQ(samples.second, int(std::lround((p1 - startPath) * perMm)));
+    ASSERT_GT(samples.first, 10);
+
+    // Drawn from the pixel of its start path: nothing at the first sample.
+    const auto drawnGate = [&] {
+        QImage image(600, 200, QImage::Format_RGB32);
+        image.fill(0xFF000000u);
+        QPainter painter(&image);
+        gate->draw(&painter);
+        return image;
+    };
+    const QRgb yellow = 0xFF000000u | HViewCursor::colorOf(enums::Color::YELLOW);
+    const auto checkDrawnAt = [&](int sample) {
+        const QImage image = drawnGate();
+        const QPoint start = view.dataToScreen(0, sample, false);
+        const int y = gate->position2().y();
+        EXPECT_EQ(gate->position2().x(), start.x()) << sample;
+        EXPECT_EQ(image.pixel(start.x() + 4, y), yellow) << sample;
+        EXPECT_EQ(image.pixel(view.dataToScreen(0, 0, false).x() + 4, y), 0xFF000000u) << sample;
+    };
+    checkDrawnAt(samples.first);
+
+    // The search reads the samples of the path window: an echo inside it, a larger one before it.
+    const int inside = (samples.first + samples.second) / 2;
+    datasource::Slice slice = datasource::Slice::owning(quint32(samples.second + 100), 0);
+    slice.setSample(quint32(inside), 12000);
+    slice.setSample(quint32(samples.first / 2), 16000);
+    datasource::SliceList list;
+    list.slices.append(slice);
+    gate->updatePeakFlankPos();
+    gate->calculatePeaks(list, 1, 2);
+    EXPECT_TRUE(gate->peakRecord().found);
+    EXPECT_EQ(gate->peakRecord().sample, inside);
+
+    // A move along the sound path writes the path only; the next placement brings the sample along.
+    commit([&] { gateOf(gate).point[0u]->metalPathLeaf().setValue(datatype::TravelLength(20.0)); });
+    view.cursorManager().refreshCursorsFromData();
+    samples = samplesOf(p0, p1);
+    EXPECT_EQ(samples.first, int(std::lround((20.0 - startPath) * perMm)));
+    checkDrawnAt(samples.first);
+}
+
+TEST_F(HIFTGateCursorTest, aPlainGateFollowingThePeakTakesItsSoundPathAlong)
+{
+    setIft(false, 10.0, 20.0, 30.0);
+    shown.show(view, *open.file, 600, 200);
+    HViewCursor* gate = cursorNamed(view.cursorManager().addGateCursor(-1));
+    ASSERT_NE(gate, nullptr);
+    view.cursorManager().refreshCursorsFromData();
+    commit([&] { gateOf(gate).followPeak.setValue(BaseType<bool>(true)); });
+    int first = 0;
+    int last = 0;
+    {
+        Transaction guard;
+        first = gateOf(gate).point[0u]->sample();
+        last = gateOf(gate).point[1u]->sample();
+    }
+    // An echo a little after the window's middle: the gate recentres on it.
+    const int echo = (first + last) / 2 + 10;
+    datasource::Slice slice = datasource::Slice::owning(quint32(last + 100), 0);
+    slice.setSample(quint32(echo), 12000);
+    datasource::SliceList list;
+    list.slices.append(slice);
+    gate->updatePeakFlankPos();
+    gate->calculatePeaks(list, 1, 2);
+    int moved = 0;
+    {
+        Transaction guard;
+        moved = gateOf(gate).point[0u]->sample();
+    }
+    ASSERT_NEAR(moved, first + 10, 1);
+    // The placement that follows keeps the recentred start.
+    view.cursorManager().refreshCursorsFromData();
+    Transaction guard;
+    EXPECT_EQ(gateOf(gate).point[0u]->sample(), moved);
+}
