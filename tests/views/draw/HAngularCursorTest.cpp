@@ -39,6 +39,15 @@ public:
     int updates = 0;
 };
 
+// An A-scan that counts the moves of its master cursor it is told about.
+class CountingAScan : public HAScan
+{
+public:
+    using HAScan::HAScan;
+    void masterCursorMoved() override { ++masterMoves; }
+    int masterMoves = 0;
+};
+
 class HAngularCursorTest : public CursorFixture
 {
 protected:
@@ -350,4 +359,27 @@ TEST_F(HAngularCursorTest, feedingAnAScanItIsDashedWithoutArcAndDrawsThatViewsGa
     EXPECT_FALSE(isYellowish(image.pixel(40, 65)));
     const QRgb green = image.pixel(40, 135);
     EXPECT_TRUE(qGreen(green) > 150 && qRed(green) < 110) << std::hex << green;
+}
+
+TEST_F(HAngularCursorTest, aStepTellsTheAScanItFeedsThatItsMasterCursorMovedAndNoOneWhileItFeedsNone)
+{
+    view.show();
+    view.setBeams(64, 100);
+    HAngularCursor* cursor = add();
+    placeUT(cursor, 40, 30);
+    QString scanName;
+    {
+        Transaction guard;
+        scanName = firstScan(*open.file).objectName();
+    }
+    // Its own master cursor: the A-scan is not fed by the angular cursor.
+    CountingAScan own(QStringLiteral("file1"), scanName, QString());
+    cursor->setPosFromData();
+    cursor->stepAlongMoveAxis(true);
+    EXPECT_EQ(own.masterMoves, 0);
+    CountingAScan fed(QStringLiteral("file1"), scanName, cursor->name());
+    cursor->setPosFromData();
+    cursor->stepAlongMoveAxis(true);
+    EXPECT_EQ(fed.masterMoves, 1);
+    EXPECT_EQ(own.masterMoves, 0);
 }
