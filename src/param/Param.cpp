@@ -114,8 +114,8 @@ int widgetPropertiesFromText(const QString& text)
 ElementDepthGuard::ElementDepthGuard(const Param* param)
 {
     if (elementDepth >= maxDepth) {
-        throw zor::Exception(param->path() + QStringLiteral(": parameter elements nested deeper than %1 levels")
-                                                 .arg(maxDepth),
+        throw zor::Exception(param->path() +
+                                 QStringLiteral(": parameter elements nested deeper than %1 levels").arg(maxDepth),
                              zor::Exception::StorageError);
     }
     ++elementDepth;
@@ -1022,6 +1022,9 @@ int Param::validate(QString& /*reason*/) const
 bool Param::areChildrenValid(QString& reason) const
 {
     for (const Param* child : d->children) {
+        // A subtree whose checks are off (measurements, results) cannot refuse, also when an ancestor is asked.
+        if (child->d->checkState == 2)
+            continue;
         if (!child->isValid(reason))
             return false;
     }

@@ -319,6 +319,26 @@ TEST(TransactionValidationTest, parameterWithChecksOffIsNotAsked)
     EXPECT_EQ(journal.entries, QStringList{QStringLiteral("commit:p")});
 }
 
+TEST(TransactionValidationTest, subtreeWithChecksOffDoesNotRefuseItsAskedAncestor)
+{
+    FailReasonReceiver receiver;
+    Param root(nullptr, QStringLiteral("root"));
+    Param measurement(&root, QStringLiteral("measurement"));
+    ProbeParam noValue(&measurement, QStringLiteral("noValue"));
+    noValue.answer = 0;
+    Param setting(&root, QStringLiteral("setting"));
+    ProbeParam bad(&setting, QStringLiteral("bad"));
+    measurement.setCheckState(2);
+    Transaction guard;
+    root.markAffected(false);
+    EXPECT_TRUE(Transaction::Validate()) << "a value-less measurement is no invalid setting";
+    EXPECT_EQ(noValue.asked, 0);
+    EXPECT_FALSE(measurement.isValid()) << "asked for itself, the measurement still reports its missing value";
+    bad.answer = 0;
+    EXPECT_FALSE(Transaction::Validate()) << "the rest of the tree is still asked";
+    Transaction::cancel();
+}
+
 TEST(TransactionValidationTest, affectedListIsCheckedForItsCountOnly)
 {
     FailReasonReceiver receiver;
