@@ -798,6 +798,14 @@ void File::saveAsSteps(const QString& path, bool reopen)
             throw;
         }
         d->keepTmpRecording = false;
+        // The reload commits with this transaction: a refusal there would cancel it silently, back to the file
+        // shown before, and the caller would take that for a success.
+        QString reason(QLatin1String(""));
+        if (!param::Transaction::Validate(reason)) {
+            throw zor::Exception(
+                tr("%1 was written, but the file could not be reopened from there: %2").arg(path, reason),
+                zor::Exception::StorageError);
+        }
     }
 }
 

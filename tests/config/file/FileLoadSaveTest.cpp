@@ -494,6 +494,66 @@ TEST(FileSaveTest, aFailedSaveAsRethrowsTheOriginalException)
     EXPECT_THROW(open.file->saveAs(dir.filePath(QStringLiteral("copy.duzozi")), true), zor::VersionException);
 }
 
+// A part of the File that no reload replaces and that refuses every transaction reaching it.
+class RefusingPart : public zor::param::Param
+{
+public:
+    using Param::Param;
+    int validate(QString& reason) const override
+    {
+        reason = QStringLiteral("refused on purpose");
+        return 0;
+    }
+};
+
+TEST(FileSaveTest, aRefusedReloadAfterSaveAsThrowsAndLeavesTheShownFileOpenAndWhole)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString data = dir.filePath(QStringLiteral("weld.duzozi"));
+    writeValues(data, duzoziValues(*source.file), 3);
+    const OpenFile open(QStringLiteral("shown"), QString());
+    open.file->load(data);
+    const QByteArray before = configXml(*open.file);
+    const QByteArray bytes = fileBytes(data);
+    const QStringList uts = localUtNames();
+    RefusingPart* part = nullptr;
+    {
+        Transaction guard;
+        part = new RefusingPart(open.file, QStringLiteral("refusingPart"));
+        part->setCheckState(2);
+    }
+    // Checks on, as for a file shown in analysis.
+    part->setCheckState(0);
+    open.file->setCheckState(0);
+
+    const QString copy = dir.filePath(QStringLiteral("copy.duzozi"));
+    try {
+        open.file->saveAs(copy, true);
+        ADD_FAILURE() << "a save whose reload is refused is no success";
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("%1 was written, but the file could not be reopened from there: refused on purpose")
+                      .arg(copy));
+    }
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(filePath(*open.file), data);
+    EXPECT_TRUE(open.file->storage().isOpen());
+    EXPECT_EQ(open.file->storage().filePath(), QFileInfo(data).canonicalFilePath());
+    EXPECT_EQ(open.file->storage().frameCount(), 3);
+    EXPECT_EQ(configXml(*open.file), before);
+    EXPECT_EQ(localUtNames(), uts);
+    EXPECT_TRUE(open.file->isAnalysis());
+    {
+        Transaction guard;
+        EXPECT_FALSE(open.file->loadFailed().get().value());
+        part->setCheckState(2);
+        open.file->setCheckState(2);
+        delete part;
+    }
+    EXPECT_EQ(fileBytes(data), bytes) << "the file shown is left whole";
+}
+
 TEST(FileSaveTest, aCopyOrSaveAsOntoAFileThatIsOpenIsRefused)
 {
     QTemporaryDir dir;
