@@ -119,6 +119,16 @@ void enterMyFilesPath()
     qApp->setProperty("MyFilesPath", path);
 }
 
+QStringList withAbsoluteFiles(QStringList arguments, const QString& folder)
+{
+    const QDir start(folder);
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) != QLatin1String("--force") && !arguments.at(i).isEmpty())
+            arguments[i] = QDir::cleanPath(start.absoluteFilePath(arguments.at(i)));
+    }
+    return arguments;
+}
+
 bool takeForce(QStringList& arguments)
 {
     return arguments.removeAll(QStringLiteral("--force")) > 0;
@@ -232,8 +242,8 @@ int run(int argc, char** argv)
     SingleInstance channel(instanceId);
     setIdentity();
     registerHelpResource();
+    QStringList arguments = withAbsoluteFiles(QCoreApplication::arguments(), QDir::currentPath());
     enterMyFilesPath();
-    QStringList arguments = QCoreApplication::arguments();
     if (handOverToRunningInstance(channel, arguments))
         return 0;
     ZentrelMainWindowContainer::instance()->setInstanceChannel(&channel);

@@ -32,6 +32,10 @@ bool registerHelpResource();
 QString myFilesPath();
 // Creates the files folder when missing, makes it the current directory and the property "MyFilesPath".
 void enterMyFilesPath();
+// The arguments with every one after the program name but "--force" made absolute against the folder: the program
+// moves into its files folder before it reads them, and a running instance that takes the file over has a folder
+// of its own.
+QStringList withAbsoluteFiles(QStringList arguments, const QString& folder);
 // Removes every "--force" and answers whether there was one.
 bool takeForce(QStringList& arguments);
 // When no "--force" was given and another instance runs: prints the notice, hands it the first argument after the

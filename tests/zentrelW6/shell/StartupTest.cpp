@@ -25,6 +25,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -250,6 +251,46 @@ TEST(StartupTest, aSecondStartPrintsTheNoticeHandsOverItsFirstArgumentAndReturns
         ASSERT_TRUE(spin([&] { return received.count() == 1; }));
         EXPECT_EQ(received.at(0).at(0).toString(), c.message);
     }
+}
+
+TEST(StartupTest, fileArgumentsAreMadeAbsoluteAgainstTheStartFolderAndForceIsLeftAlone)
+{
+    struct Case
+    {
+        QStringList arguments;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{"zentrelW6"}, {"zentrelW6"}},
+        {{"zentrelW6", "plate.duzozi"}, {"zentrelW6", "/start/here/plate.duzozi"}},
+        {{"zentrelW6", "../up/a.zudav", "--force"}, {"zentrelW6", "/start/up/a.zudav", "--force"}},
+        {{"zentrelW6", "--force", "./sub/b.duzozi"}, {"zentrelW6", "--force", "/start/here/sub/b.duzozi"}},
+        {{"zentrelW6", "/data/weld.duzozi"}, {"zentrelW6", "/data/weld.duzozi"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::withAbsoluteFiles(c.arguments, QStringLiteral("/start/here")), c.expected)
+            << qPrintable(c.arguments.join(' '));
+}
+
+TEST(StartupTest, aRelativeFileOfASecondStartIsHandedOverAsTheAbsolutePathOfItsStartFolder)
+{
+    Home home;
+    QTemporaryDir start;
+    ASSERT_TRUE(start.isValid());
+    SingleInstance running(app::instanceId);
+    ASSERT_TRUE(running.isListening());
+    QSignalSpy received(&running, &SingleInstance::messageReceived);
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(start.path());
+    second.start(QStringLiteral(ZOR_PROGRAM), {QStringLiteral("weld.duzozi")});
+    ASSERT_TRUE(second.waitForStarted(5000));
+    ASSERT_TRUE(spin([&] { return second.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(spin([&] { return received.count() == 1; }));
+    EXPECT_EQ(received.at(0).at(0).toString(), QDir(start.path()).absoluteFilePath(QStringLiteral("weld.duzozi")));
 }
 
 TEST(StartupTest, thePaletteMonitorAsksThroughTheProgramsMessageBox)
