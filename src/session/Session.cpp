@@ -280,7 +280,7 @@ void Session::handleAsyncHclError(QString text)
 {
     gui::postMessage(gui::MessageQueue::Critical,
                      sessionText("Acquisition hardware error occured.\nContact support with the detailed information "
-                                "below."),
+                                 "below."),
                      QString(), text);
 }
 
@@ -329,7 +329,9 @@ void Session::readPlan(Plan& plan) const
         const unsigned subSampling = std::max(1u, unsigned(scan->subSampling.get().value()));
         const unsigned samples = scan->samplesPerBeam.get().value();
         entry.base.clockFrequency = clock;
-        entry.base.sampleCount = samples * subSampling;
+        // The scan's samples per beam are the digitised ones; the device keeps one in every sub-sampling of them,
+        // which gives the scan's buckets per beam that the views read.
+        entry.base.sampleCount = samples;
         entry.base.decimation = quint8(std::min(255u, subSampling - 1));
         const int channels = m_device ? m_device->activeChannelQty() : 16;
         const QVector<flc::FocalLawTxRx>& laws = scan->focalLawList.get();

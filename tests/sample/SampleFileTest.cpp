@@ -155,8 +155,13 @@ TEST_F(SampleFileTest, holdsOneFrameAtEachEncoderStepAndTheFramesShowEchoesThatD
     // The A-scans (past the header, which numbers every frame) come from the emulator's recorded holes.
     QSet<QByteArray> payloads;
     const int size = stored.readFrame(0).size();
-    // At least the 31 beams of 1024 two-byte samples.
-    EXPECT_GT(size, 31 * 1024 * 2);
+    // The 31 beams hold the scan's buckets: one of every sub-sampling ratio of its 1024 digitised samples.
+    const auto* scan = static_cast<const config::Scan*>(config().scans()[0]);
+    const unsigned buckets = scan->bucketsPerBeam.get().value();
+    const unsigned ratio = scan->subSampling.get().value();
+    EXPECT_EQ(buckets * ratio, 1024u);
+    EXPECT_EQ(quint64(size), hcl::ScanHeader::blockSize(31, 1024, ratio - 1));
+    EXPECT_EQ(quint64(size), quint64(hcl::ScanHeader::size) + 31 * (hcl::ScanHeader::beamHeaderSize + 2 * buckets));
     for (quint64 id : ids) {
         const Storage::Frame frame = stored.readFrame(id);
         ASSERT_EQ(frame.size(), size) << id;

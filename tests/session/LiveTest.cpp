@@ -76,10 +76,12 @@ TEST_F(LiveTest, playDeliversEveryFrameInOrderWithTheScansBeamsAndSamples)
     EXPECT_EQ(device->holder(), QStringLiteral("file1"));
     unsigned beams = 0;
     unsigned samplesPerBeam = 0;
+    unsigned bucketsPerBeam = 0;
     {
         Transaction guard;
         beams = unsigned(scan().focalLawList.get().size());
         samplesPerBeam = scan().samplesPerBeam.get().value();
+        bucketsPerBeam = scan().bucketsPerBeam.get().value();
     }
     const QList<Frame> got = frames.frames();
     for (int i = 0; i < got.size(); ++i) {
@@ -88,7 +90,9 @@ TEST_F(LiveTest, playDeliversEveryFrameInOrderWithTheScansBeamsAndSamples)
         EXPECT_EQ(record->size(), qint64(device->frameSize()));
         ASSERT_TRUE(record->isValid());
         EXPECT_EQ(record->scan(0).beamCount(), beams);
-        EXPECT_EQ(record->scan(0).samplesPerBeam(), samplesPerBeam);
+        // The digitised samples, of which the device keeps the scan's buckets.
+        EXPECT_EQ(record->scan(0).header().sampleCount(), samplesPerBeam);
+        EXPECT_EQ(record->scan(0).samplesPerBeam(), bucketsPerBeam);
         EXPECT_EQ(got.at(i).device(), device);
     }
     EXPECT_GE(session.lastFrame().id(), quint64(got.size()));
