@@ -73,8 +73,8 @@ ZOR_CURSOR_POS_AXIS_MEMBERS(IndexFrame, cursor::LeafLinkableAxis<datatype::Integ
                             Axis::INDEX_ENCODER, true)
 ZOR_CURSOR_POS_AXIS_MEMBERS(ScanFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, scanFrame, setScanFrame,
                             Axis::FRAME, true)
-ZOR_CURSOR_POS_AXIS_MEMBERS(MetalPath, cursor::LeafLinkableAxis<datatype::TravelLength>, metalPath, setMetalPath,
-                            Axis::METAL_PATH, false)
+ZOR_CURSOR_POS_AXIS_MEMBERS(MetalPath, cursor::LeafLinkableAxis<datatype::TravelLength>, metalPath,
+                            setMetalPathAndSample, Axis::METAL_PATH, false)
 ZOR_CURSOR_POS_AXIS_MEMBERS(ScanEncoder, cursor::LeafLinkableAxis<datatype::Position>, scanEncoder, setScanEncoder,
                             Axis::SCAN_ENCODER, true)
 
@@ -522,6 +522,23 @@ void CursorPos::setScanFrame(int value)
 void CursorPos::setMetalPath(double value)
 {
     store(m_metalPath, value, m_metalPathLeaf, this);
+}
+
+void CursorPos::setMetalPathAndSample(double value)
+{
+    param::Transaction guard;
+    setMetalPath(value);
+    // The views place a position by its sample: a path set from outside takes the sample of that path.
+    const config::Scan* scan = this->scan();
+    if (!scan || !std::isfinite(value))
+        return;
+    const int samples = int(std::min<unsigned>(unsigned(scan->bucketsPerBeam.get().value()), 2147483647u));
+    const double perMm = scan->samplesPerMm.get().value();
+    const double start = scan->startPath.get().value();
+    if (samples <= 0 || !(perMm > 0.0) || !std::isfinite(perMm) || !std::isfinite(start))
+        return;
+    const double sample = std::clamp(std::round((value - start) * perMm), 0.0, double(samples - 1));
+    setSample(int(sample));
 }
 
 void CursorPos::setScanEncoder(double value)

@@ -275,6 +275,8 @@ public:
     void setIndexFrame(int value);
     void setScanFrame(int value);
     void setMetalPath(double value);
+    // The path and, when the position has a scan with a sampling, the sample of that path.
+    void setMetalPathAndSample(double value);
     void setScanEncoder(double value);
     void setScanCoordinate(int axis, double value);
     void setAmplitude(double value);

@@ -294,6 +294,32 @@ TEST_F(CursorTest, fromInstrumentToPhysicalAndBackGivesTheSameLawAndSample)
     }
 }
 
+TEST_F(CursorTest, aMetalPathSetFromOutsideMovesTheSampleToThatPathWithinTheBeam)
+{
+    Gate* gate = make<Gate>("g1", enums::CursorType::GATE);
+    Transaction guard;
+    CursorPos* point = gate->point[0u];
+    const int last = sampleCount() - 1;
+    const struct
+    {
+        double path;
+        int sample;
+    } cases[] = {{startPath(), 0},
+                 {startPath() + 40.0 / samplesPerMm(), 40},
+                 {startPath() + 40.4 / samplesPerMm(), 40},
+                 {startPath() + 40.6 / samplesPerMm(), 41},
+                 {startPath() - 5.0, 0},
+                 {startPath() + 2.0 * last / samplesPerMm(), last}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        // Through the leaf, as a cursor axis or a gate's default place writes it.
+        point->metalPathLeaf().setValue(datatype::TravelLength(c.path));
+        EXPECT_DOUBLE_EQ(point->metalPath(), c.path);
+        EXPECT_EQ(point->sample(), c.sample);
+        EXPECT_EQ(point->sampleLeaf().get().value(), c.sample);
+    }
+}
+
 TEST_F(CursorTest, instrumentCoordinatesAreClampedToTheScan)
 {
     Cursor* cursor = make("c1");
