@@ -7,7 +7,10 @@
 #include "session/CursorPos.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
+#include "views/draw/HViewCursor.h"
+#include "session/ViewAppearance.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
@@ -105,16 +108,39 @@ FanLook lookAtTheFan(HSLScan* view, QWidget* window, const QImage& picture, cons
     return look;
 }
 
+// Opens a copy of the sample in a new main window of a fixed size, independent of the platform's screen.
+ZentrelMainWindow* openSampleWindow(const SampleCopy& sample)
+{
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->showNormal();
+    window->resize(1280, 960);
+    if (!window->openFile(sample.path()))
+        return nullptr;
+    return window;
+}
+
+QImage grabbed(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+int countColour(const QImage& picture, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) | 0xFF000000u) == (colour | 0xFF000000u) ? 1 : 0;
+    return n;
+}
+
 } // namespace
 
 TEST(SampleWindowTest, theSampleOpensInOneSheetOfThreeViewsAndTheSectorialViewPaintsItsFanInPaletteColours)
 {
     SampleCopy sample;
     ShownMessages shown;
-    ZentrelMainWindow* window = container().createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    ASSERT_TRUE(window->openFile(sample.path()));
+    ZentrelMainWindow* window = openSampleWindow(sample);
+    ASSERT_TRUE(window);
 
     const QList<HSLScan*> fans = viewsOf<HSLScan>(window);
     ASSERT_EQ(fans.size(), 1);
@@ -158,6 +184,68 @@ TEST(SampleWindowTest, theSampleOpensInOneSheetOfThreeViewsAndTheSectorialViewPa
     }
     EXPECT_EQ(picture.pixel(far), picture.pixel(side));
 
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    closeSampleWindows();
+}
+
+TEST(SampleWindowTest, theAScanDrawsTheMiddleBeamsTraceInTheLineColourAndItsTwoGates)
+{
+    SampleCopy sample;
+    ShownMessages shown;
+    ZentrelMainWindow* window = openSampleWindow(sample);
+    ASSERT_TRUE(window);
+    const QList<HAScan*> aScans = viewsOf<HAScan>(window);
+    ASSERT_EQ(aScans.size(), 1);
+    HAScan* view = aScans.first();
+    // The view appearance's "aScan/lineColor".
+    EXPECT_EQ(viewAppearance.aScanLineColor, 0x00FF00);
+    QList<HViewCursor*> gates;
+    for (int i = 0; i < view->cursorManager().count(); ++i)
+        if (HViewCursor* cursor = view->cursorManager().cursorAt(i);
+            cursor && cursor->cursorType() == zor::enums::CursorType::GATE)
+            gates.append(cursor);
+    ASSERT_EQ(gates.size(), 2);
+    const auto placed = [&] {
+        for (HViewCursor* gate : gates)
+            if (gate->position2() == gate->position3())
+                return false;
+        return true;
+    };
+    QImage picture;
+    // The gates take their pixels once the first drawing has given the view its scales.
+    ASSERT_TRUE(spin(
+        [&] {
+            picture = grabbed(view->widget());
+            return placed() && countColour(picture, QRgb(viewAppearance.aScanLineColor)) > picture.width() / 2;
+        },
+        15000))
+        << "no trace in the A-scan (" << countColour(picture, QRgb(viewAppearance.aScanLineColor))
+        << " pixels), or gates without a place (" << gates.first()->position2().x() << ","
+        << gates.first()->position3().x() << " " << gates.last()->position2().x() << ","
+        << gates.last()->position3().x() << ")";
+    for (HViewCursor* gate : gates) {
+        SCOPED_TRACE(gate->objectName().toStdString());
+        // The gate's segment lies inside the view, in the gate's colour, away from the trace's colour.
+        const QPoint from = gate->position2();
+        const QPoint to = gate->position3();
+        ASSERT_TRUE(picture.rect().contains(from) && picture.rect().contains(to))
+            << from.x() << "," << from.y() << " " << to.x() << "," << to.y() << " in " << picture.width() << "x"
+            << picture.height();
+        ASSERT_GT(std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()), 4);
+        EXPECT_NE(gate->color() & 0xFFFFFFu, QRgb(viewAppearance.aScanLineColor));
+        int onSegment = 0;
+        const int steps = 8;
+        for (int k = 1; k < steps; ++k) {
+            const QPoint p = from + (to - from) * k / steps;
+            bool lit = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    lit = lit || (picture.pixel(p + QPoint(dx, dy)) & 0xFFFFFFu) == (gate->color() & 0xFFFFFFu);
+            onSegment += lit ? 1 : 0;
+        }
+        EXPECT_GE(onSegment, steps - 2);
+    }
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     closeSampleWindows();
