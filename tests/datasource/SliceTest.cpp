@@ -1,8 +1,15 @@
 #include "datasource/slice/Slice.h"
 
+#include "datasource/slice/SampleSearch.h"
+
 #include "datasource/DatasourceTestUtil.h"
 
+#include <QByteArray>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
 
 using zor::datasource::Slice;
 using zor::test::ownedSlice;
@@ -199,4 +206,36 @@ TEST(SliceTest, searchesOverLongWindowsAgreeWithTheirDefinitions)
                         ++checked;
                     }
     EXPECT_GT(checked, 1000);
+}
+
+// Frames of a data file are mapped at any byte offset: the searches read a run that starts at an odd address (the
+// sanitizer build checks every load).
+TEST(SampleSearchTest, searchesARunOfSamplesAtAnOddAddressLikeAnAlignedOne)
+{
+    const qint16 values[] = {1, -3, 7, 40, 12, -50, 40, 2, 9, 30, 31, 4, 0, -1, 60, 5, 3, 2, 1};
+    const quint32 count = quint32(std::size(values));
+    QByteArray bytes(int(sizeof values) + 2, '\0');
+    std::memcpy(bytes.data() + 1, values, sizeof values);
+    const auto* odd = reinterpret_cast<const zor::hcl::Bucket*>(bytes.constData() + 1);
+    using zor::datasource::SampleSearch;
+    struct Case
+    {
+        bool absolute;
+        qint64 first;
+        qint64 last;
+        qint16 threshold;
+        int peak;
+        int flank;
+    };
+    const Case cases[] = {
+        {false, 0, 18, 20, 14, 3}, {false, 0, 12, 20, 3, 3},    {true, 0, 12, 45, 5, 5},
+        {false, 0, 18, -20, 5, 5}, {false, 8, 12, 100, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " at " << c.threshold);
+        EXPECT_EQ(SampleSearch::peakIndex(odd, count, c.absolute, c.first, c.last, c.threshold, 0), c.peak);
+        EXPECT_EQ(SampleSearch::peakIndex(odd, count, c.absolute, c.first, c.last, c.threshold, 0),
+                  SampleSearch::peakIndex(values, count, c.absolute, c.first, c.last, c.threshold, 0));
+        EXPECT_EQ(SampleSearch::flankIndex(odd, count, c.absolute, c.first, c.last, c.threshold, 0), c.flank);
+    }
 }

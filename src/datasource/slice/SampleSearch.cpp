@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,6 +11,14 @@
 namespace zor::datasource {
 
 namespace {
+
+// A sample read without assuming its alignment: frames of a data file are mapped at any byte offset.
+inline qint16 sampleAt(const hcl::Bucket* samples, qint64 i)
+{
+    qint16 v;
+    std::memcpy(&v, reinterpret_cast<const unsigned char*>(samples) + 2 * i, sizeof v);
+    return v;
+}
 
 // The clamped window of a search, or false when there is none. The signed maximum and the falling flank refuse a
 // window that ends at count; the other searches accept it and clamp.
@@ -84,7 +93,7 @@ qint64 firstOfGreatest(const hcl::Bucket* samples, qint64 from, qint64 to, qint1
     top = qint16(_mm_extract_epi16(greatest, 0));
 #endif
     for (; i <= to; ++i)
-        top = std::max(top, keyOf<K>(samples[i]));
+        top = std::max(top, keyOf<K>(sampleAt(samples, i)));
     if (top <= floor)
         return -1;
     i = from;
@@ -106,7 +115,7 @@ qint64 firstOfGreatest(const hcl::Bucket* samples, qint64 from, qint64 to, qint1
     }
 #endif
     for (; i <= to; ++i)
-        if (keyOf<K>(samples[i]) == top)
+        if (keyOf<K>(sampleAt(samples, i)) == top)
             return i;
     return -1;
 }
@@ -137,7 +146,7 @@ qint64 firstCrossing(const hcl::Bucket* samples, qint64 from, qint64 to, qint16 
     }
 #endif
     for (; i <= to; ++i)
-        if (Rising ? samples[i] >= threshold : samples[i] <= threshold)
+        if (Rising ? sampleAt(samples, i) >= threshold : sampleAt(samples, i) <= threshold)
             return i;
     return -1;
 }
@@ -156,7 +165,7 @@ int SampleSearch::peakIndex(const hcl::Bucket* samples, quint32 count, bool abso
             return -1;
         // With nothing above 0 the window's start stands.
         qint64 at = firstOfGreatest<Key::Magnitude>(samples, from, to, 0);
-        const int best = at < 0 ? 0 : keyOf<Key::Magnitude>(samples[at]);
+        const int best = at < 0 ? 0 : keyOf<Key::Magnitude>(sampleAt(samples, at));
         if (at < 0)
             at = from;
         return best >= std::abs(int(threshold)) ? int(at - offset) : -1;
@@ -165,12 +174,12 @@ int SampleSearch::peakIndex(const hcl::Bucket* samples, quint32 count, bool abso
         if (!searchWindow(count, first, last, true, &from, &to))
             return -1;
         const qint64 at = firstOfGreatest<Key::Complement>(samples, from, to, qint16(~fullScale));
-        return at >= 0 && samples[at] <= threshold ? int(at - offset) : -1;
+        return at >= 0 && sampleAt(samples, at) <= threshold ? int(at - offset) : -1;
     }
     if (!searchWindow(count, first, last, false, &from, &to))
         return -1;
     const qint64 at = firstOfGreatest<Key::Sample>(samples, from, to, qint16(-fullScale));
-    return at >= 0 && samples[at] >= threshold ? int(at - offset) : -1;
+    return at >= 0 && sampleAt(samples, at) >= threshold ? int(at - offset) : -1;
 }
 
 int SampleSearch::flankIndex(const hcl::Bucket* samples, quint32 count, bool absolute, qint64 first, qint64 last,
@@ -186,7 +195,7 @@ int SampleSearch::flankIndex(const hcl::Bucket* samples, quint32 count, bool abs
             return -1;
         const int wanted = std::abs(int(threshold));
         for (qint64 i = from; i <= to && at < 0; ++i)
-            if (std::abs(int(samples[i])) >= wanted)
+            if (std::abs(int(sampleAt(samples, i))) >= wanted)
                 at = i;
     } else if (threshold < 0) {
         if (!searchWindow(count, first, last, false, &from, &to))
