@@ -20,6 +20,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
 #include "session/CursorList.h"
+#include "session/Gate.h"
 #include "session/Session.h"
 #include "session/view/PaletteMonitor.h"
 #include "session/view/View2dData.h"
@@ -33,6 +34,7 @@
 #include "views/class/ViewFrameNumbers.h"
 
 #include <QCoreApplication>
+#include <QDomElement>
 #include <QGridLayout>
 
 using namespace zor;
@@ -62,6 +64,49 @@ void storeUnlessLocked(Option& option, const Value& value)
         return;
     option.setModificationStamp(param::Param::nextModificationStamp());
     option.setValue(value);
+}
+
+// The gate of the view's scan whose short name the layout gives ("G1"), or an empty name.
+QString layoutGateNamed(session::Session* session, session::View2dData& model, const QString& shortName)
+{
+    if (!session || shortName.isEmpty())
+        return QString();
+    for (param::Param* child : session->cursors.children()) {
+        auto* gate = dynamic_cast<session::Gate*>(child);
+        if (gate && gate->shortName.get().value() == shortName && model.masterCursor.acceptsItem(gate))
+            return gate->objectName();
+    }
+    return QString();
+}
+
+// A layout names a C-scan's data and reference gates by their short names in the options "dataGate" and
+// "refGate" ("Absolute" for none); the gates are those of the views loaded before it.
+void selectLayoutGates(session::Session* session, session::View2dData& model, const QDomDocument& options)
+{
+    const QDomElement root = options.documentElement();
+    if (root.isNull())
+        return;
+    const auto valueOf = [&root](const char* tag) {
+        const QDomElement e = root.firstChildElement(QLatin1String(tag));
+        return e.isNull() ? QString() : e.attribute(QStringLiteral("leafValue"));
+    };
+    const QString data = valueOf("dataGate");
+    if (!data.isEmpty()) {
+        const QString name = layoutGateNamed(session, model, data);
+        if (name.isEmpty())
+            HLogger::error(QStringLiteral("The layout's data gate %1 is not a gate of the view's scan").arg(data));
+        else
+            model.masterCursor.setValue(BaseType<QString>(name));
+    }
+    const QString reference = valueOf("refGate");
+    if (!reference.isEmpty() && reference != QLatin1String("Absolute")) {
+        const QString name = layoutGateNamed(session, model, reference);
+        if (name.isEmpty())
+            HLogger::error(
+                QStringLiteral("The layout's reference gate %1 is not a gate of the view's scan").arg(reference));
+        else
+            model.referenceCursor.setValue(BaseType<QString>(name));
+    }
 }
 
 } // namespace
@@ -195,6 +240,9 @@ void HViewFrame::installView(HView* view, StViewInfo* info, const StLayoutContex
                                       again.message());
                     }
                 }
+                auto* file =
+                    dynamic_cast<config::File*>((*(*param::System::instance())[param::filesName])[mView->fileKey()]);
+                selectLayoutGates(file ? sessionOf(*file) : nullptr, *model, info->options);
             }
         }
     } // the step's own failures above are logged; the lookups of a present model do not throw

@@ -2,9 +2,12 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/file/FileList.h"
+#include "config/file/File.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewCursorManager.h"
@@ -246,6 +249,63 @@ TEST(SampleWindowTest, theAScanDrawsTheMiddleBeamsTraceInTheLineColourAndItsTwoG
         }
         EXPECT_GE(onSegment, steps - 2);
     }
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    closeSampleWindows();
+}
+
+TEST(SampleWindowTest, theCScanTakesTheAScansGateG1AsItsDataGateWithOneColumnPerEncoderStep)
+{
+    SampleCopy sample;
+    ShownMessages shown;
+    ZentrelMainWindow* window = openSampleWindow(sample);
+    ASSERT_TRUE(window);
+    const QList<HCScan*> cScans = viewsOf<HCScan>(window);
+    const QList<HAScan*> aScans = viewsOf<HAScan>(window);
+    ASSERT_EQ(cScans.size(), 1);
+    ASSERT_EQ(aScans.size(), 1);
+    HCScan* view = cScans.first();
+    int steps = 0;
+    {
+        zor::param::Transaction guard;
+        zor::session::Cursor* gate = view->model()->masterCursor.tryItem();
+        ASSERT_TRUE(gate);
+        EXPECT_EQ(gate->shortName.get().value(), QStringLiteral("G1"));
+        EXPECT_EQ(gate->ownerView.get().value(), aScans.first()->viewName());
+        auto* file = dynamic_cast<zor::config::File*>(
+            (*(*zor::param::System::instance())[zor::param::filesName])[view->fileKey()]);
+        ASSERT_TRUE(file);
+        steps = file->storage().frameCount();
+    }
+    ASSERT_GE(steps, 300);
+    EXPECT_EQ(view->viewDataDims().frameQty, steps);
+    // Gate G1 holds the end of the interface echo in every beam: the picture carries palette colours, and not the
+    // colour of a zero amplitude that a gate without data gives (the middle of the unrectified palette).
+    const QVector<QRgb>& table = view->viewState().colorTable;
+    ASSERT_GT(table.size(), 8190);
+    QSet<QRgb> palette;
+    for (int i = 0; i < 8190; ++i)
+        palette.insert(table.at(i) | 0xFF000000u);
+    const QRgb silent = table.at(8190 / 2) | 0xFF000000u;
+    int inPalette = 0;
+    int silentPixels = 0;
+    int all = 0;
+    spin(
+        [&] {
+            const QImage picture = grabbed(view->widget());
+            inPalette = silentPixels = all = 0;
+            for (int y = 0; y < picture.height(); y += 4)
+                for (int x = 0; x < picture.width(); x += 4) {
+                    const QRgb p = picture.pixel(x, y) | 0xFF000000u;
+                    ++all;
+                    inPalette += palette.contains(p) ? 1 : 0;
+                    silentPixels += p == silent ? 1 : 0;
+                }
+            return inPalette > all * 3 / 4 && silentPixels < all / 4;
+        },
+        15000);
+    EXPECT_GT(inPalette, all * 3 / 4);
+    EXPECT_LT(silentPixels, all / 4);
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     closeSampleWindows();
