@@ -9,6 +9,7 @@
 #include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/SScan.h"
+#include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "device/Device.h"
@@ -16,7 +17,11 @@
 #include "device/Storage.h"
 #include "hcl/Device.h"
 #include "hcl/FrameData.h"
+#include "hcl/SampleFile.h"
+#include "i3d/geometry/ReboundRay.h"
+#include "param/value/TransformStack.h"
 #include "layout/doc/HLayoutDoc.h"
+#include "math/GeometryTypes.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/MessagePresenter.h"
@@ -26,6 +31,7 @@
 #include "session/Session.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,7 +42,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <functional>
+#include <random>
 
 namespace zor::sample {
 
@@ -176,7 +184,114 @@ session::Session& sessionOf(config::File& file)
     return static_cast<session::Session&>(file.session());
 }
 
+// Points the emulator at the sample A-scans of a folder while it lives.
+class SampleEmulatorScans
+{
+public:
+    explicit SampleEmulatorScans(const QString& folder)
+        : m_previous(hcl::SampleFile::searchFolders())
+    {
+        hcl::SampleFile::setSearchFolders({QDir(folder).absolutePath() + QLatin1Char('/')});
+    }
+    ~SampleEmulatorScans() { hcl::SampleFile::setSearchFolders(m_previous); }
+    SampleEmulatorScans(const SampleEmulatorScans&) = delete;
+    SampleEmulatorScans& operator=(const SampleEmulatorScans&) = delete;
+
+private:
+    QStringList m_previous;
+};
+
+// The emulator's sample file: rows from the middle one on carry the beams; a few frames differ in their noise.
+constexpr qint32 sampleFileRows = 2 * 64;
+constexpr qint32 sampleFileFrames = 4;
+// Echo of a hole on the beam that passes through it, as a share of full screen height (16376 at 100 %).
+constexpr double holeEchoLevel = 0.8;
+constexpr double fullScreen = 16376;
+// How far from a hole a beam still sees it (the standard deviation of the echo over the miss distance, mm).
+constexpr double holeSeenWithinMm = 0.6;
+// The length of an echo along the beam (standard deviation, mm of sound path).
+constexpr double echoLengthMm = 0.15;
+constexpr double noiseLevel = 0.015;
+
+// A point of a beam in the scan's coordinates (mm): the ray's point at that sound path in the receiving wedge's
+// frame, as the session's cursor positions place it.
+math::Point3d beamPoint(const config::Scan& scan, const param::TransformStack& wedgeFrame, int beam, double path)
+{
+    const i3d::ReboundRay& ray = scan.bouncePointListRx.get().at(beam);
+    const math::Point3f p = ray.pointAt(std::clamp(path, 0.0, ray.points.last().path));
+    // The scene's axes (x, -z, -y) to the wedge's.
+    return wedgeFrame.map(math::Point3d(double(p.x()), -double(p.z()), -double(p.y())));
+}
+
 } // namespace
+
+QList<SampleMaker::Hole> SampleMaker::holes()
+{
+    // One hole near the surface, inside gate G1's default range, and one deeper, inside G2's.
+    return {{20, 8.0}, {6, 14.0}};
+}
+
+QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
+{
+    Transaction guard;
+    const int beams = scan.focalLawList.get().size();
+    const int buckets = int(scan.bucketsPerBeam.get().value());
+    const double perMm = scan.samplesPerMm.get().value();
+    const double start = scan.startPath.get().value();
+    const auto* probe = dynamic_cast<const config::Probe*>(scan.probeNameRx.item());
+    if (beams <= 0 || beams > sampleFileRows / 2 || buckets <= 0 || !(perMm > 0) || !probe || !probe->wedge() ||
+        scan.bouncePointListRx.get().size() < beams)
+        throw sampleError(QStringLiteral("The sample's scan has no beam geometry to place its holes on"));
+    for (int b = 0; b < beams; ++b)
+        if (scan.bouncePointListRx.get().at(b).points.isEmpty())
+            throw sampleError(QStringLiteral("The sample's scan has no path for beam %1").arg(b));
+    const param::TransformStack wedgeFrame = probe->wedge()->transform(0);
+
+    QList<math::Point3d> places;
+    for (const Hole& hole : holes())
+        places.append(beamPoint(scan, wedgeFrame, hole.beam, hole.pathMm));
+
+    // Per beam and bucket the hole echoes, the same in every frame.
+    QVector<double> echoes(beams * buckets, 0.0);
+    for (int b = 0; b < beams; ++b) {
+        for (const math::Point3d& place : places) {
+            // The bucket where the beam passes closest to the hole, and how far it passes.
+            int nearest = 0;
+            double miss = std::numeric_limits<double>::max();
+            for (int k = 0; k < buckets; ++k) {
+                const math::Point3d p = beamPoint(scan, wedgeFrame, b, start + k / perMm);
+                const double d = (p - place).norm();
+                if (d < miss) {
+                    miss = d;
+                    nearest = k;
+                }
+            }
+            const double level = holeEchoLevel * std::exp(-miss * miss / (2 * holeSeenWithinMm * holeSeenWithinMm));
+            for (int k = 0; k < buckets; ++k) {
+                const double along = (k - nearest) / perMm;
+                echoes[b * buckets + k] += level * std::exp(-along * along / (2 * echoLengthMm * echoLengthMm));
+            }
+        }
+    }
+
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << qint32(sampleFileRows) << qint32(buckets) << qint32(sampleFileFrames);
+    std::mt19937 random(20261219u);
+    std::normal_distribution<double> noise(0.0, noiseLevel);
+    for (qint32 f = 0; f < sampleFileFrames; ++f) {
+        for (qint32 r = 0; r < sampleFileRows; ++r) {
+            const int b = r - sampleFileRows / 2;
+            for (int k = 0; k < buckets; ++k) {
+                const double echo = b >= 0 && b < beams ? echoes[b * buckets + k] : 0.0;
+                const double value = std::clamp((echo + std::fabs(noise(random))) * fullScreen, 0.0, fullScreen);
+                out << qint16(std::lround(value));
+            }
+        }
+    }
+    return bytes;
+}
 
 SampleMaker::SampleMaker(const QString& folder, const QString& baseName)
     : m_folder(folder)
@@ -281,6 +396,17 @@ void SampleMaker::make()
         const SampleOpenFile open;
         configure(open.file->config());
         open.file->saveAs(inWork.configPath(), true);
+        // The emulator reads its A-scans from a file of the holes as this set-up's beams see them.
+        QByteArray scans = m_emulatorScans;
+        if (scans.isEmpty()) {
+            Transaction guard;
+            scans = emulatorSampleFile(*static_cast<const config::Scan*>(open.file->config().scans()[0]));
+        }
+        QFile scansFile(QDir(work.path()).absoluteFilePath(QLatin1String(hcl::SampleFile::fileName)));
+        if (!scansFile.open(QIODevice::WriteOnly) || scansFile.write(scans) != scans.size() || !scansFile.flush())
+            throw sampleError(QStringLiteral("Cannot write the emulator's sample A-scans into %1").arg(work.path()));
+        scansFile.close();
+        const SampleEmulatorScans emulatorScans(work.path());
         try {
             record(*open.file, [&messages] { return !messages.problems.isEmpty(); });
         } catch (const zor::Exception& e) {

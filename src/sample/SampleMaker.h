@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -8,6 +9,7 @@
 namespace zor::config {
 class Config;
 class File;
+class Scan;
 } // namespace zor::config
 
 namespace zor::sample {
@@ -28,6 +30,9 @@ public:
     QString configPath() const;
     QString dataPath() const;
 
+    // The emulator plays these A-scans (the format of hcl::SampleFile) instead of the holes of emulatorSampleFile.
+    void setEmulatorScans(const QByteArray& scans) { m_emulatorScans = scans; }
+
     // Builds the set-up, records one frame per encoder step and saves both files. Throws zor::Exception with the
     // reason; a failure leaves neither file behind.
     void make();
@@ -37,12 +42,26 @@ public:
     // The standard layout's document as the bytes a file stores in its "sessionLayout".
     static QByteArray standardSessionLayout();
 
+    // A side-drilled hole of the plate, along the scan axis over the whole scan: placed on a beam of the sectorial
+    // scan at a sound path, which gives its place in the plate.
+    struct Hole
+    {
+        int beam;
+        double pathMm;
+    };
+    static QList<Hole> holes();
+    // The emulator's sample A-scans of the holes as the set-up's beams see them: one row per beam (from the middle
+    // row on, where the emulator reads them), one sample per bucket, a few frames that differ in their noise only.
+    // The file format of hcl::SampleFile; throws zor::Exception when the scan has no beam geometry.
+    static QByteArray emulatorSampleFile(const config::Scan& scan);
+
 private:
     // Drives the emulated encoder over the scan axis while recording; `failed` tells of a problem posted meanwhile.
     void record(config::File& file, const std::function<bool()>& failed);
 
     QString m_folder;
     QString m_baseName;
+    QByteArray m_emulatorScans;
 };
 
 } // namespace zor::sample

@@ -9,6 +9,7 @@
 #include "config/scan/SScan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
+#include "hcl/ScanBlock.h"
 #include "hcl/ScanHeader.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "param/Transaction.h"
@@ -20,6 +21,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +187,43 @@ TEST_F(SampleFileTest, storesTheStandardSectorialAScanAndCScanLayoutAsItsSession
     QList<int> views = {subTypeOfDefault("1PAV.xml"), subTypeOfDefault("1AH.xml"), subTypeOfDefault("1CSCANH.xml")};
     std::sort(views.begin(), views.end());
     EXPECT_EQ(subTypesOf(doc), views);
+}
+
+TEST_F(SampleFileTest, everyFrameShowsEachHoleOnItsBeamAtItsPathAndItsDepthInThePlate)
+{
+    Transaction guard;
+    const auto* scan = static_cast<const config::Scan*>(config().scans()[0]);
+    const double perMm = scan->samplesPerMm.get().value();
+    const double start = scan->startPath.get().value();
+    const int buckets = int(scan->bucketsPerBeam.get().value());
+    const Storage& stored = open.file->storage();
+    QList<quint64> ids = stored.frameIds();
+    std::sort(ids.begin(), ids.end());
+    ASSERT_FALSE(ids.isEmpty());
+    for (quint64 id : {ids.first(), ids.at(ids.size() / 2), ids.last()}) {
+        const QByteArray frame = stored.readFrame(id).toByteArray();
+        const hcl::ScanBlock block(reinterpret_cast<const uchar*>(frame.constData()));
+        ASSERT_EQ(int(block.samplesPerBeam()), buckets);
+        for (const sample::SampleMaker::Hole& hole : sample::SampleMaker::holes()) {
+            SCOPED_TRACE(testing::Message() << "frame " << id << " hole on beam " << hole.beam);
+            int peak = 0;
+            for (int k = 1; k < buckets; ++k)
+                if (block.sample(quint32(hole.beam), quint32(k)) > block.sample(quint32(hole.beam), quint32(peak)))
+                    peak = k;
+            EXPECT_NEAR(peak, (hole.pathMm - start) * perMm, 1.0);
+            // About 80 % of full screen height (16376).
+            EXPECT_NEAR(block.sample(quint32(hole.beam), quint32(peak)), 0.8 * 16376, 0.1 * 16376);
+            // Away from the holes the beam is quiet.
+            EXPECT_LT(block.sample(quint32(hole.beam), quint32((peak + buckets / 2) % buckets)), 0.1 * 16376);
+        }
+    }
+    // The holes lie inside the 25 mm plate (depth along the beam's refracted angle), the first nearer the surface.
+    QList<double> depths;
+    for (const sample::SampleMaker::Hole& hole : sample::SampleMaker::holes()) {
+        depths.append(hole.pathMm * std::cos((40.0 + hole.beam) * M_PI / 180.0));
+    }
+    ASSERT_EQ(depths.size(), 2);
+    EXPECT_GT(depths.at(0), 1.0);
+    EXPECT_LT(depths.at(0), depths.at(1));
+    EXPECT_LT(depths.at(1), 25.0);
 }

@@ -76,27 +76,25 @@ TEST(SampleProgramTest, aWrongCommandLineShowsTheUsage)
     EXPECT_TRUE(run.errors.startsWith(QLatin1String("usage: zor_make_sample <folder>"))) << run.errors.toStdString();
 }
 
-// An emulator without its recorded A-scans cannot record: the previous sample stays whole and nothing of the
+// An emulator whose A-scans cannot be read cannot record: the previous sample stays whole and nothing of the
 // attempt is left in the folder.
 TEST(SampleMakerTest, aRecordingThatFailsKeepsThePreviousFilesWholeAndLeavesNothingElse)
 {
     QTemporaryDir dir;
-    QTemporaryDir noSamples;
     const sample::SampleMaker maker(dir.path());
     for (const QString& path : {maker.configPath(), maker.dataPath()}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("previous sample");
     }
-    const QStringList saved = hcl::SampleFile::searchFolders();
-    hcl::SampleFile::setSearchFolders({noSamples.path() + QLatin1Char('/')});
     QString failure;
     try {
-        sample::SampleMaker(dir.path()).make();
+        sample::SampleMaker failing(dir.path());
+        failing.setEmulatorScans(QByteArray("not a sample file"));
+        failing.make();
     } catch (const zor::Exception& e) {
         failure = e.message();
     }
-    hcl::SampleFile::setSearchFolders(saved);
     EXPECT_FALSE(failure.isEmpty());
     for (const QString& path : {maker.configPath(), maker.dataPath()}) {
         QFile file(path);

@@ -3,6 +3,9 @@
 
 #include "config/file/FileList.h"
 #include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "sample/SampleMaker.h"
+#include "views/process/ViewLookups.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
@@ -20,12 +23,16 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QFile>
 #include <QImage>
+#include <QPolygon>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using zor::shelltest::container;
 using zor::shelltest::ShownMessages;
@@ -254,7 +261,7 @@ TEST(SampleWindowTest, theAScanDrawsTheMiddleBeamsTraceInTheLineColourAndItsTwoG
     closeSampleWindows();
 }
 
-TEST(SampleWindowTest, theCScanTakesTheAScansGateG1AsItsDataGateWithOneColumnPerEncoderStep)
+TEST(SampleWindowTest, theCScanOnTheAScansGateG1HasOneColumnPerEncoderStepAndShowsTheHoleInTheGate)
 {
     SampleCopy sample;
     ShownMessages shown;
@@ -279,33 +286,129 @@ TEST(SampleWindowTest, theCScanTakesTheAScansGateG1AsItsDataGateWithOneColumnPer
     }
     ASSERT_GE(steps, 300);
     EXPECT_EQ(view->viewDataDims().frameQty, steps);
-    // Gate G1 holds the end of the interface echo in every beam: the picture carries palette colours, and not the
-    // colour of a zero amplitude that a gate without data gives (the middle of the unrectified palette).
+    // Gate G1 holds the echo of the first hole, a side-drilled hole along the whole scan: a band of strong palette
+    // colours across the beams that cross it, in every row of encoder steps; the other beams stay weak.
     const QVector<QRgb>& table = view->viewState().colorTable;
     ASSERT_GT(table.size(), 8190);
-    QSet<QRgb> palette;
+    QHash<QRgb, int> rank;
     for (int i = 0; i < 8190; ++i)
-        palette.insert(table.at(i) | 0xFF000000u);
-    const QRgb silent = table.at(8190 / 2) | 0xFF000000u;
-    int inPalette = 0;
-    int silentPixels = 0;
+        rank[table.at(i) | 0xFF000000u] = i;
+    const auto strong = [&rank](QRgb p) {
+        const auto found = rank.constFind(p | 0xFF000000u);
+        return found != rank.constEnd() && *found > 8190 / 2;
+    };
+    int rowsWithTheHole = 0;
+    int rows = 0;
+    int strongPixels = 0;
     int all = 0;
     spin(
         [&] {
             const QImage picture = grabbed(view->widget());
-            inPalette = silentPixels = all = 0;
-            for (int y = 0; y < picture.height(); y += 4)
-                for (int x = 0; x < picture.width(); x += 4) {
-                    const QRgb p = picture.pixel(x, y) | 0xFF000000u;
+            rowsWithTheHole = rows = strongPixels = all = 0;
+            for (int y = picture.height() / 10; y < picture.height() * 9 / 10; y += 4) {
+                bool seen = false;
+                for (int x = 0; x < picture.width(); x += 2) {
                     ++all;
-                    inPalette += palette.contains(p) ? 1 : 0;
-                    silentPixels += p == silent ? 1 : 0;
+                    const bool s = strong(picture.pixel(x, y));
+                    strongPixels += s ? 1 : 0;
+                    seen = seen || s;
                 }
-            return inPalette > all * 3 / 4 && silentPixels < all / 4;
+                ++rows;
+                rowsWithTheHole += seen ? 1 : 0;
+            }
+            return rowsWithTheHole == rows && strongPixels > all / 20;
         },
         15000);
-    EXPECT_GT(inPalette, all * 3 / 4);
-    EXPECT_LT(silentPixels, all / 4);
+    EXPECT_EQ(rowsWithTheHole, rows);
+    EXPECT_GT(strongPixels, all / 20);
+    EXPECT_LT(strongPixels, all * 3 / 4) << "the picture is strong everywhere, not only at the hole";
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    closeSampleWindows();
+}
+
+TEST(SampleWindowTest, theBrightestColoursOfTheFanLieAtTheSamplesHoles)
+{
+    SampleCopy sample;
+    ShownMessages shown;
+    ZentrelMainWindow* window = openSampleWindow(sample);
+    ASSERT_TRUE(window);
+    const QList<HSLScan*> fans = viewsOf<HSLScan>(window);
+    ASSERT_EQ(fans.size(), 1);
+    HSLScan* view = fans.first();
+    ASSERT_TRUE(spin([&] { return view->viewDataDims().beamCount > 0; }, 10000));
+    // A colour's rank: its highest place in the view's colour table, the top of which the strongest echoes take.
+    const QVector<QRgb>& table = view->viewState().colorTable;
+    ASSERT_GT(table.size(), 8190);
+    QHash<QRgb, int> rank;
+    for (int i = 0; i < 8190; ++i)
+        rank[table.at(i) | 0xFF000000u] = i;
+    double perMm = 0;
+    double start = 0;
+    {
+        zor::param::Transaction guard;
+        const zor::config::Scan& scan = zor::view::viewScan(view->viewDataDims());
+        perMm = scan.samplesPerMm.get().value();
+        start = scan.startPath.get().value();
+    }
+    // The brightest pixels inside the fan are those of more than 70 % of the table; the places are taken with each
+    // grab, as the window settles its layout while the views draw.
+    const int beams = view->viewDataDims().beamCount;
+    const int samples = int(view->viewDataDims().samplesPerBeam);
+    QList<QPoint> holes;
+    QPolygon outline;
+    QList<QPoint> brightest;
+    spin(
+        [&] {
+            const QImage picture = grabbed(window);
+            holes.clear();
+            for (const zor::sample::SampleMaker::Hole& hole : zor::sample::SampleMaker::holes())
+                holes.append(inWindow(view, window, hole.beam, int(std::lround((hole.pathMm - start) * perMm))));
+            // The fan's outline: along the first beam, across the far ends, back along the last beam.
+            outline.clear();
+            for (int k = 0; k < samples; k += 8)
+                outline << inWindow(view, window, 0, k);
+            for (int b = 0; b < beams; ++b)
+                outline << inWindow(view, window, b, samples - 1);
+            for (int k = samples - 1; k >= 0; k -= 8)
+                outline << inWindow(view, window, beams - 1, k);
+            const QRect fan = outline.boundingRect();
+            brightest.clear();
+            for (int y = fan.top(); y <= fan.bottom(); ++y)
+                for (int x = fan.left(); x <= fan.right(); ++x) {
+                    if (!outline.containsPoint(QPoint(x, y), Qt::OddEvenFill) || !picture.rect().contains(x, y))
+                        continue;
+                    const auto found = rank.constFind(picture.pixel(x, y) | 0xFF000000u);
+                    if (found != rank.constEnd() && *found > 8190 * 7 / 10)
+                        brightest.append(QPoint(x, y));
+                }
+            // Both holes show before the check.
+            int shown = 0;
+            for (const QPoint& hole : holes)
+                for (const QPoint& p : brightest)
+                    if (std::hypot(p.x() - hole.x(), p.y() - hole.y()) <= 3.0) {
+                        ++shown;
+                        break;
+                    }
+            return shown == holes.size();
+        },
+        15000);
+    ASSERT_FALSE(brightest.isEmpty()) << "no strong echo in the fan";
+    const auto distance = [](const QPoint& a, const QPoint& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+    // Every bright pixel lies at a hole, and every hole has bright pixels, within a few pixels.
+    const double near = 8.0;
+    for (const QPoint& p : brightest) {
+        double closest = 1e9;
+        for (const QPoint& hole : holes)
+            closest = std::min(closest, distance(p, hole));
+        ASSERT_LE(closest, near) << "bright pixel at " << p.x() << "," << p.y();
+    }
+    for (const QPoint& hole : holes) {
+        double closest = 1e9;
+        for (const QPoint& p : brightest)
+            closest = std::min(closest, distance(p, hole));
+        EXPECT_LE(closest, 3.0) << "hole at " << hole.x() << "," << hole.y();
+    }
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     closeSampleWindows();
