@@ -15,6 +15,7 @@
 #include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -47,10 +48,21 @@ public:
     DataViewShow()
         : host(new DataViewHost(&frame))
     {}
+    // The view's rendering thread may be drawing for this widget: the frame says it is going, as a real frame does,
+    // and the thread's queue is drained before the widget goes.
+    ~DataViewShow()
+    {
+        frame.setProperty("destroying", true);
+        if (shownView)
+            inThread(*shownView, [] {});
+    }
+    DataViewShow(const DataViewShow&) = delete;
+    DataViewShow& operator=(const DataViewShow&) = delete;
 
     void show(HView& view, config::File& file, int width, int height)
     {
         host->view = &view;
+        shownView = &view;
         host->resize(width, height);
         view.setWidget(host);
         view.resumeDrawing();
@@ -74,6 +86,7 @@ public:
 
     QWidget frame;
     DataViewHost* const host;
+    QPointer<HView> shownView;
 };
 
 inline config::Scan& firstScan(config::File& file)
