@@ -317,10 +317,17 @@ TEST_F(LiveTest, aChangedSetUpRestartsTheAcquisitionWithIt)
         return session.device() && session.device()->status() == hcl::Device::Running &&
                std::abs(master->period() - 1.0 / rate) < 1e-6;
     }));
-    const int before = frames.count();
-    ASSERT_TRUE(waitFor([&] { return frames.count() > before + 1; }));
-    // The new acquisition numbers its frames from 1 again.
-    EXPECT_EQ(frames.frames().at(before).id(), 1u);
+    // The first frame after the old acquisition's end frame (id 0) opens the new one, which numbers from 1 again;
+    // it may have come before the device was seen running.
+    int end = -1;
+    {
+        const QList<Frame> got = frames.frames();
+        for (int i = 0; i < got.size() && end < 0; ++i)
+            end = got.at(i).id() == 0 ? i : -1;
+    }
+    ASSERT_GE(end, 0);
+    ASSERT_TRUE(waitFor([&] { return frames.count() > end + 2; }));
+    EXPECT_EQ(frames.frames().at(end + 1).id(), 1u);
     EXPECT_FALSE(session.isBusy());
 }
 
