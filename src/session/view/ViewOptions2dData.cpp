@@ -11,6 +11,7 @@
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 #include "session/view/AmplitudeThreshold.h"
 #include "session/view/AmplitudeThresholdMeasurement.h"
 #include "session/view/DepthThreshold.h"
@@ -580,6 +581,19 @@ bool ViewOptions2dData::Orientation::isInRange(const TType& value) const
     if (!LeafOption::isInRange(value))
         return false;
     return m_options->viewKind() != enums::View2dType::SL_SCAN || int(value.value()) < 2;
+}
+
+void ViewOptions2dData::Orientation::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    const TType before = get();
+    LeafOption::fromElement(element);
+    const TType read = get();
+    if (isInRange(read))
+        return;
+    HLogger::warn(QStringLiteral("%1: \"%2\" is out of range for this view, \"%3\" kept")
+                      .arg(path(), read.toString(), before.toString()));
+    setValue(before);
 }
 
 // ------------------------------------------------------------------------------------------------------------------

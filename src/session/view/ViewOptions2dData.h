@@ -244,6 +244,9 @@ public:
         ~Orientation() override;
         ZOR_PARAM_TEXTS_DECLARE
         bool isInRange(const TType& value) const override;
+        // A stored orientation that this view cannot take is not read: a layout read while the file's checks are
+        // off would otherwise carry it into the next save, whose reload then refuses it.
+        void fromElement(const QDomElement& element) override;
 
     private:
         ViewOptions2dData* m_options;

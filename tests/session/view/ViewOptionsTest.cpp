@@ -409,6 +409,33 @@ TEST_F(ViewOptionsTest, anSLScanRefusesVerticalOrientations)
     Transaction::cancel();
 }
 
+TEST_F(ViewOptionsTest, aStoredOrientationTheViewCannotTakeIsNotReadSoItIsNeverSavedAgain)
+{
+    using enums::viewoptions::Orientation;
+    const struct
+    {
+        enums::View2dType::E kind;
+        const char* stored;
+        int read;
+    } cases[] = {{enums::View2dType::SL_SCAN, "Vertical Top", Orientation::HORIZONTAL_RIGHT},
+                 {enums::View2dType::SL_SCAN, "Vertical Bottom", Orientation::HORIZONTAL_RIGHT},
+                 {enums::View2dType::SL_SCAN, "Horizontal Left", Orientation::HORIZONTAL_LEFT},
+                 {enums::View2dType::C_SCAN, "Vertical Top", Orientation::VERTICAL_TOP}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " on kind " + std::to_string(int(c.kind)));
+        QDomElement document = saved();
+        childOf(document, QStringLiteral("orientation")).setAttribute(QStringLiteral("leafValue"), c.stored);
+        Transaction guard;
+        view->viewType.setValue(View2dData::View2dTypeValue(c.kind));
+        options.orientation.setValue(ViewOptions2dData::OrientationValue(Orientation::HORIZONTAL_RIGHT));
+        options.fromElement(document);
+        EXPECT_EQ(int(options.orientation.get().value()), c.read);
+        EXPECT_EQ(childOf(saved(), QStringLiteral("orientation")).attribute(QStringLiteral("leafValue")),
+                  ViewOptions2dData::OrientationValue(Orientation::E(c.read)).toString());
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    }
+}
+
 TEST_F(ViewOptionsTest, theLineColoursAreEditableOnlyInThicknessBScansAndOfferNoneThenTheColours)
 {
     Transaction guard;
