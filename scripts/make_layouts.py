@@ -178,6 +178,9 @@ class Builder:
             for j in range(count):
                 scan = ids[j % len(ids)]
                 o = orientation[j % len(orientation)] if orientation else ""
+                # A sectorial view can only lie horizontally (left or right); its letter orients nothing.
+                if code == "PA":
+                    o = "H"
                 view = {"id": self.next_view, "type": CODES[code][0], "code": code, "scan": scan,
                         "orientation": ORIENTATION.get(o, "Horizontal Left"), "cursors": [], "options": [],
                         "datacursor": None}
