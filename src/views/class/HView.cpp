@@ -1056,6 +1056,7 @@ void HView::setDepthPath(int depthPath)
 
 void HView::setOrientation(int orientation, bool force)
 {
+    orientation = placedOrientation(orientation);
     const bool changed = orientation != mViewState.orientation;
     mViewState.orientation = orientation;
     orientationChanged(orientation);

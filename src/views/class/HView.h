@@ -351,6 +351,8 @@ protected:
     virtual QPoint dataToPixel(const int& a, const int& b) = 0;
     virtual void createExtendedProperties() = 0;
     virtual void orientationChanged(int) {}
+    // The orientation the view takes for a requested one; a view that cannot turn its picture keeps it upright.
+    virtual int placedOrientation(int requested) const { return requested; }
     virtual void scrollVertical(double) {}
     virtual void scrollHorizontal(double) {}
 

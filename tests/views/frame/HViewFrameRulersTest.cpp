@@ -14,6 +14,9 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "support/ErrorLog.h"
+#include "views/class/Ruler.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "views/class/hslscan/SectorialScanView.h"
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
@@ -571,4 +574,70 @@ TEST_F(HViewFrameRulerMapsTest, aLiveScanEncoderRulerFollowsTheDeviceUntilItIsHi
     EXPECT_NEAR(top->indicatorValue(Ruler::CursorIndicator), mapped(30), halfPixel);
     frame->refreshRulerIndicator();
     EXPECT_NEAR(top->indicatorValue(Ruler::CursorIndicator), mapped(60), halfPixel);
+}
+
+TEST_F(HViewFrameRulerMapsTest, aSectorialViewsDepthRulerReadsTheFanFromTheApexDownInEveryOrientation)
+{
+    testTypes.clear();
+    double apexDepth = 0;
+    double farDepth = 0;
+    {
+        param::Transaction guard;
+        const QVector<config::Scan::InterExitPoint> exits = scanAt(0).interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        apexDepth = exits.first().startPoint.z();
+        farDepth = exits.first().stopPoint.z();
+    }
+    ASSERT_GT(farDepth - apexDepth, 5.0) << "the first beam reaches down";
+    // "Vertical Top" is what the standard layouts give a sectorial view. Its scene is only ever mirrored, so the
+    // rulers keep X across and depth down, and read the depths the picture shows at the fan's apex and bottom.
+    struct Case
+    {
+        const char* orientation;
+        bool mirrored;
+    };
+    for (const Case c : {Case{"Horizontal Left", false}, Case{"Horizontal Right", true}, Case{"Vertical Top", false},
+                         Case{"Vertical Bottom", false}}) {
+        SCOPED_TRACE(c.orientation);
+        StViewInfo record;
+        record.className = QStringLiteral("HViewFrame");
+        record.subType = 0;
+        record.scanId = 0;
+        record.configName = open.file->objectName();
+        ASSERT_TRUE(record.options.setContent(
+            QStringLiteral("<options><orientation leafValue=\"%1\"/></options>").arg(QLatin1String(c.orientation))));
+        auto frame = load(0, StLayoutContext(), 0, &record);
+        auto* view = dynamic_cast<view::HSLScan*>(frame->view());
+        ASSERT_NE(view, nullptr);
+        frame->resize(400, 300);
+        frame->show();
+        view->startView();
+        QCoreApplication::processEvents();
+        view->widgetResized();
+        view->applyPendingResize();
+        QCoreApplication::processEvents();
+        frame->AdjustRulers();
+        EXPECT_EQ(view->verticalAxis().type(), enums::Axis::Z);
+        EXPECT_EQ(view->horizontalAxis().type(), enums::Axis::X);
+        EXPECT_EQ(view->graphicsView()->isMirrored(), c.mirrored);
+        const int n = int(view->viewDataDims().samplesPerBeam);
+        const int rows = view->graphicsView()->height() - 1;
+        ASSERT_GT(rows, 10);
+        for (Ruler* ruler : {frame->leftRuler(), frame->rightRuler()}) {
+            EXPECT_FALSE(ruler->isInverted());
+            EXPECT_EQ(ruler->axis().type(), enums::Axis::Z);
+            // Fraction 0 of the map is the view's top row, 1 its bottom row.
+            const interpolation::Interpolator& map = ruler->interpolator();
+            const double halfPixel = std::abs(0.5 * (map.map(1.0) - map.map(0.0)) / rows);
+            struct Point
+            {
+                int sample;
+                double depth;
+            };
+            for (const Point p : {Point{0, apexDepth}, Point{n - 1, farDepth}}) {
+                const int row = view->pixelOfSample(0, p.sample).y();
+                EXPECT_NEAR(map.map(double(row) / rows), p.depth, halfPixel + 1e-6) << "sample " << p.sample;
+            }
+        }
+    }
 }

@@ -408,6 +408,14 @@ void HSLScan::horizontalLimits(float& start, float& end) const
     end = float(mView->mapToScene(QPoint(mView->width() - 1, 0)).x());
 }
 
+int HSLScan::placedOrientation(int requested) const
+{
+    // The scene is drawn in the part's own axes and only mirrored, never turned: the vertical orientations (which
+    // the standard layouts give their sectorial views) show it upright, so the axes stay X across and depth down,
+    // as the limits are.
+    return requested == 1 ? 1 : 0;
+}
+
 void HSLScan::verticalLimits(float& start, float& end) const
 {
     if (!mView)

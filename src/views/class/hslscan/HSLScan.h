@@ -112,6 +112,7 @@ protected:
     void createExtendedProperties() override;
     void scrollVertical(double amount) override;
     void scrollHorizontal(double amount) override;
+    int placedOrientation(int requested) const override;
     void addColouringCallback() override;
     void fillReaderSettings(const zor::param::Transaction& transaction,
                             zor::datasource::ReaderSettings& settings) override;

@@ -1,0 +1,82 @@
+// The rulers around the sample recording's sectorial view, read as a user reads them.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/FileList.h"
+#include "param/Transaction.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/Ruler.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "views/class/hslscan/SectorialScanView.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using zor::shelltest::container;
+using zor::shelltest::spin;
+using zor::view::HSLScan;
+
+namespace {
+
+struct SampleCopy
+{
+    SampleCopy() { QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), path()); }
+    QString path() const { return dir.filePath(QStringLiteral("plate.duzozi")); }
+    QTemporaryDir dir;
+};
+
+void closeSampleWindows()
+{
+    for (ZentrelMainWindow* window : container().windows())
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    zor::param::Transaction guard;
+    while (!zor::config::FileList::instance()->children().isEmpty())
+        zor::config::FileList::instance()->removeChild();
+}
+
+} // namespace
+
+TEST(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFansDepthAtItsBottom)
+{
+    SampleCopy sample;
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    ASSERT_TRUE(window->openFile(sample.path()));
+    HSLScan* view = nullptr;
+    HViewFrame* frame = nullptr;
+    for (HViewFrame* f : window->findChildren<HViewFrame*>())
+        if (auto* v = dynamic_cast<HSLScan*>(f->view())) {
+            view = v;
+            frame = f;
+        }
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(
+        spin([&] { return view->viewDataDims().beamCount > 0 && view->viewDataDims().samplesPerBeam > 0; }, 10000));
+    const int n = int(view->viewDataDims().samplesPerBeam);
+    Ruler* left = frame->leftRuler();
+    ASSERT_TRUE(left->isVisible()) << "the standard layout shows the left ruler";
+    const int rows = view->graphicsView()->height() - 1;
+    ASSERT_GT(rows, 10);
+    // The sample's first beam, at 40 degrees on the plate's surface, reaches 24.11 * cos 40 = 18.47 mm down.
+    const double far = 24.10777 * std::cos(40.0 * M_PI / 180.0);
+    const auto rulerAt = [&](int sample) {
+        return left->interpolator().map(double(view->pixelOfSample(0, sample).y()) / rows);
+    };
+    // The view settles its fit and scroll after the first paints; the rulers follow.
+    spin([&] { return std::abs(rulerAt(0)) < 0.5 && std::abs(rulerAt(n - 1) - far) < 0.5; }, 5000);
+    EXPECT_EQ(left->axis().type(), zor::enums::Axis::Z);
+    EXPECT_FALSE(left->isInverted());
+    const double halfPixel = std::abs(0.5 * (left->interpolator().map(1.0) - left->interpolator().map(0.0)) / rows);
+    EXPECT_NEAR(rulerAt(0), 0.0, halfPixel + 1e-3) << "the apex lies on the surface";
+    EXPECT_NEAR(rulerAt(n - 1), far, halfPixel + 1e-3);
+    EXPECT_LT(left->interpolator().map(0.0), left->interpolator().map(1.0)) << "depth grows downwards";
+    closeSampleWindows();
+}
