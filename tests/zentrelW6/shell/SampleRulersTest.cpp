@@ -8,6 +8,7 @@
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
@@ -22,30 +23,11 @@ using zor::shelltest::container;
 using zor::shelltest::spin;
 using zor::view::HSLScan;
 
-namespace {
-
-struct SampleCopy
-{
-    SampleCopy() { QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), path()); }
-    QString path() const { return dir.filePath(QStringLiteral("plate.duzozi")); }
-    QTemporaryDir dir;
-};
-
-void closeSampleWindows()
-{
-    for (ZentrelMainWindow* window : container().windows())
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFansDepthAtItsBottom)
 {
-    SampleCopy sample;
+    zor::shelltest::SampleCopy sample;
     ZentrelMainWindow* window = container().createMainWindow();
     window->resize(1280, 960);
     window->show();
@@ -78,5 +60,5 @@ TEST(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFansDe
     EXPECT_NEAR(rulerAt(0), 0.0, halfPixel + 1e-3) << "the apex lies on the surface";
     EXPECT_NEAR(rulerAt(n - 1), far, halfPixel + 1e-3);
     EXPECT_LT(left->interpolator().map(0.0), left->interpolator().map(1.0)) << "depth grows downwards";
-    closeSampleWindows();
+    zor::shelltest::closeSampleWindows();
 }

@@ -80,6 +80,15 @@ QPoint beyond(const QPoint& from, const QPoint& to, double fraction)
     return to + (to - from) * fraction;
 }
 
+// The view's cursors (the analysis crosshair lies on the fan) are drawn over the picture; hidden, the grab shows the
+// fan alone.
+void hideCursors(HSLScan* view)
+{
+    for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+        if (HViewCursor* cursor = view->cursorManager().cursorAt(i))
+            cursor->setVisible(false);
+}
+
 struct FanLook
 {
     int inside = 0;
@@ -166,6 +175,7 @@ TEST(SampleWindowTest, theSampleOpensInOneSheetOfThreeViewsAndTheSectorialViewPa
         palette.insert(colour | 0xFF000000u);
     ASSERT_GT(palette.size(), 16);
 
+    hideCursors(view);
     QImage picture;
     FanLook look;
     // The rendering thread draws in its own time; the window is grabbed again until the fan shows or time runs out.
