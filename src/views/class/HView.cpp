@@ -37,6 +37,7 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
+#include "views/draw/HViewCursor.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -1809,7 +1810,10 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
     case enums::CursorType::MASTER:
         try {
             param::Transaction guard;
-            session::Cursor* master = masterCursor();
+            // The record is of the master cursor the view owns; the view may show another one (a C-scan its data
+            // gate), which must not take the record's id and settings.
+            session::Cursor* master =
+                mOwnsMasterCursor ? hviewSessionOf(mFileKey).cursorByName(mOwnedMasterCursorName) : masterCursor();
             if (!master)
                 throw param::ChildNotFoundException(QStringLiteral("No master cursor"));
             master->layoutId.setValue(BaseType<int>(layoutId));
@@ -1848,6 +1852,26 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
     case enums::CursorType::CARTESIAN_EXTRACTOR:
         name = addCartExtractorCursor(layoutId);
         break;
+    case enums::CursorType::CROSS_HAIR: {
+        // The crosshair is built with a fresh id, but the stored links name it by the stored one: it takes that id
+        // as the master cursor does, or every link through it is lost on reopening.
+        addCrosshair();
+        HViewCursor* crosshair = mCursorManager.cursorOfKind(enums::CursorType::CROSS_HAIR);
+        if (!crosshair)
+            return QString();
+        try {
+            param::Transaction guard;
+            session::Cursor* cursor = hviewSessionOf(mFileKey).cursorByName(crosshair->name());
+            if (!cursor)
+                return QString();
+            cursor->layoutId.setValue(BaseType<int>(layoutId));
+            name = crosshair->name();
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("Can't give the crosshair its stored layout id: ") + e.message());
+            return QString();
+        }
+        break;
+    }
     default:
         return QString();
     }

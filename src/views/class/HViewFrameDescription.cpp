@@ -109,6 +109,24 @@ void selectLayoutGates(session::Session* session, session::View2dData& model, co
     }
 }
 
+// The writer's side of selectLayoutGates: a view that owns a master cursor but shows a gate stores that gate (and
+// its reference gate, "Absolute" for none) by short name, or a reopened view reads its own master cursor instead.
+void appendLayoutGates(QDomDocument& options, session::View2dData& model)
+{
+    auto* data = dynamic_cast<session::Gate*>(model.masterCursor.tryItem());
+    QDomElement root = options.documentElement();
+    if (!data || root.isNull())
+        return;
+    auto* reference = dynamic_cast<session::Gate*>(model.referenceCursor.itemUnlessDefault());
+    const auto append = [&](const char* tag, const QString& value) {
+        QDomElement e = options.createElement(QLatin1String(tag));
+        e.setAttribute(QStringLiteral("leafValue"), value);
+        root.appendChild(e);
+    };
+    append("refGate", reference ? reference->shortName.get().value() : QStringLiteral("Absolute"));
+    append("dataGate", data->shortName.get().value());
+}
+
 } // namespace
 
 void HViewFrame::loadViewInfo(StViewInfo* info, const StLayoutContext& context)
@@ -617,6 +635,8 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
         QDomDocument options(QStringLiteral("options"));
         options.appendChild(
             options.importNode(param::ParamDoc(&model->options, param::ParamDoc::normal).documentElement(), true));
+        if (info->noDataCursor)
+            appendLayoutGates(options, *model);
         info->options = options;
         qDeleteAll(info->cursors);
         info->cursors.clear();

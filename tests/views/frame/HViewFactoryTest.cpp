@@ -4,6 +4,8 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/ParamDoc.h"
+#include "session/Cursor.h"
+#include "views/draw/HViewCursor.h"
 #include "support/ErrorLog.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
@@ -548,4 +550,96 @@ TEST_F(HViewFactoryTest, aSmallFrameThatGrowsForItsTagsShowsEachTagOnce)
         labels.append(tag->label());
     const QStringList gateLabels = labels.filter(QString(QChar(0x21D2)));
     EXPECT_EQ(gateLabels.size(), 1) << labels.join(",").toStdString();
+}
+
+namespace {
+
+session::Cursor* cursorWithLayoutId(session::Session& session, int layoutId)
+{
+    param::Transaction guard;
+    for (param::Param* child : session.cursors.children()) {
+        auto* cursor = dynamic_cast<session::Cursor*>(child);
+        if (cursor && cursor->layoutId.get().value() == layoutId)
+            return cursor;
+    }
+    return nullptr;
+}
+
+int cursorTypeOf(session::Cursor* cursor)
+{
+    param::Transaction guard;
+    return cursor ? int(cursor->cursorType.get().value()) : -1;
+}
+
+} // namespace
+
+TEST_F(HViewFactoryTest, aStoredCrosshairKeepsItsLayoutIdSoThatTheLinksThroughItComeBack)
+{
+    {
+        param::Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    StViewInfo record;
+    record.className = QStringLiteral("HViewFrame");
+    record.subType = 1;
+    record.configName = open.file->objectName();
+    auto* entry = new StCursorInfo;
+    entry->type = enums::CursorType::CROSS_HAIR;
+    entry->id = 987001;
+    record.cursors.append(entry);
+    auto frame = load(1, contextOf(false, 0), -1, &record);
+    ASSERT_NE(frame->view(), nullptr);
+    auto& session = static_cast<session::Session&>(open.file->session());
+    EXPECT_EQ(cursorTypeOf(cursorWithLayoutId(session, 987001)), int(enums::CursorType::CROSS_HAIR));
+    // Still the view's one crosshair: the one the frame adds for analysis is that one.
+    int crosshairs = 0;
+    for (int i = 0; i < frame->view()->cursorManager().count(); ++i)
+        crosshairs += frame->view()->cursorManager().cursorAt(i)->cursorType() == enums::CursorType::CROSS_HAIR;
+    EXPECT_EQ(crosshairs, 1);
+}
+
+TEST_F(HViewFactoryTest, aViewShowingAGateStoresItByNameAndItsOwnMastersRecordLeavesTheGateAlone)
+{
+    StViewInfo ascan;
+    ascan.className = QStringLiteral("HViewFrame");
+    ascan.subType = 1;
+    ascan.configName = open.file->objectName();
+    auto* gate = new StCursorInfo;
+    gate->type = enums::CursorType::GATE;
+    gate->id = 987101;
+    ascan.cursors.append(gate);
+    auto gates = load(1, StLayoutContext(), -1, &ascan);
+    ASSERT_NE(gates->view(), nullptr);
+    auto& session = static_cast<session::Session&>(open.file->session());
+    QString shortName;
+    {
+        param::Transaction guard;
+        session::Cursor* built = cursorWithLayoutId(session, 987101);
+        ASSERT_NE(built, nullptr);
+        shortName = built->shortName.get().value();
+    }
+
+    StViewInfo cscan;
+    cscan.className = QStringLiteral("HViewFrame");
+    cscan.subType = 7;
+    cscan.configName = open.file->objectName();
+    cscan.options.setContent(QStringLiteral("<options><dataGate leafValue=\"%1\"/></options>").arg(shortName));
+    auto* master = new StCursorInfo;
+    master->type = enums::CursorType::MASTER;
+    master->id = 987102;
+    cscan.cursors.append(master);
+    auto frame = load(7, StLayoutContext(), -1, &cscan);
+    ASSERT_NE(frame->view(), nullptr);
+    ASSERT_TRUE(frame->view()->ownsMasterCursor());
+    // The record is the view's own master cursor's; the gate it shows keeps its id and kind.
+    EXPECT_EQ(cursorTypeOf(cursorWithLayoutId(session, 987101)), int(enums::CursorType::GATE));
+    EXPECT_EQ(cursorTypeOf(cursorWithLayoutId(session, 987102)), int(enums::CursorType::MASTER));
+
+    StViewInfo saved;
+    frame->saveViewInfo(&saved);
+    const QDomElement options = saved.options.documentElement();
+    EXPECT_EQ(options.firstChildElement(QStringLiteral("dataGate")).attribute(QStringLiteral("leafValue")), shortName);
+    EXPECT_EQ(options.firstChildElement(QStringLiteral("refGate")).attribute(QStringLiteral("leafValue")),
+              QStringLiteral("Absolute"));
 }
