@@ -1,0 +1,178 @@
+// The sample recording of the build, saved under another name from the real main window and opened again.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/File.h"
+#include "param/enums/EnumsView.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "config/file/FileList.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "param/Transaction.h"
+#include "storage/Storage.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using zor::shelltest::container;
+using zor::shelltest::ShownMessages;
+using zor::shelltest::spin;
+using zor::view::HSLScan;
+
+namespace {
+
+zor::config::File* fileWithId(const QString& id)
+{
+    zor::param::Transaction guard;
+    return dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(id));
+}
+
+QString pathOf(const QString& id)
+{
+    zor::param::Transaction guard;
+    zor::config::File* file = fileWithId(id);
+    return file ? file->get().absoluteFilePath() : QString();
+}
+
+QByteArray storedSessionLayout(const QString& id)
+{
+    zor::param::Transaction guard;
+    zor::config::File* file = fileWithId(id);
+    return file ? file->sessionLayout().get() : QByteArray();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every frame of a data file by id, read from a container of its own.
+QHash<quint64, QByteArray> framesOf(const QString& path)
+{
+    QHash<quint64, QByteArray> frames;
+    zor::Storage container(path, zor::Storage::ReadOnly);
+    for (quint64 id : container.frameIds())
+        frames.insert(id, container.readFrame(id).toByteArray());
+    return frames;
+}
+
+// The gates of a file's session by name: where each point lies (sample and sound path).
+QMap<QString, QList<QPair<int, double>>> gatePositionsOf(const QString& id)
+{
+    QMap<QString, QList<QPair<int, double>>> gates;
+    zor::param::Transaction guard;
+    zor::config::File* file = fileWithId(id);
+    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+    if (!session)
+        return gates;
+    for (zor::param::Param* child : session->cursors.children()) {
+        auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+        if (!cursor || cursor->cursorType.get().value() != zor::enums::CursorType::GATE)
+            continue;
+        QList<QPair<int, double>>& points = gates[cursor->shortName.get().value()];
+        for (zor::param::Param* point : cursor->point.children())
+            if (auto* position = dynamic_cast<zor::session::CursorPos*>(point))
+                points.append({position->sample(), position->metalPath()});
+    }
+    return gates;
+}
+
+// A layout with the numbers this run gives (cursor layout ids, object names) replaced by their order of first
+// appearance, and without the file's path: two openings of one file then read the same.
+QString numberedInOrder(const QByteArray& layout)
+{
+    QString text = QString::fromUtf8(layout);
+    text.replace(QRegularExpression(QStringLiteral(" file=\"[^\"]*\"")), QString());
+    const QRegularExpression numbered(
+        QStringLiteral("((?:\\b(?:id|datacursor|cursoridA|cursoridB)=\")|View|CursorPos)(\\d+)"));
+    QHash<QString, int> ids;
+    QHash<QString, int> names;
+    QString out;
+    int from = 0;
+    for (QRegularExpressionMatchIterator it = numbered.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QHash<QString, int>& order = m.captured(1).endsWith(QLatin1Char('"')) ? ids : names;
+        const int n = order.value(m.captured(2), order.size());
+        order.insert(m.captured(2), n);
+        out += text.mid(from, m.capturedStart(2) - from) + QString::number(n);
+        from = m.capturedEnd(2);
+    }
+    return out + text.mid(from);
+}
+
+template <class V>
+int viewCount(QWidget* window)
+{
+    int count = 0;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+        count += dynamic_cast<V*>(frame->view()) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGatesAndFrames)
+{
+    zor::shelltest::SampleCopy sample;
+    const QByteArray original = bytesOf(sample.path());
+    QTemporaryDir target;
+    const QString copy = QFileInfo(target.filePath(QStringLiteral("copy.duzozi"))).absoluteFilePath();
+    ShownMessages shown;
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    ASSERT_TRUE(window->openFile(sample.path()));
+    const QString id = window->fileId();
+    const int sheets = window->tabWidget()->count();
+    const QByteArray layout = window->tabWidget()->fileLayoutDoc(id).toByteArray();
+    const auto gates = gatePositionsOf(id);
+    ASSERT_EQ(gates.size(), 2) << "the A-scan's two gates";
+
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(copy), id));
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    EXPECT_EQ(pathOf(id), copy) << "the window shows the file written";
+    EXPECT_EQ(bytesOf(sample.path()), original) << "the file saved from is left as it was";
+    zor::shelltest::closeSampleWindows();
+
+    {
+        zor::Storage written(copy, zor::Storage::ReadOnly);
+        EXPECT_EQ(written.value(QStringLiteral("sessionLayout")).toByteArray(), layout)
+            << "the sheets as shown are stored";
+    }
+    const QHash<quint64, QByteArray> frames = framesOf(sample.path());
+    ASSERT_GT(frames.size(), 0);
+    EXPECT_TRUE(framesOf(copy) == frames) << "every frame byte for byte";
+
+    ZentrelMainWindow* again = container().createMainWindow();
+    again->resize(1280, 960);
+    again->show();
+    ASSERT_TRUE(again->openFile(copy));
+    const QString reopened = again->fileId();
+    EXPECT_EQ(again->tabWidget()->count(), sheets);
+    EXPECT_EQ(viewCount<HSLScan>(again), 1);
+    EXPECT_EQ(viewCount<HAScan>(again), 1);
+    EXPECT_EQ(viewCount<HCScan>(again), 1);
+    EXPECT_EQ(storedSessionLayout(reopened), layout) << "read back equal";
+    EXPECT_EQ(numberedInOrder(again->tabWidget()->fileLayoutDoc(reopened).toByteArray()), numberedInOrder(layout))
+        << "the sheet, its views, options and cursors come back as they were saved";
+    EXPECT_EQ(gatePositionsOf(reopened), gates);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeSampleWindows();
+}
