@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,5 +61,19 @@ TEST(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFansDe
     EXPECT_NEAR(rulerAt(0), 0.0, halfPixel + 1e-3) << "the apex lies on the surface";
     EXPECT_NEAR(rulerAt(n - 1), far, halfPixel + 1e-3);
     EXPECT_LT(left->interpolator().map(0.0), left->interpolator().map(1.0)) << "depth grows downwards";
+
+    // What the user sees: the ruler paints its marks down its whole length, in both halves, over its background.
+    const QImage shown = left->grab().toImage();
+    ASSERT_GT(shown.height(), 20);
+    const QRgb background = shown.pixel(0, 0);
+    const auto marksIn = [&](int top, int bottom) {
+        int marks = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                marks += shown.pixel(x, y) != background ? 1 : 0;
+        return marks;
+    };
+    EXPECT_GT(marksIn(0, shown.height() / 2), 0);
+    EXPECT_GT(marksIn(shown.height() / 2, shown.height()), 0);
     zor::shelltest::closeSampleWindows();
 }
