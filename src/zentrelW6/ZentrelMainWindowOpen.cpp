@@ -121,7 +121,8 @@ bool ZentrelMainWindow::openFile(const QString& path)
 bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
 {
     const QString title = tr("Error loading file");
-    QString reason;
+    // Not null: the checks write their reasons only into a text that exists.
+    QString reason(QLatin1String(""));
     bool requested = false;
     bool invalidData = false;
     try {
@@ -182,6 +183,17 @@ bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
                 }
             }
             config.userState().setLockState(zor::param::Param::LOCKED);
+            // Validated here rather than by the closing guard: a refusal keeps its reason, which the configuration
+            // asked again afterwards, with the checks of a stopped file, no longer gives.
+            if (requested) {
+                QString refusal(QLatin1String(""));
+                if (zor::param::Transaction::Validate(refusal)) {
+                    zor::param::Transaction::commit();
+                } else {
+                    zor::param::Transaction::cancel();
+                    reason = refusal;
+                }
+            }
         }
         if (requested) {
             bool refused = false;
@@ -189,7 +201,7 @@ bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
                 zor::param::Transaction guard;
                 zor::config::File* file = shownFileOf(m_fileId);
                 refused = !file || int(file->config().userState().get().value()) != 1;
-                if (refused && file)
+                if (refused && file && reason.isEmpty())
                     file->config().isValid(reason);
             }
             if (refused) {
