@@ -316,6 +316,14 @@ void ZentrelMainWindow::updateRecentFileActions()
             action->setVisible(false);
         }
     }
+    // An empty list is greyed: the menu, the action that holds it (menu entry and tool button) and its
+    // "Clear history".
+    const bool any = n > 0;
+    if (m_recentFilesMenu)
+        m_recentFilesMenu->setEnabled(any);
+    for (const char* name : {"file_openRecentFile", "file_clearfilehistory"})
+        if (QAction* action = m_actions.action(QLatin1String(name)))
+            action->setEnabled(any);
 }
 
 void ZentrelMainWindow::updateRecentSessionActions()

@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -42,6 +45,31 @@ private:
     QTemporaryDir m_dir;
     QByteArray m_home;
     QByteArray m_tmp;
+};
+
+// The recent-files history the windows made while it lives start with: `shown` files that exist and, after them,
+// `missing` entries whose files are gone, newest first. The history is emptied again at the end.
+class RecentFiles
+{
+public:
+    explicit RecentFiles(int shown, int missing = 0)
+    {
+        for (int i = 0; i < shown + missing; ++i) {
+            const QString path = m_dir.filePath(QStringLiteral("recent%1.zudav").arg(i));
+            if (i < shown) {
+                QFile file(path);
+                file.open(QIODevice::WriteOnly);
+            }
+            entries << path;
+        }
+        settings().setValue(QStringLiteral("recentFileList"), entries);
+    }
+    ~RecentFiles() { settings().remove(QStringLiteral("recentFileList")); }
+    static QSettings settings() { return QSettings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6")); }
+    QStringList entries;
+
+private:
+    QTemporaryDir m_dir;
 };
 
 struct Shown

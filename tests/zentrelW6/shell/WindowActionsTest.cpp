@@ -104,8 +104,10 @@ TEST(WindowActionsTest, theActionsCarryTheTextsIconsFlagsKindsAndKeysOfTheTable)
     delete window;
 }
 
+// With a history of one file shown, as after any earlier open; an empty history greys the recent files too.
 TEST(WindowActionsTest, afterStartExactlyTheActionsWithoutFlagsAreEnabled)
 {
+    const zor::shelltest::RecentFiles history(1);
     ZentrelMainWindow* window = container().createMainWindow();
     const QStringList everyName = {"file_newFile",
                                    "file_openFile",
@@ -233,10 +235,30 @@ TEST(WindowActionsTest, afterStartExactlyTheActionsWithoutFlagsAreEnabled)
     EXPECT_FALSE(window->actions().action("view_zoomin")->isEnabled());
     EXPECT_FALSE(window->actions().action("cursor_gate")->isEnabled());
     delete window;
+
+    // Without a history shown, the recent files and their "Clear history" are greyed as well, nothing else.
+    const zor::shelltest::RecentFiles none(0);
+    ZentrelMainWindow* fresh = container().createMainWindow();
+    const QStringList greyed = {"file_openRecentFile", "file_clearfilehistory"};
+    QStringList enabledFresh;
+    for (const QString& name : everyName) {
+        QAction* action = fresh->actions().action(name);
+        ASSERT_NE(action, nullptr) << qPrintable(name);
+        if (sheetOwned.contains(name))
+            continue;
+        if (action->isEnabled())
+            enabledFresh << name;
+        EXPECT_EQ(action->isEnabled(), flagsOf(action) == 0 && !greyed.contains(name)) << qPrintable(name);
+    }
+    for (const QString& name : greyed)
+        wanted.removeAll(name);
+    EXPECT_EQ(enabledFresh.join(' ').toStdString(), wanted.join(' ').toStdString());
+    delete fresh;
 }
 
 TEST(WindowActionsTest, theRecentsMenuHoldsTenHiddenEntriesASeparatorAndClearHistory)
 {
+    const zor::shelltest::RecentFiles none(0);
     ZentrelMainWindow* window = container().createMainWindow();
     QMenu* menu = window->recentFilesMenu();
     ASSERT_NE(menu, nullptr);

@@ -59,6 +59,8 @@ int inkPixels(const QImage& image)
 
 TEST(WindowMenusTest, theMenuBarHoldsTheSixMenusWithTheirEntriesInOrder)
 {
+    // With no history, the ten recent entries have no text yet.
+    const zor::shelltest::RecentFiles none(0);
     ZentrelMainWindow* window = container().createMainWindow();
     QStringList titles;
     for (QAction* menu : window->menuBar()->actions())
@@ -88,6 +90,8 @@ TEST(WindowMenusTest, theMenuBarHoldsTheSixMenusWithTheirEntriesInOrder)
 
 TEST(WindowMenusTest, theToolBarsHoldTheirEntriesAndTheMarkedOnesOpenTheirMenuAtOnce)
 {
+    // One file in the history: the recent files are offered.
+    const zor::shelltest::RecentFiles history(1);
     ZentrelMainWindow* window = container().createMainWindow();
     QToolBar* file = window->fileToolBar();
     QToolBar* view = window->displayToolBar();
@@ -126,6 +130,87 @@ TEST(WindowMenusTest, theToolBarsHoldTheirEntriesAndTheMarkedOnesOpenTheirMenuAt
     // The user sees the icons of the file tool bar.
     window->layout()->activate();
     EXPECT_GT(inkPixels(file->grab().toImage()), 200);
+    delete window;
+}
+
+TEST(WindowMenusTest, theRecentFilesAreGreyedWhileTheHistoryShowsNoEntryAndComeBackWithOne)
+{
+    struct Case
+    {
+        const char* name;
+        int shown;
+        int missing;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"no history", 0, 0, false},
+        {"every entry missing", 0, 3, false},
+        {"one shown, two missing", 1, 2, true},
+    };
+    const auto recentsOf = [](ZentrelMainWindow* window) {
+        return qobject_cast<QToolButton*>(
+            window->fileToolBar()->widgetForAction(window->actions().action("file_openRecentFile")));
+    };
+    const auto state = [](ZentrelMainWindow* window) {
+        return QStringLiteral("menu %1, entry %2, clear %3")
+            .arg(window->recentFilesMenu()->isEnabled())
+            .arg(window->actions().action("file_openRecentFile")->isEnabled())
+            .arg(window->actions().action("file_clearfilehistory")->isEnabled());
+    };
+    const QString on = QStringLiteral("menu 1, entry 1, clear 1");
+    const QString off = QStringLiteral("menu 0, entry 0, clear 0");
+    QImage greyed;
+    QImage offered;
+    for (const Case& c : cases) {
+        const zor::shelltest::RecentFiles history(c.shown, c.missing);
+        ZentrelMainWindow* window = container().createMainWindow();
+        window->layout()->activate();
+        EXPECT_EQ(state(window), c.offered ? on : off) << c.name;
+        int visible = 0;
+        for (QAction* action : window->recentFileActions())
+            visible += action->isVisible() ? 1 : 0;
+        EXPECT_EQ(visible, c.shown) << c.name;
+        QToolButton* recents = recentsOf(window);
+        ASSERT_NE(recents, nullptr);
+        EXPECT_EQ(recents->isEnabled(), c.offered) << c.name;
+        (c.offered ? offered : greyed) = recents->grab().toImage();
+        // A greyed button opens nothing.
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* popup = QApplication::activePopupWidget();
+            opened = popup == window->recentFilesMenu();
+            if (popup)
+                popup->close();
+        });
+        recents->click();
+        spin([] { return false; }, 20);
+        EXPECT_EQ(opened, c.offered) << c.name;
+        delete window;
+    }
+    // The user sees the difference: the greyed button is drawn otherwise than the offered one.
+    ASSERT_FALSE(greyed.isNull());
+    ASSERT_FALSE(offered.isNull());
+    ASSERT_EQ(greyed.size(), offered.size());
+    int differing = 0;
+    for (int y = 0; y < greyed.height(); ++y)
+        for (int x = 0; x < greyed.width(); ++x)
+            differing += greyed.pixel(x, y) != offered.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(differing, 20);
+
+    // "Clear history" greys the menu at once; the next file added offers it again.
+    const zor::shelltest::RecentFiles history(1);
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->layout()->activate();
+    ASSERT_EQ(state(window), on);
+    window->actions().action("file_clearfilehistory")->trigger();
+    EXPECT_TRUE(spin([&] { return !window->recentFilesMenu()->isEnabled(); }));
+    EXPECT_EQ(state(window), off);
+    EXPECT_FALSE(window->recentFileActions().at(0)->isVisible());
+    EXPECT_EQ(recentsOf(window)->grab().toImage(), greyed);
+    window->addRecentFile(history.entries.at(0));
+    EXPECT_EQ(state(window), on);
+    EXPECT_TRUE(window->recentFileActions().at(0)->isVisible());
+    EXPECT_EQ(recentsOf(window)->grab().toImage(), offered);
     delete window;
 }
 
