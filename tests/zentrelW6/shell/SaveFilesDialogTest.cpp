@@ -39,7 +39,9 @@ int countOpenFiles()
 
 void closeEveryWindow()
 {
-    for (ZentrelMainWindow* window : container().windows())
+    // A copy: each window unlists itself as it goes.
+    const QList<ZentrelMainWindow*> windows = container().windows();
+    for (ZentrelMainWindow* window : windows)
         delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     zor::param::Transaction guard;

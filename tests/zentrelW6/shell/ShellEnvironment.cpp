@@ -47,7 +47,9 @@ public:
 
     void TearDown() override
     {
-        for (ZentrelMainWindow* window : ZentrelMainWindowContainer::instance()->windows())
+        // A copy: each window unlists itself as it goes.
+        const QList<ZentrelMainWindow*> windows = ZentrelMainWindowContainer::instance()->windows();
+        for (ZentrelMainWindow* window : windows)
             delete window;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         zor::app::shutDown();

@@ -1,6 +1,30 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include "layout/doc/HLayoutDoc.h"
+#include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+
 namespace zor::shelltest {
+
+int differingPixels(const QImage& a, const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
+
+int viewsShowing(ZentrelMainWindow* window, const QString& fileId)
+{
+    const HLayoutDoc doc = window->tabWidget()->sessionLayoutDoc();
+    int n = 0;
+    for (const HLayoutDoc::Window& sheets : doc.windows)
+        for (const HLayoutDoc::Sheet& sheet : sheets)
+            for (const StViewInfo* view : sheet.views)
+                n += view->configName == fileId ? 1 : 0;
+    return n;
+}
 
 QStringList stepLines(const std::string& log, const char* threadName)
 {

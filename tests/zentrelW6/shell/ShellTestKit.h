@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QImage>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -19,6 +20,8 @@
 #include <QTimer>
 
 #include <functional>
+
+class ZentrelMainWindow;
 
 namespace zor::shelltest {
 
@@ -137,6 +140,12 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
     QTimer m_timer;
 };
+
+// The pixels in which two pictures differ, over the area both cover.
+int differingPixels(const QImage& a, const QImage& b);
+
+// The views of the window's sheets that show the file.
+int viewsShowing(ZentrelMainWindow* window, const QString& fileId);
 
 // The lines of a log that carry the start-up prefix, without it, in their order.
 QStringList stepLines(const std::string& log, const char* threadName);

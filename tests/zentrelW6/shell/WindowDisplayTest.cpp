@@ -337,7 +337,9 @@ TEST(WindowDisplayTest, aSavedPaletteRecoloursExactlyTheViewsUsingItInEveryFileW
     }
     EXPECT_TRUE(spin([&] { return questions > 0; }, 3000));
 
-    for (ZentrelMainWindow* window : container().windows())
+    // A copy: each window unlists itself as it goes.
+    const QList<ZentrelMainWindow*> shown = container().windows();
+    for (ZentrelMainWindow* window : shown)
         delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     globalViewPalettes().remove(QStringLiteral("Edited"));

@@ -46,7 +46,9 @@ QString shownTitle(ZentrelMainWindow* window)
 
 void closeAll()
 {
-    for (ZentrelMainWindow* window : container().windows()) {
+    // A copy: each window unlists itself as it goes.
+    const QList<ZentrelMainWindow*> windows = container().windows();
+    for (ZentrelMainWindow* window : windows) {
         window->setFileId(QString());
         delete window;
     }

@@ -9,6 +9,9 @@
 #include "storage/Storage.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/sheet/NewItemPayload.h"
+#include "zentrelW6/sheet/UTChildSheet.h"
+#include "layout/core/LayoutItem.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,8 +28,10 @@
 #include <gtest/gtest.h>
 
 using zor::shelltest::container;
+using zor::shelltest::differingPixels;
 using zor::shelltest::ShownMessages;
 using zor::shelltest::spin;
+using zor::shelltest::viewsShowing;
 
 namespace savetest {
 
@@ -44,7 +50,9 @@ QString pathOf(const QString& id)
 
 void closeEverything()
 {
-    for (ZentrelMainWindow* window : container().windows())
+    // A copy: each window unlists itself as it goes.
+    const QList<ZentrelMainWindow*> windows = container().windows();
+    for (ZentrelMainWindow* window : windows)
         delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     zor::param::Transaction guard;
@@ -265,6 +273,88 @@ TEST(WindowSaveTest, aDataFileStoresItsSheetsBeforeItIsWrittenAndTheyComeBackEqu
         EXPECT_EQ(reread.windows.at(0).at(i).name, stored.windows.at(0).at(i).name) << i;
         EXPECT_EQ(reread.windows.at(0).at(i).views.size(), stored.windows.at(0).at(i).views.size()) << i;
     }
+    closeEverything();
+}
+
+TEST(WindowSaveTest, aSheetShowingAnotherFilesViewRefusesTheSaveAndLeavesTheFileOnDiskAsItWas)
+{
+    Plate plate;
+    const QString other = plate.dir.filePath(QStringLiteral("other.duzozi"));
+    ASSERT_TRUE(QFile::copy(plate.data(), other));
+    ShownMessages shown;
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->resize(1024, 768);
+    window->show();
+    ASSERT_TRUE(window->openFile(plate.data()));
+    ASSERT_TRUE(window->openFile(other));
+    ASSERT_EQ(container().windows().size(), 2) << "the second file opens in a window of its own";
+    ZentrelMainWindow* second = container().windows().at(1);
+    const QString own = window->fileId();
+    const QString foreign = second->fileId();
+    ASSERT_EQ(viewsShowing(window, foreign), 0);
+    // A new view dropped on a cell of this window whose layout context names the other file: the cell now shows a
+    // view of that file.
+    const HLayoutDoc theirs = second->tabWidget()->fileLayoutDoc(foreign);
+    ASSERT_FALSE(theirs.windows.isEmpty());
+    ASSERT_FALSE(theirs.windows.at(0).isEmpty());
+    ASSERT_FALSE(theirs.windows.at(0).at(0).views.isEmpty());
+    const StViewInfo* record = theirs.windows.at(0).at(0).views.at(0);
+    NewItemPayload payload;
+    payload.fileId = own;
+    payload.className = QStringLiteral("HViewFrame");
+    payload.view.id = record->id;
+    payload.view.scanId = record->scanId;
+    payload.view.className = record->className;
+    payload.view.subType = record->subType;
+    payload.view.options = record->options.cloneNode().toDocument();
+    payload.context.configName = foreign;
+    // On the empty cell of a sheet added for it: a cell with a view would first ask to close that one.
+    window->tabWidget()->slotAddTab();
+    window->tabWidget()->setCurrentIndex(window->tabWidget()->count() - 1);
+    UTChildSheet* cell = nullptr;
+    for (UTChildSheet* candidate : window->tabWidget()->currentWidget()->findChildren<UTChildSheet*>())
+        if (candidate->isLeaf())
+            cell = candidate;
+    ASSERT_NE(cell, nullptr);
+    QMimeData drop;
+    drop.setData(QLatin1String(NewItemPayload::mimeType), payload.toBytes());
+    ASSERT_TRUE(cell->handleDrop(&drop));
+    ASSERT_EQ(viewsShowing(window, foreign), 1);
+    spin([] { return false; }, 300);
+    const QImage showing = window->tabWidget()->currentWidget()->grab().toImage();
+    const QByteArray before = bytesOf(plate.data());
+    QByteArray stored;
+    {
+        zor::param::Transaction guard;
+        stored = fileWithId(own)->sessionLayout().get();
+    }
+
+    EXPECT_FALSE(window->saveFile(own));
+    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).icon, 3);
+    // The layout's own refusal: the view names a file the saved file's sheets do not list.
+    EXPECT_TRUE(shown.messages.at(0).text.startsWith(
+        QStringLiteral("Error saving file:\nCannot find the configid used by the view in the list of configs.")))
+        << qPrintable(shown.messages.at(0).text);
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving file"));
+    EXPECT_EQ(bytesOf(plate.data()), before) << "the file on disk is unchanged";
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(fileWithId(own)->sessionLayout().get(), stored) << "no sheets were stored";
+    }
+    // Both files stay open and the sheet still shows the other file's view.
+    EXPECT_EQ(window->fileId(), own);
+    EXPECT_EQ(pathOf(own), QFileInfo(plate.data()).absoluteFilePath());
+    EXPECT_EQ(second->fileId(), foreign);
+    EXPECT_GT(viewsShowing(window, foreign), 0);
+    spin([] { return false; }, 100);
+    const QImage after = window->tabWidget()->currentWidget()->grab().toImage();
+    EXPECT_EQ(differingPixels(showing, after), 0);
+    ZentrelMainWindow* blank = container().createMainWindow();
+    blank->resize(1024, 768);
+    EXPECT_GT(differingPixels(blank->tabWidget()->currentWidget()->grab().toImage(), after), 2000)
+        << "the views are drawn";
     closeEverything();
 }
 
