@@ -24,6 +24,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 using namespace zor;
 using datasource::CumulatorSettings;
@@ -300,18 +301,65 @@ void ViewThread::updateEncoderPositions(const session::Frame& frame)
 
 void ViewThread::renderSlice(Slice slice)
 {
+    renderGuarded("ViewThread::renderSlice", slice);
+}
+
+void ViewThread::renderSliceList(SliceList list)
+{
+    renderGuarded("ViewThread::renderSliceList", list);
+}
+
+template <typename Input>
+void ViewThread::renderGuarded(const char* slot, const Input& input)
+{
     DatafeedMutexLocker locker(mView);
     if (!mView->mStarted)
         return;
     mView->mRendering.store(true, std::memory_order_release);
     try {
-        renderSliceLocked(slice);
+        if constexpr (std::is_same_v<Input, Slice>)
+            renderSliceLocked(input);
+        else
+            renderSliceListLocked(input);
     } catch (const std::exception& e) {
-        viewThreadLogEscaped("ViewThread::renderSlice", QString::fromLocal8Bit(e.what()));
+        viewThreadLogEscaped(slot, QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        viewThreadLogEscaped("ViewThread::renderSlice", QStringLiteral("unknown exception"));
+        viewThreadLogEscaped(slot, QStringLiteral("unknown exception"));
     }
     mView->mRendering.store(false, std::memory_order_release);
+}
+
+template <typename Input>
+void ViewThread::showEmptyInput(const Input& input)
+{
+    HView* view = mView;
+    if (view->mViewState.drawer)
+        view->mViewState.drawer->h2dClearBuffer();
+    if constexpr (std::is_same_v<Input, Slice>)
+        view->updateCursorsFromSlice(input);
+    else
+        view->updateCursorsFromSliceList(input);
+    Q_EMIT displayFrame();
+    view->mRendering.store(false, std::memory_order_release);
+    if (view->mResizePending)
+        view->applyPendingResize();
+}
+
+bool ViewThread::readyToDraw()
+{
+    HView* view = mView;
+    if (view->isWidgetDestroying())
+        return false;
+    if (view->mUserState == 0 || view->mResizing)
+        return false;
+    if (view->isDrawingSuspended())
+        return false;
+    if (view->mResizePending) {
+        view->applyPendingResize();
+        if (view->mResizePending)
+            return false;
+    }
+    return view->mViewState.drawer != nullptr;
 }
 
 void ViewThread::renderSliceLocked(const Slice& slice)
@@ -319,13 +367,7 @@ void ViewThread::renderSliceLocked(const Slice& slice)
     HView* view = mView;
     ViewState& state = view->mViewState;
     if (slice.isNull()) {
-        if (state.drawer)
-            state.drawer->h2dClearBuffer();
-        view->updateCursorsFromSlice(slice);
-        Q_EMIT displayFrame();
-        view->mRendering.store(false, std::memory_order_release);
-        if (view->mResizePending)
-            view->applyPendingResize();
+        showEmptyInput(slice);
         return;
     }
     if (view->mUserState == 2 && view->mFrozenInPause)
@@ -333,18 +375,7 @@ void ViewThread::renderSliceLocked(const Slice& slice)
     SliceDrawInfo info(slice);
     if (view->mDataDims.encodingMode != 0 && !view->mAnalysisMode)
         view->setEncPos(slice.indexEncoder() / 1000.0, slice.scanEncoder() / 1000.0, 0.0);
-    if (view->isWidgetDestroying())
-        return;
-    if (view->mUserState == 0 || view->mResizing)
-        return;
-    if (view->isDrawingSuspended())
-        return;
-    if (view->mResizePending) {
-        view->applyPendingResize();
-        if (view->mResizePending)
-            return;
-    }
-    if (!state.drawer)
+    if (!readyToDraw())
         return;
     if (view->mDataSize != slice.byteSize()) {
         // Through std::invoke: GCC's vptr check misreads the nested member-pointer call form.
@@ -362,52 +393,18 @@ void ViewThread::renderSliceLocked(const Slice& slice)
     view->applyPendingResize();
 }
 
-void ViewThread::renderSliceList(SliceList list)
-{
-    DatafeedMutexLocker locker(mView);
-    if (!mView->mStarted)
-        return;
-    mView->mRendering.store(true, std::memory_order_release);
-    try {
-        renderSliceListLocked(list);
-    } catch (const std::exception& e) {
-        viewThreadLogEscaped("ViewThread::renderSliceList", QString::fromLocal8Bit(e.what()));
-    } catch (...) {
-        viewThreadLogEscaped("ViewThread::renderSliceList", QStringLiteral("unknown exception"));
-    }
-    mView->mRendering.store(false, std::memory_order_release);
-}
-
 void ViewThread::renderSliceListLocked(const SliceList& list)
 {
     HView* view = mView;
-    ViewState& state = view->mViewState;
     if (list.slices.isEmpty()) {
-        if (state.drawer)
-            state.drawer->h2dClearBuffer();
-        view->updateCursorsFromSliceList(list);
-        Q_EMIT displayFrame();
-        view->mRendering.store(false, std::memory_order_release);
-        if (view->mResizePending)
-            view->applyPendingResize();
+        showEmptyInput(list);
         return;
     }
-    if (view->isWidgetDestroying())
-        return;
-    if (view->mUserState == 0 || view->mResizing)
-        return;
-    if (view->isDrawingSuspended())
-        return;
-    if (view->mResizePending) {
-        view->applyPendingResize();
-        if (view->mResizePending)
-            return;
-    }
-    if (!state.drawer)
+    if (!readyToDraw())
         return;
     view->storeSliceList(list, list.receivedCount, list.expectedCount);
     view->updateCursorsFromSliceList(list);
-    state.paused = view->mUserState == 2;
+    view->mViewState.paused = view->mUserState == 2;
     runDrawCallbacks(&list, 0, nullptr);
     Q_EMIT displayFrame();
     view->mRendering.store(false, std::memory_order_release);

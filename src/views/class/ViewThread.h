@@ -69,6 +69,14 @@ protected:
     void run() override;
 
 private:
+    // Under the data-feed lock, while the view is started, with nothing escaping: one slice or one list.
+    template <typename Input>
+    void renderGuarded(const char* slot, const Input& input);
+    // An empty input clears the picture and shows it.
+    template <typename Input>
+    void showEmptyInput(const Input& input);
+    // False while the view cannot draw: going, stopped, resizing, suspended or without a drawer.
+    bool readyToDraw();
     void renderSliceLocked(const zor::datasource::Slice& slice);
     void renderSliceListLocked(const zor::datasource::SliceList& list);
     void updateEncoderPositions(const zor::session::Frame& frame);
