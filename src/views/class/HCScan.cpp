@@ -14,12 +14,10 @@
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
-#include "views/class/DatafeedMutexLocker.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/CursorPosProcess.h"
 #include "views/process/DataToPixel.h"
-#include "views/process/IndexMaps.h"
 #include "views/process/PixelScales.h"
 
 #include <algorithm>
@@ -124,16 +122,6 @@ QPoint HCScan::dataToPixel(const int& column, const int& row)
     FindXYForColumnsAndRows(mDataDims, mViewState, column, row, x, y);
     mirrorPoint(x, y);
     return QPoint(x, y);
-}
-
-void HCScan::clearBuffers()
-{
-    DatafeedMutexLocker locker(this);
-    HNCView::clearBuffers();
-    if (mViewState.orientation == 0 || mViewState.orientation == 1)
-        indexMapLinesByColumn(&mDataDims, &mViewState);
-    else if (isTurned())
-        indexMapLinesByRow(&mDataDims, &mViewState);
 }
 
 void HCScan::addColouringCallback()

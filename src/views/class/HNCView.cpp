@@ -17,6 +17,7 @@
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/OverlayLines.h"
 #include "views/process/AxisLimits.h"
+#include "views/process/IndexMaps.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
 
@@ -225,8 +226,10 @@ void HNCView::verticalLimits(float& start, float& end) const
         FindVLimitsForSamples(mDataDims, state, start, end);
 }
 
+// The index map follows the frame lines: by column when the frames run across, by row when the view is turned.
 void HNCView::clearBuffers()
 {
+    DatafeedMutexLocker locker(this);
     int pixels = 0;
     if (H2dDrawer* drawer = mViewState.drawer) {
         drawer->lock();
@@ -234,6 +237,10 @@ void HNCView::clearBuffers()
         drawer->unlock();
     }
     mViewState.indexMap.fill(0, pixels);
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        indexMapLinesByColumn(&mDataDims, &mViewState);
+    else if (isTurned())
+        indexMapLinesByRow(&mDataDims, &mViewState);
 }
 
 void HNCView::paintOverlay(QPainter* painter)

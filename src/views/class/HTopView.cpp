@@ -17,7 +17,6 @@
 #include "views/process/AxisLimits.h"
 #include "views/process/CursorPosProcess.h"
 #include "views/process/DataToPixel.h"
-#include "views/process/IndexMaps.h"
 #include "views/process/PixelScales.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
@@ -125,16 +124,6 @@ QPoint HTopView::dataToPixel(const int& column, const int& row)
     FindXYForStripeColumn(mDataDims, mViewState, column, row, x, y);
     mirrorPoint(x, y);
     return QPoint(x, y);
-}
-
-void HTopView::clearBuffers()
-{
-    DatafeedMutexLocker locker(this);
-    HNCView::clearBuffers();
-    if (mViewState.orientation == 0 || mViewState.orientation == 1)
-        indexMapLinesByColumn(&mDataDims, &mViewState);
-    else if (isTurned())
-        indexMapLinesByRow(&mDataDims, &mViewState);
 }
 
 void HTopView::addColouringCallback()

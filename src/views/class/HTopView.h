@@ -27,7 +27,6 @@ protected:
     void verticalLimits(float& start, float& end) const override;
     void cursorPosToPixel(const zor::session::CursorPos* position, int& x, int& y, bool raw = false) override;
     QPoint dataToPixel(const int& column, const int& row) override;
-    void clearBuffers() override;
     void addColouringCallback() override;
     void fillReaderSettings(const zor::param::Transaction& transaction,
                             zor::datasource::ReaderSettings& settings) override;
