@@ -1,6 +1,5 @@
 #include "views/draw/Crosshair.h"
 
-#include "config/curve/Interpolator.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "session/Cursor.h"
@@ -29,17 +28,7 @@ void Crosshair::updateGeometry()
         session::Cursor& cursor = sessionCursor();
         if (cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
             return;
-        interpolation::Interpolator horizontalMap;
-        interpolation::Interpolator verticalMap;
-        mView->setupInterpolator(horizontalMap, 1);
-        mView->setupInterpolator(verticalMap, 2);
-        double horizontal = horizontalMap.map(0.5);
-        double vertical = verticalMap.map(0.5);
-        adjustForMergedView(cursor, horizontal, vertical);
-        const cursor::MoveProperties& own = cursor.moveProperties();
-        session::CursorPos* point = cursor.point[0u];
-        own.horizontal.setValue(point, horizontal);
-        own.vertical.setValue(point, vertical);
+        placeFirstPointAtViewMiddle(cursor);
     } catch (const Exception&) {
         // Without its session cursor the crosshair stays where it is.
     }

@@ -1,6 +1,5 @@
 #include "views/draw/HCartesianCursor.h"
 
-#include "config/curve/Interpolator.h"
 #include "config/file/File.h"
 #include "config/inspection/MeasValue.h"
 #include "config/part/MaterialLossValue.h"
@@ -80,16 +79,7 @@ void HCartesianCursor::updateGeometry()
         session::Cursor& cursor = sessionCursor();
         if (cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
             return;
-        interpolation::Interpolator horizontalMap;
-        interpolation::Interpolator verticalMap;
-        mView->setupInterpolator(horizontalMap, 1);
-        mView->setupInterpolator(verticalMap, 2);
-        double horizontal = horizontalMap.map(0.5);
-        double vertical = verticalMap.map(0.5);
-        adjustForMergedView(cursor, horizontal, vertical);
-        const cursor::MoveProperties& own = cursor.moveProperties();
-        own.horizontal.setValue(cursor.point[0u], horizontal);
-        own.vertical.setValue(cursor.point[0u], vertical);
+        placeFirstPointAtViewMiddle(cursor);
         // The default place counts as placed, so that the new cursor is shown where it was put.
         cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {

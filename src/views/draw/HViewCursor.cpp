@@ -582,6 +582,21 @@ void HViewCursor::adjustForMergedView(const session::Cursor& cursor, double& hor
         vertical -= offset;
 }
 
+void HViewCursor::placeFirstPointAtViewMiddle(session::Cursor& cursor) const
+{
+    interpolation::Interpolator horizontalMap;
+    interpolation::Interpolator verticalMap;
+    mView->setupInterpolator(horizontalMap, 1);
+    mView->setupInterpolator(verticalMap, 2);
+    double horizontal = horizontalMap.map(0.5);
+    double vertical = verticalMap.map(0.5);
+    adjustForMergedView(cursor, horizontal, vertical);
+    const cursor::MoveProperties& own = cursor.moveProperties();
+    session::CursorPos* point = cursor.point[0u];
+    own.horizontal.setValue(point, horizontal);
+    own.vertical.setValue(point, vertical);
+}
+
 void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
 {
     const ViewState& state = mView->viewState();

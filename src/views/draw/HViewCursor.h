@@ -131,6 +131,8 @@ public:
     void adjustIndexEncoderPos(zor::session::CursorPos* point);
     // Takes the point's index offset out of a merged view's axis values.
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
+    // Puts the first point in the middle of the view's two axes, where a cursor not yet placed stands.
+    void placeFirstPointAtViewMiddle(zor::session::Cursor& cursor) const;
 
     // The records, read together with their pending flags.
     PeakRecord peakRecord() const;
