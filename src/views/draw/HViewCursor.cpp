@@ -1139,16 +1139,16 @@ void storePendingResult(std::mutex& mutex, PeakRecord& record, bool& pending, bo
 
 } // namespace
 
-void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::CursorPos* target, const int& sample,
-                            const int& focalLaw, const int& indexFrame, const int& scanFrame, const double& amplitude,
-                            const double& refAmplitude)
+template <typename Place, typename Fill>
+void HViewCursor::setPeakWith(bool isFlank, bool found, session::CursorPos* target, int indexFrame, int scanFrame,
+                              double amplitude, double refAmplitude, Place place, Fill fill)
 {
     {
         param::Transaction guard;
         try {
             session::CursorPos* position = cursorRawPosition(sessionCursor(), isFlank, target);
             if (found)
-                position->calculateFromUTPos(sample, focalLaw);
+                place(position);
             else
                 position->calculateFromPhysPos(0.0, 0.0, 0.0);
         } catch (const Exception& e) {
@@ -1158,9 +1158,7 @@ void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::Cur
     if (!target) {
         storePendingResult(mPeakMutex, isFlank ? mFlank : mPeak, isFlank ? mFlankPending : mPeakPending, isFlank, found,
                            amplitude, refAmplitude, [&](PeakRecord& record) {
-                               record.physical = false;
-                               record.sample = sample;
-                               record.focalLaw = focalLaw;
+                               fill(record);
                                record.indexFrame = indexFrame;
                                record.scanFrame = scanFrame;
                            });
@@ -1168,34 +1166,33 @@ void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::Cur
     updateRawPeak(isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude);
 }
 
+void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::CursorPos* target, const int& sample,
+                            const int& focalLaw, const int& indexFrame, const int& scanFrame, const double& amplitude,
+                            const double& refAmplitude)
+{
+    setPeakWith(
+        isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude,
+        [&](session::CursorPos* position) { position->calculateFromUTPos(sample, focalLaw); },
+        [&](PeakRecord& record) {
+            record.physical = false;
+            record.sample = sample;
+            record.focalLaw = focalLaw;
+        });
+}
+
 void HViewCursor::setPeakPhysical(const bool& isFlank, const bool& found, session::CursorPos* target, const double& x,
                                   const double& y, const double& z, const int& indexFrame, const int& scanFrame,
                                   const double& amplitude, const double& refAmplitude)
 {
-    {
-        param::Transaction guard;
-        try {
-            session::CursorPos* position = cursorRawPosition(sessionCursor(), isFlank, target);
-            if (found)
-                position->calculateFromPhysPos(x, y, z);
-            else
-                position->calculateFromPhysPos(0.0, 0.0, 0.0);
-        } catch (const Exception& e) {
-            HLogger::error(QStringLiteral("Can't update raw Peak in paramsys: ") + e.message());
-        }
-    }
-    if (!target) {
-        storePendingResult(mPeakMutex, isFlank ? mFlank : mPeak, isFlank ? mFlankPending : mPeakPending, isFlank, found,
-                           amplitude, refAmplitude, [&](PeakRecord& record) {
-                               record.physical = true;
-                               record.x = x;
-                               record.y = y;
-                               record.z = z;
-                               record.indexFrame = indexFrame;
-                               record.scanFrame = scanFrame;
-                           });
-    }
-    updateRawPeak(isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude);
+    setPeakWith(
+        isFlank, found, target, indexFrame, scanFrame, amplitude, refAmplitude,
+        [&](session::CursorPos* position) { position->calculateFromPhysPos(x, y, z); },
+        [&](PeakRecord& record) {
+            record.physical = true;
+            record.x = x;
+            record.y = y;
+            record.z = z;
+        });
 }
 
 void HViewCursor::setPeak(const bool& isFlank, session::CursorPos* target, const PeakRecord& record)

@@ -230,6 +230,12 @@ protected:
     const bool mSelectable;
 
 private:
+    // What both kinds of result do: the raw position placed (or cleared when not found), the record kept for the
+    // next publication when there is no target, then the raw peak's readings.
+    template <typename Place, typename Fill>
+    void setPeakWith(bool isFlank, bool found, zor::session::CursorPos* target, int indexFrame, int scanFrame,
+                     double amplitude, double refAmplitude, Place place, Fill fill);
+
     QList<HitRegion> mHitRegions;
     mutable QRecursiveMutex mCursorMutex;
     // Guards the two records with their pending flags: written by the rendering thread, published by the GUI
