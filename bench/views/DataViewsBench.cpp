@@ -11,8 +11,8 @@
 #include "views/process/IndexMaps.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewState.h"
+#include "views/ViewsBenchEnvironment.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
@@ -252,11 +252,5 @@ BENCHMARK(aScanMinMax)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zor::views::bench::runOffscreenBenchmarks(argc, argv);
 }

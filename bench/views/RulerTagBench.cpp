@@ -4,8 +4,8 @@
 #include "param/model/Units.h"
 #include "views/class/HViewTag.h"
 #include "views/class/Ruler.h"
+#include "views/ViewsBenchEnvironment.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
@@ -150,11 +150,5 @@ BENCHMARK(twentyLeafReadsAndDrawTextAlone)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zor::views::bench::runOffscreenBenchmarks(argc, argv);
 }

@@ -6,8 +6,8 @@
 #include "views/class/hslscan/ScanItem.h"
 #include "views/class/hslscan/ScanItemBrusher.h"
 #include "views/class/hslscan/SectorialScanGrid.h"
+#include "views/ViewsBenchEnvironment.h"
 
-#include <QApplication>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QPainter>
@@ -235,11 +235,5 @@ BENCHMARK(smoothTexturedBeamsAlone)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zor::views::bench::runOffscreenBenchmarks(argc, argv);
 }

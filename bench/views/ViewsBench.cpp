@@ -6,8 +6,8 @@
 #include "views/class/HView.h"
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
+#include "views/ViewsBenchEnvironment.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -289,11 +289,5 @@ BENCHMARK(oneRunAndThousandEmptyQueuedCalls)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zor::views::bench::runOffscreenBenchmarks(argc, argv);
 }
