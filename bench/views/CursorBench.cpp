@@ -1,31 +1,19 @@
 // The cursor paths of a view with its 21 cursors: the peaks from one A-scan slice, the drawing into 800 x 600 and a
 // hover, each beside the bare work it amounts to (the Transactions writing the same leaves, the same lines drawn
 // with QPainter, the name lookups and containsPoint calls).
-#include "config/Config.h"
-#include "config/file/File.h"
-#include "config/file/FileList.h"
-#include "config/prefs/Prefs.h"
-#include "config/scan/ScanList.h"
-#include "device/List.h"
-#include "hcl/Hcl.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
-#include "session/RegisterClasses.h"
 #include "session/Session.h"
-#include "session/ViewAppearance.h"
-#include "views/class/HView.h"
+#include "views/PixelBenchView.h"
+#include "views/ViewsBenchEnvironment.h"
 #include "session/Gate.h"
 #include "views/draw/HGateCursor.h"
 #include "views/draw/HViewCursor.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -39,57 +27,6 @@ const int cursorBenchWidth = 800;
 const int cursorBenchHeight = 600;
 const int cursorBenchCount = 21;
 const int cursorBenchSamples = 1024;
-
-class CursorBenchView : public HView
-{
-public:
-    CursorBenchView()
-        : HView(1, QStringLiteral("bench"), firstScan(), false, false, cursor::Axis(enums::Axis::X),
-                cursor::Axis(enums::Axis::Z), QString(), {})
-        , widgetInFrame(new QWidget(&frame))
-    {
-        setWidget(widgetInFrame);
-        resumeDrawing();
-        mUserState = 1;
-        mDataSize = 16;
-        resize(cursorBenchWidth, cursorBenchHeight);
-    }
-    ~CursorBenchView() override { disconnectDataFeed(); }
-
-    static QString firstScan()
-    {
-        param::Transaction guard;
-        auto* file = dynamic_cast<config::File*>(
-            (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
-        return file && !file->config().scans().children().isEmpty()
-                   ? file->config().scans().children().first()->objectName()
-                   : QStringLiteral("scan1");
-    }
-
-protected:
-    void computeIndexScale() override {}
-    void clearBuffers() override {}
-    void horizontalLimits(float& start, float& end) const override
-    {
-        start = 0.0f;
-        end = 800.0f;
-    }
-    void verticalLimits(float& start, float& end) const override
-    {
-        start = 0.0f;
-        end = 600.0f;
-    }
-    void cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool) override
-    {
-        x = int(position->scanCoordinate(0));
-        y = int(position->scanCoordinate(2));
-    }
-    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
-    void createExtendedProperties() override {}
-
-    QWidget frame;
-    QWidget* const widgetInFrame;
-};
 
 // A one-point cursor at a pixel with one square hit region around it.
 class BenchCursor : public HViewCursor
@@ -123,15 +60,9 @@ struct CursorBenchSetup
         slices.slices.append(slice);
     }
 
-    session::Session& sessionOf()
-    {
-        param::Transaction guard;
-        auto* file = dynamic_cast<config::File*>(
-            (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
-        return static_cast<session::Session&>(file->session());
-    }
+    session::Session& sessionOf() { return views::bench::benchSession(); }
 
-    CursorBenchView view;
+    views::bench::PixelBenchView view{1, cursorBenchWidth, cursorBenchHeight};
     QStringList names;
     datasource::SliceList slices;
 };
@@ -253,15 +184,9 @@ struct GateBenchSetup
         slices.slices.append(slice);
     }
 
-    session::Session& sessionOf()
-    {
-        param::Transaction guard;
-        auto* file = dynamic_cast<config::File*>(
-            (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
-        return static_cast<session::Session&>(file->session());
-    }
+    session::Session& sessionOf() { return views::bench::benchSession(); }
 
-    CursorBenchView view;
+    views::bench::PixelBenchView view{1, cursorBenchWidth, cursorBenchHeight};
     HGateCursor* gate = nullptr;
     datasource::SliceList slices;
 };
@@ -319,40 +244,6 @@ BENCHMARK(nameLookupsAndContainsPoint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    session::registerClasses();
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    viewAppearance.load(QStringLiteral(":viewappearance.ini"));
-    hcl::init();
-    param::System::create();
-    param::Param* root = param::System::instance();
-    device::List::create(root, QStringLiteral("dev"));
-    config::FileList::createInstance(root, QStringLiteral("files"));
-    config::Prefs::createInstance(root, QStringLiteral("prefs"));
-    config::Config::Init();
-    config::File* file = nullptr;
-    {
-        param::Transaction guard;
-        file = new config::File(config::FileList::instance(), QStringLiteral("bench"), QString());
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    {
-        param::Transaction guard;
-        config::FileList::instance()->removeChild(file);
-    }
-    config::Config::DeInit();
-    param::Prefs::destroy();
-    config::FileList::destroyInstance();
-    device::List::destroy();
-    {
-        param::Transaction guard;
-        delete param::System::instance();
-    }
-    hcl::cleanup();
-    return 0;
+    views::bench::ViewsBenchEnvironment environment(argc, argv);
+    return views::bench::ViewsBenchEnvironment::runBenchmarks(argc, argv);
 }

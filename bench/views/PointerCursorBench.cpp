@@ -1,31 +1,20 @@
 // The cartesian cursor's thickness readings and the angular cursor's placement and drawing, each beside the bare
 // work it amounts to: the base peak search with a Transaction writing the five readings, and the same pixel
 // conversions with one drawLines.
-#include "config/Config.h"
 #include "config/file/File.h"
-#include "config/file/FileList.h"
 #include "config/inspection/MeasValue.h"
 #include "config/part/MaterialLossValue.h"
-#include "config/prefs/Prefs.h"
-#include "config/scan/ScanList.h"
-#include "device/List.h"
-#include "hcl/Hcl.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
-#include "session/RegisterClasses.h"
 #include "session/Session.h"
-#include "session/ViewAppearance.h"
-#include "views/class/HView.h"
+#include "views/PixelBenchView.h"
+#include "views/ViewsBenchEnvironment.h"
 #include "views/draw/HAngularCursor.h"
 #include "views/draw/HCartesianCursor.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -38,68 +27,17 @@ const int pointerBenchHeight = 640;
 const int pointerBenchBeams = 1024;
 const int pointerBenchSamples = 640;
 
-QString pointerBenchScan()
-{
-    param::Transaction guard;
-    auto* file =
-        dynamic_cast<config::File*>((*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
-    return file && !file->config().scans().children().isEmpty()
-               ? file->config().scans().children().first()->objectName()
-               : QStringLiteral("scan1");
-}
-
-config::File& pointerBenchFile()
-{
-    param::Transaction guard;
-    return *dynamic_cast<config::File*>(
-        (*param::System::instance())[param::filesName]->findChild(QStringLiteral("bench")));
-}
-
 // A view of the given type whose beam b and sample n lie at pixel (b, n).
-class PointerBenchView : public HView
+class PointerBenchView : public views::bench::PixelBenchView
 {
 public:
     explicit PointerBenchView(int viewType)
-        : HView(viewType, QStringLiteral("bench"), pointerBenchScan(), false, false, cursor::Axis(enums::Axis::X),
-                cursor::Axis(enums::Axis::Z), QString(), {})
-        , widgetInFrame(new QWidget(&frame))
+        : PixelBenchView(viewType, pointerBenchWidth, pointerBenchHeight)
     {
-        setWidget(widgetInFrame);
-        resumeDrawing();
-        mUserState = 1;
-        mDataSize = 16;
-        resize(pointerBenchWidth, pointerBenchHeight);
         mDataDims.beamCount = pointerBenchBeams;
         mDataDims.samplesPerBeam = pointerBenchSamples;
         mPartThickness = 30.0;
     }
-    ~PointerBenchView() override { disconnectDataFeed(); }
-
-    QPoint pixel(int beam, int sample) { return dataToPixel(beam, sample); }
-
-protected:
-    void computeIndexScale() override {}
-    void clearBuffers() override {}
-    void horizontalLimits(float& start, float& end) const override
-    {
-        start = 0.0f;
-        end = float(pointerBenchWidth);
-    }
-    void verticalLimits(float& start, float& end) const override
-    {
-        start = 0.0f;
-        end = float(pointerBenchHeight);
-    }
-    void cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool) override
-    {
-        x = int(position->scanCoordinate(0));
-        y = int(position->scanCoordinate(2));
-    }
-    QPoint dataToPixel(const int& a, const int& b) override { return QPoint(a, b); }
-    void createExtendedProperties() override {}
-
-    QWidget frame;
-    QWidget* const widgetInFrame;
 };
 
 // The base search alone, for the comparison.
@@ -132,7 +70,7 @@ datasource::SliceList thicknessSlice(unsigned current)
 void place(HViewCursor* cursor)
 {
     param::Transaction guard;
-    auto& session = static_cast<session::Session&>(pointerBenchFile().session());
+    session::Session& session = views::bench::benchSession();
     session::Cursor* s = session.cursorByName(cursor->name());
     s->point[0u]->calculateFromUTPos(100, 0);
     s->wasPositioned.storeDirectly(true);
@@ -160,7 +98,7 @@ void baseSearchAndFiveLeaves(benchmark::State& state)
     auto* cursor = new PlainPointCursor(&view);
     view.cursorManager().initCursor(cursor);
     place(cursor);
-    config::File::MeasurementsPool& pool = pointerBenchFile().measurementsPool();
+    config::File::MeasurementsPool& pool = views::bench::benchFile().measurementsPool();
     MeasValue* values[4] = {};
     MaterialLossValue* loss = nullptr;
     {
@@ -199,7 +137,7 @@ void angularPlaceAndDraw(benchmark::State& state)
     HViewCursor* cursor = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name));
     {
         param::Transaction guard;
-        auto& session = static_cast<session::Session&>(pointerBenchFile().session());
+        session::Session& session = views::bench::benchSession();
         session::Cursor* s = session.cursorByName(name);
         s->point[0u]->setFocalLaw(500);
         s->point[0u]->setSample(300);
@@ -250,40 +188,6 @@ BENCHMARK(theSamePointsAndOneDrawLines)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    session::registerClasses();
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    viewAppearance.load(QStringLiteral(":viewappearance.ini"));
-    hcl::init();
-    param::System::create();
-    param::Param* root = param::System::instance();
-    device::List::create(root, QStringLiteral("dev"));
-    config::FileList::createInstance(root, QStringLiteral("files"));
-    config::Prefs::createInstance(root, QStringLiteral("prefs"));
-    config::Config::Init();
-    config::File* file = nullptr;
-    {
-        param::Transaction guard;
-        file = new config::File(config::FileList::instance(), QStringLiteral("bench"), QString());
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    {
-        param::Transaction guard;
-        config::FileList::instance()->removeChild(file);
-    }
-    config::Config::DeInit();
-    param::Prefs::destroy();
-    config::FileList::destroyInstance();
-    device::List::destroy();
-    {
-        param::Transaction guard;
-        delete param::System::instance();
-    }
-    hcl::cleanup();
-    return 0;
+    views::bench::ViewsBenchEnvironment environment(argc, argv);
+    return views::bench::ViewsBenchEnvironment::runBenchmarks(argc, argv);
 }
