@@ -45,6 +45,23 @@ QStringList tagLabels(HViewFrame& frame)
 
 class HViewFactoryTest : public FrameFixture
 {
+protected:
+    // The stored description of a frame of that type on the open file.
+    void describe(StViewInfo& info, int type) const
+    {
+        info.className = QStringLiteral("HViewFrame");
+        info.subType = type;
+        info.configName = open.file->objectName();
+    }
+    // A stored cursor of that kind and layout id, appended to the description's cursors.
+    static StCursorInfo* addCursor(StViewInfo& info, int type, int id)
+    {
+        auto* entry = new StCursorInfo;
+        entry->type = type;
+        entry->id = id;
+        info.cursors.append(entry);
+        return entry;
+    }
 };
 
 } // namespace
@@ -185,10 +202,8 @@ TEST_F(HViewFactoryTest, aViewWithoutDataCursorOwnsItsMasterAndShowsTheCalibrati
 TEST_F(HViewFactoryTest, aDataOrReferenceCursorTheSessionDoesNotHoldIsLoggedAndTheViewStillLoads)
 {
     StViewInfo record;
-    record.className = QStringLiteral("HViewFrame");
-    record.subType = 1;
+    describe(record, 1);
     record.scanId = -1;
-    record.configName = open.file->objectName();
     record.noDataCursor = false;
     record.dataCursor = 987654;
     record.referenceCursor = 987655;
@@ -388,23 +403,14 @@ TEST_F(HViewFactoryTest, cursorEntriesThatFitNothingAreSkippedAndTheRestLoads)
         ownCursors = session.cursors.children().size() - before - plain->view()->cursorManager().count();
     }
     StViewInfo info;
-    info.className = QStringLiteral("HViewFrame");
-    info.subType = 1;
-    info.configName = open.file->objectName();
-    const auto add = [&](int type, int id, const QString& document = QString()) {
-        auto* entry = new StCursorInfo;
-        entry->type = type;
-        entry->id = id;
-        if (!document.isEmpty())
-            entry->options.setContent(document);
-        info.cursors.append(entry);
-    };
-    add(99, 40);
-    add(-3, 41);
+    describe(info, 1);
+    addCursor(info, 99, 40);
+    addCursor(info, -3, 41);
     // A document for no parameter of a gate, then more gates than a view holds.
-    add(enums::CursorType::GATE, 42, QStringLiteral("<nothing><of version=\"9999\"/></nothing>"));
+    addCursor(info, enums::CursorType::GATE, 42)
+        ->options.setContent(QStringLiteral("<nothing><of version=\"9999\"/></nothing>"));
     for (int id = 50; id < 80; ++id)
-        add(enums::CursorType::GATE, id);
+        addCursor(info, enums::CursorType::GATE, id);
     std::string lines;
     std::unique_ptr<HViewFrame> frame;
     {
@@ -440,13 +446,8 @@ TEST_F(HViewFactoryTest, aCursorDocumentThatFailsHalfWayLeavesTheCursorAsItWasBu
     StViewInfo record;
     {
         StViewInfo info;
-        info.className = QStringLiteral("HViewFrame");
-        info.subType = 1;
-        info.configName = open.file->objectName();
-        auto* entry = new StCursorInfo;
-        entry->type = enums::CursorType::GATE;
-        entry->id = 42;
-        info.cursors.append(entry);
+        describe(info, 1);
+        addCursor(info, enums::CursorType::GATE, 42);
         auto frame = load(1, StLayoutContext(), -1, &info);
         ASSERT_NE(frame->view(), nullptr);
         frame->saveViewInfo(&record);
@@ -507,9 +508,7 @@ TEST_F(HViewFactoryTest, anAnnotationDocumentThatFailsHalfWayLeavesTheBoxAsItWas
     color.setAttribute("leafValue", builtColor == "Red" ? "Blue" : "Red");
     later.setAttribute("ver", "999999");
     StViewInfo info;
-    info.className = QStringLiteral("HViewFrame");
-    info.subType = 1;
-    info.configName = open.file->objectName();
+    describe(info, 1);
     auto* entry = new StCursorInfo;
     entry->type = 6;
     entry->id = 42;
@@ -530,13 +529,8 @@ TEST_F(HViewFactoryTest, aSmallFrameThatGrowsForItsTagsShowsEachTagOnce)
     // tags at once. Before the mend the pass that was running went on with the deleted tags.
     testTypes.clear();
     StViewInfo info;
-    info.className = QStringLiteral("HViewFrame");
-    info.subType = 1;
-    info.configName = open.file->objectName();
-    auto* entry = new StCursorInfo;
-    entry->type = enums::CursorType::GATE;
-    entry->id = 0;
-    info.cursors.append(entry);
+    describe(info, 1);
+    addCursor(info, enums::CursorType::GATE, 0);
     auto frame = std::make_unique<HViewFrame>();
     frame->resize(160, 120);
     frame->loadViewInfo(&info, StLayoutContext());
@@ -581,13 +575,8 @@ TEST_F(HViewFactoryTest, aStoredCrosshairKeepsItsLayoutIdSoThatTheLinksThroughIt
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     StViewInfo record;
-    record.className = QStringLiteral("HViewFrame");
-    record.subType = 1;
-    record.configName = open.file->objectName();
-    auto* entry = new StCursorInfo;
-    entry->type = enums::CursorType::CROSS_HAIR;
-    entry->id = 987001;
-    record.cursors.append(entry);
+    describe(record, 1);
+    addCursor(record, enums::CursorType::CROSS_HAIR, 987001);
     auto frame = load(1, contextOf(false, 0), -1, &record);
     ASSERT_NE(frame->view(), nullptr);
     auto& session = static_cast<session::Session&>(open.file->session());
@@ -602,13 +591,8 @@ TEST_F(HViewFactoryTest, aStoredCrosshairKeepsItsLayoutIdSoThatTheLinksThroughIt
 TEST_F(HViewFactoryTest, aViewShowingAGateStoresItByNameAndItsOwnMastersRecordLeavesTheGateAlone)
 {
     StViewInfo ascan;
-    ascan.className = QStringLiteral("HViewFrame");
-    ascan.subType = 1;
-    ascan.configName = open.file->objectName();
-    auto* gate = new StCursorInfo;
-    gate->type = enums::CursorType::GATE;
-    gate->id = 987101;
-    ascan.cursors.append(gate);
+    describe(ascan, 1);
+    addCursor(ascan, enums::CursorType::GATE, 987101);
     auto gates = load(1, StLayoutContext(), -1, &ascan);
     ASSERT_NE(gates->view(), nullptr);
     auto& session = static_cast<session::Session&>(open.file->session());
@@ -621,14 +605,9 @@ TEST_F(HViewFactoryTest, aViewShowingAGateStoresItByNameAndItsOwnMastersRecordLe
     }
 
     StViewInfo cscan;
-    cscan.className = QStringLiteral("HViewFrame");
-    cscan.subType = 7;
-    cscan.configName = open.file->objectName();
+    describe(cscan, 7);
     cscan.options.setContent(QStringLiteral("<options><dataGate leafValue=\"%1\"/></options>").arg(shortName));
-    auto* master = new StCursorInfo;
-    master->type = enums::CursorType::MASTER;
-    master->id = 987102;
-    cscan.cursors.append(master);
+    addCursor(cscan, enums::CursorType::MASTER, 987102);
     auto frame = load(7, StLayoutContext(), -1, &cscan);
     ASSERT_NE(frame->view(), nullptr);
     ASSERT_TRUE(frame->view()->ownsMasterCursor());
