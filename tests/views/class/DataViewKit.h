@@ -5,6 +5,7 @@
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
 #include "session/SessionTestKit.h"
 #include "views/class/HView.h"
@@ -87,6 +88,28 @@ public:
     QWidget frame;
     DataViewHost* const host;
     QPointer<HView> shownView;
+};
+
+// A palette from black to white under the name every view falls back to, with the colour of filtered data; the
+// palettes it found come back when it goes.
+class GreyFallbackPalette
+{
+public:
+    explicit GreyFallbackPalette(const QColor& filteredColor = HColorPalette().filteredColor)
+        : saved(globalViewPalettes())
+    {
+        HColorPalette grey;
+        grey.name = QStringLiteral("Rainbow");
+        grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
+        grey.filteredColor = filteredColor;
+        globalViewPalettes().insert(grey.name, grey);
+    }
+    ~GreyFallbackPalette() { globalViewPalettes() = saved; }
+    GreyFallbackPalette(const GreyFallbackPalette&) = delete;
+    GreyFallbackPalette& operator=(const GreyFallbackPalette&) = delete;
+
+private:
+    const QMap<QString, HColorPalette> saved;
 };
 
 inline config::Scan& firstScan(config::File& file)

@@ -2,7 +2,6 @@
 
 #include "config/EncodersTestKit.h"
 #include "config/inspection/Inspection.h"
-#include "layout/palette/GlobalViewPalettes.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/reader/ReaderSettings.h"
@@ -254,12 +253,7 @@ TEST_F(HCScanTest, theFramesLieSideBySideOneColumnEachInTheirPaletteColours)
         open.file->config().inspection().frameQty.setValue(BaseType<unsigned int>(4));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    // A palette from black to white under the name every view falls back to.
-    const QMap<QString, HColorPalette> saved = globalViewPalettes();
-    HColorPalette grey;
-    grey.name = QStringLiteral("Rainbow");
-    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
-    globalViewPalettes().insert(grey.name, grey);
+    const GreyFallbackPalette grey;
     CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
     view.updateParamSysCritical();
     view.updateParamSysRuntime();
@@ -290,7 +284,6 @@ TEST_F(HCScanTest, theFramesLieSideBySideOneColumnEachInTheirPaletteColours)
         EXPECT_EQ(picture.pixel(125, y), silent) << y;
     }
     EXPECT_EQ(view.viewState().colorTable.value(paletteIndex16Bits(16376)) | 0xFF000000u, loud);
-    globalViewPalettes() = saved;
 }
 
 TEST_F(HCScanTest, aLiveEncodedScanPutsEachFrameInTheColumnOfItsEncoderStepAndDrawsAfterEveryFrame)
@@ -303,11 +296,7 @@ TEST_F(HCScanTest, aLiveEncodedScanPutsEachFrameInTheColumnOfItsEncoderStepAndDr
         config::test::setGrid(encoders.scanAxis, 10.0, 2.0, 8.0, enums::Encoder::Coverage::SPOTS);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    const QMap<QString, HColorPalette> saved = globalViewPalettes();
-    HColorPalette grey;
-    grey.name = QStringLiteral("Rainbow");
-    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
-    globalViewPalettes().insert(grey.name, grey);
+    const GreyFallbackPalette grey;
     CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
     view.updateParamSysCritical();
     view.updateParamSysRuntime();
@@ -354,5 +343,4 @@ TEST_F(HCScanTest, aLiveEncodedScanPutsEachFrameInTheColumnOfItsEncoderStepAndDr
         EXPECT_NE(at(3, y), loud) << y;
         EXPECT_NE(at(3, y), at(1, y)) << "a position no frame came from shows no data, not silence";
     }
-    globalViewPalettes() = saved;
 }

@@ -4,7 +4,6 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "datasource/slice/SliceList.h"
-#include "layout/palette/GlobalViewPalettes.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/reader/ReaderSettings.h"
@@ -209,12 +208,7 @@ TEST_F(HTopViewTest, theFramesLieSideBySideAndTheBoxLevelFiltersTheQuietOnes)
         open.file->config().inspection().frameQty.setValue(BaseType<unsigned int>(4));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    const QMap<QString, HColorPalette> saved = globalViewPalettes();
-    HColorPalette grey;
-    grey.name = QStringLiteral("Rainbow");
-    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
-    grey.filteredColor = QColor(0, 0, 255);
-    globalViewPalettes().insert(grey.name, grey);
+    const GreyFallbackPalette grey(QColor(0, 0, 255));
     TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
     boxMaster(top, 30.0, 50.0, 10.0, 30.0, 50.0);
     top.updateParamSysRuntime();
@@ -237,7 +231,6 @@ TEST_F(HTopViewTest, theFramesLieSideBySideAndTheBoxLevelFiltersTheQuietOnes)
     EXPECT_EQ(picture.pixel(125, 50), 0xFF0000FFu);
     EXPECT_EQ(picture.pixel(175, 90), 0xFF0000FFu);
     EXPECT_NE(loud, 0xFF0000FFu);
-    globalViewPalettes() = saved;
 }
 
 TEST_F(HTopViewTest, onlyTheTopViewOfAnEncodedFileFollowsTheMastersEncoderPosition)
