@@ -137,47 +137,41 @@ BENCHMARK(drawOneFrame)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// Where the frame's time goes: the textured beams alone, the same polygons filled with one colour each, with an
-// untransformed texture, and with smoothing. Every beam crosses some 500 rows of the picture, so one frame fills about
-// 66,000 spans of four pixels on average: the cost per span, not per pixel, sets the floor.
-void texturedBeamsAlone(benchmark::State& run)
+// The fan's beam paths filled in the picture's scale, path i with brushOf(i); smooth also smooths the pixmaps.
+template <typename BrushOf>
+void fillTheBeams(benchmark::State& run, bool smooth, BrushOf brushOf)
 {
     SLScanBenchFan& fan = slBenchFan();
-    const QVector<QBrush> brushes = fan.item->brusher()->brushes();
     const QVector<QPainterPath> paths = fan.item->brusher()->paths();
     for (auto _ : run) {
         QPainter painter(&fan.picture);
         const double s = std::min(slBenchWidth / fan.sceneRect.width(), slBenchHeight / fan.sceneRect.height());
         painter.scale(s, s);
         painter.translate(-fan.sceneRect.topLeft());
+        if (smooth)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setPen(Qt::NoPen);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (int i = 0; i < paths.size(); ++i) {
-            painter.setBrush(brushes.at(i));
+            painter.setBrush(brushOf(i));
             painter.drawPath(paths.at(i));
         }
         painter.end();
         benchmark::DoNotOptimize(fan.picture.constBits());
     }
 }
+
+// Where the frame's time goes: the textured beams alone, the same polygons filled with one colour each, with an
+// untransformed texture, and with smoothing. Every beam crosses some 500 rows of the picture, so one frame fills about
+// 66,000 spans of four pixels on average: the cost per span, not per pixel, sets the floor.
+void texturedBeamsAlone(benchmark::State& run)
+{
+    const QVector<QBrush> brushes = slBenchFan().item->brusher()->brushes();
+    fillTheBeams(run, false, [&](int i) -> const QBrush& { return brushes.at(i); });
+}
 void solidBeamsAlone(benchmark::State& run)
 {
-    SLScanBenchFan& fan = slBenchFan();
-    const QVector<QPainterPath> paths = fan.item->brusher()->paths();
-    for (auto _ : run) {
-        QPainter painter(&fan.picture);
-        const double s = std::min(slBenchWidth / fan.sceneRect.width(), slBenchHeight / fan.sceneRect.height());
-        painter.scale(s, s);
-        painter.translate(-fan.sceneRect.topLeft());
-        painter.setPen(Qt::NoPen);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int i = 0; i < paths.size(); ++i) {
-            painter.setBrush(QColor(i, 0, 0));
-            painter.drawPath(paths.at(i));
-        }
-        painter.end();
-        benchmark::DoNotOptimize(fan.picture.constBits());
-    }
+    fillTheBeams(run, false, [](int i) { return QColor(i, 0, 0); });
 }
 // The floor of any fill of these polygons with an image brush: a texture Qt needs neither to rotate nor to scale.
 void untransformedTexturedBeamsAlone(benchmark::State& run)
@@ -207,24 +201,8 @@ void untransformedTexturedBeamsAlone(benchmark::State& run)
 // What a painter that smooths pixmaps would cost (the scan item turns it off).
 void smoothTexturedBeamsAlone(benchmark::State& run)
 {
-    SLScanBenchFan& fan = slBenchFan();
-    const QVector<QBrush> brushes = fan.item->brusher()->brushes();
-    const QVector<QPainterPath> paths = fan.item->brusher()->paths();
-    for (auto _ : run) {
-        QPainter painter(&fan.picture);
-        const double s = std::min(slBenchWidth / fan.sceneRect.width(), slBenchHeight / fan.sceneRect.height());
-        painter.scale(s, s);
-        painter.translate(-fan.sceneRect.topLeft());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.setPen(Qt::NoPen);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (int i = 0; i < paths.size(); ++i) {
-            painter.setBrush(brushes.at(i));
-            painter.drawPath(paths.at(i));
-        }
-        painter.end();
-        benchmark::DoNotOptimize(fan.picture.constBits());
-    }
+    const QVector<QBrush> brushes = slBenchFan().item->brusher()->brushes();
+    fillTheBeams(run, true, [&](int i) -> const QBrush& { return brushes.at(i); });
 }
 BENCHMARK(texturedBeamsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(solidBeamsAlone)->Unit(benchmark::kMicrosecond);
