@@ -7,6 +7,7 @@
 #include "views/process/IndexMaps.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewState.h"
+#include "views/StripeListBenchView.h"
 #include "views/ViewsBenchEnvironment.h"
 
 #include <QImage>
@@ -30,43 +31,12 @@ const int colouringBenchBeams = 31;
 const int colouringBenchSamples = 1024;
 
 // A view state with its picture, colour table and a stripe-list index map of 300 slices of 400 samples.
-struct ColouringBenchView
+struct ColouringBenchView : zor::views::bench::StripeListBenchView
 {
     ColouringBenchView()
-    {
-        drawer = std::make_unique<H2dDrawer>(&widget, colouringBenchWidth, colouringBenchHeight);
-        state.drawer = drawer.get();
-        state.imageWidth = colouringBenchWidth;
-        state.imageHeight = colouringBenchHeight;
-        state.extendedProperties = &ext;
-        state.colorTable.resize(colorTableSize);
-        for (int i = 0; i < colorTableSize; ++i)
-            state.colorTable[i] = qRgb(i & 0xFF, (i >> 8) & 0xFF, 128);
-        ext.stripeLength = colouringBenchStripe;
-        ext.stripeCount = colouringBenchSlices;
-        state.samplesPerLine = colouringBenchStripe;
-        state.indexMap.resize(colouringBenchWidth * colouringBenchHeight);
-        indexMapLinesByColumn(&dims, &state);
-        state.amplitudeThreshold = 100;
-        flat.resize(colouringBenchSlices * colouringBenchStripe);
-        for (int s = 0; s < colouringBenchSlices; ++s) {
-            Slice slice = Slice::owning(colouringBenchStripe);
-            for (int k = 0; k < colouringBenchStripe; ++k) {
-                const qint16 v = qint16((s * 97 + k * 31) % 65536 - 32768);
-                slice.setSample(quint32(k), v);
-                flat[s * colouringBenchStripe + k] = v;
-            }
-            list.slices.append(slice);
-        }
-    }
-
-    QWidget widget;
-    ViewDataDims dims;
-    ViewState state;
-    ExtendedProperties ext;
-    std::unique_ptr<H2dDrawer> drawer;
-    SliceList list;
-    std::vector<qint16> flat;
+        : StripeListBenchView(colouringBenchWidth, colouringBenchHeight, colouringBenchSlices, colouringBenchStripe,
+                              [](int s, int k) { return qint16((s * 97 + k * 31) % 65536 - 32768); })
+    {}
 };
 
 ColouringBenchView& colouringBenchView()

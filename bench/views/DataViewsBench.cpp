@@ -11,6 +11,7 @@
 #include "views/process/IndexMaps.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewState.h"
+#include "views/StripeListBenchView.h"
 #include "views/ViewsBenchEnvironment.h"
 
 #include <QImage>
@@ -31,45 +32,16 @@ const int dataBenchWidth = 800;
 const int dataBenchHeight = 600;
 const int dataBenchFrames = 300;
 
-// A stripe view's state over `frames` slices of `line` samples, laid out one column per frame.
-struct DataBenchStripeView
+// A stripe view's state over `frames` slices of `line` samples, laid out one column per frame, and the picture a
+// paint blits into.
+struct DataBenchStripeView : zor::views::bench::StripeListBenchView
 {
     explicit DataBenchStripeView(int line)
-        : target(dataBenchWidth, dataBenchHeight, QImage::Format_RGB32)
-    {
-        drawer = std::make_unique<H2dDrawer>(&widget, dataBenchWidth, dataBenchHeight);
-        state.drawer = drawer.get();
-        state.imageWidth = dataBenchWidth;
-        state.imageHeight = dataBenchHeight;
-        state.extendedProperties = &ext;
-        state.colorTable.resize(colorTableSize);
-        for (int i = 0; i < colorTableSize; ++i)
-            state.colorTable[i] = qRgb(i & 0xFF, (i >> 8) & 0xFF, 128);
-        ext.stripeLength = line;
-        ext.stripeCount = dataBenchFrames;
-        state.samplesPerLine = line;
-        state.indexMap.resize(dataBenchWidth * dataBenchHeight);
-        indexMapLinesByColumn(&dims, &state);
-        state.amplitudeThreshold = 100;
-        flat.resize(size_t(dataBenchFrames) * line);
-        for (int s = 0; s < dataBenchFrames; ++s) {
-            Slice slice = Slice::owning(quint32(line));
-            for (int k = 0; k < line; ++k) {
-                const qint16 v = qint16((s * 97 + k * 31) % 32752);
-                slice.setSample(quint32(k), v);
-                flat[size_t(s) * line + k] = v;
-            }
-            list.slices.append(slice);
-        }
-    }
+        : StripeListBenchView(dataBenchWidth, dataBenchHeight, dataBenchFrames, line,
+                              [](int s, int k) { return qint16((s * 97 + k * 31) % 32752); })
+        , target(dataBenchWidth, dataBenchHeight, QImage::Format_RGB32)
+    {}
 
-    QWidget widget;
-    ViewDataDims dims;
-    ViewState state;
-    ExtendedProperties ext;
-    std::unique_ptr<H2dDrawer> drawer;
-    SliceList list;
-    std::vector<qint16> flat;
     QImage target;
 };
 
