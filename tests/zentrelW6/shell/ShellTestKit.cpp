@@ -4,6 +4,9 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 
+#include <QDockWidget>
+#include <QToolBar>
+
 namespace zor::shelltest {
 
 int differingPixels(const QImage& a, const QImage& b)
@@ -13,6 +16,41 @@ int differingPixels(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width() && x < b.width(); ++x)
             n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
+}
+
+int inkPixels(const QImage& image)
+{
+    if (image.isNull())
+        return 0;
+    const QRgb background = image.pixel(0, 0);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) != background ? 1 : 0;
+    return n;
+}
+
+QImage sheetBody(ZentrelMainWindow* window)
+{
+    const QImage sheet = window->tabWidget()->currentWidget()->grab().toImage();
+    const int caption = 24;
+    return sheet.copy(0, caption, sheet.width(), qMax(0, sheet.height() - caption));
+}
+
+int toolBoxInk(ZentrelMainWindow* window)
+{
+    QDockWidget* dock = window->instrumentToolbarDock();
+    if (!dock || !dock->isVisible())
+        return 0;
+    window->resizeDocks({dock}, {320}, Qt::Horizontal);
+    spin([] { return false; }, 50);
+    return inkPixels(dock->grab().toImage());
+}
+
+QImage toolButtonPicture(ZentrelMainWindow* window, const char* action)
+{
+    QWidget* button = window->fileToolBar()->widgetForAction(window->actions().action(QLatin1String(action)));
+    return button ? button->grab().toImage() : QImage();
 }
 
 int viewsShowing(ZentrelMainWindow* window, const QString& fileId)

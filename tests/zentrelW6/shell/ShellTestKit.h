@@ -144,6 +144,18 @@ private:
 // The pixels in which two pictures differ, over the area both cover.
 int differingPixels(const QImage& a, const QImage& b);
 
+// The pixels that differ from the picture's top-left one: what was drawn on its background.
+int inkPixels(const QImage& image);
+
+// The current sheet as the user sees it, without the top cell's caption, whose colour only tells the focus.
+QImage sheetBody(ZentrelMainWindow* window);
+
+// What the window's tool box draws once the dock is given room (the offscreen screen is small): its ink pixels;
+// 0 when the window has no tool box or it is hidden. Its pages come later: for now its title and frame.
+int toolBoxInk(ZentrelMainWindow* window);
+// The picture of the file tool bar's button of the named action; a null picture when it has none.
+QImage toolButtonPicture(ZentrelMainWindow* window, const char* action);
+
 // The views of the window's sheets that show the file.
 int viewsShowing(ZentrelMainWindow* window, const QString& fileId);
 

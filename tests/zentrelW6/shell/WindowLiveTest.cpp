@@ -12,8 +12,10 @@
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QThread>
@@ -24,6 +26,8 @@
 
 using zor::shelltest::Answers;
 using zor::shelltest::container;
+using zor::shelltest::differingPixels;
+using zor::shelltest::sheetBody;
 using zor::shelltest::ShownMessages;
 using zor::shelltest::spin;
 
@@ -98,6 +102,9 @@ TEST(WindowLiveTest, aPlayingFileIsSavedWhilePlayingAndClosedWithItsDeviceStoppe
     ZentrelMainWindow* window = container().createMainWindow();
     window->resize(1024, 768);
     window->show();
+    spin([] { return false; }, 50);
+    const QImage emptySheet = sheetBody(window);
+    const QImage greyedSave = zor::shelltest::toolButtonPicture(window, "file_saveFile");
     window->createNewFile(QStringLiteral("arvixplus"));
     const QString id = window->fileId();
     zor::config::File* file = fileNamed(id);
@@ -129,11 +136,23 @@ TEST(WindowLiveTest, aPlayingFileIsSavedWhilePlayingAndClosedWithItsDeviceStoppe
     EXPECT_TRUE(spin(devicesAreFree, 10000)) << "the device is stopped and released";
     EXPECT_GE(probe.changes, 3) << "stopped for the save, started again, stopped for the close";
     EXPECT_TRUE(probe.inTransaction.isEmpty()) << "the device was stopped or started inside a transaction";
+    // The user sees the window empty again: an empty sheet and no tool box.
+    spin([] { return false; }, 50);
+    EXPECT_EQ(window->instrumentToolbarDock(), nullptr);
+    EXPECT_EQ(differingPixels(emptySheet, sheetBody(window)), 0);
+    EXPECT_EQ(differingPixels(greyedSave, zor::shelltest::toolButtonPicture(window, "file_saveFile")), 0)
+        << "Save is greyed again";
 
     // The saved file opens again, stopped.
     ASSERT_TRUE(window->openFile(target.absoluteFilePath()));
     zor::config::File* reopened = fileNamed(window->fileId());
     ASSERT_NE(reopened, nullptr);
+    // Shown again: its tool box is drawn.
+    ASSERT_NE(window->instrumentToolbarDock(), nullptr);
+    spin([] { return false; }, 100);
+    EXPECT_GT(zor::shelltest::toolBoxInk(window), 300) << "the tool box is drawn";
+    EXPECT_GT(differingPixels(greyedSave, zor::shelltest::toolButtonPicture(window, "file_saveFile")), 20)
+        << "Save is offered";
     {
         zor::param::Transaction guard;
         EXPECT_EQ(int(reopened->config().userState().get().value()), int(zor::enums::UserState::STOP));

@@ -220,6 +220,9 @@ TEST(WindowMenusTest, theStatusBarSaysReadyAndThenTheReasonOfARefusedChange)
     QStatusBar* bar = window->statusBar();
     EXPECT_EQ(bar->objectName(), QStringLiteral("status_bar"));
     EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ready"));
+    window->layout()->activate();
+    const QImage ready = bar->grab().toImage();
+    EXPECT_GT(inkPixels(ready), 50) << "the text is drawn";
     {
         zor::param::Transaction guard;
         auto* prefs = dynamic_cast<zor::config::Prefs*>((*zor::param::System::instance())[zor::param::prefsName]);
@@ -230,6 +233,7 @@ TEST(WindowMenusTest, theStatusBarSaysReadyAndThenTheReasonOfARefusedChange)
     }
     ASSERT_TRUE(spin([&] { return bar->currentMessage() != QStringLiteral("Ready"); }, 1000));
     EXPECT_FALSE(bar->currentMessage().isEmpty());
+    EXPECT_GT(zor::shelltest::differingPixels(ready, bar->grab().toImage()), 50) << "the reason is drawn";
     delete window;
 }
 

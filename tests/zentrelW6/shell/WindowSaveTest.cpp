@@ -19,6 +19,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDockWidget>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
@@ -29,6 +31,7 @@
 
 using zor::shelltest::container;
 using zor::shelltest::differingPixels;
+using zor::shelltest::sheetBody;
 using zor::shelltest::ShownMessages;
 using zor::shelltest::spin;
 using zor::shelltest::viewsShowing;
@@ -191,8 +194,12 @@ TEST(WindowSaveTest, aDataFileIsOfferedBothKindsAndASaveUnderAnotherNameIsShownF
     Plate plate;
     QTemporaryDir target;
     ZentrelMainWindow* data = container().createMainWindow();
+    data->resize(1024, 768);
+    data->show();
     ASSERT_TRUE(data->openFile(plate.data()));
     const QString id = data->fileId();
+    spin([] { return false; }, 300);
+    const QImage shownBefore = sheetBody(data);
     ShownMessages shown;
     bool saved = false;
     {
@@ -214,6 +221,14 @@ TEST(WindowSaveTest, aDataFileIsOfferedBothKindsAndASaveUnderAnotherNameIsShownF
             << qPrintable(shown.messages.at(0).text);
         EXPECT_EQ(pathOf(id), QFileInfo(plate.data()).absoluteFilePath());
     }
+    // Either way the window still draws the file's views, much as before the save; an added sheet is empty.
+    spin([] { return false; }, 300);
+    const QImage shownAfter = sheetBody(data);
+    EXPECT_LT(differingPixels(shownBefore, shownAfter), shownAfter.width() * shownAfter.height() / 4);
+    data->tabWidget()->slotAddTab();
+    data->tabWidget()->setCurrentIndex(data->tabWidget()->count() - 1);
+    spin([] { return false; }, 100);
+    EXPECT_GT(differingPixels(sheetBody(data), shownAfter), 2000) << "the views are drawn";
     closeEverything();
 }
 
@@ -234,6 +249,10 @@ TEST(WindowSaveTest, anotherKindIsWrittenAsACopyThatOpensInANewWindow)
     const QList<ZentrelMainWindow*> windows = container().windows();
     ASSERT_EQ(windows.size(), 2) << "the copy opens in a window of its own";
     EXPECT_EQ(pathOf(windows.at(1)->fileId()), QFileInfo(copy).absoluteFilePath());
+    // The new window shows the copy: its tool box is drawn.
+    ASSERT_NE(windows.at(1)->instrumentToolbarDock(), nullptr);
+    spin([] { return false; }, 100);
+    EXPECT_GT(zor::shelltest::toolBoxInk(windows.at(1)), 300);
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     closeEverything();
@@ -261,8 +280,17 @@ TEST(WindowSaveTest, aDataFileStoresItsSheetsBeforeItIsWrittenAndTheyComeBackEqu
     closeEverything();
 
     ZentrelMainWindow* again = container().createMainWindow();
+    again->resize(1024, 768);
+    again->show();
     ASSERT_TRUE(again->openFile(plate.data()));
     EXPECT_EQ(again->tabWidget()->count(), sheets + 1) << "the added sheet comes back";
+    // The user sees the first sheet's views drawn again, unlike the added sheet, which is empty.
+    again->tabWidget()->setCurrentIndex(sheets);
+    spin([] { return false; }, 100);
+    const QImage added = sheetBody(again);
+    again->tabWidget()->setCurrentIndex(0);
+    spin([] { return false; }, 300);
+    EXPECT_GT(differingPixels(added, sheetBody(again)), 2000) << "the views of the first sheet are drawn";
     HLayoutDoc reread;
     reread.loadFromByteArray(again->tabWidget()->fileLayoutDoc(again->fileId()).toByteArray());
     HLayoutDoc stored;

@@ -8,6 +8,8 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QCoreApplication>
+#include <QDockWidget>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,6 +17,8 @@
 
 using zor::shelltest::Answers;
 using zor::shelltest::container;
+using zor::shelltest::differingPixels;
+using zor::shelltest::sheetBody;
 using zor::shelltest::ShownMessages;
 using zor::shelltest::spin;
 
@@ -40,12 +44,24 @@ QString configOfVersion(const QTemporaryDir& dir, quint64 version, const QString
     return path;
 }
 
+// A window of the test's size, shown, with its first sheet painted.
+ZentrelMainWindow* shownWindow()
+{
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->resize(1024, 768);
+    window->show();
+    spin([] { return false; }, 50);
+    return window;
+}
+
 } // namespace
 
 TEST(WindowVersionTest, aFileOfANewerVersionIsRefusedWithItsVersionOnlyWhenItNamesOne)
 {
     QTemporaryDir dir;
-    ZentrelMainWindow* window = container().createMainWindow();
+    ZentrelMainWindow* window = shownWindow();
+    const QImage empty = sheetBody(window);
+    const QImage whole = window->grab().toImage();
     const quint64 newer = zor::config::File::configFileVersion + 1;
     for (const QString& app : {QStringLiteral("9.9.9"), QString()}) {
         const QString path = configOfVersion(dir, newer, app);
@@ -60,6 +76,11 @@ TEST(WindowVersionTest, aFileOfANewerVersionIsRefusedWithItsVersionOnlyWhenItNam
         EXPECT_EQ(shown.messages.at(0).text, app.isEmpty() ? text : text + QStringLiteral("\n\nFile Version: ") + app);
         EXPECT_EQ(filesOpen(), 0);
         EXPECT_TRUE(window->fileId().isEmpty());
+        // The user still sees the empty window: an empty sheet and no tool box.
+        spin([] { return false; }, 50);
+        EXPECT_EQ(differingPixels(empty, sheetBody(window)), 0);
+        EXPECT_EQ(window->instrumentToolbarDock(), nullptr);
+        EXPECT_LT(differingPixels(whole, window->grab().toImage()), 2000);
     }
     delete window;
 }
@@ -68,7 +89,9 @@ TEST(WindowVersionTest, aFileOfAnOlderVersionIsTriedThenAskedAndOnlyOkOpensIt)
 {
     QTemporaryDir dir;
     const QString path = configOfVersion(dir, zor::config::File::configFileVersion - 1, QStringLiteral("3.0.1"));
-    ZentrelMainWindow* window = container().createMainWindow();
+    ZentrelMainWindow* window = shownWindow();
+    const QImage whole = window->grab().toImage();
+    const QImage greyedSave = zor::shelltest::toolButtonPicture(window, "file_saveFile");
     {
         Answers cancel({QMessageBox::Cancel});
         EXPECT_FALSE(window->openFile(path));
@@ -78,6 +101,8 @@ TEST(WindowVersionTest, aFileOfAnOlderVersionIsTriedThenAskedAndOnlyOkOpensIt)
                                                      "File Version: 3.0.1"));
         EXPECT_EQ(filesOpen(), 0) << "the trial leaves nothing";
         EXPECT_TRUE(window->fileId().isEmpty());
+        spin([] { return false; }, 50);
+        EXPECT_LT(differingPixels(whole, window->grab().toImage()), 2000) << "the window shows nothing new";
     }
     {
         Answers ok({QMessageBox::Ok});
@@ -85,6 +110,13 @@ TEST(WindowVersionTest, aFileOfAnOlderVersionIsTriedThenAskedAndOnlyOkOpensIt)
         EXPECT_EQ(ok.texts.size(), 1);
         EXPECT_EQ(filesOpen(), 1);
         EXPECT_FALSE(window->fileId().isEmpty());
+        // The file is shown: its tool box is drawn at the window's side.
+        ASSERT_NE(window->instrumentToolbarDock(), nullptr);
+        spin([] { return false; }, 100);
+        EXPECT_GT(differingPixels(whole, window->grab().toImage()), 2000);
+        EXPECT_GT(zor::shelltest::toolBoxInk(window), 300) << "the tool box is drawn";
+        EXPECT_GT(differingPixels(greyedSave, zor::shelltest::toolButtonPicture(window, "file_saveFile")), 20)
+            << "Save is offered";
     }
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
