@@ -102,9 +102,6 @@ TEST(WindowLiveTest, aPlayingFileIsSavedWhilePlayingAndClosedWithItsDeviceStoppe
     ZentrelMainWindow* window = container().createMainWindow();
     window->resize(1024, 768);
     window->show();
-    spin([] { return false; }, 50);
-    const QImage emptySheet = sheetBody(window);
-    const QImage greyedSave = zor::shelltest::toolButtonPicture(window, "file_saveFile");
     window->createNewFile(QStringLiteral("arvixplus"));
     const QString id = window->fileId();
     zor::config::File* file = fileNamed(id);
@@ -136,12 +133,18 @@ TEST(WindowLiveTest, aPlayingFileIsSavedWhilePlayingAndClosedWithItsDeviceStoppe
     EXPECT_TRUE(spin(devicesAreFree, 10000)) << "the device is stopped and released";
     EXPECT_GE(probe.changes, 3) << "stopped for the save, started again, stopped for the close";
     EXPECT_TRUE(probe.inTransaction.isEmpty()) << "the device was stopped or started inside a transaction";
-    // The user sees the window empty again: an empty sheet and no tool box.
+    // The user sees the window empty again, as a new one: an empty sheet, no tool box, Save greyed. (Nothing is
+    // grabbed while the device plays: the window's painting then only adds Qt's hand-overs, unseen by the thread
+    // sanitizer, to what scripts/tsan.sh has to judge.)
+    ZentrelMainWindow* fresh = container().createMainWindow();
+    fresh->resize(window->size());
     spin([] { return false; }, 50);
     EXPECT_EQ(window->instrumentToolbarDock(), nullptr);
-    EXPECT_EQ(differingPixels(emptySheet, sheetBody(window)), 0);
+    EXPECT_EQ(differingPixels(sheetBody(fresh), sheetBody(window)), 0);
+    const QImage greyedSave = zor::shelltest::toolButtonPicture(fresh, "file_saveFile");
     EXPECT_EQ(differingPixels(greyedSave, zor::shelltest::toolButtonPicture(window, "file_saveFile")), 0)
         << "Save is greyed again";
+    delete fresh;
 
     // The saved file opens again, stopped.
     ASSERT_TRUE(window->openFile(target.absoluteFilePath()));
