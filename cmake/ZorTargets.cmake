@@ -75,19 +75,24 @@ function(zor_add_library target)
     zor_target_settings(${target} ${ZOR_UNITY_BATCH_LIBRARY})
 endfunction()
 
-# zor_add_test(<target> SOURCES ... LIBS ... [GUI]): a GoogleTest executable registered with CTest.
-# GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication.
+# zor_add_test(<target> SOURCES ... LIBS ... [GUI | DISPLAY]): a GoogleTest executable registered with CTest.
+# GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication. DISPLAY tests draw real
+# windows on the xcb platform, on the X server of DISPLAY (scripts/test.sh starts Xvfb), and fail without one.
 function(zor_add_test target)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
-    if(ARG_GUI)
+    set(platform offscreen)
+    if(ARG_DISPLAY)
+        target_link_libraries(${target} PRIVATE zor_testmain_display ${ARG_LIBS})
+        set(platform xcb)
+    elseif(ARG_GUI)
         target_link_libraries(${target} PRIVATE zor_testmain_gui ${ARG_LIBS})
     else()
         target_link_libraries(${target} PRIVATE zor_testmain_core ${ARG_LIBS})
     endif()
     zor_target_settings(${target} ${ZOR_UNITY_BATCH_TEST})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120)
 endfunction()
 
 # zor_add_bench(<target> SOURCES ... LIBS ...): a Google Benchmark executable (not run by CTest).

@@ -12,18 +12,26 @@ fi
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" "$dir" "$@"
 
-# One X server for the whole run, for what needs OpenGL; widget tests use the offscreen platform.
+# One X server for the whole run, for what needs OpenGL and for the display tests, which draw real windows on it;
+# the other widget tests use the offscreen platform. Xvfb picks a free display itself and names it once it listens.
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
 trap cleanup EXIT
 if command -v Xvfb >/dev/null 2>&1; then
-    for n in $(seq 90 120); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        xvfb_pid=$!
-        export DISPLAY=":$n"
-        break
+    display_file=$(mktemp)
+    # -noreset: a server that resets when its last client leaves refuses the clients that connect meanwhile.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
     done
+    if [ -s "$display_file" ]; then
+        export DISPLAY=":$(head -n 1 "$display_file")"
+    else
+        echo "Xvfb did not start: the display tests will fail" >&2
+    fi
+    rm -f "$display_file"
 fi
 
 export QT_QPA_PLATFORM=offscreen

@@ -9,6 +9,7 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
@@ -25,27 +26,15 @@ using zor::shelltest::spin;
 
 namespace {
 
-const QString damagedSamplePath = QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi");
-
 int damagedOpenFiles()
 {
     zor::param::Transaction guard;
     return zor::config::FileList::instance()->children().size();
 }
 
-void damagedCloseAll()
-{
-    for (ZentrelMainWindow* window : container().windows())
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
-}
-
 QByteArray damagedSampleBytes()
 {
-    QFile file(damagedSamplePath);
+    QFile file(zor::shelltest::samplePath());
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
@@ -162,11 +151,11 @@ TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSample
     {
         QTemporaryDir dir;
         const QString good = dir.filePath(QStringLiteral("plate.duzozi"));
-        ASSERT_TRUE(QFile::copy(damagedSamplePath, good));
-        ZentrelMainWindow* window = container().createMainWindow();
-        ASSERT_TRUE(window->openFile(good));
+        ASSERT_TRUE(QFile::copy(zor::shelltest::samplePath(), good));
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(good);
+        ASSERT_NE(window, nullptr);
         sampleViews = damagedViewsIn(window);
-        damagedCloseAll();
+        zor::shelltest::closeSampleWindows();
     }
     ASSERT_GE(sampleViews, 2);
 
@@ -175,14 +164,12 @@ TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSample
         QTemporaryDir dir;
         const QString bad = dir.filePath(QStringLiteral("damaged.duzozi"));
         const QString good = dir.filePath(QStringLiteral("plate.duzozi"));
-        ASSERT_TRUE(QFile::copy(damagedSamplePath, good));
+        ASSERT_TRUE(QFile::copy(zor::shelltest::samplePath(), good));
         c.damage(bad);
         ASSERT_TRUE(QFileInfo::exists(bad));
 
         ShownMessages shown;
-        ZentrelMainWindow* window = container().createMainWindow();
-        window->resize(1024, 768);
-        window->show();
+        ZentrelMainWindow* window = zor::shelltest::showSampleWindow();
         EXPECT_EQ(window->openFile(bad), c.opens);
         spin([] { return false; }, 200);
         if (c.text.isEmpty()) {
@@ -217,6 +204,6 @@ TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSample
         EXPECT_TRUE(spin([&] { return fan->viewDataDims().beamCount == 31; }, 10000));
         QApplication::processEvents();
         EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-        damagedCloseAll();
+        zor::shelltest::closeSampleWindows();
     }
 }

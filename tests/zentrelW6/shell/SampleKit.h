@@ -1,35 +1,135 @@
 #pragma once
 
-#include "config/file/FileList.h"
-#include "param/Transaction.h"
+#include "views/class/HViewFrame.h"
 #include "zentrelW6/ZentrelMainWindow.h"
-#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRgb>
+#include <QSet>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVector>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+class HCScan;
+class HView;
+
+namespace zor::view {
+class HSLScan;
+}
 
 namespace zor::shelltest {
 
 // A copy of the build's sample recording in a folder of its own, so that a test may save over it.
 struct SampleCopy
 {
-    SampleCopy() { QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), path()); }
+    SampleCopy();
     QString path() const { return dir.filePath(QStringLiteral("plate.duzozi")); }
     QTemporaryDir dir;
 };
 
+// The build's sample recording and its configuration.
+QString samplePath();
+QString sampleConfigurationPath();
+
 // Closes every window and file a sample test opened.
-inline void closeSampleWindows()
+void closeSampleWindows();
+
+// A new main window on the X server, 1280 x 960 at the screen's corner and exposed. The server keeps its contents
+// while the windows of other tests on the same display cover it.
+ZentrelMainWindow* showSampleWindow();
+// The same, with a file opened in it; nullptr when the window refused the file.
+ZentrelMainWindow* openSampleWindow(const QString& path);
+// Gives a main window that the program made itself that size and place, has the server keep its contents and
+// repaints it.
+void placeOnServer(QWidget* window);
+
+// What the X server holds of a widget of such a window, as the user would see it uncovered: the real window's
+// pixels, not a rendering of the widget. A null image when the server could not give it.
+QImage onScreen(QWidget* widget);
+
+// The views of the window's frames (a view is no child of its frame's widgets).
+template <class V>
+QList<V*> viewsOf(QWidget* window)
 {
-    for (ZentrelMainWindow* window : ZentrelMainWindowContainer::instance()->windows())
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
+    QList<V*> views;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+        if (V* view = dynamic_cast<V*>(frame->view()))
+            views.append(view);
+    return views;
 }
+
+// The window's only view of a kind, or nullptr.
+template <class V>
+V* viewOf(QWidget* window)
+{
+    const QList<V*> views = viewsOf<V>(window);
+    return views.size() == 1 ? views.first() : nullptr;
+}
+
+// The palette's entries in use and a colour's highest place among them: the strongest echoes take the top.
+constexpr int paletteEntries = 8190;
+QHash<QRgb, int> paletteRanks(const QVector<QRgb>& table);
+// The view's palette colours, opaque.
+QSet<QRgb> paletteColours(HView* view);
+
+int countColour(const QImage& picture, QRgb colour);
+
+// The C-scan's strong palette colours (above half of the table) row by row of encoder steps.
+struct Band
+{
+    int rows = 0;
+    int rowsWithTheHole = 0;
+    int strongPixels = 0;
+    int all = 0;
+    // The hole's band runs along the whole scan, and the weak beams stay weak.
+    bool shown() const { return rows > 0 && rowsWithTheHole == rows && strongPixels > all / 20; }
+};
+Band bandOf(const QImage& picture, const QHash<QRgb, int>& ranks);
+
+// Where a sample of a beam of the sectorial view lands in the window.
+QPoint inWindow(zor::view::HSLScan* view, QWidget* window, int beam, int sample);
+// The beam that the A-scan is extracted from (the sectorial view draws its cursor and the gates along it), or -1.
+int extractedBeam(QWidget* window);
+// Hides the view's cursors, which are drawn over the picture (the analysis crosshair lies on the fan).
+void hideCursors(HView* view);
+
+struct FanLook
+{
+    int inside = 0;
+    int insideInPalette = 0;
+};
+// A grid of points inside the fan, away from its edges and off the extracted beam: those that carry a palette colour.
+FanLook lookAtTheFan(zor::view::HSLScan* view, QWidget* window, const QImage& picture, const QSet<QRgb>& palette);
+
+// What the X server shows of the sample's three views once they have drawn, their cursors hidden: waits up to `ms`
+// for the fan in palette colours, the A-scan's trace in its line colour and the C-scan's band at the hole, then for
+// the pictures to settle. `missing` says what did not draw (empty when all did).
+struct SampleViews
+{
+    QImage fan;
+    QImage aScan;
+    QImage cScan;
+    QString missing;
+};
+SampleViews sampleViewsDrawn(QWidget* window, int ms = 20000);
+
+// A sample copy opened in a main window on the X server; at the end no message may have been shown.
+class OpenedSample : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    SampleCopy sample;
+    ShownMessages shown;
+    ZentrelMainWindow* window = nullptr;
+};
 
 } // namespace zor::shelltest

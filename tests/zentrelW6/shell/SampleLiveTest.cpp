@@ -18,6 +18,7 @@
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
@@ -29,7 +30,8 @@
 
 #include <gtest/gtest.h>
 
-using zor::shelltest::container;
+using zor::shelltest::differingPixels;
+using zor::shelltest::onScreen;
 using zor::shelltest::ShownMessages;
 using zor::shelltest::spin;
 
@@ -76,22 +78,6 @@ quint64 liveLastFrameId(zor::config::File* file)
     return liveSessionOf(file).lastFrame().id();
 }
 
-QImage liveGrab(QWidget* widget)
-{
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-int liveDifferingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return a.width() * a.height();
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return differing;
-}
-
 // Pixels of the picture that carry a colour of the view's palette (the data, not the background).
 int livePalettePixels(const QImage& picture, HView* view)
 {
@@ -107,35 +93,22 @@ int livePalettePixels(const QImage& picture, HView* view)
     return count;
 }
 
-void liveCloseAll()
-{
-    for (ZentrelMainWindow* window : container().windows())
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
-}
-
 } // namespace
 
 TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictureAndClosingEndsTheDevice)
 {
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("plate.zudav"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config));
+    ASSERT_TRUE(QFile::copy(zor::shelltest::sampleConfigurationPath(), config));
     QByteArray sheet;
     {
-        const zor::Storage data(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
+        const zor::Storage data(zor::shelltest::samplePath(), zor::Storage::ReadOnly);
         sheet = data.value(QStringLiteral("sessionLayout")).toByteArray();
     }
     ASSERT_FALSE(sheet.isEmpty());
 
     ShownMessages shown;
-    ZentrelMainWindow* window = container().createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    spin([] { return false; }, 100);
+    ZentrelMainWindow* window = zor::shelltest::showSampleWindow();
     const QStringList threadsBefore = liveThreadNames();
 
     QString id;
@@ -183,19 +156,19 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
         },
         5000))
         << "every view starts its rendering thread when the file plays";
-    ASSERT_TRUE(spin([&] { return livePalettePixels(liveGrab(fanWidget), fan) > 1000; }, 15000))
+    ASSERT_TRUE(spin([&] { return livePalettePixels(onScreen(fanWidget), fan) > 1000; }, 15000))
         << "the fan shows the emulator's echoes";
 
     // The emulated encoder moves: the pictures follow at the emulator's pace.
-    QImage before = liveGrab(window);
+    QImage before = onScreen(window);
     int moved = 0;
     const bool changes = spin(
         [&] {
             moved += 5000;
             if (zor::hcl::Device* device = session.device())
                 device->setEncoderPositions(&moved, nullptr);
-            const QImage now = liveGrab(window);
-            return liveDifferingPixels(before, now) > 100;
+            const QImage now = onScreen(window);
+            return differingPixels(before, now) > 100;
         },
         15000);
     EXPECT_TRUE(changes) << "the pictures change between grabs while playing";
@@ -206,7 +179,7 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     if (zor::hcl::Device* device = session.device())
         device->setEncoderPositions(&moved, nullptr);
     quint64 lastFrame = liveLastFrameId(file);
-    QImage cScanBefore = liveGrab(cScanWidget);
+    QImage cScanBefore = onScreen(cScanWidget);
     int cScanChanges = 0;
     spin(
         [&] {
@@ -216,8 +189,8 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
                 if (zor::hcl::Device* device = session.device())
                     device->setEncoderPositions(&moved, nullptr);
             }
-            const QImage now = liveGrab(cScanWidget);
-            if (liveDifferingPixels(cScanBefore, now) > 0) {
+            const QImage now = onScreen(cScanWidget);
+            if (differingPixels(cScanBefore, now) > 0) {
                 ++cScanChanges;
                 cScanBefore = now;
             }
@@ -230,15 +203,15 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     // Pause keeps the picture while the encoder goes on moving.
     ASSERT_TRUE(liveSetUserState(file, zor::enums::UserState::PAUSE));
     spin([] { return false; }, 500);
-    const QImage paused = liveGrab(fanWidget);
+    const QImage paused = onScreen(fanWidget);
     for (int i = 0; i < 10; ++i) {
         moved += 5000;
         if (zor::hcl::Device* device = session.device())
             device->setEncoderPositions(&moved, nullptr);
         spin([] { return false; }, 50);
     }
-    const QImage stillPaused = liveGrab(fanWidget);
-    EXPECT_EQ(liveDifferingPixels(paused, stillPaused), 0) << "pause keeps the picture";
+    const QImage stillPaused = onScreen(fanWidget);
+    EXPECT_EQ(differingPixels(paused, stillPaused), 0) << "pause keeps the picture";
     EXPECT_GT(livePalettePixels(stillPaused, fan), 1000);
 
     // A setting change while paused renders the kept frame again: a higher low threshold hides the weaker echoes.
@@ -252,8 +225,8 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     QImage rethresholded;
     EXPECT_TRUE(spin(
         [&] {
-            rethresholded = liveGrab(fanWidget);
-            return liveDifferingPixels(stillPaused, rethresholded) > 100;
+            rethresholded = onScreen(fanWidget);
+            return differingPixels(stillPaused, rethresholded) > 100;
         },
         10000))
         << "the paused picture is drawn again with the new threshold";
@@ -261,12 +234,12 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
 
     // Stop keeps the last picture.
     ASSERT_TRUE(liveSetUserState(file, zor::enums::UserState::PLAY));
-    spin([&] { return liveDifferingPixels(rethresholded, liveGrab(fanWidget)) > 0; }, 3000);
+    spin([&] { return differingPixels(rethresholded, onScreen(fanWidget)) > 0; }, 3000);
     ASSERT_TRUE(liveSetUserState(file, zor::enums::UserState::STOP));
     spin([] { return false; }, 500);
-    const QImage stopped = liveGrab(fanWidget);
+    const QImage stopped = onScreen(fanWidget);
     spin([] { return false; }, 500);
-    EXPECT_EQ(liveDifferingPixels(stopped, liveGrab(fanWidget)), 0) << "stop keeps the last picture";
+    EXPECT_EQ(differingPixels(stopped, onScreen(fanWidget)), 0) << "stop keeps the last picture";
     EXPECT_GT(livePalettePixels(stopped, fan), 0);
 
     // Playing again, then closing the file: the device stops and no thread of the file is left.
@@ -283,5 +256,5 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     QApplication::processEvents();
     for (const auto& message : shown.messages)
         ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
-    liveCloseAll();
+    zor::shelltest::closeSampleWindows();
 }

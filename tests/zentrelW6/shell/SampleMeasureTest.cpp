@@ -28,34 +28,6 @@
 
 namespace {
 
-struct Band
-{
-    int rows = 0;
-    int rowsWithTheHole = 0;
-    int strongPixels = 0;
-    int all = 0;
-};
-
-// The C-scan's strong palette colours (above half of the table) row by row of encoder steps.
-Band bandOf(HCScan* view, const QHash<QRgb, int>& rank)
-{
-    const QImage picture = view->widget()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    Band band;
-    for (int y = picture.height() / 10; y < picture.height() * 9 / 10; y += 4) {
-        bool seen = false;
-        for (int x = 0; x < picture.width(); x += 2) {
-            ++band.all;
-            const auto found = rank.constFind(picture.pixel(x, y) | 0xFF000000u);
-            const bool strong = found != rank.constEnd() && *found > 8190 / 2;
-            band.strongPixels += strong ? 1 : 0;
-            seen = seen || strong;
-        }
-        ++band.rows;
-        band.rowsWithTheHole += seen ? 1 : 0;
-    }
-    return band;
-}
-
 // What the tags of a gate show: each tag of the A-scan's frame whose label starts with the gate's short name, as
 // painted (the tags paint their own text).
 QList<QImage> tagsOf(HViewFrame* frame, const QString& shortName)
@@ -63,20 +35,18 @@ QList<QImage> tagsOf(HViewFrame* frame, const QString& shortName)
     QList<QImage> pictures;
     for (HViewTag* tag : frame->findChildren<HViewTag*>())
         if (tag->label().startsWith(shortName) && tag->isVisible())
-            pictures.append(tag->grab().toImage().convertToFormat(QImage::Format_ARGB32));
+            pictures.append(zor::shelltest::onScreen(tag));
     return pictures;
 }
 
 } // namespace
 
-TEST(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAndChangesItsTagsAndTheCScan)
+class SampleMeasureTest : public zor::shelltest::OpenedSample
 {
-    zor::shelltest::SampleCopy sample;
-    zor::shelltest::ShownMessages shown;
-    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
-    window->showNormal();
-    window->resize(1280, 960);
-    ASSERT_TRUE(window->openFile(sample.path()));
+};
+
+TEST_F(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAndChangesItsTagsAndTheCScan)
+{
 
     HAScan* aScan = nullptr;
     HCScan* cScan = nullptr;
@@ -108,19 +78,16 @@ TEST(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAndC
             handle = cursor;
     ASSERT_TRUE(handle);
 
-    const QVector<QRgb>& table = cScan->viewState().colorTable;
-    ASSERT_GT(table.size(), 8190);
-    QHash<QRgb, int> rank;
-    for (int i = 0; i < 8190; ++i)
-        rank[table.at(i) | 0xFF000000u] = i;
+    ASSERT_GT(cScan->viewState().colorTable.size(), zor::shelltest::paletteEntries);
+    const QHash<QRgb, int> rank = zor::shelltest::paletteRanks(cScan->viewState().colorTable);
 
     // The gate has its pixels once the A-scan has drawn; the C-scan shows the hole in G1 as a band.
     const auto placed = [&] { return handle->position2().x() < handle->position3().x() - 4; };
-    Band band;
+    zor::shelltest::Band band;
     ASSERT_TRUE(zor::shelltest::spin(
         [&] {
-            band = bandOf(cScan, rank);
-            return placed() && band.rowsWithTheHole == band.rows && band.strongPixels > band.all / 20;
+            band = zor::shelltest::bandOf(zor::shelltest::onScreen(cScan->widget()), rank);
+            return placed() && band.shown();
         },
         15000))
         << "gate at " << handle->position2().x() << ".." << handle->position3().x() << ", band in "
@@ -154,7 +121,8 @@ TEST(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAndC
     const QPoint from = handle->position2();
     const double pixelsPerMm = (handle->position3().x() - from.x()) / (stopPath - startBefore);
     const QPoint to(from.x() + int(std::lround((wanted - startBefore) * pixelsPerMm)), from.y());
-    ASSERT_EQ(QApplication::widgetAt(widget->mapToGlobal(from)), widget) << "the gate's pixel is the view's";
+    // In the window, not on the screen: other windows on the same display may lie above it.
+    ASSERT_EQ(window->childAt(widget->mapTo(window, from)), widget) << "the gate's pixel is the view's";
     QWindow* screenWindow = window->windowHandle();
     ASSERT_TRUE(screenWindow);
     const auto inWindow = [&](const QPoint& p) { return widget->mapTo(window, p); };
@@ -182,13 +150,9 @@ TEST(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAndC
     EXPECT_TRUE(zor::shelltest::spin([&] { return tagsOf(aScanFrame, QStringLiteral("G1")) != tagsBefore; }, 10000));
     zor::shelltest::spin(
         [&] {
-            band = bandOf(cScan, rank);
+            band = zor::shelltest::bandOf(zor::shelltest::onScreen(cScan->widget()), rank);
             return band.strongPixels < band.all / 200;
         },
         15000);
     EXPECT_LT(band.strongPixels, band.all / 200) << band.rowsWithTheHole << " of " << band.rows << " rows";
-
-    QApplication::processEvents();
-    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    zor::shelltest::closeSampleWindows();
 }

@@ -20,19 +20,15 @@
 
 #include <cmath>
 
-using zor::shelltest::container;
 using zor::shelltest::spin;
 using zor::view::HSLScan;
 
-namespace {} // namespace
-
-TEST(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFansDepthAtItsBottom)
+class SampleRulersTest : public zor::shelltest::OpenedSample
 {
-    zor::shelltest::SampleCopy sample;
-    ZentrelMainWindow* window = container().createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    ASSERT_TRUE(window->openFile(sample.path()));
+};
+
+TEST_F(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFansDepthAtItsBottom)
+{
     HSLScan* view = nullptr;
     HViewFrame* frame = nullptr;
     for (HViewFrame* f : window->findChildren<HViewFrame*>())
@@ -63,17 +59,23 @@ TEST(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFansDe
     EXPECT_LT(left->interpolator().map(0.0), left->interpolator().map(1.0)) << "depth grows downwards";
 
     // What the user sees: the ruler paints its marks down its whole length, in both halves, over its background.
-    const QImage shown = left->grab().toImage();
-    ASSERT_GT(shown.height(), 20);
-    const QRgb background = shown.pixel(0, 0);
+    QImage marks;
     const auto marksIn = [&](int top, int bottom) {
-        int marks = 0;
+        int count = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                marks += shown.pixel(x, y) != background ? 1 : 0;
-        return marks;
+            for (int x = 0; x < marks.width(); ++x)
+                count += marks.pixel(x, y) != marks.pixel(0, 0) ? 1 : 0;
+        return count;
     };
-    EXPECT_GT(marksIn(0, shown.height() / 2), 0);
-    EXPECT_GT(marksIn(shown.height() / 2, shown.height()), 0);
-    zor::shelltest::closeSampleWindows();
+    // The window shows the ruler at its next paint.
+    spin(
+        [&] {
+            marks = zor::shelltest::onScreen(left);
+            return marks.height() > 20 && marksIn(0, marks.height() / 2) > 0 &&
+                   marksIn(marks.height() / 2, marks.height()) > 0;
+        },
+        5000);
+    ASSERT_GT(marks.height(), 20);
+    EXPECT_GT(marksIn(0, marks.height() / 2), 0);
+    EXPECT_GT(marksIn(marks.height() / 2, marks.height()), 0);
 }

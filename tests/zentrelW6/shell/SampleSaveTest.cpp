@@ -28,7 +28,6 @@
 
 #include <gtest/gtest.h>
 
-using zor::shelltest::container;
 using zor::shelltest::ShownMessages;
 using zor::shelltest::spin;
 using zor::view::HSLScan;
@@ -115,15 +114,6 @@ QString numberedInOrder(const QByteArray& layout)
     return out + text.mid(from);
 }
 
-template <class V>
-int viewCount(QWidget* window)
-{
-    int count = 0;
-    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
-        count += dynamic_cast<V*>(frame->view()) ? 1 : 0;
-    return count;
-}
-
 } // namespace
 
 TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGatesAndFrames)
@@ -133,10 +123,8 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     QTemporaryDir target;
     const QString copy = QFileInfo(target.filePath(QStringLiteral("copy.duzozi"))).absoluteFilePath();
     ShownMessages shown;
-    ZentrelMainWindow* window = container().createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    ASSERT_TRUE(window->openFile(sample.path()));
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
     const QString id = window->fileId();
     const int sheets = window->tabWidget()->count();
     const QByteArray layout = window->tabWidget()->fileLayoutDoc(id).toByteArray();
@@ -159,15 +147,13 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     ASSERT_GT(frames.size(), 0);
     EXPECT_TRUE(framesOf(copy) == frames) << "every frame byte for byte";
 
-    ZentrelMainWindow* again = container().createMainWindow();
-    again->resize(1280, 960);
-    again->show();
-    ASSERT_TRUE(again->openFile(copy));
+    ZentrelMainWindow* again = zor::shelltest::openSampleWindow(copy);
+    ASSERT_NE(again, nullptr);
     const QString reopened = again->fileId();
     EXPECT_EQ(again->tabWidget()->count(), sheets);
-    EXPECT_EQ(viewCount<HSLScan>(again), 1);
-    EXPECT_EQ(viewCount<HAScan>(again), 1);
-    EXPECT_EQ(viewCount<HCScan>(again), 1);
+    EXPECT_EQ(zor::shelltest::viewsOf<HSLScan>(again).size(), 1);
+    EXPECT_EQ(zor::shelltest::viewsOf<HAScan>(again).size(), 1);
+    EXPECT_EQ(zor::shelltest::viewsOf<HCScan>(again).size(), 1);
     EXPECT_EQ(storedSessionLayout(reopened), layout) << "read back equal";
     EXPECT_EQ(numberedInOrder(again->tabWidget()->fileLayoutDoc(reopened).toByteArray()), numberedInOrder(layout))
         << "the sheet, its views, options and cursors come back as they were saved";

@@ -1,197 +1,86 @@
 // The sample recording of the build, opened the way a user opens it, in the real main window.
 #include "zentrelW6/ZentrelMainWindow.h"
 
-#include "config/file/FileList.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
-#include "sample/SampleMaker.h"
-#include "views/process/ViewLookups.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "sample/SampleMaker.h"
+#include "storage/Storage.h"
 #include "session/Cursor.h"
-#include "session/CursorPos.h"
+#include "session/ViewAppearance.h"
 #include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewCursorManager.h"
-#include "views/class/HViewFrame.h"
-#include "views/draw/HViewCursor.h"
-#include "session/ViewAppearance.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
-#include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "views/draw/HViewCursor.h"
+#include "views/process/ViewLookups.h"
+#include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QFile>
 #include <QImage>
 #include <QPolygon>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-using zor::shelltest::container;
-using zor::shelltest::ShownMessages;
+using zor::shelltest::onScreen;
 using zor::shelltest::spin;
 using zor::view::HSLScan;
 
 namespace {
-
-void closeSampleWindows()
-{
-    for (ZentrelMainWindow* window : container().windows())
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
-}
-
-// The views of the window's frames (a view is no child of its frame's widgets).
-template <class V>
-QList<V*> viewsOf(QWidget* window)
-{
-    QList<V*> views;
-    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
-        if (V* view = dynamic_cast<V*>(frame->view()))
-            views.append(view);
-    return views;
-}
-
-struct SampleCopy
-{
-    SampleCopy() { QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), path()); }
-    QString path() const { return dir.filePath(QStringLiteral("plate.duzozi")); }
-    QTemporaryDir dir;
-};
-
-// Where a sample of a beam lands in the grabbed window.
-QPoint inWindow(HSLScan* view, QWidget* window, int beam, int sample)
-{
-    return view->graphicsView()->viewport()->mapTo(window, view->pixelOfSample(beam, sample));
-}
 
 QPoint beyond(const QPoint& from, const QPoint& to, double fraction)
 {
     return to + (to - from) * fraction;
 }
 
-// The view's cursors (the analysis crosshair lies on the fan) are drawn over the picture; hidden, the grab shows the
-// fan alone.
-void hideCursors(HSLScan* view)
-{
-    for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
-        if (HViewCursor* cursor = view->cursorManager().cursorAt(i))
-            cursor->setVisible(false);
-}
-
-struct FanLook
-{
-    int inside = 0;
-    int insideInPalette = 0;
-};
-
-// The beam that the A-scan is extracted from: the sectorial view draws its cursor and the A-scan's gates along it.
-int extractedBeam(QWidget* window)
-{
-    const QList<HAScan*> aScans = viewsOf<HAScan>(window);
-    if (aScans.isEmpty())
-        return -1;
-    zor::param::Transaction guard;
-    zor::session::Cursor* master = aScans.first()->masterCursor();
-    return master && master->pointQty.get().value() > 0 ? master->point[0u]->focalLaw() : -1;
-}
-
-// Samples a grid of points inside the fan, away from its edges and off the extracted beam, and counts those that
-// carry a palette colour.
-FanLook lookAtTheFan(HSLScan* view, QWidget* window, const QImage& picture, const QSet<QRgb>& palette)
-{
-    FanLook look;
-    const int beams = view->viewDataDims().beamCount;
-    const int samples = int(view->viewDataDims().samplesPerBeam);
-    const int cursorBeam = extractedBeam(window);
-    for (int i = 1; i < 10; ++i)
-        for (int j = 1; j < 10; ++j) {
-            if (beams * i / 10 == cursorBeam)
-                continue;
-            const QPoint p = inWindow(view, window, beams * i / 10, samples * j / 10);
-            if (!picture.rect().contains(p))
-                continue;
-            ++look.inside;
-            look.insideInPalette += palette.contains(picture.pixel(p) | 0xFF000000u) ? 1 : 0;
-        }
-    return look;
-}
-
-// Opens a copy of the sample in a new main window of a fixed size, independent of the platform's screen.
-ZentrelMainWindow* openSampleWindow(const SampleCopy& sample)
-{
-    ZentrelMainWindow* window = container().createMainWindow();
-    window->showNormal();
-    window->resize(1280, 960);
-    if (!window->openFile(sample.path()))
-        return nullptr;
-    return window;
-}
-
-QImage grabbed(QWidget* widget)
-{
-    return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-int countColour(const QImage& picture, QRgb colour)
-{
-    int n = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            n += (picture.pixel(x, y) | 0xFF000000u) == (colour | 0xFF000000u) ? 1 : 0;
-    return n;
-}
-
 } // namespace
 
-TEST(SampleWindowTest, theSampleOpensInOneSheetOfThreeViewsAndTheSectorialViewPaintsItsFanInPaletteColours)
+class SampleWindowTest : public zor::shelltest::OpenedSample
 {
-    SampleCopy sample;
-    ShownMessages shown;
-    ZentrelMainWindow* window = openSampleWindow(sample);
-    ASSERT_TRUE(window);
+};
 
-    const QList<HSLScan*> fans = viewsOf<HSLScan>(window);
+TEST_F(SampleWindowTest, theSampleOpensInOneSheetOfThreeViewsAndTheSectorialViewPaintsItsFanInPaletteColours)
+{
+    const QList<HSLScan*> fans = zor::shelltest::viewsOf<HSLScan>(window);
     ASSERT_EQ(fans.size(), 1);
-    EXPECT_EQ(viewsOf<HCScan>(window).size(), 1);
+    EXPECT_EQ(zor::shelltest::viewsOf<HAScan>(window).size(), 1);
+    EXPECT_EQ(zor::shelltest::viewsOf<HCScan>(window).size(), 1);
     HSLScan* view = fans.first();
     ASSERT_TRUE(
         spin([&] { return view->viewDataDims().beamCount > 0 && view->viewDataDims().samplesPerBeam > 0; }, 10000));
     // The sample's sectorial scan: 40 to 70 degrees in steps of one.
     EXPECT_EQ(view->viewDataDims().beamCount, 31);
 
-    QSet<QRgb> palette;
-    for (QRgb colour : view->viewState().colorTable)
-        palette.insert(colour | 0xFF000000u);
+    const QSet<QRgb> palette = zor::shelltest::paletteColours(view);
     ASSERT_GT(palette.size(), 16);
 
-    hideCursors(view);
+    zor::shelltest::hideCursors(view);
     QImage picture;
-    FanLook look;
-    // The rendering thread draws in its own time; the window is grabbed again until the fan shows or time runs out.
+    zor::shelltest::FanLook look;
+    // The rendering thread draws in its own time and the window shows it in its own: the window is read from the
+    // X server again until the fan shows or time runs out.
     spin(
         [&] {
-            picture = window->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-            look = lookAtTheFan(view, window, picture, palette);
+            picture = onScreen(window);
+            look = zor::shelltest::lookAtTheFan(view, window, picture, palette);
             return look.inside > 0 && look.insideInPalette == look.inside;
         },
         15000);
+    ASSERT_FALSE(picture.isNull()) << "the X server gives the window's pixels";
     ASSERT_GE(look.inside, 60) << "the fan lies inside the window";
     EXPECT_EQ(look.insideInPalette, look.inside);
 
     // Beyond the far end of the middle beam and beside the first beam lies the background, not the palette.
     const int beams = view->viewDataDims().beamCount;
     const int samples = int(view->viewDataDims().samplesPerBeam);
+    using zor::shelltest::inWindow;
     const QPoint far =
         beyond(inWindow(view, window, beams / 2, 0), inWindow(view, window, beams / 2, samples - 1), 0.05);
     const QPoint side =
@@ -203,21 +92,12 @@ TEST(SampleWindowTest, theSampleOpensInOneSheetOfThreeViewsAndTheSectorialViewPa
         EXPECT_FALSE(palette.contains(picture.pixel(p) | 0xFF000000u));
     }
     EXPECT_EQ(picture.pixel(far), picture.pixel(side));
-
-    QApplication::processEvents();
-    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    closeSampleWindows();
 }
 
-TEST(SampleWindowTest, theAScanDrawsTheMiddleBeamsTraceInTheLineColourAndItsTwoGates)
+TEST_F(SampleWindowTest, theAScanDrawsTheMiddleBeamsTraceInTheLineColourAndItsTwoGates)
 {
-    SampleCopy sample;
-    ShownMessages shown;
-    ZentrelMainWindow* window = openSampleWindow(sample);
-    ASSERT_TRUE(window);
-    const QList<HAScan*> aScans = viewsOf<HAScan>(window);
-    ASSERT_EQ(aScans.size(), 1);
-    HAScan* view = aScans.first();
+    HAScan* view = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_TRUE(view);
     // The view appearance's "aScan/lineColor".
     EXPECT_EQ(viewAppearance.aScanLineColor, 0x00FF00);
     QList<HViewCursor*> gates;
@@ -232,15 +112,41 @@ TEST(SampleWindowTest, theAScanDrawsTheMiddleBeamsTraceInTheLineColourAndItsTwoG
                 return false;
         return true;
     };
+    // A gate's segment is drawn where it lies: most of its points have a pixel of its colour next to them.
+    const auto onSegment = [](const QImage& picture, HViewCursor* gate) {
+        const QPoint from = gate->position2();
+        const QPoint to = gate->position3();
+        int lit = 0;
+        for (int k = 1; k < 8; ++k) {
+            const QPoint p = from + (to - from) * k / 8;
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || (picture.pixel(p + QPoint(dx, dy)) & 0xFFFFFFu) == (gate->color() & 0xFFFFFFu);
+            lit += near ? 1 : 0;
+        }
+        return lit;
+    };
+    const auto inside = [](const QImage& picture, HViewCursor* gate) {
+        return picture.rect().adjusted(1, 1, -1, -1).contains(gate->position2()) &&
+               picture.rect().adjusted(1, 1, -1, -1).contains(gate->position3());
+    };
     QImage picture;
-    // The gates take their pixels once the first drawing has given the view its scales.
+    // The gates take their pixels once the first drawing has given the view its scales, and the window shows them
+    // at its next paint.
     ASSERT_TRUE(spin(
         [&] {
-            picture = grabbed(view->widget());
-            return placed() && countColour(picture, QRgb(viewAppearance.aScanLineColor)) > picture.width() / 2;
+            picture = onScreen(view->widget());
+            if (!placed() ||
+                zor::shelltest::countColour(picture, QRgb(viewAppearance.aScanLineColor)) <= picture.width() / 2)
+                return false;
+            for (HViewCursor* gate : gates)
+                if (!inside(picture, gate) || onSegment(picture, gate) < 6)
+                    return false;
+            return true;
         },
         15000))
-        << "no trace in the A-scan (" << countColour(picture, QRgb(viewAppearance.aScanLineColor))
+        << "no trace in the A-scan (" << zor::shelltest::countColour(picture, QRgb(viewAppearance.aScanLineColor))
         << " pixels), or gates without a place (" << gates.first()->position2().x() << ","
         << gates.first()->position3().x() << " " << gates.last()->position2().x() << ","
         << gates.last()->position3().x() << ")";
@@ -249,46 +155,26 @@ TEST(SampleWindowTest, theAScanDrawsTheMiddleBeamsTraceInTheLineColourAndItsTwoG
         // The gate's segment lies inside the view, in the gate's colour, away from the trace's colour.
         const QPoint from = gate->position2();
         const QPoint to = gate->position3();
-        ASSERT_TRUE(picture.rect().contains(from) && picture.rect().contains(to))
-            << from.x() << "," << from.y() << " " << to.x() << "," << to.y() << " in " << picture.width() << "x"
-            << picture.height();
+        ASSERT_TRUE(inside(picture, gate)) << from.x() << "," << from.y() << " " << to.x() << "," << to.y() << " in "
+                                           << picture.width() << "x" << picture.height();
         ASSERT_GT(std::abs(to.x() - from.x()) + std::abs(to.y() - from.y()), 4);
         EXPECT_NE(gate->color() & 0xFFFFFFu, QRgb(viewAppearance.aScanLineColor));
-        int onSegment = 0;
-        const int steps = 8;
-        for (int k = 1; k < steps; ++k) {
-            const QPoint p = from + (to - from) * k / steps;
-            bool lit = false;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    lit = lit || (picture.pixel(p + QPoint(dx, dy)) & 0xFFFFFFu) == (gate->color() & 0xFFFFFFu);
-            onSegment += lit ? 1 : 0;
-        }
-        EXPECT_GE(onSegment, steps - 2);
+        EXPECT_GE(onSegment(picture, gate), 6);
     }
-    QApplication::processEvents();
-    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    closeSampleWindows();
 }
 
-TEST(SampleWindowTest, theCScanOnTheAScansGateG1HasOneColumnPerEncoderStepAndShowsTheHoleInTheGate)
+TEST_F(SampleWindowTest, theCScanOnTheAScansGateG1HasOneColumnPerEncoderStepAndShowsTheHoleInTheGate)
 {
-    SampleCopy sample;
-    ShownMessages shown;
-    ZentrelMainWindow* window = openSampleWindow(sample);
-    ASSERT_TRUE(window);
-    const QList<HCScan*> cScans = viewsOf<HCScan>(window);
-    const QList<HAScan*> aScans = viewsOf<HAScan>(window);
-    ASSERT_EQ(cScans.size(), 1);
-    ASSERT_EQ(aScans.size(), 1);
-    HCScan* view = cScans.first();
+    HCScan* view = zor::shelltest::viewOf<HCScan>(window);
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_TRUE(view && aScan);
     int steps = 0;
     {
         zor::param::Transaction guard;
         zor::session::Cursor* gate = view->model()->masterCursor.tryItem();
         ASSERT_TRUE(gate);
         EXPECT_EQ(gate->shortName.get().value(), QStringLiteral("G1"));
-        EXPECT_EQ(gate->ownerView.get().value(), aScans.first()->viewName());
+        EXPECT_EQ(gate->ownerView.get().value(), aScan->viewName());
         auto* file = dynamic_cast<zor::config::File*>(
             (*(*zor::param::System::instance())[zor::param::filesName])[view->fileKey()]);
         ASSERT_TRUE(file);
@@ -298,61 +184,29 @@ TEST(SampleWindowTest, theCScanOnTheAScansGateG1HasOneColumnPerEncoderStepAndSho
     EXPECT_EQ(view->viewDataDims().frameQty, steps);
     // Gate G1 holds the echo of the first hole, a side-drilled hole along the whole scan: a band of strong palette
     // colours across the beams that cross it, in every row of encoder steps; the other beams stay weak.
-    const QVector<QRgb>& table = view->viewState().colorTable;
-    ASSERT_GT(table.size(), 8190);
-    QHash<QRgb, int> rank;
-    for (int i = 0; i < 8190; ++i)
-        rank[table.at(i) | 0xFF000000u] = i;
-    const auto strong = [&rank](QRgb p) {
-        const auto found = rank.constFind(p | 0xFF000000u);
-        return found != rank.constEnd() && *found > 8190 / 2;
-    };
-    int rowsWithTheHole = 0;
-    int rows = 0;
-    int strongPixels = 0;
-    int all = 0;
+    ASSERT_GT(view->viewState().colorTable.size(), zor::shelltest::paletteEntries);
+    const QHash<QRgb, int> ranks = zor::shelltest::paletteRanks(view->viewState().colorTable);
+    zor::shelltest::Band band;
     spin(
         [&] {
-            const QImage picture = grabbed(view->widget());
-            rowsWithTheHole = rows = strongPixels = all = 0;
-            for (int y = picture.height() / 10; y < picture.height() * 9 / 10; y += 4) {
-                bool seen = false;
-                for (int x = 0; x < picture.width(); x += 2) {
-                    ++all;
-                    const bool s = strong(picture.pixel(x, y));
-                    strongPixels += s ? 1 : 0;
-                    seen = seen || s;
-                }
-                ++rows;
-                rowsWithTheHole += seen ? 1 : 0;
-            }
-            return rowsWithTheHole == rows && strongPixels > all / 20;
+            band = zor::shelltest::bandOf(onScreen(view->widget()), ranks);
+            return band.shown();
         },
         15000);
-    EXPECT_EQ(rowsWithTheHole, rows);
-    EXPECT_GT(strongPixels, all / 20);
-    EXPECT_LT(strongPixels, all * 3 / 4) << "the picture is strong everywhere, not only at the hole";
-    QApplication::processEvents();
-    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    closeSampleWindows();
+    EXPECT_GT(band.rows, 10);
+    EXPECT_EQ(band.rowsWithTheHole, band.rows);
+    EXPECT_GT(band.strongPixels, band.all / 20);
+    EXPECT_LT(band.strongPixels, band.all * 3 / 4) << "the picture is strong everywhere, not only at the hole";
 }
 
-TEST(SampleWindowTest, theBrightestColoursOfTheFanLieAtTheSamplesHoles)
+TEST_F(SampleWindowTest, theBrightestColoursOfTheFanLieAtTheSamplesHoles)
 {
-    SampleCopy sample;
-    ShownMessages shown;
-    ZentrelMainWindow* window = openSampleWindow(sample);
-    ASSERT_TRUE(window);
-    const QList<HSLScan*> fans = viewsOf<HSLScan>(window);
-    ASSERT_EQ(fans.size(), 1);
-    HSLScan* view = fans.first();
+    HSLScan* view = zor::shelltest::viewOf<HSLScan>(window);
+    ASSERT_TRUE(view);
     ASSERT_TRUE(spin([&] { return view->viewDataDims().beamCount > 0; }, 10000));
     // A colour's rank: its highest place in the view's colour table, the top of which the strongest echoes take.
-    const QVector<QRgb>& table = view->viewState().colorTable;
-    ASSERT_GT(table.size(), 8190);
-    QHash<QRgb, int> rank;
-    for (int i = 0; i < 8190; ++i)
-        rank[table.at(i) | 0xFF000000u] = i;
+    ASSERT_GT(view->viewState().colorTable.size(), zor::shelltest::paletteEntries);
+    const QHash<QRgb, int> rank = zor::shelltest::paletteRanks(view->viewState().colorTable);
     double perMm = 0;
     double start = 0;
     {
@@ -365,12 +219,13 @@ TEST(SampleWindowTest, theBrightestColoursOfTheFanLieAtTheSamplesHoles)
     // grab, as the window settles its layout while the views draw.
     const int beams = view->viewDataDims().beamCount;
     const int samples = int(view->viewDataDims().samplesPerBeam);
+    using zor::shelltest::inWindow;
     QList<QPoint> holes;
     QPolygon outline;
     QList<QPoint> brightest;
     spin(
         [&] {
-            const QImage picture = grabbed(window);
+            const QImage picture = onScreen(window);
             holes.clear();
             for (const zor::sample::SampleMaker::Hole& hole : zor::sample::SampleMaker::holes())
                 holes.append(inWindow(view, window, hole.beam, int(std::lround((hole.pathMm - start) * perMm))));
@@ -389,18 +244,18 @@ TEST(SampleWindowTest, theBrightestColoursOfTheFanLieAtTheSamplesHoles)
                     if (!outline.containsPoint(QPoint(x, y), Qt::OddEvenFill) || !picture.rect().contains(x, y))
                         continue;
                     const auto found = rank.constFind(picture.pixel(x, y) | 0xFF000000u);
-                    if (found != rank.constEnd() && *found > 8190 * 7 / 10)
+                    if (found != rank.constEnd() && *found > zor::shelltest::paletteEntries * 7 / 10)
                         brightest.append(QPoint(x, y));
                 }
             // Both holes show before the check.
-            int shown = 0;
+            int seen = 0;
             for (const QPoint& hole : holes)
                 for (const QPoint& p : brightest)
                     if (std::hypot(p.x() - hole.x(), p.y() - hole.y()) <= 3.0) {
-                        ++shown;
+                        ++seen;
                         break;
                     }
-            return shown == holes.size();
+            return seen == holes.size();
         },
         15000);
     ASSERT_FALSE(brightest.isEmpty()) << "no strong echo in the fan";
@@ -419,7 +274,4 @@ TEST(SampleWindowTest, theBrightestColoursOfTheFanLieAtTheSamplesHoles)
             closest = std::min(closest, distance(p, hole));
         EXPECT_LE(closest, 3.0) << "hole at " << hole.x() << "," << hole.y();
     }
-    QApplication::processEvents();
-    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    closeSampleWindows();
 }

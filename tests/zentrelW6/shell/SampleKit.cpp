@@ -1,0 +1,315 @@
+#include "zentrelW6/shell/SampleKit.h"
+
+#include "config/file/FileList.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/ViewAppearance.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "views/class/hslscan/SectorialScanView.h"
+#include "views/draw/HViewCursor.h"
+#include "zentrelW6/ZentrelMainWindowContainer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTest>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace zor::shelltest {
+
+namespace {
+
+// The test's own connection to the X server of DISPLAY, beside the platform's: it reads the windows as the server
+// holds them.
+xcb_connection_t* server()
+{
+    static const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connection(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    return xcb_connection_has_error(connection.get()) ? nullptr : connection.get();
+}
+
+// Bits per pixel of the server's images of a depth.
+int bitsPerPixel(xcb_connection_t* connection, quint8 depth)
+{
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_format_t* formats = xcb_setup_pixmap_formats(setup);
+    for (int i = 0; i < xcb_setup_pixmap_formats_length(setup); ++i)
+        if (formats[i].depth == depth)
+            return formats[i].bits_per_pixel;
+    return 0;
+}
+
+// Without a window manager a window that later windows cover loses what they cover; with backing store the server
+// keeps the whole picture of the window, which is then read whatever lies above it.
+void keepOnServer(QWidget* window)
+{
+    xcb_connection_t* connection = server();
+    if (!connection) {
+        ADD_FAILURE() << "no connection to the X server of DISPLAY";
+        return;
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen || screen->backing_stores == XCB_BACKING_STORE_NOT_USEFUL)
+        ADD_FAILURE() << "the X server keeps no window contents (started with -bs?): the windows of tests running "
+                         "at the same time would cover each other";
+    const quint32 always = XCB_BACKING_STORE_ALWAYS;
+    const xcb_void_cookie_t cookie =
+        xcb_change_window_attributes_checked(connection, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, &always);
+    std::free(xcb_request_check(connection, cookie));
+}
+
+} // namespace
+
+SampleCopy::SampleCopy()
+{
+    QFile::copy(samplePath(), path());
+}
+
+QString samplePath()
+{
+    return QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi");
+}
+
+QString sampleConfigurationPath()
+{
+    return QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav");
+}
+
+void closeSampleWindows()
+{
+    for (ZentrelMainWindow* window : ZentrelMainWindowContainer::instance()->windows())
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    zor::param::Transaction guard;
+    while (!zor::config::FileList::instance()->children().isEmpty())
+        zor::config::FileList::instance()->removeChild();
+}
+
+ZentrelMainWindow* showSampleWindow()
+{
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    window->setGeometry(0, 0, 1280, 960);
+    window->winId();
+    keepOnServer(window);
+    window->showNormal();
+    window->setGeometry(0, 0, 1280, 960);
+    if (!QTest::qWaitForWindowExposed(window, 10000))
+        ADD_FAILURE() << "the main window was not exposed on the X server";
+    return window;
+}
+
+void placeOnServer(QWidget* window)
+{
+    keepOnServer(window);
+    window->setGeometry(0, 0, 1280, 960);
+    if (!QTest::qWaitForWindowExposed(window, 10000))
+        ADD_FAILURE() << "the main window was not exposed on the X server";
+    window->repaint();
+}
+
+ZentrelMainWindow* openSampleWindow(const QString& path)
+{
+    ZentrelMainWindow* window = showSampleWindow();
+    return window->openFile(path) ? window : nullptr;
+}
+
+QImage onScreen(QWidget* widget)
+{
+    xcb_connection_t* connection = server();
+    QWidget* window = widget->window();
+    if (!connection || !window->windowHandle() || window->devicePixelRatioF() != 1.0)
+        return QImage();
+    const QRect rect = QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()) & window->rect();
+    if (rect.isEmpty())
+        return QImage();
+    xcb_generic_error_t* error = nullptr;
+    const std::unique_ptr<xcb_get_image_reply_t, void (*)(void*)> reply(
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(window->winId()),
+                                          qint16(rect.x()), qint16(rect.y()), quint16(rect.width()),
+                                          quint16(rect.height()), ~0u),
+                            &error),
+        std::free);
+    std::free(error);
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    if (!reply || (reply->depth != 24 && reply->depth != 32) || bitsPerPixel(connection, reply->depth) != 32 ||
+        setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+        return QImage();
+    const int stride = rect.width() * 4;
+    if (xcb_get_image_data_length(reply.get()) < stride * rect.height())
+        return QImage();
+    QImage picture(rect.size(), QImage::Format_RGB32);
+    const uchar* data = xcb_get_image_data(reply.get());
+    for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(picture.scanLine(y), data + y * stride, size_t(stride));
+    return picture;
+}
+
+QHash<QRgb, int> paletteRanks(const QVector<QRgb>& table)
+{
+    QHash<QRgb, int> rank;
+    for (int i = 0; i < std::min(paletteEntries, int(table.size())); ++i)
+        rank[table.at(i) | 0xFF000000u] = i;
+    return rank;
+}
+
+QSet<QRgb> paletteColours(HView* view)
+{
+    QSet<QRgb> palette;
+    for (QRgb colour : view->viewState().colorTable)
+        palette.insert(colour | 0xFF000000u);
+    return palette;
+}
+
+int countColour(const QImage& picture, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) | 0xFF000000u) == (colour | 0xFF000000u) ? 1 : 0;
+    return n;
+}
+
+Band bandOf(const QImage& picture, const QHash<QRgb, int>& ranks)
+{
+    Band band;
+    for (int y = picture.height() / 10; y < picture.height() * 9 / 10; y += 4) {
+        bool seen = false;
+        for (int x = 0; x < picture.width(); x += 2) {
+            ++band.all;
+            const auto found = ranks.constFind(picture.pixel(x, y) | 0xFF000000u);
+            const bool strong = found != ranks.constEnd() && *found > paletteEntries / 2;
+            band.strongPixels += strong ? 1 : 0;
+            seen = seen || strong;
+        }
+        ++band.rows;
+        band.rowsWithTheHole += seen ? 1 : 0;
+    }
+    return band;
+}
+
+QPoint inWindow(zor::view::HSLScan* view, QWidget* window, int beam, int sample)
+{
+    return view->graphicsView()->viewport()->mapTo(window, view->pixelOfSample(beam, sample));
+}
+
+int extractedBeam(QWidget* window)
+{
+    HAScan* aScan = viewOf<HAScan>(window);
+    if (!aScan)
+        return -1;
+    zor::param::Transaction guard;
+    zor::session::Cursor* master = aScan->masterCursor();
+    return master && master->pointQty.get().value() > 0 ? master->point[0u]->focalLaw() : -1;
+}
+
+void hideCursors(HView* view)
+{
+    for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+        if (HViewCursor* cursor = view->cursorManager().cursorAt(i))
+            cursor->setVisible(false);
+}
+
+FanLook lookAtTheFan(zor::view::HSLScan* view, QWidget* window, const QImage& picture, const QSet<QRgb>& palette)
+{
+    FanLook look;
+    const int beams = view->viewDataDims().beamCount;
+    const int samples = int(view->viewDataDims().samplesPerBeam);
+    const int cursorBeam = extractedBeam(window);
+    for (int i = 1; i < 10; ++i)
+        for (int j = 1; j < 10; ++j) {
+            if (beams * i / 10 == cursorBeam)
+                continue;
+            const QPoint p = inWindow(view, window, beams * i / 10, samples * j / 10);
+            if (!picture.rect().contains(p))
+                continue;
+            ++look.inside;
+            look.insideInPalette += palette.contains(picture.pixel(p) | 0xFF000000u) ? 1 : 0;
+        }
+    return look;
+}
+
+SampleViews sampleViewsDrawn(QWidget* window, int ms)
+{
+    SampleViews views;
+    auto* fan = viewOf<zor::view::HSLScan>(window);
+    HAScan* aScan = viewOf<HAScan>(window);
+    HCScan* cScan = viewOf<HCScan>(window);
+    if (!fan || !aScan || !cScan || !aScan->widget() || !cScan->widget()) {
+        views.missing = QStringLiteral("the sheet does not hold one view of each kind");
+        return views;
+    }
+    // The cursors are drawn over the pictures in the colour of the view that is current, which the window's
+    // activation changes: hidden, the pictures show the data alone.
+    for (HView* view : std::initializer_list<HView*>{fan, aScan, cScan})
+        hideCursors(view);
+    const QRgb line = QRgb(viewAppearance.aScanLineColor);
+    FanLook look;
+    int trace = 0;
+    Band band;
+    const auto draws = [&] {
+        const QImage picture = onScreen(window);
+        look = lookAtTheFan(fan, window, picture, paletteColours(fan));
+        views.fan = onScreen(fan->graphicsView()->viewport());
+        views.aScan = onScreen(aScan->widget());
+        views.cScan = onScreen(cScan->widget());
+        trace = countColour(views.aScan, line);
+        band = bandOf(views.cScan, paletteRanks(cScan->viewState().colorTable));
+        return look.inside >= 60 && look.insideInPalette == look.inside && trace > views.aScan.width() / 2 &&
+               band.shown();
+    };
+    if (!spin(draws, ms)) {
+        QStringList missing;
+        if (look.inside < 60 || look.insideInPalette < look.inside)
+            missing << QStringLiteral("the fan (%1 of %2 points in palette colours)")
+                           .arg(look.insideInPalette)
+                           .arg(look.inside);
+        if (trace <= views.aScan.width() / 2)
+            missing << QStringLiteral("the A-scan's trace (%1 pixels)").arg(trace);
+        if (!band.shown())
+            missing << QStringLiteral("the C-scan's band (in %1 of %2 rows, %3 of %4 pixels)")
+                           .arg(band.rowsWithTheHole)
+                           .arg(band.rows)
+                           .arg(band.strongPixels)
+                           .arg(band.all);
+        views.missing = missing.join(QStringLiteral(", "));
+        return views;
+    }
+    // The views settle their cursors and tags after the first pictures: the same three pictures twice in a row.
+    spin(
+        [&] {
+            const SampleViews before = views;
+            QTest::qWait(150);
+            draws();
+            return views.fan == before.fan && views.aScan == before.aScan && views.cScan == before.cScan;
+        },
+        5000);
+    return views;
+}
+
+void OpenedSample::SetUp()
+{
+    window = openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr) << "the sample opens";
+}
+
+void OpenedSample::TearDown()
+{
+    QCoreApplication::processEvents();
+    for (const Shown& message : shown.messages)
+        ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+    closeSampleWindows();
+}
+
+} // namespace zor::shelltest
