@@ -202,6 +202,11 @@ TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSample
                 fan = view;
         ASSERT_NE(fan, nullptr);
         EXPECT_TRUE(spin([&] { return fan->viewDataDims().beamCount == 31; }, 10000));
+        // What the user sees of it: its three views draw the sample, as in a program that saw no damaged file.
+        if (shows != window)
+            zor::shelltest::placeOnServer(shows);
+        const QString missing = zor::shelltest::sampleViewsDrawn(shows).missing;
+        EXPECT_TRUE(missing.isEmpty()) << "the next file's views draw, but not " << qPrintable(missing);
         QApplication::processEvents();
         EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
         zor::shelltest::closeSampleWindows();

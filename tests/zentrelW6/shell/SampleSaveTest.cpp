@@ -126,10 +126,15 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
     ASSERT_NE(window, nullptr);
     const QString id = window->fileId();
+    // What the user sees before saving; the gates take their places once the views have drawn.
+    const zor::shelltest::SampleViews before = zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(before.missing.isEmpty()) << "the sample's views draw, but not " << qPrintable(before.missing);
     const int sheets = window->tabWidget()->count();
     const QByteArray layout = window->tabWidget()->fileLayoutDoc(id).toByteArray();
     const auto gates = gatePositionsOf(id);
     ASSERT_EQ(gates.size(), 2) << "the A-scan's two gates";
+    ASSERT_EQ(gates.first().size(), 2);
+    ASSERT_GT(gates.first().first().second, 0.0) << "G1 starts below the surface";
 
     ASSERT_TRUE(window->saveFileTo(QFileInfo(copy), id));
     QApplication::processEvents();
@@ -155,6 +160,16 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     EXPECT_EQ(zor::shelltest::viewsOf<HAScan>(again).size(), 1);
     EXPECT_EQ(zor::shelltest::viewsOf<HCScan>(again).size(), 1);
     EXPECT_EQ(storedSessionLayout(reopened), layout) << "read back equal";
+    // The copy's views draw the pictures the original's drew (their cursors aside, which show which view is the
+    // current one), and then the gates are back in place.
+    const zor::shelltest::SampleViews after = zor::shelltest::sampleViewsDrawn(again);
+    EXPECT_TRUE(after.missing.isEmpty()) << "the copy's views draw, but not " << qPrintable(after.missing);
+    EXPECT_EQ(after.fan.size(), before.fan.size());
+    EXPECT_EQ(after.aScan.size(), before.aScan.size());
+    EXPECT_EQ(after.cScan.size(), before.cScan.size());
+    EXPECT_EQ(zor::shelltest::differingPixels(after.fan, before.fan), 0) << "the sectorial view";
+    EXPECT_EQ(zor::shelltest::differingPixels(after.aScan, before.aScan), 0) << "the A-scan";
+    EXPECT_EQ(zor::shelltest::differingPixels(after.cScan, before.cScan), 0) << "the C-scan";
     EXPECT_EQ(numberedInOrder(again->tabWidget()->fileLayoutDoc(reopened).toByteArray()), numberedInOrder(layout))
         << "the sheet, its views, options and cursors come back as they were saved";
     EXPECT_EQ(gatePositionsOf(reopened), gates);
