@@ -11,6 +11,8 @@
 #include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "storage/Storage.h"
+#include "session/ViewAppearance.h"
+#include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HView.h"
 #include "views/class/HViewFrame.h"
@@ -127,6 +129,7 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     QList<HView*> views;
     zor::view::HSLScan* fan = nullptr;
     HCScan* cScan = nullptr;
+    HAScan* aScan = nullptr;
     for (HViewFrame* frame : window->findChildren<HViewFrame*>())
         if (HView* view = frame->view()) {
             views.append(view);
@@ -134,11 +137,15 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
                 fan = sectorial;
             if (auto* c = dynamic_cast<HCScan*>(view))
                 cScan = c;
+            if (auto* a = dynamic_cast<HAScan*>(view))
+                aScan = a;
         }
     ASSERT_GE(views.size(), 2);
     ASSERT_NE(fan, nullptr);
     ASSERT_NE(cScan, nullptr);
     ASSERT_NE(cScan->widget(), nullptr);
+    ASSERT_NE(aScan, nullptr);
+    ASSERT_NE(aScan->widget(), nullptr);
     QWidget* fanWidget = fan->graphicsView()->viewport();
     QWidget* cScanWidget = cScan->widget();
 
@@ -172,6 +179,37 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
         },
         15000);
     EXPECT_TRUE(changes) << "the pictures change between grabs while playing";
+
+    // The A-scan draws each new frame's beam: its trace, the pixels in the line colour, moves from picture to
+    // picture.
+    const QRgb line = QRgb(viewAppearance.aScanLineColor) | 0xFF000000u;
+    const auto traceMoved = [line](const QImage& a, const QImage& b) {
+        if (a.size() != b.size())
+            return true;
+        int moved = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                moved += ((a.pixel(x, y) | 0xFF000000u) == line) != ((b.pixel(x, y) | 0xFF000000u) == line) ? 1 : 0;
+        return moved > 0;
+    };
+    QImage trace = onScreen(aScan->widget());
+    int traceChanges = 0;
+    int tracePixels = 0;
+    spin(
+        [&] {
+            const QImage now = onScreen(aScan->widget());
+            tracePixels = zor::shelltest::countColour(now, line);
+            if (tracePixels > now.width() / 2) {
+                // Counted between two pictures that both show a trace.
+                if (zor::shelltest::countColour(trace, line) > trace.width() / 2 && traceMoved(trace, now))
+                    ++traceChanges;
+                trace = now;
+            }
+            return traceChanges >= 3;
+        },
+        15000);
+    EXPECT_GE(traceChanges, 3) << "the A-scan's trace changes between grabs while playing";
+    EXPECT_GT(tracePixels, trace.width() / 2) << "the trace is drawn in the line colour";
 
     // The C-scan fills a column at every position of its axis that the encoder brings a frame from: the probe
     // goes back to the start of the axis and moves on by a millimetre a frame.
