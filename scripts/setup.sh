@@ -6,7 +6,7 @@ packages=(
     cmake ninja-build ccache g++ pkg-config
     qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5svg5-dev qttools5-dev qttools5-dev-tools
     libvtk9-qt-dev libgsl-dev libeigen3-dev zlib1g-dev
-    xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fonts-liberation
+    libx11-dev libxcb1-dev xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fonts-liberation
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev lld poppler-utils
 )
