@@ -597,11 +597,13 @@ void HViewCursor::placeFirstPointAtViewMiddle(session::Cursor& cursor) const
     own.vertical.setValue(point, vertical);
 }
 
-void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
+template <typename Move>
+void HViewCursor::moveByUser(const char* method, Move move)
 {
     const ViewState& state = mView->viewState();
     if (!mView->drawer() || state.imageWidth == 0 || state.imageHeight == 0) {
-        HLogger::info(QStringLiteral("HViewCursor::mouseMoveTo cancelled because of view's null size"));
+        HLogger::info(
+            QStringLiteral("HViewCursor::%1 cancelled because of view's null size").arg(QLatin1String(method)));
         return;
     }
     try {
@@ -611,6 +613,19 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         const unsigned count = cursor.pointQty.get().value();
         if (count == 0)
             return;
+        move(cursor, count);
+        // A move by the user places the cursor: the session library leaves the flag to its movers.
+        cursor.wasPositioned.storeDirectly(true);
+    } catch (...) {
+        HLogger::error(QStringLiteral("unhandled error in void HViewCursor::%1").arg(QLatin1String(method)));
+    }
+    notifyMasterView();
+}
+
+void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
+{
+    const ViewState& state = mView->viewState();
+    moveByUser("mouseMoveTo", [&](session::Cursor& cursor, unsigned count) {
         interpolation::Interpolator horizontalMap;
         interpolation::Interpolator verticalMap;
         mView->setupInterpolator(horizontalMap, 1);
@@ -663,28 +678,13 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
                     frame.horizontal.setValue(last, hLast);
             }
         }
-        // A move by the user places the cursor: the session library leaves the flag to its movers.
-        cursor.wasPositioned.storeDirectly(true);
-    } catch (...) {
-        HLogger::error(QStringLiteral("unhandled error in void HViewCursor::mouseMoveTo"));
-    }
-    notifyMasterView();
+    });
 }
 
 void HViewCursor::moveByStep(int direction, int axis)
 {
     const ViewState& state = mView->viewState();
-    if (!mView->drawer() || state.imageWidth == 0 || state.imageHeight == 0) {
-        HLogger::info(QStringLiteral("HViewCursor::moveByStep cancelled because of view's null size"));
-        return;
-    }
-    try {
-        param::Transaction guard;
-        session::Cursor& cursor = sessionCursor();
-        clearFollowPeak(cursor);
-        const unsigned count = cursor.pointQty.get().value();
-        if (count == 0)
-            return;
+    moveByUser("moveByStep", [&](session::Cursor& cursor, unsigned count) {
         const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
         const cursor::MoveProperties& own = cursor.moveProperties();
         const int type = int(cursor.cursorType.get().value());
@@ -725,11 +725,7 @@ void HViewCursor::moveByStep(int direction, int axis)
             offsetHorizontal(&cursor, active, amount);
         else
             own.offsetVertical(active, amount);
-        cursor.wasPositioned.storeDirectly(true);
-    } catch (...) {
-        HLogger::error(QStringLiteral("unhandled error in void HViewCursor::moveByStep"));
-    }
-    notifyMasterView();
+    });
 }
 
 void HViewCursor::stepAlongMoveAxis(bool forward)

@@ -236,6 +236,11 @@ private:
     void setPeakWith(bool isFlank, bool found, zor::session::CursorPos* target, int indexFrame, int scanFrame,
                      double amplitude, double refAmplitude, Place place, Fill fill);
 
+    // A move by the user on a view with a size: the session cursor's points moved under one Transaction, the cursor
+    // then placed and the master view told; what fails is logged under the method's name.
+    template <typename Move>
+    void moveByUser(const char* method, Move move);
+
     QList<HitRegion> mHitRegions;
     mutable QRecursiveMutex mCursorMutex;
     // Guards the two records with their pending flags: written by the rendering thread, published by the GUI
