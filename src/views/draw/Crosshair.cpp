@@ -37,18 +37,11 @@ void Crosshair::updateGeometry()
 void Crosshair::setPosFromData()
 {
     QMutexLocker locker(&cursorMutex());
-    try {
-        param::Transaction guard;
-        session::Cursor& cursor = sessionCursor();
-        if (!cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
-            return;
-        int x = 0;
-        int y = 0;
-        pixelOfPosition(cursor.point[0u], x, y);
-        mPosition = QPoint(x, y);
-    } catch (const Exception&) {
+    int x = 0;
+    int y = 0;
+    if (!pixelOfPlacedFirstPoint(x, y))
         return;
-    }
+    mPosition = QPoint(x, y);
     mView->askForWidgetUpdate();
 }
 

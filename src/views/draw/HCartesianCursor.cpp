@@ -90,15 +90,8 @@ void HCartesianCursor::updateGeometry()
 void HCartesianCursor::setPosFromData()
 {
     QMutexLocker locker(&cursorMutex());
-    try {
-        param::Transaction guard;
-        session::Cursor& cursor = sessionCursor();
-        if (!cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
-            return;
-        pixelOfPosition(cursor.point[0u], mPosition.rx(), mPosition.ry());
-    } catch (const Exception&) {
+    if (!pixelOfPlacedFirstPoint(mPosition.rx(), mPosition.ry()))
         return;
-    }
     const int x = mPosition.x();
     const int y = mPosition.y();
     const int s = mTargetHalfSize;

@@ -597,6 +597,20 @@ void HViewCursor::placeFirstPointAtViewMiddle(session::Cursor& cursor) const
     own.vertical.setValue(point, vertical);
 }
 
+bool HViewCursor::pixelOfPlacedFirstPoint(int& x, int& y)
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (!cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
+            return false;
+        pixelOfPosition(cursor.point[0u], x, y);
+        return true;
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 template <typename Move>
 void HViewCursor::moveByUser(const char* method, Move move)
 {

@@ -133,6 +133,9 @@ public:
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
     // Puts the first point in the middle of the view's two axes, where a cursor not yet placed stands.
     void placeFirstPointAtViewMiddle(zor::session::Cursor& cursor) const;
+    // Writes the first point's pixel into x and y; false, leaving them, while the cursor is not placed or has no
+    // session cursor.
+    bool pixelOfPlacedFirstPoint(int& x, int& y);
 
     // The records, read together with their pending flags.
     PeakRecord peakRecord() const;
