@@ -16,6 +16,7 @@
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
 #include "session/SessionTestKit.h"
+#include "session/view/OneScanView.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,6 @@ namespace zor::session {
 namespace {
 
 using param::Transaction;
-
-// The model of a view that shows one scan: the cursors find their scan through it.
-class ScanView : public View
-{
-public:
-    ScanView(param::Param* parent, const QString& name, config::Scan* scan)
-        : View(parent, name)
-        , m_scan(scan)
-    {}
-    config::Scan* scan() const override { return m_scan; }
-
-private:
-    config::Scan* m_scan;
-};
 
 class CapturedErrors : public zor::test::ErrorLog
 {
@@ -60,7 +47,7 @@ protected:
         Transaction guard;
         scan = config::test::scanAt(config, 0);
         config.part().thickness.setValue(datatype::Length(10));
-        view = new ScanView(&session.views, QStringLiteral("view1"), scan);
+        view = new test::OneScanView(&session.views, QStringLiteral("view1"), scan);
     }
     ~CursorTest() override
     {
@@ -105,7 +92,7 @@ protected:
     config::Config& config;
     Session& session;
     config::Scan* scan = nullptr;
-    ScanView* view = nullptr;
+    test::OneScanView* view = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

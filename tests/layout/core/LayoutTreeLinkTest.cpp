@@ -13,6 +13,7 @@
 #include "session/MoveProperties.h"
 #include "session/Session.h"
 #include "session/view/View.h"
+#include "session/view/OneScanView.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,6 @@ using zor::param::Transaction;
 using zor::session::Cursor;
 using zor::session::CursorPos;
 using Tree = LayoutTree<ChildSheet>;
-
-// The model of a view that shows one scan: the cursors find their scan through it.
-class LinkScanView : public zor::session::View
-{
-public:
-    LinkScanView(zor::param::Param* parent, const QString& name, zor::config::Scan* scan)
-        : View(parent, name)
-        , m_scan(scan)
-    {}
-    zor::config::Scan* scan() const override { return m_scan; }
-
-private:
-    zor::config::Scan* m_scan;
-};
 
 // A view that keeps its record's file and cursor records, as the views of the session's cursors do.
 class CursorRecordItem : public LayoutItem
@@ -90,8 +77,8 @@ protected:
         zor::config::test::setUp(open.file->config(), {"config::Probe1d"}, {"config::SScan"});
         Transaction guard;
         session = &static_cast<zor::session::Session&>(open.file->session());
-        view = new LinkScanView(&session->views, QStringLiteral("view1"),
-                                zor::config::test::scanAt(open.file->config(), 0));
+        view = new zor::session::test::OneScanView(&session->views, QStringLiteral("view1"),
+                                                   zor::config::test::scanAt(open.file->config(), 0));
         for (int id = 501; id <= 504; ++id) {
             Cursor* cursor =
                 new Cursor(&session->cursors, QStringLiteral("c%1").arg(id), id, zor::enums::CursorType::CARTESIAN,
@@ -164,7 +151,7 @@ protected:
 
     const zor::config::test::OpenFile open;
     zor::session::Session* session = nullptr;
-    LinkScanView* view = nullptr;
+    zor::session::test::OneScanView* view = nullptr;
 };
 
 TEST_F(LayoutTreeLinkTest, linksOfOneLoadAreMadeAndCommittedInOneTransaction)

@@ -11,6 +11,7 @@
 #include "session/MoveProperties.h"
 #include "session/Session.h"
 #include "session/view/View.h"
+#include "session/view/OneScanView.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -138,20 +139,6 @@ TEST(BindConfigFilesTest, laterOpenFileOfTheSamePathNamesTheEntry)
     EXPECT_EQ(views[2]->configName, QStringLiteral("before"));
 }
 
-// The model of a view that shows one scan: the cursors find their scan through it.
-class EndSaveScanView : public zor::session::View
-{
-public:
-    EndSaveScanView(zor::param::Param* parent, const QString& name, zor::config::Scan* scan)
-        : View(parent, name)
-        , m_scan(scan)
-    {}
-    zor::config::Scan* scan() const override { return m_scan; }
-
-private:
-    zor::config::Scan* m_scan;
-};
-
 class EndSaveTest : public ::testing::Test
 {
 protected:
@@ -161,8 +148,8 @@ protected:
                                  {QStringLiteral("config::SScan")});
         zor::param::Transaction guard;
         session = &static_cast<zor::session::Session&>(open.file->session());
-        view = new EndSaveScanView(&session->views, QStringLiteral("view1"),
-                                   zor::config::test::scanAt(open.file->config(), 0));
+        view = new zor::session::test::OneScanView(&session->views, QStringLiteral("view1"),
+                                                   zor::config::test::scanAt(open.file->config(), 0));
     }
     ~EndSaveTest() override
     {
@@ -217,7 +204,7 @@ protected:
 
     OpenFile open{QStringLiteral("endsave"), QStringLiteral("arvixplus")};
     zor::session::Session* session = nullptr;
-    EndSaveScanView* view = nullptr;
+    zor::session::test::OneScanView* view = nullptr;
 };
 
 TEST_F(EndSaveTest, collectsTheLinksPointByPointInAxisOrder)
