@@ -165,7 +165,11 @@ QVector<int>& indexMapOf(ViewState* state)
     return state->indexMap;
 }
 
-void indexMapBeamsByRow(const ViewDataDims* dims, ViewState* state)
+namespace {
+
+// One beam per row (or per column) of stripeLength samples across it.
+template <bool BeamPerRow>
+void indexMapsBeams(const ViewDataDims* dims, ViewState* state)
 {
     const int s = state->extendedProperties ? state->extendedProperties->stripeLength : 0;
     const int b = dims->beamCount;
@@ -177,26 +181,23 @@ void indexMapBeamsByRow(const ViewDataDims* dims, ViewState* state)
             const long long p = static_cast<long long>(r) * w + k;
             if (p >= n)
                 return;
-            state->indexMap[int(p)] = indexMapsScaled(k, w, s) + s * indexMapsScaled(r, h, b);
+            const int sample = BeamPerRow ? indexMapsScaled(k, w, s) : indexMapsScaled(r, h, s);
+            const int beam = BeamPerRow ? indexMapsScaled(r, h, b) : indexMapsScaled(k, w, b);
+            state->indexMap[int(p)] = sample + s * beam;
         }
     }
 }
 
+} // namespace
+
+void indexMapBeamsByRow(const ViewDataDims* dims, ViewState* state)
+{
+    indexMapsBeams<true>(dims, state);
+}
+
 void indexMapBeamsByColumn(const ViewDataDims* dims, ViewState* state)
 {
-    const int s = state->extendedProperties ? state->extendedProperties->stripeLength : 0;
-    const int b = dims->beamCount;
-    const int w = state->imageWidth;
-    const int h = state->imageHeight;
-    const long long n = std::min<long long>(state->indexMap.size(), static_cast<long long>(w) * h);
-    for (int r = 0; r < h; ++r) {
-        for (int k = 0; k < w; ++k) {
-            const long long p = static_cast<long long>(r) * w + k;
-            if (p >= n)
-                return;
-            state->indexMap[int(p)] = indexMapsScaled(r, h, s) + s * indexMapsScaled(k, w, b);
-        }
-    }
+    indexMapsBeams<false>(dims, state);
 }
 
 void indexMapStripesByColumn(const ViewDataDims*, ViewState* state)
