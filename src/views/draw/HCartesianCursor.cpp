@@ -18,8 +18,6 @@
 
 #include <cxxabi.h>
 
-#include <algorithm>
-
 using namespace zor;
 
 HCartesianCursor::HCartesianCursor(int layoutId, HView* view, const cursor::MoveProperties& moveProperties,
@@ -54,20 +52,7 @@ void HCartesianCursor::draw(QPainter* painter)
 {
     Q_ASSERT_X(mView != nullptr, "hcartesiancursor", "view != NULL");
     painter->save();
-    mTargetHalfSize = int(viewAppearance.targetPixelSize);
-    updateColor();
-    const int width = int(std::max(1u, viewAppearance.cursorLineWidth)) * (mIsCurrent ? 2 : 1);
-    painter->setPen(QPen(QColor::fromRgb(mColor), width, Qt::SolidLine));
-    painter->setBrush(Qt::NoBrush);
-    const int x = mPosition.x();
-    const int y = mPosition.y();
-    const int w = mView->viewState().imageWidth;
-    const int h = mView->viewState().imageHeight;
-    painter->drawLine(x, 0, x, h);
-    painter->drawLine(0, y, w, y);
-    const int s = mTargetHalfSize;
-    // QPainter's outline of a rectangle reaches one pixel beyond its size: this one covers x - s .. x + s - 1.
-    painter->drawRect(QRect(QPoint(x - s, y - s), QPoint(x + s - 1, y + s - 1)).adjusted(0, 0, -1, -1));
+    drawCrossAndTarget(painter);
     drawLabels(painter);
     painter->restore();
 }

@@ -330,6 +330,18 @@ void HViewCursor::draw(QPainter* painter)
 {
     Q_ASSERT_X(mView != nullptr, "hviewcursor", "view != NULL");
     painter->save();
+    drawCrossAndTarget(painter);
+    if (mIsCurrent && viewAppearance.autoShowPosition) {
+        for (HLabelDisplay* display : {mHorizontalDisplay, mVerticalDisplay, mPeakDisplay}) {
+            if (display)
+                display->Draw(painter);
+        }
+    }
+    painter->restore();
+}
+
+void HViewCursor::drawCrossAndTarget(QPainter* painter)
+{
     mTargetHalfSize = int(viewAppearance.targetPixelSize);
     updateColor();
     const int width = int(std::max(1u, viewAppearance.cursorLineWidth)) * (mIsCurrent ? 2 : 1);
@@ -347,14 +359,8 @@ void HViewCursor::draw(QPainter* painter)
     if (horizontal)
         painter->drawLine(0, y, w, y);
     const int t = mTargetHalfSize;
+    // QPainter's outline of a rectangle reaches one pixel beyond its size: this one covers x - t .. x + t - 1.
     painter->drawRect(QRect(QPoint(x - t, y - t), QPoint(x + t - 1, y + t - 1)).adjusted(0, 0, -1, -1));
-    if (mIsCurrent && viewAppearance.autoShowPosition) {
-        for (HLabelDisplay* display : {mHorizontalDisplay, mVerticalDisplay, mPeakDisplay}) {
-            if (display)
-                display->Draw(painter);
-        }
-    }
-    painter->restore();
 }
 
 void HViewCursor::deleteDisplays()

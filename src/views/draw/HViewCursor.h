@@ -192,6 +192,9 @@ protected:
     // Transaction.
     zor::session::Cursor& sessionCursor() const;
     void setHitRegions(const QList<HitRegion>& regions);
+    // The two lines through the position (one, as the view is turned, for a single-line cursor) and the target
+    // around it, in the cursor's colour, twice as wide for the current cursor.
+    void drawCrossAndTarget(QPainter* painter);
     // The session of the view's file; the tree's exception when it is gone. Inside a Transaction.
     zor::session::Session& cursorSessionOfView() const;
     // The signal rectification the view keeps (0 an unrectified signal).
