@@ -207,6 +207,16 @@ protected:
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
 
+    // What the cursor draws on a black picture of that size.
+    static QImage drawn(HViewCursor* cursor, int width = 200, int height = 100)
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(0xFF000000u);
+        QPainter painter(&image);
+        cursor->draw(&painter);
+        return image;
+    }
+
     template <class Leaf, class Value>
     void write(Leaf& leaf, const Value& value)
     {

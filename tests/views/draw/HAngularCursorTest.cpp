@@ -71,15 +71,6 @@ protected:
         cursor->setPosFromData();
     }
 
-    QImage drawn(HViewCursor* cursor, int width = 200, int height = 100)
-    {
-        QImage image(width, height, QImage::Format_RGB32);
-        image.fill(angularTestBlack);
-        QPainter painter(&image);
-        cursor->draw(&painter);
-        return image;
-    }
-
     BeamTestView view{QStringLiteral("file1")};
 };
 

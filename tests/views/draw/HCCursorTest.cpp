@@ -24,15 +24,6 @@ protected:
         return dynamic_cast<HCCursor*>(view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name)));
     }
 
-    QImage drawn(HViewCursor* cursor)
-    {
-        QImage image(200, 100, QImage::Format_RGB32);
-        image.fill(correctedTestBlack);
-        QPainter painter(&image);
-        cursor->draw(&painter);
-        return image;
-    }
-
     static int litPixels(const QImage& image, const QRect& area)
     {
         int n = 0;

@@ -18,8 +18,6 @@ using param::Transaction;
 
 namespace {
 
-const QRgb extractorTestBlack = 0xFF000000u;
-
 class HCartExtractorCursorTest : public CursorFixture
 {
 protected:
@@ -45,15 +43,6 @@ protected:
         }
         cursor->setPosFromData();
         QCoreApplication::processEvents();
-    }
-
-    QImage drawn(HViewCursor* cursor)
-    {
-        QImage image(200, 100, QImage::Format_RGB32);
-        image.fill(extractorTestBlack);
-        QPainter painter(&image);
-        cursor->draw(&painter);
-        return image;
     }
 
     static QRgb rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }

@@ -72,15 +72,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QImage drawn(HViewCursor* cursor)
-    {
-        QImage image(200, 100, QImage::Format_RGB32);
-        image.fill(cartesianTestBlack);
-        QPainter painter(&image);
-        cursor->draw(&painter);
-        return image;
-    }
-
     // Lit pixels away from the cross through (x, y): the label displays.
     static int labelPixels(const QImage& image, int x, int y)
     {
