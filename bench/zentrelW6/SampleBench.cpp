@@ -112,26 +112,63 @@ public:
 
     bool isValid() const { return m_error.isEmpty(); }
     const QString& error() const { return m_error; }
-    QString dataPath() const { return m_dir ? m_dir->filePath(QStringLiteral("long.duzozi")) : QString(); }
-    QString configPath() const { return m_dir ? m_dir->filePath(QStringLiteral("long.zudav")) : QString(); }
+    QString dataPath() const { return m_path.isEmpty() ? QString() : m_path + QStringLiteral("/long.duzozi"); }
+    QString configPath() const { return m_path.isEmpty() ? QString() : m_path + QStringLiteral("/long.zudav"); }
     qint64 frameBytes() const { return m_frameBytes; }
 
 private:
     LongRecording()
     {
         const QString base = qEnvironmentVariable("ZOR_BENCH_DIR", QDir::tempPath());
-        m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/zor-long-recording-XXXXXX"));
-        if (!m_dir->isValid()) {
-            m_error = QStringLiteral("cannot make a folder under ") + base;
-            return;
+        // Kept (ZOR_BENCH_KEEP set), the recording stays in a folder of its own and the next run reads it again: a
+        // file written anew lies elsewhere in memory each time, which moves the C-scan pass by up to a third
+        // between runs (the plain sum far less), so that binaries are compared on one kept file.
+        if (qEnvironmentVariableIsSet("ZOR_BENCH_KEEP")) {
+            m_path = base + QStringLiteral("/zor-long-recording-kept");
+            if (!QDir().mkpath(m_path)) {
+                m_error = QStringLiteral("cannot make ") + m_path;
+                m_path.clear();
+                return;
+            }
+            if (isKeptRecordingCurrent())
+                return;
+        } else {
+            m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("/zor-long-recording-XXXXXX"));
+            if (!m_dir->isValid()) {
+                m_error = QStringLiteral("cannot make a folder under ") + base;
+                return;
+            }
+            m_path = m_dir->path();
         }
         try {
             make();
         } catch (const zor::Exception& e) {
             m_error = e.message();
         }
-        if (!m_error.isEmpty())
+        if (!m_error.isEmpty()) {
             m_dir.reset();
+            m_path.clear();
+        }
+    }
+
+    // A kept recording of every frame, of the sample's frame size, made after the sample.
+    bool isKeptRecordingCurrent()
+    {
+        const QString sample = QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi");
+        if (!QFile::exists(configPath()) || !QFile::exists(dataPath()) ||
+            QFileInfo(dataPath()).lastModified() < QFileInfo(sample).lastModified())
+            return false;
+        try {
+            const zor::Storage kept(dataPath(), zor::Storage::ReadOnly);
+            const zor::Storage original(sample, zor::Storage::ReadOnly);
+            const QList<quint64> ids = original.frameIds();
+            if (kept.frameIds().size() != longFrameQty || ids.isEmpty())
+                return false;
+            m_frameBytes = original.readFrame(ids.first()).size();
+            return kept.readFrame(0).size() == m_frameBytes;
+        } catch (const zor::Exception&) {
+            return false;
+        }
     }
 
     void make()
@@ -145,11 +182,11 @@ private:
             frames.append(sample.readFrame(id).toByteArray());
         m_frameBytes = frames.first().size();
         const qint64 needed = m_frameBytes * longFrameQty + spareBytes;
-        const QStorageInfo disk(m_dir->path());
+        const QStorageInfo disk(m_path);
         if (disk.bytesAvailable() < needed)
             throw zor::Exception(QStringLiteral("%1 MB free under %2, %3 MB needed")
                                      .arg(disk.bytesAvailable() >> 20)
-                                     .arg(m_dir->path())
+                                     .arg(m_path)
                                      .arg(needed >> 20),
                                  zor::Exception::StorageError);
 
@@ -200,6 +237,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
     QString m_error;
     qint64 m_frameBytes = 0;
 };
@@ -322,76 +360,149 @@ zor::datasource::ExtractorGate cScanGate(quint32 start, quint32 end, zor::hcl::B
     return g;
 }
 
-// One pass of the C-scan's steps (reader, gated envelope of two gates, soft gain, cumulator of every frame) over
-// the whole file, as the C-scan view runs them for its picture.
+// The C-scan's steps (reader, gated envelope of two gates, soft gain, cumulator of every frame) over the whole
+// file, as the C-scan view runs them for its picture.
+class CScanPass
+{
+public:
+    explicit CScanPass(zor::Storage* storage)
+    {
+        using namespace zor::datasource;
+        const zor::Storage::Frame first = storage->readFrame(0);
+        const zor::hcl::FrameData firstFrame(reinterpret_cast<const uchar*>(first.constData()), first.size());
+        const zor::hcl::ScanHeader header(firstFrame.data());
+        m_beams = header.beamCount();
+        const quint32 samples = header.samplesPerBeam();
+
+        ReaderSettings r;
+        r.storage = storage;
+        for (int i = 0; i < longFrameQty; ++i)
+            r.frameIds.append(quint32(i));
+        ExtractorSettings e;
+        e.beamCount = m_beams;
+        e.dataSize = m_beams * samples;
+        e.referenceGate = cScanGate(0, samples / 4, 2000, ExtractorGate::Flank);
+        e.dataGate = cScanGate(samples / 4, samples * 7 / 8, 0, ExtractorGate::Peak);
+        TransformerSettings t;
+        t.softGain = 6.0;
+        t.clampMax = 32752;
+        t.clampMin = -32752;
+        CumulatorSettings c;
+        c.sliceCount = longFrameQty;
+
+        m_reader = new DuZoziFileReader(nullptr, r);
+        m_cumulator = new StaticCumulator(nullptr, c);
+        m_steps.append(m_reader);
+        m_steps.append(new SpaceGatedZoneEnvelopeExtractor(nullptr, e));
+        m_steps.append(new SoftGainTransformer(nullptr, t));
+        m_steps.append(m_cumulator);
+        m_steps.connectSteps();
+        QObject::connect(m_cumulator, qOverload<const SliceList&>(&AbstractStepQObject::output),
+                         [this](const SliceList& list) { m_slices += list.slices.size(); });
+    }
+
+    void run()
+    {
+        m_cumulator->execute();
+        m_reader->execute();
+    }
+    quint32 beams() const { return m_beams; }
+    qint64 slices() const { return m_slices; }
+
+private:
+    zor::datasource::StepList m_steps;
+    zor::datasource::DuZoziFileReader* m_reader = nullptr;
+    zor::datasource::StaticCumulator* m_cumulator = nullptr;
+    quint32 m_beams = 0;
+    qint64 m_slices = 0;
+};
+
+// The yardstick: every mapped byte of every frame summed as 64-bit words.
+quint64 plainSum(const zor::Storage& storage)
+{
+    quint64 sum = 0;
+    for (int i = 0; i < longFrameQty; ++i) {
+        const zor::Storage::Frame frame = storage.readFrame(quint64(i));
+        const auto* words = reinterpret_cast<const quint64*>(frame.constData());
+        for (int w = 0; w < frame.size() / 8; ++w)
+            sum += words[w];
+    }
+    return sum;
+}
+
+// One C-scan pass over every frame.
 void BM_CScanPassOverLongRecording(benchmark::State& state)
 {
-    using namespace zor::datasource;
     if (!requireRecording(state))
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
-    const zor::Storage::Frame first = storage.readFrame(0);
-    const zor::hcl::FrameData firstFrame(reinterpret_cast<const uchar*>(first.constData()), first.size());
-    const zor::hcl::ScanHeader header(firstFrame.data());
-    const quint32 beams = header.beamCount();
-    const quint32 samples = header.samplesPerBeam();
-
-    ReaderSettings r;
-    r.storage = &storage;
-    for (int i = 0; i < longFrameQty; ++i)
-        r.frameIds.append(quint32(i));
-    ExtractorSettings e;
-    e.beamCount = beams;
-    e.dataSize = beams * samples;
-    e.referenceGate = cScanGate(0, samples / 4, 2000, ExtractorGate::Flank);
-    e.dataGate = cScanGate(samples / 4, samples * 7 / 8, 0, ExtractorGate::Peak);
-    TransformerSettings t;
-    t.softGain = 6.0;
-    t.clampMax = 32752;
-    t.clampMin = -32752;
-    CumulatorSettings c;
-    c.sliceCount = longFrameQty;
-
-    StepList steps;
-    auto* reader = new DuZoziFileReader(nullptr, r);
-    auto* cumulator = new StaticCumulator(nullptr, c);
-    steps.append(reader);
-    steps.append(new SpaceGatedZoneEnvelopeExtractor(nullptr, e));
-    steps.append(new SoftGainTransformer(nullptr, t));
-    steps.append(cumulator);
-    steps.connectSteps();
-    qint64 slices = 0;
-    QObject::connect(cumulator, qOverload<const SliceList&>(&AbstractStepQObject::output),
-                     [&slices](const SliceList& list) { slices += list.slices.size(); });
-    for (auto _ : state) {
-        cumulator->execute();
-        reader->execute();
-    }
-    benchmark::DoNotOptimize(slices);
+    CScanPass pass(&storage);
+    for (auto _ : state)
+        pass.run();
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
-    state.counters["beams"] = beams;
-    state.counters["slices"] = double(slices) / double(state.iterations());
+    state.counters["beams"] = pass.beams();
+    state.counters["slices"] = double(pass.slices()) / double(state.iterations());
 }
 
-// The yardstick: every mapped byte of every frame summed as 64-bit words.
 void BM_PlainSumOverLongRecording(benchmark::State& state)
 {
     if (!requireRecording(state))
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
     quint64 sum = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < longFrameQty; ++i) {
-            const zor::Storage::Frame frame = storage.readFrame(quint64(i));
-            const auto* words = reinterpret_cast<const quint64*>(frame.constData());
-            for (int w = 0; w < frame.size() / 8; ++w)
-                sum += words[w];
-        }
-    }
+    for (auto _ : state)
+        sum += plainSum(storage);
     benchmark::DoNotOptimize(sum);
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
+}
+
+// The two side by side: each iteration one plain sum and one C-scan pass over the same mapping, in turn first, so
+// that a change of the machine's load meets both. The counters hold the fastest of each and their ratio (the
+// C-scan's speed as a share of the sum's; the goal is at least 0.5).
+// Measured (Release, 20,000 frames of 16.6 KB, 333 MB; shared 15-core machine, load 4-12): sum 14-16 ms, C-scan
+// 35-58 ms, ratio 0.28-0.41. With the frames in the cache (ids modulo 32) the pass still takes 23-35 ms, and
+// without its gate searches 18-21 ms: the per-frame steps alone cost more than the sum.
+void BM_CScanPassAgainstPlainSum(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    CScanPass pass(&storage);
+    quint64 sum = plainSum(storage);
+    pass.run();
+    double fastestSum = 0.0;
+    double fastestPass = 0.0;
+    bool sumFirst = true;
+    const auto timed = [](const std::function<void()>& work) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    for (auto _ : state) {
+        const auto sumOnce = [&] {
+            const double ms = timed([&] { sum += plainSum(storage); });
+            fastestSum = fastestSum == 0.0 ? ms : qMin(fastestSum, ms);
+        };
+        const auto passOnce = [&] {
+            const double ms = timed([&] { pass.run(); });
+            fastestPass = fastestPass == 0.0 ? ms : qMin(fastestPass, ms);
+        };
+        if (sumFirst) {
+            sumOnce();
+            passOnce();
+        } else {
+            passOnce();
+            sumOnce();
+        }
+        sumFirst = !sumFirst;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["sumMs"] = fastestSum;
+    state.counters["cscanMs"] = fastestPass;
+    state.counters["ratio"] = fastestPass > 0.0 ? fastestSum / fastestPass : 0.0;
 }
 
 // The sample's configuration playing for a while, loaded below a window (which would lock its user state) and
@@ -550,6 +661,7 @@ BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->UseRealTime();
 BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CScanPassAgainstPlainSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_LiveEmulatorAlone)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
