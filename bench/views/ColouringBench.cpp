@@ -49,18 +49,8 @@ ColouringBenchView& colouringBenchView()
 void plainRemap(benchmark::State& run)
 {
     ColouringBenchView& view = colouringBenchView();
-    const int* map = view.state.indexMap.constData();
-    const QRgb* table = view.state.colorTable.constData();
-    const qint16* samples = view.flat.data();
-    const int n = colouringBenchWidth * colouringBenchHeight;
-    for (auto _ : run) {
-        view.drawer->lock();
-        auto* pixels = reinterpret_cast<QRgb*>(view.drawer->h2dBits());
-        for (int p = 0; p < n; ++p)
-            pixels[p] = table[paletteIndex16Bits(samples[map[p]])];
-        view.drawer->unlock();
-        benchmark::DoNotOptimize(pixels);
-    }
+    for (auto _ : run)
+        view.remapPlainly(colouringBenchWidth * colouringBenchHeight);
 }
 
 void stripeListColouring(benchmark::State& run)

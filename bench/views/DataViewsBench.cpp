@@ -60,16 +60,8 @@ DataBenchStripeView& dataBenchTopView()
 // The yardstick: index, sample, table for every pixel, then one blit.
 void plainRemapAndBlit(benchmark::State& run, DataBenchStripeView& view)
 {
-    const int* map = view.state.indexMap.constData();
-    const QRgb* table = view.state.colorTable.constData();
-    const qint16* samples = view.flat.data();
-    const int n = dataBenchWidth * dataBenchHeight;
     for (auto _ : run) {
-        view.drawer->lock();
-        auto* pixels = reinterpret_cast<QRgb*>(view.drawer->h2dBits());
-        for (int p = 0; p < n; ++p)
-            pixels[p] = table[paletteIndex16Bits(samples[map[p]])];
-        view.drawer->unlock();
+        view.remapPlainly(dataBenchWidth * dataBenchHeight);
         QPainter painter(&view.target);
         view.drawer->h2dBlit(0, 0, -1, -1, &painter);
     }

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <benchmark/benchmark.h>
+
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,20 @@ struct StripeListBenchView
             }
             list.slices.append(slice);
         }
+    }
+
+    // The yardstick of the colourings: index, sample and table for each of the picture's first pixels.
+    void remapPlainly(int pixels)
+    {
+        const int* map = state.indexMap.constData();
+        const QRgb* table = state.colorTable.constData();
+        const qint16* samples = flat.data();
+        drawer->lock();
+        auto* out = reinterpret_cast<QRgb*>(drawer->h2dBits());
+        for (int p = 0; p < pixels; ++p)
+            out[p] = table[paletteIndex16Bits(samples[map[p]])];
+        drawer->unlock();
+        benchmark::DoNotOptimize(out);
     }
 
     QWidget widget;
