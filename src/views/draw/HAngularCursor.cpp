@@ -279,17 +279,10 @@ void HAngularCursor::drawExtractedGates(QPainter* painter)
 
 void HAngularCursor::rebuildPosWidgets()
 {
-    deleteDisplays();
-    try {
-        param::Transaction guard;
-        session::Cursor& cursor = sessionCursor();
-        if (cursor.pointQty.get().value() == 0)
-            return;
+    rebuildDisplaysWith([this](session::Cursor& cursor) {
         mPeakDisplay = new HSinglePositionDisplay(this, mName, &cursor.peak, 2, enums::Axis::AMPLITUDE, true);
         mHorizontalDisplay =
             new HSinglePositionDisplay(this, mName, cursor.point[0u], 0, enums::Axis::FOCAL_LAW, false);
         mVerticalDisplay = new HSinglePositionDisplay(this, mName, cursor.point[0u], 1, enums::Axis::METAL_PATH, false);
-    } catch (const Exception&) {
-        // Without its session cursor the cursor has no labels.
-    }
+    });
 }

@@ -137,16 +137,9 @@ void HFreeHandCursor::draw(QPainter* painter)
 
 void HFreeHandCursor::rebuildPosWidgets()
 {
-    deleteDisplays();
-    try {
-        param::Transaction guard;
-        session::Cursor& cursor = sessionCursor();
-        if (cursor.pointQty.get().value() == 0)
-            return;
+    rebuildDisplaysWith([this](session::Cursor& cursor) {
         mPeakDisplay = new HSinglePositionDisplay(this, mName, cursor.point[0u], 2, 9, true);
-    } catch (const Exception&) {
-        // Without its session cursor the cursor has no label.
-    }
+    });
 }
 
 void HFreeHandCursor::rebuildMeasurementList()

@@ -366,16 +366,8 @@ void HGateCursor::stepAlongMoveAxis(bool forward)
 
 void HGateCursor::rebuildPosWidgets()
 {
-    deleteDisplays();
-    try {
-        param::Transaction guard;
-        session::Cursor& cursor = sessionCursor();
-        if (cursor.pointQty.get().value() == 0)
-            return;
-        mPeakDisplay = new HFHCPositionDisplay(this, mName, cursor.point[0u], 2);
-    } catch (const Exception&) {
-        // Without its session cursor the gate has no label.
-    }
+    rebuildDisplaysWith(
+        [this](session::Cursor& cursor) { mPeakDisplay = new HFHCPositionDisplay(this, mName, cursor.point[0u], 2); });
 }
 
 void HGateCursor::rebuildMeasurementList()

@@ -373,17 +373,27 @@ void HViewCursor::deleteDisplays()
     mPeakDisplay = nullptr;
 }
 
-void HViewCursor::rebuildPosWidgets()
+void HViewCursor::rebuildDisplaysWith(const std::function<void(session::Cursor&)>& make)
 {
-    if (mPointCount != 1)
-        return;
     deleteDisplays();
     try {
         param::Transaction guard;
         session::Cursor& cursor = sessionCursor();
-        const int depthAmplitude = int(view::viewModel(mView->viewDataDims()).options.depthPathMode.get().value());
         if (cursor.pointQty.get().value() == 0)
             return;
+        make(cursor);
+    } catch (const Exception&) {
+        // Without its session cursor the cursor has no labels.
+    }
+}
+
+void HViewCursor::rebuildPosWidgets()
+{
+    if (mPointCount != 1)
+        return;
+    // Without its session cursor or view model the cursor shows no labels.
+    rebuildDisplaysWith([this](session::Cursor& cursor) {
+        const int depthAmplitude = int(view::viewModel(mView->viewDataDims()).options.depthPathMode.get().value());
         const int type = mView->viewType();
         const int extractor = mView->extractorKind();
         const int cumulator = mView->cumulatorKind();
@@ -408,9 +418,7 @@ void HViewCursor::rebuildPosWidgets()
             new HSinglePositionDisplay(this, mName, first, 0, axisKind(mView->horizontalAxis(), own.horizontal), false);
         mVerticalDisplay =
             new HSinglePositionDisplay(this, mName, first, 1, axisKind(mView->verticalAxis(), own.vertical), false);
-    } catch (const Exception&) {
-        // Without its session cursor or view model the cursor shows no labels.
-    }
+    });
 }
 
 void HViewCursor::updateColor()

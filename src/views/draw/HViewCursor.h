@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <mutex>
 
 class HLabelDisplay;
@@ -204,6 +205,9 @@ protected:
     void notifyMasterView();
     static void clearFollowPeak(zor::session::Cursor& cursor);
     void deleteDisplays();
+    // Replaces the label displays with those make builds for the session cursor, in one Transaction; a cursor
+    // without points, or without its session cursor, is left with none.
+    void rebuildDisplaysWith(const std::function<void(zor::session::Cursor&)>& make);
     // The extractor branches of calculatePeaks; each reports through the writers or answers false for not found.
     enum class PeakResult { Written, NotFound, Nothing };
     PeakResult peakOfBeamSample(const zor::datasource::Slice& slice, zor::session::Cursor& cursor, int extractorType);
