@@ -51,6 +51,33 @@ zor::config::File* shownFileOf(const QString& fileId)
     return dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(fileId));
 }
 
+// The order in which a session's files open. The first opens in this window, whose file the stored sheets are
+// built on, so the one file that all stored views show goes first; the others follow in the document's order, as
+// all do when the views show no file or several.
+QList<int> sessionOpeningOrder(const HLayoutDoc& doc)
+{
+    int shown = -1;
+    bool several = false;
+    if (!doc.windows.isEmpty()) {
+        for (const HLayoutDoc::Sheet& sheet : doc.windows.at(0)) {
+            for (const StViewInfo* view : sheet.views) {
+                if (view->configId < 0)
+                    continue;
+                if (shown >= 0 && view->configId != shown)
+                    several = true;
+                shown = view->configId;
+            }
+        }
+    }
+    QList<int> order;
+    if (!several && shown > 0 && shown < doc.configFiles.size())
+        order.append(shown);
+    for (int i = 0; i < doc.configFiles.size(); ++i)
+        if (!order.contains(i))
+            order.append(i);
+    return order;
+}
+
 // A stored list read as texts, whatever type it was written with, at most `limit` entries.
 QStringList storedList(const QString& key, int limit)
 {
@@ -488,8 +515,8 @@ void ZentrelMainWindow::loadSession(const QString& path)
         }
         entry.file = chosen;
     }
-    for (const HLayoutDoc::ConfigFile& entry : doc.configFiles) {
-        if (!openFile(entry.file)) {
+    for (int i : sessionOpeningOrder(doc)) {
+        if (!openFile(doc.configFiles.at(i).file)) {
             closeFile();
             setUpdatesEnabled(true);
             return;
