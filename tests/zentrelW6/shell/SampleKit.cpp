@@ -88,7 +88,9 @@ QString sampleConfigurationPath()
 
 void closeSampleWindows()
 {
-    for (ZentrelMainWindow* window : ZentrelMainWindowContainer::instance()->windows())
+    // A copy: each deleted window takes itself out of the container's list.
+    const QList<ZentrelMainWindow*> windows = ZentrelMainWindowContainer::instance()->windows();
+    for (ZentrelMainWindow* window : windows)
         delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     zor::param::Transaction guard;
