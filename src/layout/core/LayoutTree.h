@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/core/ChildSheet.h"
+#include "layout/core/ChildSheetWalk.h"
 #include "layout/core/LayoutItem.h"
 #include "layout/core/LayoutItemFactory.h"
 #include "layout/core/LayoutTreeQObj.h"
@@ -23,12 +24,10 @@ class LayoutTree : public LayoutTreeQObj
 {
 public:
     // Visits the leaves from left to right, top to bottom.
-    class LeafIterator
+    class LeafIterator : public ChildSheetWalk
     {
     public:
         explicit LeafIterator(ChildSheet* root) { descend(root); }
-        bool atEnd() const { return m_current == nullptr; }
-        ChildSheet* sheet() const { return m_current; }
         void advance()
         {
             while (!m_stack.isEmpty() && m_current == m_stack.last()->secondChild())
@@ -39,27 +38,13 @@ public:
             }
             descend(m_stack.last()->secondChild());
         }
-
-    private:
-        void descend(ChildSheet* sheet)
-        {
-            m_current = sheet;
-            while (m_current && !m_current->isLeaf()) {
-                m_stack.append(m_current);
-                m_current = m_current->firstChild();
-            }
-        }
-        ChildSheet* m_current = nullptr;
-        QVector<ChildSheet*> m_stack;
     };
 
     // Visits every sheet: first subtree, the branch, second subtree.
-    class NodeIterator
+    class NodeIterator : public ChildSheetWalk
     {
     public:
         explicit NodeIterator(ChildSheet* root) { descend(root); }
-        bool atEnd() const { return m_current == nullptr; }
-        ChildSheet* sheet() const { return m_current; }
         void advance()
         {
             if (m_current->isLeaf())
@@ -67,18 +52,6 @@ public:
             else
                 descend(m_current->secondChild());
         }
-
-    private:
-        void descend(ChildSheet* sheet)
-        {
-            m_current = sheet;
-            while (m_current && !m_current->isLeaf()) {
-                m_stack.append(m_current);
-                m_current = m_current->firstChild();
-            }
-        }
-        ChildSheet* m_current = nullptr;
-        QVector<ChildSheet*> m_stack;
     };
 
     explicit LayoutTree(QWidget* parent)
