@@ -463,7 +463,10 @@ void BM_PlainSumOverLongRecording(benchmark::State& state)
 // C-scan's speed as a share of the sum's; the goal is at least 0.5).
 // Measured (Release, 20,000 frames of 16.6 KB, 333 MB; shared 15-core machine, load 4-12): sum 14-16 ms, C-scan
 // 35-58 ms, ratio 0.28-0.41. With the frames in the cache (ids modulo 32) the pass still takes 23-35 ms, and
-// without its gate searches 18-21 ms: the per-frame steps alone cost more than the sum.
+// without its gate searches 18-21 ms: the per-frame steps alone cost more than the sum. The two gate searches
+// over every beam alone, outside the steps, took 28-34 ms: they stall on the lines of each new frame.
+// With the reader asking for the frame two ahead (same kept file, binaries alternated, min of 6-8 runs each,
+// load 4-10): sum 13.2-14.1 ms, C-scan 32.1-35.4 ms against 37.2-39.1 before, ratio 0.40-0.43 (0.36-0.38).
 void BM_CScanPassAgainstPlainSum(benchmark::State& state)
 {
     if (!requireRecording(state))
