@@ -45,14 +45,19 @@ QString entries(const QList<QAction*>& actions)
     return list.join(QLatin1Char(','));
 }
 
-int inkPixels(const QImage& image)
+// Clicks the tool button and tells whether the recent-files menu popped up; it is closed again at once.
+bool clickOpensTheRecentMenu(ZentrelMainWindow* window, QToolButton* button)
 {
-    const QRgb background = image.pixel(0, 0);
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixel(x, y) != background ? 1 : 0;
-    return n;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        opened = popup == window->recentFilesMenu();
+        if (popup)
+            popup->close();
+    });
+    button->click();
+    spin([] { return false; }, 20);
+    return opened;
 }
 
 } // namespace
@@ -118,18 +123,10 @@ TEST(WindowMenusTest, theToolBarsHoldTheirEntriesAndTheMarkedOnesOpenTheirMenuAt
     // The first click on "Recents Files" opens its menu.
     auto* recent = qobject_cast<QToolButton*>(file->widgetForAction(window->actions().action("file_openRecentFile")));
     ASSERT_NE(recent, nullptr);
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* popup = QApplication::activePopupWidget();
-        opened = popup == window->recentFilesMenu();
-        if (popup)
-            popup->close();
-    });
-    recent->click();
-    EXPECT_TRUE(opened);
+    EXPECT_TRUE(clickOpensTheRecentMenu(window, recent));
     // The user sees the icons of the file tool bar.
     window->layout()->activate();
-    EXPECT_GT(inkPixels(file->grab().toImage()), 200);
+    EXPECT_GT(zor::shelltest::inkPixels(file->grab().toImage()), 200);
     delete window;
 }
 
@@ -175,27 +172,14 @@ TEST(WindowMenusTest, theRecentFilesAreGreyedWhileTheHistoryShowsNoEntryAndComeB
         EXPECT_EQ(recents->isEnabled(), c.offered) << c.name;
         (c.offered ? offered : greyed) = recents->grab().toImage();
         // A greyed button opens nothing.
-        bool opened = false;
-        QTimer::singleShot(0, [&] {
-            QWidget* popup = QApplication::activePopupWidget();
-            opened = popup == window->recentFilesMenu();
-            if (popup)
-                popup->close();
-        });
-        recents->click();
-        spin([] { return false; }, 20);
-        EXPECT_EQ(opened, c.offered) << c.name;
+        EXPECT_EQ(clickOpensTheRecentMenu(window, recents), c.offered) << c.name;
         delete window;
     }
     // The user sees the difference: the greyed button is drawn otherwise than the offered one.
     ASSERT_FALSE(greyed.isNull());
     ASSERT_FALSE(offered.isNull());
     ASSERT_EQ(greyed.size(), offered.size());
-    int differing = 0;
-    for (int y = 0; y < greyed.height(); ++y)
-        for (int x = 0; x < greyed.width(); ++x)
-            differing += greyed.pixel(x, y) != offered.pixel(x, y) ? 1 : 0;
-    EXPECT_GT(differing, 20);
+    EXPECT_GT(zor::shelltest::differingPixels(greyed, offered), 20);
 
     // "Clear history" greys the menu at once; the next file added offers it again.
     const zor::shelltest::RecentFiles history(1);
@@ -222,7 +206,7 @@ TEST(WindowMenusTest, theStatusBarSaysReadyAndThenTheReasonOfARefusedChange)
     EXPECT_EQ(bar->currentMessage(), QStringLiteral("Ready"));
     window->layout()->activate();
     const QImage ready = bar->grab().toImage();
-    EXPECT_GT(inkPixels(ready), 50) << "the text is drawn";
+    EXPECT_GT(zor::shelltest::inkPixels(ready), 50) << "the text is drawn";
     {
         zor::param::Transaction guard;
         auto* prefs = dynamic_cast<zor::config::Prefs*>((*zor::param::System::instance())[zor::param::prefsName]);
