@@ -20,6 +20,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
 #include "session/CursorList.h"
+#include "session/CursorPos.h"
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "session/view/PaletteMonitor.h"
@@ -37,6 +38,8 @@
 #include <QDomElement>
 #include <QGridLayout>
 
+#include <cmath>
+
 using namespace zor;
 
 namespace {
@@ -49,6 +52,57 @@ QString frameTr(const char* text)
 session::Session* sessionOf(config::File& file)
 {
     return dynamic_cast<session::Session*>(&file.session());
+}
+
+// Where the ends of a placed gate lie, kept beside its settings: a point's coordinates are computed leaves, which the
+// settings leave out, and without them a reopened file would put its gates back in their default places. Only the
+// sound path and the level are the gate's own: its focal law and frames follow the view's data cursor.
+const QString storedPointsTag = QStringLiteral("storedPoints");
+
+void appendStoredPoints(QDomDocument& document, session::Cursor& cursor)
+{
+    QDomElement root = document.documentElement();
+    if (root.isNull() || !cursor.wasPositioned.get().value())
+        return;
+    QDomElement points = document.createElement(storedPointsTag);
+    for (const session::CursorPos* point : cursor.points()) {
+        QDomElement element = document.createElement(QStringLiteral("point"));
+        element.setAttribute(QStringLiteral("metalPath"), QString::number(point->metalPath(), 'g', 17));
+        element.setAttribute(QStringLiteral("amplitude"), QString::number(point->amplitude(), 'g', 17));
+        points.appendChild(element);
+    }
+    root.appendChild(points);
+}
+
+// Puts a gate restored from a layout back where it was saved and marks it placed, so that its view does not place
+// it anew. Values that do not read as finite numbers are passed over; a record without points leaves the gate to
+// its default place.
+void restoreStoredPoints(session::Cursor& cursor, const QDomElement& settings)
+{
+    const QDomElement stored = settings.firstChildElement(storedPointsTag);
+    if (stored.isNull())
+        return;
+    const QList<session::CursorPos*> points = cursor.points();
+    bool placed = false;
+    int index = 0;
+    for (QDomElement element = stored.firstChildElement(QStringLiteral("point"));
+         !element.isNull() && index < points.size(); element = element.nextSiblingElement(QStringLiteral("point"))) {
+        session::CursorPos& point = *points.at(index++);
+        bool ok = false;
+        const double path = element.attribute(QStringLiteral("metalPath")).toDouble(&ok);
+        if (!ok || !std::isfinite(path))
+            continue;
+        point.metalPathLeaf().setValue(datatype::TravelLength(path));
+        // The sample within the beam, as the gate's view takes it from the path.
+        point.setMetalPathAndSample(point.metalPath());
+        const double level = element.attribute(QStringLiteral("amplitude")).toDouble(&ok);
+        if (ok && std::isfinite(level))
+            point.amplitudeLeaf().setValue(datatype::Amplitude(level));
+        placed = true;
+    }
+    // Last: a value handed along a link resets the flag of a cursor not yet placed.
+    if (placed)
+        cursor.wasPositioned.storeDirectly(true);
 }
 
 bool typeIn(int type, std::initializer_list<int> types)
@@ -446,8 +500,21 @@ void HViewFrame::addMasterCursorTag(int scanType)
 
 void HViewFrame::restoreCursors(StViewInfo* info)
 {
-    for (const StCursorInfo* entry : qAsConst(info->cursors))
-        mView->addCursorOfType(entry->type, entry->options.documentElement(), entry->id);
+    for (const StCursorInfo* entry : qAsConst(info->cursors)) {
+        const QString name = mView->addCursorOfType(entry->type, entry->options.documentElement(), entry->id);
+        if (name.isEmpty() || entry->options.isNull())
+            continue;
+        try {
+            param::Transaction guard;
+            param::Param* files = (*param::System::instance())[param::filesName];
+            auto* file = dynamic_cast<config::File*>((*files)[mView->fileKey()]);
+            session::Session* session = file ? sessionOf(*file) : nullptr;
+            if (auto* gate = session ? dynamic_cast<session::Gate*>(session->cursorByName(name)) : nullptr)
+                restoreStoredPoints(*gate, entry->options.documentElement());
+        } catch (const Exception& e) {
+            HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+        }
+    }
     for (const StCursorInfo* entry : qAsConst(info->annotations)) {
         if (entry->type != 6)
             continue;
@@ -651,6 +718,8 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
                 entry->type = int(cursor->cursorType.get().value());
                 entry->id = cursor->layoutId.get().value();
                 entry->options = param::ParamDoc(cursor, param::ParamDoc::normal);
+                if (dynamic_cast<session::Gate*>(cursor))
+                    appendStoredPoints(entry->options, *cursor);
                 into.append(entry);
             }
         };

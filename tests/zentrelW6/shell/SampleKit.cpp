@@ -1,9 +1,12 @@
 #include "zentrelW6/shell/SampleKit.h"
 
+#include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "param/enums/EnumsView.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/Session.h"
 #include "session/ViewAppearance.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
@@ -156,6 +159,26 @@ QImage onScreen(QWidget* widget)
     for (int y = 0; y < rect.height(); ++y)
         std::memcpy(picture.scanLine(y), data + y * stride, size_t(stride));
     return picture;
+}
+
+GatePositions gatePositionsOf(const QString& fileId)
+{
+    GatePositions gates;
+    zor::param::Transaction guard;
+    auto* file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(fileId));
+    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+    if (!session)
+        return gates;
+    for (zor::param::Param* child : session->cursors.children()) {
+        auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+        if (!cursor || cursor->cursorType.get().value() != zor::enums::CursorType::GATE)
+            continue;
+        QList<QPair<int, double>>& points = gates[cursor->shortName.get().value()];
+        for (zor::param::Param* point : cursor->point.children())
+            if (auto* position = dynamic_cast<zor::session::CursorPos*>(point))
+                points.append({position->sample(), position->metalPath()});
+    }
+    return gates;
 }
 
 QHash<QRgb, int> paletteRanks(const QVector<QRgb>& table)

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QPoint>
 #include <QRgb>
 #include <QSet>
@@ -17,11 +19,19 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 class HCScan;
 class HView;
 
 namespace zor::view {
 class HSLScan;
+}
+
+// A point of a gate as a failed check prints it: its sample and sound path.
+inline void PrintTo(const QPair<int, double>& point, std::ostream* out)
+{
+    *out << "(sample " << point.first << ", " << point.second << " mm)";
 }
 
 namespace zor::shelltest {
@@ -72,6 +82,10 @@ V* viewOf(QWidget* window)
     const QList<V*> views = viewsOf<V>(window);
     return views.size() == 1 ? views.first() : nullptr;
 }
+
+// The gates of an open file's session by short name: where each point lies (sample and sound path).
+using GatePositions = QMap<QString, QList<QPair<int, double>>>;
+GatePositions gatePositionsOf(const QString& fileId);
 
 // The palette's entries in use and a colour's highest place among them: the strongest echoes take the top.
 constexpr int paletteEntries = 8190;

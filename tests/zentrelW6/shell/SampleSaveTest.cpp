@@ -2,10 +2,6 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/file/File.h"
-#include "param/enums/EnumsView.h"
-#include "session/Cursor.h"
-#include "session/CursorPos.h"
-#include "session/Session.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewFrame.h"
@@ -22,7 +18,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -70,27 +65,6 @@ QHash<quint64, QByteArray> framesOf(const QString& path)
     return frames;
 }
 
-// The gates of a file's session by name: where each point lies (sample and sound path).
-QMap<QString, QList<QPair<int, double>>> gatePositionsOf(const QString& id)
-{
-    QMap<QString, QList<QPair<int, double>>> gates;
-    zor::param::Transaction guard;
-    zor::config::File* file = fileWithId(id);
-    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
-    if (!session)
-        return gates;
-    for (zor::param::Param* child : session->cursors.children()) {
-        auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
-        if (!cursor || cursor->cursorType.get().value() != zor::enums::CursorType::GATE)
-            continue;
-        QList<QPair<int, double>>& points = gates[cursor->shortName.get().value()];
-        for (zor::param::Param* point : cursor->point.children())
-            if (auto* position = dynamic_cast<zor::session::CursorPos*>(point))
-                points.append({position->sample(), position->metalPath()});
-    }
-    return gates;
-}
-
 // A layout with the numbers this run gives (cursor layout ids, object names) replaced by their order of first
 // appearance, and without the file's path: two openings of one file then read the same.
 QString numberedInOrder(const QByteArray& layout)
@@ -131,7 +105,7 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     ASSERT_TRUE(before.missing.isEmpty()) << "the sample's views draw, but not " << qPrintable(before.missing);
     const int sheets = window->tabWidget()->count();
     const QByteArray layout = window->tabWidget()->fileLayoutDoc(id).toByteArray();
-    const auto gates = gatePositionsOf(id);
+    const auto gates = zor::shelltest::gatePositionsOf(id);
     ASSERT_EQ(gates.size(), 2) << "the A-scan's two gates";
     ASSERT_EQ(gates.first().size(), 2);
     ASSERT_GT(gates.first().first().second, 0.0) << "G1 starts below the surface";
@@ -172,7 +146,7 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     EXPECT_EQ(zor::shelltest::differingPixels(after.cScan, before.cScan), 0) << "the C-scan";
     EXPECT_EQ(numberedInOrder(again->tabWidget()->fileLayoutDoc(reopened).toByteArray()), numberedInOrder(layout))
         << "the sheet, its views, options and cursors come back as they were saved";
-    EXPECT_EQ(gatePositionsOf(reopened), gates);
+    EXPECT_EQ(zor::shelltest::gatePositionsOf(reopened), gates);
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeSampleWindows();

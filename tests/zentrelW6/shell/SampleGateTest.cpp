@@ -1,0 +1,192 @@
+// Where the sample's gates stand when a file is saved and opened again, also when it is saved before its views drew.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "storage/Storage.h"
+#include "views/class/HCScan.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using zor::shelltest::GatePositions;
+using zor::shelltest::gatePositionsOf;
+
+namespace {
+
+// Moves both ends of the gate of that short name along the sound path, as its view cursor writes them.
+void moveGate(const QString& fileId, const QString& shortName, double start, double stop)
+{
+    zor::param::Transaction guard;
+    auto* file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(fileId));
+    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+    ASSERT_TRUE(session);
+    zor::session::Cursor* gate = nullptr;
+    for (zor::param::Param* child : session->cursors.children())
+        if (auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+            cursor && cursor->shortName.get().value() == shortName)
+            gate = cursor;
+    ASSERT_TRUE(gate && gate->pointQty.get().value() == 2);
+    gate->point[1u]->metalPathLeaf().setValue(zor::datatype::TravelLength(stop));
+    gate->point[0u]->metalPathLeaf().setValue(zor::datatype::TravelLength(start));
+}
+
+// The C-scan as the server shows it, its cursors hidden, once it holds the same picture twice in a row and that
+// picture is not `unlike`.
+QImage settledCScan(QWidget* window, const QImage& unlike)
+{
+    HCScan* cScan = zor::shelltest::viewOf<HCScan>(window);
+    if (!cScan || !cScan->widget())
+        return QImage();
+    zor::shelltest::hideCursors(cScan);
+    QImage picture;
+    zor::shelltest::spin(
+        [&] {
+            const QImage earlier = zor::shelltest::onScreen(cScan->widget());
+            QTest::qWait(200);
+            picture = zor::shelltest::onScreen(cScan->widget());
+            return !picture.isNull() && picture == earlier && picture != unlike;
+        },
+        20000);
+    return picture;
+}
+
+QString saveAtOnce(ZentrelMainWindow* window, const QTemporaryDir& folder, const QString& name)
+{
+    const QString path = QFileInfo(folder.filePath(name)).absoluteFilePath();
+    return window->saveFileTo(QFileInfo(path), window->fileId()) ? path : QString();
+}
+
+} // namespace
+
+TEST(SampleGateTest, aMovedGateIsWhereItWasSavedFromTheOpeningOnAndASaveMadeAtOnceKeepsIt)
+{
+    zor::shelltest::SampleCopy sample;
+    QTemporaryDir target;
+    zor::shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    const zor::shelltest::SampleViews placed = zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(placed.missing.isEmpty()) << "the sample's views draw, but not " << qPrintable(placed.missing);
+
+    // G1, the C-scan's gate, moved from the hole near the surface onto the deeper one: the C-scan changes.
+    moveGate(window->fileId(), QStringLiteral("G1"), 12.5, 15.5);
+    const QImage moved = settledCScan(window, placed.cScan);
+    ASSERT_FALSE(moved.isNull());
+    ASSERT_NE(moved, placed.cScan) << "the C-scan shows the gate moved";
+    const GatePositions gates = gatePositionsOf(window->fileId());
+    ASSERT_EQ(gates.value(QStringLiteral("G1")).value(0).second, 12.5);
+    const QString saved = saveAtOnce(window, target, QStringLiteral("moved.duzozi"));
+    ASSERT_FALSE(saved.isEmpty());
+    zor::shelltest::closeSampleWindows();
+
+    // Opened again, the gates stand where they were saved before the views have drawn once, and a copy saved then
+    // keeps them.
+    ZentrelMainWindow* reopened = zor::shelltest::openSampleWindow(saved);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(gatePositionsOf(reopened->fileId()), gates) << "before the first drawing";
+    const QString again = saveAtOnce(reopened, target, QStringLiteral("again.duzozi"));
+    ASSERT_FALSE(again.isEmpty());
+    zor::shelltest::closeSampleWindows();
+
+    ZentrelMainWindow* last = zor::shelltest::openSampleWindow(again);
+    ASSERT_NE(last, nullptr);
+    const QImage shownAgain = settledCScan(last, QImage());
+    EXPECT_EQ(zor::shelltest::differingPixels(shownAgain, moved), 0) << "the C-scan on the moved gate";
+    EXPECT_EQ(gatePositionsOf(last->fileId()), gates) << "after the views drew";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeSampleWindows();
+}
+
+TEST(SampleGateTest, theSampleSavedBeforeItsViewsDrewReopensWithItsGatesInTheirDefaultPlaces)
+{
+    zor::shelltest::SampleCopy sample;
+    QTemporaryDir target;
+    zor::shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    // The layout's gates are new: they have no place until their view first lays out its cursors.
+    const GatePositions unplaced = gatePositionsOf(window->fileId());
+    ASSERT_EQ(unplaced.size(), 2);
+    for (const auto& points : unplaced)
+        for (const auto& point : points)
+            EXPECT_EQ(point.second, 0.0);
+    const QString saved = saveAtOnce(window, target, QStringLiteral("atOnce.duzozi"));
+    ASSERT_FALSE(saved.isEmpty());
+    const zor::shelltest::SampleViews original = zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(original.missing.isEmpty()) << qPrintable(original.missing);
+    const GatePositions gates = gatePositionsOf(window->fileId());
+    zor::shelltest::closeSampleWindows();
+
+    ZentrelMainWindow* reopened = zor::shelltest::openSampleWindow(saved);
+    ASSERT_NE(reopened, nullptr);
+    const zor::shelltest::SampleViews drawn = zor::shelltest::sampleViewsDrawn(reopened);
+    ASSERT_TRUE(drawn.missing.isEmpty()) << qPrintable(drawn.missing);
+    const GatePositions expected{
+        {QStringLiteral("G1"), {{gates.value("G1").value(0).first, 6.0}, {gates.value("G1").value(1).first, 10.0}}},
+        {QStringLiteral("G2"), {{gates.value("G2").value(0).first, 12.0}, {gates.value("G2").value(1).first, 16.0}}}};
+    EXPECT_EQ(gates, expected) << "the original's default places";
+    EXPECT_EQ(gatePositionsOf(reopened->fileId()), gates);
+    EXPECT_EQ(zor::shelltest::differingPixels(drawn.cScan, original.cScan), 0) << "the C-scan on G1";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeSampleWindows();
+}
+
+TEST(SampleGateTest, storedGateEndsThatAreNoPathsOrLieFarOutsideTheBeamOpenAsDefaultOrClampedGates)
+{
+    zor::shelltest::SampleCopy sample;
+    QTemporaryDir target;
+    zor::shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const QString saved = saveAtOnce(window, target, QStringLiteral("damaged.duzozi"));
+    ASSERT_FALSE(saved.isEmpty());
+    zor::shelltest::closeSampleWindows();
+    {
+        // G1's ends are no numbers; G2's lie far beyond the beam's end.
+        zor::Storage storage(saved, zor::Storage::ReadWrite);
+        QString layout = QString::fromUtf8(storage.value(QStringLiteral("sessionLayout")).toByteArray());
+        const QRegularExpression path(QStringLiteral("metalPath=\"[^\"]*\""));
+        ASSERT_EQ(layout.count(path), 4) << "two ends of two gates";
+        int at = 0;
+        for (const QString& value :
+             {QStringLiteral("x"), QStringLiteral("nan"), QStringLiteral("1e300"), QStringLiteral("-1e300")}) {
+            const QRegularExpressionMatch m = path.match(layout, at);
+            ASSERT_TRUE(m.hasMatch());
+            const QString replacement = QStringLiteral("metalPath=\"%1\"").arg(value);
+            layout.replace(m.capturedStart(), m.capturedLength(), replacement);
+            at = m.capturedStart() + replacement.size();
+        }
+        storage.setValue(QStringLiteral("sessionLayout"), layout.toUtf8());
+        storage.close(true);
+    }
+
+    ZentrelMainWindow* reopened = zor::shelltest::openSampleWindow(saved);
+    ASSERT_NE(reopened, nullptr);
+    const zor::shelltest::SampleViews drawn = zor::shelltest::sampleViewsDrawn(reopened);
+    EXPECT_TRUE(drawn.missing.isEmpty()) << qPrintable(drawn.missing);
+    const GatePositions gates = gatePositionsOf(reopened->fileId());
+    ASSERT_EQ(gates.value(QStringLiteral("G1")).size(), 2);
+    EXPECT_EQ(gates.value(QStringLiteral("G1")).value(0).second, 6.0) << "G1 in its default place";
+    EXPECT_EQ(gates.value(QStringLiteral("G1")).value(1).second, 10.0);
+    for (const auto& point : gates.value(QStringLiteral("G2"))) {
+        EXPECT_GE(point.first, 0) << "G2's ends stay on the beam";
+        EXPECT_LT(point.first, 1024);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeSampleWindows();
+}
