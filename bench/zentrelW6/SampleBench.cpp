@@ -467,6 +467,9 @@ void BM_PlainSumOverLongRecording(benchmark::State& state)
 // over every beam alone, outside the steps, took 28-34 ms: they stall on the lines of each new frame.
 // With the reader asking for the frame two ahead (same kept file, binaries alternated, min of 6-8 runs each,
 // load 4-10): sum 13.2-14.1 ms, C-scan 32.1-35.4 ms against 37.2-39.1 before, ratio 0.40-0.43 (0.36-0.38).
+// With the samples of short slices inside their payloads (two allocations fewer per frame, one fewer per kept
+// slice) and the source beams written at once (8 runs each, load 2.7): sum 12.1-13.1 ms, C-scan 25.7-29.8 ms
+// against 30.1-33.5 with the prefetch alone and 34.1-36.4 before it, ratio 0.44-0.48 (0.39-0.42, 0.37-0.39).
 void BM_CScanPassAgainstPlainSum(benchmark::State& state)
 {
     if (!requireRecording(state))

@@ -170,6 +170,36 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedMarksBeamsWithoutAnEchoAsNoData)
     EXPECT_EQ(samplesOf(envelopeSlice(extractor, threeBeams())), (std::vector<qint16>{1, 1, 1}));
 }
 
+// Every value names the beam it came from; a beam without data names none (0), and a slice without any value has
+// no source list at all.
+TEST(EnvelopeZoneExtractorTest, spaceGatedNamesTheSourceBeamOfEveryValue)
+{
+    ExtractorSettings s = gated();
+    SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
+    EXPECT_EQ(envelopeSlice(extractor, threeBeams()).payload().sourceBuckets, (QVector<qint32>{0, 1, 2}));
+    s.dataGate.threshold = 15;
+    extractor.setSettings(s);
+    Slice slice = envelopeSlice(extractor, threeBeams());
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{32755, 20, 30}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 1, 2}));
+    slice = envelopeSlice(extractor, threeBeams({20, 10, 10}));
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{20, 32755, 32755}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 0, 0}));
+    s.reverseBeams = true;
+    extractor.setSettings(s);
+    slice = envelopeSlice(extractor, threeBeams({10, 20, 30}));
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{30, 20, 32755}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{2, 1, 0}));
+    slice = envelopeSlice(extractor, threeBeams({20, 10, 10}));
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{32755, 32755, 20}));
+    EXPECT_EQ(slice.payload().sourceBuckets, (QVector<qint32>{0, 0, 0}));
+    s.dataGate.threshold = 100;
+    extractor.setSettings(s);
+    slice = envelopeSlice(extractor, threeBeams());
+    EXPECT_EQ(samplesOf(slice), (std::vector<qint16>{32755, 32755, 32755}));
+    EXPECT_TRUE(slice.payload().sourceBuckets.isEmpty());
+}
+
 TEST(EnvelopeZoneExtractorTest, timeAndSpaceKeepsStripesReachingTheThreshold)
 {
     ExtractorSettings s = stripes({{4}, {14}, {24}});

@@ -56,6 +56,56 @@ TEST(SliceTest, anUnsharedViewIsCopiedBeforeItIsWritten)
     EXPECT_EQ(view.at(0), 50);
 }
 
+// Short runs (one value per beam) keep their samples inside the payload, longer ones in a buffer: both sides of
+// that limit own, copy and detach alike.
+TEST(SliceTest, payloadsOfEveryLengthOwnCopyAndDetachTheirSamples)
+{
+    for (const quint32 count : {1u, 2u, 31u, 32u, 33u, 64u, 1000u}) {
+        SCOPED_TRACE(count);
+        std::vector<qint16> values(count);
+        for (quint32 i = 0; i < count; ++i)
+            values[i] = qint16(i * 7 - 300);
+
+        const Slice filled = Slice::owning(count, -5);
+        EXPECT_EQ(samplesOf(filled), std::vector<qint16>(count, -5));
+        EXPECT_TRUE(filled.ownsSamples());
+
+        const Slice view(values.data(), count);
+        Slice owned = view;
+        owned.ownSamples();
+        EXPECT_TRUE(owned.ownsSamples());
+        EXPECT_NE(owned.samples(), values.data());
+        EXPECT_EQ(samplesOf(owned), values);
+
+        Slice copy = owned;
+        copy.setSample(count - 1, 12345);
+        copy.setSample(0, -12345);
+        EXPECT_NE(copy.samples(), owned.samples());
+        EXPECT_EQ(samplesOf(owned), values);
+        std::vector<qint16> written = values;
+        written.back() = 12345;
+        written.front() = -12345;
+        EXPECT_EQ(samplesOf(copy), written);
+
+        // A copy of a copy starts from the written samples, and an owned payload written again keeps its own.
+        Slice again = copy;
+        again.mutableSamples()[count / 2] = 1;
+        std::vector<qint16> twice = written;
+        twice[count / 2] = 1;
+        EXPECT_EQ(samplesOf(again), twice);
+        EXPECT_EQ(samplesOf(copy), written);
+        const auto* before = again.samples();
+        again.setSample(0, 2);
+        EXPECT_EQ(again.samples(), before);
+
+        // Re-owning a view that was written keeps the written samples and leaves the viewed ones alone.
+        Slice rewritten(values.data(), count);
+        rewritten.setSample(0, 77);
+        EXPECT_EQ(rewritten.at(0), 77);
+        EXPECT_EQ(values[0], qint16(-300));
+    }
+}
+
 TEST(SliceTest, peakIndexFindsTheFirstOfEqualMaximaReachingTheThreshold)
 {
     const Slice slice = ownedSlice({0, 10, 7, 30, 30, 2});

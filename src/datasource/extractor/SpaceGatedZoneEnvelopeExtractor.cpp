@@ -44,12 +44,20 @@ void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
             return;
         }
         SliceData& out = result.data();
+        hcl::Bucket* samples = out.ownedSamples();
+        // Sized on the first beam with data, as setSourceBucket would, but written without a check per beam.
+        qint32* sources = nullptr;
         for (qint32 i = 0; i < n; ++i) {
             const qint32 b = s.reverseBeams ? n - 1 - i : i;
             const hcl::Bucket v = valueOf(b);
-            out.ownedSamples()[i] = v;
-            if (v != SampleSearch::noData)
-                result.setSourceBucket(i, quint32(b));
+            samples[i] = v;
+            if (v == SampleSearch::noData)
+                continue;
+            if (!sources) {
+                out.sourceBuckets = QVector<qint32>(n, 0);
+                sources = out.sourceBuckets.data();
+            }
+            sources[i] = b;
         }
         if (s.reverseBeams) {
             std::reverse(ref.begin(), ref.end());

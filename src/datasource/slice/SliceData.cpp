@@ -23,15 +23,21 @@ SliceData::SliceData(const SliceData& other)
 {
     allocate(other.count);
     if (count)
-        std::copy(other.samples, other.samples + count, buffer.get());
+        std::copy(other.samples, other.samples + count, ownedSamples());
 }
 
 SliceData::~SliceData() = default;
 
 void SliceData::allocate(quint32 sampleCount)
 {
-    buffer = sampleCount ? std::make_unique<hcl::Bucket[]>(sampleCount) : nullptr;
-    samples = buffer.get();
+    if (sampleCount > 0 && sampleCount <= inlineCount) {
+        buffer.reset();
+        std::fill(inlineSamples, inlineSamples + sampleCount, hcl::Bucket(0));
+        samples = inlineSamples;
+    } else {
+        buffer = sampleCount ? std::make_unique<hcl::Bucket[]>(sampleCount) : nullptr;
+        samples = buffer.get();
+    }
     count = sampleCount;
     byteSize = qint32(2 * quint64(sampleCount));
     ownsSamples = true;
@@ -53,7 +59,7 @@ void SliceData::ownSamples()
     const hcl::Bucket* viewed = samples;
     allocate(count);
     if (count)
-        std::copy(viewed, viewed + count, buffer.get());
+        std::copy(viewed, viewed + count, ownedSamples());
 }
 
 } // namespace zor::datasource

@@ -34,7 +34,7 @@ public:
     // Copies viewed samples into a buffer of its own; nothing when it owns them already.
     void ownSamples();
     // The samples for writing; only for a payload that owns them.
-    hcl::Bucket* ownedSamples() { return buffer.get(); }
+    hcl::Bucket* ownedSamples() { return ownsSamples ? const_cast<hcl::Bucket*>(samples) : nullptr; }
 
     const hcl::Bucket* samples = nullptr;
     quint32 count = 0;
@@ -56,7 +56,12 @@ public:
     bool noThickness = true;
 
 private:
+    // A slice of one value per beam keeps its samples here: no allocation of their own, for the payloads made and
+    // dropped with every frame and the thousands a cumulator keeps.
+    static constexpr quint32 inlineCount = 32;
+
     std::unique_ptr<hcl::Bucket[]> buffer;
+    hcl::Bucket inlineSamples[inlineCount] = {};
 };
 
 } // namespace zor::datasource
