@@ -155,7 +155,7 @@ TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSample
         ZentrelMainWindow* window = zor::shelltest::openSampleWindow(good);
         ASSERT_NE(window, nullptr);
         sampleViews = damagedViewsIn(window);
-        zor::shelltest::closeSampleWindows();
+        zor::shelltest::closeEveryWindowAndFile();
     }
     ASSERT_GE(sampleViews, 2);
 
@@ -209,6 +209,6 @@ TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSample
         EXPECT_TRUE(missing.isEmpty()) << "the next file's views draw, but not " << qPrintable(missing);
         QApplication::processEvents();
         EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-        zor::shelltest::closeSampleWindows();
+        zor::shelltest::closeEveryWindowAndFile();
     }
 }

@@ -88,7 +88,7 @@ TEST(SampleGateTest, aMovedGateIsWhereItWasSavedFromTheOpeningOnAndASaveMadeAtOn
     ASSERT_EQ(gates.value(QStringLiteral("G1")).value(0).second, 12.5);
     const QString saved = saveAtOnce(window, target, QStringLiteral("moved.duzozi"));
     ASSERT_FALSE(saved.isEmpty());
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 
     // Opened again, the gates stand where they were saved before the views have drawn once, and a copy saved then
     // keeps them.
@@ -97,16 +97,16 @@ TEST(SampleGateTest, aMovedGateIsWhereItWasSavedFromTheOpeningOnAndASaveMadeAtOn
     EXPECT_EQ(gatePositionsOf(reopened->fileId()), gates) << "before the first drawing";
     const QString again = saveAtOnce(reopened, target, QStringLiteral("again.duzozi"));
     ASSERT_FALSE(again.isEmpty());
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 
     ZentrelMainWindow* last = zor::shelltest::openSampleWindow(again);
     ASSERT_NE(last, nullptr);
     const QImage shownAgain = settledCScan(last, QImage());
-    EXPECT_EQ(zor::shelltest::differingPixels(shownAgain, moved), 0) << "the C-scan on the moved gate";
+    EXPECT_TRUE(zor::shelltest::samePicture(shownAgain, moved)) << "the C-scan on the moved gate";
     EXPECT_EQ(gatePositionsOf(last->fileId()), gates) << "after the views drew";
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(SampleGateTest, theSampleSavedBeforeItsViewsDrewReopensWithItsGatesInTheirDefaultPlaces)
@@ -127,7 +127,7 @@ TEST(SampleGateTest, theSampleSavedBeforeItsViewsDrewReopensWithItsGatesInTheirD
     const zor::shelltest::SampleViews original = zor::shelltest::sampleViewsDrawn(window);
     ASSERT_TRUE(original.missing.isEmpty()) << qPrintable(original.missing);
     const GatePositions gates = gatePositionsOf(window->fileId());
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 
     ZentrelMainWindow* reopened = zor::shelltest::openSampleWindow(saved);
     ASSERT_NE(reopened, nullptr);
@@ -138,10 +138,10 @@ TEST(SampleGateTest, theSampleSavedBeforeItsViewsDrewReopensWithItsGatesInTheirD
         {QStringLiteral("G2"), {{gates.value("G2").value(0).first, 12.0}, {gates.value("G2").value(1).first, 16.0}}}};
     EXPECT_EQ(gates, expected) << "the original's default places";
     EXPECT_EQ(gatePositionsOf(reopened->fileId()), gates);
-    EXPECT_EQ(zor::shelltest::differingPixels(drawn.cScan, original.cScan), 0) << "the C-scan on G1";
+    EXPECT_TRUE(zor::shelltest::samePicture(drawn.cScan, original.cScan)) << "the C-scan on G1";
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(SampleGateTest, storedGateEndsThatAreNoPathsOrLieFarOutsideTheBeamOpenAsDefaultOrClampedGates)
@@ -154,7 +154,7 @@ TEST(SampleGateTest, storedGateEndsThatAreNoPathsOrLieFarOutsideTheBeamOpenAsDef
     ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
     const QString saved = saveAtOnce(window, target, QStringLiteral("damaged.duzozi"));
     ASSERT_FALSE(saved.isEmpty());
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
     {
         // G1's ends are no numbers; G2's lie far beyond the beam's end.
         zor::Storage storage(saved, zor::Storage::ReadWrite);
@@ -188,5 +188,5 @@ TEST(SampleGateTest, storedGateEndsThatAreNoPathsOrLieFarOutsideTheBeamOpenAsDef
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 }

@@ -89,18 +89,6 @@ QString sampleConfigurationPath()
     return QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav");
 }
 
-void closeSampleWindows()
-{
-    // A copy: each deleted window takes itself out of the container's list.
-    const QList<ZentrelMainWindow*> windows = ZentrelMainWindowContainer::instance()->windows();
-    for (ZentrelMainWindow* window : windows)
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
-}
-
 ZentrelMainWindow* showSampleWindow()
 {
     ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
@@ -334,7 +322,7 @@ void OpenedSample::TearDown()
     QCoreApplication::processEvents();
     for (const Shown& message : shown.messages)
         ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
-    closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 } // namespace zor::shelltest

@@ -48,9 +48,6 @@ struct SampleCopy
 QString samplePath();
 QString sampleConfigurationPath();
 
-// Closes every window and file a sample test opened.
-void closeSampleWindows();
-
 // A new main window on the X server, 1280 x 960 at the screen's corner and exposed. The server keeps its contents
 // while the windows of other tests on the same display cover it.
 ZentrelMainWindow* showSampleWindow();

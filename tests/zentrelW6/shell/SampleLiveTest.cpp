@@ -249,7 +249,7 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
         spin([] { return false; }, 50);
     }
     const QImage stillPaused = onScreen(fanWidget);
-    EXPECT_EQ(differingPixels(paused, stillPaused), 0) << "pause keeps the picture";
+    EXPECT_TRUE(zor::shelltest::samePicture(paused, stillPaused)) << "pause keeps the picture";
     EXPECT_GT(livePalettePixels(stillPaused, fan), 1000);
 
     // A setting change while paused renders the kept frame again: a higher low threshold hides the weaker echoes.
@@ -277,7 +277,7 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     spin([] { return false; }, 500);
     const QImage stopped = onScreen(fanWidget);
     spin([] { return false; }, 500);
-    EXPECT_EQ(differingPixels(stopped, onScreen(fanWidget)), 0) << "stop keeps the last picture";
+    EXPECT_TRUE(zor::shelltest::samePicture(stopped, onScreen(fanWidget))) << "stop keeps the last picture";
     EXPECT_GT(livePalettePixels(stopped, fan), 0);
 
     // Playing again, then closing the file: the device stops and no thread of the file is left.
@@ -294,5 +294,5 @@ TEST(SampleLiveTest, theEmulatorPlaysIntoTheSampleSheetPauseAndStopKeepThePictur
     QApplication::processEvents();
     for (const auto& message : shown.messages)
         ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 }

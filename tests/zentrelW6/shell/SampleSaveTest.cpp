@@ -115,7 +115,7 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     EXPECT_EQ(pathOf(id), copy) << "the window shows the file written";
     EXPECT_EQ(bytesOf(sample.path()), original) << "the file saved from is left as it was";
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 
     {
         zor::Storage written(copy, zor::Storage::ReadOnly);
@@ -141,13 +141,13 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     EXPECT_EQ(after.fan.size(), before.fan.size());
     EXPECT_EQ(after.aScan.size(), before.aScan.size());
     EXPECT_EQ(after.cScan.size(), before.cScan.size());
-    EXPECT_EQ(zor::shelltest::differingPixels(after.fan, before.fan), 0) << "the sectorial view";
-    EXPECT_EQ(zor::shelltest::differingPixels(after.aScan, before.aScan), 0) << "the A-scan";
-    EXPECT_EQ(zor::shelltest::differingPixels(after.cScan, before.cScan), 0) << "the C-scan";
+    EXPECT_TRUE(zor::shelltest::samePicture(after.fan, before.fan)) << "the sectorial view";
+    EXPECT_TRUE(zor::shelltest::samePicture(after.aScan, before.aScan)) << "the A-scan";
+    EXPECT_TRUE(zor::shelltest::samePicture(after.cScan, before.cScan)) << "the C-scan";
     EXPECT_EQ(numberedInOrder(again->tabWidget()->fileLayoutDoc(reopened).toByteArray()), numberedInOrder(layout))
         << "the sheet, its views, options and cursors come back as they were saved";
     EXPECT_EQ(zor::shelltest::gatePositionsOf(reopened), gates);
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    zor::shelltest::closeSampleWindows();
+    zor::shelltest::closeEveryWindowAndFile();
 }

@@ -37,18 +37,6 @@ int countOpenFiles()
     return zor::config::FileList::instance()->children().size();
 }
 
-void closeEveryWindow()
-{
-    // A copy: each window unlists itself as it goes.
-    const QList<ZentrelMainWindow*> windows = container().windows();
-    for (ZentrelMainWindow* window : windows)
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
-}
-
 // A saved configuration (unchanged) in one window and a new one (changed: never written) in another.
 struct TwoFiles
 {
@@ -63,7 +51,7 @@ struct TwoFiles
         other->createNewFile(QStringLiteral("arvixplus"));
         newId = other->fileId();
     }
-    ~TwoFiles() { closeEveryWindow(); }
+    ~TwoFiles() { zor::shelltest::closeEveryWindowAndFile(); }
     QTemporaryDir dir;
     ZentrelMainWindow* window = nullptr;
     ZentrelMainWindow* other = nullptr;
@@ -171,7 +159,7 @@ TEST(SaveFilesDialogTest, theWindowAsksOnlyForChangedConfigurationsAndAFailedSav
         OnDialog<SaveFilesDialog> none([](SaveFilesDialog* shown) { shown->reject(); });
         EXPECT_TRUE(window->askToSaveModifiedFiles());
         EXPECT_EQ(none.shown, 0) << "nothing changed: no question";
-        closeEveryWindow();
+        zor::shelltest::closeEveryWindowAndFile();
     }
     TwoFiles files;
     const struct
@@ -329,5 +317,5 @@ TEST(SaveSessionDialogTest, theWindowAsksWithASessionOrFilesAndSavesOnlyWhenEver
             << qPrintable(shown.messages.at(0).text);
         EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving session"));
     }
-    closeEveryWindow();
+    zor::shelltest::closeEveryWindowAndFile();
 }

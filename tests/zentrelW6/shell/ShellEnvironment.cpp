@@ -47,11 +47,7 @@ public:
 
     void TearDown() override
     {
-        // A copy: each window unlists itself as it goes.
-        const QList<ZentrelMainWindow*> windows = ZentrelMainWindowContainer::instance()->windows();
-        for (ZentrelMainWindow* window : windows)
-            delete window;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        zor::shelltest::closeEveryWindow();
         zor::app::shutDown();
         m_home.reset();
     }

@@ -1,10 +1,14 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include "config/file/FileList.h"
 #include "layout/doc/HLayoutDoc.h"
+#include "param/Transaction.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QToolBar>
 
 namespace zor::shelltest {
@@ -16,6 +20,35 @@ int differingPixels(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width() && x < b.width(); ++x)
             n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
     return n;
+}
+
+::testing::AssertionResult samePicture(const QImage& a, const QImage& b)
+{
+    if (a.isNull() || b.isNull())
+        return ::testing::AssertionFailure() << "a null picture (" << (a.isNull() ? "first" : "second") << ")";
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure()
+               << "sizes " << a.width() << "x" << a.height() << " and " << b.width() << "x" << b.height();
+    const int n = differingPixels(a, b);
+    if (n != 0)
+        return ::testing::AssertionFailure() << n << " pixels differ";
+    return ::testing::AssertionSuccess();
+}
+
+void closeEveryWindow()
+{
+    const QList<ZentrelMainWindow*> windows = container().windows();
+    for (ZentrelMainWindow* window : windows)
+        delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void closeEveryWindowAndFile()
+{
+    closeEveryWindow();
+    zor::param::Transaction guard;
+    while (!zor::config::FileList::instance()->children().isEmpty())
+        zor::config::FileList::instance()->removeChild();
 }
 
 int inkPixels(const QImage& image)

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 class ZentrelMainWindow;
 
 namespace zor::shelltest {
@@ -102,6 +104,12 @@ inline ZentrelMainWindowContainer& container()
     return *ZentrelMainWindowContainer::instance();
 }
 
+// Deletes every main window (from a copy of the list: each deleted window unlists itself) and their deferred
+// deletions.
+void closeEveryWindow();
+// Closes every window, then every file left in the file list.
+void closeEveryWindowAndFile();
+
 inline bool spin(const std::function<bool()>& done, int ms = 3000)
 {
     QDeadlineTimer deadline(ms);
@@ -143,6 +151,10 @@ private:
 
 // The pixels in which two pictures differ, over the area both cover.
 int differingPixels(const QImage& a, const QImage& b);
+
+// Whether two pictures are the same: both drawn (not null), of one size, no pixel differing. A failed grab or a
+// picture of another size never passes for an unchanged one.
+::testing::AssertionResult samePicture(const QImage& a, const QImage& b);
 
 // The pixels that differ from the picture's top-left one: what was drawn on its background.
 int inkPixels(const QImage& image);

@@ -46,15 +46,10 @@ QString shownTitle(ZentrelMainWindow* window)
 
 void closeAll()
 {
-    // A copy: each window unlists itself as it goes.
-    const QList<ZentrelMainWindow*> windows = container().windows();
-    for (ZentrelMainWindow* window : windows) {
+    // Unbound first: the files go with the list, not with their windows.
+    for (ZentrelMainWindow* window : container().windows())
         window->setFileId(QString());
-        delete window;
-    }
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 } // namespace

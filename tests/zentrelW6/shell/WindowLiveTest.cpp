@@ -140,9 +140,9 @@ TEST(WindowLiveTest, aPlayingFileIsSavedWhilePlayingAndClosedWithItsDeviceStoppe
     fresh->resize(window->size());
     spin([] { return false; }, 50);
     EXPECT_EQ(window->instrumentToolbarDock(), nullptr);
-    EXPECT_EQ(differingPixels(sheetBody(fresh), sheetBody(window)), 0);
+    EXPECT_TRUE(zor::shelltest::samePicture(sheetBody(fresh), sheetBody(window)));
     const QImage greyedSave = zor::shelltest::toolButtonPicture(fresh, "file_saveFile");
-    EXPECT_EQ(differingPixels(greyedSave, zor::shelltest::toolButtonPicture(window, "file_saveFile")), 0)
+    EXPECT_TRUE(zor::shelltest::samePicture(greyedSave, zor::shelltest::toolButtonPicture(window, "file_saveFile")))
         << "Save is greyed again";
     delete fresh;
 

@@ -51,18 +51,6 @@ QString pathOf(const QString& id)
     return file ? file->get().absoluteFilePath() : QString();
 }
 
-void closeEverything()
-{
-    // A copy: each window unlists itself as it goes.
-    const QList<ZentrelMainWindow*> windows = container().windows();
-    for (ZentrelMainWindow* window : windows)
-        delete window;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    zor::param::Transaction guard;
-    while (!zor::config::FileList::instance()->children().isEmpty())
-        zor::config::FileList::instance()->removeChild();
-}
-
 QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
@@ -159,7 +147,7 @@ TEST(WindowSaveTest, openOffersTheThreeKindsStartsInTheLastFolderAndAChosenSessi
     EXPECT_EQ(pathOf(window->fileId()), QFileInfo(plate.config()).absoluteFilePath());
     EXPECT_EQ(windowSettings().value(QStringLiteral("lastdirectory")).toString(), plate.dir.path())
         << "the chosen folder is kept for the next time";
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(WindowSaveTest, saveAsOffersTheFilesKindsAndAppendsTheMissingSuffix)
@@ -186,7 +174,7 @@ TEST(WindowSaveTest, saveAsOffersTheFilesKindsAndAppendsTheMissingSuffix)
         EXPECT_EQ(cancel.captions.size(), 1);
     }
 
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(WindowSaveTest, aDataFileIsOfferedBothKindsAndASaveUnderAnotherNameIsShownFromThereOrSaysWhyNot)
@@ -229,7 +217,7 @@ TEST(WindowSaveTest, aDataFileIsOfferedBothKindsAndASaveUnderAnotherNameIsShownF
     data->tabWidget()->setCurrentIndex(data->tabWidget()->count() - 1);
     spin([] { return false; }, 100);
     EXPECT_GT(differingPixels(sheetBody(data), shownAfter), 2000) << "the views are drawn";
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(WindowSaveTest, anotherKindIsWrittenAsACopyThatOpensInANewWindow)
@@ -255,7 +243,7 @@ TEST(WindowSaveTest, anotherKindIsWrittenAsACopyThatOpensInANewWindow)
     EXPECT_GT(zor::shelltest::toolBoxInk(windows.at(1)), 300);
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(WindowSaveTest, aDataFileStoresItsSheetsBeforeItIsWrittenAndTheyComeBackEqual)
@@ -277,7 +265,7 @@ TEST(WindowSaveTest, aDataFileStoresItsSheetsBeforeItIsWrittenAndTheyComeBackEqu
         EXPECT_EQ(fileWithId(id)->sessionLayout().get(), shown) << "the sheets as shown are stored";
     }
     EXPECT_NE(bytesOf(plate.data()), before) << "the file is written";
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 
     ZentrelMainWindow* again = container().createMainWindow();
     again->resize(1024, 768);
@@ -301,7 +289,7 @@ TEST(WindowSaveTest, aDataFileStoresItsSheetsBeforeItIsWrittenAndTheyComeBackEqu
         EXPECT_EQ(reread.windows.at(0).at(i).name, stored.windows.at(0).at(i).name) << i;
         EXPECT_EQ(reread.windows.at(0).at(i).views.size(), stored.windows.at(0).at(i).views.size()) << i;
     }
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(WindowSaveTest, aSheetShowingAnotherFilesViewRefusesTheSaveAndLeavesTheFileOnDiskAsItWas)
@@ -378,12 +366,12 @@ TEST(WindowSaveTest, aSheetShowingAnotherFilesViewRefusesTheSaveAndLeavesTheFile
     EXPECT_GT(viewsShowing(window, foreign), 0);
     spin([] { return false; }, 100);
     const QImage after = window->tabWidget()->currentWidget()->grab().toImage();
-    EXPECT_EQ(differingPixels(showing, after), 0);
+    EXPECT_TRUE(zor::shelltest::samePicture(showing, after));
     ZentrelMainWindow* blank = container().createMainWindow();
     blank->resize(1024, 768);
     EXPECT_GT(differingPixels(blank->tabWidget()->currentWidget()->grab().toImage(), after), 2000)
         << "the views are drawn";
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(WindowSaveTest, aSessionWithAnUnsavedNewFileIsRefused)
@@ -401,7 +389,7 @@ TEST(WindowSaveTest, aSessionWithAnUnsavedNewFileIsRefused)
     EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving session"));
     EXPECT_TRUE(none.captions.isEmpty()) << "no file is asked for";
     EXPECT_TRUE(window->currentSessionFile().isEmpty());
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(WindowSaveTest, aRecordingWithAnInvalidConfigurationOpensWithItsWarningAndWithoutAnalysis)
@@ -435,5 +423,5 @@ TEST(WindowSaveTest, aRecordingWithAnInvalidConfigurationOpensWithItsWarningAndW
         EXPECT_NE(int(file->config().userState().get().value()), 1) << "no analysis";
         EXPECT_EQ(file->config().userState().lockState(), zor::param::Param::LOCKED);
     }
-    closeEverything();
+    zor::shelltest::closeEveryWindowAndFile();
 }

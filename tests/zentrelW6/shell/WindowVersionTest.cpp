@@ -78,7 +78,7 @@ TEST(WindowVersionTest, aFileOfANewerVersionIsRefusedWithItsVersionOnlyWhenItNam
         EXPECT_TRUE(window->fileId().isEmpty());
         // The user still sees the empty window: an empty sheet and no tool box.
         spin([] { return false; }, 50);
-        EXPECT_EQ(differingPixels(empty, sheetBody(window)), 0);
+        EXPECT_TRUE(zor::shelltest::samePicture(empty, sheetBody(window)));
         EXPECT_EQ(window->instrumentToolbarDock(), nullptr);
         EXPECT_LT(differingPixels(whole, window->grab().toImage()), 2000);
     }
