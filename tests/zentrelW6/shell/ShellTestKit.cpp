@@ -70,6 +70,21 @@ QImage sheetBody(ZentrelMainWindow* window)
     return sheet.copy(0, caption, sheet.width(), qMax(0, sheet.height() - caption));
 }
 
+QImage settledSheet(ZentrelMainWindow* window)
+{
+    QImage picture = sheetBody(window);
+    spin(
+        [&] {
+            spin([] { return false; }, 150);
+            const QImage later = sheetBody(window);
+            const bool same = later == picture;
+            picture = later;
+            return same;
+        },
+        8000);
+    return picture;
+}
+
 int toolBoxInk(ZentrelMainWindow* window)
 {
     QDockWidget* dock = window->instrumentToolbarDock();

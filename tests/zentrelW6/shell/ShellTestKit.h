@@ -162,6 +162,10 @@ int inkPixels(const QImage& image);
 // The current sheet as the user sees it, without the top cell's caption, whose colour only tells the focus.
 QImage sheetBody(ZentrelMainWindow* window);
 
+// The current sheet as drawn once the view threads are done (sheetBody): the same picture twice, a moment apart,
+// within 8 s.
+QImage settledSheet(ZentrelMainWindow* window);
+
 // What the window's tool box draws once the dock is given room (the offscreen screen is small): its ink pixels;
 // 0 when the window has no tool box or it is hidden. Its pages come later: for now its title and frame.
 int toolBoxInk(ZentrelMainWindow* window);

@@ -105,6 +105,54 @@ struct Plate
     QTemporaryDir dir;
 };
 
+// The window's sheets built again on the plate's configuration, which holds no data, in a window of the same size
+// on the same sheet, once drawn: the views' frames, rulers and tag bars with no data in them.
+QImage sheetsWithoutData(ZentrelMainWindow* window, const Plate& plate)
+{
+    const HLayoutDoc layout = window->tabWidget()->fileLayoutDoc(window->fileId());
+    ZentrelMainWindow* bare = container().createMainWindow();
+    bare->resize(window->size());
+    bare->show();
+    if (!bare->openFile(plate.config()))
+        return QImage();
+    bare->tabWidget()->loadLayoutDoc(layout);
+    bare->tabWidget()->setCurrentIndex(window->tabWidget()->currentIndex());
+    return zor::shelltest::settledSheet(bare);
+}
+
+// Whether the window's current sheet draws its file's data within 8 s: more than 2000 pixels unlike the same
+// sheets without data, of its size. `shown` gets the last picture. (The view frames alone, with their rulers and
+// tag bars, differ from an empty sheet by some 225000 pixels; the plate's data from its frames by 43000 or more.)
+bool drawsData(ZentrelMainWindow* window, const QImage& withoutData, QImage& shown)
+{
+    return spin(
+        [&] {
+            shown = sheetBody(window);
+            return !withoutData.isNull() && withoutData.size() == shown.size() &&
+                   differingPixels(withoutData, shown) > 2000;
+        },
+        8000);
+}
+
+// Drops the payload on the empty cell of a sheet added to the window for it: a cell with a view would first ask to
+// close that one.
+::testing::AssertionResult dropOnANewSheet(ZentrelMainWindow* window, const NewItemPayload& payload)
+{
+    window->tabWidget()->slotAddTab();
+    window->tabWidget()->setCurrentIndex(window->tabWidget()->count() - 1);
+    UTChildSheet* cell = nullptr;
+    for (UTChildSheet* candidate : window->tabWidget()->currentWidget()->findChildren<UTChildSheet*>())
+        if (candidate->isLeaf())
+            cell = candidate;
+    if (!cell)
+        return ::testing::AssertionFailure() << "the added sheet has no cell";
+    QMimeData drop;
+    drop.setData(QLatin1String(NewItemPayload::mimeType), payload.toBytes());
+    if (!cell->handleDrop(&drop))
+        return ::testing::AssertionFailure() << "the cell refuses the drop";
+    return ::testing::AssertionSuccess();
+}
+
 QSettings windowSettings()
 {
     return QSettings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
@@ -209,9 +257,11 @@ TEST(WindowSaveTest, aDataFileIsOfferedBothKindsAndASaveUnderAnotherNameIsShownF
             << qPrintable(shown.messages.at(0).text);
         EXPECT_EQ(pathOf(id), QFileInfo(plate.data()).absoluteFilePath());
     }
-    // Either way the window still draws the file's views, much as before the save; an added sheet is empty.
-    spin([] { return false; }, 300);
-    const QImage shownAfter = sheetBody(data);
+    // Either way the window still draws the file's views and their data, much as before the save; an added sheet
+    // is empty.
+    const QImage withoutData = sheetsWithoutData(data, plate);
+    QImage shownAfter;
+    EXPECT_TRUE(drawsData(data, withoutData, shownAfter)) << "the views draw the data";
     EXPECT_LT(differingPixels(shownBefore, shownAfter), shownAfter.width() * shownAfter.height() / 4);
     data->tabWidget()->slotAddTab();
     data->tabWidget()->setCurrentIndex(data->tabWidget()->count() - 1);
@@ -277,8 +327,10 @@ TEST(WindowSaveTest, aDataFileStoresItsSheetsBeforeItIsWrittenAndTheyComeBackEqu
     spin([] { return false; }, 100);
     const QImage added = sheetBody(again);
     again->tabWidget()->setCurrentIndex(0);
-    spin([] { return false; }, 300);
-    EXPECT_GT(differingPixels(added, sheetBody(again)), 2000) << "the views of the first sheet are drawn";
+    const QImage withoutData = sheetsWithoutData(again, plate);
+    QImage first;
+    EXPECT_TRUE(drawsData(again, withoutData, first)) << "the first sheet's views draw the data";
+    EXPECT_GT(differingPixels(added, first), 2000) << "the views of the first sheet are drawn";
     HLayoutDoc reread;
     reread.loadFromByteArray(again->tabWidget()->fileLayoutDoc(again->fileId()).toByteArray());
     HLayoutDoc stored;
@@ -324,19 +376,19 @@ TEST(WindowSaveTest, aSheetShowingAnotherFilesViewRefusesTheSaveAndLeavesTheFile
     payload.view.subType = record->subType;
     payload.view.options = record->options.cloneNode().toDocument();
     payload.context.configName = foreign;
-    // On the empty cell of a sheet added for it: a cell with a view would first ask to close that one.
-    window->tabWidget()->slotAddTab();
-    window->tabWidget()->setCurrentIndex(window->tabWidget()->count() - 1);
-    UTChildSheet* cell = nullptr;
-    for (UTChildSheet* candidate : window->tabWidget()->currentWidget()->findChildren<UTChildSheet*>())
-        if (candidate->isLeaf())
-            cell = candidate;
-    ASSERT_NE(cell, nullptr);
-    QMimeData drop;
-    drop.setData(QLatin1String(NewItemPayload::mimeType), payload.toBytes());
-    ASSERT_TRUE(cell->handleDrop(&drop));
+    ASSERT_TRUE(dropOnANewSheet(window, payload));
     ASSERT_EQ(viewsShowing(window, foreign), 1);
-    spin([] { return false; }, 300);
+    // The same view dropped on a window showing the plate's configuration, which holds no data.
+    ZentrelMainWindow* bare = container().createMainWindow();
+    bare->resize(window->size());
+    bare->show();
+    ASSERT_TRUE(bare->openFile(plate.config()));
+    payload.fileId = bare->fileId();
+    payload.context.configName = bare->fileId();
+    ASSERT_TRUE(dropOnANewSheet(bare, payload));
+    const QImage withoutData = zor::shelltest::settledSheet(bare);
+    QImage drawn;
+    EXPECT_TRUE(drawsData(window, withoutData, drawn)) << "the other file's view draws its data";
     const QImage showing = window->tabWidget()->currentWidget()->grab().toImage();
     const QByteArray before = bytesOf(plate.data());
     QByteArray stored;
