@@ -80,7 +80,9 @@ TEST(WindowVersionTest, aFileOfANewerVersionIsRefusedWithItsVersionOnlyWhenItNam
         spin([] { return false; }, 50);
         EXPECT_TRUE(zor::shelltest::samePicture(empty, sheetBody(window)));
         EXPECT_EQ(window->instrumentToolbarDock(), nullptr);
-        EXPECT_LT(differingPixels(whole, window->grab().toImage()), 2000);
+        const QImage after = window->grab().toImage();
+        ASSERT_EQ(after.size(), whole.size());
+        EXPECT_LT(differingPixels(whole, after), 2000);
     }
     delete window;
 }
@@ -102,7 +104,9 @@ TEST(WindowVersionTest, aFileOfAnOlderVersionIsTriedThenAskedAndOnlyOkOpensIt)
         EXPECT_EQ(filesOpen(), 0) << "the trial leaves nothing";
         EXPECT_TRUE(window->fileId().isEmpty());
         spin([] { return false; }, 50);
-        EXPECT_LT(differingPixels(whole, window->grab().toImage()), 2000) << "the window shows nothing new";
+        const QImage after = window->grab().toImage();
+        ASSERT_EQ(after.size(), whole.size());
+        EXPECT_LT(differingPixels(whole, after), 2000) << "the window shows nothing new";
     }
     {
         Answers ok({QMessageBox::Ok});
