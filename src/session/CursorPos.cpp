@@ -501,7 +501,22 @@ void store(V& field, V value, L* leaf, const CursorPos* position)
 
 void CursorPos::setFocalLaw(int value)
 {
+    param::Transaction guard;
     store(m_focalLaw, value, m_focalLawLeaf, this);
+    // The angle is the focal law's: a beam chosen by its number alone must not keep the former beam's angle.
+    const config::Scan* scan = nullptr;
+    try {
+        scan = this->scan();
+    } catch (const zor::Exception&) {
+        scan = nullptr;
+    }
+    if (!scan)
+        return;
+    const auto& laws = scan->focalLawList.get();
+    if (value < 0 || value >= laws.size())
+        return;
+    m_angle = laws.at(value).rx.refractedAngleDeg;
+    angle.refresh();
 }
 
 void CursorPos::setSample(int value)

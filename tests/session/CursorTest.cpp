@@ -7,6 +7,7 @@
 #include "config/scan/SScan.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
+#include "param/ValueChangedBreaker.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/AnnotationBox.h"
 #include "session/AxisDescriptor.h"
@@ -254,6 +255,31 @@ TEST_F(CursorTest, aPointPastTheBackWallOfAPlateLiesAtItsReboundDepth)
     EXPECT_EQ(point->sampleLeaf().get().value(), sample);
     // Time based: the user's coordinates are the scan's.
     EXPECT_EQ(point->userPos.zUser.get().value(), point->scanPos.zScan.get().value());
+}
+
+TEST_F(CursorTest, aBeamChosenByItsNumberAloneTakesThatBeamsAngleAndTellsWhoWatchesTheAngle)
+{
+    Cursor* cursor = make("c1");
+    CursorPos* point = cursor->point[0u];
+    const int other = lawCount() - 1;
+    param::ValueChangedBreaker watcher(nullptr, QStringLiteral("watcher"));
+    {
+        Transaction guard;
+        point->calculateFromUTPos(100, 20);
+        ASSERT_NEAR(point->angle.get().value(), 45, 1e-9);
+        ASSERT_NE(scan->focalLawList.get().at(other).rx.refractedAngleDeg, 45);
+        watcher.addDependency(&point->angle);
+        watcher.setValue(BaseType<bool>(false));
+    }
+    {
+        // As a linked cursor or a restored layout writes it: the focal law leaf only.
+        Transaction guard;
+        point->focalLawLeaf().setValue(datatype::IntegerIndex(other));
+    }
+    Transaction guard;
+    EXPECT_EQ(point->focalLaw(), other);
+    EXPECT_NEAR(point->angle.get().value(), scan->focalLawList.get().at(other).rx.refractedAngleDeg, 1e-9);
+    EXPECT_TRUE(watcher.get().value()) << "a view that shows the angle is not told of the new beam";
 }
 
 TEST_F(CursorTest, fromInstrumentToPhysicalAndBackGivesTheSameLawAndSample)

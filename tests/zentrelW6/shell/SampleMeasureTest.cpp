@@ -39,13 +39,35 @@ QList<QImage> tagsOf(HViewFrame* frame, const QString& shortName)
     return pictures;
 }
 
+// What G1 has found in its span on the A-scan's beam: whether it found a peak, and the peak's amplitude as the
+// session publishes it to the tags.
+struct Reading
+{
+    bool found = false;
+    double amplitude = 0;
+    double level = 0;
+};
+
+Reading readingOf(HCScan* cScan)
+{
+    Reading reading;
+    zor::param::Transaction guard;
+    if (zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem()) {
+        reading.found = gate->rawPeakFound.get().value() && gate->peakFound.get().value();
+        reading.amplitude = gate->peak.amplitude();
+        reading.level = gate->point[0u]->amplitude();
+    }
+    return reading;
+}
+
 } // namespace
 
 class SampleMeasureTest : public zor::shelltest::OpenedSample
 {
 };
 
-TEST_F(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAndChangesItsTagsAndTheCScan)
+TEST_F(SampleMeasureTest,
+       gateG1ReadsTheHolesEchoAndDraggingItsStartPastTheHoleMovesItsSessionCursorAndEmptiesItsTagsAndTheCScan)
 {
 
     HAScan* aScan = nullptr;
@@ -104,6 +126,22 @@ TEST_F(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAn
     // The new start lies past the hole's echo (a fraction of a millimetre long), halfway to the gate's stop.
     const double wanted = (hole.pathMm + stopPath) / 2;
     ASSERT_GT(wanted, hole.pathMm + 0.75);
+    // The hole's echo on the A-scan's beam stands above G1's level: the gate finds it and the session has it.
+    Reading before;
+    EXPECT_TRUE(zor::shelltest::spin(
+        [&] {
+            before = readingOf(cScan);
+            return before.found && before.amplitude > before.level;
+        },
+        10000))
+        << "found " << before.found << ", " << before.amplitude << " % at level " << before.level << " %";
+    // G1 current, as the drag below makes it: the tag pictures before and after are of one highlight.
+    int handleIndex = -1;
+    for (int i = 0; i < aScan->cursorManager().count(); ++i)
+        if (aScan->cursorManager().cursorAt(i) == handle)
+            handleIndex = i;
+    aScan->cursorManager().setCurrentCursor(handleIndex);
+    ASSERT_EQ(aScan->cursorManager().currentCursor(), handle);
     // The tags as they settle on the gate's measure: the same twice in a row, a moment apart.
     QList<QImage> tagsBefore;
     zor::shelltest::spin(
@@ -146,7 +184,17 @@ TEST_F(SampleMeasureTest, draggingGateG1sStartPastTheHoleMovesItsSessionCursorAn
     EXPECT_GT(startAfter, hole.pathMm + 0.75);
     EXPECT_NEAR(handle->position2().x(), to.x(), 2);
 
-    // The tags read the new measure; the C-scan loses the hole's band.
+    // Past the hole the gate finds nothing above its level; the tags read that (at the same highlight, so the
+    // pictures differ by their text only) and the C-scan loses the hole's band.
+    Reading after;
+    EXPECT_TRUE(zor::shelltest::spin(
+        [&] {
+            after = readingOf(cScan);
+            return !after.found && after.amplitude == 0;
+        },
+        10000))
+        << "found " << after.found << ", " << after.amplitude << " % at level " << after.level << " %";
+    EXPECT_EQ(aScan->cursorManager().currentCursor(), handle);
     EXPECT_TRUE(zor::shelltest::spin([&] { return tagsOf(aScanFrame, QStringLiteral("G1")) != tagsBefore; }, 10000));
     zor::shelltest::spin(
         [&] {
