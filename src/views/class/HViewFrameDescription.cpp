@@ -54,6 +54,14 @@ session::Session* sessionOf(config::File& file)
     return dynamic_cast<session::Session*>(&file.session());
 }
 
+// The session of the open file a view shows, or null; inside a transaction.
+session::Session* sessionOfFile(const QString& fileKey)
+{
+    param::Param* files = (*param::System::instance())[param::filesName];
+    auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
+    return file ? sessionOf(*file) : nullptr;
+}
+
 // Where the ends of a placed gate lie, kept beside its settings: a point's coordinates are computed leaves, which the
 // settings leave out, and without them a reopened file would put its gates back in their default places. Only the
 // sound path and the level are the gate's own: its focal law and frames follow the view's data cursor.
@@ -312,9 +320,7 @@ void HViewFrame::installView(HView* view, StViewInfo* info, const StLayoutContex
                                       again.message());
                     }
                 }
-                auto* file =
-                    dynamic_cast<config::File*>((*(*param::System::instance())[param::filesName])[mView->fileKey()]);
-                selectLayoutGates(file ? sessionOf(*file) : nullptr, *model, info->options);
+                selectLayoutGates(sessionOfFile(mView->fileKey()), *model, info->options);
             }
         }
     } // the step's own failures above are logged; the lookups of a present model do not throw
@@ -506,9 +512,7 @@ void HViewFrame::restoreCursors(StViewInfo* info)
             continue;
         try {
             param::Transaction guard;
-            param::Param* files = (*param::System::instance())[param::filesName];
-            auto* file = dynamic_cast<config::File*>((*files)[mView->fileKey()]);
-            session::Session* session = file ? sessionOf(*file) : nullptr;
+            session::Session* session = sessionOfFile(mView->fileKey());
             if (auto* gate = session ? dynamic_cast<session::Gate*>(session->cursorByName(name)) : nullptr)
                 restoreStoredPoints(*gate, entry->options.documentElement());
         } catch (const Exception& e) {
@@ -523,9 +527,7 @@ void HViewFrame::restoreCursors(StViewInfo* info)
             continue;
         try {
             param::Transaction guard;
-            param::Param* files = (*param::System::instance())[param::filesName];
-            auto* file = dynamic_cast<config::File*>((*files)[mView->fileKey()]);
-            session::Session* session = file ? sessionOf(*file) : nullptr;
+            session::Session* session = sessionOfFile(mView->fileKey());
             if (!session)
                 continue;
             for (param::Param* child : session->annotations.children()) {
