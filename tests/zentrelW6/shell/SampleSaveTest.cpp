@@ -29,30 +29,15 @@ using zor::view::HSLScan;
 
 namespace {
 
-zor::config::File* fileWithId(const QString& id)
-{
-    zor::param::Transaction guard;
-    return dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(id));
-}
-
-QString pathOf(const QString& id)
-{
-    zor::param::Transaction guard;
-    zor::config::File* file = fileWithId(id);
-    return file ? file->get().absoluteFilePath() : QString();
-}
+using zor::shelltest::bytesOf;
+using zor::shelltest::fileWithId;
+using zor::shelltest::pathOf;
 
 QByteArray storedSessionLayout(const QString& id)
 {
     zor::param::Transaction guard;
     zor::config::File* file = fileWithId(id);
     return file ? file->sessionLayout().get() : QByteArray();
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Every frame of a data file by id, read from a container of its own.

@@ -1,5 +1,6 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "param/Transaction.h"
@@ -12,6 +13,25 @@
 #include <QToolBar>
 
 namespace zor::shelltest {
+
+zor::config::File* fileWithId(const QString& id)
+{
+    zor::param::Transaction guard;
+    return dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(id));
+}
+
+QString pathOf(const QString& id)
+{
+    zor::param::Transaction guard;
+    zor::config::File* file = fileWithId(id);
+    return file ? file->get().absoluteFilePath() : QString();
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 int differingPixels(const QImage& a, const QImage& b)
 {

@@ -24,6 +24,9 @@
 #include <gtest/gtest.h>
 
 class ZentrelMainWindow;
+namespace zor::config {
+class File;
+}
 
 namespace zor::shelltest {
 
@@ -148,6 +151,15 @@ private:
     QList<QMessageBox::StandardButton> m_answers;
     QTimer m_timer;
 };
+
+// The open file of that id, or null.
+zor::config::File* fileWithId(const QString& id);
+
+// The absolute path of the open file of that id, or empty.
+QString pathOf(const QString& id);
+
+// A file's bytes, or empty when it cannot be read.
+QByteArray bytesOf(const QString& path);
 
 // The pixels in which two pictures differ, over the area both cover.
 int differingPixels(const QImage& a, const QImage& b);

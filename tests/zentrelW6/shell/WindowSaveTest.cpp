@@ -38,24 +38,9 @@ using zor::shelltest::viewsShowing;
 
 namespace savetest {
 
-zor::config::File* fileWithId(const QString& id)
-{
-    zor::param::Transaction guard;
-    return dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(id));
-}
-
-QString pathOf(const QString& id)
-{
-    zor::param::Transaction guard;
-    zor::config::File* file = fileWithId(id);
-    return file ? file->get().absoluteFilePath() : QString();
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using zor::shelltest::bytesOf;
+using zor::shelltest::fileWithId;
+using zor::shelltest::pathOf;
 
 // Answers the file dialogs that come up: notes their caption and filters, then types the path into the name field
 // and accepts (at every tick until the dialog has gone), or cancels for an empty path.
