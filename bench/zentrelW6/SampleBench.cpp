@@ -470,6 +470,11 @@ void BM_PlainSumOverLongRecording(benchmark::State& state)
 // With the samples of short slices inside their payloads (two allocations fewer per frame, one fewer per kept
 // slice) and the source beams written at once (8 runs each, load 2.7): sum 12.1-13.1 ms, C-scan 25.7-29.8 ms
 // against 30.1-33.5 with the prefetch alone and 34.1-36.4 before it, ratio 0.44-0.48 (0.39-0.42, 0.37-0.39).
+// Later found: the compiler had dropped the frame prefetch (a function made only of prefetches counts as one
+// without effects; it is now always inlined), and without it the pass takes 52-57 ms. With it working, each gate
+// searched over all beams of a frame at once (its window worked out once) and sixteen samples at a time where the
+// processor can (one core, 3-6 runs each, load below 1): sum 14.0-15.6 ms, C-scan 25.2-30.3 ms, ratio 0.50-0.58,
+// the pass alone with the frames in the cache 18-19 ms against 25-27 before.
 void BM_CScanPassAgainstPlainSum(benchmark::State& state)
 {
     if (!requireRecording(state))

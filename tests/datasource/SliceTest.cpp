@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 
+using zor::datasource::SampleSearch;
 using zor::datasource::Slice;
 using zor::test::ownedSlice;
 using zor::test::samplesOf;
@@ -228,20 +229,51 @@ int referenceFlank(const std::vector<qint16>& s, bool absolute, qint64 first, qi
 
 } // namespace
 
-TEST(SliceTest, searchesOverLongWindowsAgreeWithTheirDefinitions)
+// Both ways through the searches: sixteen samples at a time where the processor has them, and the eight-sample
+// path of the others, which the same machine runs when told to.
+class SearchWidthTest : public testing::TestWithParam<bool>
 {
-    // Ties, extremes and the codes, in windows long enough for the blockwise scans and their tails.
-    std::vector<qint16> samples(203);
-    quint32 state = 12345;
+protected:
+    void SetUp() override
+    {
+        m_was = SampleSearch::wideSearch();
+        if (!SampleSearch::setWideSearch(GetParam()))
+            GTEST_SKIP() << "this processor has no wide search";
+    }
+    void TearDown() override { SampleSearch::setWideSearch(m_was); }
+
+private:
+    bool m_was = false;
+};
+
+INSTANTIATE_TEST_SUITE_P(Widths, SearchWidthTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "wide" : "narrow"; });
+
+namespace {
+
+// Ties, extremes and the codes, the sample values drawn from a fixed sequence.
+std::vector<qint16> mixedSamples(size_t count, quint32 seed)
+{
+    std::vector<qint16> samples(count);
+    quint32 state = seed;
     const qint16 specials[] = {-32768, -32752, 32752, 32755, 0, 1, -1};
     for (size_t i = 0; i < samples.size(); ++i) {
         state = state * 1103515245u + 12345u;
         samples[i] = (state >> 28) == 0 ? specials[(state >> 16) % 7] : qint16((state >> 16) % 2001 - 1000);
     }
+    return samples;
+}
+
+} // namespace
+
+TEST_P(SearchWidthTest, searchesOverLongWindowsAgreeWithTheirDefinitions)
+{
+    // Windows long enough for the blockwise scans, ending on each side of their block borders, and their tails.
+    const std::vector<qint16> samples = mixedSamples(203, 12345);
     const Slice slice = ownedSlice(samples);
     int checked = 0;
     for (quint32 first : {0u, 3u, 17u, 64u, 150u})
-        for (quint32 length : {0u, 5u, 8u, 15u, 16u, 33u, 120u, 300u})
+        for (quint32 length : {0u, 5u, 8u, 15u, 16u, 31u, 33u, 47u, 63u, 64u, 120u, 300u})
             for (qint16 threshold :
                  {qint16(0), qint16(500), qint16(990), qint16(-500), qint16(-990), qint16(32752), qint16(-32768)})
                 for (quint32 offset : {0u, 2u, 9u})
@@ -258,16 +290,83 @@ TEST(SliceTest, searchesOverLongWindowsAgreeWithTheirDefinitions)
     EXPECT_GT(checked, 1000);
 }
 
+TEST_P(SearchWidthTest, theFirstOfEqualPeaksWinsOnEitherSideOfABlockBorder)
+{
+    struct Case
+    {
+        qint16 value;
+        bool absolute;
+        qint16 threshold;
+    };
+    // The greatest sample, the least one and the greatest magnitude.
+    const Case kinds[] = {{700, false, 100}, {-700, false, -100}, {-700, true, 100}};
+    const std::pair<int, int> places[] = {{15, 16}, {31, 32}, {16, 48}, {7, 8}, {0, 199}, {40, 41}, {63, 64}};
+    for (const Case& kind : kinds)
+        for (const auto& [earlier, later] : places) {
+            std::vector<qint16> samples(203, 3);
+            samples[size_t(earlier)] = kind.value;
+            samples[size_t(later)] = kind.value;
+            EXPECT_EQ(ownedSlice(samples).peakIndex(kind.absolute, 0, 202, kind.threshold, 0), earlier)
+                << kind.value << " at " << earlier << " and " << later;
+        }
+}
+
+TEST_P(SearchWidthTest, searchingManyBeamsGivesEachBeamItsOwnSearch)
+{
+    // Seven beams of 203 samples one behind the other, starting at an odd address as in a mapped frame.
+    constexpr quint32 count = 203;
+    constexpr quint32 beams = 7;
+    const std::vector<qint16> values = mixedSamples(size_t(count) * beams, 777);
+    QByteArray bytes(int(values.size() * sizeof(qint16)) + 1, '\0');
+    std::memcpy(bytes.data() + 1, values.data(), values.size() * sizeof(qint16));
+    const auto* run = reinterpret_cast<const zor::hcl::Bucket*>(bytes.constData() + 1);
+    const std::vector<std::vector<qint32>> offsetLists = {{}, {5}, {0, 3, -4, 9}, {1, 2, 3, 4, 5, 6, 7, 8, 9}};
+    struct Gate
+    {
+        bool peak;
+        bool absolute;
+        qint64 first;
+        qint64 last;
+        qint16 threshold;
+    };
+    const Gate gates[] = {{true, false, 10, 150, 500},
+                          {true, false, 0, 202, -500},
+                          {true, true, 40, 80, 900},
+                          {false, false, 0, 64, 950},
+                          {false, false, 3, 202, -950},
+                          {false, true, 20, 190, 990},
+                          {true, false, 190, 210, 0},
+                          {false, false, 150, 203, 10},
+                          {true, true, 5, 2, 0},
+                          // Windows ending at the count, which the signed maximum and the falling flank refuse.
+                          {true, false, 150, 203, 10},
+                          {false, false, 150, 203, -10},
+                          {true, true, 150, 203, 10}};
+    for (const Gate& g : gates)
+        for (const std::vector<qint32>& offsets : offsetLists) {
+            std::vector<qint32> positions(beams, -7);
+            SampleSearch::searchBeams(run, count, beams, g.peak, g.absolute, g.first, g.last, g.threshold,
+                                      offsets.data(), qint32(offsets.size()), positions.data());
+            for (quint32 b = 0; b < beams; ++b) {
+                const qint64 offset = b < offsets.size() ? offsets[b] : 0;
+                const std::vector<qint16> beam(values.begin() + b * count, values.begin() + (b + 1) * count);
+                const int expected = g.peak ? referencePeak(beam, g.absolute, g.first, g.last, g.threshold, offset)
+                                            : referenceFlank(beam, g.absolute, g.first, g.last, g.threshold, offset);
+                EXPECT_EQ(positions[b], expected) << (g.peak ? "peak " : "flank ") << g.first << ".." << g.last
+                                                  << " at " << g.threshold << ", beam " << b << " moved " << offset;
+            }
+        }
+}
+
 // Frames of a data file are mapped at any byte offset: the searches read a run that starts at an odd address (the
 // sanitizer build checks every load).
-TEST(SampleSearchTest, searchesARunOfSamplesAtAnOddAddressLikeAnAlignedOne)
+TEST_P(SearchWidthTest, searchesARunOfSamplesAtAnOddAddressLikeAnAlignedOne)
 {
     const qint16 values[] = {1, -3, 7, 40, 12, -50, 40, 2, 9, 30, 31, 4, 0, -1, 60, 5, 3, 2, 1};
     const quint32 count = quint32(std::size(values));
     QByteArray bytes(int(sizeof values) + 2, '\0');
     std::memcpy(bytes.data() + 1, values, sizeof values);
     const auto* odd = reinterpret_cast<const zor::hcl::Bucket*>(bytes.constData() + 1);
-    using zor::datasource::SampleSearch;
     struct Case
     {
         bool absolute;

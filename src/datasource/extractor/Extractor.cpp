@@ -88,19 +88,33 @@ int Extractor::searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGat
     }
 }
 
+namespace {
+
+bool detects(const ExtractorGate& gate)
+{
+    return gate.detection == ExtractorGate::Peak || gate.detection == ExtractorGate::Flank;
+}
+
+} // namespace
+
+void Extractor::searchBeams(const Group& group, quint32 beams, const ExtractorGate& gate,
+                            const QVector<qint32>& offsets, qint32* positions) const
+{
+    SampleSearch::searchBeams(group.samples, group.samplesPerBeam, beams, gate.detection == ExtractorGate::Peak,
+                              gate.absolute, gate.start, gate.end, rawThreshold(gate.threshold), offsets.constData(),
+                              offsets.size(), positions);
+}
+
 QVector<qint32> Extractor::detectGate(const Group& group, const ExtractorGate& gate,
                                       const QVector<qint32>& offsets) const
 {
     const quint32 beams = beamsUsed(group);
     if (!gate.enabled)
         return QVector<qint32>(int(beams), 0);
-    if (gate.detection != ExtractorGate::Peak && gate.detection != ExtractorGate::Flank)
+    if (!detects(gate))
         return {};
     QVector<qint32> positions(static_cast<int>(beams));
-    for (quint32 i = 0; i < beams; ++i) {
-        const qint64 offset = int(i) < offsets.size() ? offsets.at(int(i)) : 0;
-        positions[int(i)] = searchGate(group.beam(i), group.samplesPerBeam, gate, offset);
-    }
+    searchBeams(group, beams, gate, offsets, positions.data());
     return positions;
 }
 
@@ -108,44 +122,17 @@ void Extractor::detectGates(const Group& group, const ExtractorGate& first, cons
                             const QVector<qint32>& offsets, QVector<qint32>* firstPositions,
                             QVector<qint32>* secondPositions) const
 {
-    const auto detects = [](const ExtractorGate& gate) {
-        return gate.detection == ExtractorGate::Peak || gate.detection == ExtractorGate::Flank;
-    };
     const quint32 beams = beamsUsed(group);
     const bool searchFirst = first.enabled && detects(first);
     const bool searchSecond = second.enabled && detects(second);
     *firstPositions = first.enabled && !searchFirst ? QVector<qint32>() : QVector<qint32>(static_cast<int>(beams), 0);
     *secondPositions =
         second.enabled && !searchSecond ? QVector<qint32>() : QVector<qint32>(static_cast<int>(beams), 0);
-    if (!searchFirst && !searchSecond)
-        return;
-    qint32* a = firstPositions->data();
-    qint32* b = secondPositions->data();
-    const hcl::Bucket firstThreshold = rawThreshold(first.threshold);
-    const hcl::Bucket secondThreshold = rawThreshold(second.threshold);
-    const quint32 n = group.samplesPerBeam;
-    const auto offsetOf = [&offsets](quint32 i) -> qint64 { return int(i) < offsets.size() ? offsets.at(int(i)) : 0; };
-    // The gate windows of the beams are short streams with gaps between them, on which the hardware prefetcher
-    // keeps starting anew: the samples of the beam two ahead are asked for in order while this one is searched.
-    constexpr quint32 ahead = 2;
-    const auto prefetch = [&](quint32 i) {
-        if (i >= beams)
-            return;
-        const char* from = reinterpret_cast<const char*>(group.beam(i));
-        const char* to = from + quint64(n) * sizeof(hcl::Bucket);
-        for (const char* p = from; p < to; p += 64)
-            __builtin_prefetch(p);
-    };
-    for (quint32 i = 0; i < ahead; ++i)
-        prefetch(i);
-    for (quint32 i = 0; i < beams; ++i) {
-        prefetch(i + ahead);
-        const qint64 offset = offsetOf(i);
-        if (searchFirst)
-            a[i] = searchGate(group.beam(i), n, first, offset, firstThreshold);
-        if (searchSecond)
-            b[i] = searchGate(group.beam(i), n, second, offset, secondThreshold);
-    }
+    // A frame fits the first level of the cache: the second gate's search finds there what the first brought in.
+    if (searchFirst)
+        searchBeams(group, beams, first, offsets, firstPositions->data());
+    if (searchSecond)
+        searchBeams(group, beams, second, offsets, secondPositions->data());
 }
 
 QVector<qint32> Extractor::detectInterface(const Group& group) const

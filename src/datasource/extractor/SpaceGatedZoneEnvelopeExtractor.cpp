@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace zor::datasource {
 
@@ -63,8 +64,8 @@ void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
             std::reverse(ref.begin(), ref.end());
             std::reverse(data.begin(), data.end());
         }
-        out.referenceGatePositions = ref;
-        out.dataGatePositions = data;
+        out.referenceGatePositions = std::move(ref);
+        out.dataGatePositions = std::move(data);
         emit output(result);
         return;
     }

@@ -1,11 +1,17 @@
 #include "datasource/slice/SampleSearch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ZOR_WIDE_SEARCH 1
 #endif
 
 namespace zor::datasource {
@@ -151,62 +157,284 @@ qint64 firstCrossing(const hcl::Bucket* samples, qint64 from, qint64 to, qint16 
     return -1;
 }
 
+#if defined(ZOR_WIDE_SEARCH)
+// The same two searches sixteen samples at a time, on processors that have the instructions.
+#define ZOR_WIDE __attribute__((target("avx2")))
+
+template <Key K>
+ZOR_WIDE inline __m256i keysOf16(__m256i v)
+{
+    if (K == Key::Complement)
+        return _mm256_xor_si256(v, _mm256_set1_epi16(-1));
+    if (K == Key::Magnitude)
+        return _mm256_abs_epi16(v);
+    return v;
+}
+
+ZOR_WIDE inline __m256i load16(const hcl::Bucket* samples)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(samples));
+}
+
+template <Key K>
+ZOR_WIDE qint64 firstOfGreatestWide(const hcl::Bucket* samples, qint64 from, qint64 to, qint16 floor)
+{
+    qint64 i = from;
+    __m256i g0 = _mm256_set1_epi16(floor);
+    __m256i g1 = g0;
+    for (; i + 31 <= to; i += 32) {
+        g0 = _mm256_max_epi16(g0, keysOf16<K>(load16(samples + i)));
+        g1 = _mm256_max_epi16(g1, keysOf16<K>(load16(samples + i + 16)));
+    }
+    for (; i + 15 <= to; i += 16)
+        g0 = _mm256_max_epi16(g0, keysOf16<K>(load16(samples + i)));
+    g0 = _mm256_max_epi16(g0, g1);
+    __m128i g = _mm_max_epi16(_mm256_castsi256_si128(g0), _mm256_extracti128_si256(g0, 1));
+    g = _mm_max_epi16(g, _mm_srli_si128(g, 8));
+    g = _mm_max_epi16(g, _mm_srli_si128(g, 4));
+    g = _mm_max_epi16(g, _mm_srli_si128(g, 2));
+    qint16 top = qint16(_mm_extract_epi16(g, 0));
+    for (; i <= to; ++i)
+        top = std::max(top, keyOf<K>(sampleAt(samples, i)));
+    if (top <= floor)
+        return -1;
+    i = from;
+    const __m256i wanted = _mm256_set1_epi16(top);
+    for (; i + 31 <= to; i += 32) {
+        const __m256i any = _mm256_or_si256(_mm256_cmpeq_epi16(keysOf16<K>(load16(samples + i)), wanted),
+                                            _mm256_cmpeq_epi16(keysOf16<K>(load16(samples + i + 16)), wanted));
+        if (_mm256_movemask_epi8(any))
+            break;
+    }
+    for (; i + 15 <= to; i += 16) {
+        const auto mask = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi16(keysOf16<K>(load16(samples + i)), wanted)));
+        if (mask)
+            return i + __builtin_ctz(mask) / 2;
+    }
+    for (; i <= to; ++i)
+        if (keyOf<K>(sampleAt(samples, i)) == top)
+            return i;
+    return -1;
+}
+
+template <bool Rising>
+ZOR_WIDE inline __m256i notCrossing16(__m256i v, __m256i threshold)
+{
+    return Rising ? _mm256_cmpgt_epi16(threshold, v) : _mm256_cmpgt_epi16(v, threshold);
+}
+
+template <bool Rising>
+ZOR_WIDE qint64 firstCrossingWide(const hcl::Bucket* samples, qint64 from, qint64 to, qint16 threshold)
+{
+    qint64 i = from;
+    const __m256i t = _mm256_set1_epi16(threshold);
+    for (; i + 31 <= to; i += 32) {
+        const __m256i none = _mm256_and_si256(notCrossing16<Rising>(load16(samples + i), t),
+                                              notCrossing16<Rising>(load16(samples + i + 16), t));
+        if (unsigned(_mm256_movemask_epi8(none)) != 0xFFFFFFFFu)
+            break;
+    }
+    for (; i + 15 <= to; i += 16) {
+        const auto mask = ~unsigned(_mm256_movemask_epi8(notCrossing16<Rising>(load16(samples + i), t)));
+        if (mask)
+            return i + __builtin_ctz(mask) / 2;
+    }
+    for (; i <= to; ++i)
+        if (Rising ? sampleAt(samples, i) >= threshold : sampleAt(samples, i) <= threshold)
+            return i;
+    return -1;
+}
+
+#undef ZOR_WIDE
+
+bool wideAvailable()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#else
+bool wideAvailable()
+{
+    return false;
+}
+#endif
+
+std::atomic<bool> wide{wideAvailable()};
+
+template <Key K, bool Wide>
+qint64 greatest(const hcl::Bucket* samples, qint64 from, qint64 to, qint16 floor)
+{
+#if defined(ZOR_WIDE_SEARCH)
+    if (Wide)
+        return firstOfGreatestWide<K>(samples, from, to, floor);
+#endif
+    return firstOfGreatest<K>(samples, from, to, floor);
+}
+
+template <bool Rising, bool Wide>
+qint64 crossing(const hcl::Bucket* samples, qint64 from, qint64 to, qint16 threshold)
+{
+#if defined(ZOR_WIDE_SEARCH)
+    if (Wide)
+        return firstCrossingWide<Rising>(samples, from, to, threshold);
+#endif
+    return firstCrossing<Rising>(samples, from, to, threshold);
+}
+
+// One gate's search, resolved from its settings once for every beam it runs on.
+enum class Search { PeakMagnitude, PeakLowest, PeakHighest, FlankMagnitude, FlankFalling, FlankRising };
+
+Search searchOf(bool peak, bool absolute, hcl::Bucket threshold)
+{
+    if (peak)
+        return absolute ? Search::PeakMagnitude : threshold < 0 ? Search::PeakLowest : Search::PeakHighest;
+    return absolute ? Search::FlankMagnitude : threshold < 0 ? Search::FlankFalling : Search::FlankRising;
+}
+
+// The signed maximum and the falling flank refuse a window that ends at count.
+constexpr bool acceptsCount(Search s)
+{
+    return s != Search::PeakHighest && s != Search::FlankFalling;
+}
+
+// The position found in the clamped window [from, to], -1 when none.
+template <Search S, bool Wide>
+inline qint64 searchIn(const hcl::Bucket* samples, qint64 from, qint64 to, hcl::Bucket threshold)
+{
+    if (S == Search::PeakMagnitude) {
+        // With nothing above 0 the window's start stands.
+        const qint64 at = greatest<Key::Magnitude, Wide>(samples, from, to, 0);
+        const int best = at < 0 ? 0 : keyOf<Key::Magnitude>(sampleAt(samples, at));
+        return best >= std::abs(int(threshold)) ? (at < 0 ? from : at) : -1;
+    }
+    if (S == Search::PeakLowest) {
+        const qint64 at = greatest<Key::Complement, Wide>(samples, from, to, qint16(~SampleSearch::fullScale));
+        return at >= 0 && sampleAt(samples, at) <= threshold ? at : -1;
+    }
+    if (S == Search::PeakHighest) {
+        const qint64 at = greatest<Key::Sample, Wide>(samples, from, to, qint16(-SampleSearch::fullScale));
+        return at >= 0 && sampleAt(samples, at) >= threshold ? at : -1;
+    }
+    if (S == Search::FlankMagnitude) {
+        const int wanted = std::abs(int(threshold));
+        for (qint64 i = from; i <= to; ++i)
+            if (std::abs(int(sampleAt(samples, i))) >= wanted)
+                return i;
+        return -1;
+    }
+    if (S == Search::FlankFalling)
+        return crossing<false, Wide>(samples, from, to, threshold);
+    return crossing<true, Wide>(samples, from, to, threshold);
+}
+
+template <Search S, bool Wide>
+int searchOneWith(const hcl::Bucket* samples, quint32 count, qint64 first, qint64 last, hcl::Bucket threshold,
+                  qint64 offset)
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    if (!searchWindow(count, first + offset, last + offset, acceptsCount(S), &from, &to))
+        return -1;
+    const qint64 at = searchIn<S, Wide>(samples, from, to, threshold);
+    return at < 0 ? -1 : int(at - offset);
+}
+
+// Beams without an offset share one window, worked out once.
+template <Search S, bool Wide>
+void searchAllWith(const hcl::Bucket* beams, quint32 count, quint32 beamCount, qint64 first, qint64 last,
+                   hcl::Bucket threshold, const qint32* offsets, qint32 offsetCount, qint32* positions)
+{
+    const qint32 moved = offsets ? qBound(qint32(0), offsetCount, qint32(qMin(beamCount, quint32(INT32_MAX)))) : 0;
+    for (qint32 b = 0; b < moved; ++b)
+        positions[b] = searchOneWith<S, Wide>(beams + quint64(b) * count, count, first, last, threshold, offsets[b]);
+    qint64 from = 0;
+    qint64 to = 0;
+    const bool window = searchWindow(count, first, last, acceptsCount(S), &from, &to);
+    for (quint32 b = quint32(moved); b < beamCount; ++b)
+        positions[b] = window ? int(searchIn<S, Wide>(beams + quint64(b) * count, from, to, threshold)) : -1;
+}
+
+template <Search S>
+int searchOne(const hcl::Bucket* samples, quint32 count, qint64 first, qint64 last, hcl::Bucket threshold,
+              qint64 offset)
+{
+    return wide.load(std::memory_order_relaxed)
+               ? searchOneWith<S, true>(samples, count, first, last, threshold, offset)
+               : searchOneWith<S, false>(samples, count, first, last, threshold, offset);
+}
+
+template <Search S>
+void searchAll(const hcl::Bucket* beams, quint32 count, quint32 beamCount, qint64 first, qint64 last,
+               hcl::Bucket threshold, const qint32* offsets, qint32 offsetCount, qint32* positions)
+{
+    if (wide.load(std::memory_order_relaxed))
+        searchAllWith<S, true>(beams, count, beamCount, first, last, threshold, offsets, offsetCount, positions);
+    else
+        searchAllWith<S, false>(beams, count, beamCount, first, last, threshold, offsets, offsetCount, positions);
+}
+
 } // namespace
+
+bool SampleSearch::wideSearch()
+{
+    return wide.load(std::memory_order_relaxed);
+}
+
+bool SampleSearch::setWideSearch(bool on)
+{
+    const bool available = wideAvailable();
+    wide.store(on && available, std::memory_order_relaxed);
+    return !on || available;
+}
 
 int SampleSearch::peakIndex(const hcl::Bucket* samples, quint32 count, bool absolute, qint64 first, qint64 last,
                             hcl::Bucket threshold, qint64 offset)
 {
-    first += offset;
-    last += offset;
-    qint64 from = 0;
-    qint64 to = 0;
-    if (absolute) {
-        if (!searchWindow(count, first, last, true, &from, &to))
-            return -1;
-        // With nothing above 0 the window's start stands.
-        qint64 at = firstOfGreatest<Key::Magnitude>(samples, from, to, 0);
-        const int best = at < 0 ? 0 : keyOf<Key::Magnitude>(sampleAt(samples, at));
-        if (at < 0)
-            at = from;
-        return best >= std::abs(int(threshold)) ? int(at - offset) : -1;
+    switch (searchOf(true, absolute, threshold)) {
+    case Search::PeakMagnitude:
+        return searchOne<Search::PeakMagnitude>(samples, count, first, last, threshold, offset);
+    case Search::PeakLowest:
+        return searchOne<Search::PeakLowest>(samples, count, first, last, threshold, offset);
+    default:
+        return searchOne<Search::PeakHighest>(samples, count, first, last, threshold, offset);
     }
-    if (threshold < 0) {
-        if (!searchWindow(count, first, last, true, &from, &to))
-            return -1;
-        const qint64 at = firstOfGreatest<Key::Complement>(samples, from, to, qint16(~fullScale));
-        return at >= 0 && sampleAt(samples, at) <= threshold ? int(at - offset) : -1;
-    }
-    if (!searchWindow(count, first, last, false, &from, &to))
-        return -1;
-    const qint64 at = firstOfGreatest<Key::Sample>(samples, from, to, qint16(-fullScale));
-    return at >= 0 && sampleAt(samples, at) >= threshold ? int(at - offset) : -1;
 }
 
 int SampleSearch::flankIndex(const hcl::Bucket* samples, quint32 count, bool absolute, qint64 first, qint64 last,
                              hcl::Bucket threshold, qint64 offset)
 {
-    first += offset;
-    last += offset;
-    qint64 from = 0;
-    qint64 to = 0;
-    qint64 at = -1;
-    if (absolute) {
-        if (!searchWindow(count, first, last, true, &from, &to))
-            return -1;
-        const int wanted = std::abs(int(threshold));
-        for (qint64 i = from; i <= to && at < 0; ++i)
-            if (std::abs(int(sampleAt(samples, i))) >= wanted)
-                at = i;
-    } else if (threshold < 0) {
-        if (!searchWindow(count, first, last, false, &from, &to))
-            return -1;
-        at = firstCrossing<false>(samples, from, to, threshold);
-    } else {
-        if (!searchWindow(count, first, last, true, &from, &to))
-            return -1;
-        at = firstCrossing<true>(samples, from, to, threshold);
+    switch (searchOf(false, absolute, threshold)) {
+    case Search::FlankMagnitude:
+        return searchOne<Search::FlankMagnitude>(samples, count, first, last, threshold, offset);
+    case Search::FlankFalling:
+        return searchOne<Search::FlankFalling>(samples, count, first, last, threshold, offset);
+    default:
+        return searchOne<Search::FlankRising>(samples, count, first, last, threshold, offset);
     }
-    return at < 0 ? -1 : int(at - offset);
+}
+
+void SampleSearch::searchBeams(const hcl::Bucket* beams, quint32 count, quint32 beamCount, bool peak, bool absolute,
+                               qint64 first, qint64 last, hcl::Bucket threshold, const qint32* offsets,
+                               qint32 offsetCount, qint32* positions)
+{
+    const auto run = [&](auto search) {
+        searchAll<decltype(search)::value>(beams, count, beamCount, first, last, threshold, offsets, offsetCount,
+                                           positions);
+    };
+    switch (searchOf(peak, absolute, threshold)) {
+    case Search::PeakMagnitude:
+        return run(std::integral_constant<Search, Search::PeakMagnitude>());
+    case Search::PeakLowest:
+        return run(std::integral_constant<Search, Search::PeakLowest>());
+    case Search::PeakHighest:
+        return run(std::integral_constant<Search, Search::PeakHighest>());
+    case Search::FlankMagnitude:
+        return run(std::integral_constant<Search, Search::FlankMagnitude>());
+    case Search::FlankFalling:
+        return run(std::integral_constant<Search, Search::FlankFalling>());
+    case Search::FlankRising:
+        return run(std::integral_constant<Search, Search::FlankRising>());
+    }
 }
 
 } // namespace zor::datasource
