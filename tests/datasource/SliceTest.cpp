@@ -342,35 +342,20 @@ TEST_P(SearchWidthTest, searchingManyBeamsGivesEachBeamItsOwnSearch)
                           {true, false, 150, 203, 10},
                           {false, false, 150, 203, -10},
                           {true, true, 150, 203, 10}};
-    const auto expectEachBeam = [&](const Gate& g, const std::vector<qint32>& offsets,
-                                    const std::vector<qint32>& positions) {
-        for (quint32 b = 0; b < beams; ++b) {
-            const qint64 offset = b < offsets.size() ? offsets[b] : 0;
-            const std::vector<qint16> beam(values.begin() + b * count, values.begin() + (b + 1) * count);
-            const int expected = g.peak ? referencePeak(beam, g.absolute, g.first, g.last, g.threshold, offset)
-                                        : referenceFlank(beam, g.absolute, g.first, g.last, g.threshold, offset);
-            EXPECT_EQ(positions[b], expected) << (g.peak ? "peak " : "flank ") << g.first << ".." << g.last << " at "
-                                              << g.threshold << ", beam " << b << " moved " << offset;
-        }
-    };
-    for (const std::vector<qint32>& offsets : offsetLists) {
-        // Each gate alone, then all of them in one call, beam after beam.
-        for (const Gate& g : gates) {
+    for (const Gate& g : gates)
+        for (const std::vector<qint32>& offsets : offsetLists) {
             std::vector<qint32> positions(beams, -7);
             SampleSearch::searchBeams(run, count, beams, g.peak, g.absolute, g.first, g.last, g.threshold,
                                       offsets.data(), qint32(offsets.size()), positions.data());
-            expectEachBeam(g, offsets, positions);
+            for (quint32 b = 0; b < beams; ++b) {
+                const qint64 offset = b < offsets.size() ? offsets[b] : 0;
+                const std::vector<qint16> beam(values.begin() + b * count, values.begin() + (b + 1) * count);
+                const int expected = g.peak ? referencePeak(beam, g.absolute, g.first, g.last, g.threshold, offset)
+                                            : referenceFlank(beam, g.absolute, g.first, g.last, g.threshold, offset);
+                EXPECT_EQ(positions[b], expected) << (g.peak ? "peak " : "flank ") << g.first << ".." << g.last
+                                                  << " at " << g.threshold << ", beam " << b << " moved " << offset;
+            }
         }
-        std::vector<std::vector<qint32>> positions(std::size(gates), std::vector<qint32>(beams, -7));
-        std::vector<SampleSearch::Gate> searches;
-        for (size_t i = 0; i < std::size(gates); ++i)
-            searches.push_back({gates[i].peak, gates[i].absolute, gates[i].first, gates[i].last, gates[i].threshold,
-                                positions[i].data()});
-        SampleSearch::searchBeams(run, count, beams, searches.data(), int(searches.size()), offsets.data(),
-                                  qint32(offsets.size()));
-        for (size_t i = 0; i < std::size(gates); ++i)
-            expectEachBeam(gates[i], offsets, positions[i]);
-    }
 }
 
 // Frames of a data file are mapped at any byte offset: the searches read a run that starts at an odd address (the

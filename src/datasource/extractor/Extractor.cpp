@@ -97,10 +97,12 @@ bool detects(const ExtractorGate& gate)
 
 } // namespace
 
-SampleSearch::Gate Extractor::gateSearch(const ExtractorGate& gate, qint32* positions) const
+void Extractor::searchBeams(const Group& group, quint32 beams, const ExtractorGate& gate,
+                            const QVector<qint32>& offsets, qint32* positions) const
 {
-    return SampleSearch::Gate{gate.detection == ExtractorGate::Peak, gate.absolute, gate.start, gate.end,
-                              rawThreshold(gate.threshold),          positions};
+    SampleSearch::searchBeams(group.samples, group.samplesPerBeam, beams, gate.detection == ExtractorGate::Peak,
+                              gate.absolute, gate.start, gate.end, rawThreshold(gate.threshold), offsets.constData(),
+                              offsets.size(), positions);
 }
 
 QVector<qint32> Extractor::detectGate(const Group& group, const ExtractorGate& gate,
@@ -112,9 +114,7 @@ QVector<qint32> Extractor::detectGate(const Group& group, const ExtractorGate& g
     if (!detects(gate))
         return {};
     QVector<qint32> positions(static_cast<int>(beams));
-    const SampleSearch::Gate search = gateSearch(gate, positions.data());
-    SampleSearch::searchBeams(group.samples, group.samplesPerBeam, beams, &search, 1, offsets.constData(),
-                              offsets.size());
+    searchBeams(group, beams, gate, offsets, positions.data());
     return positions;
 }
 
@@ -128,14 +128,11 @@ void Extractor::detectGates(const Group& group, const ExtractorGate& first, cons
     *firstPositions = first.enabled && !searchFirst ? QVector<qint32>() : QVector<qint32>(static_cast<int>(beams), 0);
     *secondPositions =
         second.enabled && !searchSecond ? QVector<qint32>() : QVector<qint32>(static_cast<int>(beams), 0);
-    SampleSearch::Gate searches[2];
-    int n = 0;
+    // A frame fits the first level of the cache: the second gate's search finds there what the first brought in.
     if (searchFirst)
-        searches[n++] = gateSearch(first, firstPositions->data());
+        searchBeams(group, beams, first, offsets, firstPositions->data());
     if (searchSecond)
-        searches[n++] = gateSearch(second, secondPositions->data());
-    SampleSearch::searchBeams(group.samples, group.samplesPerBeam, beams, searches, n, offsets.constData(),
-                              offsets.size());
+        searchBeams(group, beams, second, offsets, secondPositions->data());
 }
 
 QVector<qint32> Extractor::detectInterface(const Group& group) const

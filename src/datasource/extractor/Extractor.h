@@ -1,7 +1,6 @@
 #pragma once
 
 #include "datasource/extractor/ExtractorSettings.h"
-#include "datasource/slice/SampleSearch.h"
 #include "datasource/step/AbstractStep.h"
 #include "hcl/ScanBlock.h"
 
@@ -67,8 +66,9 @@ public:
     static int searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset,
                           hcl::Bucket threshold);
     hcl::Bucket rawThreshold(hcl::Bucket threshold) const;
-    // The gate's search, its threshold brought back through the soft gain, its positions written to positions.
-    SampleSearch::Gate gateSearch(const ExtractorGate& gate, qint32* positions) const;
+    // The gate's search on the first beams of the group, one position each.
+    void searchBeams(const Group& group, quint32 beams, const ExtractorGate& gate, const QVector<qint32>& offsets,
+                     qint32* positions) const;
     quint32 beamsUsed(const Group& group) const { return qMin(m_settings.beamCount, group.beams); }
 
 protected:

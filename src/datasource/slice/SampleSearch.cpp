@@ -339,43 +339,20 @@ int searchOneWith(const hcl::Bucket* samples, quint32 count, qint64 first, qint6
     return at < 0 ? -1 : int(at - offset);
 }
 
+// Beams without an offset share one window, worked out once.
 template <Search S, bool Wide>
-qint64 searchInWindow(const hcl::Bucket* samples, qint64 from, qint64 to, hcl::Bucket threshold)
+void searchAllWith(const hcl::Bucket* beams, quint32 count, quint32 beamCount, qint64 first, qint64 last,
+                   hcl::Bucket threshold, const qint32* offsets, qint32 offsetCount, qint32* positions)
 {
-    return searchIn<S, Wide>(samples, from, to, threshold);
-}
-
-using WindowSearch = qint64 (*)(const hcl::Bucket*, qint64, qint64, hcl::Bucket);
-
-template <bool Wide>
-WindowSearch windowSearchOf(Search s)
-{
-    switch (s) {
-    case Search::PeakMagnitude:
-        return &searchInWindow<Search::PeakMagnitude, Wide>;
-    case Search::PeakLowest:
-        return &searchInWindow<Search::PeakLowest, Wide>;
-    case Search::PeakHighest:
-        return &searchInWindow<Search::PeakHighest, Wide>;
-    case Search::FlankMagnitude:
-        return &searchInWindow<Search::FlankMagnitude, Wide>;
-    case Search::FlankFalling:
-        return &searchInWindow<Search::FlankFalling, Wide>;
-    case Search::FlankRising:
-        break;
-    }
-    return &searchInWindow<Search::FlankRising, Wide>;
-}
-
-// A gate made ready for a run of beams: its search, and the window of the beams that no offset moves.
-struct PreparedGate
-{
-    WindowSearch search = nullptr;
-    bool acceptsCount = true;
-    bool window = false;
+    const qint32 moved = offsets ? qBound(qint32(0), offsetCount, qint32(qMin(beamCount, quint32(INT32_MAX)))) : 0;
+    for (qint32 b = 0; b < moved; ++b)
+        positions[b] = searchOneWith<S, Wide>(beams + quint64(b) * count, count, first, last, threshold, offsets[b]);
     qint64 from = 0;
     qint64 to = 0;
-};
+    const bool window = searchWindow(count, first, last, acceptsCount(S), &from, &to);
+    for (quint32 b = quint32(moved); b < beamCount; ++b)
+        positions[b] = window ? int(searchIn<S, Wide>(beams + quint64(b) * count, from, to, threshold)) : -1;
+}
 
 template <Search S>
 int searchOne(const hcl::Bucket* samples, quint32 count, qint64 first, qint64 last, hcl::Bucket threshold,
@@ -384,6 +361,16 @@ int searchOne(const hcl::Bucket* samples, quint32 count, qint64 first, qint64 la
     return wide.load(std::memory_order_relaxed)
                ? searchOneWith<S, true>(samples, count, first, last, threshold, offset)
                : searchOneWith<S, false>(samples, count, first, last, threshold, offset);
+}
+
+template <Search S>
+void searchAll(const hcl::Bucket* beams, quint32 count, quint32 beamCount, qint64 first, qint64 last,
+               hcl::Bucket threshold, const qint32* offsets, qint32 offsetCount, qint32* positions)
+{
+    if (wide.load(std::memory_order_relaxed))
+        searchAllWith<S, true>(beams, count, beamCount, first, last, threshold, offsets, offsetCount, positions);
+    else
+        searchAllWith<S, false>(beams, count, beamCount, first, last, threshold, offsets, offsetCount, positions);
 }
 
 } // namespace
@@ -426,47 +413,28 @@ int SampleSearch::flankIndex(const hcl::Bucket* samples, quint32 count, bool abs
     }
 }
 
-void SampleSearch::searchBeams(const hcl::Bucket* beams, quint32 count, quint32 beamCount, const Gate* gates,
-                               int gateCount, const qint32* offsets, qint32 offsetCount)
-{
-    // The gates of one beam are searched before the next beam: its samples are then read once, in order.
-    constexpr int batch = 4;
-    const bool useWide = wide.load(std::memory_order_relaxed);
-    const qint32 moved = offsets ? qBound(qint32(0), offsetCount, qint32(qMin(beamCount, quint32(INT32_MAX)))) : 0;
-    for (int start = 0; start < gateCount; start += batch) {
-        const int n = qMin(batch, gateCount - start);
-        const Gate* g = gates + start;
-        PreparedGate prepared[batch];
-        for (int i = 0; i < n; ++i) {
-            const Search search = searchOf(g[i].peak, g[i].absolute, g[i].threshold);
-            PreparedGate& p = prepared[i];
-            p.search = useWide ? windowSearchOf<true>(search) : windowSearchOf<false>(search);
-            p.acceptsCount = acceptsCount(search);
-            p.window = searchWindow(count, g[i].first, g[i].last, p.acceptsCount, &p.from, &p.to);
-        }
-        for (quint32 b = 0; b < beamCount; ++b) {
-            const hcl::Bucket* beam = beams + quint64(b) * count;
-            const qint64 offset = qint32(b) < moved ? offsets[b] : 0;
-            for (int i = 0; i < n; ++i) {
-                const PreparedGate& p = prepared[i];
-                qint64 from = p.from;
-                qint64 to = p.to;
-                const bool window = offset == 0 ? p.window
-                                                : searchWindow(count, g[i].first + offset, g[i].last + offset,
-                                                               p.acceptsCount, &from, &to);
-                const qint64 at = window ? p.search(beam, from, to, g[i].threshold) : -1;
-                g[i].positions[b] = at < 0 ? -1 : int(at - offset);
-            }
-        }
-    }
-}
-
 void SampleSearch::searchBeams(const hcl::Bucket* beams, quint32 count, quint32 beamCount, bool peak, bool absolute,
                                qint64 first, qint64 last, hcl::Bucket threshold, const qint32* offsets,
                                qint32 offsetCount, qint32* positions)
 {
-    const Gate gate{peak, absolute, first, last, threshold, positions};
-    searchBeams(beams, count, beamCount, &gate, 1, offsets, offsetCount);
+    const auto run = [&](auto search) {
+        searchAll<decltype(search)::value>(beams, count, beamCount, first, last, threshold, offsets, offsetCount,
+                                           positions);
+    };
+    switch (searchOf(peak, absolute, threshold)) {
+    case Search::PeakMagnitude:
+        return run(std::integral_constant<Search, Search::PeakMagnitude>());
+    case Search::PeakLowest:
+        return run(std::integral_constant<Search, Search::PeakLowest>());
+    case Search::PeakHighest:
+        return run(std::integral_constant<Search, Search::PeakHighest>());
+    case Search::FlankMagnitude:
+        return run(std::integral_constant<Search, Search::FlankMagnitude>());
+    case Search::FlankFalling:
+        return run(std::integral_constant<Search, Search::FlankFalling>());
+    case Search::FlankRising:
+        return run(std::integral_constant<Search, Search::FlankRising>());
+    }
 }
 
 } // namespace zor::datasource

@@ -32,21 +32,6 @@ public:
     static void searchBeams(const hcl::Bucket* beams, quint32 count, quint32 beamCount, bool peak, bool absolute,
                             qint64 first, qint64 last, hcl::Bucket threshold, const qint32* offsets, qint32 offsetCount,
                             qint32* positions);
-
-    // A gate of several searched over the same beams: peak or flank, its window and threshold, and where the
-    // position of each beam goes.
-    struct Gate
-    {
-        bool peak = true;
-        bool absolute = false;
-        qint64 first = 0;
-        qint64 last = 0;
-        hcl::Bucket threshold = 0;
-        qint32* positions = nullptr;
-    };
-    // The same for several gates at once, beam after beam.
-    static void searchBeams(const hcl::Bucket* beams, quint32 count, quint32 beamCount, const Gate* gates,
-                            int gateCount, const qint32* offsets, qint32 offsetCount);
 };
 
 } // namespace zor::datasource
