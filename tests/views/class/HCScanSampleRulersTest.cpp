@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,27 @@ Ruler* cScanRulerOf(const HViewFrame& frame, int kind)
         if (int(ruler->axis().type()) == kind)
             return ruler;
     return nullptr;
+}
+
+// The ticks the ruler paints where its scale puts its big steps: white marks on the grabbed ruler, one line of
+// pixels across it at each step inside its length. Answers how many steps were checked.
+int expectMarksAtBigTicks(Ruler* ruler)
+{
+    const QImage shown = ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const bool horizontal = shown.width() >= shown.height();
+    const int length = horizontal ? shown.width() : shown.height();
+    const int across = horizontal ? shown.height() : shown.width();
+    int checked = 0;
+    for (int p : ruler->bigTickPositions()) {
+        if (p < 0 || p >= length)
+            continue;
+        int white = 0;
+        for (int q = 0; q < across; ++q)
+            white += (horizontal ? shown.pixel(p, q) : shown.pixel(q, p)) == 0xFFFFFFFF ? 1 : 0;
+        EXPECT_GE(white, across / 2) << "no mark at the step at pixel " << p;
+        ++checked;
+    }
+    return checked;
 }
 
 } // namespace
@@ -97,4 +119,8 @@ TEST(HCScanSampleRulersTest, theRulersReadTheBeamExitsFromTheWedgesFrontAndTheEn
     EXPECT_NEAR(along->startValue(), scanStart - scanStep / 2, 1e-4);
     EXPECT_NEAR(along->endValue(), scanStop + scanStep / 2, 1e-4);
     EXPECT_EQ(along->unit(), 2) << "300 mm stay in millimetres";
+
+    // What the user sees: both rulers paint their marks at their steps, more than one step along each.
+    EXPECT_GE(expectMarksAtBigTicks(across), 2);
+    EXPECT_GE(expectMarksAtBigTicks(along), 2);
 }
