@@ -72,12 +72,7 @@ hcl::Bucket Extractor::rawThreshold(hcl::Bucket threshold) const
 
 int Extractor::searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset) const
 {
-    return searchGate(beam, n, gate, offset, rawThreshold(gate.threshold));
-}
-
-int Extractor::searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset,
-                          hcl::Bucket threshold)
-{
+    const hcl::Bucket threshold = rawThreshold(gate.threshold);
     switch (gate.detection) {
     case ExtractorGate::Peak:
         return SampleSearch::peakIndex(beam, n, gate.absolute, gate.start, gate.end, threshold, offset);

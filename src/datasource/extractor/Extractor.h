@@ -62,9 +62,6 @@ public:
 
     // The gate's search on one beam: window [start + offset, end + offset], threshold before the soft gain.
     int searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset) const;
-    // The same with the gate's threshold already brought back through the soft gain.
-    static int searchGate(const hcl::Bucket* beam, quint32 n, const ExtractorGate& gate, qint64 offset,
-                          hcl::Bucket threshold);
     hcl::Bucket rawThreshold(hcl::Bucket threshold) const;
     // The gate's search on the first beams of the group, one position each.
     void searchBeams(const Group& group, quint32 beams, const ExtractorGate& gate, const QVector<qint32>& offsets,

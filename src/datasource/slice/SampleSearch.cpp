@@ -354,23 +354,28 @@ void searchAllWith(const hcl::Bucket* beams, quint32 count, quint32 beamCount, q
         positions[b] = window ? int(searchIn<S, Wide>(beams + quint64(b) * count, from, to, threshold)) : -1;
 }
 
-template <Search S>
-int searchOne(const hcl::Bucket* samples, quint32 count, qint64 first, qint64 last, hcl::Bucket threshold,
-              qint64 offset)
+// Calls run with the search kind and the sample width as constants, so that each pairing is compiled once.
+template <class Run>
+auto withSearch(Search search, Run run)
 {
-    return wide.load(std::memory_order_relaxed)
-               ? searchOneWith<S, true>(samples, count, first, last, threshold, offset)
-               : searchOneWith<S, false>(samples, count, first, last, threshold, offset);
-}
-
-template <Search S>
-void searchAll(const hcl::Bucket* beams, quint32 count, quint32 beamCount, qint64 first, qint64 last,
-               hcl::Bucket threshold, const qint32* offsets, qint32 offsetCount, qint32* positions)
-{
-    if (wide.load(std::memory_order_relaxed))
-        searchAllWith<S, true>(beams, count, beamCount, first, last, threshold, offsets, offsetCount, positions);
-    else
-        searchAllWith<S, false>(beams, count, beamCount, first, last, threshold, offsets, offsetCount, positions);
+    const auto with = [&](auto kind) {
+        return wide.load(std::memory_order_relaxed) ? run(kind, std::true_type()) : run(kind, std::false_type());
+    };
+    switch (search) {
+    case Search::PeakMagnitude:
+        return with(std::integral_constant<Search, Search::PeakMagnitude>());
+    case Search::PeakLowest:
+        return with(std::integral_constant<Search, Search::PeakLowest>());
+    case Search::PeakHighest:
+        return with(std::integral_constant<Search, Search::PeakHighest>());
+    case Search::FlankMagnitude:
+        return with(std::integral_constant<Search, Search::FlankMagnitude>());
+    case Search::FlankFalling:
+        return with(std::integral_constant<Search, Search::FlankFalling>());
+    case Search::FlankRising:
+        break;
+    }
+    return with(std::integral_constant<Search, Search::FlankRising>());
 }
 
 } // namespace
@@ -390,51 +395,29 @@ bool SampleSearch::setWideSearch(bool on)
 int SampleSearch::peakIndex(const hcl::Bucket* samples, quint32 count, bool absolute, qint64 first, qint64 last,
                             hcl::Bucket threshold, qint64 offset)
 {
-    switch (searchOf(true, absolute, threshold)) {
-    case Search::PeakMagnitude:
-        return searchOne<Search::PeakMagnitude>(samples, count, first, last, threshold, offset);
-    case Search::PeakLowest:
-        return searchOne<Search::PeakLowest>(samples, count, first, last, threshold, offset);
-    default:
-        return searchOne<Search::PeakHighest>(samples, count, first, last, threshold, offset);
-    }
+    return withSearch(searchOf(true, absolute, threshold), [&](auto kind, auto wide) {
+        return searchOneWith<decltype(kind)::value, decltype(wide)::value>(samples, count, first, last, threshold,
+                                                                           offset);
+    });
 }
 
 int SampleSearch::flankIndex(const hcl::Bucket* samples, quint32 count, bool absolute, qint64 first, qint64 last,
                              hcl::Bucket threshold, qint64 offset)
 {
-    switch (searchOf(false, absolute, threshold)) {
-    case Search::FlankMagnitude:
-        return searchOne<Search::FlankMagnitude>(samples, count, first, last, threshold, offset);
-    case Search::FlankFalling:
-        return searchOne<Search::FlankFalling>(samples, count, first, last, threshold, offset);
-    default:
-        return searchOne<Search::FlankRising>(samples, count, first, last, threshold, offset);
-    }
+    return withSearch(searchOf(false, absolute, threshold), [&](auto kind, auto wide) {
+        return searchOneWith<decltype(kind)::value, decltype(wide)::value>(samples, count, first, last, threshold,
+                                                                           offset);
+    });
 }
 
 void SampleSearch::searchBeams(const hcl::Bucket* beams, quint32 count, quint32 beamCount, bool peak, bool absolute,
                                qint64 first, qint64 last, hcl::Bucket threshold, const qint32* offsets,
                                qint32 offsetCount, qint32* positions)
 {
-    const auto run = [&](auto search) {
-        searchAll<decltype(search)::value>(beams, count, beamCount, first, last, threshold, offsets, offsetCount,
-                                           positions);
-    };
-    switch (searchOf(peak, absolute, threshold)) {
-    case Search::PeakMagnitude:
-        return run(std::integral_constant<Search, Search::PeakMagnitude>());
-    case Search::PeakLowest:
-        return run(std::integral_constant<Search, Search::PeakLowest>());
-    case Search::PeakHighest:
-        return run(std::integral_constant<Search, Search::PeakHighest>());
-    case Search::FlankMagnitude:
-        return run(std::integral_constant<Search, Search::FlankMagnitude>());
-    case Search::FlankFalling:
-        return run(std::integral_constant<Search, Search::FlankFalling>());
-    case Search::FlankRising:
-        return run(std::integral_constant<Search, Search::FlankRising>());
-    }
+    withSearch(searchOf(peak, absolute, threshold), [&](auto kind, auto wide) {
+        searchAllWith<decltype(kind)::value, decltype(wide)::value>(beams, count, beamCount, first, last, threshold,
+                                                                    offsets, offsetCount, positions);
+    });
 }
 
 } // namespace zor::datasource
