@@ -39,6 +39,7 @@
 #include <QGridLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace zor;
 
@@ -83,34 +84,40 @@ void appendStoredPoints(QDomDocument& document, session::Cursor& cursor)
 }
 
 // Puts a gate restored from a layout back where it was saved and marks it placed, so that its view does not place
-// it anew. Values that do not read as finite numbers are passed over; a record without points leaves the gate to
-// its default place.
+// it anew. The gate is restored whole or not at all: unless every end has a path that reads as a finite number, it
+// is left to its default place. A level that does not read as one keeps the end's own.
 void restoreStoredPoints(session::Cursor& cursor, const QDomElement& settings)
 {
     const QDomElement stored = settings.firstChildElement(storedPointsTag);
     if (stored.isNull())
         return;
     const QList<session::CursorPos*> points = cursor.points();
-    bool placed = false;
-    int index = 0;
+    if (points.isEmpty())
+        return;
+    QVector<std::pair<double, QDomElement>> ends;
     for (QDomElement element = stored.firstChildElement(QStringLiteral("point"));
-         !element.isNull() && index < points.size(); element = element.nextSiblingElement(QStringLiteral("point"))) {
-        session::CursorPos& point = *points.at(index++);
+         !element.isNull() && ends.size() < points.size();
+         element = element.nextSiblingElement(QStringLiteral("point"))) {
         bool ok = false;
         const double path = element.attribute(QStringLiteral("metalPath")).toDouble(&ok);
         if (!ok || !std::isfinite(path))
-            continue;
-        point.metalPathLeaf().setValue(datatype::TravelLength(path));
+            return;
+        ends.append({path, element});
+    }
+    if (ends.size() < points.size())
+        return;
+    for (int i = 0; i < points.size(); ++i) {
+        session::CursorPos& point = *points.at(i);
+        point.metalPathLeaf().setValue(datatype::TravelLength(ends.at(i).first));
         // The sample within the beam, as the gate's view takes it from the path.
         point.setMetalPathAndSample(point.metalPath());
-        const double level = element.attribute(QStringLiteral("amplitude")).toDouble(&ok);
+        bool ok = false;
+        const double level = ends.at(i).second.attribute(QStringLiteral("amplitude")).toDouble(&ok);
         if (ok && std::isfinite(level))
             point.amplitudeLeaf().setValue(datatype::Amplitude(level));
-        placed = true;
     }
     // Last: a value handed along a link resets the flag of a cursor not yet placed.
-    if (placed)
-        cursor.wasPositioned.storeDirectly(true);
+    cursor.wasPositioned.storeDirectly(true);
 }
 
 bool typeIn(int type, std::initializer_list<int> types)

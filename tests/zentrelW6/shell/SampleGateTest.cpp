@@ -144,35 +144,49 @@ TEST(SampleGateTest, theSampleSavedBeforeItsViewsDrewReopensWithItsGatesInTheirD
     zor::shelltest::closeEveryWindowAndFile();
 }
 
-TEST(SampleGateTest, storedGateEndsThatAreNoPathsOrLieFarOutsideTheBeamOpenAsDefaultOrClampedGates)
+namespace {
+
+// The sample opened, its views drawn and saved at once into target, then its four stored gate ends (G1's two,
+// G2's two) given these paths; an empty value keeps the saved one. Answers the file, empty on failure.
+QString savedWithStoredPaths(const QTemporaryDir& target, const QStringList& values)
 {
     zor::shelltest::SampleCopy sample;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    if (!window || !zor::shelltest::sampleViewsDrawn(window).missing.isEmpty())
+        return QString();
+    const QString saved = saveAtOnce(window, target, QStringLiteral("damaged.duzozi"));
+    zor::shelltest::closeEveryWindowAndFile();
+    if (saved.isEmpty())
+        return QString();
+    zor::Storage storage(saved, zor::Storage::ReadWrite);
+    QString layout = QString::fromUtf8(storage.value(QStringLiteral("sessionLayout")).toByteArray());
+    const QRegularExpression path(QStringLiteral("metalPath=\"[^\"]*\""));
+    if (layout.count(path) != values.size())
+        return QString();
+    int at = 0;
+    for (const QString& value : values) {
+        const QRegularExpressionMatch m = path.match(layout, at);
+        if (!m.hasMatch())
+            return QString();
+        const QString replacement = value.isEmpty() ? m.captured() : QStringLiteral("metalPath=\"%1\"").arg(value);
+        layout.replace(m.capturedStart(), m.capturedLength(), replacement);
+        at = m.capturedStart() + replacement.size();
+    }
+    storage.setValue(QStringLiteral("sessionLayout"), layout.toUtf8());
+    storage.close(true);
+    return saved;
+}
+
+} // namespace
+
+TEST(SampleGateTest, storedGateEndsThatAreNoPathsOrLieFarOutsideTheBeamOpenAsDefaultOrClampedGates)
+{
     QTemporaryDir target;
     zor::shelltest::ShownMessages shown;
-    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
-    const QString saved = saveAtOnce(window, target, QStringLiteral("damaged.duzozi"));
-    ASSERT_FALSE(saved.isEmpty());
-    zor::shelltest::closeEveryWindowAndFile();
-    {
-        // G1's ends are no numbers; G2's lie far beyond the beam's end.
-        zor::Storage storage(saved, zor::Storage::ReadWrite);
-        QString layout = QString::fromUtf8(storage.value(QStringLiteral("sessionLayout")).toByteArray());
-        const QRegularExpression path(QStringLiteral("metalPath=\"[^\"]*\""));
-        ASSERT_EQ(layout.count(path), 4) << "two ends of two gates";
-        int at = 0;
-        for (const QString& value :
-             {QStringLiteral("x"), QStringLiteral("nan"), QStringLiteral("1e300"), QStringLiteral("-1e300")}) {
-            const QRegularExpressionMatch m = path.match(layout, at);
-            ASSERT_TRUE(m.hasMatch());
-            const QString replacement = QStringLiteral("metalPath=\"%1\"").arg(value);
-            layout.replace(m.capturedStart(), m.capturedLength(), replacement);
-            at = m.capturedStart() + replacement.size();
-        }
-        storage.setValue(QStringLiteral("sessionLayout"), layout.toUtf8());
-        storage.close(true);
-    }
+    // G1's ends are no numbers; G2's lie far beyond the beam's end.
+    const QString saved = savedWithStoredPaths(
+        target, {QStringLiteral("x"), QStringLiteral("nan"), QStringLiteral("1e300"), QStringLiteral("-1e300")});
+    ASSERT_FALSE(saved.isEmpty()) << "two ends of two gates";
 
     ZentrelMainWindow* reopened = zor::shelltest::openSampleWindow(saved);
     ASSERT_NE(reopened, nullptr);
@@ -186,6 +200,27 @@ TEST(SampleGateTest, storedGateEndsThatAreNoPathsOrLieFarOutsideTheBeamOpenAsDef
         EXPECT_GE(point.first, 0) << "G2's ends stay on the beam";
         EXPECT_LT(point.first, 1024);
     }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeEveryWindowAndFile();
+}
+
+TEST(SampleGateTest, aGateWithOneStoredEndThatIsNoPathOpensWholeInItsDefaultPlace)
+{
+    QTemporaryDir target;
+    zor::shelltest::ShownMessages shown;
+    // G1's first end damaged, its second and G2's as saved.
+    const QString saved = savedWithStoredPaths(target, {QStringLiteral("x"), QString(), QString(), QString()});
+    ASSERT_FALSE(saved.isEmpty()) << "two ends of two gates";
+
+    ZentrelMainWindow* reopened = zor::shelltest::openSampleWindow(saved);
+    ASSERT_NE(reopened, nullptr);
+    const zor::shelltest::SampleViews drawn = zor::shelltest::sampleViewsDrawn(reopened);
+    EXPECT_TRUE(drawn.missing.isEmpty()) << qPrintable(drawn.missing);
+    const GatePositions gates = gatePositionsOf(reopened->fileId());
+    ASSERT_EQ(gates.value(QStringLiteral("G1")).size(), 2);
+    EXPECT_EQ(gates.value(QStringLiteral("G1")).value(0).second, 6.0) << "G1 in its default place, not half restored";
+    EXPECT_EQ(gates.value(QStringLiteral("G1")).value(1).second, 10.0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
