@@ -28,7 +28,7 @@ void Crosshair::updateGeometry()
         session::Cursor& cursor = sessionCursor();
         if (cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
             return;
-        placeFirstPointAtViewMiddle(cursor);
+        placePointsAtViewFractions(cursor, {QPointF(0.5, 0.5)});
     } catch (const Exception&) {
         // Without its session cursor the crosshair stays where it is.
     }

@@ -64,7 +64,7 @@ void HCartesianCursor::updateGeometry()
         session::Cursor& cursor = sessionCursor();
         if (cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
             return;
-        placeFirstPointAtViewMiddle(cursor);
+        placePointsAtViewFractions(cursor, {QPointF(0.5, 0.5)});
         // The default place counts as placed, so that the new cursor is shown where it was put.
         cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {

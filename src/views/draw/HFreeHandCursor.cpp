@@ -1,6 +1,5 @@
 #include "views/draw/HFreeHandCursor.h"
 
-#include "config/curve/Interpolator.h"
 #include "config/file/File.h"
 #include "param/Transaction.h"
 #include "param/leaf/LeafRef.h"
@@ -38,21 +37,7 @@ void HFreeHandCursor::updateGeometry()
         session::Cursor& cursor = sessionCursor();
         if (cursor.wasPositioned.get().value() || cursor.pointQty.get().value() < 2)
             return;
-        interpolation::Interpolator horizontalMap;
-        interpolation::Interpolator verticalMap;
-        mView->setupInterpolator(horizontalMap, 1);
-        mView->setupInterpolator(verticalMap, 2);
-        double h1 = horizontalMap.map(0.4);
-        double v1 = verticalMap.map(0.6);
-        double h2 = horizontalMap.map(0.6);
-        double v2 = verticalMap.map(0.4);
-        adjustForMergedView(cursor, h1, v1);
-        adjustForMergedView(cursor, h2, v2);
-        const cursor::MoveProperties& own = cursor.moveProperties();
-        own.horizontal.setValue(cursor.point[0u], h1);
-        own.vertical.setValue(cursor.point[0u], v1);
-        own.horizontal.setValue(cursor.point[1u], h2);
-        own.vertical.setValue(cursor.point[1u], v2);
+        placePointsAtViewFractions(cursor, {QPointF(0.4, 0.6), QPointF(0.6, 0.4)});
         // The default place counts as placed, so that the new cursor is shown where it was put.
         cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {

@@ -32,6 +32,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QThread>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cxxabi.h>
@@ -596,19 +597,25 @@ void HViewCursor::adjustForMergedView(const session::Cursor& cursor, double& hor
         vertical -= offset;
 }
 
-void HViewCursor::placeFirstPointAtViewMiddle(session::Cursor& cursor) const
+void HViewCursor::placePointsAtViewFractions(session::Cursor& cursor, std::initializer_list<QPointF> fractions) const
 {
     interpolation::Interpolator horizontalMap;
     interpolation::Interpolator verticalMap;
     mView->setupInterpolator(horizontalMap, 1);
     mView->setupInterpolator(verticalMap, 2);
-    double horizontal = horizontalMap.map(0.5);
-    double vertical = verticalMap.map(0.5);
-    adjustForMergedView(cursor, horizontal, vertical);
+    // All values first: writing a point may move the index offset that the merged view takes out of the others.
+    QVarLengthArray<QPointF, 4> values;
+    for (const QPointF& fraction : fractions) {
+        double horizontal = horizontalMap.map(fraction.x());
+        double vertical = verticalMap.map(fraction.y());
+        adjustForMergedView(cursor, horizontal, vertical);
+        values.append(QPointF(horizontal, vertical));
+    }
     const cursor::MoveProperties& own = cursor.moveProperties();
-    session::CursorPos* point = cursor.point[0u];
-    own.horizontal.setValue(point, horizontal);
-    own.vertical.setValue(point, vertical);
+    for (int i = 0; i < values.size(); ++i) {
+        own.horizontal.setValue(cursor.point[unsigned(i)], values.at(i).x());
+        own.vertical.setValue(cursor.point[unsigned(i)], values.at(i).y());
+    }
 }
 
 bool HViewCursor::pixelOfPlacedFirstPoint(int& x, int& y)

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 
 class HLabelDisplay;
@@ -132,8 +133,9 @@ public:
     void adjustIndexEncoderPos(zor::session::CursorPos* point);
     // Takes the point's index offset out of a merged view's axis values.
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
-    // Puts the first point in the middle of the view's two axes, where a cursor not yet placed stands.
-    void placeFirstPointAtViewMiddle(zor::session::Cursor& cursor) const;
+    // Puts the first points at these fractions of the view's two axes, where a cursor not yet placed stands (a
+    // single point in the middle).
+    void placePointsAtViewFractions(zor::session::Cursor& cursor, std::initializer_list<QPointF> fractions) const;
     // Writes the first point's pixel into x and y; false, leaving them, while the cursor is not placed or has no
     // session cursor.
     bool pixelOfPlacedFirstPoint(int& x, int& y);
