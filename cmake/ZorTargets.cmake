@@ -75,14 +75,25 @@ function(zor_add_library target)
     zor_target_settings(${target} ${ZOR_UNITY_BATCH_LIBRARY})
 endfunction()
 
-# zor_add_test(<target> SOURCES ... LIBS ... [GUI | DISPLAY]): a GoogleTest executable registered with CTest.
+# zor_vtk_autoinit(<target>): registers the VTK modules' object factories in a target that includes a VTK header,
+# so that vtkRenderWindow and the text sources create their OpenGL and FreeType implementations.
+function(zor_vtk_autoinit target)
+    target_link_libraries(${target} PRIVATE ${VTK_LIBRARIES})
+    vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
+endfunction()
+
+# zor_add_test(<target> SOURCES ... LIBS ... [GUI | DISPLAY] [VTK]): a GoogleTest executable registered with CTest.
 # GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication. DISPLAY tests draw real
 # windows on the xcb platform, on the X server of DISPLAY (scripts/test.sh starts Xvfb), and fail without one.
+# VTK tests include VTK headers; a VTK DISPLAY test's main gives the QApplication VTK's OpenGL surface format.
 function(zor_add_test target)
-    cmake_parse_arguments(ARG "GUI;DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DISPLAY;VTK" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     set(platform offscreen)
-    if(ARG_DISPLAY)
+    if(ARG_DISPLAY AND ARG_VTK)
+        target_link_libraries(${target} PRIVATE zor_testmain_vtkdisplay ${ARG_LIBS})
+        set(platform xcb)
+    elseif(ARG_DISPLAY)
         target_link_libraries(${target} PRIVATE zor_testmain_display ${ARG_LIBS})
         set(platform xcb)
     elseif(ARG_GUI)
@@ -91,14 +102,20 @@ function(zor_add_test target)
         target_link_libraries(${target} PRIVATE zor_testmain_core ${ARG_LIBS})
     endif()
     zor_target_settings(${target} ${ZOR_UNITY_BATCH_TEST})
+    if(ARG_VTK)
+        zor_vtk_autoinit(${target})
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120)
 endfunction()
 
-# zor_add_bench(<target> SOURCES ... LIBS ...): a Google Benchmark executable (not run by CTest).
+# zor_add_bench(<target> SOURCES ... LIBS ... [VTK]): a Google Benchmark executable (not run by CTest).
 function(zor_add_bench target)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "VTK" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     target_link_libraries(${target} PRIVATE benchmark::benchmark ${ARG_LIBS})
     zor_target_settings(${target} ${ZOR_UNITY_BATCH_TEST})
+    if(ARG_VTK)
+        zor_vtk_autoinit(${target})
+    endif()
 endfunction()

@@ -8,6 +8,10 @@
 #ifdef ZOR_TEST_GUI
 #include <QApplication>
 #endif
+#ifdef ZOR_TEST_VTK
+#include <QSurfaceFormat>
+#include <QVTKOpenGLNativeWidget.h>
+#endif
 #ifdef ZOR_TEST_DISPLAY
 #include <xcb/xcb.h>
 
@@ -74,6 +78,10 @@ int main(int argc, char** argv)
     }
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", settingsDir.path().toLocal8Bit());
+#ifdef ZOR_TEST_VTK
+    // VTK's widgets need their OpenGL context format before the application makes its first surface.
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+#endif
     QApplication app(argc, argv);
 #elif defined(ZOR_TEST_GUI)
     qputenv("QT_QPA_PLATFORM", "offscreen");
