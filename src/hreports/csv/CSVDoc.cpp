@@ -1,0 +1,249 @@
+#include "hreports/csv/CSVDoc.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "param/ChildNotFoundException.h"
+#include "param/enums/Enum.h"
+#include "param/enums/EnumsPrefs.h"
+#include "param/model/Prefs.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "storage/Storage.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <atomic>
+#include <typeinfo>
+
+namespace zor::config {
+
+namespace {
+
+std::atomic<CSVDoc::FileDialog> fileDialogHook{nullptr};
+
+const QString lastDirectoryKey = QStringLiteral("lastdirectorycsv");
+
+QString askFileName(bool forSaving, QWidget* parent, const QString& caption, const QString& start,
+                    const QString& filter)
+{
+    if (const CSVDoc::FileDialog hook = fileDialogHook.load())
+        return hook(forSaving, parent, caption, start, filter);
+    return forSaving ? QFileDialog::getSaveFileName(parent, caption, start, filter)
+                     : QFileDialog::getOpenFileName(parent, caption, start, filter);
+}
+
+QString startDirectory(const QSettings& settings)
+{
+    return settings.value(lastDirectoryKey, qApp ? qApp->property("MyFilesPath") : QVariant()).toString();
+}
+
+} // namespace
+
+CSVDoc::CSVDoc(QWidget* parent)
+    : QWidget(parent)
+{}
+
+CSVDoc::~CSVDoc() = default;
+
+void CSVDoc::setFileDialog(FileDialog dialog)
+{
+    fileDialogHook.store(dialog);
+}
+
+File& CSVDoc::openFile() const
+{
+    param::Param* files = (*param::System::instance())[param::filesName];
+    auto* file = dynamic_cast<File*>((*files)[m_fileId]);
+    if (!file)
+        throw param::ChildNotFoundException(files, m_fileId);
+    return *file;
+}
+
+int CSVDoc::unitSystem(QString* name)
+{
+    param::Param* prefsParam = param::System::instance()->findChild(QStringLiteral("prefs"));
+    auto* prefs = dynamic_cast<param::Prefs*>(prefsParam);
+    const int value = prefs && prefs->unitSystem() ? int(prefs->unitSystem()->get().value()) : 0;
+    if (name) {
+        const QStringList& names = enums::Prefs::UnitSystem::strings;
+        *name = value >= 0 && value < names.size()
+                    ? names.at(value)
+                    : detail::outOfRangeEnumText(typeid(enums::Prefs::UnitSystem::E).name(), value);
+    }
+    return value;
+}
+
+bool CSVDoc::exportToFile(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    m_output = &file;
+    m_committed = m_commitOk = m_discarded = false;
+    build(file);
+    const bool ok = m_discarded || commitOutput();
+    writer.setFile(nullptr);
+    m_output = nullptr;
+    return ok;
+}
+
+bool CSVDoc::commitOutput()
+{
+    if (!m_committed && m_output) {
+        m_committed = true;
+        m_commitOk = m_output->commit();
+        if (!m_commitOk)
+            HLogger::error(QStringLiteral("CSVDoc::exportToFile failed... ") + m_output->fileName() +
+                           QStringLiteral(": ") + m_output->errorString());
+    }
+    return m_commitOk;
+}
+
+bool CSVDoc::importFromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const bool ok = import(file);
+    file.close();
+    return ok;
+}
+
+bool CSVDoc::save(const QString& suffix)
+{
+    QString name;
+    try {
+        param::Transaction guard;
+        File& file = openFile();
+        QString scanPart;
+        if (!scanName.isEmpty())
+            scanPart = file.config().scans()[scanName]->uiNameLong() + QLatin1Char('_');
+        name = file.get().completeBaseName() + QLatin1Char('_') + scanPart + suffix + QStringLiteral(".csv");
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("CSVDoc::save failed... ") + e.message());
+        return false;
+    }
+    QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
+    const QString chosen = askFileName(true, this, tr("Save to CSV file"),
+                                       startDirectory(settings) + QDir::separator() + name, QStringLiteral("*.csv"));
+    if (chosen.isEmpty())
+        return false;
+    settings.setValue(lastDirectoryKey, QFileInfo(chosen).absolutePath());
+    return exportToFile(chosen);
+}
+
+bool CSVDoc::open()
+{
+    QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
+    const QString chosen =
+        askFileName(false, this, tr("Open CSV file"), startDirectory(settings), QStringLiteral("*.csv"));
+    if (chosen.isEmpty())
+        return false;
+    settings.setValue(lastDirectoryKey, QFileInfo(chosen).absolutePath());
+    return importFromFile(chosen);
+}
+
+void CSVDoc::build(QSaveFile& output)
+{
+    writer.setFile(&output);
+    QString fileName;
+    QString unitSerial;
+    QString version;
+    try {
+        param::Transaction guard;
+        File& file = openFile();
+        unitSerial = file.unitSerial().get().value();
+        try {
+            const Storage& storage = file.storage();
+            version = QString::number(storage.value(QStringLiteral("dataFileVersion"), 1u).toUInt());
+            if (file.isAnalysis())
+                version +=
+                    QLatin1Char('.') + QString::number(storage.value(QStringLiteral("frameVersion"), 1u).toUInt());
+            fileName = file.get().fileName();
+        } catch (const Storage::Exception&) {
+            version = fileName = QStringLiteral("N/A");
+        }
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("CSVDoc::build failed... ") + e.message());
+        m_fileId.clear();
+        return;
+    }
+    writer.writeRow(QStringLiteral("#Data export from file"), fileName);
+    writer.writeRow(QStringLiteral("#Zentrel version"), QCoreApplication::applicationVersion());
+    writer.writeRow(QStringLiteral("#Unit serial"), unitSerial);
+    writer.writeRow(QStringLiteral("#DUZoziFile"), version);
+    writer.writeRow(QStringLiteral("#CSV File Version"), QStringLiteral("1.3"));
+}
+
+bool CSVDoc::import(QIODevice&)
+{
+    return false;
+}
+
+void CSVDoc::exportFrame()
+{
+    qDebug() << "CSVDoc::exportFrame step:" << step;
+}
+
+void CSVDoc::createProgressDialog(const QString& label, const QString& cancelText, int minimum, int maximum,
+                                  const QString& title, bool show)
+{
+    delete progressDialog;
+    progressDialog = new QProgressDialog(label, cancelText, minimum, maximum, this);
+    progressDialog->setWindowModality(Qt::WindowModal);
+    progressDialog->setWindowTitle(title);
+    progressDialog->setValue(0);
+    if (show)
+        progressDialog->show();
+}
+
+bool CSVDoc::isCancelled() const
+{
+    return progressDialog && progressDialog->wasCanceled();
+}
+
+void CSVDoc::setProgress(int value)
+{
+    if (progressDialog)
+        progressDialog->setValue(value);
+}
+
+void CSVDoc::runSteps()
+{
+    while (step < endStep && !isCancelled())
+        exportFrame();
+    finish();
+}
+
+void CSVDoc::finish()
+{
+    if (!progressDialog) {
+        writer.endRow();
+        return;
+    }
+    // Read before the last value: reaching the maximum resets the dialog.
+    const bool cancelled = progressDialog->wasCanceled();
+    progressDialog->setValue(progressDialog->maximum());
+    if (cancelled) {
+        writer.removeFile();
+        m_discarded = true;
+    } else {
+        writer.endRow();
+        commitOutput();
+    }
+    delete progressDialog;
+    progressDialog = nullptr;
+}
+
+} // namespace zor::config

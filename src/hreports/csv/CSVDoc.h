@@ -1,0 +1,88 @@
+#pragma once
+
+#include "hreports/csv/CSVWriter.h"
+
+#include <QString>
+#include <QWidget>
+
+class QIODevice;
+class QProgressDialog;
+class QSaveFile;
+
+namespace zor::config {
+
+class File;
+
+// The base of every CSV document: created on the caller's stack for one call of save, exportToFile, open or
+// importFromFile. An export writes the common header, then the document's own rows; a stepped export counts its
+// steps in a window-modal progress dialog, and a cancel there leaves the file on disk as it was (the rows go
+// through a QSaveFile, committed only when complete). The caller names the open file (its id under "files"):
+// nothing here reaches up to the window that shows it.
+class CSVDoc : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Samples above full scale carry no amplitude; lengths in inches.
+    static constexpr qint16 fullScale = 32752;
+    static constexpr double inchPerMillimetre = 0.03937007874015748;
+
+    explicit CSVDoc(QWidget* parent);
+    ~CSVDoc() override;
+
+    void setFileId(const QString& fileId) { m_fileId = fileId; }
+    const QString& fileId() const { return m_fileId; }
+    void setScanName(const QString& name) { scanName = name; }
+
+    // Writes the document; false when the file cannot be opened or written. A cancelled export answers true.
+    bool exportToFile(const QString& path);
+    bool importFromFile(const QString& path);
+    // Asks for a file name proposed from the open file, the scan and the suffix, then writes; false on cancel.
+    bool save(const QString& suffix);
+    bool open();
+
+    // Stands in for the file dialogs (tests): answers the chosen name, empty for cancel.
+    using FileDialog = QString (*)(bool forSaving, QWidget* parent, const QString& caption, const QString& start,
+                                   const QString& filter);
+    static void setFileDialog(FileDialog dialog);
+
+protected:
+    // Binds the writer to the file and writes the common header; fileId() is empty afterwards when the file is
+    // not open, and the subclasses then write nothing more.
+    virtual void build(QSaveFile& file);
+    virtual bool import(QIODevice& device);
+    virtual void exportFrame();
+    // Closes the progress dialog and completes the file, or discards it when the user cancelled.
+    virtual void finish();
+
+    // The open file named fileId(); ChildNotFoundException when it is not open. Under the caller's transaction.
+    File& openFile() const;
+    // The preferences' unit system (0 metric, 1 imperial) and its name; under the caller's transaction.
+    static int unitSystem(QString* name = nullptr);
+    // The text of a number as the documents write it: 'g' with 6 significant digits.
+    static QString number(double value) { return QString::number(value, 'g', 6); }
+    void createProgressDialog(const QString& label, const QString& cancelText, int minimum, int maximum,
+                              const QString& title, bool show);
+    bool isCancelled() const;
+    void setProgress(int value);
+    // exportFrame while steps remain and the user has not cancelled, then finish.
+    void runSteps();
+
+    CSVWriter writer;
+    int scanIndex = -1;
+    QString scanName;
+    int step = 0;
+    int endStep = 0;
+    QProgressDialog* progressDialog = nullptr;
+
+private:
+    bool commitOutput();
+
+    QString m_fileId;
+    QSaveFile* m_output = nullptr;
+    bool m_committed = false;
+    bool m_commitOk = false;
+    bool m_discarded = false;
+};
+
+} // namespace zor::config
