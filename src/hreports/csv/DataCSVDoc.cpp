@@ -1,0 +1,251 @@
+#include "hreports/csv/DataCSVDoc.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "hcl/FrameData.h"
+#include "hcl/ScanBlock.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Frame.h"
+#include "session/Session.h"
+#include "storage/Storage.h"
+
+#include <QDebug>
+#include <QIODevice>
+#include <QProgressDialog>
+
+#include <cmath>
+#include <limits>
+
+namespace zor::session {
+
+namespace {
+
+qint16 clamped16(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 32767.0)
+        return 32767;
+    if (value <= -32768.0)
+        return -32768;
+    return qint16(value);
+}
+
+} // namespace
+
+DataCSVDoc::DataCSVDoc(QWidget* parent)
+    : CSVDoc(parent)
+{
+    scanIndex = -1;
+}
+
+DataCSVDoc::DataCSVDoc(QWidget* parent, int scan, int firstFrame, int endFrame, unsigned firstFocalLaw, int endFocalLaw,
+                       bool raw)
+    : CSVDoc(parent)
+    , m_firstFrame(firstFrame)
+    , m_endFrame(endFrame)
+    , m_firstFocalLaw(int(qMin(firstFocalLaw, unsigned(std::numeric_limits<int>::max()))))
+    , m_endFocalLaw(endFocalLaw)
+    , m_raw(raw)
+{
+    scanIndex = scan;
+}
+
+DataCSVDoc::~DataCSVDoc() = default;
+
+qint16 DataCSVDoc::sampleOfPercent(double percent)
+{
+    return clamped16(std::floor(percent * 32752.0 * 0.005 + 0.5));
+}
+
+void DataCSVDoc::build(QSaveFile& file)
+{
+    CSVDoc::build(file);
+    if (fileId().isEmpty())
+        return;
+    int end = m_endFrame;
+    try {
+        param::Transaction guard;
+        config::File& open = openFile();
+        if (end == -1) {
+            // The frames the file holds: an encoded set-up may plan more positions than were recorded.
+            end = open.storage().frameCount();
+            const config::EncodersConfig& encoders = open.config().encoders();
+            if (encoders.setup.isEncoded())
+                end = int(qMin<qint64>(end, qint64(encoders.frameQty.get().value())));
+        }
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("DataCSVDoc::build failed... ") + e.message());
+        return;
+    } catch (const Storage::Exception& e) {
+        HLogger::error(QStringLiteral("DataCSVDoc::build failed... ") + e.message());
+        return;
+    }
+    writer.writeRow(QStringLiteral("#Data Type"),
+                    m_raw ? QStringLiteral("Raw Amplitude Data") : QStringLiteral("Amplitude"));
+    writer.writeRow(QStringLiteral("#The data section contains all data information about the scan"));
+    endStep = end;
+    step = m_firstFrame;
+    createProgressDialog(tr("Generating CSV Data File..."), tr("Cancel"), m_firstFrame, qMax(endStep, m_firstFrame),
+                         tr("Export"), false);
+    runSteps();
+}
+
+void DataCSVDoc::exportFrame()
+{
+    QByteArray bytes;
+    try {
+        param::Transaction guard;
+        config::File& open = openFile();
+        bytes = open.storage().readFrame(quint64(step)).toByteArray();
+        if (bytes.isEmpty()) {
+            // A file being acquired: the last frame its session delivered.
+            if (auto* session = dynamic_cast<Session*>(&open.session())) {
+                const Frame last = session->lastFrame();
+                if (const hcl::FrameData* record = last.rawFrame())
+                    bytes = QByteArray(reinterpret_cast<const char*>(record->data()), int(record->size()));
+            }
+        }
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
+    }
+    const hcl::FrameData frame(bytes);
+    const int frameStep = step;
+    ++step;
+    if (!frame.isValid()) {
+        setProgress(step);
+        return;
+    }
+    const int first = scanIndex == -1 ? 0 : scanIndex;
+    const int last = scanIndex == -1 ? int(frame.scanCount()) - 1 : scanIndex;
+    QVector<hcl::ScanBlock> blocks;
+    for (int s = first; s <= last; ++s) {
+        const hcl::ScanBlock block = s >= 0 ? frame.scan(quint32(s)) : hcl::ScanBlock();
+        // A frame that lacks a wanted scan writes no rows rather than another scan's data.
+        if (block.isNull()) {
+            setProgress(step);
+            return;
+        }
+        blocks.append(block);
+    }
+    writer.writeRow(QStringLiteral("#Frame"), QStringLiteral("%1,of,%2").arg(frameStep + 1).arg(endStep));
+    for (int b = 0; b < blocks.size(); ++b) {
+        const hcl::ScanBlock& block = blocks.at(b);
+        writer.writeRow(QStringLiteral("#Scan"), QStringLiteral("%1,of,%2").arg(first + b + 1).arg(last + 1));
+        const int beams = int(block.beamCount());
+        const quint32 buckets = block.samplesPerBeam();
+        const int lastLaw = m_endFocalLaw == -1 ? beams : qMin(m_endFocalLaw, beams);
+        const int firstLaw = m_firstFocalLaw < lastLaw ? m_firstFocalLaw : 0;
+        writer.writeRow(QStringLiteral("#Spec"),
+                        QStringLiteral("Buckets,%1,FL, %2").arg(buckets).arg(qMax(0, lastLaw - firstLaw)));
+        for (int j = firstLaw; j < lastLaw; ++j)
+            writer.addPlainCell(QStringLiteral("#FL") + QString::number(j + 1));
+        writer.endRow();
+        for (quint32 s = 0; s < buckets; ++s) {
+            for (int j = firstLaw; j < lastLaw; ++j) {
+                const qint16 sample = block.sample(quint32(j), s);
+                writer.addPlainCell(m_raw ? QString::number(sample) : number(double(sample) * 200.0 / 32752.0));
+                if (m_samples)
+                    m_samples->append(sample);
+            }
+            writer.endRow();
+        }
+    }
+    setProgress(step);
+}
+
+bool DataCSVDoc::import(QIODevice& device)
+{
+    if (!m_samples)
+        return false;
+    createProgressDialog(tr("Loading CSV Data File..."), tr("Cancel"), 0, 1, tr("Import"), false);
+    m_samples->clear();
+    m_versionOk = false;
+    bool refused = false;
+    while (!device.atEnd() && !isCancelled() && !refused) {
+        QByteArray line = device.readLine(maxLineBytes + 2);
+        if (line.size() > maxLineBytes + 1 || (line.size() > maxLineBytes && !line.endsWith('\n'))) {
+            HLogger::error(
+                QStringLiteral("DataCSVDoc::import refused... a line is longer than %1 bytes").arg(maxLineBytes));
+            refused = true;
+            break;
+        }
+        const int zero = line.indexOf('\0');
+        if (zero >= 0)
+            line.truncate(zero);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        const QStringList cells = QString::fromLatin1(line).split(QLatin1Char(','));
+        if (line.startsWith('#'))
+            readHeaderLine(cells);
+        else if (m_versionOk && !readDataRow(cells))
+            refused = true;
+    }
+    const bool ok = !refused && !isCancelled() && m_versionOk;
+    setProgress(endStep);
+    delete progressDialog;
+    progressDialog = nullptr;
+    return ok;
+}
+
+void DataCSVDoc::readHeaderLine(const QStringList& cells)
+{
+    const QString& key = cells.first();
+    if (key == QLatin1String("#CSV File Version")) {
+        const double version = cells.value(1).toDouble();
+        if (version < 1.3) {
+            progressDialog->cancel();
+            HLogger::error(QStringLiteral("File version too old to be imported correctly"));
+        } else {
+            m_versionOk = true;
+        }
+    } else if (key == QLatin1String("#Data Type")) {
+        const QString type = cells.value(1);
+        m_raw = type == QLatin1String("Raw Amplitude Data");
+        if (!m_raw && type != QLatin1String("Amplitude")) {
+            progressDialog->cancel();
+            HLogger::error(QStringLiteral("File not in a know data format, can't be imported correctly"));
+        }
+    } else if (key == QLatin1String("#Frame")) {
+        step = cells.value(1).toInt() - 1;
+        endStep = cells.value(3).toInt();
+        progressDialog->setMaximum(qMax(endStep, progressDialog->minimum()));
+        progressDialog->setValue(step);
+    } else if (key == QLatin1String("#Scan")) {
+        scanIndex = cells.value(1).toInt() - 1;
+    }
+}
+
+bool DataCSVDoc::readDataRow(const QStringList& cells)
+{
+    bool number = false;
+    cells.first().toDouble(&number);
+    if (!number) {
+        qDebug() << "Data row is not a number !! This row will be ignored:" << cells;
+        return true;
+    }
+    if (m_firstFocalLaw >= cells.size())
+        return true;
+    if (m_samples->size() >= maxSamples) {
+        HLogger::error(QStringLiteral("DataCSVDoc::import refused... more than %1 samples").arg(maxSamples));
+        return false;
+    }
+    const QString& cell = cells.at(m_firstFocalLaw);
+    qint16 sample = 0;
+    if (m_raw) {
+        bool ok = false;
+        const double value = cell.toDouble(&ok);
+        sample = ok ? clamped16(std::trunc(value)) : 0;
+    } else {
+        sample = sampleOfPercent(cell.toDouble());
+    }
+    m_samples->append(sample);
+    return true;
+}
+
+} // namespace zor::session

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "hreports/csv/CSVDoc.h"
+
+#include <QVector>
+
+namespace zor::session {
+
+// The recorded samples of a range of frames, scans and focal laws, as raw 16-bit values or in percent of full
+// screen height; read back, a file of this form gives the samples of one column as a reference A-scan.
+class DataCSVDoc : public config::CSVDoc
+{
+    Q_OBJECT
+
+public:
+    // The import refuses longer lines and more samples.
+    static constexpr int maxLineBytes = 64 * 1024;
+    static constexpr int maxSamples = 1 << 20;
+
+    explicit DataCSVDoc(QWidget* parent);
+    // Frames and focal laws from the first (0-based) to the end (exclusive; -1 for all).
+    DataCSVDoc(QWidget* parent, int scanIndex, int firstFrame, int endFrame, unsigned firstFocalLaw, int endFocalLaw,
+               bool raw);
+    ~DataCSVDoc() override;
+
+    // Every written sample is appended to the vector, which the import fills.
+    void setAmplitudeVector(QVector<signed short>* samples) { m_samples = samples; }
+
+    // A percent of full screen height as a sample, rounded half up and kept in 16 bits.
+    static qint16 sampleOfPercent(double percent);
+
+protected:
+    void build(QSaveFile& file) override;
+    bool import(QIODevice& device) override;
+    void exportFrame() override;
+
+private:
+    void readHeaderLine(const QStringList& cells);
+    // False when the samples would grow past their bound.
+    bool readDataRow(const QStringList& cells);
+
+    int m_firstFrame = 0;
+    int m_endFrame = -1;
+    int m_firstFocalLaw = 0;
+    int m_endFocalLaw = -1;
+    bool m_raw = false;
+    bool m_versionOk = false;
+    QVector<signed short>* m_samples = nullptr;
+};
+
+} // namespace zor::session

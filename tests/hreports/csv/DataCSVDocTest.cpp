@@ -1,0 +1,234 @@
+// The recorded samples of the sample's data file, and the reference A-scan import.
+#include "hreports/csv/DataCSVDoc.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "hcl/FrameData.h"
+#include "hcl/ScanBlock.h"
+#include "hreports/csv/CSVTestKit.h"
+#include "param/Transaction.h"
+#include "storage/Storage.h"
+#include "support/ErrorLog.h"
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using csv::test::fileBytes;
+using session::DataCSVDoc;
+
+namespace {
+
+class DataCSVDocTest : public csv::test::SampleFixture
+{
+protected:
+    QByteArray frameBytes(int frame) const
+    {
+        param::Transaction guard;
+        return open.file->storage().readFrame(quint64(frame)).toByteArray();
+    }
+
+    // The rows of one frame as the format gives them, from the frame's own samples.
+    QByteArray expectedFrame(int frame, int of, int firstLaw, int endLaw, bool raw) const
+    {
+        const QByteArray bytes = frameBytes(frame);
+        const hcl::FrameData data(bytes);
+        const hcl::ScanBlock block = data.scan(0);
+        EXPECT_FALSE(block.isNull());
+        const int last = endLaw < 0 ? int(block.beamCount()) : qMin(endLaw, int(block.beamCount()));
+        QByteArray rows = "#Frame," + QByteArray::number(frame + 1) + ",of," + QByteArray::number(of) +
+                          "\n#Scan,1,of,1\n#Spec,Buckets," + QByteArray::number(block.samplesPerBeam()) + ",FL, " +
+                          QByteArray::number(last - firstLaw) + "\n";
+        QByteArrayList labels;
+        for (int j = firstLaw; j < last; ++j)
+            labels.append("#FL" + QByteArray::number(j + 1));
+        rows += labels.join(',') + '\n';
+        for (quint32 s = 0; s < block.samplesPerBeam(); ++s) {
+            QByteArrayList cells;
+            for (int j = firstLaw; j < last; ++j) {
+                const qint16 v = block.sample(quint32(j), s);
+                cells.append(raw ? QByteArray::number(v) : QByteArray::number(double(v) * 200.0 / 32752.0, 'g', 6));
+            }
+            rows += cells.join(',') + '\n';
+        }
+        return rows;
+    }
+
+    QByteArray exported(DataCSVDoc& doc, const char* name = "data.csv")
+    {
+        doc.setFileId(fileId());
+        EXPECT_TRUE(doc.exportToFile(path(name)));
+        return csv::test::rowsAfterHeader(fileBytes(path(name)));
+    }
+};
+
+QByteArray writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return bytes;
+}
+
+} // namespace
+
+TEST(DataCSVDocValuesTest, percentsAreComputedInDoubleAndReadBackRoundedHalfUp)
+{
+    EXPECT_EQ(QString::number(double(qint16(207)) * 200.0 / 32752.0, 'g', 6), QStringLiteral("1.26404"));
+    EXPECT_EQ(QString::number(double(qint16(32767)) * 200.0 / 32752.0, 'g', 6), QStringLiteral("200.092"));
+    const struct
+    {
+        double percent;
+        qint16 sample;
+    } cases[] = {{100, 16376},    {50, 8188},        {0, 0},       {200.092, 32767}, {1e9, 32767}, {-1e9, -32768},
+                 {qInf(), 32767}, {-qInf(), -32768}, {qQNaN(), 0}, {-100, -16376}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DataCSVDoc::sampleOfPercent(c.percent), c.sample) << c.percent;
+}
+
+TEST_F(DataCSVDocTest, theSectorialExportOfOneFrameWritesItsBucketsAndFocalLawsInPercent)
+{
+    const int f = 17;
+    DataCSVDoc doc(nullptr, 0, f, f + 1, 0, 31, false);
+    EXPECT_EQ(exported(doc), "#Data Type,Amplitude\n#The data section contains all data information about the scan\n" +
+                                 expectedFrame(f, f + 1, 0, 31, false) + "\n");
+}
+
+TEST_F(DataCSVDocTest, focalLawBoundsAreCutToTheBlockAndRawValuesAreWrittenAsTheyStand)
+{
+    DataCSVDoc doc(nullptr, -1, 3, 5, 29, 1000, true);
+    EXPECT_EQ(exported(doc), "#Data Type,Raw Amplitude Data\n"
+                             "#The data section contains all data information about the scan\n" +
+                                 expectedFrame(3, 5, 29, 31, true) + expectedFrame(4, 5, 29, 31, true) + "\n");
+    DataCSVDoc outOfRange(nullptr, 0, 3, 4, 40, 10, true);
+    EXPECT_NE(exported(outOfRange, "first.csv").indexOf("#Spec,Buckets,"), -1);
+    EXPECT_NE(exported(outOfRange, "first.csv").indexOf(",FL, 10\n#FL1,"), -1)
+        << "a first law past the end starts at 0";
+}
+
+TEST_F(DataCSVDocTest, anExportToTheEndReachesTheLastRecordedFrame)
+{
+    int frames = 0;
+    unsigned planned = 0;
+    {
+        param::Transaction guard;
+        frames = open.file->storage().frameCount();
+        planned = open.file->config().encoders().frameQty.get().value();
+        ASSERT_TRUE(open.file->config().encoders().setup.isEncoded());
+    }
+    ASSERT_EQ(frames, 301);
+    ASSERT_GE(planned, unsigned(frames));
+    DataCSVDoc doc(nullptr, 0, frames - 2, -1, 0, 1, true);
+    EXPECT_EQ(exported(doc), "#Data Type,Raw Amplitude Data\n"
+                             "#The data section contains all data information about the scan\n" +
+                                 expectedFrame(frames - 2, frames, 0, 1, true) +
+                                 expectedFrame(frames - 1, frames, 0, 1, true) + "\n");
+}
+
+TEST_F(DataCSVDocTest, aMissingScanWritesNoRowsRatherThanAnotherScansData)
+{
+    DataCSVDoc doc(nullptr, 1, 0, 2, 0, -1, false);
+    EXPECT_EQ(exported(doc),
+              "#Data Type,Amplitude\n#The data section contains all data information about the scan\n\n");
+}
+
+TEST_F(DataCSVDocTest, aRawExportReadsBackIntoTheSameSamples)
+{
+    QVector<signed short> written;
+    DataCSVDoc doc(nullptr, 0, 42, 43, 7, 8, true);
+    doc.setAmplitudeVector(&written);
+    exported(doc, "reference.csv");
+    ASSERT_FALSE(written.isEmpty());
+
+    QVector<signed short> read;
+    DataCSVDoc reader(nullptr, 0, 0, 1, 0, 1, false);
+    reader.setAmplitudeVector(&read);
+    EXPECT_TRUE(reader.importFromFile(path("reference.csv")));
+    EXPECT_EQ(read, written);
+}
+
+TEST_F(DataCSVDocTest, theImportRefusesOldVersionsOtherTypesAndReadsOnlyAfterTheVersionRow)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray text;
+        bool ok;
+        QVector<signed short> samples;
+        const char* logged;
+    } cases[] = {
+        {"current",
+         "#CSV File Version,1.3\n#Data Type,Amplitude\n#FL1\n100,1\n50,2\nlast,3\n-50",
+         true,
+         {16376, 8188, -8188},
+         ""},
+        {"raw", "#CSV File Version,1.3\n#Data Type,Raw Amplitude Data\n12\n-7\n40000\nx\n", true, {12, -7, 32767}, ""},
+        {"old",
+         "#CSV File Version,1.2\n#Data Type,Amplitude\n100\n",
+         false,
+         {},
+         "File version too old to be imported correctly"},
+        {"other type",
+         "#CSV File Version,1.3\n#Data Type,ViewData\n100\n",
+         false,
+         {},
+         "File not in a know data format, can't be imported correctly"},
+        {"no version", "#Data Type,Amplitude\n100\n50\n", false, {}, ""},
+        {"data first", "100\n#CSV File Version,1.3\n50\n", true, {8188}, ""},
+        {"zero byte", QByteArray("#CSV File Version,1.3\n25\0,junk\n", 29), true, {4094}, ""},
+        {"non-finite", "#CSV File Version,1.3\ninf\nnan\n-inf\n", true, {32767, 0, -32768}, ""},
+    };
+    for (const auto& c : cases) {
+        writeFile(path("in.csv"), c.text);
+        QVector<signed short> read{99};
+        DataCSVDoc reader(nullptr, 0, 0, 1, 0, 1, false);
+        reader.setAmplitudeVector(&read);
+        test::ErrorLog log(HLogger::Error);
+        EXPECT_EQ(reader.importFromFile(path("in.csv")), c.ok) << c.name;
+        const std::string text = log.take();
+        if (*c.logged)
+            EXPECT_NE(text.find(c.logged), std::string::npos) << c.name << ": " << text;
+        if (c.ok || c.samples.isEmpty())
+            EXPECT_EQ(read, c.samples) << c.name;
+    }
+}
+
+TEST_F(DataCSVDocTest, theImportReadsTheChosenColumnAndNeedsAVector)
+{
+    writeFile(path("in.csv"), "#CSV File Version,1.3\n1,2,100\n1,2\n1,2,50\n");
+    QVector<signed short> read;
+    DataCSVDoc reader(nullptr, 0, 0, 1, 2, 3, false);
+    reader.setAmplitudeVector(&read);
+    EXPECT_TRUE(reader.importFromFile(path("in.csv")));
+    EXPECT_EQ(read, (QVector<signed short>{16376, 8188}));
+    DataCSVDoc without(nullptr);
+    EXPECT_FALSE(without.importFromFile(path("in.csv")));
+}
+
+TEST_F(DataCSVDocTest, theImportRefusesOverlongLinesAndTooManySamples)
+{
+    QVector<signed short> read;
+    test::ErrorLog log(HLogger::Error);
+    writeFile(path("long.csv"),
+              QByteArray("#CSV File Version,1.3\n100") + QByteArray(DataCSVDoc::maxLineBytes - 2, ' ') + "\n");
+    DataCSVDoc reader(nullptr);
+    reader.setAmplitudeVector(&read);
+    EXPECT_FALSE(reader.importFromFile(path("long.csv")));
+
+    writeFile(path("edge.csv"),
+              QByteArray("#CSV File Version,1.3\n100") + QByteArray(DataCSVDoc::maxLineBytes - 3, ' ') + "\n");
+    DataCSVDoc edge(nullptr);
+    edge.setAmplitudeVector(&read);
+    EXPECT_TRUE(edge.importFromFile(path("edge.csv")));
+    EXPECT_EQ(read, QVector<signed short>{16376});
+
+    QByteArray many = "#CSV File Version,1.3\n";
+    many.reserve(2 * (DataCSVDoc::maxSamples + 1) + 32);
+    for (int i = 0; i <= DataCSVDoc::maxSamples; ++i)
+        many += "0\n";
+    writeFile(path("many.csv"), many);
+    DataCSVDoc bounded(nullptr);
+    bounded.setAmplitudeVector(&read);
+    EXPECT_FALSE(bounded.importFromFile(path("many.csv")));
+    EXPECT_LE(read.size(), DataCSVDoc::maxSamples);
+}
