@@ -391,21 +391,18 @@ void HView::disconnectDataFeed()
     }
     mViewThread->stop();
     disconnect(this, nullptr, nullptr, nullptr);
+    // One time limit for both waits, not one each.
     QElapsedTimer timer;
     timer.start();
-    bool reported = false;
     while (isRendering()) {
         HLogger::debug(QStringLiteral("HView::disconnectDataFeed(): yielding thread... (A)"));
-        if (!reported && timer.elapsed() > 30000) {
+        if (timer.elapsed() > disconnectWaitMs) {
             HLogger::error(QStringLiteral("disconnectDataFeed") +
                            QStringLiteral(" stuck first loop. %1").arg(Exception::backtrace(30).join('\n')));
-            reported = true;
             break;
         }
         QThread::yieldCurrentThread();
     }
-    timer.restart();
-    reported = false;
     for (;;) {
         {
             DatafeedMutexLocker locker(this);
@@ -413,7 +410,7 @@ void HView::disconnectDataFeed()
                 break;
         }
         HLogger::debug(QStringLiteral("HView::disconnectDataFeed(): yielding thread... (B)"));
-        if (!reported && timer.elapsed() > 30000) {
+        if (timer.elapsed() > disconnectWaitMs) {
             HLogger::error(QStringLiteral("disconnectDataFeed") +
                            QStringLiteral(" stuck second loop. %1").arg(Exception::backtrace(30).join('\n')));
             break;

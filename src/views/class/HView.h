@@ -131,7 +131,11 @@ public:
 
     // Starts the rendering thread once the image has a size.
     virtual void start();
-    // Stops the feed and the thread and waits for the rendering to end; the caller must not own the Transaction.
+    // The longest disconnectDataFeed() waits for a rendering to end, in all.
+    static constexpr int disconnectWaitMs = 30000;
+
+    // Stops the feed and the thread and waits for the rendering to end, at most disconnectWaitMs; the caller must
+    // not own the Transaction.
     void disconnectDataFeed();
 
     // Views that show a widget of their own put it in the host here.

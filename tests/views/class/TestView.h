@@ -135,6 +135,8 @@ public:
     }
 
     bool isRunTimerActive() const { return mRunTimer.isActive(); }
+    // A rendering that never ends, as a thread stuck in a drawer would leave it.
+    void setRenderingStuck() { mRendering.store(true); }
     QSet<param::Param*> watchedBy(int breaker) const
     {
         param::Transaction guard;

@@ -500,6 +500,24 @@ TEST_F(ViewThreadTest, stoppingARenderingLiveViewEndsTheThread)
     EXPECT_GE(threadTestSeen.calls, 20);
 }
 
+TEST_F(ViewThreadTest, aStuckRenderingHoldsTheDisconnectionForThirtySecondsInAll)
+{
+    auto view = liveView();
+    ErrorLog log;
+    view->setRenderingStuck();
+    QElapsedTimer waited;
+    waited.start();
+    view->disconnectDataFeed();
+    const qint64 ms = waited.elapsed();
+    const std::string text = log.take();
+    EXPECT_GE(ms, HView::disconnectWaitMs);
+    // Both waits share the limit: the second gives up at once.
+    EXPECT_LT(ms, HView::disconnectWaitMs + 10000);
+    EXPECT_NE(text.find("disconnectDataFeed stuck first loop."), std::string::npos) << text.substr(0, 300);
+    EXPECT_NE(text.find("disconnectDataFeed stuck second loop."), std::string::npos) << text.substr(0, 300);
+    EXPECT_TRUE(view->viewThread()->isFinished());
+}
+
 TEST_F(ViewThreadTest, stoppingWhileOwningTheTransactionIsReported)
 {
     auto view = liveView();
