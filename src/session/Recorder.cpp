@@ -14,6 +14,7 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
 #include <list>
 
 namespace zor::session {
@@ -72,7 +73,9 @@ Recorder::~Recorder()
 void Recorder::requestBegin()
 {
     m_busy = true;
+    ++m_beginsPending;
     if (!QMetaObject::invokeMethod(this, "beginNewRecording", Qt::QueuedConnection)) {
+        --m_beginsPending;
         m_busy = false;
         HLogger::error(QStringLiteral("Recorder::requestBegin: can't call beginNewRecording"));
     }
@@ -80,8 +83,81 @@ void Recorder::requestBegin()
 
 void Recorder::requestEnd()
 {
-    if (!QMetaObject::invokeMethod(this, "endRecording", Qt::QueuedConnection))
-        HLogger::error(QStringLiteral("Recorder::requestEnd: can't call endRecording"));
+    QMutexLocker locker(&m_queueMutex);
+    // The lost frames counted so far belong to the recording that ends.
+    m_queue.push_back({Frame(), m_lost});
+    m_lost = 0;
+    if (!m_drainPosted) {
+        m_drainPosted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { drain(); }, Qt::QueuedConnection);
+    }
+}
+
+bool Recorder::enqueue(const Frame& frame)
+{
+    if (!m_busy || m_abandoned)
+        return false;
+    QMutexLocker locker(&m_queueMutex);
+    if (m_queuedFrames >= int(m_capacity)) {
+        ++m_lost;
+        return false;
+    }
+    m_queue.push_back({frame, 0});
+    ++m_queuedFrames;
+    if (!m_drainPosted) {
+        m_drainPosted = true;
+        QMetaObject::invokeMethod(
+            this, [this] { drain(); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void Recorder::countLost(quint64 frames)
+{
+    if (!m_busy)
+        return;
+    QMutexLocker locker(&m_queueMutex);
+    m_lost += frames;
+}
+
+void Recorder::setCapacity(quint32 frames)
+{
+    QMutexLocker locker(&m_queueMutex);
+    m_capacity = std::max<quint32>(1, frames);
+}
+
+int Recorder::queued() const
+{
+    QMutexLocker locker(&m_queueMutex);
+    return m_queuedFrames;
+}
+
+void Recorder::drain()
+{
+    for (;;) {
+        Entry entry;
+        {
+            QMutexLocker locker(&m_queueMutex);
+            if (m_queue.empty()) {
+                m_drainPosted = false;
+                return;
+            }
+            entry = m_queue.front();
+            m_queue.pop_front();
+        }
+        if (entry.frame.isNull()) {
+            endRecording(entry.lost);
+            continue;
+        }
+        storeFrame(entry.frame);
+        {
+            QMutexLocker locker(&m_queueMutex);
+            --m_queuedFrames;
+        }
+        if (!m_progressPosted.exchange(true))
+            Q_EMIT framesTaken();
+    }
 }
 
 void Recorder::abandon()
@@ -90,6 +166,11 @@ void Recorder::abandon()
         QMutexLocker locker(&m_storageMutex);
         m_abandoned = true;
         m_storage = nullptr;
+    }
+    {
+        QMutexLocker locker(&m_queueMutex);
+        m_queue.clear();
+        m_queuedFrames = 0;
     }
     quit();
 }
@@ -135,6 +216,8 @@ void Recorder::beginNewRecording()
     if (m_storage)
         endRecording();
     m_busy = true;
+    if (m_beginsPending.load() > 0)
+        --m_beginsPending;
     QString kept;
     QString failure;
     Storage* storage = nullptr;
@@ -164,7 +247,8 @@ void Recorder::beginNewRecording()
                          recorderText("The previous recording was kept as %1.").arg(kept));
     if (!storage) {
         m_busy = false;
-        gui::postMessage(gui::MessageQueue::Warning, recorderText("The recording could not start."), QString(), failure);
+        gui::postMessage(gui::MessageQueue::Warning, recorderText("The recording could not start."), QString(),
+                         failure);
         return;
     }
     {
@@ -185,8 +269,19 @@ void Recorder::beginNewRecording()
 
 void Recorder::endRecording()
 {
+    quint64 lost = 0;
+    {
+        QMutexLocker locker(&m_queueMutex);
+        lost = m_lost;
+        m_lost = 0;
+    }
+    endRecording(lost);
+}
+
+void Recorder::endRecording(quint64 lost)
+{
     if (!m_storage) {
-        m_busy = false;
+        m_busy = m_beginsPending.load() > 0;
         return;
     }
     QString failure;
@@ -205,6 +300,7 @@ void Recorder::endRecording()
         QMutexLocker locker(&m_storageMutex);
         if (Storage* storage = m_storage.load()) {
             try {
+                storage->setValue(QLatin1String(lostFramesKey), QVariant::fromValue(lost));
                 storage->close(true);
             } catch (const zor::Exception& e) {
                 failure = e.message();
@@ -214,6 +310,8 @@ void Recorder::endRecording()
         m_storage = nullptr;
     }
     closeRecording();
+    if (lost > 0)
+        gui::postMessage(gui::MessageQueue::Warning, recorderText("%1 frames could not be recorded.").arg(lost));
     if (!failure.isEmpty())
         gui::postMessage(gui::MessageQueue::Warning, recorderText("The recording could not be concluded."), QString(),
                          failure);
@@ -224,7 +322,8 @@ void Recorder::closeRecording()
     if (m_flushTimer)
         m_flushTimer->stop();
     m_encoders = nullptr;
-    m_busy = false;
+    // A recording asked for after this one keeps the recorder busy.
+    m_busy = m_beginsPending.load() > 0;
 }
 
 void Recorder::slotNewFrame(zor::session::Frame frame)

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <deque>
 
 class QTimer;
 
@@ -36,9 +37,22 @@ public:
     explicit Recorder(config::File* file);
     ~Recorder() override;
 
-    // From the session's thread: a recording is asked for (busy from now) or ended.
+    // The value of a recording that counts its frames that could not be recorded; older readers ignore it.
+    static constexpr const char* lostFramesKey = "lostFrameQty";
+
+    // From the session's thread: a recording is asked for (busy from now) or ended after the frames handed so far.
     void requestBegin();
     void requestEnd();
+    // From the session's thread: hands a frame of the recording to this thread. The frames not yet stored are
+    // bounded by the device's buffer (capacity): beyond it the frame is counted as lost. False when not recorded.
+    bool enqueue(const Frame& frame);
+    // Frames the device overwrote before they could be handed over.
+    void countLost(quint64 frames);
+    void setCapacity(quint32 frames);
+    // Frames handed over and not yet stored: the device holds their slots.
+    int queued() const;
+    // The session has read the progress that framesTaken() announced; the next stored frame announces again.
+    void progressSeen() { m_progressPosted.store(false); }
     // From begin to the close of the recording.
     bool isBusy() const { return m_busy.load(); }
     // Lets go of the file for good; nothing of it is touched afterwards. The session calls it before it goes.
@@ -52,6 +66,10 @@ public:
     // Deletes the recorders that were abandoned while their thread ran, once the thread is done.
     static void reapAbandoned(bool wait);
 
+Q_SIGNALS:
+    // Frames were stored since the last progressSeen(); once until then.
+    void framesTaken();
+
 public Q_SLOTS:
     void beginNewRecording();
     void endRecording();
@@ -59,11 +77,20 @@ public Q_SLOTS:
     void flushIfDue();
 
 private:
+    struct Entry
+    {
+        Frame frame; // null: the end of the recording
+        quint64 lost = 0;
+    };
+
     void closeRecording();
+    void drain();
+    void endRecording(quint64 lost);
 
     config::File* m_file;
     std::atomic<bool> m_busy{false};
     std::atomic<bool> m_abandoned{false};
+    std::atomic<int> m_beginsPending{0};
     // Guards the container against the file going: held for each write, taken by abandon().
     QMutex m_storageMutex;
     // Written under the mutex; read alone where only its presence matters.
@@ -76,6 +103,13 @@ private:
     quint64 m_nextKey = 0;
     QElapsedTimer m_sinceFlush;
     QTimer* m_flushTimer = nullptr;
+    mutable QMutex m_queueMutex;
+    std::deque<Entry> m_queue;
+    int m_queuedFrames = 0;
+    bool m_drainPosted = false;
+    quint32 m_capacity = 64;
+    quint64 m_lost = 0; // since the last end asked for
+    std::atomic<bool> m_progressPosted{false};
 };
 
 } // namespace zor::session

@@ -26,6 +26,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace zor::session {
@@ -74,6 +75,52 @@ quint16 clampedDelay(double ticks)
 }
 
 } // namespace
+
+// The frames waiting for a receiver of another thread: at most the newest data frame and an end frame, in the order
+// they came, so that a receiver that falls behind takes the newest frame and still sees each acquisition end.
+struct Session::Mailbox
+{
+    QMutex mutex;
+    std::deque<Frame> pending;
+    bool posted = false;
+    bool closed = false;
+
+    void put(const Frame& frame)
+    {
+        const bool end = frame.id() == 0;
+        if (!pending.empty() && (pending.back().id() == 0) == end) {
+            if (!end)
+                pending.back() = frame;
+        } else {
+            pending.push_back(frame);
+        }
+        while (pending.size() > 2)
+            pending.pop_front();
+    }
+
+    // The receiver's thread: hands it the waiting frames until none is left.
+    static void drain(const std::shared_ptr<Mailbox>& box, QObject* object, const QMetaMethod& method)
+    {
+        for (;;) {
+            Frame frame;
+            {
+                QMutexLocker locker(&box->mutex);
+                if (box->closed || box->pending.empty()) {
+                    box->posted = false;
+                    return;
+                }
+                frame = box->pending.front();
+                box->pending.pop_front();
+            }
+            try {
+                method.invoke(object, Qt::DirectConnection, Q_ARG(zor::session::Frame, frame));
+            } catch (const std::exception& e) {
+                HLogger::error(QStringLiteral("Exception received in session::Session::deliver: ") +
+                               QString::fromLocal8Bit(e.what()));
+            }
+        }
+    }
+};
 
 // What the device is to do, read from the file under the lock and applied without it.
 struct Session::Plan
@@ -151,16 +198,16 @@ bool Session::connectNewFrame(QObject* receiver, const char* slot)
     const QMetaMethod method = slotOf(receiver, slot);
     if (!method.isValid())
         return false;
-    if (receiver->thread() == thread()) {
-        QMutexLocker locker(&m_receiverMutex);
-        for (const Receiver& known : m_receivers) {
-            if (known.object == receiver && known.method == method)
-                return true;
-        }
-        m_receivers.append({QPointer<QObject>(receiver), method});
-        return true;
+    QMutexLocker locker(&m_receiverMutex);
+    for (const Receiver& known : m_receivers) {
+        if (known.object == receiver && known.method == method)
+            return true;
     }
-    return bool(QObject::connect(this, SIGNAL(newFrame(zor::session::Frame)), receiver, slot, Qt::QueuedConnection));
+    Receiver added{QPointer<QObject>(receiver), method, nullptr};
+    if (receiver->thread() != thread())
+        added.mailbox = std::make_shared<Mailbox>();
+    m_receivers.append(added);
+    return true;
 }
 
 bool Session::disconnectNewFrame(QObject* receiver, const char* slot)
@@ -168,11 +215,15 @@ bool Session::disconnectNewFrame(QObject* receiver, const char* slot)
     const QMetaMethod method = slotOf(receiver, slot);
     if (!method.isValid())
         return false;
-    if (receiver->thread() != thread())
-        return QObject::disconnect(this, SIGNAL(newFrame(zor::session::Frame)), receiver, slot);
     QMutexLocker locker(&m_receiverMutex);
     for (int i = 0; i < m_receivers.size(); ++i) {
-        if (m_receivers.at(i).object == receiver && m_receivers.at(i).method == method) {
+        const Receiver& known = m_receivers.at(i);
+        if (known.object == receiver && known.method == method) {
+            if (known.mailbox) {
+                QMutexLocker boxLocker(&known.mailbox->mutex);
+                known.mailbox->closed = true;
+                known.mailbox->pending.clear();
+            }
             m_receivers.remove(i);
             return true;
         }
@@ -239,10 +290,51 @@ void Session::requestSyncState(bool /*force*/)
     const bool recorderBusy = m_recorder && m_recorder->isBusy();
     if (deviceIsFree() && (state != enums::UserState::STOP || recorderBusy))
         return;
+    bool keepRecording = false;
+    if (m_acquiring && m_device && m_file && state != enums::UserState::STOP) {
+        try {
+            Plan plan;
+            readPlan(plan);
+            // Gain, reference amplitude and the like reach the views and the file, not the device.
+            if (m_applied && plan.state != enums::UserState::STOP && sameDeviceSetUp(plan, *m_applied))
+                return;
+            keepRecording = m_recording && plan.state == enums::UserState::RECORD;
+        } catch (const zor::Exception& e) {
+            HLogger::warn(QStringLiteral("session::Session::requestSyncState: ") + e.message());
+        }
+    }
     m_busy = true;
-    stopAcquisition();
+    stopAcquisition(keepRecording);
     m_busy = false;
     QMetaObject::invokeMethod(this, "syncState", Qt::QueuedConnection);
+}
+
+bool Session::sameDeviceSetUp(const Plan& a, const Plan& b)
+{
+    const auto sameAxis = [](const hcl::EncoderTrigConfig::Axis& x, const hcl::EncoderTrigConfig::Axis& y) {
+        // The presets follow the encoders' current positions.
+        return x.enabled == y.enabled && x.trigger == y.trigger && x.value == y.value;
+    };
+    if (a.utName != b.utName || a.trigMode != b.trigMode || a.srf != b.srf || a.scans.size() != b.scans.size() ||
+        a.encoders.power != b.encoders.power || !sameAxis(a.encoders.scan, b.encoders.scan) ||
+        !sameAxis(a.encoders.index, b.encoders.index))
+        return false;
+    for (int i = 0; i < a.scans.size(); ++i) {
+        const hcl::ScanBaseConfig& x = a.scans.at(i).base;
+        const hcl::ScanBaseConfig& y = b.scans.at(i).base;
+        const hcl::ScanAcqConfig& p = a.scans.at(i).acquisition;
+        const hcl::ScanAcqConfig& q = b.scans.at(i).acquisition;
+        if (x.clockFrequency != y.clockFrequency || x.sampleCount != y.sampleCount || x.decimation != y.decimation ||
+            x.beams.size() != y.beams.size() || p.start != q.start || p.firingsPerBeam != q.firingsPerBeam ||
+            p.minimumBeamPeriod != q.minimumBeamPeriod)
+            return false;
+        for (int l = 0; l < x.beams.size(); ++l) {
+            if (x.beams.at(l).transmit.words() != y.beams.at(l).transmit.words() ||
+                x.beams.at(l).receive.words() != y.beams.at(l).receive.words())
+                return false;
+        }
+    }
+    return true;
 }
 
 void Session::syncState()
@@ -269,6 +361,7 @@ void Session::failed(const QString& text)
     try {
         stopAcquisition();
         releaseDevice();
+        endKeptRecording();
         setUserStateStop();
     } catch (const std::exception& e) {
         HLogger::error(QStringLiteral("Exception received in session::Session::syncState: ") +
@@ -447,16 +540,44 @@ void Session::syncStateSteps()
 {
     if (!m_file)
         return;
-    // A device that ended on its own.
-    if (m_acquiring && m_device && m_device->status() == hcl::Device::Idle)
-        finishAcquisition();
+    // A device that ended on its own; a recording goes on with its next start.
+    if (m_acquiring && m_device && m_device->status() == hcl::Device::Idle) {
+        finishAcquisition(true);
+        m_endedOnItsOwn = true;
+    }
 
     Plan plan;
     readPlan(plan);
     if (plan.state == enums::UserState::STOP) {
+        m_endedOnItsOwn = false;
+        m_restarts = 0;
         stopAcquisition();
         releaseDevice();
+        endKeptRecording();
         return;
+    }
+    if (m_endedOnItsOwn) {
+        m_endedOnItsOwn = false;
+        if (++m_restarts > maxRestarts) {
+            const QString name = m_device ? m_device->objectName() : plan.utName;
+            HLogger::error(QStringLiteral("session::Session: the device %1 ended on its own %2 times in a row")
+                               .arg(name)
+                               .arg(m_restarts));
+            m_restarts = 0;
+            releaseDevice();
+            endKeptRecording();
+            setUserStateStop();
+            gui::postMessage(gui::MessageQueue::Critical,
+                             sessionText("The acquisition device %1 stopped on its own %2 times in a row. The "
+                                         "acquisition is stopped.")
+                                 .arg(name)
+                                 .arg(maxRestarts + 1));
+            return;
+        }
+        HLogger::warn(QStringLiteral("session::Session: the device %1 ended on its own; starting it again (%2 of %3)")
+                          .arg(plan.utName)
+                          .arg(m_restarts)
+                          .arg(maxRestarts));
     }
     if (m_device && m_device->objectName() != plan.utName) {
         stopAcquisition();
@@ -490,14 +611,25 @@ void Session::syncStateSteps()
     if (record && !m_recording) {
         if (!m_recorder) {
             m_recorder.reset(new Recorder(m_file));
-            connectNewFrame(m_recorder.get(), SLOT(slotNewFrame(zor::session::Frame)));
+            connect(m_recorder.get(), &Recorder::framesTaken, this, &Session::recorderProgressed, Qt::QueuedConnection);
         }
         m_recording = true;
+        m_recordedFrameSize = m_device->frameSize();
+        m_recorder->setCapacity(m_device->bufferFrameQty());
         m_recorder->requestBegin();
     } else if (!record && m_recording) {
         m_recording = false;
         m_recorder->requestEnd();
     }
+}
+
+void Session::endKeptRecording()
+{
+    if (!m_recording)
+        return;
+    m_recording = false;
+    if (m_recorder)
+        m_recorder->requestEnd();
 }
 
 void Session::configureAndStart(const Plan& plan)
@@ -524,6 +656,20 @@ void Session::configureAndStart(const Plan& plan)
     m_trigMode = plan.trigMode;
     m_lastSentId = 0;
     m_paused = false;
+    m_applied.reset(new Plan(plan));
+    if (m_recording && m_recorder) {
+        m_recorder->setCapacity(device.bufferFrameQty());
+        // Frames of another size cannot join the recording's container: a new recording takes them.
+        if (device.frameSize() != m_recordedFrameSize) {
+            HLogger::info(QStringLiteral("session::Session: the frame size went from %1 to %2 bytes; a new recording "
+                                         "begins")
+                              .arg(m_recordedFrameSize)
+                              .arg(device.frameSize()));
+            m_recordedFrameSize = device.frameSize();
+            m_recorder->requestEnd();
+            m_recorder->requestBegin();
+        }
+    }
     device.beginTrig();
     m_acquiring = true;
     // One acquisition follows each released frame; the first needs its own trigger.
@@ -531,12 +677,12 @@ void Session::configureAndStart(const Plan& plan)
         device.softwareTrig();
 }
 
-void Session::stopAcquisition()
+void Session::stopAcquisition(bool keepRecording)
 {
     if (!m_acquiring || !m_device)
         return;
     m_device->stopTrig();
-    finishAcquisition();
+    finishAcquisition(keepRecording);
     QElapsedTimer waited;
     waited.start();
     while (m_device->status() != hcl::Device::Idle && waited.elapsed() < idleTimeoutMs)
@@ -548,15 +694,33 @@ void Session::stopAcquisition()
     }
 }
 
-void Session::finishAcquisition()
+void Session::finishAcquisition(bool keepRecording)
 {
     if (!m_acquiring)
         return;
     m_acquiring = false;
     m_paused = false;
-    m_recording = false;
+    if (!keepRecording)
+        endKeptRecording();
     sendFrame(Frame(0, hcl::FrameData(), this, m_device));
     m_device->releaseReader();
+}
+
+void Session::updateReaderPosition()
+{
+    // The frames the recorder has not stored are the last ones handed to it.
+    const quint64 held = m_recording && m_recorder ? quint64(m_recorder->queued()) : 0;
+    if (m_lastSentId > held)
+        m_device->setReaderPosition(m_lastSentId - held);
+}
+
+void Session::recorderProgressed()
+{
+    if (!m_recorder)
+        return;
+    m_recorder->progressSeen();
+    if (m_acquiring && m_device && m_device->status() == hcl::Device::Running)
+        updateReaderPosition();
 }
 
 void Session::prepareAndSendNewFrame()
@@ -564,9 +728,13 @@ void Session::prepareAndSendNewFrame()
     if (!m_acquiring || !m_device)
         return;
     if (m_device->status() != hcl::Device::Running) {
-        // The end of the acquisition arrives as id 0 from a device that stops.
-        if (m_device->latestCompletedFrameId() == 0)
-            finishAcquisition();
+        // The end of the acquisition arrives as id 0 from a device that stops, here on its own: every stop asked
+        // for ends the acquisition first.
+        if (m_device->latestCompletedFrameId() == 0) {
+            finishAcquisition(true);
+            m_endedOnItsOwn = true;
+            QMetaObject::invokeMethod(this, "syncState", Qt::QueuedConnection);
+        }
         return;
     }
     const quint64 latest = m_device->latestCompletedFrameId();
@@ -576,11 +744,16 @@ void Session::prepareAndSendNewFrame()
         if (data.isNull()) {
             // Overwritten before it could be read: the next ones follow.
             m_lastSentId = id;
+            if (m_recording && m_recorder)
+                m_recorder->countLost(1);
             continue;
         }
         const Frame frame(id, data, this, m_device);
         m_lastSentId = id;
-        m_device->setReaderPosition(id);
+        m_restarts = 0;
+        if (m_recording && m_recorder)
+            m_recorder->enqueue(frame);
+        updateReaderPosition();
         if (m_trigMode == 1 && m_device->status() == hcl::Device::Running)
             m_device->softwareTrig();
         sendFrame(frame);
@@ -613,7 +786,31 @@ void Session::sendFrame(const Frame& frame)
     }
     {
         QMutexLocker locker(&m_receiverMutex);
-        if (!m_receivers.isEmpty())
+        for (int i = m_receivers.size() - 1; i >= 0; --i) {
+            if (!m_receivers.at(i).object)
+                m_receivers.remove(i);
+        }
+        bool direct = false;
+        for (const Receiver& receiver : qAsConst(m_receivers)) {
+            QObject* object = receiver.object.data();
+            if (!receiver.mailbox) {
+                direct = direct || object;
+                continue;
+            }
+            if (!object)
+                continue;
+            QMutexLocker boxLocker(&receiver.mailbox->mutex);
+            receiver.mailbox->put(frame);
+            if (!receiver.mailbox->posted) {
+                receiver.mailbox->posted = true;
+                // Dropped by Qt with the receiver.
+                QMetaObject::invokeMethod(
+                    object,
+                    [box = receiver.mailbox, object, method = receiver.method] { Mailbox::drain(box, object, method); },
+                    Qt::QueuedConnection);
+            }
+        }
+        if (direct)
             QCoreApplication::postEvent(this, new FrameEvent(frame));
     }
     emit newFrame(frame);
@@ -642,7 +839,7 @@ void Session::deliverDirect(const Frame& frame)
     }
     for (const Receiver& receiver : receivers) {
         QObject* object = receiver.object.data();
-        if (!object)
+        if (!object || receiver.mailbox)
             continue;
         try {
             receiver.method.invoke(object, Qt::DirectConnection, Q_ARG(zor::session::Frame, frame));

@@ -43,6 +43,8 @@ public:
     static constexpr int frameEventType = 5329;
     // How long a stop waits for the device to become idle.
     static constexpr int idleTimeoutMs = 2000;
+    // How often in a row a device that ends on its own while acquiring is started again before the user is told.
+    static constexpr int maxRestarts = 3;
 
     Session(config::File* parent, const QString& name);
     ~Session() override;
@@ -52,8 +54,10 @@ public:
     // The annotation of that name when there is one, else the cursor; ChildNotFoundException when neither has it.
     Cursor* cursorByName(const QString& name);
 
-    // Subscribes a receiver's slot ("1slot(zor::session::Frame)") to the frames: a receiver of the session's thread
-    // is called directly from a posted frame event, any other gets queued calls. False for a slot it does not have.
+    // Subscribes a receiver's slot ("1slot(zor::session::Frame)") to the frames, once however often it is asked: a
+    // receiver of the session's thread is called directly from a posted frame event with every frame; any other gets
+    // queued calls with the newest frame when it is ready for one (a receiver that falls behind skips frames, never
+    // queues them), and each end frame. False for a slot it does not have.
     bool connectNewFrame(QObject* receiver, const char* slot);
     bool disconnectNewFrame(QObject* receiver, const char* slot);
 
@@ -87,8 +91,9 @@ public:
     param::ParamListT<View> views;
 
 public Q_SLOTS:
-    // Asks for a re-synchronisation with the device: unless the device is free while acquisition is asked for or
-    // the recorder is busy, stops the device and queues syncState().
+    // Asks for a re-synchronisation with the device after a change of the set-up: a change that the device's set-up
+    // does not show changes nothing; another stops the device and queues syncState(), which starts it again. A
+    // recording goes on across the restart, in the same file.
     void requestSyncState(bool force = false);
     // Brings the device to the state the user asks for.
     void syncState();
@@ -104,12 +109,19 @@ Q_SIGNALS:
 protected:
     bool event(QEvent* event) override;
 
+private Q_SLOTS:
+    // The recorder stored frames: the device may reuse their slots.
+    void recorderProgressed();
+
 private:
     struct Plan;
+    struct Mailbox;
     struct Receiver
     {
         QPointer<QObject> object;
         QMetaMethod method;
+        // For a receiver of another thread: the frames waiting for it.
+        std::shared_ptr<Mailbox> mailbox;
     };
 
     void syncStateSteps();
@@ -118,9 +130,15 @@ private:
     void obtainDevice(const QString& utName);
     void releaseDevice();
     void configureAndStart(const Plan& plan);
-    // Stops the acquisition, delivers its end frame once and waits, boundedly, for the device to be idle.
-    void stopAcquisition();
-    void finishAcquisition();
+    // Stops the acquisition, delivers its end frame once and waits, boundedly, for the device to be idle; a kept
+    // recording goes on with the next acquisition.
+    void stopAcquisition(bool keepRecording = false);
+    void finishAcquisition(bool keepRecording = false);
+    // Tells the device which frames it may overwrite: those delivered and, while recording, stored.
+    void updateReaderPosition();
+    // Ends a recording that a restart kept going.
+    void endKeptRecording();
+    static bool sameDeviceSetUp(const Plan& a, const Plan& b);
     void deliverDirect(const Frame& frame);
     void failed(const QString& text);
     int userState() const;
@@ -140,6 +158,12 @@ private:
     bool m_recording = false;
     bool m_syncing = false;
     int m_trigMode = 0;
+    // The set-up the device runs with.
+    std::unique_ptr<Plan> m_applied;
+    // Starts in a row of a device that ended on its own.
+    int m_restarts = 0;
+    bool m_endedOnItsOwn = false;
+    quint32 m_recordedFrameSize = 0;
     quint64 m_lastSentId = 0;
     double m_lastScan = 0.0;
     double m_lastIndex = 0.0;
