@@ -290,18 +290,28 @@ void Session::requestSyncState(bool /*force*/)
     const bool recorderBusy = m_recorder && m_recorder->isBusy();
     if (deviceIsFree() && (state != enums::UserState::STOP || recorderBusy))
         return;
+    m_busy = true;
+    stopAcquisition();
+    m_busy = false;
+    QMetaObject::invokeMethod(this, "syncState", Qt::QueuedConnection);
+}
+
+void Session::followSetUp()
+{
+    if (!m_acquiring || !m_device || !m_file) {
+        requestSyncState();
+        return;
+    }
     bool keepRecording = false;
-    if (m_acquiring && m_device && m_file && state != enums::UserState::STOP) {
-        try {
-            Plan plan;
-            readPlan(plan);
-            // Gain, reference amplitude and the like reach the views and the file, not the device.
-            if (m_applied && plan.state != enums::UserState::STOP && sameDeviceSetUp(plan, *m_applied))
-                return;
-            keepRecording = m_recording && plan.state == enums::UserState::RECORD;
-        } catch (const zor::Exception& e) {
-            HLogger::warn(QStringLiteral("session::Session::requestSyncState: ") + e.message());
-        }
+    try {
+        Plan plan;
+        readPlan(plan);
+        // Gain, reference amplitude and the like reach the views and the file, not the device.
+        if (m_applied && plan.state != enums::UserState::STOP && sameDeviceSetUp(plan, *m_applied))
+            return;
+        keepRecording = m_recording && plan.state == enums::UserState::RECORD;
+    } catch (const zor::Exception& e) {
+        HLogger::warn(QStringLiteral("session::Session::followSetUp: ") + e.message());
     }
     m_busy = true;
     stopAcquisition(keepRecording);

@@ -91,10 +91,12 @@ public:
     param::ParamListT<View> views;
 
 public Q_SLOTS:
-    // Asks for a re-synchronisation with the device after a change of the set-up: a change that the device's set-up
-    // does not show changes nothing; another stops the device and queues syncState(), which starts it again. A
-    // recording goes on across the restart, in the same file.
+    // Asks for a re-synchronisation with the device: unless the device is free while acquisition is asked for or
+    // the recorder is busy, stops the device and queues syncState().
     void requestSyncState(bool force = false);
+    // Follows a changed set-up: a change that the device's set-up does not show changes nothing; another stops the
+    // device and queues syncState(), which starts it again. A recording goes on across the restart, in one file.
+    void followSetUp();
     // Brings the device to the state the user asks for.
     void syncState();
     // Delivers every completed frame after the last one sent.

@@ -24,7 +24,7 @@ public:
     int syncRequests = 0;
 
 public Q_SLOTS:
-    void requestSyncState() { ++syncRequests; }
+    void followSetUp() { ++syncRequests; }
 };
 
 inline param::Param* countingSessionCreator(File* file, const QString& name)

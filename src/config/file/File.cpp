@@ -388,9 +388,9 @@ void File::requestSessionSync(param::Param* param)
         return;
     QObject* session = file->m_session;
     // A plain session parameter (no session library) has nothing to follow.
-    if (session->metaObject()->indexOfMethod("requestSyncState()") < 0)
+    if (session->metaObject()->indexOfMethod("followSetUp()") < 0)
         return;
-    QMetaObject::invokeMethod(session, "requestSyncState", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(session, "followSetUp", Qt::QueuedConnection);
 }
 
 DateOfRecording& File::dateOfRecording() const

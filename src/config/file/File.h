@@ -137,7 +137,7 @@ public:
     // The first open file.
     static File* defaultFile();
     // Asks the session of the file that holds the parameter to follow a changed set-up (a queued call of its slot
-    // requestSyncState); nothing for a parameter on no file, a file still being built or one outside the tree.
+    // followSetUp); nothing for a parameter on no file, a file still being built or one outside the tree.
     static void requestSessionSync(param::Param* param);
 
     // Sets a leaf whose change alters the acquisition set-up, asking the session to follow first. Equal values
