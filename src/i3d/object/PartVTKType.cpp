@@ -1,0 +1,31 @@
+#include "i3d/object/PartVTKType.h"
+
+#include "config/part/Part.h"
+#include "i3d/object/PartVTK.h"
+#include "param/Transaction.h"
+
+namespace zor::i3d {
+
+void PartVTKType::fromPart(const config::Part& part)
+{
+    param::Transaction guard;
+    m_value = part.partGeometry.isPipe() ? 2 : 1;
+}
+
+std::unique_ptr<PartVTK> createPartVTK(const PartVTKType&)
+{
+    return nullptr;
+}
+
+math::Point3f pipeAxisPoint(const config::Part& part)
+{
+    param::Transaction guard;
+    return math::Point3f(0.0f, -float(part.radius.get().value()), 0.0f);
+}
+
+math::Point3f pipeAxisDirection()
+{
+    return math::Point3f(0.0f, 0.0f, 1.0f);
+}
+
+} // namespace zor::i3d

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "math/GeometryTypes.h"
+
+#include <memory>
+
+namespace zor::config {
+class Part;
+}
+
+namespace zor::i3d {
+
+class PartVTK;
+
+// The kind of part solid: 1 plate (also the kind of a new value), 2 pipe.
+class PartVTKType
+{
+public:
+    PartVTKType() = default;
+    explicit PartVTKType(int value)
+        : m_value(value)
+    {}
+
+    void fromPart(const config::Part& part);
+    int value() const { return m_value; }
+
+    bool operator==(const PartVTKType& other) const { return m_value == other.m_value; }
+    bool operator!=(const PartVTKType& other) const { return m_value != other.m_value; }
+
+private:
+    int m_value = 1;
+};
+
+// The solid of that kind, built by the caller; null for a kind that has none. The plate and pipe solids come with
+// the scene's parts; until then every kind answers null.
+std::unique_ptr<PartVTK> createPartVTK(const PartVTKType& type);
+
+// The axis of a pipe whose outer face touches the origin: (0, -radius, 0), along pipeAxisDirection.
+math::Point3f pipeAxisPoint(const config::Part& part);
+math::Point3f pipeAxisDirection();
+
+} // namespace zor::i3d
