@@ -38,7 +38,10 @@
 #include <QDomElement>
 #include <QGridLayout>
 
+#include <array>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <utility>
 
 using namespace zor;
@@ -63,58 +66,163 @@ session::Session* sessionOfFile(const QString& fileKey)
     return file ? sessionOf(*file) : nullptr;
 }
 
-// Where the ends of a placed gate lie, kept beside its settings: a point's coordinates are computed leaves, which the
-// settings leave out, and without them a reopened file would put its gates back in their default places. Only the
-// sound path and the level are the gate's own: its focal law and frames follow the view's data cursor.
+// Where the points of a placed cursor lie, kept beside its settings: a point's coordinates are computed leaves, which
+// the settings leave out, and without them a reopened file would put its cursors back in their default places. A
+// gate keeps only its sound path and level, its own: its focal law and frames follow the view's data cursor. Every
+// other kind keeps its instrument and scan coordinates, and older records without them leave it where it is placed.
 const QString storedPointsTag = QStringLiteral("storedPoints");
+const QString pointTag = QStringLiteral("point");
+
+// The coordinates of a point other than a gate's, in the order they are written back.
+const char* const pointAttributes[] = {"focalLaw", "sample", "indexFrame", "scanFrame", "indexEncoder", "scanEncoder",
+                                       "x",        "y",      "z",          "metalPath", "amplitude"};
+constexpr int pointAttributeCount = int(std::size(pointAttributes));
+
+// A gate and an interface gate keep their ends' paths; other kinds of the gate class (the free-hand cursor) keep
+// every coordinate.
+bool keepsGateEnds(const session::Cursor& cursor)
+{
+    const int type = int(cursor.cursorType.get().value());
+    return dynamic_cast<const session::Gate*>(&cursor) &&
+           (type == enums::CursorType::GATE || type == enums::CursorType::IFT_GATE);
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 17);
+}
 
 void appendStoredPoints(QDomDocument& document, session::Cursor& cursor)
 {
     QDomElement root = document.documentElement();
     if (root.isNull() || !cursor.wasPositioned.get().value())
         return;
+    const bool gate = keepsGateEnds(cursor);
     QDomElement points = document.createElement(storedPointsTag);
     for (const session::CursorPos* point : cursor.points()) {
-        QDomElement element = document.createElement(QStringLiteral("point"));
-        element.setAttribute(QStringLiteral("metalPath"), QString::number(point->metalPath(), 'g', 17));
-        element.setAttribute(QStringLiteral("amplitude"), QString::number(point->amplitude(), 'g', 17));
+        QDomElement element = document.createElement(pointTag);
+        if (gate) {
+            element.setAttribute(QStringLiteral("metalPath"), numberText(point->metalPath()));
+            element.setAttribute(QStringLiteral("amplitude"), numberText(point->amplitude()));
+        } else {
+            const double values[pointAttributeCount] = {
+                double(point->focalLaw()),  double(point->sample()),  double(point->indexFrame()),
+                double(point->scanFrame()), point->indexEncoder(),    point->scanEncoder(),
+                point->scanCoordinate(0),   point->scanCoordinate(1), point->scanCoordinate(2),
+                point->metalPath(),         point->amplitude()};
+            for (int i = 0; i < pointAttributeCount; ++i)
+                element.setAttribute(QLatin1String(pointAttributes[i]), numberText(values[i]));
+        }
         points.appendChild(element);
     }
     root.appendChild(points);
 }
 
-// Puts a gate restored from a layout back where it was saved and marks it placed, so that its view does not place
-// it anew. The gate is restored whole or not at all: unless every end has a path that reads as a finite number, it
-// is left to its default place. A level that does not read as one keeps the end's own.
+// The stored points' elements, one per point of the cursor; empty (logged) when the record holds another count.
+QVector<QDomElement> storedPointElements(const session::Cursor& cursor, const QDomElement& stored, int count)
+{
+    QVector<QDomElement> elements;
+    for (QDomElement element = stored.firstChildElement(pointTag); !element.isNull();
+         element = element.nextSiblingElement(pointTag))
+        elements.append(element);
+    if (elements.size() != count) {
+        HLogger::warn(QStringLiteral("The layout keeps %1 points of cursor %2, which has %3: it stays where its view "
+                                     "places it")
+                          .arg(elements.size())
+                          .arg(cursor.shortName.get().value())
+                          .arg(count));
+        elements.clear();
+    }
+    return elements;
+}
+
+// Puts a gate restored from a layout back where it was saved. The gate is restored whole or not at all: unless
+// every end has a path that reads as a finite number, it is left to its default place. A level that does not read
+// as one keeps the end's own.
+bool restoreStoredGate(const QList<session::CursorPos*>& points, const QVector<QDomElement>& elements)
+{
+    QVector<double> paths;
+    for (const QDomElement& element : elements) {
+        bool ok = false;
+        const double path = element.attribute(QStringLiteral("metalPath")).toDouble(&ok);
+        if (!ok || !std::isfinite(path))
+            return false;
+        paths.append(path);
+    }
+    for (int i = 0; i < points.size(); ++i) {
+        session::CursorPos& point = *points.at(i);
+        point.metalPathLeaf().setValue(datatype::TravelLength(paths.at(i)));
+        // The sample within the beam, as the gate's view takes it from the path.
+        point.setMetalPathAndSample(point.metalPath());
+        bool ok = false;
+        const double level = elements.at(i).attribute(QStringLiteral("amplitude")).toDouble(&ok);
+        if (ok && std::isfinite(level))
+            point.amplitudeLeaf().setValue(datatype::Amplitude(level));
+    }
+    return true;
+}
+
+// Puts any other cursor back where it was saved: its beam and sample place the point on the beam, then the stored
+// frames, encoder positions, scan coordinates, path and level give it exactly what it held. Whole or not at all:
+// every coordinate of every point must read as a finite number.
+bool restoreStoredPoint(const QList<session::CursorPos*>& points, const QVector<QDomElement>& elements)
+{
+    QVector<std::array<double, pointAttributeCount>> values(points.size());
+    for (int p = 0; p < points.size(); ++p) {
+        for (int i = 0; i < pointAttributeCount; ++i) {
+            bool ok = false;
+            const double value = elements.at(p).attribute(QLatin1String(pointAttributes[i])).toDouble(&ok);
+            if (!ok || !std::isfinite(value))
+                return false;
+            values[p][i] = value;
+        }
+        // The integer coordinates must be integers of the int range.
+        for (int i = 0; i < 4; ++i) {
+            const double value = values[p][i];
+            if (value != std::floor(value) || std::fabs(value) > double(std::numeric_limits<int>::max()))
+                return false;
+        }
+    }
+    for (int p = 0; p < points.size(); ++p) {
+        session::CursorPos& point = *points.at(p);
+        const auto& v = values.at(p);
+        point.calculateFromUTPos(int(v[1]), int(v[0]));
+        point.setIndexFrame(int(v[2]));
+        point.setScanFrame(int(v[3]));
+        point.setEncoderPosition(v[4], v[5]);
+        for (int axis = 0; axis < 3; ++axis)
+            point.setScanCoordinate(axis, v[6 + axis]);
+        point.setMetalPath(v[9]);
+        point.amplitudeLeaf().setValue(datatype::Amplitude(v[10]));
+    }
+    return true;
+}
+
+// Puts a cursor restored from a layout back where it was saved and marks it placed, so that its view does not place
+// it anew. A record without stored points leaves the cursor to its default place; one that does not read whole is
+// logged and does the same.
 void restoreStoredPoints(session::Cursor& cursor, const QDomElement& settings)
 {
     const QDomElement stored = settings.firstChildElement(storedPointsTag);
     if (stored.isNull())
         return;
     const QList<session::CursorPos*> points = cursor.points();
-    if (points.isEmpty())
+    if (points.isEmpty()) {
+        HLogger::warn(QStringLiteral("Cursor %1 has no points to put back").arg(cursor.shortName.get().value()));
         return;
-    QVector<std::pair<double, QDomElement>> ends;
-    for (QDomElement element = stored.firstChildElement(QStringLiteral("point"));
-         !element.isNull() && ends.size() < points.size();
-         element = element.nextSiblingElement(QStringLiteral("point"))) {
-        bool ok = false;
-        const double path = element.attribute(QStringLiteral("metalPath")).toDouble(&ok);
-        if (!ok || !std::isfinite(path))
-            return;
-        ends.append({path, element});
     }
-    if (ends.size() < points.size())
+    const QVector<QDomElement> elements = storedPointElements(cursor, stored, points.size());
+    if (elements.isEmpty())
         return;
-    for (int i = 0; i < points.size(); ++i) {
-        session::CursorPos& point = *points.at(i);
-        point.metalPathLeaf().setValue(datatype::TravelLength(ends.at(i).first));
-        // The sample within the beam, as the gate's view takes it from the path.
-        point.setMetalPathAndSample(point.metalPath());
-        bool ok = false;
-        const double level = ends.at(i).second.attribute(QStringLiteral("amplitude")).toDouble(&ok);
-        if (ok && std::isfinite(level))
-            point.amplitudeLeaf().setValue(datatype::Amplitude(level));
+    // Records written before every coordinate was kept hold the gate's two values: they restore as they did.
+    const bool full = elements.first().hasAttribute(QLatin1String(pointAttributes[0]));
+    const bool restored =
+        keepsGateEnds(cursor) || !full ? restoreStoredGate(points, elements) : restoreStoredPoint(points, elements);
+    if (!restored) {
+        HLogger::warn(QStringLiteral("The stored points of cursor %1 do not read as numbers: it stays where its view "
+                                     "places it")
+                          .arg(cursor.shortName.get().value()));
+        return;
     }
     // Last: a value handed along a link resets the flag of a cursor not yet placed.
     cursor.wasPositioned.storeDirectly(true);
@@ -520,8 +628,8 @@ void HViewFrame::restoreCursors(StViewInfo* info)
         try {
             param::Transaction guard;
             session::Session* session = sessionOfFile(mView->fileKey());
-            if (auto* gate = session ? dynamic_cast<session::Gate*>(session->cursorByName(name)) : nullptr)
-                restoreStoredPoints(*gate, entry->options.documentElement());
+            if (session::Cursor* cursor = session ? session->cursorByName(name) : nullptr)
+                restoreStoredPoints(*cursor, entry->options.documentElement());
         } catch (const Exception& e) {
             HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
         }
@@ -721,19 +829,20 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
         session::Session* session = sessionOf(*file);
         if (!session)
             return;
-        const auto entriesOf = [this](session::CursorList& list, QList<StCursorInfo*>& into) {
+        // Boxes keep their places through their own settings.
+        const auto entriesOf = [this](session::CursorList& list, QList<StCursorInfo*>& into, bool withPoints) {
             for (session::Cursor* cursor : list.cursorsOfView(mView->viewName())) {
                 auto* entry = new StCursorInfo;
                 entry->type = int(cursor->cursorType.get().value());
                 entry->id = cursor->layoutId.get().value();
                 entry->options = param::ParamDoc(cursor, param::ParamDoc::normal);
-                if (dynamic_cast<session::Gate*>(cursor))
+                if (withPoints)
                     appendStoredPoints(entry->options, *cursor);
                 into.append(entry);
             }
         };
-        entriesOf(session->cursors, info->cursors);
-        entriesOf(session->annotations, info->annotations);
+        entriesOf(session->cursors, info->cursors, true);
+        entriesOf(session->annotations, info->annotations, false);
     } catch (const Exception& e) {
         HLogger::warn(QStringLiteral("Exception received in HViewFrame::saveViewInfo : ") + e.message());
     }

@@ -160,17 +160,21 @@ QString savedWithStoredPaths(const QTemporaryDir& target, const QStringList& val
         return QString();
     zor::Storage storage(saved, zor::Storage::ReadWrite);
     QString layout = QString::fromUtf8(storage.value(QStringLiteral("sessionLayout")).toByteArray());
+    // The gates' stored ends: the points that keep a path and a level only (other cursors keep every coordinate).
+    const QRegularExpression gateEnd(QStringLiteral("<point (?![^>]*focalLaw=)[^>]*>"));
     const QRegularExpression path(QStringLiteral("metalPath=\"[^\"]*\""));
-    if (layout.count(path) != values.size())
+    QList<QRegularExpressionMatch> ends;
+    for (QRegularExpressionMatchIterator it = gateEnd.globalMatch(layout); it.hasNext();)
+        ends.append(it.next());
+    if (ends.size() != values.size())
         return QString();
-    int at = 0;
-    for (const QString& value : values) {
-        const QRegularExpressionMatch m = path.match(layout, at);
-        if (!m.hasMatch())
-            return QString();
-        const QString replacement = value.isEmpty() ? m.captured() : QStringLiteral("metalPath=\"%1\"").arg(value);
-        layout.replace(m.capturedStart(), m.capturedLength(), replacement);
-        at = m.capturedStart() + replacement.size();
+    // From the last end back, so that the places of the earlier ones hold.
+    for (int i = ends.size() - 1; i >= 0; --i) {
+        if (values.at(i).isEmpty())
+            continue;
+        QString end = ends.at(i).captured();
+        end.replace(path, QStringLiteral("metalPath=\"%1\"").arg(values.at(i)));
+        layout.replace(ends.at(i).capturedStart(), ends.at(i).capturedLength(), end);
     }
     storage.setValue(QStringLiteral("sessionLayout"), layout.toUtf8());
     storage.close(true);

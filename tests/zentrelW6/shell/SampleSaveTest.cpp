@@ -2,6 +2,12 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/file/File.h"
+#include "param/enums/EnumsView.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "views/draw/HViewCursor.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewFrame.h"
@@ -73,6 +79,109 @@ QString numberedInOrder(const QByteArray& layout)
     return out + text.mid(from);
 }
 
+// Where one point of a cursor lies: its instrument and scan coordinates and its pixel in its view.
+struct PointPlace
+{
+    int focalLaw = 0;
+    int sample = 0;
+    int indexFrame = 0;
+    int scanFrame = 0;
+    double scanEncoder = 0.0;
+    double metalPath = 0.0;
+    double x = 0.0;
+    double z = 0.0;
+    QPoint pixel;
+    bool operator==(const PointPlace& o) const
+    {
+        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); };
+        return focalLaw == o.focalLaw && sample == o.sample && indexFrame == o.indexFrame && scanFrame == o.scanFrame &&
+               near(scanEncoder, o.scanEncoder) && near(metalPath, o.metalPath) && near(x, o.x) && near(z, o.z) &&
+               pixel == o.pixel;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PointPlace& p)
+{
+    return out << "(law " << p.focalLaw << ", sample " << p.sample << ", frames " << p.indexFrame << "/" << p.scanFrame
+               << ", encoder " << p.scanEncoder << ", path " << p.metalPath << ", x " << p.x << ", z " << p.z
+               << ", pixel " << p.pixel.x() << "," << p.pixel.y() << ")";
+}
+
+// Every cursor of the window's views by view kind and short name ("4/C1"), with the kinds seen.
+struct CursorPlaces
+{
+    QMap<QString, QList<PointPlace>> points;
+    QMap<QString, int> kindOf;
+    QSet<int> kinds;
+};
+
+CursorPlaces cursorPlacesOf(QWidget* window, const QString& fileId)
+{
+    CursorPlaces places;
+    zor::param::Transaction guard;
+    zor::config::File* file = fileWithId(fileId);
+    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+    if (!session)
+        return places;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>()) {
+        HView* view = frame->view();
+        if (!view)
+            continue;
+        for (int i = 0; i < view->cursorManager().count(); ++i) {
+            HViewCursor* shown = view->cursorManager().cursorAt(i);
+            zor::session::Cursor* cursor = shown ? session->cursorByName(shown->name()) : nullptr;
+            if (!cursor)
+                continue;
+            places.kinds.insert(shown->cursorType());
+            const QString key = QString::number(view->viewType()) + QLatin1Char('/') + cursor->shortName.get().value();
+            places.kindOf.insert(key, shown->cursorType());
+            QList<PointPlace>& points = places.points[key];
+            for (zor::session::CursorPos* point : cursor->points()) {
+                PointPlace place{point->focalLaw(),        point->sample(),          point->indexFrame(),
+                                 point->scanFrame(),       point->scanEncoder(),     point->metalPath(),
+                                 point->scanCoordinate(0), point->scanCoordinate(2), QPoint()};
+                int x = 0;
+                int y = 0;
+                shown->pixelOfPosition(point, x, y);
+                place.pixel = QPoint(x, y);
+                points.append(place);
+            }
+        }
+    }
+    return places;
+}
+
+// Adds a cartesian cursor to the C-scan and a free-hand one to the sectorial view, then moves every cursor that is
+// not a gate with the arrow keys' steps, as a user would, away from where a new one stands.
+void moveEveryCursor(QWidget* window)
+{
+    HCScan* cScan = zor::shelltest::viewOf<HCScan>(window);
+    HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+    ASSERT_NE(cScan, nullptr);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_FALSE(cScan->addCartesianCursor(-1).isEmpty());
+    ASSERT_FALSE(fan->addFreeHandCursor(-1).isEmpty());
+    // The new cursors take their default places as their views lay them out.
+    for (HView* view : {static_cast<HView*>(cScan), static_cast<HView*>(fan)})
+        for (int i = 0; i < view->cursorManager().count(); ++i)
+            view->cursorManager().cursorAt(i)->updateGeometry();
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>()) {
+        HView* view = frame->view();
+        if (!view)
+            continue;
+        for (int i = 0; i < view->cursorManager().count(); ++i) {
+            HViewCursor* cursor = view->cursorManager().cursorAt(i);
+            if (cursor->cursorType() == zor::enums::CursorType::GATE)
+                continue;
+            for (int step = 0; step < 9; ++step) {
+                cursor->moveByStep(1, 1);
+                cursor->moveByStep(step % 3 == 0 ? 1 : -1, 2);
+            }
+        }
+    }
+    QApplication::processEvents();
+}
+
 } // namespace
 
 TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGatesAndFrames)
@@ -135,4 +244,74 @@ TEST(SampleSaveTest, saveAsWritesANewDataFileThatReopensWithTheSameSheetViewsGat
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+// Every kind of cursor the sample's views show (the fan's angular master cursor, the crosshairs, the C-scan's
+// extractor) and the cartesian and free-hand ones a user adds, moved away from their default places, come back
+// where they were: the same beam, sample, frames and coordinates, drawn on the same pixel.
+class SampleCursorPlacesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = zor::shelltest::openSampleWindow(sample.path());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+        const CursorPlaces placed = cursorPlacesOf(window, window->fileId());
+        moveEveryCursor(window);
+        moved = cursorPlacesOf(window, window->fileId());
+        for (int kind :
+             {zor::enums::CursorType::CARTESIAN, zor::enums::CursorType::ANGULAR, zor::enums::CursorType::FREEHAND,
+              zor::enums::CursorType::CROSS_HAIR, zor::enums::CursorType::CARTESIAN_EXTRACTOR})
+            EXPECT_TRUE(moved.kinds.contains(kind)) << "a cursor of kind " << kind;
+        for (auto it = moved.points.cbegin(); it != moved.points.cend(); ++it) {
+            if (placed.points.contains(it.key()) && moved.kindOf.value(it.key()) != zor::enums::CursorType::GATE) {
+                EXPECT_NE(placed.points.value(it.key()), it.value()) << qPrintable(it.key()) << " moved";
+            }
+        }
+    }
+    void TearDown() override
+    {
+        QApplication::processEvents();
+        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        zor::shelltest::closeEveryWindowAndFile();
+    }
+    void expectEveryCursorBack(ZentrelMainWindow* again)
+    {
+        ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(again).missing.isEmpty());
+        const CursorPlaces back = cursorPlacesOf(again, again->fileId());
+        EXPECT_EQ(back.kinds, moved.kinds);
+        EXPECT_EQ(back.points.keys(), moved.points.keys());
+        for (auto it = moved.points.cbegin(); it != moved.points.cend(); ++it)
+            EXPECT_EQ(back.points.value(it.key()), it.value()) << qPrintable(it.key());
+    }
+
+    zor::shelltest::SampleCopy sample;
+    QTemporaryDir target;
+    ShownMessages shown;
+    ZentrelMainWindow* window = nullptr;
+    CursorPlaces moved;
+};
+
+TEST_F(SampleCursorPlacesTest, everyCursorKindKeepsItsPlaceAcrossASaveAndReopen)
+{
+    const QString copy = QFileInfo(target.filePath(QStringLiteral("copy.duzozi"))).absoluteFilePath();
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(copy), window->fileId()));
+    zor::shelltest::closeEveryWindowAndFile();
+    ZentrelMainWindow* again = zor::shelltest::openSampleWindow(copy);
+    ASSERT_NE(again, nullptr);
+    expectEveryCursorBack(again);
+}
+
+TEST_F(SampleCursorPlacesTest, everyCursorKindKeepsItsPlaceAcrossASessionSaveAndLoad)
+{
+    const QString session = target.filePath(QStringLiteral("moved.utsession"));
+    window->saveSessionTo(session);
+    ASSERT_TRUE(QFileInfo::exists(session));
+    zor::shelltest::closeEveryWindowAndFile();
+    ZentrelMainWindow* again = zor::shelltest::showSampleWindow();
+    again->loadSession(session);
+    ASSERT_FALSE(again->fileId().isEmpty());
+    zor::shelltest::placeOnServer(again);
+    expectEveryCursorBack(again);
 }
