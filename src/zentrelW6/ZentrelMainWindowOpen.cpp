@@ -447,8 +447,8 @@ void ZentrelMainWindow::saveSessionTo(const QString& path)
 {
     if (!m_tabWidget)
         throw zor::Exception(tr("the window has no sheets"), 5);
+    // The document comes completed, its cursor links collected.
     HLayoutDoc doc = m_tabWidget->sessionLayoutDoc();
-    doc.endSave();
     doc.save(path);
     addRecentSession(path);
     m_currentSessionFile = path;

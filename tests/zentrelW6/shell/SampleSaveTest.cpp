@@ -315,3 +315,27 @@ TEST_F(SampleCursorPlacesTest, everyCursorKindKeepsItsPlaceAcrossASessionSaveAnd
     zor::shelltest::placeOnServer(again);
     expectEveryCursorBack(again);
 }
+
+TEST(SampleSaveTest, aSessionFileHoldsEachCursorLinkOfTheSheetsOnce)
+{
+    zor::shelltest::SampleCopy sample;
+    ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    const int links = window->tabWidget()->fileLayoutDoc(window->fileId()).cursorLinks.size();
+    ASSERT_GT(links, 0) << "the sample's cursors are linked";
+    const QString session = sample.dir.filePath(QStringLiteral("links.utsession"));
+    window->saveSessionTo(session);
+    QFile written(session);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(written.readAll());
+    QStringList stored;
+    for (QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("<link [^>]*>")).globalMatch(xml);
+         it.hasNext();)
+        stored << it.next().captured(0);
+    EXPECT_EQ(stored.size(), links) << qPrintable(xml);
+    EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), stored.size()) << "no link twice";
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeEveryWindowAndFile();
+}
