@@ -406,6 +406,9 @@ bool ZentrelMainWindow::saveSessionAs()
 {
     const QString title = tr("Error saving session");
     try {
+        // First the offer to save changed files: a new file saved here then has the path the session needs.
+        if (!askToSaveModifiedFiles())
+            return false;
         {
             zor::param::Transaction guard;
             const QList<zor::param::Param*> files = zor::config::FileList::instance()->children();
@@ -422,8 +425,6 @@ bool ZentrelMainWindow::saveSessionAs()
                 }
             }
         }
-        if (!askToSaveModifiedFiles())
-            return false;
         QString start = lastDirectory();
         if (!m_currentSessionFile.isEmpty() && QFileInfo::exists(m_currentSessionFile))
             start = m_currentSessionFile;

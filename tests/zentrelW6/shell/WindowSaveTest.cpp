@@ -7,6 +7,7 @@
 #include "layout/doc/HLayoutDoc.h"
 #include "param/Transaction.h"
 #include "storage/Storage.h"
+#include "zentrelW6/SaveFilesDialog.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
@@ -15,6 +16,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +25,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -411,21 +414,82 @@ TEST(WindowSaveTest, aSheetShowingAnotherFilesViewRefusesTheSaveAndLeavesTheFile
     zor::shelltest::closeEveryWindowAndFile();
 }
 
-TEST(WindowSaveTest, aSessionWithAnUnsavedNewFileIsRefused)
+// Answers the save questions of a session save: the changed-files dialog with its button, then each file dialog
+// with the path for its caption (a session, or the new file), noting the captions.
+class SessionSaveAnswers
+{
+public:
+    SessionSaveAnswers(QDialogButtonBox::StandardButton button, const QString& newFile, const QString& session)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [=] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* files = qobject_cast<SaveFilesDialog*>(modal)) {
+                ++offers;
+                files->buttonBox()->button(button)->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            if (dialog != m_last) {
+                m_last = dialog;
+                captions << dialog->windowTitle();
+            }
+            const bool forSession = dialog->windowTitle().contains(QStringLiteral("session"));
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(forSession ? session : newFile);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        m_timer.start(10);
+    }
+    int offers = 0;
+    QStringList captions;
+
+private:
+    QTimer m_timer;
+    QFileDialog* m_last = nullptr;
+};
+
+TEST(WindowSaveTest, aSessionFirstOffersToSaveAnUnsavedNewFileAndIsRefusedOnlyWhileItStaysUnsaved)
 {
     Plate plate;
     ZentrelMainWindow* window = container().createMainWindow();
     ASSERT_TRUE(window->openFile(plate.config()));
     ZentrelMainWindow* other = container().createMainWindow();
     other->createNewFile(QStringLiteral("arvixplus"));
+    const QString newId = other->fileId();
+    const QString newFile = plate.dir.filePath(QStringLiteral("new.zudav"));
+    const QString session = plate.dir.filePath(QStringLiteral("both.utsession"));
     ShownMessages shown;
-    FileDialogAnswer none{QString()};
-    EXPECT_FALSE(window->saveSessionAs());
-    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
-    EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("Cannot save session containing unsaved new files."));
-    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving session"));
-    EXPECT_TRUE(none.captions.isEmpty()) << "no file is asked for";
-    EXPECT_TRUE(window->currentSessionFile().isEmpty());
+    {
+        SessionSaveAnswers notSaved(QDialogButtonBox::Ignore, newFile, session);
+        EXPECT_FALSE(window->saveSessionAs());
+        EXPECT_EQ(notSaved.offers, 1) << "the new file is offered for saving first";
+        ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+        EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("Cannot save session containing unsaved new files."));
+        EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving session"));
+        EXPECT_TRUE(notSaved.captions.isEmpty()) << "no file is asked for";
+        EXPECT_TRUE(window->currentSessionFile().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(session));
+    }
+    shown.messages.clear();
+    {
+        SessionSaveAnswers saved(QDialogButtonBox::Save, newFile, session);
+        EXPECT_TRUE(window->saveSessionAs());
+        EXPECT_EQ(saved.offers, 1);
+        EXPECT_EQ(saved.captions.size(), 2) << "the new file's name, then the session's";
+    }
+    EXPECT_TRUE(QFileInfo::exists(newFile)) << "the new file is written";
+    EXPECT_EQ(pathOf(newId), QFileInfo(newFile).absoluteFilePath());
+    EXPECT_EQ(window->currentSessionFile(), session);
+    QFile written(session);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(written.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("file=\"%1\"").arg(QFileInfo(newFile).absoluteFilePath())))
+        << qPrintable(xml);
+    EXPECT_TRUE(xml.contains(QStringLiteral("file=\"%1\"").arg(QFileInfo(plate.config()).absoluteFilePath())));
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
 }
 
