@@ -253,8 +253,9 @@ bool ZentrelMainWindow::saveFileTo(const QFileInfo& target, const QString& fileI
             // The reload of the written file is one transaction; when it is refused the file shown stays the old
             // one, and calling that a success would send the next save to the old file.
             zor::param::Transaction guard;
+            // Another spelling of the same path (a link, "..") is the same file.
             const QString now = file->get().absoluteFilePath();
-            if (now != target.absoluteFilePath())
+            if (!zor::config::File::isSamePath(file->get(), target))
                 throw zor::Exception(tr("%1 was written, but the file could not be reopened from there; %2 is still "
                                         "the file shown.")
                                          .arg(target.absoluteFilePath(), now),

@@ -138,10 +138,11 @@ bool ZentrelMainWindow::isFileOpen(const QString& path)
 {
     try {
         zor::param::Transaction guard;
-        const QString wanted = QFileInfo(path).absoluteFilePath();
+        // Canonically, as a save compares them: a file opened under a link is the file it names.
+        const QFileInfo wanted(path);
         for (zor::param::Param* child : zor::config::FileList::instance()->children()) {
             auto* file = dynamic_cast<zor::config::File*>(child);
-            if (file && file->get().absoluteFilePath() == wanted)
+            if (file && zor::config::File::isSamePath(file->get(), wanted))
                 return true;
         }
     } catch (const zor::Exception&) {

@@ -99,17 +99,6 @@ QSettings mediaBrowserSettings()
                      QStringLiteral("mediabrowser"));
 }
 
-bool sameFile(const QFileInfo& a, const QFileInfo& b)
-{
-    if (a.filePath().isEmpty() || b.filePath().isEmpty())
-        return false;
-    const QString ca = a.canonicalFilePath();
-    const QString cb = b.canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
-    return a.absoluteFilePath() == b.absoluteFilePath();
-}
-
 // A file that an open File shows: replaced, it would leave that File's container writing to the unlinked old file.
 bool shownByAnOpenFile(const QFileInfo& target)
 {
@@ -118,7 +107,7 @@ bool shownByAnOpenFile(const QFileInfo& target)
         return false;
     for (const param::Param* item : files->children()) {
         const auto* file = dynamic_cast<const File*>(item);
-        if (file && sameFile(target, file->get()))
+        if (file && File::isSamePath(target, file->get()))
             return true;
     }
     return false;
@@ -127,7 +116,7 @@ bool shownByAnOpenFile(const QFileInfo& target)
 // Refuses a target that this file (shown as own) or any other open file shows.
 void refuseOpenTarget(const QString& path, const QFileInfo& own)
 {
-    if (sameFile(QFileInfo(path), own) || shownByAnOpenFile(QFileInfo(path)))
+    if (File::isSamePath(QFileInfo(path), own) || shownByAnOpenFile(QFileInfo(path)))
         throw zor::Exception(File::tr("Could not save file %1. The file is open.").arg(path),
                              zor::Exception::StorageError);
 }
@@ -361,6 +350,17 @@ File* File::fileOf(param::Param* param)
 const File* File::fileOf(const param::Param* param)
 {
     return fileOf(const_cast<param::Param*>(param));
+}
+
+bool File::isSamePath(const QFileInfo& a, const QFileInfo& b)
+{
+    if (a.filePath().isEmpty() || b.filePath().isEmpty())
+        return false;
+    const QString ca = a.canonicalFilePath();
+    const QString cb = b.canonicalFilePath();
+    if (!ca.isEmpty() && !cb.isEmpty())
+        return ca == cb;
+    return a.absoluteFilePath() == b.absoluteFilePath();
 }
 
 File* File::defaultFile()
@@ -722,7 +722,7 @@ void File::replaceZudav(const QString& target)
 void File::saveAs(const QString& path, bool reopen)
 {
     param::Transaction guard;
-    if (sameFile(QFileInfo(path), get())) {
+    if (File::isSamePath(QFileInfo(path), get())) {
         save();
         return;
     }

@@ -136,6 +136,9 @@ public:
     static const File* fileOf(const param::Param* param);
     // The first open file.
     static File* defaultFile();
+    // Whether two paths name one file: by their canonical paths (links and "..", "." resolved) where both exist,
+    // else by their absolute paths. An empty path names none.
+    static bool isSamePath(const QFileInfo& a, const QFileInfo& b);
     // Asks the session of the file that holds the parameter to follow a changed set-up (a queued call of its slot
     // followSetUp); nothing for a parameter on no file, a file still being built or one outside the tree.
     static void requestSessionSync(param::Param* param);

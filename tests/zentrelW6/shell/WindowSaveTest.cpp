@@ -30,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using zor::shelltest::container;
@@ -491,6 +493,54 @@ TEST(WindowSaveTest, aSessionFirstOffersToSaveAnUnsavedNewFileAndIsRefusedOnlyWh
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+TEST(WindowSaveTest, saveAsOntoTheShownFileByAnotherSpellingOfItsPathSavesItInPlace)
+{
+    Plate plate;
+    ASSERT_TRUE(QDir(plate.dir.path()).mkdir(QStringLiteral("sub")));
+    const QString link = plate.dir.filePath(QStringLiteral("link.duzozi"));
+    ASSERT_TRUE(QFile::link(plate.data(), link));
+    ZentrelMainWindow* window = container().createMainWindow();
+    ASSERT_TRUE(window->openFile(plate.data()));
+    const QString id = window->fileId();
+    const QString shown = pathOf(id);
+    ShownMessages messages;
+    for (const QString& spelling : {plate.dir.filePath(QStringLiteral("sub/../plate.duzozi")), link,
+                                    plate.dir.filePath(QStringLiteral("./plate.duzozi"))}) {
+        window->tabWidget()->setTabText(0, QStringLiteral("Sheet by ") + QFileInfo(spelling).fileName());
+        EXPECT_TRUE(window->saveFileTo(QFileInfo(spelling), id)) << qPrintable(spelling);
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.messages.isEmpty()) << qPrintable(messages.messages.value(0).text);
+        messages.messages.clear();
+        EXPECT_EQ(pathOf(id), shown) << "the file shown stays the one opened";
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link is left a link";
+        // The sheets as shown went into the file itself.
+        zor::Storage written(plate.data(), zor::Storage::ReadOnly);
+        EXPECT_TRUE(written.value(QStringLiteral("sessionLayout"))
+                        .toByteArray()
+                        .contains(("Sheet by " + QFileInfo(spelling).fileName()).toUtf8()))
+            << qPrintable(spelling);
+    }
+    zor::shelltest::closeEveryWindowAndFile();
+}
+
+TEST(WindowSaveTest, aFileOpenUnderALinkIsFoundOpenByItsOwnPathAndTheOtherWay)
+{
+    Plate plate;
+    const QString link = plate.dir.filePath(QStringLiteral("link.zudav"));
+    ASSERT_TRUE(QFile::link(plate.config(), link));
+    for (const auto& [first, second] : {std::pair{link, plate.config()}, std::pair{plate.config(), link}}) {
+        ZentrelMainWindow* window = container().createMainWindow();
+        ASSERT_TRUE(window->openFile(first));
+        ShownMessages shown;
+        EXPECT_FALSE(window->openFile(second)) << qPrintable(second);
+        ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+        EXPECT_EQ(shown.messages.at(0).text,
+                  QStringLiteral("File %1 or a file with the same name is already opened.").arg(second));
+        EXPECT_EQ(container().windows().size(), 1) << "no second window for the same file";
+        zor::shelltest::closeEveryWindowAndFile();
+    }
 }
 
 TEST(WindowSaveTest, aRecordingWithAnInvalidConfigurationOpensWithItsWarningAndWithoutAnalysis)
