@@ -401,6 +401,7 @@ void HViewCursorManager::selectNextOfKind(int type)
 void HViewCursorManager::removeCursor(HViewCursor* cursor)
 {
     bool wasSelectable = false;
+    bool wasCurrent = false;
     {
         DatafeedMutexLocker locker(mView);
         int index = -1;
@@ -417,6 +418,7 @@ void HViewCursorManager::removeCursor(HViewCursor* cursor)
         mCursors[--mCount] = nullptr;
         if (mContext.dragged == cursor)
             mContext.dragged = nullptr;
+        wasCurrent = mContext.current == cursor || !mContext.current;
         if (mContext.current == cursor)
             mContext.current = nullptr;
         wasSelectable = cursor->isSelectable();
@@ -424,7 +426,8 @@ void HViewCursorManager::removeCursor(HViewCursor* cursor)
     if (mCount == 0) {
         if (wasSelectable)
             setCurrentCursor(0);
-    } else {
+    } else if (wasCurrent) {
+        // Only the current cursor's going chooses another; any other leaves the current one current.
         selectNextOfKind(cursor->cursorType());
     }
     delete cursor;
@@ -440,16 +443,22 @@ void HViewCursorManager::DeleteCursor(HViewCursor* cursor)
         session::Cursor& session = managerSessionCursorOf(*mView, cursor->name());
         if (session.locked.get().value())
             return;
+        // Before the extractor test, which a view's own extractor always passes: its box would name another reason.
+        if (int(session.cursorType.get().value()) == enums::CursorType::CARTESIAN_EXTRACTOR) {
+            HLogger::info(QStringLiteral("Can't delete CARTESIANEXTRACTOR cursors.  Cancelling..."));
+            gui::postMessage(gui::MessageQueue::Information,
+                             QCoreApplication::translate("HViewCursorManager",
+                                                         "The extraction cursor can't be deleted: the view always "
+                                                         "keeps it to choose what the other views extract."),
+                             QCoreApplication::translate("HViewCursorManager", "Deleting cursor"));
+            return;
+        }
         if (session.isExtractor.get().value()) {
             gui::postMessage(
                 gui::MessageQueue::Critical,
                 QCoreApplication::translate(
                     "HViewCursorManager", "This cursor can't be deleted since a view is extracted from its position."),
                 QCoreApplication::translate("HViewCursorManager", "Error deleting cursor."));
-            return;
-        }
-        if (int(session.cursorType.get().value()) == enums::CursorType::CARTESIAN_EXTRACTOR) {
-            HLogger::info(QStringLiteral("Can't delete CARTESIANEXTRACTOR cursors.  Cancelling..."));
             return;
         }
     } catch (const param::ChildNotFoundException& e) {

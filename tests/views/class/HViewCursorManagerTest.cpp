@@ -173,6 +173,40 @@ TEST_F(HViewCursorManagerTest, deletionKeepsLockedAndExtractedFromCursorsAndRemo
     EXPECT_EQ(manager().cursorAt(1), extractor);
 }
 
+TEST_F(HViewCursorManagerTest, theExtractionCursorIsKeptAndTheUserIsToldWhyNotThatAViewIsExtractedFromIt)
+{
+    session::test::MessageCatcher messages;
+    TestCursor* extraction = add(enums::CursorType::CARTESIAN_EXTRACTOR);
+    {
+        LogCapture log;
+        manager().DeleteCursor(extraction);
+        EXPECT_NE(log.take().find("Can't delete CARTESIANEXTRACTOR cursors.  Cancelling..."), std::string::npos);
+    }
+    EXPECT_EQ(manager().count(), 1);
+    EXPECT_NE(sessionCursor(extraction->name()), nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages.at(0).icon, gui::MessageQueue::Information);
+    EXPECT_EQ(messages.messages.at(0).text,
+              QStringLiteral("The extraction cursor can't be deleted: the view always keeps it to choose what the "
+                             "other views extract."));
+}
+
+TEST_F(HViewCursorManagerTest, deletingACursorThatIsNotCurrentLeavesTheCurrentOneCurrent)
+{
+    TestCursor* angular = add(enums::CursorType::ANGULAR);
+    TestCursor* cartesian = add();
+    TestCursor* secondCartesian = add();
+    manager().setCurrentCursor(manager().indexOfCursor(angular->name()));
+    QSignalSpy currentChanges(&manager(), &HViewCursorManager::currentCursorChanged);
+    manager().DeleteCursor(secondCartesian);
+    EXPECT_EQ(manager().currentCursor(), angular);
+    EXPECT_TRUE(angular->isCurrent());
+    EXPECT_FALSE(cartesian->isCurrent());
+    EXPECT_EQ(currentChanges.count(), 0);
+    EXPECT_EQ(manager().count(), 2);
+}
+
 TEST_F(HViewCursorManagerTest, deletingTheCurrentCursorSelectsTheFirstSelectableOfItsTypeElseTheFirstSelectable)
 {
     TestCursor* hidden = add(enums::CursorType::CROSS_HAIR, false);
