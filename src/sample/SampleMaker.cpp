@@ -373,6 +373,13 @@ QByteArray SampleMaker::standardSessionLayout()
 {
     HLayoutDoc doc;
     doc.load(QLatin1String(standardLayoutPath));
+    // The standard layouts leave their sheets unnamed; a stored sheet shows its name on its tab, as a new one would.
+    for (HLayoutDoc::Window& window : doc.windows) {
+        for (int i = 0; i < window.size(); ++i) {
+            if (window[i].name.isEmpty())
+                window[i].name = QCoreApplication::translate("MainTabWidget", "Sheet %1").arg(i + 1);
+        }
+    }
     return doc.toByteArray();
 }
 

@@ -184,6 +184,7 @@ TEST_F(SampleFileTest, storesTheStandardSectorialAScanAndCScanLayoutAsItsSession
     HLayoutDoc doc;
     doc.loadFromByteArray(stored);
     ASSERT_TRUE(doc.isSingleSheet());
+    EXPECT_EQ(doc.windows.at(0).at(0).name, QStringLiteral("Sheet 1")) << "the tab shows a name";
     QList<int> views = {subTypeOfDefault("1PAV.xml"), subTypeOfDefault("1AH.xml"), subTypeOfDefault("1CSCANH.xml")};
     std::sort(views.begin(), views.end());
     EXPECT_EQ(subTypesOf(doc), views);
