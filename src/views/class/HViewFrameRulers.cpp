@@ -60,6 +60,19 @@ session::CursorPos* firstPointOf(session::Cursor* cursor)
     return cursor->points().first();
 }
 
+// The first point of the view's master cursor, or null while the cursor the view names is not built yet (a sheet
+// that is loading builds its views before the cursors they follow): the rulers are adjusted again once it moves.
+session::CursorPos* masterPointIfBuilt(const HView& view)
+{
+    session::Cursor* cursor = nullptr;
+    try {
+        cursor = view.masterCursor();
+    } catch (const param::ChildNotFoundException&) {
+        return nullptr;
+    }
+    return cursor && !cursor->points().isEmpty() ? cursor->points().first() : nullptr;
+}
+
 config::WedgePosition& wedgePositionOf(config::Scan& scan)
 {
     auto* probe = dynamic_cast<config::Probe*>(scan.probeNameTx.item());
@@ -290,7 +303,9 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
         switch (axisKind) {
         case enums::Axis::X:
         case enums::Axis::Y: {
-            session::CursorPos* point = firstPointOf(mView->masterCursor());
+            session::CursorPos* point = masterPointIfBuilt(*mView);
+            if (!point)
+                break;
             const param::Context context = param::Context(&point->encoderContextMatrix);
             const param::TransformStack scanFrame = scan.transform(context);
             const param::TransformStack wedgeFrame = wedgePositionOf(scan).transform(context);
@@ -348,8 +363,10 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
         static const int flatDepthTypes[] = {0, 9, 15, 16, 20, 23, 27, 29, 31, 38, 39, 42, 45, 46};
         const bool depthConverted = std::find(std::begin(flatDepthTypes), std::end(flatDepthTypes),
                                               mView->viewType()) == std::end(flatDepthTypes);
-        if (axisKind == enums::Axis::Z && depthConverted) {
-            session::CursorPos* point = firstPointOf(mView->masterCursor());
+        session::CursorPos* depthPoint =
+            axisKind == enums::Axis::Z && depthConverted ? masterPointIfBuilt(*mView) : nullptr;
+        if (depthPoint) {
+            session::CursorPos* point = depthPoint;
             const float theta = float(point->angleValue() * M_PI / 180.0);
             if (!scan.isCircumferentialOnPipe()) {
                 start *= std::cos(theta);
