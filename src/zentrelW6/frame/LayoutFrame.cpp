@@ -1,5 +1,6 @@
 #include "zentrelW6/frame/LayoutFrame.h"
 
+#include "zentrelW6/frame/ApplicationPalette.h"
 #include "config/file/File.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -69,7 +70,7 @@ void LayoutFrame::addParamAnalysisBar(const QString& path, bool showPlayButton)
 
 void LayoutFrame::addAnalysisBar(AnalysisBar* bar)
 {
-    bar->setPalette(QApplication::palette());
+    bar->setPalette(zor::gui::applicationPaletteRoles());
     m_analysisBars.append(bar);
     bar->installEventFilter(this);
     auto* box = static_cast<QBoxLayout*>(layout());

@@ -1,5 +1,6 @@
 #include "zentrelW6/frame/LayoutFrameMenuBar.h"
 
+#include "zentrelW6/frame/ApplicationPalette.h"
 #include "zentrelW6/ZentrelResources.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@ LayoutFrameMenuBar::LayoutFrameMenuBar(QWidget* parent, const QString& name)
     setObjectName(name);
     setFixedHeight(18);
     setFocusPolicy(Qt::ClickFocus);
-    setPalette(QApplication::palette());
+    setPalette(zor::gui::applicationPaletteRoles());
     auto* box = new QHBoxLayout(this);
     box->setSpacing(0);
     box->setContentsMargins(0, 0, 0, 0);

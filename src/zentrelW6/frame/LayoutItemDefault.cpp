@@ -1,5 +1,6 @@
 #include "zentrelW6/frame/LayoutItemDefault.h"
 
+#include "zentrelW6/frame/ApplicationPalette.h"
 #include "zentrelW6/ZentrelResources.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ LayoutItemDefault::LayoutItemDefault(QWidget* parent)
     m_textLabel = new QLabel(tr("Drag-and-drop view here ..."), this);
     m_textLabel->setAlignment(Qt::AlignCenter);
     m_textLabel->setWordWrap(true);
-    m_textLabel->setPalette(QApplication::palette());
+    m_textLabel->setPalette(zor::gui::applicationPaletteRoles());
     QFont font = m_textLabel->font();
     font.setItalic(true);
     font.setPointSize(font.pointSize() - 1);

@@ -17,11 +17,19 @@
 #include "views/class/hslscan/SectorialScanView.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
+#include "zentrelW6/analysis/AnalysisBar.h"
+#include "zentrelW6/frame/LayoutFrame.h"
+#include "zentrelW6/frame/LayoutFrameMenuBar.h"
+#include "zentrelW6/frame/LayoutItemDefault.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QHash>
+#include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPolygon>
 #include <QSet>
 
@@ -38,6 +46,29 @@ namespace {
 QPoint beyond(const QPoint& from, const QPoint& to, double fraction)
 {
     return to + (to - from) * fraction;
+}
+
+// How far the picture's pixels lie from its commonest colour, its background, in luminance: the most any pixel does
+// (text drawn on it), -1 for no picture.
+int contrastWithBackground(const QImage& picture)
+{
+    if (picture.isNull())
+        return -1;
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    int contrast = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        contrast = std::max(contrast, std::abs(qGray(it.key()) - qGray(background)));
+    return contrast;
 }
 
 } // namespace
@@ -274,4 +305,42 @@ TEST_F(SampleWindowTest, theBrightestColoursOfTheFanLieAtTheSamplesHoles)
             closest = std::min(closest, distance(p, hole));
         EXPECT_LE(closest, 3.0) << "hole at " << hole.x() << "," << hole.y();
     }
+}
+
+// With the default "Normal" background, on the window's own pixels: the values in the analysis bars, the titles of
+// the frames that are not active and the hint of an empty cell stand out from what they are drawn on.
+TEST_F(SampleWindowTest, theBarsValuesInactiveTitlesAndTheEmptyCellsHintStandOutFromTheirBackground)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    int bars = 0;
+    int inactive = 0;
+    for (LayoutFrame* frame : window->findChildren<LayoutFrame*>()) {
+        for (AnalysisBar* bar : frame->analysisBars()) {
+            if (!bar->isVisible())
+                continue;
+            auto* field = bar->spinBox()->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            ASSERT_FALSE(field->text().isEmpty());
+            ++bars;
+            EXPECT_GE(contrastWithBackground(onScreen(field)), 100) << "the value " << qPrintable(field->text());
+        }
+        if (!frame->titleBar()->isHighlighted()) {
+            ++inactive;
+            QLabel* title = frame->titleBar()->titleLabel();
+            EXPECT_GE(contrastWithBackground(onScreen(title)), 100) << "the title " << qPrintable(title->text());
+        }
+    }
+    EXPECT_GT(bars, 0);
+    EXPECT_GT(inactive, 0);
+    window->tabWidget()->slotAddTab();
+    window->tabWidget()->setCurrentIndex(window->tabWidget()->count() - 1);
+    QLabel* hint = nullptr;
+    ASSERT_TRUE(spin([&] {
+        for (LayoutItemDefault* cell : window->tabWidget()->currentWidget()->findChildren<LayoutItemDefault*>())
+            if (cell->isVisible() && cell->textLabel()->isVisible())
+                hint = cell->textLabel();
+        return hint != nullptr;
+    }));
+    zor::shelltest::placeOnServer(window);
+    EXPECT_GE(contrastWithBackground(onScreen(hint)), 100) << qPrintable(hint->text());
 }
