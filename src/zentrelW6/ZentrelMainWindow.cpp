@@ -64,7 +64,9 @@ ZentrelMainWindow::ZentrelMainWindow(QWidget* parent, const QString& name, const
     m_tabWidget->slotAddTab();
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks | QMainWindow::VerticalTabs);
     restoreWindowSettings();
-    handleMessageReceived(filePath);
+    m_heldMessageTimer.setInterval(50);
+    connect(&m_heldMessageTimer, &QTimer::timeout, this, &ZentrelMainWindow::handleHeldMessages);
+    actOnMessage(filePath);
     const QString files = qApp->property("MyFilesPath").toString();
     if (!files.isEmpty() && !QDir(files).exists())
         QDir().mkpath(files);
@@ -175,6 +177,31 @@ void ZentrelMainWindow::deleteDefectZoneDock()
 }
 
 void ZentrelMainWindow::handleMessageReceived(QString message)
+{
+    // A message that comes inside the event loop of a question or dialog of an open, a close or a session load would
+    // open a file under it: it waits until that has ended, behind any held before it.
+    if (ZentrelMainWindowContainer::instance()->holdsMessages() || !m_heldMessages.isEmpty()) {
+        if (m_heldMessages.size() < maxHeldMessages)
+            m_heldMessages.append(message);
+        else
+            HLogger::warn(QStringLiteral("A second start's message was dropped: too many wait already: ") + message);
+        m_heldMessageTimer.start();
+        return;
+    }
+    actOnMessage(message);
+}
+
+void ZentrelMainWindow::handleHeldMessages()
+{
+    while (!m_heldMessages.isEmpty()) {
+        if (ZentrelMainWindowContainer::instance()->holdsMessages())
+            return;
+        actOnMessage(m_heldMessages.takeFirst());
+    }
+    m_heldMessageTimer.stop();
+}
+
+void ZentrelMainWindow::actOnMessage(const QString& message)
 {
     // With several windows only the first opens what a second start names; each one comes forward.
     if (QFileInfo::exists(message) && ZentrelMainWindowContainer::instance()->isMessageOpener(this)) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 class AnnotationWidget;
 class BridgeParamAndAction;
@@ -197,4 +198,11 @@ private:
     QStringList m_temporaryFiles;
     // Set by the destructor, whose unlisting closes the window once more: that close only accepts.
     bool m_destroying = false;
+    // A second start's messages that came while the container held them, in their order; a few at most.
+    static constexpr int maxHeldMessages = 16;
+    QStringList m_heldMessages;
+    QTimer m_heldMessageTimer;
+    // Opens what the message names (when this window is the opener) and brings the window forward.
+    void actOnMessage(const QString& message);
+    void handleHeldMessages();
 };

@@ -28,6 +28,11 @@ ZentrelMainWindow* ZentrelMainWindowContainer::createMainWindow(const QString& f
     return window;
 }
 
+bool ZentrelMainWindowContainer::holdsMessages() const
+{
+    return m_busy > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
 bool ZentrelMainWindowContainer::isMessageOpener(const ZentrelMainWindow* window) const
 {
     return !m_windows.contains(const_cast<ZentrelMainWindow*>(window)) || m_windows.first() == window;

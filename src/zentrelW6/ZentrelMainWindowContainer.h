@@ -38,6 +38,19 @@ public:
     // Consumes Ctrl+Shift+Alt+D, exactly, by opening (or raising) the debug window; ignores every other event.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Marks an open, a close or a session load under way for its lifetime: the questions and dialogs they show run
+    // event loops of their own, which must not act on a second start's message meanwhile.
+    class Busy
+    {
+    public:
+        Busy() { ++instance()->m_busy; }
+        ~Busy() { --instance()->m_busy; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    };
+    // Whether a second start's message must wait: an operation above is under way or a modal dialog is up.
+    bool holdsMessages() const;
+
     MainWindowDbg* debugWindow() const { return m_debugWindow; }
     void deleteDebugWindow();
 
@@ -52,4 +65,5 @@ private:
     QList<ZentrelMainWindow*> m_windows;
     QPointer<MainWindowDbg> m_debugWindow;
     QPointer<zor::SingleInstance> m_channel;
+    int m_busy = 0;
 };

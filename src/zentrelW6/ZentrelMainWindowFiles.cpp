@@ -280,6 +280,7 @@ void ZentrelMainWindow::slotCloseCurrentFile()
 
 bool ZentrelMainWindow::closeCurrentFile()
 {
+    const ZentrelMainWindowContainer::Busy busy;
     if (m_fileId.isEmpty())
         return true;
     setUpdatesEnabled(false);

@@ -125,6 +125,7 @@ void ZentrelMainWindow::slotOpenFile()
 
 bool ZentrelMainWindow::openFile(const QString& path)
 {
+    const ZentrelMainWindowContainer::Busy busy;
     HLogger::trace(QStringLiteral("ZentrelMainWindow::openFile ") + path);
     if (!QFileInfo::exists(path)) {
         zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("File %1 not found.").arg(path));
@@ -467,6 +468,7 @@ void ZentrelMainWindow::slotLoadSession()
 
 void ZentrelMainWindow::loadSession(const QString& path)
 {
+    const ZentrelMainWindowContainer::Busy busy;
     HLogger::trace(QStringLiteral("ZentrelMainWindow::loadSession ") + path);
     HLayoutDoc doc;
     try {
