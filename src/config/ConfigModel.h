@@ -18,7 +18,7 @@ class ConfigModel : public param::Model
     Q_OBJECT
 
 public:
-    // A null root means the global root.
+    // A null root gives an empty placeholder parameter: no rows until setRoot.
     ConfigModel(param::Param* root, QObject* parent = nullptr, const QString& name = QString());
     ~ConfigModel() override;
 

@@ -283,8 +283,9 @@ QModelIndex Model::indexFromPath(const QString& path, bool* complete, int column
     Proxy* r = m_root;
     bool done = true;
     for (const QString& part : parts) {
+        // Announced as fetchMore does, so that a view over this model sees the rows that the lookup brought in.
         if (!r->isPopulated())
-            r->populate();
+            fetchMore(indexForProxy(r, 0));
         const QObjectList& kids = r->children();
         if (part.startsWith(QLatin1Char('#'))) {
             bool ok = false;
