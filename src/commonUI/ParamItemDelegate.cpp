@@ -1,0 +1,447 @@
+#include "commonUI/ParamItemDelegate.h"
+
+#include "math/NumericUtilities.h"
+#include "param/leaf/Leaf.h"
+#include "param/model/Model.h"
+#include "param/model/Units.h"
+#include "param/Param.h"
+#include "param/Transaction.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTimer>
+
+#include <algorithm>
+
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void initCommonUiResources()
+{
+    Q_INIT_RESOURCE(commonUI);
+}
+
+namespace zor::param {
+
+namespace {
+
+Leaf* leafOf(const QModelIndex& index)
+{
+    return dynamic_cast<Leaf*>(index.data(Model::ParamRole).value<Param*>());
+}
+
+bool isCategory(const Param* p)
+{
+    return p->widgetProperties() & Param::WP_MENU_CATEGORY;
+}
+
+bool hasChoices(const Leaf* leaf)
+{
+    return leaf->isEnumerable() || !leaf->enumValues(true).isEmpty();
+}
+
+bool isNumeric(const Leaf* leaf)
+{
+    const int type = leaf->valueMetaType();
+    return type == QVariant::Int || type == QVariant::UInt || type == QVariant::ULongLong || type == QVariant::Double;
+}
+
+bool isEditable(const QModelIndex& index)
+{
+    return index.model() && (index.flags() & Qt::ItemIsEditable);
+}
+
+QString notAvailable()
+{
+    return QCoreApplication::translate("Parameter::ParamList", "N/A",
+                                       "text shown when item is unavailable in the choice list");
+}
+
+QString listMember(const QString& name)
+{
+    return QCoreApplication::translate("List_Member", name.toUtf8().constData());
+}
+
+Leaf::Traits traitsOf(const QModelIndex& index)
+{
+    const QVariant traits = index.data(Model::TraitsRole);
+    return traits.canConvert<Leaf::Traits>() ? traits.value<Leaf::Traits>() : Leaf::Traits();
+}
+
+} // namespace
+
+ParamItemDelegate::ParamItemDelegate(QObject* parent, int rowHeight)
+    : QStyledItemDelegate(parent)
+    , m_rowHeight(rowHeight)
+{
+    initCommonUiResources();
+    const QString icon = QStringLiteral(":/icons/menus/invalid.png");
+    m_invalidIcon.addFile(icon, QSize(), QIcon::Normal, QIcon::Off);
+    m_invalidIcon.addFile(icon, QSize(), QIcon::Disabled, QIcon::Off);
+    m_invalidIcon.addFile(icon, QSize(), QIcon::Active, QIcon::Off);
+    connect(this, &QAbstractItemDelegate::closeEditor, this, &ParamItemDelegate::notifyEditorClosing);
+}
+
+ParamItemDelegate::~ParamItemDelegate()
+{
+    // An editor that outlives its edit must not keep the file's undo stack held.
+    releaseHold();
+}
+
+void ParamItemDelegate::setEditorPalette(const QPalette& palette)
+{
+    if (m_editorPalette)
+        *m_editorPalette = palette;
+    else
+        m_editorPalette = std::make_unique<QPalette>(palette);
+}
+
+QSize ParamItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_rowHeight);
+}
+
+bool ParamItemDelegate::isBoolLeaf(const Leaf* leaf) const
+{
+    return leaf && leaf->valueMetaType() == QVariant::Bool;
+}
+
+QComboBox* ParamItemDelegate::createComboBox(QWidget* parent) const
+{
+    return new QComboBox(parent);
+}
+
+QDoubleSpinBox* ParamItemDelegate::createDoubleSpinBox(QWidget* parent) const
+{
+    return new QDoubleSpinBox(parent);
+}
+
+// -----------------------------------------------------------------------------------------------------------------
+// Display
+
+void ParamItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_index.isValid() && index == m_index)
+        option->state |= QStyle::State_Editing;
+    if (!isEditable(index))
+        option->state &= ~QStyle::State_Enabled;
+    Transaction guard;
+    const Leaf* leaf = leafOf(index);
+    if (!leaf || leaf->type() != Param::LEAF || option->version < 4)
+        return;
+    const bool category = isCategory(leaf);
+    if (category) {
+        option->text.clear();
+    } else if (isBoolLeaf(leaf)) {
+        option->text.clear();
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->state &= ~QStyle::State_NoChange;
+        const bool on = leaf->value().toBool();
+        option->state &= ~(on ? QStyle::State_Off : QStyle::State_On);
+        option->state |= on ? QStyle::State_On : QStyle::State_Off;
+        option->checkState = on ? Qt::Checked : Qt::Unchecked;
+    } else if (leaf->isEnumerable()) {
+        const QString name = Leaf::translatedListMember(leaf->enumValues(true), leaf->value());
+        option->text = name.isNull() ? notAvailable() : name;
+    } else {
+        option->text = leaf->contentsString();
+    }
+    bool invalid = index.data(Model::ValidRole).isValid() && !index.data(Model::ValidRole).toBool();
+    if (!invalid && category && index.model()) {
+        const QModelIndex first = index.model()->index(0, 0, index.sibling(index.row(), 0));
+        invalid = first.isValid() &&
+                  !index.model()->match(first, Model::ValidRole, QVariant(false), 1, Qt::MatchExactly).isEmpty();
+    }
+    if (invalid) {
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->icon = m_invalidIcon;
+        const QList<QSize> sizes = m_invalidIcon.availableSizes(QIcon::Normal, QIcon::Off);
+        if (!sizes.isEmpty())
+            option->decorationSize = sizes.first();
+    }
+}
+
+// -----------------------------------------------------------------------------------------------------------------
+// Editors
+
+QWidget* ParamItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                         const QModelIndex& index) const
+{
+    m_typing = false;
+    QWidget* editor = nullptr;
+    {
+        Transaction guard;
+        const Leaf* leaf = leafOf(index);
+        if (leaf && leaf->type() == Param::LEAF) {
+            if (isCategory(leaf) || isBoolLeaf(leaf))
+                return nullptr;
+            if (hasChoices(leaf)) {
+                QComboBox* combo = createComboBox(parent);
+                connect(combo, SIGNAL(activated(int)), this, SLOT(commitComboSelection()));
+                editor = combo;
+            } else if (isNumeric(leaf)) {
+                editor = createDoubleSpinBox(parent);
+            }
+        }
+    }
+    if (!editor && index.data(Qt::EditRole).isValid())
+        editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor) {
+        m_index = index;
+        m_watched = editor;
+        watchEditor(editor);
+    }
+    return editor;
+}
+
+void ParamItemDelegate::watchEditor(QWidget* editor) const
+{
+    connect(editor, &QObject::destroyed, this, &ParamItemDelegate::editorDestroyed, Qt::UniqueConnection);
+}
+
+void ParamItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    Transaction guard;
+    const Leaf* leaf = leafOf(index);
+    if (!leaf || leaf->type() != Param::LEAF) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        return;
+    }
+    editor->setEnabled(isEditable(index));
+    const QVariant value = leaf->value();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        const bool closed = leaf->isEnumerable();
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        combo->setEditable(true);
+        combo->lineEdit()->setReadOnly(closed);
+        const Leaf::ChoiceList choices = leaf->enumValues(true);
+        QPersistentModelIndex current;
+        for (const Leaf::Choice& choice : choices) {
+            combo->addItem(listMember(choice.first), choice.second);
+            if (!current.isValid() && leaf->equalsValue(choice.second))
+                current = combo->model()->index(combo->count() - 1, 0);
+        }
+        if (!closed)
+            combo->model()->sort(0, Qt::AscendingOrder);
+        if (!choices.isEmpty() && current.isValid()) {
+            combo->setCurrentIndex(current.row());
+        } else {
+            combo->setCurrentIndex(-1);
+            if (closed) {
+                combo->addItem(notAvailable(), value);
+                combo->setCurrentIndex(-1);
+            } else {
+                combo->setEditText(leaf->contentsString());
+            }
+        }
+        if (closed)
+            combo->showPopup();
+        startLiveEdit(combo, leaf, SIGNAL(currentIndexChanged(int)));
+        return;
+    }
+    if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        const Leaf::Traits traits = traitsOf(index);
+        const double minimum = traits.at(Leaf::Traits::Minimum).toDouble();
+        const double maximum = traits.at(Leaf::Traits::Maximum).toDouble();
+        const double step = traits.at(Leaf::Traits::Step).toDouble();
+        const int decimals = std::max(0, traits.at(Leaf::Traits::Decimals).toInt());
+        const QSignalBlocker blocker(spin);
+        if (spin->minimum() != minimum)
+            spin->setMinimum(minimum);
+        if (spin->maximum() != maximum)
+            spin->setMaximum(maximum);
+        if (spin->singleStep() != step)
+            spin->setSingleStep(step);
+        if (spin->decimals() != decimals)
+            spin->setDecimals(decimals);
+        if (!math::fuzzyCompare(value.toDouble(), spin->value(), 1e-9))
+            spin->setValue(value.toDouble());
+        const QString suffix = datatype::unitSymbol(leaf->unit(), true);
+        if (spin->suffix() != suffix)
+            spin->setSuffix(suffix);
+        startLiveEdit(spin, leaf, SIGNAL(valueChanged(double)));
+        return;
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        QStyledItemDelegate::setEditorData(editor, index);
+        const int length = traitsOf(index).at(Leaf::Traits::Decimals).toInt();
+        if (length > 0)
+            line->setMaxLength(length);
+        startLiveEdit(line, leaf, SIGNAL(textEdited(QString)));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void ParamItemDelegate::startLiveEdit(QWidget* editor, const Leaf* leaf, const char* changeSignal) const
+{
+    if (!(leaf->widgetProperties() & Param::WP_LIVE_UPDATED) || m_savedValue.isValid())
+        return;
+    connect(editor, changeSignal, this, SLOT(scheduleLiveUpdate()), Qt::QueuedConnection);
+    m_savedValue = leaf->value();
+    m_heldBranch = Transaction::suspendUndoOnBranch(const_cast<Leaf*>(leaf), true, true);
+    m_editor = editor;
+}
+
+void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (m_inSetModelData || !editor || !model)
+        return;
+    m_inSetModelData = true;
+    struct Reset
+    {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_inSetModelData};
+    QVariant value;
+    {
+        Transaction guard;
+        const Leaf* leaf = leafOf(index);
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && leaf) {
+            if (leaf->isEnumerable()) {
+                value = combo->itemData(combo->currentIndex(), Qt::UserRole);
+            } else {
+                const QString text = combo->currentText();
+                value = text;
+                for (const Leaf::Choice& choice : leaf->enumValues(false)) {
+                    if (listMember(choice.first) == text)
+                        value = choice.second;
+                }
+            }
+        } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+            const Leaf::Traits traits = traitsOf(index);
+            const double maximum = traits.at(Leaf::Traits::Maximum).toDouble();
+            const double minimum = traits.at(Leaf::Traits::Minimum).toDouble();
+            if (spin->value() > maximum)
+                value = maximum;
+            else if (spin->value() < minimum)
+                value = minimum;
+        }
+    }
+    if (value.isValid())
+        model->setData(index, value, Qt::EditRole);
+    else
+        QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+bool ParamItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
+                                    const QModelIndex& index)
+{
+    if (event->type() != QEvent::MouseButtonRelease || !model || !isEditable(index))
+        return false;
+    QVariant flipped;
+    {
+        Transaction guard;
+        const Leaf* leaf = leafOf(index);
+        if (!leaf || !isBoolLeaf(leaf))
+            return false;
+        flipped = QVariant(!leaf->value().toBool());
+    }
+    model->setData(index, flipped, Qt::EditRole);
+    return true;
+}
+
+// -----------------------------------------------------------------------------------------------------------------
+// Live updates
+
+void ParamItemDelegate::scheduleLiveUpdate()
+{
+    if (m_liveTimer) {
+        m_liveTimer->start();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    liveUpdate();
+    if (clock.elapsed() >= 26 && !m_liveTimer) {
+        m_liveTimer = new QTimer(this);
+        m_liveTimer->setSingleShot(true);
+        m_liveTimer->setInterval(100);
+        connect(m_liveTimer, &QTimer::timeout, this, &ParamItemDelegate::liveUpdate);
+    }
+}
+
+void ParamItemDelegate::liveUpdate()
+{
+    // The editor may be gone by the time a queued change arrives.
+    if (m_index.isValid() && !m_typing && m_editor)
+        setModelData(m_editor, const_cast<QAbstractItemModel*>(m_index.model()), m_index);
+    if (m_liveTimer) {
+        m_liveTimer->deleteLater();
+        m_liveTimer = nullptr;
+    }
+}
+
+bool ParamItemDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            Q_EMIT closeEditor(combo, NoHint);
+            return true;
+        }
+    }
+    bool consume = false;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key >= Qt::Key_0 && key <= Qt::Key_Colon) || key == Qt::Key_Plus || key == Qt::Key_Comma ||
+            key == Qt::Key_Period || key == Qt::Key_Less || key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+            m_typing = true;
+        } else if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_typing = true;
+            consume = m_index.isValid();
+        } else {
+            m_typing = false;
+        }
+    }
+    if (QStyledItemDelegate::eventFilter(object, event))
+        return true;
+    return consume;
+}
+
+void ParamItemDelegate::notifyEditorClosing(QWidget*, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint == RevertModelCache && m_index.isValid() && m_savedValue.isValid())
+        const_cast<QAbstractItemModel*>(m_index.model())->setData(m_index, m_savedValue, Qt::EditRole);
+    endEdit();
+}
+
+void ParamItemDelegate::editorDestroyed(QObject* editor)
+{
+    // Gone without closeEditor (its row removed, its view destroyed): the edit ends and its writes stay.
+    if (editor == m_watched)
+        endEdit();
+}
+
+void ParamItemDelegate::endEdit() const
+{
+    releaseHold();
+    m_savedValue = QVariant();
+    m_index = QPersistentModelIndex();
+    delete m_liveTimer;
+    m_liveTimer = nullptr;
+    m_editor = nullptr;
+    m_watched = nullptr;
+}
+
+void ParamItemDelegate::releaseHold() const
+{
+    if (Param* branch = m_heldBranch.data()) {
+        m_heldBranch = nullptr;
+        Transaction::suspendUndoOnBranch(branch, false, false);
+    }
+}
+
+void ParamItemDelegate::commitComboSelection()
+{
+    if (auto* combo = qobject_cast<QComboBox*>(sender())) {
+        Q_EMIT commitData(combo);
+        Q_EMIT closeEditor(combo, NoHint);
+    }
+}
+
+} // namespace zor::param

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QAbstractItemDelegate>
+#include <QIcon>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QVariant>
+
+#include <memory>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QPalette;
+class QTimer;
+
+namespace zor::param {
+
+class Leaf;
+class Param;
+
+// Draws and edits the value column of the parameter trees by the kind of the row's leaf: a check indicator for
+// booleans (flipped by a click), a combo box for choices, a spin box within the leaf's limits for numbers, a line
+// edit for the rest. Live-updated leaves are written while their editor is open, slow writes at most once per pause
+// of the user, and the whole edit is one undo step; a cancelled edit puts the opening value back.
+class ParamItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    ParamItemDelegate(QObject* parent, int rowHeight);
+    ~ParamItemDelegate() override;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+    // The palette given to setEditorPalette; null before.
+    const QPalette* editorPalette() const { return m_editorPalette.get(); }
+    int rowHeight() const { return m_rowHeight; }
+    // Whether an edit of a live-updated leaf is running.
+    bool isLiveEditing() const { return m_savedValue.isValid(); }
+    // The throttling timer of slow live writes, null while writes go through at once.
+    QTimer* liveTimer() const { return m_liveTimer; }
+
+public Q_SLOTS:
+    void setEditorPalette(const QPalette& palette);
+    void scheduleLiveUpdate();
+    void liveUpdate();
+    virtual void notifyEditorClosing(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void commitComboSelection();
+
+protected:
+    virtual bool isBoolLeaf(const Leaf* leaf) const;
+    virtual QComboBox* createComboBox(QWidget* parent) const;
+    virtual QDoubleSpinBox* createDoubleSpinBox(QWidget* parent) const;
+
+    bool eventFilter(QObject* object, QEvent* event) override;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private Q_SLOTS:
+    void editorDestroyed(QObject* editor);
+
+private:
+    void startLiveEdit(QWidget* editor, const Leaf* leaf, const char* changeSignal) const;
+    void releaseHold() const;
+    void endEdit() const;
+    void watchEditor(QWidget* editor) const;
+
+    // Written by the const editor operations of QStyledItemDelegate.
+    mutable QPersistentModelIndex m_index;
+    mutable QPointer<QWidget> m_editor;
+    // The editor of the running edit, compared only: its destruction ends the edit.
+    mutable QObject* m_watched = nullptr;
+    mutable bool m_inSetModelData = false;
+    mutable QVariant m_savedValue;
+    mutable QPointer<Param> m_heldBranch;
+    mutable bool m_typing = false;
+    std::unique_ptr<QPalette> m_editorPalette;
+    QIcon m_invalidIcon;
+    int m_rowHeight;
+    mutable QTimer* m_liveTimer = nullptr;
+};
+
+} // namespace zor::param

@@ -1,0 +1,69 @@
+#include "commonUI/ParamTreeView.h"
+
+#include "commonUI/ModelSortFilter.h"
+#include "commonUI/ParamItemDelegate.h"
+#include "config/ConfigModel.h"
+#include "param/model/Model.h"
+#include "param/Transaction.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+ParamTreeView::ParamTreeView(QWidget* parent, const QString& objectName)
+    : BaseTreeView(parent, objectName)
+{
+    QFont viewFont = QApplication::font();
+    viewFont.setFamily(QStringLiteral("DejaVu Sans"));
+    viewFont.setPointSize(8);
+    setFont(viewFont);
+    setAlternatingRowColors(true);
+    m_delegate = new zor::param::ParamItemDelegate(this, 28);
+    setItemDelegateForColumn(1, m_delegate);
+    setIndentation(10);
+    setUniformRowHeights(true);
+    setWordWrap(true);
+    {
+        zor::param::Transaction guard;
+        static const QList<QByteArray> columns = {QByteArrayLiteral("uiNameLong"), QByteArrayLiteral("value")};
+        m_sourceModel = new zor::config::ConfigModel(nullptr, this, QStringLiteral("%1 sourceModel").arg(objectName));
+        m_sourceModel->setPropertyColumns(columns);
+        m_sourceModel->setDisplayOption(1);
+        m_proxyModel = new zor::param::ModelSortFilter(this, objectName + QStringLiteral(" proxyModel"), m_sourceModel);
+        m_sourceModel->setParent(m_proxyModel);
+        setModel(m_proxyModel);
+    }
+    // The edit slot's own form, without its warning for rows that have no editor (booleans, categories).
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& index) { edit(index, AllEditTriggers, nullptr); });
+    setDragDropMode(DragOnly);
+    setDragEnabled(true);
+}
+
+ParamTreeView::~ParamTreeView() = default;
+
+void ParamTreeView::setFilterEnabled(bool on)
+{
+    QAbstractItemModel* wanted = on ? static_cast<QAbstractItemModel*>(m_proxyModel) : m_sourceModel;
+    if (model() != wanted)
+        setModel(wanted);
+}
+
+void ParamTreeView::showHelp(const QModelIndex& index)
+{
+    Q_EMIT signalHelpWanted(index.data(zor::param::Model::HelpFileRole).toString());
+}
+
+void ParamTreeView::resizeEvent(QResizeEvent* event)
+{
+    const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+    const int columns = header()->count();
+    if (columns == 1) {
+        setColumnWidth(0, width);
+    } else if (columns == 2) {
+        setColumnWidth(0, width / 2);
+        setColumnWidth(1, width - columnWidth(0));
+    }
+    QTreeView::resizeEvent(event);
+}

@@ -1,0 +1,441 @@
+#include "commonUI/ParamItemDelegate.h"
+
+#include "commonUI/BranchTreeTest.h"
+#include "commonUI/ModelSortFilter.h"
+#include "commonUI/ParamRowsKit.h"
+#include "commonUI/ParamTreeView.h"
+#include "support/ZorTestUtil.h"
+#include "commonUI/TraitsItemDelegate.h"
+#include "config/Config.h"
+#include "config/ConfigEnvironment.h"
+#include "config/ConfigModel.h"
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "param/leaf/Leaf.h"
+#include "param/model/Model.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zor::commonui::test;
+using zor::param::Leaf;
+using zor::param::Model;
+using zor::param::Param;
+using zor::param::ParamItemDelegate;
+using zor::param::Transaction;
+
+namespace {
+
+// Lets a test read the option the delegate paints from.
+class OptionReader : public ParamItemDelegate
+{
+public:
+    OptionReader()
+        : ParamItemDelegate(nullptr, 28)
+    {}
+    QStyleOptionViewItem optionOf(const QModelIndex& index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option;
+    }
+};
+
+// A live-updated number whose every write takes the time a test sets.
+class SlowRow : public Row
+{
+public:
+    using Row::Row;
+    bool setValue(const TType& value) override
+    {
+        QThread::msleep(delayMs);
+        ++writes;
+        return Row::setValue(value);
+    }
+    using Row::setValue;
+    int delayMs = 0;
+    int writes = 0;
+};
+
+int countColour(const QImage& image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+class ParamItemDelegateTest : public BranchTreeTest
+{
+protected:
+    ParamItemDelegateTest()
+        : BranchTreeTest(QStringLiteral("delegateRows"))
+    {}
+
+    QModelIndex value(int row, const QModelIndex& parent = QModelIndex()) const
+    {
+        return view->model()->index(row, 1, parent);
+    }
+    QImage cell(const QModelIndex& index)
+    {
+        return view->viewport()->grab(view->visualRect(index)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    template <class Editor>
+    Editor* openEditor(const QModelIndex& index)
+    {
+        view->setCurrentIndex(index);
+        view->edit(index);
+        processEvents();
+        return view->viewport()->findChild<Editor*>();
+    }
+};
+
+} // namespace
+
+TEST_F(ParamItemDelegateTest, booleanRowShowsOnlyACheckIndicatorThatAReleaseOfAnEditableRowFlips)
+{
+    auto* on = branch->make<BoolRow>(nullptr, QStringLiteral("on"), true);
+    auto* off = branch->make<BoolRow>(nullptr, QStringLiteral("off"), false);
+    auto* fixed = branch->make<BoolRow>(nullptr, QStringLiteral("fixed"), false);
+    {
+        Transaction guard;
+        fixed->enabled = false;
+    }
+    show({"on", "off", "fixed"});
+    OptionReader reader;
+    const QStyleOptionViewItem option = reader.optionOf(value(0));
+    EXPECT_TRUE(option.text.isEmpty());
+    EXPECT_TRUE(option.features & QStyleOptionViewItem::HasCheckIndicator);
+    EXPECT_EQ(option.checkState, Qt::Checked);
+    EXPECT_EQ(reader.optionOf(value(1)).checkState, Qt::Unchecked);
+    EXPECT_NE(cell(value(0)), cell(value(1)));
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(value(1)).center());
+    processEvents();
+    EXPECT_EQ(view->viewport()->findChild<QLineEdit*>(), nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(value(2)).center());
+    processEvents();
+    Transaction guard;
+    EXPECT_TRUE(off->get().value());
+    EXPECT_TRUE(on->get().value());
+    EXPECT_FALSE(fixed->get().value());
+}
+
+TEST_F(ParamItemDelegateTest, categoryShowsNoTextAndGetsNoEditor)
+{
+    branch->category(QStringLiteral("page"), true);
+    branch->add(QStringLiteral("a"));
+    show({"page", ">a"});
+    OptionReader reader;
+    EXPECT_TRUE(reader.optionOf(value(0)).text.isEmpty());
+    EXPECT_FALSE(reader.optionOf(value(0)).features & QStyleOptionViewItem::HasCheckIndicator);
+    EXPECT_EQ(view->paramDelegate()->createEditor(view->viewport(), QStyleOptionViewItem(), value(0)), nullptr);
+}
+
+TEST_F(ParamItemDelegateTest, enumerableLeafOpensReadOnlyComboWithItsChoiceAndChoosingWritesAndCloses)
+{
+    auto* choice = branch->make<ChoiceRow>(nullptr, QStringLiteral("choice"), 2u);
+    show({"choice"});
+    OptionReader reader;
+    EXPECT_EQ(reader.optionOf(value(0)).text, "Two");
+    auto* combo = openEditor<QComboBox>(value(0));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->lineEdit()->isReadOnly());
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentText(), "Two");
+    EXPECT_TRUE(combo->view()->isVisible());
+    combo->hidePopup();
+    combo->setCurrentIndex(2);
+    Q_EMIT combo->activated(2);
+    processEvents();
+    EXPECT_EQ(view->viewport()->findChild<QComboBox*>(), nullptr);
+    Transaction guard;
+    EXPECT_EQ(choice->get().value(), 3u);
+}
+
+TEST_F(ParamItemDelegateTest, valueOutsideTheChoicesShowsNotAvailableAndAnExtraEntryNoneCurrent)
+{
+    branch->make<ChoiceRow>(nullptr, QStringLiteral("choice"), 7u);
+    show({"choice"});
+    OptionReader reader;
+    EXPECT_EQ(reader.optionOf(value(0)).text, "N/A");
+    auto* combo = openEditor<QComboBox>(value(0));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 4);
+    EXPECT_EQ(combo->itemText(3), "N/A");
+    EXPECT_EQ(combo->currentIndex(), -1);
+}
+
+TEST_F(ParamItemDelegateTest, numberOpensSpinBoxWithItsLimitsAndUnitAndNeverWritesPastTheMaximum)
+{
+    auto* length = branch->make<LengthRow>(nullptr, QStringLiteral("length"), 20.0);
+    show({"length"});
+    auto* spin = openEditor<QDoubleSpinBox>(value(0));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_DOUBLE_EQ(spin->minimum(), 0.0);
+    EXPECT_DOUBLE_EQ(spin->maximum(), 100.0);
+    EXPECT_DOUBLE_EQ(spin->singleStep(), 0.5);
+    EXPECT_EQ(spin->decimals(), 1);
+    EXPECT_EQ(spin->suffix(), " mm");
+    EXPECT_DOUBLE_EQ(spin->value(), 20.0);
+    {
+        // The limits narrow while the editor is open.
+        Transaction guard;
+        length->maximum = 50;
+    }
+    spin->setValue(80.0);
+    view->paramDelegate()->setModelData(spin, view->model(), value(0));
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(double(length->get()), 50.0);
+}
+
+TEST_F(ParamItemDelegateTest, textLeafLineEditTakesAtMost9999Characters)
+{
+    branch->make<TextRow>(nullptr, QStringLiteral("text"));
+    show({"text"});
+    auto* line = openEditor<QLineEdit>(value(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->maxLength(), 9999);
+    EXPECT_EQ(line->text(), "text");
+}
+
+TEST_F(ParamItemDelegateTest, invalidLeafAndItsCategoryShowTheInvalidMark)
+{
+    branch->category(QStringLiteral("page"), true);
+    Row* bad = branch->add(QStringLiteral("bad"));
+    branch->add(QStringLiteral("good"));
+    {
+        Transaction guard;
+        bad->valid = false;
+    }
+    show({"page", ">good", ">bad", "good"});
+    const QModelIndex page = view->model()->index(0, 0);
+    ASSERT_EQ(view->model()->rowCount(page), 2);
+    OptionReader reader;
+    const QStyleOptionViewItem invalid = reader.optionOf(value(1, page));
+    EXPECT_TRUE(invalid.features & QStyleOptionViewItem::HasDecoration);
+    EXPECT_EQ(invalid.decorationSize, QSize(9, 18));
+    EXPECT_TRUE(reader.optionOf(value(0)).features & QStyleOptionViewItem::HasDecoration);
+    EXPECT_FALSE(reader.optionOf(value(0, page)).features & QStyleOptionViewItem::HasDecoration);
+    EXPECT_FALSE(reader.optionOf(value(1)).features & QStyleOptionViewItem::HasDecoration);
+    const QRgb mark = qRgb(204, 0, 0);
+    EXPECT_GT(countColour(cell(value(1, page)), mark), 20);
+    EXPECT_GT(countColour(cell(value(0)), mark), 20);
+    EXPECT_EQ(countColour(cell(value(0, page)), mark), 0);
+}
+
+TEST_F(ParamItemDelegateTest, everyRowIs28PixelsHigh)
+{
+    branch->add(QStringLiteral("a"));
+    branch->make<BoolRow>(nullptr, QStringLiteral("b"), true);
+    show({"a", "b"});
+    EXPECT_EQ(view->visualRect(value(0)).height(), 28);
+    EXPECT_EQ(view->visualRect(view->model()->index(1, 0)).height(), 28);
+}
+
+TEST_F(ParamItemDelegateTest, slowLiveWritesLandAHundredMillisecondsAfterTheLastChange)
+{
+    auto* slow = branch->make<SlowRow>(nullptr, QStringLiteral("slow"), 1.0);
+    {
+        Transaction guard;
+        slow->flags |= Param::WP_LIVE_UPDATED;
+        slow->delayMs = 30;
+    }
+    show({"slow"});
+    auto* spin = openEditor<QDoubleSpinBox>(value(0));
+    ASSERT_NE(spin, nullptr);
+    ParamItemDelegate* delegate = view->paramDelegate();
+    EXPECT_TRUE(delegate->isLiveEditing());
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    EXPECT_EQ(slow->writes, 1);
+    ASSERT_NE(delegate->liveTimer(), nullptr);
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    EXPECT_EQ(slow->writes, 1);
+    EXPECT_TRUE(delegate->liveTimer()->isActive());
+    ASSERT_TRUE(zor::test::waitFor([&] { return slow->writes == 2; }, 2000));
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(double(slow->get()), spin->value());
+}
+
+TEST_F(ParamItemDelegateTest, liveEditFollowsItsRowWhenASiblingAppearsAbove)
+{
+    branch->category(QStringLiteral("page"), true);
+    Row* above = branch->add(QStringLiteral("above"));
+    Row* edited = branch->add(QStringLiteral("edited"));
+    {
+        Transaction guard;
+        edited->flags |= Param::WP_LIVE_UPDATED;
+        above->shown = false;
+    }
+    show({"page", ">above", ">edited"});
+    const QModelIndex page = view->model()->index(0, 0);
+    auto* spin = openEditor<QDoubleSpinBox>(value(0, page));
+    ASSERT_NE(spin, nullptr);
+    branch->setShown(above, true);
+    processEvents();
+    ASSERT_EQ(view->model()->rowCount(page), 2);
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(double(above->get()), 1.0);
+    EXPECT_NEAR(double(edited->get()), 1.0 + spin->singleStep(), 1e-9);
+}
+
+TEST_F(ParamItemDelegateTest, traitsShowAsTheirFiveLabelledParts)
+{
+    zor::param::TraitsItemDelegate delegate(nullptr);
+    const Leaf::Traits traits(0, 10, 1, 1, 0);
+    EXPECT_EQ(delegate.displayText(QVariant::fromValue(traits), QLocale()), "min:0, max:10, def:1, step:1, prec:0");
+    EXPECT_EQ(delegate.displayText(QVariant(), QLocale()), "min:, max:, def:, step:, prec:");
+}
+
+// -----------------------------------------------------------------------------------------------------------------
+// Live edits of a file's scan gain: one undo step, a cancelled edit restores the opening value.
+
+class LiveEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        open = std::make_unique<zor::config::test::OpenFile>(QStringLiteral("liveFile"), QStringLiteral("lumet"));
+        {
+            Transaction guard;
+            gain = &open->file->config().scans()[0]->gain;
+            start = double(gain->get());
+        }
+        view = std::make_unique<ParamTreeView>(nullptr, QStringLiteral("tree"));
+        view->resize(400, 400);
+        view->setRoot(zor::param::System::instance(), false);
+        view->setFileId(QStringLiteral("liveFile"));
+        view->setParams({QStringLiteral("files/liveFile/config/scans/#0/gain"),
+                         QStringLiteral("files/liveFile/config/scans/#0/gainRef")});
+        view->show();
+        processEvents();
+    }
+    void TearDown() override
+    {
+        view.reset();
+        open.reset();
+    }
+
+    unsigned depth()
+    {
+        Transaction guard;
+        return Transaction::undoStackDepth(open->file->config());
+    }
+    double gainValue()
+    {
+        Transaction guard;
+        return double(gain->get());
+    }
+    QDoubleSpinBox* openGain()
+    {
+        const QModelIndex index = view->model()->index(0, 1);
+        view->setCurrentIndex(index);
+        view->edit(index);
+        processEvents();
+        return view->viewport()->findChild<QDoubleSpinBox*>();
+    }
+
+    std::unique_ptr<zor::config::test::OpenFile> open;
+    zor::config::Scan::Gain* gain = nullptr;
+    double start = 0;
+    std::unique_ptr<ParamTreeView> view;
+};
+
+TEST_F(LiveEditTest, arrowStepsAreWrittenAtOnceDigitsOnlyAtEnterAndTheEditIsOneUndoStep)
+{
+    const unsigned before = depth();
+    QDoubleSpinBox* spin = openGain();
+    ASSERT_NE(spin, nullptr);
+    const double step = spin->singleStep();
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    EXPECT_NEAR(gainValue(), start + step, 1e-9);
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    EXPECT_NEAR(gainValue(), start + 2 * step, 1e-9);
+    spin->selectAll();
+    QTest::keyClicks(spin, QStringLiteral("5"));
+    processEvents();
+    EXPECT_NEAR(gainValue(), start + 2 * step, 1e-9);
+    QTest::keyClick(spin, Qt::Key_Return);
+    processEvents();
+    EXPECT_NEAR(gainValue(), 5.0, 1e-9);
+    EXPECT_EQ(view->viewport()->findChild<QDoubleSpinBox*>(), nullptr);
+    EXPECT_EQ(depth(), before + 1);
+    {
+        Transaction guard;
+        EXPECT_TRUE(Transaction::undoLastOnBranch(open->file->config()));
+    }
+    EXPECT_NEAR(gainValue(), start, 1e-9);
+}
+
+TEST_F(LiveEditTest, escapeRestoresTheOpeningValue)
+{
+    QDoubleSpinBox* spin = openGain();
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Up);
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    EXPECT_GT(gainValue(), start);
+    QTest::keyClick(spin, Qt::Key_Escape);
+    processEvents();
+    EXPECT_NEAR(gainValue(), start, 1e-9);
+    EXPECT_FALSE(view->paramDelegate()->isLiveEditing());
+}
+
+TEST_F(LiveEditTest, editorGoneWithoutClosingReleasesTheUndoHold)
+{
+    QDoubleSpinBox* spin = openGain();
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Up);
+    // The queued write of this step meets no editor: the row goes first.
+    QTest::keyClick(spin, Qt::Key_Up);
+    view->setParams({QStringLiteral("files/liveFile/config/scans/#0/gainRef")});
+    processEvents();
+    EXPECT_EQ(view->viewport()->findChild<QDoubleSpinBox*>(), nullptr);
+    EXPECT_FALSE(view->paramDelegate()->isLiveEditing());
+    const unsigned before = depth();
+    {
+        Transaction guard;
+        gain->setValue(zor::config::Scan::Gain::TType(start + 3));
+    }
+    processEvents();
+    EXPECT_EQ(depth(), before + 1);
+    EXPECT_TRUE(open->file->isModified().get().value());
+}
+
+TEST_F(LiveEditTest, destroyedViewReleasesTheUndoHold)
+{
+    QDoubleSpinBox* spin = openGain();
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Up);
+    view.reset();
+    processEvents();
+    const unsigned before = depth();
+    {
+        Transaction guard;
+        gain->setValue(zor::config::Scan::Gain::TType(start + 3));
+    }
+    processEvents();
+    EXPECT_EQ(depth(), before + 1);
+}
