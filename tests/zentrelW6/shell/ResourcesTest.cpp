@@ -78,7 +78,11 @@ TEST(ShellResourcesTest, everyIconOfTheShellIsAPictureOfItsOwn)
             const QString path = QStringLiteral(":/icons/%1/%2.png").arg(it.key(), name);
             const QImage image(path);
             ASSERT_FALSE(image.isNull()) << qPrintable(path);
-            EXPECT_GE(image.width(), 16) << qPrintable(path);
+            // The invalid mark is the value delegate's narrow 9 x 18 sign beside a value.
+            if (name == QLatin1String("invalid"))
+                EXPECT_EQ(image.size(), QSize(9, 18)) << qPrintable(path);
+            else
+                EXPECT_GE(image.width(), 16) << qPrintable(path);
             EXPECT_GT(distinctColours(image), 2) << qPrintable(path) << " is blank";
             QFile file(path);
             file.open(QIODevice::ReadOnly);
