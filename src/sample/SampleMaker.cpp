@@ -10,6 +10,7 @@
 #include "config/probe/ProbeList.h"
 #include "config/scan/SScan.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "device/Device.h"
@@ -236,10 +237,11 @@ QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
     Transaction guard;
     const int beams = scan.focalLawList.get().size();
     const int buckets = int(scan.bucketsPerBeam.get().value());
-    const double perMm = scan.samplesPerMm.get().value();
-    const double start = scan.startPath.get().value();
+    const config::SoundPath soundPath = config::SoundPath::of(scan);
+    // The emulator hands out the columns from the device's start sample on: bucket k is column start + k.
+    const int startColumn = int(std::min<quint32>(soundPath.startSample(), 1u << 20));
     const auto* probe = dynamic_cast<const config::Probe*>(scan.probeNameRx.item());
-    if (beams <= 0 || beams > sampleFileRows / 2 || buckets <= 0 || !(perMm > 0) || !probe || !probe->wedge() ||
+    if (beams <= 0 || beams > sampleFileRows / 2 || buckets <= 0 || !soundPath.isValid() || !probe || !probe->wedge() ||
         scan.bouncePointListRx.get().size() < beams)
         throw sampleError(QStringLiteral("The sample's scan has no beam geometry to place its holes on"));
     for (int b = 0; b < beams; ++b)
@@ -259,7 +261,7 @@ QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
             int nearest = 0;
             double miss = std::numeric_limits<double>::max();
             for (int k = 0; k < buckets; ++k) {
-                const math::Point3d p = beamPoint(scan, wedgeFrame, b, start + k / perMm);
+                const math::Point3d p = beamPoint(scan, wedgeFrame, b, soundPath.pathOfBucket(k));
                 const double d = (p - place).norm();
                 if (d < miss) {
                     miss = d;
@@ -268,7 +270,7 @@ QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
             }
             const double level = holeEchoLevel * std::exp(-miss * miss / (2 * holeSeenWithinMm * holeSeenWithinMm));
             for (int k = 0; k < buckets; ++k) {
-                const double along = (k - nearest) / perMm;
+                const double along = (k - nearest) * soundPath.perBucket();
                 echoes[b * buckets + k] += level * std::exp(-along * along / (2 * echoLengthMm * echoLengthMm));
             }
         }
@@ -277,14 +279,15 @@ QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
-    out << qint32(sampleFileRows) << qint32(buckets) << qint32(sampleFileFrames);
+    out << qint32(sampleFileRows) << qint32(startColumn + buckets) << qint32(sampleFileFrames);
     std::mt19937 random(20261219u);
     std::normal_distribution<double> noise(0.0, noiseLevel);
     for (qint32 f = 0; f < sampleFileFrames; ++f) {
         for (qint32 r = 0; r < sampleFileRows; ++r) {
             const int b = r - sampleFileRows / 2;
-            for (int k = 0; k < buckets; ++k) {
-                const double echo = b >= 0 && b < beams ? echoes[b * buckets + k] : 0.0;
+            for (int c = 0; c < startColumn + buckets; ++c) {
+                const int k = c - startColumn;
+                const double echo = b >= 0 && b < beams && k >= 0 ? echoes[b * buckets + k] : 0.0;
                 const double value = std::clamp((echo + std::fabs(noise(random))) * fullScreen, 0.0, fullScreen);
                 out << qint16(std::lround(value));
             }

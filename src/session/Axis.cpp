@@ -1,6 +1,7 @@
 #include "session/Axis.h"
 
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "param/enums/EnumsScan.h"
 #include "param/leaf/LeafTEnum.h"
 #include "param/Transaction.h"
@@ -240,8 +241,8 @@ double AxisMP::step(const session::CursorPos* position) const
         const config::Scan* scan = position ? position->scan() : nullptr;
         if (!scan)
             return 0.0;
-        const double samplesPerMm = scan->samplesPerMm.get().value();
-        return samplesPerMm > 0.0 && std::isfinite(samplesPerMm) ? 1.0 / samplesPerMm : 0.0;
+        const config::SoundPath soundPath = config::SoundPath::of(*scan);
+        return soundPath.isValid() ? soundPath.perBucket() : 0.0;
     } catch (const zor::Exception&) {
         return 0.0;
     }

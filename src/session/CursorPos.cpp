@@ -4,6 +4,7 @@
 #include "config/file/File.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "config/wedge/Wedge.h"
 #include "param/enums/EnumsView.h"
 #include "param/leaf/LeafOutputImpl.h"
@@ -548,11 +549,10 @@ void CursorPos::setMetalPathAndSample(double value)
     if (!scan || !std::isfinite(value))
         return;
     const int samples = int(std::min<unsigned>(unsigned(scan->bucketsPerBeam.get().value()), 2147483647u));
-    const double perMm = scan->samplesPerMm.get().value();
-    const double start = scan->startPath.get().value();
-    if (samples <= 0 || !(perMm > 0.0) || !std::isfinite(perMm) || !std::isfinite(start))
+    const config::SoundPath soundPath = config::SoundPath::of(*scan);
+    if (samples <= 0 || !soundPath.isValid())
         return;
-    const double sample = std::clamp(std::round((value - start) * perMm), 0.0, double(samples - 1));
+    const double sample = std::clamp(std::round(soundPath.bucketOfPath(value)), 0.0, double(samples - 1));
     setSample(int(sample));
 }
 
@@ -646,22 +646,20 @@ struct CursorScanGrid
 {
     int laws = 0;
     int samples = 0;
-    double samplesPerMm = 0.0;
-    double startPath = 0.0;
+    config::SoundPath soundPath;
 };
 
 CursorScanGrid cursorScanGridOf(const config::Scan& scan)
 {
     CursorScanGrid grid;
     grid.laws = scan.focalLawList.get().size();
-    // The stored samples of a beam (buckets): the ones samplesPerMm counts.
+    // The stored samples of a beam (buckets), each the digitiser's path of one sub-sampling ratio.
     grid.samples = int(std::min<unsigned>(unsigned(scan.bucketsPerBeam.get().value()), 2147483647u));
-    grid.samplesPerMm = scan.samplesPerMm.get().value();
-    grid.startPath = scan.startPath.get().value();
+    grid.soundPath = config::SoundPath::of(scan);
     if (grid.laws <= 0 || grid.samples <= 0)
         throw zor::Exception(scan.path() + QStringLiteral(" has no focal law or no sample"),
                              zor::Exception::MissingChild);
-    if (!(grid.samplesPerMm > 0.0) || !std::isfinite(grid.samplesPerMm) || !std::isfinite(grid.startPath))
+    if (!grid.soundPath.isValid())
         throw zor::Exception(scan.path() + QStringLiteral(" has no sampling"), zor::Exception::MissingChild);
     return grid;
 }
@@ -673,7 +671,7 @@ void CursorPos::computeFromUT(const config::Scan& scan, int sample, int focalLaw
     const CursorScanGrid grid = cursorScanGridOf(scan);
     const int law = std::clamp(focalLaw, 0, grid.laws - 1);
     const int s = std::clamp(sample, 0, grid.samples - 1);
-    const double path = grid.startPath + double(s) / grid.samplesPerMm;
+    const double path = grid.soundPath.pathOfBucket(double(s));
     const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
     if (law >= rays.size() || rays.at(law).points.isEmpty())
         throw zor::Exception(scan.path() + QStringLiteral(" has no beam path for focal law %1").arg(law),
@@ -762,7 +760,7 @@ void CursorPos::calculateFromPhysPos(double x, double y, double z)
         }
         if (bestLaw < 0)
             throw zor::Exception(scan->path() + QStringLiteral(" has no beam path"), zor::Exception::MissingChild);
-        const double samples = std::round((bestPath - grid.startPath) * grid.samplesPerMm);
+        const double samples = std::round(grid.soundPath.bucketOfPath(bestPath));
         const int sample = int(std::clamp(samples, 0.0, double(grid.samples - 1)));
         computeFromUT(*scan, sample, bestLaw);
         m_valid = true;

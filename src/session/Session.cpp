@@ -5,6 +5,7 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/ScanSamplingMath.h"
 #include "device/UT.h"
@@ -463,9 +464,8 @@ void Session::readPlan(Plan& plan) const
             }
             entry.base.beams.append(beam);
         }
-        const double startPath = scan->startPath.get().value();
-        const double perMm = scan->samplesPerMm.get().value();
-        entry.acquisition.start = quint32(std::max(0.0, std::floor(startPath * perMm * subSampling + 0.5)));
+        // The digitiser starts at the start path's time of flight.
+        entry.acquisition.start = config::SoundPath::of(*scan).startSample();
         entry.acquisition.firingsPerBeam = 1u << std::min(5, std::max(0, int(scan->averaging.get().value())));
         const double prf = scan->prf.get().value();
         if (prf > 0.0 && std::isfinite(prf))

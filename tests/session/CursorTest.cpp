@@ -5,6 +5,7 @@
 #include "config/ScanTestKit.h"
 #include "config/part/Part.h"
 #include "config/scan/SScan.h"
+#include "config/scan/SoundPath.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "param/ValueChangedBreaker.h"
@@ -78,10 +79,18 @@ protected:
         Transaction guard;
         return int(unsigned(scan->bucketsPerBeam.get().value()));
     }
+    // The stored samples per millimetre of half path: the digitiser's time of flight.
     double samplesPerMm()
     {
         Transaction guard;
-        return scan->samplesPerMm.get().value();
+        return 1.0 / config::SoundPath::of(*scan).perBucket();
+    }
+    // The last stored sample inside the range: the digitiser's last few lie past it, where the beams end.
+    int lastSampleOfTheRange()
+    {
+        Transaction guard;
+        const double range = scan->stopPath.get().value() - scan->startPath.get().value();
+        return std::min(sampleCount() - 1, int(std::floor(range * samplesPerMm())));
     }
     double startPath()
     {
@@ -282,6 +291,30 @@ TEST_F(CursorTest, aBeamChosenByItsNumberAloneTakesThatBeamsAngleAndTellsWhoWatc
     EXPECT_TRUE(watcher.get().value()) << "a view that shows the angle is not told of the new beam";
 }
 
+TEST_F(CursorTest, aSampleReadsThePathOfTheDigitisersTimeOfFlight)
+{
+    Cursor* cursor = make("c1");
+    Transaction guard;
+    scan->startPath.setValue(datatype::TravelLength(20.0));
+    scan->rangePath.setValue(datatype::TravelLength(10.0));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    // Each stored sample is one sub-sampling ratio of clock periods, the sound covering half its path in each.
+    const double perBucket = double(scan->subSampling.get().value()) * scan->velocity.get().value() * 1000000.0 /
+                             (2.0 * scan->acquisitionFreq.get().value());
+    const int last = sampleCount() - 1;
+    CursorPos* point = cursor->point[0u];
+    for (int sample : {0, last / 2, last}) {
+        point->calculateFromUTPos(sample, 0);
+        EXPECT_NEAR(point->metalPath(), 20.0 + sample * perBucket, 1e-9) << sample;
+    }
+    // The range over the stored samples would put the last one elsewhere.
+    const double byRange = 20.0 + last * 10.0 / double(scan->bucketsPerBeam.get().value());
+    EXPECT_GT(std::fabs(byRange - point->metalPath()), perBucket / 2);
+    // And a path set from outside finds its sample the same way.
+    point->metalPathLeaf().setValue(datatype::TravelLength(20.0 + 7 * perBucket));
+    EXPECT_EQ(point->sample(), 7);
+}
+
 TEST_F(CursorTest, fromInstrumentToPhysicalAndBackGivesTheSameLawAndSample)
 {
     Cursor* cursor = make("c1");
@@ -291,7 +324,7 @@ TEST_F(CursorTest, fromInstrumentToPhysicalAndBackGivesTheSameLawAndSample)
     {
         int law;
         int sample;
-    } cases[] = {{0, 0}, {20, 100}, {35, 250}, {lawCount() - 1, sampleCount() - 1}};
+    } cases[] = {{0, 0}, {20, 100}, {35, 250}, {lawCount() - 1, lastSampleOfTheRange()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.law * 100000 + c.sample);
         point->calculateFromUTPos(c.sample, c.law);

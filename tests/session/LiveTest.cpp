@@ -5,6 +5,7 @@
 #include "config/InspectionTestKit.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "hcl/FrameData.h"
 #include "hcl/Device.h"
 #include "hcl/Hcl.h"
 #include "hcl/Master.h"
@@ -96,6 +97,26 @@ TEST_F(LiveTest, playDeliversEveryFrameInOrderWithTheScansBeamsAndSamples)
         EXPECT_EQ(got.at(i).device(), device);
     }
     EXPECT_GE(session.lastFrame().id(), quint64(got.size()));
+}
+
+TEST_F(LiveTest, theDeviceStartsDigitisingAtTheStartPathsTimeOfFlight)
+{
+    double perSample = 0.0;
+    {
+        Transaction guard;
+        scan().startPath.setValue(datatype::TravelLength(20.0));
+        scan().rangePath.setValue(datatype::TravelLength(10.0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        // Half the path the sound travels in one clock period.
+        perSample = scan().velocity.get().value() * 1000000.0 / (2.0 * scan().acquisitionFreq.get().value());
+    }
+    ASSERT_TRUE(play());
+    const QList<Frame> got = frames.frames();
+    ASSERT_FALSE(got.isEmpty());
+    const hcl::FrameData* record = got.last().rawFrame();
+    ASSERT_TRUE(record->isValid());
+    const double startsAt = record->scan(0).header().start() * perSample;
+    EXPECT_NEAR(startsAt, 20.0, perSample / 2) << record->scan(0).header().start();
 }
 
 TEST_F(LiveTest, stopDeliversTheEndFrameOnceAndReleasesTheIdleDevice)

@@ -4,6 +4,7 @@
 #include "config/file/File.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "config/wedge/Wedge.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
@@ -49,11 +50,11 @@ double gateAmplitudeOf(int value)
 
 void HGateCursor::sampleFollowsPath(const config::Scan& scan, session::CursorPos& point)
 {
-    const double perMm = scan.samplesPerMm.get().value();
+    const config::SoundPath soundPath = config::SoundPath::of(scan);
     const int samples = int(std::min<unsigned>(unsigned(scan.bucketsPerBeam.get().value()), 2147483647u));
-    if (!(perMm > 0.0) || !std::isfinite(perMm) || samples <= 0)
+    if (!soundPath.isValid() || samples <= 0)
         return;
-    const double s = std::round((point.metalPath() - scan.startPath.get().value()) * perMm);
+    const double s = std::round(soundPath.bucketOfPath(point.metalPath()));
     if (!std::isfinite(s))
         return;
     const int sample = int(std::clamp(s, 0.0, double(samples - 1)));
@@ -339,10 +340,9 @@ void HGateCursor::calculatePeaks(const datasource::SliceList& slices, const int&
             first->sampleLeaf().setValue(datatype::IntegerIndex(s));
             // The sound path goes with it, or the next placement would put the sample back.
             const config::Scan& scan = view::viewScan(mView->viewDataDims());
-            const double perMm = scan.samplesPerMm.get().value();
-            if (perMm > 0.0 && std::isfinite(perMm))
-                first->metalPathLeaf().setValue(
-                    datatype::TravelLength(scan.startPath.get().value() + double(s) / perMm));
+            const config::SoundPath soundPath = config::SoundPath::of(scan);
+            if (soundPath.isValid())
+                first->metalPathLeaf().setValue(datatype::TravelLength(soundPath.pathOfBucket(double(s))));
             if (cursor.adaptFollowPeak.get().value()) {
                 const double a = first->amplitude();
                 first->amplitudeLeaf().setValue(datatype::Amplitude(a + (peakAmplitude - a) * 0.5));

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/part/Part.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "datasource/slice/SliceList.h"
 #include "session/Gate.h"
 #include "session/ViewAppearance.h"
@@ -431,7 +432,7 @@ TEST_F(HIFTGateCursorTest, aPlainGateIsDrawnAndSearchesAtTheSamplesOfItsSoundPat
     double startPath = 0.0;
     {
         Transaction guard;
-        perMm = scan().samplesPerMm.get().value();
+        perMm = 1.0 / config::SoundPath::of(scan()).perBucket();
         startPath = scan().startPath.get().value();
     }
     ASSERT_GT(perMm, 0.0);
