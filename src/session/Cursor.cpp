@@ -202,6 +202,37 @@ bool Cursor::Velocity::recalculate() const
     }
 }
 
+Cursor::TravelMode::TravelMode(Cursor* cursor, const QString& name)
+    : LeafOutput(cursor, name, false)
+{
+    param::Transaction guard;
+    addInput(&cursor->ownerView);
+}
+
+Cursor::TravelMode::~TravelMode() = default;
+
+QString Cursor::TravelMode::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::TravelMode", "Travel Mode");
+}
+
+bool Cursor::TravelMode::recalculate() const
+{
+    const auto* cursor = dynamic_cast<const Cursor*>(const_cast<TravelMode*>(this)->parentParam());
+    // Without a scan the paths read as half paths, the scan's own default.
+    storedValue() = TType(enums::TravelMode::HALF_PATH);
+    try {
+        config::Scan* scan = cursor ? cursor->scan() : nullptr;
+        if (!scan)
+            return false;
+        const_cast<TravelMode*>(this)->ensureDependency(&scan->travelMode);
+        storedValue() = TType(scan->travelMode.get().value());
+        return true;
+    } catch (const zor::Exception&) {
+        return false;
+    }
+}
+
 Cursor::Abs3dLength::Abs3dLength(Cursor* cursor, const QString& name)
     : LeafOutput(cursor, name, true)
 {}
@@ -275,6 +306,7 @@ Cursor::Cursor(param::ParamList* parent, const QString& name, int layoutId, enum
     , cursorWidth(this, QStringLiteral("cursorWidth"), datatype::Length(0.0), true)
     , isAbsoluteTriggered(this, QStringLiteral("isAbsoluteTriggered"), BaseType<bool>(true))
     , velocity(this, QStringLiteral("velocity"))
+    , travelMode(this, QStringLiteral("travelMode"))
     , isExtractor(this, QStringLiteral("isExtractor"))
     , point(this, QStringLiteral("point"))
     , pointQty(this, QStringLiteral("pointQty"), &point)
@@ -292,6 +324,8 @@ Cursor::Cursor(param::ParamList* parent, const QString& name, int layoutId, enum
     this->ownerView.setValue(ownerView);
     abs3dLength.watchPoints();
 }
+
+void Cursor::pointPathChanged(const CursorPos& /*point*/) {}
 
 Cursor::~Cursor()
 {

@@ -133,6 +133,18 @@ public:
         bool recalculate() const override;
     };
 
+    // The travel mode of the cursor's scan, which the display companions of its paths read as they read a scan's.
+    class TravelMode : public param::LeafOutput<param::EnumValueOf<enums::TravelMode>>
+    {
+        ZOR_PARAM_TYPE_NAMES(Cursor::TravelMode, param::LeafOutput<param::EnumValueOf<enums::TravelMode>>)
+
+    public:
+        TravelMode(Cursor* cursor, const QString& name);
+        ~TravelMode() override;
+        QString uiNameShort() const override;
+        bool recalculate() const override;
+    };
+
     // The distance between the world positions of the first two points.
     class Abs3dLength : public param::LeafOutput<datatype::Length>
     {
@@ -166,6 +178,9 @@ public:
     cursor::MoveProperties& moveProperties() { return m_moveProperties; }
     void setMoveProperties(const cursor::MoveProperties& properties) { m_moveProperties = properties; }
 
+    // A point's sound path changed; the gates keep their width from it. Nothing by default.
+    virtual void pointPathChanged(const CursorPos& point);
+
     // The view that draws the cursor, for the depth axis's slice values; none by default.
     void setView(QObject* view) { m_view = view; }
     const cursor::SliceValueSource* sliceValueSource() const;
@@ -187,6 +202,7 @@ public:
     CursorWidth cursorWidth;
     IsDualPolarity isAbsoluteTriggered;
     Velocity velocity;
+    TravelMode travelMode;
     IsExtractor isExtractor;
     PointList point;
     param::ParamList::LeafQty pointQty;

@@ -81,6 +81,23 @@ ZOR_CURSOR_POS_AXIS_MEMBERS(ScanEncoder, cursor::LeafLinkableAxis<datatype::Posi
 
 #undef ZOR_CURSOR_POS_AXIS_MEMBERS
 
+// The names the bars and menus show for the coordinates.
+#define ZOR_CURSOR_POS_AXIS_NAME(Name, Text)                                                                           \
+    QString CursorPos::Name::uiNameShort() const                                                                       \
+    {                                                                                                                  \
+        return QCoreApplication::translate("Parameter::CursorPos", Text);                                              \
+    }
+
+ZOR_CURSOR_POS_AXIS_NAME(FocalLaw, "Focal Law")
+ZOR_CURSOR_POS_AXIS_NAME(Sample, "Sample")
+ZOR_CURSOR_POS_AXIS_NAME(IndexFrame, "Index Frame")
+ZOR_CURSOR_POS_AXIS_NAME(ScanFrame, "Scan Frame")
+ZOR_CURSOR_POS_AXIS_NAME(MetalPath, "Metal Path")
+ZOR_CURSOR_POS_AXIS_NAME(ScanEncoder, "Scan Encoder")
+ZOR_CURSOR_POS_AXIS_NAME(Amplitude, "Amplitude")
+
+#undef ZOR_CURSOR_POS_AXIS_NAME
+
 CursorPos::Amplitude::Amplitude(CursorPos* parent, const QString& name)
     : cursor::LeafLinkableAxis<datatype::Amplitude>(parent, name)
 {}
@@ -537,7 +554,12 @@ void CursorPos::setScanFrame(int value)
 
 void CursorPos::setMetalPath(double value)
 {
+    param::Transaction guard;
+    if (m_metalPath == value)
+        return;
     store(m_metalPath, value, m_metalPathLeaf, this);
+    if (Cursor* cursor = myCursor())
+        cursor->pointPathChanged(*this);
 }
 
 void CursorPos::setMetalPathAndSample(double value)

@@ -32,6 +32,7 @@ class Cursor;
         bool setValue(const TType& value) override;                                                                    \
         int axisType() const override;                                                                                 \
         bool crossScanLinkAllowed() const override;                                                                    \
+        QString uiNameShort() const override;                                                                          \
     };
 
 #define ZOR_CURSOR_POS_SCAN_AXIS(Name)                                                                                 \

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 namespace zor::session {
 
 Gate::TriggeredBy::~TriggeredBy() = default;
@@ -47,6 +49,17 @@ Gate::~Gate()
 int Gate::classType() const
 {
     return enums::Cursors::Type::GATE;
+}
+
+void Gate::pointPathChanged(const CursorPos& changed)
+{
+    param::Transaction guard;
+    const QList<CursorPos*> ends = points();
+    if (ends.size() < pointCount || !ends.contains(const_cast<CursorPos*>(&changed)))
+        return;
+    const double width = std::fabs(ends.at(1)->metalPath() - ends.at(0)->metalPath());
+    if (std::isfinite(width) && cursorWidth.get().value() != width)
+        cursorWidth.setValue(datatype::Length(width));
 }
 
 } // namespace zor::session

@@ -24,6 +24,8 @@ public:
     ~Gate() override;
 
     int classType() const override;
+    // The width is the sound path from the start to the stop.
+    void pointPathChanged(const CursorPos& point) override;
 
     CursorPos flank;
     CursorPos rawFlank;

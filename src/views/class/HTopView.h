@@ -14,6 +14,8 @@ public:
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     void subscribeToParamSys() override;
+    // A cursor's cell across the box: one per stripe of the box.
+    int zoneResolution() const override { return mViewState.samplesPerLine; }
 
 public Q_SLOTS:
     void updateParamSysCritical() override;

@@ -149,6 +149,26 @@ TEST_F(HTopViewTest, theBoxIsCutIntoStripesOfTheBucketsInsideIt)
     }
 }
 
+TEST_F(HTopViewTest, aCursorsPeakCellsAcrossTheBoxAreItsStripes)
+{
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    EndUnderTest end(QStringLiteral("topFile"), scanName(), QString());
+    for (HView* view : {static_cast<HView*>(&top), static_cast<HView*>(&end)}) {
+        view->viewState().imageWidth = 300;
+        view->viewState().imageHeight = 200;
+    }
+    // One box for both: 20 mm along X, 10 mm along Z.
+    boxMaster(top, 30.0, 50.0, 10.0, 20.0);
+    boxMaster(end, 30.0, 50.0, 10.0, 20.0);
+    // A cursor's cell is its fraction of the box times the cells across it: one per stripe drawn.
+    for (HView* view : {static_cast<HView*>(&top), static_cast<HView*>(&end)}) {
+        const int stripes =
+            view == &top ? extractorSettingsOf(top).stripes.size() : extractorSettingsOf(end).stripes.size();
+        EXPECT_GT(stripes, 1) << view->viewType();
+        EXPECT_EQ(view->zoneResolution(), stripes) << view->viewType();
+    }
+}
+
 TEST_F(HTopViewTest, aFlatBoxLeavesTheStripesAndAOnePointMasterGivesNone)
 {
     TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());

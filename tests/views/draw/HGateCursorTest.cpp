@@ -2,6 +2,9 @@
 
 #include "config/Config.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
+#include "param/model/Prefs.h"
+#include "param/model/Units.h"
 #include "views/ViewsTestKit.h"
 #include "views/draw/CursorTestKit.h"
 #include "views/draw/HFHCPositionDisplay.h"
@@ -308,4 +311,125 @@ TEST_F(HGateCursorTest, aGatePublishesItsOwnReadingsAfterTheBaseOnesAndARenameLe
     for (param::Param* child : open.file->measurementsPool().children())
         EXPECT_FALSE(child->objectName().startsWith(QStringLiteral("G1"))) << child->objectName().toStdString();
     EXPECT_NE(open.file->measurementsPool().findChild(QStringLiteral("G7stopMP")), nullptr);
+}
+
+namespace {
+
+struct Reading
+{
+    double value = 0.0;
+    QString text;
+    int unit = 0;
+};
+
+Reading readingOf(config::File& file, const QString& name)
+{
+    Transaction guard;
+    auto* leaf = dynamic_cast<param::Leaf*>(file.measurementsPool().findChild(name));
+    if (!leaf)
+        return {-1.0, QStringLiteral("missing ") + name, -1};
+    return {leaf->value().toDouble(), leaf->valueString(), leaf->unit()};
+}
+
+} // namespace
+
+TEST_F(HGateCursorTest, everyGateReadingShowsItsValueInTheUsersUnitAndFollowsTheGate)
+{
+    HGateCursor* cursor = addGate();
+    config::SoundPath soundPath;
+    double velocity = 0.0;
+    unsigned last = 0;
+    {
+        Transaction guard;
+        soundPath = config::SoundPath::of(scan());
+        velocity = scan().velocity.get().value();
+        last = scan().bucketsPerBeam.get().value() - 1;
+    }
+    ASSERT_TRUE(soundPath.isValid());
+    const int s0 = int(last / 4);
+    const int s1 = int(last / 2);
+    const int sp = int(last / 3);
+    const int sf = int(last / 3) - 2;
+    const double path0 = soundPath.pathOfBucket(s0);
+    const double path1 = soundPath.pathOfBucket(s1);
+    double peakX = 0.0;
+    double peakZ = 0.0;
+    double flankZ = 0.0;
+    double startX = 0.0;
+    {
+        Transaction guard;
+        session::Gate& gate = gateOf(cursor);
+        gate.point[0u]->calculateFromUTPos(s0, 0);
+        gate.point[1u]->calculateFromUTPos(s1, 0);
+        gate.point[0u]->amplitudeLeaf().setValue(datatype::Amplitude(30.0));
+        gate.peak.calculateFromUTPos(sp, 0);
+        gate.peak.amplitudeLeaf().setValue(datatype::Amplitude(62.5));
+        gate.flank.calculateFromUTPos(sf, 0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        peakX = gate.peak.scanCoordinate(0);
+        peakZ = gate.peak.scanCoordinate(2);
+        flankZ = gate.flank.scanCoordinate(2);
+        startX = gate.point[0u]->scanCoordinate(0);
+    }
+    const int mm = datatype::Millimetre;
+    const struct
+    {
+        const char* key;
+        double value;
+        int unit;
+    } metric[] = {{"G1startMP", path0, mm},
+                  {"G1stopMP", path1, mm},
+                  {"G1peakMP", soundPath.pathOfBucket(sp), mm},
+                  {"G1flankMP", soundPath.pathOfBucket(sf), mm},
+                  {"G1length", path1 - path0, mm},
+                  {"G1gateThreshold", 30.0, datatype::PercentUnit},
+                  {"G1peakAmp", 62.5, datatype::PercentUnit},
+                  {"G1peakSurface", peakX, mm},
+                  {"G1peakDepthNonCorr", peakZ, mm},
+                  {"G1flankDepthNonCorr", flankZ, mm},
+                  {"G1startSurface", startX, mm}};
+    for (const auto& c : metric) {
+        const Reading r = readingOf(*open.file, QLatin1String(c.key));
+        EXPECT_NEAR(r.value, c.value, 1e-6) << c.key << " " << r.text.toStdString();
+        EXPECT_EQ(r.unit, c.unit) << c.key;
+    }
+    EXPECT_GT(path0, 0.0);
+    // The corrected depth is a text of the true depth.
+    EXPECT_FALSE(readingOf(*open.file, QStringLiteral("G1peakDepthCorr")).text.isEmpty());
+
+    // A moved stop moves the stop's path and the length with it.
+    const int s2 = int(last * 3 / 4);
+    {
+        Transaction guard;
+        gateOf(cursor).point[1u]->calculateFromUTPos(s2, 0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const double path2 = soundPath.pathOfBucket(s2);
+    EXPECT_NEAR(readingOf(*open.file, QStringLiteral("G1stopMP")).value, path2, 1e-6);
+    EXPECT_NEAR(readingOf(*open.file, QStringLiteral("G1length")).value, path2 - path0, 1e-6);
+
+    // Imperial: the paths and lengths in inches.
+    {
+        Transaction guard;
+        param::Prefs::instance()->unitSystem()->setValue(
+            param::Prefs::UnitSystem::TType(enums::Prefs::UnitSystem::IMPERIAL));
+    }
+    for (const auto& [key, value] : {std::pair<const char*, double>{"G1startMP", path0},
+                                     {"G1stopMP", path2},
+                                     {"G1length", path2 - path0},
+                                     {"G1peakSurface", peakX}}) {
+        const Reading r = readingOf(*open.file, QLatin1String(key));
+        EXPECT_NEAR(r.value, value / 25.4, 1e-6) << key;
+        EXPECT_EQ(r.unit, datatype::Inch) << key;
+    }
+    {
+        Transaction guard;
+        param::Prefs::instance()->unitSystem()->setValue(
+            param::Prefs::UnitSystem::TType(enums::Prefs::UnitSystem::METRIC));
+        scan().travelMode.setValue(param::EnumValueOf<enums::TravelMode>(enums::TravelMode::HALF_TIME));
+    }
+    // Half time: the sound paths as times of flight.
+    const Reading time = readingOf(*open.file, QStringLiteral("G1startMP"));
+    EXPECT_NEAR(time.value, path0 / velocity, 1e-6);
+    EXPECT_EQ(time.unit, datatype::Microsecond);
 }

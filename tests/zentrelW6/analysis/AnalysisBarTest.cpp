@@ -391,6 +391,19 @@ TEST_F(AnalysisBarCursorTest, eachAxisFindsItsLeafOfTheCursorPoint)
     }
 }
 
+TEST_F(AnalysisBarCursorTest, eachCursorBarIsPrefixedWithTheNameOfItsCoordinate)
+{
+    const std::pair<zor::enums::Axis::E, const char*> rows[] = {{zor::enums::Axis::FOCAL_LAW, "Focal Law - "},
+                                                                {zor::enums::Axis::AMPLITUDE, "Amplitude - "},
+                                                                {zor::enums::Axis::SCAN_ENCODER, "Scan Frame - "},
+                                                                {zor::enums::Axis::INDEX_ENCODER, "Index Frame - "},
+                                                                {zor::enums::Axis::FRAME, "Scan Frame - "}};
+    for (const auto& [kind, prefix] : rows) {
+        AnalysisBarCursor bar(axis(kind), &holder, QStringLiteral("analbar_1"), true);
+        EXPECT_EQ(bar.spinBox()->prefix(), QLatin1String(prefix)) << int(kind);
+    }
+}
+
 TEST_F(AnalysisBarCursorTest, anAmplitudeBarHasNoPlayButton)
 {
     AnalysisBarCursor amplitude(axis(zor::enums::Axis::AMPLITUDE), &holder, QStringLiteral("analbar_1"), true);
