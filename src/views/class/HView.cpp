@@ -7,6 +7,7 @@
 #include "config/inspection/Inspection.h"
 #include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
+#include "views/draw/AScanTraces.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "datasource/cumulator/CumulatorStepCreator.h"
@@ -586,6 +587,13 @@ void HView::setEncPos(double indexPosition, double scanPosition, double third)
     notifyFrame(0);
 }
 
+void HView::addEnvelopeCallback()
+{
+    mViewState.envelopeForZone = mCalibrationZoneShown;
+    if (mDataDims.dataResolution == 1 && (mViewState.envelopeShown || mCalibrationZoneShown))
+        drawCallbacks.append(&updateEnvelopeCallback);
+}
+
 void HView::rebuildDrawCallbacks()
 {
     drawCallbacks.clear();
@@ -988,6 +996,8 @@ void HView::updateParamSysCriticalLocked()
             HLogger::error(QStringLiteral("Unsupported DataResolution"));
         }
         notifyFrame(0);
+        if (mViewState.drawer)
+            mViewState.drawer->h2dSetForegroundColor(param::Prefs::uiPaletteForeground());
         mResizePending = true;
         if (auto* model = dynamic_cast<session::View2dData*>(hviewSessionOf(mFileKey).views.findChild(mViewName))) {
             haveModel = true;
@@ -1234,7 +1244,12 @@ void HView::setCalibrationZone(int kind)
 {
     DatafeedMutexLocker locker(this);
     mCalibrationZone = kind;
-    mCalibrationZoneShown = kind != 0;
+    const bool shown = kind != 0;
+    // The zone keeps the envelope: the callbacks change with it.
+    if (shown != mCalibrationZoneShown) {
+        mCalibrationZoneShown = shown;
+        rebuildDrawCallbacks();
+    }
     refreshCalibrationZone();
 }
 

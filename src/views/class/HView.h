@@ -392,7 +392,8 @@ protected:
     virtual void prepareSlicesForCursors(const zor::datasource::SliceList&) {}
 
     virtual void addPrepareCallback() {}
-    virtual void addEnvelopeCallback() {}
+    // The envelope of the rendered signals, kept while the envelope or a calibration zone is shown (16-bit data).
+    virtual void addEnvelopeCallback();
     virtual void addClearCallback() {}
     virtual void addColouringCallback() {}
     virtual void addBackgroundCallback() {}

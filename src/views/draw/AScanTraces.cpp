@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -252,8 +253,14 @@ void updateEnvelopeCallback(const ViewDataDims* dims, ViewState* state, const vo
                             const void** output, int* outputCount, SliceDrawInfo*)
 {
     aScanPassThrough(input, count, output, outputCount);
-    if (!input || !(state->envelopeShown || state->envelopeKept))
+    if (!input || !(state->envelopeShown || state->envelopeKept || state->envelopeForZone))
         return;
+    if (state->envelopeForZone && state->envelopeMax.size() < count) {
+        // A zone's envelope starts with the first frame drawn: its size is the frame's.
+        state->envelopeMax.fill(std::numeric_limits<short>::min(), count);
+        if (!dims->rectifiedSignal)
+            state->envelopeMin.fill(std::numeric_limits<short>::max(), count);
+    }
     const auto* samples = static_cast<const short*>(input);
     const int n = std::min(state->envelopeMax.size(), count);
     short* upper = state->envelopeMax.data();

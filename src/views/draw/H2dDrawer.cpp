@@ -315,6 +315,14 @@ void H2dDrawer::h2dSetPenSettings(QRgb color, quint8 width, bool dashed)
     setPenSettingsUnlocked(color, width, dashed);
 }
 
+void H2dDrawer::h2dSetForegroundColor(QRgb color)
+{
+    DrawerTryGuard guard(bufferMutex, "h2dSetForegroundColor() MUTEX LOCKED");
+    if (!guard)
+        return;
+    setPenSettingsUnlocked(color, penWidth, penDashed);
+}
+
 void H2dDrawer::h2dSetPen(const QPen& newPen)
 {
     DrawerTryGuard guard(bufferMutex, "h2dSetPenSettings() MUTEX LOCKED");

@@ -73,6 +73,8 @@ public:
     void h2dResizeDrawer(QWidget* gc, int width, int height);
     // A width of 1 gives the cosmetic pen; a colour with alpha 0 is opaque.
     void h2dSetPenSettings(QRgb color, quint8 width, bool dashed);
+    // The pen's colour, its width and dashes kept.
+    void h2dSetForegroundColor(QRgb color);
     void h2dSetPen(const QPen& newPen);
     void h2dSetFont(const QFont& newFont);
     // Width and height -1 draw the whole picture; answers true, also when refused.

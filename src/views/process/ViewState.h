@@ -53,6 +53,8 @@ struct ViewState
     DrawCallback referenceTraceCallback = nullptr;
     bool envelopeShown = false;
     bool envelopeKept = false;
+    // A calibration zone is shown: the envelope is kept for it even while the envelope display is off.
+    bool envelopeForZone = false;
     bool referenceShown = false;
     QVector<short> envelopeMax;
     QVector<short> envelopeMin;

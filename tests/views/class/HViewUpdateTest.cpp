@@ -14,6 +14,9 @@
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/TestView.h"
+#include "views/draw/AScanTraces.h"
+#include "views/draw/H2dDrawer.h"
+#include "param/model/Prefs.h"
 
 #include <QCoreApplication>
 
@@ -374,4 +377,50 @@ TEST_F(HViewUpdateTest, thePaletteUpdateAppliesTheModelsPaletteAndFallsBackToRai
               std::string::npos);
     EXPECT_EQ(view.viewState().paletteName, QStringLiteral("Rainbow"));
     globalViewPalettes() = saved;
+}
+
+TEST_F(HViewUpdateTest, theCriticalUpdateDrawsInTheForegroundOfTheUiPalette)
+{
+    TestView view(QStringLiteral("file1"), {});
+    view.startPlaying(64, 32, 16);
+    ASSERT_NE(view.drawer(), nullptr);
+    for (auto palette : {enums::Prefs::UIPalette::HIGH_CONTRAST, enums::Prefs::UIPalette::NORMAL}) {
+        {
+            Transaction guard;
+            param::Prefs::instance()->uiPalette()->setValue(param::EnumValueOf<enums::Prefs::UIPalette>(palette));
+        }
+        const QRgb foreground = param::Prefs::uiPaletteForeground() & 0xFFFFFFu;
+        view.drawer()->h2dSetPenSettings(qRgb(1, 2, 3), 1, false);
+        view.updateParamSysCritical();
+        view.drawer()->h2dClearBuffer();
+        view.drawer()->h2dMoveTo(0, 10);
+        view.drawer()->h2dDrawLine(63, 10);
+        view.drawer()->lock();
+        const QRgb drawn = view.drawer()->h2dImage()->pixel(30, 10) & 0xFFFFFFu;
+        view.drawer()->unlock();
+        EXPECT_EQ(drawn, foreground) << int(palette);
+    }
+}
+
+TEST_F(HViewUpdateTest, theEnvelopeIsKeptWhileTheEnvelopeOrACalibrationZoneIsShown)
+{
+    TestView view(QStringLiteral("file1"), {});
+    view.updateParamSysCritical();
+    ASSERT_EQ(view.viewDataDims().dataResolution, 1);
+    const auto kept = [&view] { return view.callbacks().contains(&updateEnvelopeCallback); };
+    view.rebuildDrawCallbacks();
+    EXPECT_FALSE(kept());
+    view.setCalibrationZone(1);
+    ASSERT_TRUE(kept());
+    // The zone's envelope holds the largest sample of each place over the frames drawn.
+    const short first[] = {5, -7, 100, 0};
+    const short second[] = {9, -3, 20, -4};
+    updateEnvelopeCallback(&view.viewDataDims(), &view.viewState(), first, 4, nullptr, nullptr, nullptr);
+    updateEnvelopeCallback(&view.viewDataDims(), &view.viewState(), second, 4, nullptr, nullptr, nullptr);
+    ASSERT_EQ(view.viewState().envelopeMax.size(), 4);
+    EXPECT_EQ(view.viewState().envelopeMax, QVector<short>({9, -3, 100, 0}));
+    view.setCalibrationZone(0);
+    EXPECT_FALSE(kept());
+    view.setEnvelope(true);
+    EXPECT_TRUE(kept());
 }

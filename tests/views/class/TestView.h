@@ -125,6 +125,7 @@ public:
         drawCallbacks.clear();
     }
     double encoderPosition(int i) const { return mEncoderPositions[i]; }
+    const QList<DrawCallback>& callbacks() const { return drawCallbacks; }
     QString makeMasterCursor(const QString& name) { return createMasterCursor(name); }
 
     // Re-lays out for `relayTo` bytes and counts the calls.
