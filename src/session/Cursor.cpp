@@ -173,6 +173,21 @@ bool Cursor::IsExtractor::recalculate() const
     return true;
 }
 
+namespace {
+
+// The scan of the cursor above a leaf; null without one.
+config::Scan* scanAbove(const param::Param* leaf)
+{
+    const auto* cursor = dynamic_cast<const Cursor*>(const_cast<param::Param*>(leaf)->parentParam());
+    try {
+        return cursor ? cursor->scan() : nullptr;
+    } catch (const zor::Exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
 Cursor::Velocity::Velocity(Cursor* cursor, const QString& name)
     : LeafOutput(cursor, name, true)
 {
@@ -189,17 +204,12 @@ QString Cursor::Velocity::uiNameShort() const
 
 bool Cursor::Velocity::recalculate() const
 {
-    const auto* cursor = dynamic_cast<const Cursor*>(const_cast<Velocity*>(this)->parentParam());
-    try {
-        config::Scan* scan = cursor ? cursor->scan() : nullptr;
-        if (!scan)
-            return false;
-        const_cast<Velocity*>(this)->ensureDependency(&scan->velocity);
-        storedValue() = TType(scan->velocity.get().value());
-        return true;
-    } catch (const zor::Exception&) {
+    config::Scan* scan = scanAbove(this);
+    if (!scan)
         return false;
-    }
+    const_cast<Velocity*>(this)->ensureDependency(&scan->velocity);
+    storedValue() = TType(scan->velocity.get().value());
+    return true;
 }
 
 Cursor::TravelMode::TravelMode(Cursor* cursor, const QString& name)
@@ -218,19 +228,14 @@ QString Cursor::TravelMode::uiNameShort() const
 
 bool Cursor::TravelMode::recalculate() const
 {
-    const auto* cursor = dynamic_cast<const Cursor*>(const_cast<TravelMode*>(this)->parentParam());
     // Without a scan the paths read as half paths, the scan's own default.
     storedValue() = TType(enums::TravelMode::HALF_PATH);
-    try {
-        config::Scan* scan = cursor ? cursor->scan() : nullptr;
-        if (!scan)
-            return false;
-        const_cast<TravelMode*>(this)->ensureDependency(&scan->travelMode);
-        storedValue() = TType(scan->travelMode.get().value());
-        return true;
-    } catch (const zor::Exception&) {
+    config::Scan* scan = scanAbove(this);
+    if (!scan)
         return false;
-    }
+    const_cast<TravelMode*>(this)->ensureDependency(&scan->travelMode);
+    storedValue() = TType(scan->travelMode.get().value());
+    return true;
 }
 
 Cursor::Abs3dLength::Abs3dLength(Cursor* cursor, const QString& name)
