@@ -2,8 +2,8 @@
 
 #include "i3d/object/MultiActorObjectVTK.h"
 
-class vtkArcSource;
-class vtkLineSource;
+#include <vtkArcSource.h>
+#include <vtkLineSource.h>
 
 namespace zor::i3d {
 

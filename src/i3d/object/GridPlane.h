@@ -2,11 +2,10 @@
 
 #include "math/GeometryTypes.h"
 
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+#include <vtkPolyData.h>
 #include <vtkSmartPointer.h>
-
-class vtkCellArray;
-class vtkPoints;
-class vtkPolyData;
 
 namespace zor::i3d {
 

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QVector>
 
-class vtkTransform;
-class vtkTransformPolyDataFilter;
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
 
 namespace zor::i3d {
 

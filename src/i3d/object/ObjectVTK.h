@@ -4,10 +4,9 @@
 
 #include <QObject>
 
+#include <vtkActor.h>
+#include <vtkPolyDataMapper.h>
 #include <vtkSmartPointer.h>
-
-class vtkActor;
-class vtkPolyDataMapper;
 
 namespace zor::i3d {
 

@@ -251,8 +251,9 @@ void ElementsVTK::rebuild()
     m_elementCells->Reset();
     m_housingCells->Reset();
     m_points->SetNumberOfPoints(vtkIdType(m_elements.size() + 1) * 16);
-    // Points no cell uses stay at the origin rather than hold whatever the memory held.
-    std::memset(m_points->GetVoidPointer(0), 0, sizeof(float) * 3 * std::size_t(m_points->GetNumberOfPoints()));
+    // Points no cell uses stay at the origin rather than hold whatever the memory held; the boxes set theirs.
+    std::memset(static_cast<float*>(m_points->GetVoidPointer(0)) + 3 * 16 * m_elements.size(), 0,
+                sizeof(float) * 3 * 16);
     buildGeometry();
     m_refreshPending = false;
     emitTransformationApplied();
@@ -305,11 +306,17 @@ void ElementsVTK::buildGeometry()
             std::memcpy(colour, rgba.data(), 4);
     };
 
+    auto clearSlot = [&](vtkIdType base) { std::memset(points + 3 * base, 0, sizeof(float) * 3 * 8); };
+
     bool firstBankMark = true;
     bool secondBankMark = true;
     for (std::size_t i = 0; i < n; ++i) {
         const Element& e = m_elements[i];
         const vtkIdType base = vtkIdType(16 * i);
+        if (!e.active || !e.secondBankShown)
+            clearSlot(base + 8);
+        if (e.active && !e.firstBankShown)
+            clearSlot(base);
         if (!e.active) {
             addBox(base, e, 0.0);
             // An inactive element has one box: a single element shown in a bank takes that bank's colour.

@@ -5,14 +5,14 @@
 #include <QList>
 #include <QString>
 
+#include <vtkCellArray.h>
+#include <vtkCylinderSource.h>
+#include <vtkPoints.h>
+#include <vtkTransform.h>
+#include <vtkUnsignedCharArray.h>
+
 #include <array>
 #include <vector>
-
-class vtkCellArray;
-class vtkCylinderSource;
-class vtkPoints;
-class vtkTransform;
-class vtkUnsignedCharArray;
 
 namespace zor::i3d {
 

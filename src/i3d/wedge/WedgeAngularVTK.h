@@ -3,8 +3,8 @@
 #include "flc/ProbeWedge3D.h"
 #include "i3d/wedge/WedgeVTK.h"
 
-class vtkCellArray;
-class vtkPoints;
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
 
 namespace zor::i3d {
 

@@ -2,7 +2,7 @@
 
 #include "i3d/wedge/WedgeVTK.h"
 
-class vtkCylinderSource;
+#include <vtkCylinderSource.h>
 
 namespace zor::i3d {
 
