@@ -1,4 +1,6 @@
 // A cursor point placed from a sample and a focal law, against the leaf writes and the ray look-up it is made of.
+// Where the time goes: the placement's geometry alone (the sampling, the ray's point and the wedge's frame) and the
+// notification of the leaves one placement affects, counted in "affected" and written as many times.
 
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
@@ -7,6 +9,9 @@
 #include "config/prefs/Prefs.h"
 #include "config/scan/SScan.h"
 #include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
+#include "config/probe/Probe.h"
+#include "config/wedge/Wedge.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
@@ -73,14 +78,66 @@ void writeLeavesAndPointAt(benchmark::State& state)
         Transaction guard;
         point->focalLawLeaf().setValue(datatype::IntegerIndex(cursorLaws[i]));
         point->sampleLeaf().setValue(datatype::IntegerIndex(cursorSamples[i]));
-        const double path = scan->startPath.get().value() + cursorSamples[i] / scan->samplesPerMm.get().value();
+        const double path = config::SoundPath::of(*scan).pathOfBucket(cursorSamples[i]);
         benchmark::DoNotOptimize(scan->bouncePointListRx.get().at(cursorLaws[i]).pointAt(path));
         i ^= 1;
     }
 }
 
+// The parameters below the session that one placement leaves affected, before its transaction commits.
+QList<param::Param*> affectedByOnePlacement(param::Param& session, session::CursorPos& point, int i)
+{
+    QList<param::Param*> affected;
+    Transaction guard;
+    point.calculateFromUTPos(cursorSamples[i], cursorLaws[i]);
+    QList<param::Param*> pending{&session};
+    while (!pending.isEmpty()) {
+        param::Param* p = pending.takeLast();
+        if (Transaction::isAffected(p))
+            affected.append(p);
+        pending.append(p->children());
+    }
+    return affected;
+}
+
+// The placement without any leaf write: the scan's sampling and rays, the ray's point and the wedge's frame.
+void placementGeometryOnly(benchmark::State& state)
+{
+    config::SScan* scan = cursorShared().scan;
+    int i = 0;
+    for (auto _ : state) {
+        Transaction guard;
+        const config::SoundPath soundPath = config::SoundPath::of(*scan);
+        benchmark::DoNotOptimize(scan->bucketsPerBeam.get().value());
+        const double path = soundPath.pathOfBucket(cursorSamples[i]);
+        const math::Point3f p = scan->bouncePointListRx.get().at(cursorLaws[i]).pointAt(path);
+        const auto* probe = static_cast<const config::Probe*>(scan->probeNameRx.item());
+        const math::Point3d inScan =
+            probe->wedge()->transform(0).map(math::Point3d(double(p.x()), -double(p.z()), -double(p.y())));
+        benchmark::DoNotOptimize(inScan);
+        benchmark::DoNotOptimize(scan->focalLawList.get().at(cursorLaws[i]).rx.refractedAngleDeg);
+        i ^= 1;
+    }
+}
+
+// The notification alone: every leaf one placement affects told that it changed, in one transaction.
+void notifyWhatOnePlacementAffects(benchmark::State& state)
+{
+    session::CursorPos* point = cursorShared().point;
+    auto* session = static_cast<param::Param*>(point->myCursor()->parentParam()->parentParam());
+    const QList<param::Param*> affected = affectedByOnePlacement(*session, *point, 0);
+    for (auto _ : state) {
+        Transaction guard;
+        for (param::Param* p : affected)
+            p->markAffected(false);
+    }
+    state.counters["affected"] = double(affected.size());
+}
+
 BENCHMARK(calculateFromUTPos);
 BENCHMARK(writeLeavesAndPointAt);
+BENCHMARK(placementGeometryOnly);
+BENCHMARK(notifyWhatOnePlacementAffects);
 
 } // namespace
 
