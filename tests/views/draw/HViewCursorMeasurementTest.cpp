@@ -164,3 +164,51 @@ TEST_F(HViewCursorMeasurementTest, twoPointCursorsOnEncoderAxesShareOneDistanceP
     c1->addMeasurementDiff(enums::Axis::OTHER, c1->session().point[0u], c2->session().point[0u]);
     EXPECT_NE(log.take().find("Unhandled axis in SquareBox constructor"), std::string::npos);
 }
+
+TEST_F(HViewCursorMeasurementTest, thePeakAndDistanceReadingsShowTheirPositionsValues)
+{
+    TestCursor* angular = add(view, enums::CursorType::ANGULAR);
+    double path = 0.0;
+    double depth = 0.0;
+    double surface = 0.0;
+    QString trueDepth;
+    {
+        Transaction guard;
+        session::Peak& peak = angular->session().peak;
+        peak.calculateFromUTPos(120, 3);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        path = peak.metalPath();
+        depth = peak.scanCoordinate(2);
+        surface = peak.scanCoordinate(0);
+        trueDepth = peak.trueDepthString.get().value();
+    }
+    ASSERT_GT(path, 1.0);
+    EXPECT_NEAR(valueOf(QStringLiteral("A1peakMP")), path, 1e-9);
+    EXPECT_NEAR(valueOf(QStringLiteral("A1peakDepthNonCorr")), depth, 1e-9);
+    EXPECT_NEAR(valueOf(QStringLiteral("A1peakSurface")), surface, 1e-9);
+    {
+        Transaction guard;
+        auto* corrected = dynamic_cast<param::Leaf*>(pool().findChild(QStringLiteral("A1peakDepthCorr")));
+        ASSERT_NE(corrected, nullptr);
+        EXPECT_FALSE(trueDepth.isEmpty());
+        EXPECT_EQ(corrected->value().toString(), trueDepth);
+    }
+
+    // Two point cursors: the distances along each of their move axes.
+    view.cursorManager().setAxisFrame(
+        cursor::MoveProperties(cursor::Axis(enums::Axis::FOCAL_LAW), cursor::Axis(enums::Axis::METAL_PATH)));
+    TestCursor* c1 = add(view, enums::CursorType::CARTESIAN);
+    TestCursor* c2 = add(view, enums::CursorType::CARTESIAN);
+    double paths[2] = {};
+    {
+        Transaction guard;
+        c1->session().point[0u]->calculateFromUTPos(40, 2);
+        c2->session().point[0u]->calculateFromUTPos(200, 9);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        paths[0] = c1->session().point[0u]->metalPath();
+        paths[1] = c2->session().point[0u]->metalPath();
+    }
+    EXPECT_DOUBLE_EQ(valueOf(QStringLiteral("C1-C2distFL")), 7.0);
+    EXPECT_NEAR(valueOf(QStringLiteral("C1-C2distMP")), paths[1] - paths[0], 1e-9);
+    EXPECT_GT(paths[1] - paths[0], 1.0);
+}
