@@ -1,6 +1,8 @@
 // Measuring on the sample recording in the real main window: a gate dragged on the A-scan as a user drags it.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "config/file/File.h"
+#include "param/model/Units.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
 #include "session/Cursor.h"
@@ -12,6 +14,7 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewTag.h"
 #include "views/draw/HViewCursor.h"
+#include "views/process/ViewLookups.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -135,6 +138,18 @@ TEST_F(SampleMeasureTest,
         },
         10000))
         << "found " << before.found << ", " << before.amplitude << " % at level " << before.level << " %";
+    // Its sound-path reading is where it found the echo, in millimetres: about the hole's path along its beam.
+    {
+        zor::param::Transaction guard;
+        zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem();
+        ASSERT_TRUE(gate);
+        auto* reading = dynamic_cast<zor::param::Leaf*>(
+            zor::view::viewFile(cScan->viewDataDims()).measurementsPool().findChild(QStringLiteral("G1peakMP")));
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(reading->unit(), int(zor::datatype::Millimetre));
+        EXPECT_NEAR(reading->value().toDouble(), gate->peak.metalPath(), 1e-9);
+        EXPECT_NEAR(reading->value().toDouble(), hole.pathMm, 1.0) << "on beam " << gate->peak.focalLaw();
+    }
     // G1 current, as the drag below makes it: the tag pictures before and after are of one highlight.
     int handleIndex = -1;
     for (int i = 0; i < aScan->cursorManager().count(); ++i)
