@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using zor::gui::InputDialog;
@@ -34,11 +35,18 @@ TEST(InputDialogTest, cancelledTextIsNullAndAcceptedEmptyTextIsEmpty)
 {
     bool ok = true;
     QSize size;
-    whenShown([&size](InputDialog* dialog) { size = dialog->size(); }, false);
+    QSize smallest;
+    whenShown(
+        [&](InputDialog* dialog) {
+            size = dialog->size();
+            smallest = dialog->minimumSizeHint();
+        },
+        false);
     const QString cancelled = InputDialog::getText(nullptr, "Title", "Label", nullptr, QLineEdit::Normal, "typed", &ok);
     EXPECT_TRUE(cancelled.isNull());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(size.width(), 500);
+    // 500 x 75, as far as the dialog's layout lets it be that low.
+    EXPECT_EQ(size, QSize(500, std::max(75, smallest.height())));
     whenShown([](InputDialog* dialog) { dialog->findChild<QLineEdit*>()->clear(); }, true);
     const QString empty = InputDialog::getText(nullptr, "Title", "Label", nullptr, QLineEdit::Normal, "typed", &ok);
     EXPECT_FALSE(empty.isNull());

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -268,9 +269,13 @@ TEST_F(ParamItemDelegateTest, slowLiveWritesLandAHundredMillisecondsAfterTheLast
     processEvents();
     QTest::keyClick(spin, Qt::Key_Up);
     processEvents();
+    QElapsedTimer sinceLastChange;
+    sinceLastChange.start();
     EXPECT_EQ(slow->writes, 1);
     EXPECT_TRUE(delegate->liveTimer()->isActive());
     ASSERT_TRUE(zor::test::waitFor([&] { return slow->writes == 2; }, 2000));
+    EXPECT_GE(sinceLastChange.elapsed(), 80);
+    EXPECT_EQ(delegate->liveTimer(), nullptr);
     Transaction guard;
     EXPECT_DOUBLE_EQ(double(slow->get()), spin->value());
 }

@@ -199,11 +199,18 @@ TEST_F(ParamTreeViewTest, emptyTreeShowsNoItemsCentredInItalics)
     const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb background = image.pixel(0, 0);
     QRect ink;
+    int darkest = 255 * 3;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background)
+            if (image.pixel(x, y) != background) {
                 ink |= QRect(x, y, 1, 1);
+                const QRgb p = image.pixel(x, y);
+                darkest = std::min(darkest, qRed(p) + qGreen(p) + qBlue(p));
+            }
     ASSERT_FALSE(ink.isEmpty());
+    // The strongest ink is the inactive text colour.
+    const QColor text = view->palette().color(QPalette::Inactive, QPalette::Text);
+    EXPECT_NEAR(darkest, text.red() + text.green() + text.blue(), 60);
     QFont italic = view->font();
     italic.setItalic(true);
     const QFontMetrics metrics(italic);
