@@ -1177,7 +1177,8 @@ void HView::updateParamSysRuntimeLocked(bool& lineCountChanged)
         mDataDims.firstFrame = frameStart;
         mDataDims.scanStep = 1.0;
         mDataDims.scanStart = frameStart;
-        mDataDims.scanEnd = frameRange * 1.0 + mDataDims.scanStart;
+        // Frame positions, as on an encoded axis: the last is the window's last frame, not one beyond.
+        mDataDims.scanEnd = (frameRange - 1) * 1.0 + mDataDims.scanStart;
         mLinesPerFrame = 1;
         mScanFrameCount = int(config.inspection().frameQty.get().value());
         mDataDims.frameQty = frameRange;

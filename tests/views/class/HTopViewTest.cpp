@@ -220,6 +220,38 @@ TEST_F(HTopViewTest, theReaderGetsTheWindowsFramesOfTheMastersIndexLine)
     EXPECT_EQ(cumulator.sliceCount, 60);
 }
 
+TEST_F(HTopViewTest, aTimeBasedFilesFrameAxisSpansItsFramesAndNoMore)
+{
+    {
+        Transaction guard;
+        open.file->config().analysis().setValue(BaseType<bool>(true));
+        open.file->config().inspection().frameQty.setValue(BaseType<unsigned int>(120));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    struct Window
+    {
+        double zoom;
+        int frameStart;
+        float start, end;
+    };
+    // One frame a unit, each frame centred on its number: 120 frames from -0.5 to 119.5.
+    for (const Window& w : {Window{100.0, 0, -0.5f, 119.5f}, Window{200.0, 10, 9.5f, 69.5f}}) {
+        TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+        {
+            Transaction guard;
+            top.model()->options.zoom.setValue(datatype::Percent(w.zoom));
+            top.model()->options.frameStart.setValue(QVariant(w.frameStart));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        top.updateParamSysRuntime();
+        float start = 0;
+        float end = 0;
+        top.axisLimits(true, start, end);
+        EXPECT_FLOAT_EQ(start, w.start) << w.zoom;
+        EXPECT_FLOAT_EQ(end, w.end) << w.zoom;
+    }
+}
+
 TEST_F(HTopViewTest, theFramesLieSideBySideAndTheBoxLevelFiltersTheQuietOnes)
 {
     {
