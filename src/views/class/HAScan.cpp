@@ -25,6 +25,7 @@
 #include "session/CursorPos.h"
 #include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
+#include "views/class/ViewThread.h"
 #include "views/draw/AScanTraces.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/draw/OverlayLines.h"
@@ -37,8 +38,10 @@
 #include "views/process/ViewLookups.h"
 
 #include <QLine>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
+#include <QThread>
 
 #include <cmath>
 #include <cstdlib>
@@ -115,6 +118,7 @@ void HAScan::resize(int width, int height, QWidget* widget)
     // shown mirrored.
     if (mViewState.drawer)
         mViewState.drawer->h2dSetMirror(isHorizontalAxisMirrored(), mViewState.orientation == 3);
+    publishConversionTables();
 }
 
 void HAScan::createExtendedProperties()
@@ -181,6 +185,66 @@ void HAScan::fillTofdMarks()
     }
 }
 
+template <class Convert>
+auto HAScan::convert(Convert&& conversion) const
+{
+    if (QThread::currentThread() == mViewThread)
+        return conversion(const_cast<ViewState&>(mViewState));
+    // The fields the conversions read that the rendering thread leaves alone, then the published tables.
+    ViewState state;
+    state.imageWidth = mViewState.imageWidth;
+    state.imageHeight = mViewState.imageHeight;
+    state.xOffset = mViewState.xOffset;
+    state.yOffset = mViewState.yOffset;
+    state.horizontalResolution = mViewState.horizontalResolution;
+    state.verticalResolution = mViewState.verticalResolution;
+    state.firstSample = mViewState.firstSample;
+    state.amplitudeMin = mViewState.amplitudeMin;
+    state.amplitudeMax = mViewState.amplitudeMax;
+    state.orientation = mViewState.orientation;
+    ExtendedProperties scale;
+    {
+        QMutexLocker locker(&mConversionMutex);
+        state.lastSample = mConversionTables.lastSample;
+        state.indexMap = mConversionTables.indexMap;
+        state.pixelMap = mConversionTables.pixelMap;
+        scale.syncShift = mConversionTables.syncShift;
+        scale.sampleMargin = mConversionTables.sampleMargin;
+    }
+    if (mViewState.extendedProperties)
+        state.extendedProperties = &scale;
+    return conversion(state);
+}
+
+void HAScan::publishConversionTables()
+{
+    const ExtendedProperties* ext = mViewState.extendedProperties;
+    QMutexLocker locker(&mConversionMutex);
+    mConversionTables.lastSample = mViewState.lastSample;
+    mConversionTables.indexMap = mViewState.indexMap;
+    mConversionTables.pixelMap = mViewState.pixelMap;
+    mConversionTables.syncShift = ext ? ext->syncShift : 0;
+    mConversionTables.sampleMargin = ext ? ext->sampleMargin : 0;
+}
+
+void HAScan::setSyncShift(int shift)
+{
+    if (ExtendedProperties* ext = mViewState.extendedProperties)
+        ext->syncShift = shift;
+    QMutexLocker locker(&mConversionMutex);
+    mConversionTables.syncShift = shift;
+}
+
+int HAScan::iftTriggerSample() const
+{
+    if (!mViewState.extendedProperties)
+        return 0;
+    if (QThread::currentThread() == mViewThread)
+        return mViewState.extendedProperties->syncShift;
+    QMutexLocker locker(&mConversionMutex);
+    return mConversionTables.syncShift;
+}
+
 void HAScan::computeIndexScale()
 {
     CalculateRatioAScan(mDataDims, mViewState);
@@ -192,53 +256,60 @@ void HAScan::clearBuffers()
     mViewState.pixelMap.fill(0, 65536);
     mViewState.indexMap.fill(0, int(mDataDims.samplesPerBeam));
     indexMapAScan(&mDataDims, &mViewState);
+    publishConversionTables();
 }
 
 void HAScan::horizontalLimits(float& start, float& end, bool raw) const
 {
-    auto& state = const_cast<ViewState&>(mViewState);
-    if (mViewState.orientation == 0 || mViewState.orientation == 1)
-        ConvertPixelToAxisValues(mDataDims, state, start, end, raw);
-    else if (mViewState.orientation == 2 || mViewState.orientation == 3)
-        FindVLimitsForAScan(mDataDims, state, start, end);
+    convert([&](ViewState& state) {
+        if (state.orientation == 0 || state.orientation == 1)
+            ConvertPixelToAxisValues(mDataDims, state, start, end, raw);
+        else if (state.orientation == 2 || state.orientation == 3)
+            FindVLimitsForAScan(mDataDims, state, start, end);
+    });
 }
 
 void HAScan::verticalLimits(float& start, float& end, bool raw) const
 {
-    auto& state = const_cast<ViewState&>(mViewState);
-    if (mViewState.orientation == 0 || mViewState.orientation == 1)
-        FindVLimitsForAScan(mDataDims, state, start, end);
-    else if (mViewState.orientation == 2 || mViewState.orientation == 3)
-        ConvertPixelToAxisValues(mDataDims, state, start, end, raw);
+    convert([&](ViewState& state) {
+        if (state.orientation == 0 || state.orientation == 1)
+            FindVLimitsForAScan(mDataDims, state, start, end);
+        else if (state.orientation == 2 || state.orientation == 3)
+            ConvertPixelToAxisValues(mDataDims, state, start, end, raw);
+    });
 }
 
 void HAScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool raw)
 {
-    if (mViewState.orientation == 0 || mViewState.orientation == 1) {
-        FindCursorXYForAScanHorizontal(position, &mDataDims, &mViewState, x, y, raw);
-        if (mViewState.orientation == 1)
-            x = mViewState.imageWidth - x;
-    } else if (mViewState.orientation == 2 || mViewState.orientation == 3) {
-        FindCursorXYForAScanVertical(position, &mDataDims, &mViewState, x, y, raw);
-        if (mViewState.orientation == 3)
-            y = mViewState.imageHeight - y;
-    }
+    convert([&](ViewState& state) {
+        if (state.orientation == 0 || state.orientation == 1) {
+            FindCursorXYForAScanHorizontal(position, &mDataDims, &state, x, y, raw);
+            if (state.orientation == 1)
+                x = state.imageWidth - x;
+        } else if (state.orientation == 2 || state.orientation == 3) {
+            FindCursorXYForAScanVertical(position, &mDataDims, &state, x, y, raw);
+            if (state.orientation == 3)
+                y = state.imageHeight - y;
+        }
+    });
 }
 
 QPoint HAScan::dataToScreen(int amplitude, int sample, bool raw)
 {
-    int x = 0;
-    int y = 0;
-    if (mViewState.orientation == 0 || mViewState.orientation == 1) {
-        FindXYForAScan(mDataDims, mViewState, amplitude, sample, x, y, raw);
-        if (mViewState.orientation == 1)
-            x = mViewState.imageWidth - x;
-    } else if (mViewState.orientation == 2 || mViewState.orientation == 3) {
-        FindXYForAScanTurned(mDataDims, mViewState, amplitude, sample, x, y, raw);
-        if (mViewState.orientation == 3)
-            y = mViewState.imageHeight - y;
-    }
-    return QPoint(x, y);
+    return convert([&](ViewState& state) {
+        int x = 0;
+        int y = 0;
+        if (state.orientation == 0 || state.orientation == 1) {
+            FindXYForAScan(mDataDims, state, amplitude, sample, x, y, raw);
+            if (state.orientation == 1)
+                x = state.imageWidth - x;
+        } else if (state.orientation == 2 || state.orientation == 3) {
+            FindXYForAScanTurned(mDataDims, state, amplitude, sample, x, y, raw);
+            if (state.orientation == 3)
+                y = state.imageHeight - y;
+        }
+        return QPoint(x, y);
+    });
 }
 
 void HAScan::clearEnvelope()
@@ -384,12 +455,14 @@ void HAScan::prepareSlicesForCursors(const datasource::SliceList& list)
         computeIndexScale();
         clearBuffers();
     }
+    publishConversionTables();
 }
 
 void HAScan::updateParamSysCritical()
 {
     DatafeedMutexLocker locker(this);
     HView::updateParamSysCritical();
+    publishConversionTables();
     mResizePending = true;
     notifyFrame(0);
 }
@@ -450,7 +523,7 @@ void HAScan::updateParamSysMeasure()
                 options.iftCulling.setEnabled(true);
                 if (options.iftCulling.get().value()) {
                     if (ext)
-                        ext->syncShift = 0;
+                        setSyncShift(0);
                     notifyFrame(0);
                     mCursorManager.refreshCursorsFromData();
                 } else {
@@ -459,7 +532,7 @@ void HAScan::updateParamSysMeasure()
             } else {
                 options.iftCulling.setEnabled(false);
                 if (ext)
-                    ext->syncShift = 0;
+                    setSyncShift(0);
                 notifyFrame(0);
                 mCursorManager.refreshCursorsFromData();
             }

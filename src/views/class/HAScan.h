@@ -2,6 +2,7 @@
 
 #include "views/class/HView.h"
 
+#include <QMutex>
 #include <QVector>
 
 // One A-scan: the samples of the master cursor's beam (and, for recorded data, its frame) against the sound path,
@@ -38,10 +39,8 @@ public:
     void clearReference();
     QString addFreeHandCursor(int layoutId) override { return addGateCursor(layoutId); }
     void subscribeToParamSys() override;
-    int iftTriggerSample() const
-    {
-        return mViewState.extendedProperties ? mViewState.extendedProperties->syncShift : 0;
-    }
+    // The sample of the interface trigger, as the last rendering found it.
+    int iftTriggerSample() const;
 
 public Q_SLOTS:
     void updateParamSysCritical() override;
@@ -69,10 +68,33 @@ protected:
     void addOverlayCallback() override;
     void envelopeHook() override { clearEnvelope(); }
     void paintPartOverlay(QPainter* painter) override;
+    // Hands the look-up tables as they stand to the conversions of other threads; the caller holds the data-feed
+    // lock or is the thread that rebuilds them.
+    void publishConversionTables();
 
 private:
+    // The look-up tables that the rendering thread rebuilds (every frame with IFT culling), as the conversions of
+    // the other threads read them: one consistent copy, never tables half rebuilt.
+    struct ConversionTables
+    {
+        int lastSample = 0;
+        int syncShift = 0;
+        int sampleMargin = 0;
+        QVector<int> indexMap;
+        QVector<int> pixelMap;
+    };
+
+    // Runs a conversion on the view's state in its rendering thread, else on the view's state with the published
+    // tables.
+    template <class Convert>
+    auto convert(Convert&& conversion) const;
+    void setSyncShift(int shift);
+
     // The TOFD marks of the record, or the neutral values for another scan; inside the caller's Transaction.
     void fillTofdMarks();
     void createAScanExtendedProperties();
     bool isSixteenBits() const { return mDataDims.dataResolution == 1; }
+
+    mutable QMutex mConversionMutex; // guards mConversionTables, taken for copies only
+    ConversionTables mConversionTables;
 };

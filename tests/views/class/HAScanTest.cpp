@@ -18,7 +18,13 @@
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
 
+#include <QSemaphore>
+
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <cmath>
 
@@ -36,6 +42,12 @@ public:
     using HAScan::fillReaderSettings;
     using HAScan::HAScan;
     ExtendedProperties& record() { return *mViewState.extendedProperties; }
+    // The interface trigger as a rendering finds it, published to the conversions.
+    void setFoundTrigger(int sample)
+    {
+        record().syncShift = sample;
+        publishConversionTables();
+    }
     void setScanFrames(int frames) { mScanFrameCount = frames; }
 };
 
@@ -302,13 +314,88 @@ TEST_F(HAScanTest, theInterfaceFollowsTheFirstSliceByTheScansIftSettings)
     EXPECT_EQ(view.viewState().lastSample, 299);
 }
 
+namespace {
+
+// An A-scan whose rendering thread can be held between a new last sample and the tables built for it.
+class HeldAScan : public AScanUnderTest
+{
+public:
+    using AScanUnderTest::AScanUnderTest;
+
+    std::atomic<bool> hold{false};
+    QSemaphore entered;
+    QSemaphore go;
+
+protected:
+    void computeIndexScale() override
+    {
+        if (QThread::currentThread() == viewThread() && hold.exchange(false)) {
+            entered.release();
+            go.acquire();
+        }
+        AScanUnderTest::computeIndexScale();
+    }
+};
+
+} // namespace
+
+TEST_F(HAScanTest, theGuiThreadConvertsWithTheTablesOfOneWholeRendering)
+{
+    HeldAScan view(QStringLiteral("aScanFile"), scanName(), QString());
+    view.updateParamSysCritical();
+    DataViewShow shown;
+    shown.show(view, *open.file, 640, 100);
+    commit([&] {
+        firstScan(*open.file).iftActive.setValue(BaseType<bool>(true));
+        view.model()->options.iftCulling.setValue(BaseType<bool>(true));
+    });
+    view.updateParamSysMeasure();
+    const int n = samplesPerBeam();
+    // With IFT culling the axis ends at the last sample that is no code.
+    const auto culledFrom = [&](int from) {
+        datasource::Slice slice = datasource::Slice::owning(quint32(n), 0);
+        for (int i = from; i < n; ++i)
+            slice.setSample(quint32(i), 32753);
+        return slice;
+    };
+    const datasource::Slice first = culledFrom(300);
+    DataViewShow::render(view, first);
+    float start = 0.0f;
+    float end = 0.0f;
+    view.axisLimits(true, start, end);
+    const QPoint before = view.dataToScreen(0, 200, false);
+
+    const datasource::Slice second = culledFrom(500);
+    view.hold = true;
+    QMetaObject::invokeMethod(
+        view.viewThread(), [&] { view.viewThread()->renderSlice(second); }, Qt::QueuedConnection);
+    ASSERT_TRUE(view.entered.tryAcquire(1, 10000));
+    // The rendering has its new last sample and not yet the tables of it: the ruler and the cursors read the last
+    // whole rendering.
+    float heldStart = 0.0f;
+    float heldEnd = 0.0f;
+    view.axisLimits(true, heldStart, heldEnd);
+    const QPoint held = view.dataToScreen(0, 200, false);
+    view.go.release();
+    DataViewShow::inThread(view, [] {});
+    EXPECT_FLOAT_EQ(heldEnd, end);
+    EXPECT_EQ(held, before);
+
+    float afterStart = 0.0f;
+    float afterEnd = 0.0f;
+    view.axisLimits(true, afterStart, afterEnd);
+    EXPECT_GT(afterEnd, end);
+    // The longer axis draws sample 200 nearer the start.
+    EXPECT_LT(view.dataToScreen(0, 200, false).x(), before.x());
+}
+
 TEST_F(HAScanTest, rawPositionsLeaveTheInterfaceShiftOut)
 {
     AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
     view.updateParamSysCritical();
     DataViewShow shown;
     shown.show(view, *open.file, 640, 100);
-    view.record().syncShift = 40;
+    view.setFoundTrigger(40);
     const QPoint shifted = view.dataToScreen(0, 100, false);
     const QPoint raw = view.dataToScreen(0, 100, true);
     EXPECT_GT(shifted.x(), raw.x());
@@ -345,7 +432,7 @@ TEST_F(HAScanTest, theMeasureUpdateEnablesTheCurveOptionsOnlyForAcceptedActiveCu
     }
     for (const bool ift : {true, false}) {
         commit([&] { firstScan(*open.file).iftActive.setValue(BaseType<bool>(ift)); });
-        view.record().syncShift = 9;
+        view.setFoundTrigger(9);
         view.updateParamSysMeasure();
         Transaction guard;
         EXPECT_EQ(view.model()->options.iftCulling.optionEnabled(), ift);

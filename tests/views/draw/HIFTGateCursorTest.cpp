@@ -34,6 +34,12 @@ public:
     using HAScan::HAScan;
     int drawingSampleOffset() const override { return offset; }
     ExtendedProperties& record() { return *mViewState.extendedProperties; }
+    // The interface trigger as a rendering finds it, published to the conversions.
+    void setFoundTrigger(int sample)
+    {
+        record().syncShift = sample;
+        publishConversionTables();
+    }
     int offset = 0;
 };
 
@@ -297,7 +303,7 @@ TEST_F(HIFTGateCursorTest, aDragOnAnInterfaceShiftedScanLandsUnderTheMouse)
     HIFTGateCursor* gate = addIft();
     ASSERT_NE(gate, nullptr);
     settle();
-    view.record().syncShift = 40;
+    view.setFoundTrigger(40);
     gate->setPosFromData();
     settle();
     const QPoint start = gate->position2();
@@ -376,7 +382,7 @@ TEST_F(HIFTGateCursorTest, isDrawnInTheForegroundColourWhereTheInterfaceShiftDoe
     shown.show(view, *open.file, 600, 200);
     HIFTGateCursor* gate = addIft();
     ASSERT_NE(gate, nullptr);
-    view.record().syncShift = 40;
+    view.setFoundTrigger(40);
     gate->setPosFromData();
     int startSample = 0;
     {
