@@ -155,6 +155,18 @@ TEST_F(ModelSortFilterTest, categoryAppearsFirstWhenOneOfItsEntriesResolvesAndGo
     EXPECT_EQ(names(), QStringList{"Long a"});
 }
 
+TEST_F(ModelSortFilterTest, topLevelEntryStaysWhileOneOfItsSubEntriesIsShown)
+{
+    filter->setParams(QStringList{"a", ">b", "c"});
+    branch->setShown(rows[0], false);
+    processEvents();
+    ASSERT_EQ(names(), (QStringList{"Long a", "Long c"}));
+    EXPECT_EQ(names(filter->index(0, 0)), QStringList{"Long b"});
+    branch->setShown(rows[1], false);
+    processEvents();
+    EXPECT_EQ(names(), QStringList{"Long c"});
+}
+
 TEST_F(ModelSortFilterTest, onePathTwiceGivesTwoRowsBothRefreshedByOneChange)
 {
     filter->setParams(QStringList{"b", "a", "b"});

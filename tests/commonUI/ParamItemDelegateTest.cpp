@@ -239,6 +239,24 @@ TEST_F(ParamItemDelegateTest, invalidLeafAndItsCategoryShowTheInvalidMark)
     EXPECT_EQ(countColour(cell(value(0, page)), mark), 0);
 }
 
+TEST_F(ParamItemDelegateTest, editorPaletteIsKeptButNoEditorTakesIt)
+{
+    branch->make<LengthRow>(nullptr, QStringLiteral("length"), 20.0);
+    show({"length"});
+    ParamItemDelegate* delegate = view->paramDelegate();
+    EXPECT_EQ(delegate->editorPalette(), nullptr);
+    QPalette red;
+    red.setColor(QPalette::Base, Qt::red);
+    delegate->setEditorPalette(red);
+    red.setColor(QPalette::Base, Qt::green);
+    delegate->setEditorPalette(red);
+    ASSERT_NE(delegate->editorPalette(), nullptr);
+    EXPECT_EQ(delegate->editorPalette()->color(QPalette::Base), QColor(Qt::green));
+    auto* spin = openEditor<QDoubleSpinBox>(value(0));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_NE(spin->palette().color(QPalette::Base), QColor(Qt::green));
+}
+
 TEST_F(ParamItemDelegateTest, everyRowIs28PixelsHigh)
 {
     branch->add(QStringLiteral("a"));

@@ -134,6 +134,14 @@ TEST_F(ParamTreeViewTest, categoryOpensAndClosesWithItsLeafBothWays)
     EXPECT_TRUE(leafValue(open));
     view->collapse(category);
     EXPECT_FALSE(leafValue(open));
+    // The branch arrow left of the name: the view takes no clicks while it animates.
+    QTest::qWait(400);
+    const QRect name = view->visualRect(category);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(name.left() - view->indentation() / 2, name.center().y()));
+    processEvents();
+    EXPECT_TRUE(view->isExpanded(category));
+    EXPECT_TRUE(leafValue(open));
 }
 
 TEST_F(ParamTreeViewTest, expandingTheCurrentCategoryShowsItsLastRowThenItself)
