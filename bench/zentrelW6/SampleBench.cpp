@@ -4,12 +4,16 @@
 //   container (the frame index and the values) and reading the frames that the first pictures need;
 // - live: the frames per second that reach the views' pictures while the emulated instrument plays the sample's
 //   configuration, beside the frames per second the emulator builds with no view;
-// - one C-scan pipeline pass over every frame, beside a plain summing pass over the same mapped bytes.
+// - one C-scan pipeline pass over every frame, beside a plain summing pass over the same mapped bytes;
+// - recording while one receiver of the frames (as a view's rendering thread) takes 40 ms a frame, beside the same
+//   recording with every receiver at the device's rate: memory, frames recorded and the receivers' rates.
 // The program's start-up runs once, in a home of its own, on the offscreen platform.
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "config/inspection/EncodersConfig.h"
+#include "device/List.h"
+#include "device/Storage.h"
 #include "datasource/cumulator/StaticCumulator.h"
 #include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/reader/DuZoziFileReader.h"
@@ -21,6 +25,8 @@
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleMaker.h"
+#include "session/Frame.h"
+#include "session/Recorder.h"
 #include "session/Session.h"
 #include "storage/Storage.h"
 #include "views/class/HNCView.h"
@@ -42,6 +48,7 @@
 #include <QHash>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <cstdio>
@@ -664,6 +671,153 @@ void BM_LiveIntoTheSampleSheet(benchmark::State& state)
             double(pass.pictures.at(i)) / pass.seconds;
 }
 
+// A receiver of the frames in a thread of its own, as a view's rendering thread is, that takes `delayMs` a frame.
+class FrameTaker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FrameTaker(int delayMs)
+        : m_delayMs(delayMs)
+    {}
+    std::atomic<qint64> frames{0};
+
+public Q_SLOTS:
+    void take(zor::session::Frame frame)
+    {
+        if (frame.id() == 0)
+            return;
+        if (m_delayMs > 0)
+            QThread::msleep(unsigned(m_delayMs));
+        ++frames;
+    }
+
+private:
+    const int m_delayMs;
+};
+
+// Counts the frames the session hands on, in the session's thread: every one, as the recorder is to keep them.
+class FrameCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    qint64 frames = 0;
+
+public Q_SLOTS:
+    void take(zor::session::Frame frame) { frames += frame.id() != 0 ? 1 : 0; }
+};
+
+struct RecordPass
+{
+    bool ok = false;
+    double seconds = 0;
+    qint64 delivered = 0;
+    qint64 recorded = 0;
+    quint64 lost = 0;
+    qint64 slowest = 0;
+    qint64 fastest = 0;
+    qint64 rssEarlyKb = 0;
+    qint64 rssLateKb = 0;
+};
+
+// The sample's configuration, time based, recorded for `ms` while three receivers take the frames, the first of
+// them `slowMs` a frame.
+RecordPass recordTheSample(int slowMs, int ms)
+{
+    RecordPass pass;
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
+    if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
+        return pass;
+    QString mountBefore;
+    zor::config::File* file = nullptr;
+    zor::session::Session* session = nullptr;
+    try {
+        zor::param::Transaction guard;
+        zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
+        mountBefore = internal->mountPoint->get().value();
+        internal->mountPoint->setValue(zor::BaseType<QString>(dir.path()));
+        ZentrelMainWindow::loadFile(config, false);
+        file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->children().last());
+        if (file) {
+            session = static_cast<zor::session::Session*>(&file->session());
+            file->config().encoders().setup.setValue(
+                zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
+        }
+        if (!guard.validateAndCommitOrCancel())
+            session = nullptr;
+    } catch (const zor::Exception&) {
+        session = nullptr;
+    }
+    if (!session)
+        return pass;
+    QThread threads[3];
+    FrameTaker takers[3] = {FrameTaker(slowMs), FrameTaker(0), FrameTaker(0)};
+    FrameCounter counter;
+    session->connectNewFrame(&counter, SLOT(take(zor::session::Frame)));
+    for (int i = 0; i < 3; ++i) {
+        takers[i].moveToThread(&threads[i]);
+        threads[i].start();
+        session->connectNewFrame(&takers[i], SLOT(take(zor::session::Frame)));
+    }
+    if (liveUserState(file, zor::enums::UserState::RECORD) &&
+        spinUntil([&] { return session->device() && counter.frames > 0; }, 15000)) {
+        QElapsedTimer timer;
+        timer.start();
+        // Past the start: the pipelines, the container and the queues have what they keep.
+        spinUntil([] { return false; }, 1000);
+        pass.rssEarlyKb = statusKb("RssAnon:");
+        spinUntil([] { return false; }, ms - 1000);
+        pass.rssLateKb = statusKb("RssAnon:");
+        pass.seconds = timer.elapsed() / 1000.0;
+        pass.slowest = takers[0].frames.load();
+        pass.fastest = std::min(takers[1].frames.load(), takers[2].frames.load());
+        liveUserState(file, zor::enums::UserState::STOP);
+        pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
+        pass.delivered = counter.frames;
+        QString recording;
+        {
+            zor::param::Transaction guard;
+            recording = file->tmpRecordingFilePath();
+        }
+        const zor::Storage stored(recording, zor::Storage::ReadOnly);
+        pass.recorded = stored.frameCount();
+        pass.lost = stored.value(QLatin1String(zor::session::Recorder::lostFramesKey)).toULongLong();
+    }
+    liveUserState(file, zor::enums::UserState::STOP);
+    for (int i = 0; i < 3; ++i) {
+        session->disconnectNewFrame(&takers[i], SLOT(take(zor::session::Frame)));
+        threads[i].quit();
+        threads[i].wait();
+    }
+    session->disconnectNewFrame(&counter, SLOT(take(zor::session::Frame)));
+    closeEverything();
+    zor::param::Transaction guard;
+    zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(zor::BaseType<QString>(mountBefore));
+    return pass;
+}
+
+// Recording the sample for 10 s; the argument is the slow receiver's time a frame (0: the yardstick, every receiver
+// at the device's rate). Memory stays flat, the fast receivers keep the device's rate and every frame is recorded.
+void BM_RecordWithASlowReceiver(benchmark::State& state)
+{
+    RecordPass pass;
+    for (auto _ : state)
+        pass = recordTheSample(int(state.range(0)), 10000);
+    if (!pass.ok) {
+        state.SkipWithError("the recording did not run");
+        return;
+    }
+    state.counters["frames/s"] = double(pass.delivered) / pass.seconds;
+    state.counters["fastReceiver/s"] = double(pass.fastest) / pass.seconds;
+    state.counters["slowReceiver/s"] = double(pass.slowest) / pass.seconds;
+    state.counters["recorded"] = double(pass.recorded);
+    state.counters["delivered"] = double(pass.delivered);
+    state.counters["lost"] = double(pass.lost);
+    state.counters["rssGrowthMB"] = double(pass.rssLateKb - pass.rssEarlyKb) / 1024.0;
+}
+
 BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->Unit(benchmark::kMillisecond)
@@ -687,6 +841,13 @@ BENCHMARK(BM_LiveIntoTheSampleSheet)
     ->ArgName("timeBased")
     ->Arg(0)
     ->Arg(1);
+BENCHMARK(BM_RecordWithASlowReceiver)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->ArgName("slowMs")
+    ->Arg(0)
+    ->Arg(40);
 
 } // namespace
 
@@ -711,3 +872,5 @@ int main(int argc, char** argv)
     zor::app::shutDown();
     return 0;
 }
+
+#include "SampleBench.moc"
