@@ -40,6 +40,11 @@ public:
     // Asks for a file name proposed from the open file, the scan and the suffix, then writes; false on cancel.
     bool save(const QString& suffix);
     bool open();
+    // The views' export: the save dialog with the suffix for an empty name, else that file.
+    bool saveOrExport(const QString& fileName, const QString& suffix)
+    {
+        return fileName.isEmpty() ? save(suffix) : exportToFile(fileName);
+    }
 
     // Stands in for the file dialogs (tests): answers the chosen name, empty for cancel.
     using FileDialog = QString (*)(bool forSaving, QWidget* parent, const QString& caption, const QString& start,

@@ -11,9 +11,13 @@
 #include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "datasource/transformer/TransformerStepCreatorT.h"
+#include "hreports/csv/DepthCScanCSVDoc.h"
+#include "hreports/csv/ViewDataCSVDoc.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/view/View2dData.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/CursorPosProcess.h"
@@ -21,6 +25,7 @@
 #include "views/process/PixelScales.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace zor;
 
@@ -165,4 +170,28 @@ void HCScan::fillCumulatorSettings(const param::Transaction&, datasource::Cumula
     settings.refreshOnProgress = false;
     // A live scan is never complete: the picture goes out after every frame.
     settings.sliceCount = 0;
+}
+
+void HCScan::exportToCSV(QString fileName)
+{
+    const datasource::SliceList slices = storedSliceList().list;
+    try {
+        std::unique_ptr<config::CSVDoc> doc;
+        if (mDepthMode) {
+            bool fromStartPath = true;
+            {
+                param::Transaction guard;
+                if (session::View2dData* view = model())
+                    fromStartPath = view->referenceCursor.isDefault();
+            }
+            doc = std::make_unique<config::DepthCScanCSVDoc>(widget(), slices, fromStartPath);
+        } else {
+            doc = std::make_unique<config::ViewDataCSVDoc>(widget(), slices, false);
+        }
+        doc->setFileId(fileKey());
+        doc->setScanName(scanId());
+        doc->saveOrExport(fileName, QStringLiteral("C-scan"));
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HCScan::exportToCSV failed... ") + e.message());
+    }
 }

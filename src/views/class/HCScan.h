@@ -16,6 +16,11 @@ public:
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     void subscribeToParamSys() override;
     HCScanExtractionSettingsHandler& extractionSettingsHandler() { return mHandler; }
+    using HView::exportToCSV;
+
+public Q_SLOTS:
+    // Amplitudes of the slices shown; in depth mode their depths, from the start path unless a reference gate is set.
+    void exportToCSV(QString fileName) override;
 
 protected:
     void computeIndexScale() override;

@@ -8,8 +8,11 @@
 #include "datasource/extractor/SpaceEnvelopeZoneExtractor.h"
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "datasource/transformer/TransformerStepCreatorT.h"
+#include "hreports/csv/ThicknessCSVDoc.h"
+#include "hreports/csv/ViewDataCSVDoc.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "views/class/DatafeedMutexLocker.h"
@@ -20,6 +23,8 @@
 #include "views/process/PixelScales.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
+
+#include <memory>
 
 using namespace zor;
 
@@ -190,5 +195,22 @@ void HTopView::subscribeToParamSys()
         if (points > 0)
             mCriticalBreaker->addDependency(&master.point[0u]->amplitudeLeaf());
     } catch (const param::ChildNotFoundException&) {
+    }
+}
+
+void HTopView::exportToCSV(QString fileName)
+{
+    const datasource::SliceList slices = storedSliceList().list;
+    std::unique_ptr<config::CSVDoc> doc;
+    if (mDepthMode && !isEndView())
+        doc = std::make_unique<config::ThicknessCSVDoc>(widget(), slices, 0.0, 1.0);
+    else
+        doc = std::make_unique<config::ViewDataCSVDoc>(widget(), slices, isEndView());
+    doc->setFileId(fileKey());
+    doc->setScanName(scanId());
+    try {
+        doc->saveOrExport(fileName, isEndView() ? QStringLiteral("End") : QStringLiteral("Top"));
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HTopView::exportToCSV failed... ") + e.message());
     }
 }

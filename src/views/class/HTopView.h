@@ -17,8 +17,12 @@ public:
     // A cursor's cell across the box: one per stripe of the box.
     int zoneResolution() const override { return mViewState.samplesPerLine; }
 
+    using HView::exportToCSV;
+
 public Q_SLOTS:
     void updateParamSysCritical() override;
+    // Amplitudes of the slices shown; in depth mode the top view's thickness grid.
+    void exportToCSV(QString fileName) override;
 
 protected:
     HTopView(int viewType, int projectionAxis, const QString& fileKey, const QString& scanId,

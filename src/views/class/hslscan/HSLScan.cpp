@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "datasource/cumulator/CumulatorStepCreatorT.h"
 #include "datasource/cumulator/SingleCumulator.h"
 #include "datasource/extractor/ExtractorSettings.h"
@@ -11,6 +12,9 @@
 #include "datasource/reader/ReaderSettings.h"
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "datasource/transformer/TransformerStepCreatorT.h"
+#include "hreports/csv/DataCSVDoc.h"
+#include "param/ChildNotFoundException.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
@@ -655,10 +659,41 @@ void HSLScan::updateParamSysMeasure()
         mView->setKeepAspectRatio(keep);
 }
 
-void HSLScan::exportToCSV(QString)
+void HSLScan::exportToCSV(QString fileName)
 {
-    // The CSV documents are not built yet: the export has nothing to write to.
-    HLogger::error(QStringLiteral("HSLScan::exportToCSV failed... ") + QStringLiteral("no CSV document available"));
+    int scanIndex = 0;
+    int beams = 0;
+    int frame = -1;
+    try {
+        param::Transaction guard;
+        param::Param* files = (*param::System::instance())[param::filesName];
+        auto* file = dynamic_cast<config::File*>((*files)[mFileKey]);
+        auto* scan = file ? dynamic_cast<config::Scan*>(file->config().scans()[mScanId]) : nullptr;
+        if (!scan)
+            throw param::ChildNotFoundException(files, mFileKey + QLatin1Char('/') + mScanId);
+        scanIndex = file->config().scans().children().indexOf(scan);
+        beams = int(scan->beamQty.get().value());
+        frame = masterFrame();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HSLScan::exportToCSV failed... ") + e.message());
+        return;
+    }
+    if (frame < 0) {
+        HLogger::error(QStringLiteral("HSLScan::exportToCSV failed... ") + QStringLiteral("no frame under the cursor"));
+        return;
+    }
+    const int type = viewType();
+    const QString suffix = type >= 0 && type < enums::View2dType::_E_COUNT
+                               ? QString(enums::View2dType::strings[type])
+                               : QStringLiteral("%1::%2(BAD)").arg(QStringLiteral("enums::View2dType::E")).arg(type);
+    session::DataCSVDoc doc(widget(), scanIndex, frame, frame + 1, 0, beams, false);
+    doc.setFileId(mFileKey);
+    doc.setScanName(mScanId);
+    try {
+        doc.saveOrExport(fileName, suffix);
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HSLScan::exportToCSV failed... ") + e.message());
+    }
 }
 
 QHash<int, TcgPoint> HSLScan::extractTcgPoints(double depthStart, double depthStop)

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <QPainter>
 #include <QWheelEvent>
@@ -468,15 +469,20 @@ TEST_F(HSLScanTest, aLeftDragOnAnEmptyAreaPansAndTheWheelScrollsTowardsTheMouse)
     EXPECT_GT(h->value(), before);
 }
 
-TEST_F(HSLScanTest, theCsvExportIsRefusedWithItsLogLineUntilTheDocumentsExist)
+// A file without recorded frames: the document's rows and no frame.
+TEST_F(HSLScanTest, theCsvExportWritesTheDataDocumentOfTheFrameUnderTheCursor)
 {
     make();
-    ErrorLog log;
-    view->exportToCSV(QStringLiteral("/tmp/never-written.csv"));
-    view->exportToCSV();
-    const std::string text = log.take();
-    EXPECT_NE(text.find("HSLScan::exportToCSV failed... "), std::string::npos) << text;
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/never-written.csv")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("frame.csv"));
+    view->exportToCSV(path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray rows = file.readAll();
+    EXPECT_TRUE(rows.startsWith("#Data export from file,")) << rows.constData();
+    EXPECT_TRUE(
+        rows.endsWith("#Data Type,Amplitude\n#The data section contains all data information about the scan\n\n"))
+        << rows.constData();
 }
 
 TEST_F(HSLScanTest, aSceneRectangleThatMovesByAtMostPointTwoIsNotAppliedAgain)

@@ -1,0 +1,117 @@
+// The sectorial view's CSV export on the data file the build recorded: the frame under its cursor, compared whole
+// with the rows its samples give.
+#include "views/class/HViewFrame.h"
+
+#include "config/ConfigEnvironment.h"
+#include "config/file/File.h"
+#include "hcl/FrameData.h"
+#include "hcl/ScanBlock.h"
+#include "layout/doc/StViewInfo.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "storage/Storage.h"
+#include "views/class/HView.h"
+#include "views/class/hslscan/HSLScan.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace zor;
+
+namespace {
+
+QString exportSampleData()
+{
+    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi"));
+}
+
+QByteArray exportedBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray commonHeader(config::File* file)
+{
+    param::Transaction guard;
+    return "#Data export from file,plate.duzozi\n#Zentrel version," + QCoreApplication::applicationVersion().toUtf8() +
+           "\n#Unit serial," + file->unitSerial().get().value().toUtf8() + "\n#DUZoziFile,1.1\n#CSV File Version,1.3\n";
+}
+
+class ViewCSVExportSampleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(exportSampleData()));
+        open.file->load(exportSampleData(), true);
+        ASSERT_TRUE(dir.isValid());
+    }
+
+    std::unique_ptr<HViewFrame> frameOf(int subType)
+    {
+        StViewInfo info;
+        info.className = QStringLiteral("HViewFrame");
+        info.subType = subType;
+        info.scanId = 0;
+        info.configName = open.file->objectName();
+        auto frame = std::make_unique<HViewFrame>();
+        frame->loadViewInfo(&info, StLayoutContext());
+        frame->resize(400, 300);
+        frame->show();
+        QCoreApplication::processEvents();
+        return frame;
+    }
+
+    const config::test::OpenFile open{QStringLiteral("exportSample"), QString()};
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ViewCSVExportSampleTest, theSectorialViewExportsTheFrameUnderItsCursorInPercent)
+{
+    auto frame = frameOf(0);
+    auto* view = dynamic_cast<zor::view::HSLScan*>(frame->view());
+    ASSERT_NE(view, nullptr);
+    const int f = 150;
+    QByteArray bytes;
+    {
+        param::Transaction guard;
+        session::Cursor* master = view->masterCursor();
+        ASSERT_NE(master, nullptr);
+        master->point[0u]->setScanFrame(f);
+        master->point[0u]->setIndexFrame(0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        bytes = open.file->storage().readFrame(quint64(f)).toByteArray();
+    }
+    const hcl::ScanBlock block = hcl::FrameData(bytes).scan(0);
+    ASSERT_FALSE(block.isNull());
+    ASSERT_EQ(block.beamCount(), 31u);
+    const quint32 buckets = block.samplesPerBeam();
+    QByteArray expected = commonHeader(open.file) +
+                          "#Data Type,Amplitude\n#The data section contains all data information about the scan\n"
+                          "#Frame," +
+                          QByteArray::number(f + 1) + ",of," + QByteArray::number(f + 1) +
+                          "\n#Scan,1,of,1\n#Spec,Buckets," + QByteArray::number(buckets) + ",FL, 31\n";
+    QByteArrayList labels;
+    for (int j = 0; j < 31; ++j)
+        labels.append("#FL" + QByteArray::number(j + 1));
+    expected += labels.join(',') + '\n';
+    for (quint32 s = 0; s < buckets; ++s) {
+        QByteArrayList cells;
+        for (quint32 j = 0; j < 31; ++j)
+            cells.append(QByteArray::number(double(block.sample(j, s)) * 200.0 / 32752.0, 'g', 6));
+        expected += cells.join(',') + '\n';
+    }
+    expected += '\n';
+    view->exportToCSV(dir.filePath(QStringLiteral("sector.csv")));
+    EXPECT_EQ(exportedBytes(dir.filePath(QStringLiteral("sector.csv"))), expected);
+}
