@@ -13,6 +13,7 @@
 #include "session/Session.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/sheet/SheetCSVExport.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -208,7 +209,7 @@ void Sheet::slotCreateReport()
 
 void Sheet::slotCreateCSV()
 {
-    // The export command comes with the report library.
+    SheetCSVExport::run(this, ZentrelMainWindow::fileIdOf(this));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

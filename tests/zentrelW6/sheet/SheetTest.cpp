@@ -5,12 +5,14 @@
 #include "support/ErrorLog.h"
 #include "zentrelW6/sheet/SheetTestKit.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,11 +133,23 @@ TEST_F(SheetTest, theDeleteActionClosesTheCurrentCellAndOnlyTheActiveSheetListen
     action("layout_splitHor")->trigger();
     processEvents();
     EXPECT_EQ(sheet()->cellCount(), 1);
-    // The report and export commands are reached and do nothing yet.
+    // The report command is reached and does nothing yet; the export command asks what to export.
     sheet()->activate(true);
     action("report_createreport")->trigger();
+    bool asked = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            asked = true;
+            dialog->close();
+            closer.stop();
+        }
+    });
+    closer.start(10);
     action("export_generate")->trigger();
     processEvents();
+    closer.stop();
+    EXPECT_TRUE(asked);
     EXPECT_EQ(sheet()->cellCount(), 1);
 }
 
