@@ -1,13 +1,22 @@
 #pragma once
 
+#include "layout/LayoutResources.h"
+#include "layout/palette/GlobalViewPalettes.h"
+#include "layout/palette/HXmlColorPalette.h"
+#include "zentrelW6/palette/PalettesDialog.h"
+
 #include <QApplication>
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRgb>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -94,5 +103,48 @@ inline void doubleClick(QWidget& w, QPoint p)
 }
 
 } // namespace mouse
+
+// The built-in palettes registered, a user's documents folder with an empty palette folder, and the file questions
+// answered by the test: each returns the next of its queued answers (empty when none is left) and records its call.
+class PaletteRegistryFixture : public ::testing::Test
+{
+protected:
+    PaletteRegistryFixture()
+    {
+        zor::layout::initLayoutResources();
+        QDir::addSearchPath(QStringLiteral("productBranding"), QStringLiteral(":/"));
+        oldFilesPath = qApp->property("MyFilesPath");
+        qApp->setProperty("MyFilesPath", documents.path());
+        folder = documents.path() + QStringLiteral("/db/palettes");
+        QDir().mkpath(folder);
+        globalViewPalettes().clear();
+        HXmlColorPalette::loadDirectory(QStringLiteral(":/palettes"), true);
+        PalettesDialog::setFileQuestions(
+            [this](QWidget*, const QString& title, const QString& start, const QString& filter) {
+                asked.append({title, start, filter});
+                return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+            },
+            [this](QWidget*, const QString& title, const QString& start, const QString& filter) {
+                asked.append({title, start, filter});
+                return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+            });
+    }
+    ~PaletteRegistryFixture() override
+    {
+        PalettesDialog::setFileQuestions({}, {});
+        globalViewPalettes().clear();
+        qApp->setProperty("MyFilesPath", oldFilesPath);
+    }
+
+    QString inFolder(const QString& name) const { return folder + QLatin1Char('/') + name; }
+    QStringList folderFiles() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+
+    QTemporaryDir documents;
+    QString folder;
+    QVariant oldFilesPath;
+    QStringList saveAnswers;
+    QStringList openAnswers;
+    QList<QStringList> asked;
+};
 
 } // namespace zor::palettetest
