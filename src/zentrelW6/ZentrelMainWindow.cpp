@@ -1,16 +1,21 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/prefs/Prefs.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/actions/BridgeParamAndAction.h"
 #include "zentrelW6/docks/AnnotationWidget.h"
 #include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/palette/PalettesDialog.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 
 #include <QByteArray>
@@ -241,6 +246,31 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
 void ZentrelMainWindow::slotOpenRefAScanFile() {}
 void ZentrelMainWindow::slotShowPreferenceDialog() {}
 void ZentrelMainWindow::slotShowAnnotationPreferenceDialog() {}
-void ZentrelMainWindow::slotShowPalettesDialog() {}
+void ZentrelMainWindow::slotShowPalettesDialog()
+{
+    QString name;
+    {
+        zor::param::Transaction guard;
+        if (auto* prefs = dynamic_cast<zor::config::Prefs*>(zor::param::Prefs::instance()))
+            name = QString(prefs->defaultPalette.get());
+        try {
+            // The palette of the current 2D view, when there is one.
+            auto* file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(m_fileId));
+            auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+            auto* view = session && !m_currentViewId.isEmpty()
+                             ? dynamic_cast<zor::session::View2dData*>(session->views.findChild(m_currentViewId))
+                             : nullptr;
+            if (view)
+                name = QString(view->options.palette.get());
+        } catch (const zor::Exception& e) {
+            HLogger::error(QStringLiteral("ZentrelMainWindow::slotShowPalettesDialog: ") + e.message());
+        }
+    }
+    PalettesDialog dialog(this, QStringLiteral("palettesDialog"));
+    dialog.selectPalette(name);
+    connect(&dialog, &PalettesDialog::palettesChanged, this, &ZentrelMainWindow::slotPalettesChanged);
+    dialog.exec();
+    dialog.disconnect();
+}
 void ZentrelMainWindow::slotShowAboutDialog() {}
 void ZentrelMainWindow::slotSelectTargetProduct() {}
