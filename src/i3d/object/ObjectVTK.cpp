@@ -35,16 +35,20 @@ void ObjectVTK::placeProp(vtkActor* prop) const
 
 void ObjectVTK::applyTransformation()
 {
-    placeProp(m_actor);
+    // An object that has not made its actor yet only remembers the placement.
+    if (m_actor) {
+        placeProp(m_actor);
+        m_actor->Modified();
+    }
     m_appliedRotation = m_rotation;
-    m_actor->Modified();
     Q_EMIT transformationApplied();
 }
 
 void ObjectVTK::setVisible(const bool& visible)
 {
     m_visible = visible;
-    m_actor->SetVisibility(visible);
+    if (m_actor)
+        m_actor->SetVisibility(visible);
 }
 
 void ObjectVTK::slotRefresh()

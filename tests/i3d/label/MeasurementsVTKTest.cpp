@@ -5,6 +5,9 @@
 #include "i3d/label/MeasureGuideLineVTK.h"
 #include "i3d/label/MeasurementsVTK.h"
 #include "i3d/object/MultiObjMeasureVTK.h"
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/wedge/WedgeAngularVTK.h"
+#include "i3d/wedge/WedgeCircularVTK.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 
@@ -324,6 +327,11 @@ TEST(MeasuredObjectTest, labelsJoinTheObjectsActorsAndItsVisibility)
         EXPECT_EQ(object.measurements()->count(), count);
         EXPECT_EQ(object.actors().size(), 1 + 2 * count + 5 * count);
     }
+    // The owners' counts: elements 4, wedge solids 5.
+    EXPECT_EQ(zor::i3d::ElementsVTK().measurements()->count(), 4);
+    EXPECT_EQ(zor::i3d::WedgeAngularVTK().measurements()->count(), 5);
+    EXPECT_EQ(zor::i3d::WedgeCircularVTK().measurements()->count(), 5);
+
     Measured bare;
     vtkActor* own = bare.createActor();
     ASSERT_EQ(bare.actors().size(), 1);

@@ -159,6 +159,12 @@ TEST(ObjectVisibilityTest, anObjectWithoutActorsKeepsItsFlag)
     CountingObject empty;
     empty.setVisible(false);
     EXPECT_TRUE(empty.isVisible());
+    // The single-actor base without its actor only stores.
+    QSignalSpy applied(&empty, &zor::i3d::ObjectVTK::transformationApplied);
+    empty.ObjectVTK::applyTransformation();
+    empty.ObjectVTK::setVisible(false);
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_FALSE(empty.isVisible());
 
     CountingObject object;
     vtkActor* a = object.createActor();
