@@ -234,8 +234,8 @@ public:
     // The unit code of an axis's values.
     int axisUnit(const zor::cursor::Axis& axis) const;
     // The units of the constructor's axes as the orientation places them.
-    int horizontalUnit() const;
-    int verticalUnit() const;
+    virtual int horizontalUnit() const;
+    virtual int verticalUnit() const;
     bool isHorizontalAxisTimeBased() const;
     bool isVerticalAxisTimeBased() const;
 

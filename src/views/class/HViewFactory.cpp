@@ -6,6 +6,10 @@
 #include "views/class/HEndView.h"
 #include "views/class/HTopView.h"
 #include "views/class/HView.h"
+#include "views/class/calibration/HSensitivityCurveView.h"
+#include "views/class/calibration/HTcgCalibCurveView.h"
+#include "views/class/calibration/HWedgeAngleCurveView.h"
+#include "views/class/calibration/HWedgeDelayCurveView.h"
 #include "views/class/hslscan/HSLScan.h"
 
 #include <QMap>
@@ -54,10 +58,10 @@ const QMap<int, FactoryRow>& factoryRows()
         {36, {"Merged C-Scan View", nullptr}},
         {37, {"Merged Top View", nullptr}},
         {40, {"Merged C-Scan View", nullptr}},
-        {43, {"Sensitivity Curve View", nullptr}},
-        {44, {"TCG Calibration Curve View", nullptr}},
-        {45, {"Wedge Delay Curve View", nullptr}},
-        {46, {"Wedge Angle Curve View", nullptr}},
+        {43, {"Sensitivity Curve View", &makeView<HSensitivityCurveView>}},
+        {44, {"TCG Calibration Curve View", &makeView<HTcgCalibCurveView>}},
+        {45, {"Wedge Delay Curve View", &makeView<HWedgeDelayCurveView>}},
+        {46, {"Wedge Angle Curve View", &makeView<HWedgeAngleCurveView>}},
     };
     return rows;
 }

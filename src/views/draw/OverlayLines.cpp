@@ -237,10 +237,14 @@ void drawHeldPositions(const ViewDataDims* dims, ViewState* state)
     const long long s = dims->samplesPerBeam;
     const int n = std::min({state->indexMap.size(), state->heldPositions.size(), ext->beamWindowStart.size() + 1,
                             ext->beamWindowEnd.size() + 1});
+    // A beam without a window, or with one of no width, has no row: it would read as an echo at the zone start.
+    const auto hasRow = [&](int beam) {
+        return ext->beamWindowStart.at(beam) >= 0 && ext->beamWindowEnd.at(beam) > ext->beamWindowStart.at(beam);
+    };
     const auto row = [&](int beam) {
         const long long window = ext->beamWindowEnd.at(beam) - ext->beamWindowStart.at(beam);
         const long long sample = state->heldPositions.at(beam) - beam * s - ext->beamWindowStart.at(beam);
-        return window == 0 ? 0 : qRound(double(state->imageHeight) * sample / window);
+        return qRound(double(state->imageHeight) * sample / window);
     };
     H2dDrawer* drawer = state->drawer;
     const int windows = std::min(ext->beamWindowStart.size(), ext->beamWindowEnd.size());
@@ -248,8 +252,10 @@ void drawHeldPositions(const ViewDataDims* dims, ViewState* state)
     {
         QPainter painter(drawer->h2dImage());
         painter.setPen(drawer->h2dPen());
-        for (int i = 1; i < n && i < windows; ++i)
-            painter.drawLine(state->indexMap.at(i - 1), row(i - 1), state->indexMap.at(i), row(i));
+        for (int i = 1; i < n && i < windows; ++i) {
+            if (hasRow(i - 1) && hasRow(i))
+                painter.drawLine(state->indexMap.at(i - 1), row(i - 1), state->indexMap.at(i), row(i));
+        }
     }
     drawer->unlock();
 }

@@ -197,7 +197,9 @@ void CalculateRatioCurveView(const ViewDataDims&, ViewState& state)
     if (!state.extendedProperties)
         return;
     ExtendedProperties& ext = *state.extendedProperties;
-    ext.horizontalRatio = float(scalesAcross(state) - 1) / scalesSpan(state.lastBeam - state.firstBeam);
+    // One beam spans no columns: every value lies on the first.
+    const long long beams = state.lastBeam - state.firstBeam;
+    ext.horizontalRatio = beams == 0 ? 0.0f : float(scalesAcross(state) - 1) / float(beams);
     ext.verticalRatio = float(scalesAlong(state) - 1) / scalesSpan(state.amplitudeMax - state.amplitudeMin);
 }
 
@@ -206,7 +208,7 @@ void CalculateRatioWedgeDelayView(const ViewDataDims&, ViewState& state)
     if (!state.extendedProperties)
         return;
     const long long span = state.lastBeam - state.firstBeam;
-    state.extendedProperties->beamRatio = double(scalesAcross(state) - 1) / double(span == 0 ? 1 : span);
+    state.extendedProperties->beamRatio = span == 0 ? 0.0 : double(scalesAcross(state) - 1) / double(span);
 }
 
 void CalculateRatioAScan(const ViewDataDims&, ViewState& state)

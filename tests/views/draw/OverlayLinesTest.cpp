@@ -246,3 +246,27 @@ TEST(OverlayZoomIconsTest, theIconsSitAtTheMiddleOfTwoEdgesFivePixelsIn)
         EXPECT_TRUE(lit.intersects(c.second)) << c.horizontal;
     }
 }
+
+TEST_F(OverlayLinesTest, heldPositionsRowsSitInTheirWindowsAndAFocalLawWithoutAWindowBreaksTheCurve)
+{
+    // Ten focal laws of 100 buckets; each window 20 to 70, held half way (row 50 of 101) but law 4 has no window
+    // and law 6 one of no width.
+    kit.dims.samplesPerBeam = 100;
+    kit.state.heldPositions.resize(10);
+    for (int i = 0; i < 10; ++i) {
+        kit.ext.beamWindowStart.append(i == 4 ? -1 : 20);
+        kit.ext.beamWindowEnd.append(i == 4 ? -1 : i == 6 ? 20 : 70);
+        kit.state.heldPositions[i] = i * 100 + 45;
+    }
+    kit.state.drawer->h2dSetPenSettings(0xFFFF00u, 1, false);
+    drawHeldPositions(&kit.dims, &kit.state);
+    const QImage picture = kit.picture();
+    // 101 x 25 / 50 = 50.5: row 51.
+    EXPECT_EQ(picture.pixel(15, 51), 0xFFFFFF00u);
+    EXPECT_EQ(picture.pixel(75, 51), 0xFFFFFF00u);
+    // Nothing towards row 0 around the laws without a window: no false echo at the zone start.
+    for (int x = 31; x < 50; ++x)
+        EXPECT_EQ(litRect(picture.copy(x, 0, 1, 50), overlaysBlack), QRect()) << x;
+    for (int x = 51; x < 70; ++x)
+        EXPECT_EQ(litRect(picture.copy(x, 0, 1, 50), overlaysBlack), QRect()) << x;
+}
