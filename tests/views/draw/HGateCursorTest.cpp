@@ -365,6 +365,7 @@ TEST_F(HGateCursorTest, everyGateReadingShowsItsValueInTheUsersUnitAndFollowsThe
         gate.peak.calculateFromUTPos(sp, 0);
         gate.peak.amplitudeLeaf().setValue(datatype::Amplitude(62.5));
         gate.flank.calculateFromUTPos(sf, 0);
+        gate.peak.refAmplitude.setValue(datatype::Percent(50.0));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
         peakX = gate.peak.scanCoordinate(0);
         peakZ = gate.peak.scanCoordinate(2);
@@ -387,7 +388,9 @@ TEST_F(HGateCursorTest, everyGateReadingShowsItsValueInTheUsersUnitAndFollowsThe
                   {"G1peakSurface", peakX, mm},
                   {"G1peakDepthNonCorr", peakZ, mm},
                   {"G1flankDepthNonCorr", flankZ, mm},
-                  {"G1startSurface", startX, mm}};
+                  {"G1startSurface", startX, mm},
+                  {"G1peakAmpRef", 50.0, datatype::PercentUnit},
+                  {"G1peakAmpRefDb", 20.0 * std::log10(0.5), datatype::Decibel}};
     for (const auto& c : metric) {
         const Reading r = readingOf(*open.file, QLatin1String(c.key));
         EXPECT_NEAR(r.value, c.value, 1e-6) << c.key << " " << r.text.toStdString();
