@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "views/class/HView.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/MeasurementLeaves.h"
 #include "views/process/ViewLookups.h"
 
 #include <algorithm>
@@ -23,25 +24,35 @@ HFHCPositionDisplay::HFHCPositionDisplay(HViewCursor* cursor, const QString& nam
 
 HFHCPositionDisplay::~HFHCPositionDisplay() = default;
 
+namespace {
+
+// A value in the user's unit, as the tags show it.
+QString shownText(param::Leaf& leaf)
+{
+    return view::measurement::displayLeaf(leaf)->contentsString();
+}
+
+} // namespace
+
 QString HFHCPositionDisplay::gateText(session::Cursor& cursor) const
 {
     auto* gate = dynamic_cast<session::Gate*>(&cursor);
     if (!gate)
         throw param::ChildNotFoundException(mName + QStringLiteral(" is not a gate"));
     session::CursorPos* position = mPosition.data();
-    const QString level = position->amplitudeLeaf().contentsString();
+    const QString level = shownText(position->amplitudeLeaf());
     QString value = level;
     const int trigger = int(gate->triggeredBy.get().value());
     if (gate->peakFound.get().value()) {
         if (trigger == 0) {
-            value = QStringLiteral("%1 ^ %2").arg(level, gate->peak.amplitudeLeaf().contentsString());
+            value = QStringLiteral("%1 ^ %2").arg(level, shownText(gate->peak.amplitudeLeaf()));
         } else if (trigger == 1) {
             HView* view = mCursor->view();
             cursor::Axis axis = view->horizontalAxis();
             if (axis.type() == enums::Axis::AMPLITUDE)
                 axis = view->verticalAxis();
             param::Leaf* leaf = axis.displayLeaf(&gate->flank);
-            value = QStringLiteral("%1 / %2").arg(level, leaf ? leaf->contentsString() : QString());
+            value = QStringLiteral("%1 / %2").arg(level, leaf ? shownText(*leaf) : QString());
         }
     }
     const QString shortName = cursor.shortName.get().value();

@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "views/class/HView.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/MeasurementLeaves.h"
 #include "views/process/ViewLookups.h"
 
 #include <algorithm>
@@ -49,8 +50,9 @@ QString HSinglePositionDisplay::text(session::Cursor& cursor) const
             break;
         }
         // Kind 2's corrected depth needs a view that answers a slice value; none does yet, so Z stays plain.
+        // In the user's unit, as the tags show it.
         if (leaf)
-            value = leaf->contentsString();
+            value = view::measurement::displayLeaf(*leaf)->contentsString();
     }
     if (!mPrefixed)
         return value;

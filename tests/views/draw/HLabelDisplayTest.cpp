@@ -2,6 +2,9 @@
 
 #include "views/ViewsTestKit.h"
 #include "views/draw/CursorTestKit.h"
+#include "views/draw/MeasurementLeaves.h"
+#include "param/model/Prefs.h"
+#include "param/model/Units.h"
 #include "views/draw/Crosshair.h"
 #include "views/draw/HCursorNameDisplay.h"
 #include "views/draw/HFHCPositionDisplay.h"
@@ -210,7 +213,7 @@ TEST_F(HLabelDisplayTest, theKindChoosesTheValueAndTheLengthIsAFreeHandCursorsOn
                  {7, &point->indexEncoderUser},      {8, &point->scanFrameLeaf()}};
     for (const auto& c : cases) {
         HSinglePositionDisplay display(cursor, cursor->name(), point, 2, c.kind, false);
-        EXPECT_EQ(display.text(cursor->session()), c.leaf->contentsString()) << c.kind;
+        EXPECT_EQ(display.text(cursor->session()), view::measurement::displayLeaf(*c.leaf)->contentsString()) << c.kind;
     }
     HSinglePositionDisplay length(cursor, cursor->name(), point, 2, 9, true);
     EXPECT_EQ(length.text(cursor->session()), cursor->session().shortName.get().value());
@@ -219,6 +222,41 @@ TEST_F(HLabelDisplayTest, theKindChoosesTheValueAndTheLengthIsAFreeHandCursorsOn
     HSinglePositionDisplay freeLength(freeHand, freeHand->name(), freePoint, 2, 9, false);
     EXPECT_EQ(freeLength.text(freeHand->session()), freeHand->session().abs3dLength.contentsString());
     EXPECT_FALSE(freeLength.text(freeHand->session()).isEmpty());
+}
+
+TEST_F(HLabelDisplayTest, theLabelsShowTheirValuesInTheUsersUnits)
+{
+    TestCursor* cursor = add();
+    double path = 0.0;
+    {
+        Transaction guard;
+        cursor->session().point[0u]->calculateFromUTPos(120, 0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        path = cursor->session().point[0u]->metalPath();
+    }
+    ASSERT_GT(path, 1.0);
+    const auto textOf = [&](int kind) {
+        Transaction guard;
+        HSinglePositionDisplay display(cursor, cursor->name(), cursor->session().point[0u], 2, kind, false);
+        return display.text(cursor->session());
+    };
+    const auto numberIn = [](const QString& text) { return text.section(QLatin1Char(' '), 0, 0).toDouble(); };
+    const QString metric = textOf(4);
+    EXPECT_NEAR(numberIn(metric), path, 0.01) << metric.toStdString();
+    EXPECT_TRUE(metric.endsWith(datatype::unitSymbol(datatype::Millimetre, false))) << metric.toStdString();
+    {
+        Transaction guard;
+        param::Prefs::instance()->unitSystem()->setValue(
+            param::Prefs::UnitSystem::TType(enums::Prefs::UnitSystem::IMPERIAL));
+    }
+    const QString imperial = textOf(4);
+    {
+        Transaction guard;
+        param::Prefs::instance()->unitSystem()->setValue(
+            param::Prefs::UnitSystem::TType(enums::Prefs::UnitSystem::METRIC));
+    }
+    EXPECT_NEAR(numberIn(imperial), path / 25.4, 0.001) << imperial.toStdString();
+    EXPECT_TRUE(imperial.endsWith(datatype::unitSymbol(datatype::Inch, false))) << imperial.toStdString();
 }
 
 TEST_F(HLabelDisplayTest, aDeletedPositionIsLoggedAndDrawsNothing)
