@@ -78,8 +78,11 @@ void BaseTreeView::setFileId(const QString& id)
 void BaseTreeView::setRoot(Param* root, bool followFile)
 {
     Transaction guard;
-    if (root != m_sourceModel->root())
+    if (root != m_sourceModel->root()) {
         m_sourceModel->setRoot(root);
+        // The page's entries resolve against the new root now, not only once the event loop runs.
+        m_proxyModel->updateAllRecursive();
+    }
     if (!followFile)
         return;
     QString id;

@@ -272,7 +272,8 @@ void ModelSortFilter::srcRowsInserted()
 void ModelSortFilter::scheduleUpdateAll()
 {
     // Resolving brings rows into the source: never while it is still telling its listeners of a change, so that a
-    // view over the source hears of every change in order. One refresh for a burst of changes.
+    // view over the source hears of every change in order. Until then a row whose parameter went keeps its place
+    // (and an open editor its row) with no data; one refresh for a burst of changes.
     if (m_updatePending)
         return;
     m_updatePending = true;

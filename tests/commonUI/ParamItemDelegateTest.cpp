@@ -204,6 +204,22 @@ TEST_F(ParamItemDelegateTest, numberOpensSpinBoxWithItsLimitsAndUnitAndNeverWrit
     EXPECT_DOUBLE_EQ(double(length->get()), 50.0);
 }
 
+TEST_F(ParamItemDelegateTest, openEditorStaysWhenItsParameterGetsASibling)
+{
+    auto* length = branch->make<LengthRow>(nullptr, QStringLiteral("length"), 20.0);
+    show({"length"});
+    auto* spin = openEditor<QDoubleSpinBox>(value(0));
+    ASSERT_NE(spin, nullptr);
+    // The model drops and fetches again every row of the branch.
+    branch->add(QStringLiteral("sibling"));
+    processEvents();
+    ASSERT_EQ(view->viewport()->findChild<QDoubleSpinBox*>(), spin);
+    spin->setValue(30.0);
+    view->paramDelegate()->setModelData(spin, view->model(), value(0));
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(double(length->get()), 30.0);
+}
+
 TEST_F(ParamItemDelegateTest, textLeafLineEditTakesAtMost9999Characters)
 {
     branch->make<TextRow>(nullptr, QStringLiteral("text"));

@@ -93,6 +93,18 @@ TEST_F(ParamTreeViewTest, rootFollowsItsFileOrNone)
     EXPECT_EQ(view->sourceModel()->config(), nullptr);
 }
 
+TEST_F(ParamTreeViewTest, pageResolvesAgainAtOnceAgainstANewRoot)
+{
+    branch->add(QStringLiteral("a"));
+    view->setParams({QStringLiteral("a"), QStringLiteral("viewRows/a")});
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(at(0).data().toString(), "Long a");
+    view->setRoot(branch->root, false);
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(view->proxyModel()->mapToSource(at(0)).data(Model::ParamRole).value<zor::param::Param*>(),
+              branch->root->children().first());
+}
+
 TEST_F(ParamTreeViewTest, doubleClickOnACategoryTogglesItAndItsLeafWithoutAnEditor)
 {
     MenuCategory* page = branch->category(QStringLiteral("page"));
