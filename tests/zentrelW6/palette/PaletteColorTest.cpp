@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,34 @@ TEST_F(PaletteColorTest, elevenTicksCarryTheScaleNumbersOfEitherScale)
     // "-100" at the left end, "0" in the middle.
     EXPECT_GT(labelWidthAt(image, 10), hundredWidth);
     EXPECT_LT(labelWidthAt(image, 300), hundredWidth);
+}
+
+// The popup's pixels against the text drawn alone, centred in bold 8-point "Helvetica".
+bool popupReads(PopupValue* popup, const QString& text)
+{
+    QImage wanted(popup->size(), QImage::Format_RGB32);
+    wanted.fill(popup->palette().window().color());
+    {
+        QPainter painter(&wanted);
+        painter.setFont(PaletteColor::labelFont());
+        painter.setPen(Qt::black);
+        painter.drawText(wanted.rect(), Qt::AlignCenter, text);
+    }
+    return grabbed(*popup) == wanted;
+}
+
+TEST_F(PaletteColorTest, eachNumberShowsItsStopsScaleValueWithoutDecimals)
+{
+    editor.setRamp({{0.0, Qt::black}, {0.3, Qt::green}, {1.0, Qt::red}}, false);
+    EXPECT_TRUE(popupReads(editor.stop(1).slider->popup(), QStringLiteral("30")));
+    EXPECT_FALSE(popupReads(editor.stop(1).slider->popup(), QStringLiteral("31")));
+    EXPECT_TRUE(popupReads(editor.stop(2).slider->popup(), QStringLiteral("100")));
+    editor.setScaleMode(1);
+    EXPECT_TRUE(popupReads(editor.stop(1).slider->popup(), QStringLiteral("-30")));
+    EXPECT_TRUE(popupReads(editor.stop(2).slider->popup(), QStringLiteral("0")));
+    EXPECT_TRUE(popupReads(editor.stop(0).slider->popup(), QStringLiteral("-100")));
+    EXPECT_EQ(PopupValue::text(42.1234), QStringLiteral("42"));
+    EXPECT_EQ(PopupValue::text(-0.3), QStringLiteral("0"));
 }
 
 TEST_F(PaletteColorTest, setRampSpreadsTheStopsOverTheWholeBarAndIgnoresRampsWithoutSpan)

@@ -336,14 +336,26 @@ TEST_F(PaletteStoreTest, aRefusedFileLeavesRegistryListAndEditorAsTheyWereAndRem
                               .arg(inFolder(QLatin1String(name) + QStringLiteral(".xml"))))
             << name;
         EXPECT_FALSE(box[1].isEmpty()) << name;
-        if (QByteArray(name) == "none" || QByteArray(name) == "one")
+        if (QByteArray(name) == "none" || QByteArray(name) == "one") {
             EXPECT_EQ(box[1], QStringLiteral("Empty palette: Palette must have at least 2 color elements."));
+        }
         EXPECT_TRUE(folderFiles().isEmpty()) << name;
         EXPECT_EQ(globalViewPalettes().keys(), registered) << name;
         EXPECT_EQ(d->paletteCombo->currentText(), QStringLiteral("Thermal")) << name;
         EXPECT_EQ(d->ramp->ramp(), shown) << name;
     }
     EXPECT_EQ(changed.count(), 0);
+}
+
+TEST_F(PaletteStoreTest, importAsksAboutEditsFirstAndCancellingEndsIt)
+{
+    editRamp();
+    openAnswers << inFolder(QStringLiteral("never.xml"));
+    ModalAnswer<QMessageBox> question([](QMessageBox& box) { zor::palettetest::click(box, "&Cancel"); });
+    d->actions.action(QStringLiteral("file_importPalette"))->trigger();
+    EXPECT_EQ(question.count(), 1);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(d->ramp->isModified());
 }
 
 TEST_F(PaletteStoreTest, aRefusedFilePickedInThePaletteFolderItselfStays)
