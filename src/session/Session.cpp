@@ -201,8 +201,15 @@ bool Session::connectNewFrame(QObject* receiver, const char* slot)
         return false;
     QMutexLocker locker(&m_receiverMutex);
     for (const Receiver& known : m_receivers) {
-        if (known.object == receiver && known.method == method)
+        if (known.object == receiver && known.method == method) {
+            // A receiver that connects again (a restarted thread) is handed the next frame whatever became of a
+            // call posted to it before; a second drain finds nothing to do.
+            if (known.mailbox) {
+                QMutexLocker boxLocker(&known.mailbox->mutex);
+                known.mailbox->posted = false;
+            }
             return true;
+        }
     }
     Receiver added{QPointer<QObject>(receiver), method, nullptr};
     if (receiver->thread() != thread())

@@ -138,7 +138,7 @@ public Q_SLOTS:
     {
         if (holdFirst && count() == 0) {
             entered.release();
-            release.acquire();
+            release.tryAcquire(1, 10000);
         }
         collect(frame);
     }
@@ -187,6 +187,13 @@ protected:
         return waitFor([&] { return session.lastFrame().id() == last; });
     }
 
+    // Before a receiver of the thread goes.
+    void stopThread()
+    {
+        thread.quit();
+        thread.wait();
+    }
+
     void inOwnThread(QObject* receiver)
     {
         receiver->moveToThread(&thread);
@@ -200,6 +207,9 @@ protected:
         return QDir(recordingFolder()).entryList({QStringLiteral("*.duzozi*")}, QDir::Files, QDir::Name);
     }
 
+    // First, so that they outlive the file and its recorder.
+    QSemaphore recorderHeld;
+    QSemaphore recorderGo;
     const config::test::InternalStorageAt internal;
     QTemporaryDir dir;
     MessageCatcher messages;
@@ -239,6 +249,7 @@ TEST_F(FrameFeedTest, aReceiverConnectedTwiceGetsEachFrameOnce)
     }
     EXPECT_TRUE(session.disconnectNewFrame(&there, SLOT(take(zor::session::Frame))));
     EXPECT_FALSE(session.disconnectNewFrame(&there, SLOT(take(zor::session::Frame))));
+    stopThread();
 }
 
 TEST_F(FrameFeedTest, aReceiverThatFallsBehindTakesTheNewestFrameAndTheEnd)
@@ -264,6 +275,7 @@ TEST_F(FrameFeedTest, aReceiverThatFallsBehindTakesTheNewestFrameAndTheEnd)
         ids.append(frame.id());
     EXPECT_EQ(ids, (QList<quint64>{1, 40, 0}));
     EXPECT_EQ(slow.frames().at(1).rawFrame()->scanCount(), 1u);
+    stopThread();
 }
 
 namespace {
@@ -292,17 +304,15 @@ TEST_F(FrameFeedTest, aRecorderThatFallsBehindHoldsTheDevicesSlotsAndCountsWhatI
         ASSERT_TRUE(start(UserState::RECORD));
         recorderSeen = true;
         Recorder& recorder = session.recorder();
-        QSemaphore blocked;
-        QSemaphore go;
         // Queued behind the start of the recording: the recorder stores nothing until the test lets it go.
         QMetaObject::invokeMethod(
             &recorder,
-            [&] {
-                blocked.release();
-                go.acquire();
+            [this] {
+                recorderHeld.release();
+                recorderGo.tryAcquire(1, 10000);
             },
             Qt::QueuedConnection);
-        ASSERT_TRUE(blocked.tryAcquire(1, 5000));
+        ASSERT_TRUE(recorderHeld.tryAcquire(1, 5000));
         for (int sent = 0; sent < 10; sent += c.burst)
             ASSERT_TRUE(completeAndDeliver(c.burst));
         if (c.burst == 1) {
@@ -310,7 +320,7 @@ TEST_F(FrameFeedTest, aRecorderThatFallsBehindHoldsTheDevicesSlotsAndCountsWhatI
             EXPECT_EQ(recorder.queued(), 4);
             EXPECT_EQ(device->reader, 6u);
         }
-        go.release();
+        recorderGo.release();
         ASSERT_TRUE(waitFor([&] { return recorder.queued() == 0; }));
         ASSERT_TRUE(waitFor([&] { return device->reader == 10u; }));
         ASSERT_TRUE(setUserState(*open.file, UserState::STOP));

@@ -331,7 +331,7 @@ protected:
     {
         if (QThread::currentThread() == viewThread() && hold.exchange(false)) {
             entered.release();
-            go.acquire();
+            go.tryAcquire(1, 10000);
         }
         AScanUnderTest::computeIndexScale();
     }
