@@ -83,7 +83,7 @@ void Recorder::requestBegin()
 
 void Recorder::requestEnd()
 {
-    QMutexLocker locker(&m_queueMutex);
+    const std::lock_guard<std::mutex> locker(m_queueMutex);
     // The lost frames counted so far belong to the recording that ends.
     m_queue.push_back({Frame(), m_lost});
     m_lost = 0;
@@ -98,7 +98,7 @@ bool Recorder::enqueue(const Frame& frame)
 {
     if (!m_busy || m_abandoned)
         return false;
-    QMutexLocker locker(&m_queueMutex);
+    const std::lock_guard<std::mutex> locker(m_queueMutex);
     if (m_queuedFrames >= int(m_capacity)) {
         ++m_lost;
         return false;
@@ -117,19 +117,19 @@ void Recorder::countLost(quint64 frames)
 {
     if (!m_busy)
         return;
-    QMutexLocker locker(&m_queueMutex);
+    const std::lock_guard<std::mutex> locker(m_queueMutex);
     m_lost += frames;
 }
 
 void Recorder::setCapacity(quint32 frames)
 {
-    QMutexLocker locker(&m_queueMutex);
+    const std::lock_guard<std::mutex> locker(m_queueMutex);
     m_capacity = std::max<quint32>(1, frames);
 }
 
 int Recorder::queued() const
 {
-    QMutexLocker locker(&m_queueMutex);
+    const std::lock_guard<std::mutex> locker(m_queueMutex);
     return m_queuedFrames;
 }
 
@@ -138,7 +138,7 @@ void Recorder::drain()
     for (;;) {
         Entry entry;
         {
-            QMutexLocker locker(&m_queueMutex);
+            const std::lock_guard<std::mutex> locker(m_queueMutex);
             if (m_queue.empty()) {
                 m_drainPosted = false;
                 return;
@@ -152,7 +152,7 @@ void Recorder::drain()
         }
         storeFrame(entry.frame);
         {
-            QMutexLocker locker(&m_queueMutex);
+            const std::lock_guard<std::mutex> locker(m_queueMutex);
             --m_queuedFrames;
         }
         if (!m_progressPosted.exchange(true))
@@ -168,7 +168,7 @@ void Recorder::abandon()
         m_storage = nullptr;
     }
     {
-        QMutexLocker locker(&m_queueMutex);
+        const std::lock_guard<std::mutex> locker(m_queueMutex);
         m_queue.clear();
         m_queuedFrames = 0;
     }
@@ -271,7 +271,7 @@ void Recorder::endRecording()
 {
     quint64 lost = 0;
     {
-        QMutexLocker locker(&m_queueMutex);
+        const std::lock_guard<std::mutex> locker(m_queueMutex);
         lost = m_lost;
         m_lost = 0;
     }

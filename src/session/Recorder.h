@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <deque>
+#include <mutex>
 
 class QTimer;
 
@@ -103,7 +104,8 @@ private:
     quint64 m_nextKey = 0;
     QElapsedTimer m_sinceFlush;
     QTimer* m_flushTimer = nullptr;
-    mutable QMutex m_queueMutex;
+    // A standard mutex, which the thread sanitizer sees (Qt is not built for it).
+    mutable std::mutex m_queueMutex;
     std::deque<Entry> m_queue;
     int m_queuedFrames = 0;
     bool m_drainPosted = false;

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <deque>
+#include <mutex>
 #include <limits>
 
 namespace zor::session {
@@ -81,7 +82,8 @@ quint16 clampedDelay(double ticks)
 // they came, so that a receiver that falls behind takes the newest frame and still sees each acquisition end.
 struct Session::Mailbox
 {
-    QMutex mutex;
+    // A standard mutex, which the thread sanitizer sees (Qt is not built for it).
+    std::mutex mutex;
     std::deque<Frame> pending;
     bool posted = false;
     bool closed = false;
@@ -105,7 +107,7 @@ struct Session::Mailbox
         for (;;) {
             Frame frame;
             {
-                QMutexLocker locker(&box->mutex);
+                const std::lock_guard<std::mutex> locker(box->mutex);
                 if (box->closed || box->pending.empty()) {
                     box->posted = false;
                     return;
@@ -205,7 +207,7 @@ bool Session::connectNewFrame(QObject* receiver, const char* slot)
             // A receiver that connects again (a restarted thread) is handed the next frame whatever became of a
             // call posted to it before; a second drain finds nothing to do.
             if (known.mailbox) {
-                QMutexLocker boxLocker(&known.mailbox->mutex);
+                const std::lock_guard<std::mutex> boxLocker(known.mailbox->mutex);
                 known.mailbox->posted = false;
             }
             return true;
@@ -228,7 +230,7 @@ bool Session::disconnectNewFrame(QObject* receiver, const char* slot)
         const Receiver& known = m_receivers.at(i);
         if (known.object == receiver && known.method == method) {
             if (known.mailbox) {
-                QMutexLocker boxLocker(&known.mailbox->mutex);
+                const std::lock_guard<std::mutex> boxLocker(known.mailbox->mutex);
                 known.mailbox->closed = true;
                 known.mailbox->pending.clear();
             }
@@ -816,7 +818,7 @@ void Session::sendFrame(const Frame& frame)
             }
             if (!object)
                 continue;
-            QMutexLocker boxLocker(&receiver.mailbox->mutex);
+            const std::lock_guard<std::mutex> boxLocker(receiver.mailbox->mutex);
             receiver.mailbox->put(frame);
             if (!receiver.mailbox->posted) {
                 receiver.mailbox->posted = true;

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <functional>
+#include <mutex>
 
 namespace zor::session::test {
 
@@ -71,22 +72,22 @@ class FrameCollector : public QObject
 public:
     QList<Frame> frames() const
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         return m_frames;
     }
     int count() const
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         return m_frames.size();
     }
     void clear()
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         m_frames.clear();
     }
     int endFrames() const
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         int ends = 0;
         for (const Frame& frame : m_frames)
             ends += frame.id() == 0 ? 1 : 0;
@@ -96,12 +97,13 @@ public:
 public Q_SLOTS:
     void collect(zor::session::Frame frame)
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard<std::mutex> locker(m_mutex);
         m_frames.append(frame);
     }
 
 private:
-    mutable QMutex m_mutex;
+    // A standard mutex, which the thread sanitizer sees.
+    mutable std::mutex m_mutex;
     QList<Frame> m_frames;
 };
 

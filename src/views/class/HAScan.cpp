@@ -38,12 +38,12 @@
 #include "views/process/ViewLookups.h"
 
 #include <QLine>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QPen>
 #include <QThread>
 
 #include <cmath>
+#include <mutex>
 #include <cstdlib>
 
 using namespace zor;
@@ -204,7 +204,7 @@ auto HAScan::convert(Convert&& conversion) const
     state.orientation = mViewState.orientation;
     ExtendedProperties scale;
     {
-        QMutexLocker locker(&mConversionMutex);
+        const std::lock_guard<std::mutex> locker(mConversionMutex);
         state.lastSample = mConversionTables.lastSample;
         state.indexMap = mConversionTables.indexMap;
         state.pixelMap = mConversionTables.pixelMap;
@@ -219,7 +219,7 @@ auto HAScan::convert(Convert&& conversion) const
 void HAScan::publishConversionTables()
 {
     const ExtendedProperties* ext = mViewState.extendedProperties;
-    QMutexLocker locker(&mConversionMutex);
+    const std::lock_guard<std::mutex> locker(mConversionMutex);
     mConversionTables.lastSample = mViewState.lastSample;
     mConversionTables.indexMap = mViewState.indexMap;
     mConversionTables.pixelMap = mViewState.pixelMap;
@@ -231,7 +231,7 @@ void HAScan::setSyncShift(int shift)
 {
     if (ExtendedProperties* ext = mViewState.extendedProperties)
         ext->syncShift = shift;
-    QMutexLocker locker(&mConversionMutex);
+    const std::lock_guard<std::mutex> locker(mConversionMutex);
     mConversionTables.syncShift = shift;
 }
 
@@ -241,7 +241,7 @@ int HAScan::iftTriggerSample() const
         return 0;
     if (QThread::currentThread() == mViewThread)
         return mViewState.extendedProperties->syncShift;
-    QMutexLocker locker(&mConversionMutex);
+    const std::lock_guard<std::mutex> locker(mConversionMutex);
     return mConversionTables.syncShift;
 }
 

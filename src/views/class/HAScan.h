@@ -2,8 +2,9 @@
 
 #include "views/class/HView.h"
 
-#include <QMutex>
 #include <QVector>
+
+#include <mutex>
 
 // One A-scan: the samples of the master cursor's beam (and, for recorded data, its frame) against the sound path,
 // with the envelope, the reference trace, half-skip lines, the curve and IFT gate cursors the scan uses and the
@@ -95,6 +96,7 @@ private:
     void createAScanExtendedProperties();
     bool isSixteenBits() const { return mDataDims.dataResolution == 1; }
 
-    mutable QMutex mConversionMutex; // guards mConversionTables, taken for copies only
+    // Guards mConversionTables, taken for copies only; a standard mutex, which the thread sanitizer sees.
+    mutable std::mutex mConversionMutex;
     ConversionTables mConversionTables;
 };
