@@ -411,6 +411,26 @@ TEST_F(HGateCursorTest, everyGateReadingShowsItsValueInTheUsersUnitAndFollowsThe
     EXPECT_NEAR(readingOf(*open.file, QStringLiteral("G1stopMP")).value, path2, 1e-6);
     EXPECT_NEAR(readingOf(*open.file, QStringLiteral("G1length")).value, path2 - path0, 1e-6);
 
+    // Ends set by their paths, as a typed value writes them: 20 to 60 mm is 40 mm long.
+    {
+        Transaction guard;
+        gateOf(cursor).point[0u]->metalPathLeaf().setValue(datatype::TravelLength(20.0));
+        gateOf(cursor).point[1u]->metalPathLeaf().setValue(datatype::TravelLength(60.0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        Transaction guard;
+        auto* length = dynamic_cast<param::Leaf*>(open.file->measurementsPool().findChild(QStringLiteral("G1length")));
+        ASSERT_NE(length, nullptr);
+        EXPECT_EQ(length->contentsString(), QStringLiteral("40.00 mm"));
+    }
+    {
+        Transaction guard;
+        gateOf(cursor).point[0u]->calculateFromUTPos(s0, 0);
+        gateOf(cursor).point[1u]->calculateFromUTPos(s2, 0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
     // Imperial: the paths and lengths in inches.
     {
         Transaction guard;
