@@ -37,6 +37,8 @@ public:
     // Writes the document; false when the file cannot be opened or written. A cancelled export answers true.
     bool exportToFile(const QString& path);
     bool importFromFile(const QString& path);
+    // Reads an open device as importFromFile reads its file.
+    bool importFromDevice(QIODevice& device) { return import(device); }
     // Asks for a file name proposed from the open file, the scan and the suffix, then writes; false on cancel.
     bool save(const QString& suffix);
     bool open();
