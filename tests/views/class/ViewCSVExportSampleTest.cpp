@@ -1,5 +1,5 @@
-// The sectorial view's CSV export on the data file the build recorded: the frame under its cursor, compared whole
-// with the rows its samples give.
+// The views' CSV exports on the data file the build recorded: the sectorial frame under its cursor, compared whole
+// with the rows its samples give, and the document each slice view chooses for what it shows.
 #include "views/class/HViewFrame.h"
 
 #include "config/ConfigEnvironment.h"
@@ -11,6 +11,9 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "storage/Storage.h"
+#include "views/class/HCScan.h"
+#include "views/class/HEndView.h"
+#include "views/class/HTopView.h"
 #include "views/class/HView.h"
 #include "views/class/hslscan/HSLScan.h"
 
@@ -114,4 +117,43 @@ TEST_F(ViewCSVExportSampleTest, theSectorialViewExportsTheFrameUnderItsCursorInP
     expected += '\n';
     view->exportToCSV(dir.filePath(QStringLiteral("sector.csv")));
     EXPECT_EQ(exportedBytes(dir.filePath(QStringLiteral("sector.csv"))), expected);
+}
+
+// Each view hands its slices to the document of what it shows: amplitudes (the end view with its depth axis), the top
+// view's thickness grid and the C-scan's depths in depth mode.
+TEST_F(ViewCSVExportSampleTest, eachSliceViewExportsTheDocumentOfWhatItShows)
+{
+    datasource::Slice slice = datasource::Slice::owning(3, 16376);
+    slice.data().referenceGatePositions = {0, 0, 0};
+    slice.data().dataGatePositions = {0, 0, 0};
+    datasource::SliceList list;
+    list.slices = {slice};
+    const struct
+    {
+        int subType;
+        bool depthMode;
+        const char* rows;
+    } cases[] = {
+        {14, false,
+         "#Data Type,ViewData\n#The data section contains all data information about the scan (View "
+         "Data)\n#Unit System,Metric\n#Frame,Ampl.\n0,100,100,100\n\n"},
+        {16, false, "#Depth (mm):,"},
+        {14, true, "#Data Type,Thickness\n"},
+        {7, false, "#Frame,Ampl.\n0,100,100,100\n\n"},
+        {7, true, "#Data Type,Depth\n#Unit System,mm\n"},
+    };
+    for (const auto& c : cases) {
+        auto frame = frameOf(c.subType);
+        HView* view = frame->view();
+        ASSERT_NE(view, nullptr) << c.subType;
+        EXPECT_EQ(dynamic_cast<HTopView*>(view) != nullptr, c.subType != 7) << c.subType;
+        EXPECT_EQ(dynamic_cast<HEndView*>(view) != nullptr, c.subType == 16) << c.subType;
+        view->setDepthMode(c.depthMode);
+        view->storeSliceList(list, 0, 0);
+        const QString path = dir.filePath(QStringLiteral("view%1-%2.csv").arg(c.subType).arg(c.depthMode));
+        view->exportToCSV(path);
+        const QByteArray rows = exportedBytes(path);
+        EXPECT_TRUE(rows.startsWith(commonHeader(open.file))) << c.subType;
+        EXPECT_NE(rows.indexOf(c.rows), -1) << c.subType << " " << c.depthMode << "\n" << rows.constData();
+    }
 }
