@@ -7,6 +7,7 @@
 #include "i3d/label/MeasurementsVTK.h"
 #include "i3d/probe/ElementsVTK.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <vtkActor.h>
@@ -309,6 +310,17 @@ TEST(HousingTest, elementDimensionsInViewModeTwo)
         EXPECT_FALSE(elements.measurements()->labelActor(i)->GetVisibility()) << i;
 }
 
+TEST(HousingTest, twoElementsAcrossTheRowMeasureTheirPitchBetweenTheirFrontEdges)
+{
+    ElementsVTK elements;
+    elements.setViewMode(2);
+    elements.layOut(ElementsVTK::layoutFlat(row(1, 2)), values(2));
+    EXPECT_TRUE(elements.xFastest());
+    EXPECT_EQ(text(elements, 1), "11.00");
+    EXPECT_TRUE(near(leaderEnd(elements, 1, 1), {1.25f, -0.3f, -13 + 4}));
+    EXPECT_TRUE(near(leaderEnd(elements, 1, 2), {1.25f, -0.3f, -2 + 4}));
+}
+
 TEST(HousingTest, withoutOffsetsTheMarginsStayHidden)
 {
     ElementsVTK::ProbeValues bare = values();
@@ -359,4 +371,25 @@ TEST(CircularElementTest, aCircularProbeShowsACylinderColouredByItsState)
     elements.rebuild();
     EXPECT_EQ(text(elements, 0), "6.00");
     EXPECT_FALSE(elements.measurements()->labelActor(2)->GetVisibility());
+}
+
+TEST(ElementRefreshTest, aChangeOfTheProbeOnWedgeGeometryAsksForARebuild)
+{
+    const zor::config::test::OpenFile open(QStringLiteral("file1"), QString());
+    zor::config::test::setUp(open.file->config(), {QStringLiteral("config::Probe1d")}, {});
+    zor::config::Probe* probe = zor::config::test::probeAt(open.file->config(), 0);
+    ElementsVTK elements;
+    elements.createFrom(probe->objectName(), QStringLiteral("file1"));
+    ASSERT_FALSE(elements.elements().empty());
+    EXPECT_FALSE(elements.prePaint());
+    QSignalSpy applied(&elements, &ObjectVTK::transformationApplied);
+    {
+        zor::param::Transaction guard;
+        probe->elementPitchDim1->setValue(Length(probe->elementPitchDim1->get().value() + 0.1));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GE(applied.count(), 1);
+    EXPECT_TRUE(elements.prePaint());
+    EXPECT_FALSE(elements.prePaint());
 }
