@@ -7,6 +7,7 @@
 #include "config/scan/SScan.h"
 #include "config/scan/SoundPath.h"
 #include "param/ChildNotFoundException.h"
+#include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "param/ValueChangedBreaker.h"
 #include "ptwutils/lib/HLogger.h"
@@ -200,6 +201,25 @@ TEST_F(CursorTest, theScanIsTheOwnerViewsAndAMissingViewThrows)
     } catch (const zor::Exception& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Scan used by this Position was not found"));
     }
+}
+
+TEST_F(CursorTest, theTravelModeFollowsTheScanAndIsNotStoredWithTheCursor)
+{
+    Cursor* shown = make("c1");
+    Cursor* orphan = make("c2", enums::CursorType::CARTESIAN, -1, QStringLiteral("noSuchView"));
+    {
+        Transaction guard;
+        scan->travelMode.setValue(param::EnumValueOf<enums::TravelMode>(enums::TravelMode::FULL_TIME));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    Transaction guard;
+    EXPECT_EQ(int(shown->travelMode.get().value()), int(enums::TravelMode::FULL_TIME));
+    // Without a scan the paths read as the scan's default, half paths.
+    EXPECT_EQ(int(orphan->travelMode.get().value()), int(enums::TravelMode::HALF_PATH));
+    // A computed leaf: a saved cursor holds no trace of it, so stored cursors keep their bytes.
+    const QByteArray stored = param::ParamDoc(shown, param::ParamDoc::normal).toByteArray(-1);
+    EXPECT_FALSE(stored.isEmpty());
+    EXPECT_FALSE(stored.contains("travelMode")) << stored.constData();
 }
 
 TEST_F(CursorTest, aPositionAnswersForItsCursor)
