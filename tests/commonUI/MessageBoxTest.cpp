@@ -1,5 +1,7 @@
 #include "commonUI/MessageBox.h"
 
+#include "commonUI/BoxAnswerer.h"
+
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
@@ -19,66 +21,10 @@
 #include <string>
 #include <vector>
 
+using zor::commonui::test::BoxAnswerer;
 using zor::gui::MessageBox;
 
 namespace {
-
-struct SeenBox
-{
-    QString title;
-    QString text;
-    QString details;
-    QMessageBox::Icon icon;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton;
-};
-
-// Watches for message boxes that become the active modal widget, records each one and clicks the chosen button.
-class BoxAnswerer
-{
-public:
-    BoxAnswerer()
-    {
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
-        timer.start();
-    }
-
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const SeenBox& b : seen)
-            list << b.text;
-        return list;
-    }
-
-    // Runs on the box before it is answered; may inspect the application's state.
-    std::function<void(QMessageBox&)> onBox;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-    std::vector<SeenBox> seen;
-
-private:
-    void poll()
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box->property("answered").toBool())
-            return;
-        box->setProperty("answered", true);
-        QMessageBox::StandardButton defaultButton =
-            box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
-        seen.push_back(
-            {box->windowTitle(), box->text(), box->detailedText(), box->icon(), box->standardButtons(), defaultButton});
-        // A copy: the hook may replace itself.
-        if (const std::function<void(QMessageBox&)> hook = onBox)
-            hook(*box);
-        if (QAbstractButton* button = box->button(answer))
-            button->click();
-        else
-            box->reject();
-    }
-
-    QTimer timer;
-};
 
 class MessageBoxTest : public testing::Test
 {
