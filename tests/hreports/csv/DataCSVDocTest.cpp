@@ -6,8 +6,11 @@
 #include "config/inspection/EncodersConfig.h"
 #include "hcl/FrameData.h"
 #include "hcl/ScanBlock.h"
+#include "hcl/ScanHeader.h"
 #include "hreports/csv/CSVTestKit.h"
 #include "param/Transaction.h"
+#include "session/Frame.h"
+#include "session/Session.h"
 #include "storage/Storage.h"
 #include "support/ErrorLog.h"
 
@@ -231,4 +234,65 @@ TEST_F(DataCSVDocTest, theImportRefusesOverlongLinesAndTooManySamples)
     bounded.setAmplitudeVector(&read);
     EXPECT_FALSE(bounded.importFromFile(path("many.csv")));
     EXPECT_LE(read.size(), DataCSVDoc::maxSamples);
+}
+
+namespace {
+
+// A configuration file without recorded frames: the export falls back on the last frame its session delivered.
+class DataCSVDocLastFrameTest : public csv::test::SampleFixture
+{
+protected:
+    DataCSVDocLastFrameTest()
+        : SampleFixture("plate.zudav", "csvLastFrame")
+    {}
+
+    // Three scans of 2 focal laws; scan i holds sample values 100 i + 10 law + bucket over i + 2 buckets.
+    void deliverThreeScanFrame()
+    {
+        QByteArray bytes;
+        for (quint32 scan = 0; scan < 3; ++scan) {
+            hcl::ScanHeader::Fields fields;
+            fields.scanCount = 3;
+            fields.scanIndex = scan;
+            fields.beamCount = 2;
+            fields.sampleCount = scan + 2;
+            QByteArray block(int(hcl::ScanHeader::blockSize(2, scan + 2, 0)), '\0');
+            hcl::ScanHeader::write(reinterpret_cast<uchar*>(block.data()), fields);
+            auto* samples =
+                reinterpret_cast<qint16*>(block.data() + hcl::ScanHeader::size + 2 * hcl::ScanHeader::beamHeaderSize);
+            for (quint32 law = 0; law < 2; ++law)
+                for (quint32 s = 0; s < scan + 2; ++s)
+                    samples[law * (scan + 2) + s] = qint16(100 * scan + 10 * law + s);
+            bytes += block;
+        }
+        auto& session = dynamic_cast<session::Session&>(open.file->session());
+        session.sendFrame(session::Frame(1, hcl::FrameData(bytes), &session));
+    }
+};
+
+} // namespace
+
+TEST_F(DataCSVDocLastFrameTest, everyScanOfTheFrameIsWrittenInOrderAndAMissingScanWritesNoRows)
+{
+    deliverThreeScanFrame();
+    DataCSVDoc all(nullptr, -1, 0, 1, 0, -1, true);
+    all.setFileId(fileId());
+    ASSERT_TRUE(all.exportToFile(path("all.csv")));
+    EXPECT_EQ(csv::test::rowsAfterHeader(fileBytes(path("all.csv"))),
+              "#Data Type,Raw Amplitude Data\n#The data section contains all data information about the scan\n"
+              "#Frame,1,of,1\n"
+              "#Scan,1,of,3\n#Spec,Buckets,2,FL, 2\n#FL1,#FL2\n0,10\n1,11\n"
+              "#Scan,2,of,3\n#Spec,Buckets,3,FL, 2\n#FL1,#FL2\n100,110\n101,111\n102,112\n"
+              "#Scan,3,of,3\n#Spec,Buckets,4,FL, 2\n#FL1,#FL2\n200,210\n201,211\n202,212\n203,213\n"
+              "\n");
+    DataCSVDoc second(nullptr, 1, 0, 1, 1, -1, true);
+    second.setFileId(fileId());
+    ASSERT_TRUE(second.exportToFile(path("second.csv")));
+    EXPECT_NE(fileBytes(path("second.csv")).indexOf("#Scan,2,of,2\n#Spec,Buckets,3,FL, 1\n#FL2\n110\n111\n112\n\n"), -1)
+        << fileBytes(path("second.csv")).constData();
+    DataCSVDoc missing(nullptr, 3, 0, 1, 0, -1, true);
+    missing.setFileId(fileId());
+    ASSERT_TRUE(missing.exportToFile(path("missing.csv")));
+    EXPECT_EQ(csv::test::rowsAfterHeader(fileBytes(path("missing.csv"))),
+              "#Data Type,Raw Amplitude Data\n#The data section contains all data information about the scan\n\n");
 }
