@@ -74,24 +74,27 @@ void Recorder::requestBegin()
 {
     m_busy = true;
     ++m_beginsPending;
-    if (!QMetaObject::invokeMethod(this, "beginNewRecording", Qt::QueuedConnection)) {
-        --m_beginsPending;
-        m_busy = false;
-        HLogger::error(QStringLiteral("Recorder::requestBegin: can't call beginNewRecording"));
-    }
+    const std::lock_guard<std::mutex> locker(m_queueMutex);
+    m_queue.push_back({Entry::Begin, Frame(), 0});
+    postDrain();
 }
 
 void Recorder::requestEnd()
 {
     const std::lock_guard<std::mutex> locker(m_queueMutex);
     // The lost frames counted so far belong to the recording that ends.
-    m_queue.push_back({Frame(), m_lost});
+    m_queue.push_back({Entry::End, Frame(), m_lost});
     m_lost = 0;
-    if (!m_drainPosted) {
-        m_drainPosted = true;
-        QMetaObject::invokeMethod(
-            this, [this] { drain(); }, Qt::QueuedConnection);
-    }
+    postDrain();
+}
+
+void Recorder::postDrain()
+{
+    if (m_drainPosted)
+        return;
+    m_drainPosted = true;
+    QMetaObject::invokeMethod(
+        this, [this] { drain(); }, Qt::QueuedConnection);
 }
 
 bool Recorder::enqueue(const Frame& frame)
@@ -103,13 +106,9 @@ bool Recorder::enqueue(const Frame& frame)
         ++m_lost;
         return false;
     }
-    m_queue.push_back({frame, 0});
+    m_queue.push_back({Entry::Store, frame, 0});
     ++m_queuedFrames;
-    if (!m_drainPosted) {
-        m_drainPosted = true;
-        QMetaObject::invokeMethod(
-            this, [this] { drain(); }, Qt::QueuedConnection);
-    }
+    postDrain();
     return true;
 }
 
@@ -146,7 +145,11 @@ void Recorder::drain()
             entry = m_queue.front();
             m_queue.pop_front();
         }
-        if (entry.frame.isNull()) {
+        if (entry.kind == Entry::Begin) {
+            beginNewRecording();
+            continue;
+        }
+        if (entry.kind == Entry::End) {
             endRecording(entry.lost);
             continue;
         }

@@ -78,11 +78,18 @@ public Q_SLOTS:
     void flushIfDue();
 
 private:
+    // What the recorder's thread does next, in the order the session asked: a frame to store, or the begin or
+    // end of a recording.
     struct Entry
     {
-        Frame frame; // null: the end of the recording
-        quint64 lost = 0;
+        enum Kind { Store, Begin, End };
+        Kind kind = Store;
+        Frame frame;
+        quint64 lost = 0; // of an end: the frames of its recording that could not be kept
     };
+
+    // With the queue's mutex held.
+    void postDrain();
 
     void closeRecording();
     void drain();

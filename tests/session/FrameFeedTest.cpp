@@ -10,6 +10,7 @@
 #include "storage/Storage.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
@@ -50,7 +51,7 @@ public:
         for (int i = 0; i < frames; ++i) {
             ++m_latest;
             m_ring[int((m_latest - 1) % quint64(m_ring.size()))] =
-                frameRecord(m_latest + 1000 * quint64(starts), beams, samples);
+                frameRecord(m_latest + 1000 * quint64(starts), beamQty, samples);
         }
         Q_EMIT latestCompletedFrameIdChanged(m_latest);
     }
@@ -61,12 +62,15 @@ public:
         setStatus(Idle);
     }
     // The bytes of frame `id` of the acquisition that started `start` (from 1).
-    static QByteArray bytesOf(quint64 id, int start) { return frameRecord(id + 1000 * quint64(start), beams, samples); }
+    static QByteArray bytesOf(quint64 id, int start, quint32 beamCount = beams)
+    {
+        return frameRecord(id + 1000 * quint64(start), beamCount, samples);
+    }
 
     void clearScans() override {}
     int addScan(const hcl::ScanBaseConfig&) override { return 0; }
     void setScanConfig(int, const hcl::ScanAcqConfig&) override {}
-    quint32 frameSize() const override { return quint32(frameRecord(1, beams, samples).size()); }
+    quint32 frameSize() const override { return quint32(frameRecord(1, beamQty, samples).size()); }
     void valueLimits(int, int, int* min, int* max) const override
     {
         if (min)
@@ -116,6 +120,8 @@ public:
 
     int starts = 0;
     quint64 reader = noReader;
+    // The beams of the frames of the next start.
+    quint32 beamQty = beams;
 
 private:
     QVector<QByteArray> m_ring;
@@ -391,6 +397,47 @@ TEST_F(FrameFeedTest, aSettingChangedWhileRecordingReachesTheFileWithoutEndingTh
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(stored.readFrame(quint64(i)), HandDevice::bytesOf(expected.at(i).first, expected.at(i).second)) << i;
     EXPECT_EQ(stored.value(QLatin1String(Recorder::lostFramesKey)).toULongLong(), 0u);
+}
+
+TEST_F(FrameFeedTest, aRestartThatChangesTheFrameSizeKeepsTheRecordingSoFarAndRecordsTheRestInANewFile)
+{
+    useDevice(64);
+    ASSERT_TRUE(start(UserState::RECORD));
+    recorderSeen = true;
+    ASSERT_TRUE(completeAndDeliver(2));
+    // Frames of another size cannot join the container of the first ones.
+    device->beamQty = beams + 1;
+    {
+        Transaction guard;
+        open.file->config().inspection().maxFrameRate->setValue(datatype::Frequency(15));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_TRUE(waitFor([&] { return device->starts == 2 && device->status() == hcl::Device::Running; }));
+    ASSERT_TRUE(completeAndDeliver(3));
+    ASSERT_TRUE(setUserState(*open.file, UserState::STOP));
+    ASSERT_TRUE(waitFor([&] { return !session.recorder().isBusy(); }));
+    ASSERT_TRUE(waitFor([&] { return messages.has(QStringLiteral("The previous recording was kept as ")); }));
+
+    const QStringList files = recordings();
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    QString second;
+    {
+        Transaction guard;
+        second = open.file->tmpRecordingFilePath();
+    }
+    QString first;
+    for (const QString& name : files) {
+        const QString path = QDir(recordingFolder()).filePath(name);
+        if (QFileInfo(path).absoluteFilePath() != QFileInfo(second).absoluteFilePath())
+            first = path;
+    }
+    const Storage before(first, Storage::ReadOnly);
+    ASSERT_EQ(before.frameCount(), 2);
+    EXPECT_EQ(before.readFrame(1), HandDevice::bytesOf(2, 1));
+    const Storage after(second, Storage::ReadOnly);
+    ASSERT_EQ(after.frameCount(), 3);
+    EXPECT_EQ(after.readFrame(0), HandDevice::bytesOf(1, 2, beams + 1));
+    EXPECT_EQ(after.readFrame(2), HandDevice::bytesOf(3, 2, beams + 1));
 }
 
 TEST_F(FrameFeedTest, aDeviceThatEndsOnItsOwnIsStartedAgainThreeTimesInARowThenTheUserIsTold)
