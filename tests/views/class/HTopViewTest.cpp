@@ -14,6 +14,7 @@
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
+#include "views/draw/CursorTestKit.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,46 @@ TEST_F(HTopViewTest, aCursorsPeakCellsAcrossTheBoxAreItsStripes)
         EXPECT_GT(stripes, 1) << view->viewType();
         EXPECT_EQ(view->zoneResolution(), stripes) << view->viewType();
     }
+}
+
+TEST_F(HTopViewTest, aCursorOnTheTopViewReadsThePeakOfTheStripeUnderIt)
+{
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    top.viewState().imageWidth = 300;
+    top.viewState().imageHeight = 200;
+    boxMaster(top, 30.0, 50.0, 10.0, 20.0);
+    const int cells = extractorSettingsOf(top).stripes.size();
+    ASSERT_GT(cells, 10);
+    unsigned buckets = 0;
+    {
+        Transaction guard;
+        buckets = firstScan(*open.file)["bucketsPerBeam"]->value().toUInt();
+    }
+    auto* cursor = new TestCursor(&top, enums::CursorType::CARTESIAN);
+    top.cursorManager().initCursor(cursor);
+    {
+        Transaction guard;
+        // Three quarters along the box's 20 mm.
+        cursor->session().point[0u]->setScanCoordinate(0, 45.0);
+        cursor->session().wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const int under = cells * 3 / 4;
+    // The echo of beam 3, sample 17 is the stripe's maximum; every other stripe is quiet.
+    const qint32 bucket = qint32(3 * buckets + 17);
+    datasource::Slice slice = datasource::Slice::owning(quint32(cells), 0);
+    slice.setSample(quint32(under), hcl::Bucket(8188));
+    slice.data().sourceBuckets.fill(0, cells);
+    slice.data().sourceBuckets[under] = bucket;
+    datasource::SliceList slices;
+    slices.slices.append(slice);
+    cursor->updatePeakFlankPos();
+    cursor->calculatePeaks(slices, 3, 2);
+    const PeakRecord record = cursor->peakRecord();
+    EXPECT_TRUE(record.found);
+    EXPECT_DOUBLE_EQ(record.amplitude, 50.0);
+    EXPECT_EQ(record.focalLaw, 3);
+    EXPECT_EQ(record.sample, 17);
 }
 
 TEST_F(HTopViewTest, aFlatBoxLeavesTheStripesAndAOnePointMasterGivesNone)
