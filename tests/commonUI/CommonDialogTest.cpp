@@ -1,5 +1,9 @@
 #include "commonUI/CommonDialog.h"
 
+#include "fuzz/ProbeFileInput.h"
+#include "support/FuzzInputs.h"
+#include "support/TestPaths.h"
+
 #include "commonUI/BoxAnswerer.h"
 #include "commonUI/MessageBox.h"
 #include "config/Config.h"
@@ -465,4 +469,13 @@ TEST_F(CommonDialogTest, everyFileCommandOfAProbeWithoutWedgeFailsSayingSo)
     ASSERT_TRUE(waitForBoxes(4));
     for (const auto& box : boxes.seen)
         EXPECT_EQ(box.details, details);
+}
+
+TEST(ProbeFileInputTest, keptInputsLoadAsProbeAndWedgeFilesWithoutHarm)
+{
+    zor::test::ErrorLog log;
+    const int replayed = zor::test::replayFuzzInputs(zor::test::fuzzInputsDir(), QStringLiteral("probe_file"),
+                                                     zor::fuzz::probeFileInput);
+    zor::fuzz::releaseProbeFileInput();
+    EXPECT_GE(replayed, 4);
 }
