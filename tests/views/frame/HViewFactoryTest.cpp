@@ -5,6 +5,9 @@
 #include "config/scan/ScanList.h"
 #include "param/ParamDoc.h"
 #include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "session/CursorList.h"
 #include "views/draw/HViewCursor.h"
 #include "support/ErrorLog.h"
 #include "views/class/HAScan.h"
@@ -52,6 +55,14 @@ protected:
         info.className = QStringLiteral("HViewFrame");
         info.subType = type;
         info.configName = open.file->objectName();
+    }
+    // The only session cursor of the frame's view, or null.
+    session::Cursor* sessionCursorOf(const HViewFrame& frame) const
+    {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(open.file->session());
+        const QList<session::Cursor*> cursors = session.cursors.cursorsOfView(frame.view()->viewName());
+        return cursors.size() == 1 ? cursors.first() : nullptr;
     }
     // A stored cursor of that kind and layout id, appended to the description's cursors.
     static StCursorInfo* addCursor(StViewInfo& info, int type, int id)
@@ -218,21 +229,32 @@ TEST_F(HViewFactoryTest, aDataOrReferenceCursorTheSessionDoesNotHoldIsLoggedAndT
     EXPECT_TRUE(frame->view()->ownsMasterCursor());
 }
 
-TEST_F(HViewFactoryTest, savingThenLoadingIntoANewFrameGivesTheSameRecord)
+TEST_F(HViewFactoryTest, savingThenLoadingIntoANewFrameGivesTheSameOptionsAndCursorsInTheSamePlaces)
 {
     auto frame = load(7);
     ASSERT_NE(frame->view(), nullptr);
+    session::Cursor* saved = sessionCursorOf(*frame);
+    ASSERT_NE(saved, nullptr);
     {
         param::Transaction guard;
         modelOf(*frame).options.palettePos.setValue(
             session::ViewOptions2dData::LayoutPositionValue(enums::viewoptions::LayoutPosition::E(4)));
         modelOf(*frame).options.topRuler.setValue(BaseType<bool>(false));
+        // The cursor away from any default place, and a setting of its own changed.
+        session::CursorPos& point = *saved->points().first();
+        point.setIndexFrame(2);
+        point.setScanFrame(3);
+        point.setScanCoordinate(0, 12.5);
+        point.setScanCoordinate(2, 7.25);
+        point.setMetalPath(17.75);
+        saved->color.setValue(session::Cursor::Color::TType(enums::Color::E(3)));
+        saved->wasPositioned.storeDirectly(true);
     }
     StViewInfo first;
     frame->saveViewInfo(&first);
     EXPECT_EQ(first.subType, 7);
     EXPECT_EQ(first.className, "HViewFrame");
-    EXPECT_EQ(first.cursors.size(), 1);
+    ASSERT_EQ(first.cursors.size(), 1);
     // Both frames alive: each record holds only its own view's cursors.
     auto again = load(0, StLayoutContext(), -1, &first);
     ASSERT_NE(again->view(), nullptr);
@@ -244,8 +266,26 @@ TEST_F(HViewFactoryTest, savingThenLoadingIntoANewFrameGivesTheSameRecord)
     EXPECT_EQ(second.noDataCursor, first.noDataCursor);
     EXPECT_EQ(second.dataCursor, first.dataCursor) << first.noDataCursor;
     EXPECT_EQ(second.referenceCursor, first.referenceCursor);
-    EXPECT_EQ(second.cursors.size(), first.cursors.size());
     EXPECT_EQ(second.options.toString().toStdString(), first.options.toString().toStdString());
+    ASSERT_EQ(second.cursors.size(), first.cursors.size());
+    EXPECT_EQ(second.cursors.at(0)->type, first.cursors.at(0)->type);
+
+    session::Cursor* restored = sessionCursorOf(*again);
+    ASSERT_NE(restored, nullptr);
+    ASSERT_NE(restored, saved);
+    param::Transaction guard;
+    EXPECT_TRUE(restored->wasPositioned.get().value()) << "put back, not placed anew";
+    EXPECT_EQ(restored->color.get().value(), saved->color.get().value());
+    ASSERT_EQ(restored->points().size(), saved->points().size());
+    const session::CursorPos& was = *saved->points().first();
+    const session::CursorPos& is = *restored->points().first();
+    EXPECT_EQ(is.focalLaw(), was.focalLaw());
+    EXPECT_EQ(is.sample(), was.sample());
+    EXPECT_EQ(is.indexFrame(), 2);
+    EXPECT_EQ(is.scanFrame(), 3);
+    EXPECT_DOUBLE_EQ(is.scanCoordinate(0), 12.5);
+    EXPECT_DOUBLE_EQ(is.scanCoordinate(2), 7.25);
+    EXPECT_DOUBLE_EQ(is.metalPath(), 17.75);
 }
 
 TEST_F(HViewFactoryTest, aLiveLayoutKeepsTheRequestedTypeAndMapsTheView)
