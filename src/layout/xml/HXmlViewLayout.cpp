@@ -380,7 +380,6 @@ void HXmlViewLayout::readCursors(const QDomElement& element, StViewInfo& view)
 {
     const QString typeKey = QStringLiteral("type");
     const QString idKey = QStringLiteral("id");
-    int cursorCount = 0;
     for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
         const QString tag = n.nodeName().toLower();
         const QDomElement child = n.toElement();
@@ -388,15 +387,13 @@ void HXmlViewLayout::readCursors(const QDomElement& element, StViewInfo& view)
             if (!child.hasAttribute(typeKey) || !child.hasAttribute(idKey))
                 throw formatError(
                     QStringLiteral("<cursor> tags must have a type and an id attribute in the View Layout XML."));
-            ++cursorCount;
         } else if (tag == QLatin1String("options")) {
             QDomDocument options(QStringLiteral("options"));
             options.appendChild(options.importNode(child, true));
             view.options = options;
         }
     }
-    if (cursorCount < 1)
-        return;
+    // A view's annotations load also where it has no other cursor.
     for (QDomNode n = element.firstChild(); !n.isNull(); n = n.nextSibling()) {
         const QString tag = n.nodeName().toLower();
         const bool annotation = tag == QLatin1String("annotation");

@@ -460,21 +460,35 @@ TEST(ViewLayoutReaderTest, oneReadGivesOneLayoutIdPerFileIdAndTwoReadsDiffer)
     EXPECT_NE(viewOf(second, 0, 0)->cursors[0]->id, id);
 }
 
-TEST(ViewLayoutReaderTest, annotationsNeedACursorInTheirView)
+TEST(ViewLayoutReaderTest, aViewsAnnotationsLoadAlsoWhereItHasNoOtherCursorAndKeepTheirLinksThroughBytes)
 {
+    const QByteArray text =
+        sheetLayout("<col width=\"1\">" + ascan("", "<annotation type=\"box\" id=\"5\"><a/></annotation>") +
+                        "</col><col width=\"1\">" +
+                        ascan("", "<cursor type=\"gate\" id=\"1\"><g a=\"1\"/></cursor>"
+                                  "<annotation type=\"box\" id=\"6\"><b/></annotation>") +
+                        "</col>",
+                    "<cursorlinks><link cursoridA=\"5\" pointA=\"0\" cursoridB=\"1\" pointB=\"0\" "
+                    "axis=\"Amplitude\"/></cursorlinks>");
     HLayoutDoc doc;
-    ASSERT_TRUE(readInto(doc, sheetLayout("<col width=\"1\">" + ascan("", "<annotation type=\"box\" id=\"5\"/>") +
-                                          "</col><col width=\"1\">" +
-                                          ascan("", "<cursor type=\"gate\" id=\"1\"><g a=\"1\"/></cursor>"
-                                                    "<annotation type=\"box\" id=\"5\"><b/></annotation>") +
-                                          "</col>"))
-                    .isNull());
-    EXPECT_TRUE(viewOf(doc, 0, 0)->annotations.isEmpty());
-    const StViewInfo* second = viewOf(doc, 0, 1);
-    ASSERT_EQ(second->annotations.size(), 1);
-    EXPECT_EQ(second->annotations[0]->type, 6);
-    EXPECT_EQ(second->annotations[0]->options.documentElement().tagName(), QStringLiteral("b"));
-    EXPECT_EQ(second->cursors[0]->options.documentElement().attribute(QStringLiteral("a")), QStringLiteral("1"));
+    ASSERT_TRUE(readInto(doc, text).isNull());
+    // Read, written as layout bytes and read again, as a data file's sheets are.
+    HLayoutDoc back;
+    ASSERT_TRUE(readInto(back, doc.toByteArray()).isNull());
+    for (const HLayoutDoc* read : {&doc, &back}) {
+        const StViewInfo* first = viewOf(*read, 0, 0);
+        ASSERT_EQ(first->annotations.size(), 1) << "the annotation of the view without cursors";
+        EXPECT_TRUE(first->cursors.isEmpty());
+        EXPECT_EQ(first->annotations[0]->type, 6);
+        EXPECT_EQ(first->annotations[0]->options.documentElement().tagName(), QStringLiteral("a"));
+        const StViewInfo* second = viewOf(*read, 0, 1);
+        ASSERT_EQ(second->annotations.size(), 1);
+        EXPECT_EQ(second->annotations[0]->options.documentElement().tagName(), QStringLiteral("b"));
+        EXPECT_EQ(second->cursors[0]->options.documentElement().attribute(QStringLiteral("a")), QStringLiteral("1"));
+        ASSERT_EQ(read->cursorLinks.size(), 1) << "the link through the annotation";
+        EXPECT_EQ(read->cursorLinks[0]->cursorIdA, first->annotations[0]->id);
+        EXPECT_EQ(read->cursorLinks[0]->cursorIdB, second->cursors[0]->id);
+    }
 }
 
 // Writing.
