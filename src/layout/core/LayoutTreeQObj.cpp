@@ -13,38 +13,48 @@
 
 namespace {
 
-// The file of the view whose cursor records hold the layout id (annotations are not searched); the last such view
-// wins, empty when none.
+// The file of the view whose cursor or annotation records hold the layout id; the last such view wins, empty when
+// none.
 QString layoutTreeFileOfCursor(const HLayoutDoc::Sheet& sheet, int layoutId)
 {
     QString name;
     for (const StViewInfo* view : sheet.views) {
-        for (const StCursorInfo* cursor : view->cursors) {
-            if (cursor->id == layoutId)
-                name = view->configName;
+        for (const QList<StCursorInfo*>* records : {&view->cursors, &view->annotations}) {
+            for (const StCursorInfo* cursor : *records) {
+                if (cursor->id == layoutId)
+                    name = view->configName;
+            }
         }
     }
     return name;
 }
 
-zor::session::CursorList& layoutTreeCursorsOf(const QString& fileName)
+zor::session::CursorList& layoutTreeListOf(const QString& fileName, const QString& listName)
 {
     if (!zor::param::System::exists())
         throw zor::param::ChildNotFoundException(QStringLiteral("No open files: the parameter root is not built"));
     zor::param::Param* files = (*zor::param::System::instance())[zor::param::filesName];
     zor::param::Param* file = (*files)[fileName];
-    zor::param::Param* list = (*(*file)[QStringLiteral("session")])[QStringLiteral("cursors")];
+    zor::param::Param* list = (*(*file)[QStringLiteral("session")])[listName];
     auto* cursors = dynamic_cast<zor::session::CursorList*>(list);
     if (!cursors)
-        throw zor::Exception(QStringLiteral("The session of %1 holds no cursor list").arg(fileName),
+        throw zor::Exception(QStringLiteral("The session of %1 holds no list %2").arg(fileName, listName),
                              zor::Exception::MissingChild);
     return *cursors;
 }
 
-zor::session::CursorPos* layoutTreePointOf(zor::session::CursorList& cursors, int layoutId, int point)
+// The point of the cursor of that layout id: a cursor's, else an annotation's (a box linked to a cursor).
+zor::session::CursorPos* layoutTreePointOf(const QString& fileName, int layoutId, int point)
 {
+    zor::session::CursorList& cursors = layoutTreeListOf(fileName, QStringLiteral("cursors"));
+    zor::session::Cursor* cursor = nullptr;
+    try {
+        cursor = cursors.findByLayoutId(layoutId);
+    } catch (const zor::param::ChildNotFoundException&) {
+        cursor = layoutTreeListOf(fileName, QStringLiteral("annotations")).findByLayoutId(layoutId);
+    }
     // A negative index turns into one far out of bounds, which the list refuses.
-    return cursors.findByLayoutId(layoutId)->point[unsigned(point)];
+    return cursor->point[unsigned(point)];
 }
 
 } // namespace
@@ -80,8 +90,16 @@ void LayoutTreeQObj::linkCursors(const HLayoutDoc& doc, const HLayoutDoc::Sheet&
         if (fileName.isEmpty()) {
             const QString a = layoutTreeFileOfCursor(sheet, link->cursorIdA);
             const QString b = layoutTreeFileOfCursor(sheet, link->cursorIdB);
-            if (a.isEmpty() || b.isEmpty())
+            if (a.isEmpty() || b.isEmpty()) {
+                // Both missing: a link of another sheet. One missing: a link to a cursor the layout does not hold,
+                // left out while the other links load.
+                if (a.isEmpty() != b.isEmpty())
+                    HLogger::warn(QStringLiteral("The layout links cursor %1 to cursor %2, which no view of the "
+                                                 "sheet holds: the link is left out")
+                                      .arg(a.isEmpty() ? link->cursorIdB : link->cursorIdA)
+                                      .arg(a.isEmpty() ? link->cursorIdA : link->cursorIdB));
                 continue;
+            }
             if (a != b) {
                 HLogger::error(QStringLiteral("configs are not the same when trying to link cursors?"));
                 continue;
@@ -89,9 +107,8 @@ void LayoutTreeQObj::linkCursors(const HLayoutDoc& doc, const HLayoutDoc::Sheet&
             fileName = a;
         }
         try {
-            zor::session::CursorList& cursors = layoutTreeCursorsOf(fileName);
-            zor::session::CursorPos* pointA = layoutTreePointOf(cursors, link->cursorIdA, link->pointA);
-            zor::session::CursorPos* pointB = layoutTreePointOf(cursors, link->cursorIdB, link->pointB);
+            zor::session::CursorPos* pointA = layoutTreePointOf(fileName, link->cursorIdA, link->pointA);
+            zor::session::CursorPos* pointB = layoutTreePointOf(fileName, link->cursorIdB, link->pointB);
             const zor::cursor::Axis axis(zor::enums::Axis::E(link->axis));
             if (!axis.hasImplementation())
                 throw zor::Exception(QStringLiteral("axis %1 cannot be linked").arg(link->axis),

@@ -207,7 +207,7 @@ TEST_F(LayoutTreeLinkTest, aLinkThatCannotBeMadeIsLoggedAndTheNextIsMade)
          "Error creating links between cursors: axis 9 cannot be linked",
          true},
         {"unknown axis", {501, 0, 502, 0, 42}, "Error creating links between cursors: axis 42 cannot be linked", true},
-        // A cursor of no view of the sheet: which file to look in is unknown.
+        // A cursor of no view of the sheet: which file to look in is unknown (logged as a warning).
         {"unattributed cursor", {88, 0, 502, 0, zor::enums::Axis::AMPLITUDE}, nullptr, false},
     };
     for (const Case& c : cases) {
@@ -234,6 +234,40 @@ TEST_F(LayoutTreeLinkTest, aLinkThatCannotBeMadeIsLoggedAndTheNextIsMade)
         Transaction guard;
         point(503)->unlinkAll();
     }
+}
+
+TEST_F(LayoutTreeLinkTest, aLinkThroughAViewsAnnotationIsMadeAndOneToACursorOfNoViewIsLoggedAsLeftOut)
+{
+    {
+        Transaction guard;
+        auto* box = new Cursor(&session->annotations, QStringLiteral("box505"), 505, zor::enums::CursorType::BOX,
+                               zor::cursor::MoveProperties(), QStringLiteral("view1"));
+        box->point[0u]->setAmplitude(20);
+    }
+    const HLayoutDoc doc =
+        documentOf({{505, 0, 501, 0, zor::enums::Axis::AMPLITUDE}, {88, 0, 502, 0, zor::enums::Axis::AMPLITUDE}});
+    // The annotation's view holds no other cursor.
+    HLayoutDoc::Sheet sheet = sheetOf(QStringLiteral("links"), {501}, QStringLiteral("links"), {502});
+    auto* annotation = new StCursorInfo;
+    annotation->type = 6;
+    annotation->id = 505;
+    sheet.views[1]->annotations.append(annotation);
+    Tree tree(nullptr);
+    zor::layouttest::ErrorLog log;
+    EXPECT_TRUE(tree.load(doc, sheet, StLayoutContext()));
+    const std::string text = log.take();
+    EXPECT_EQ(zor::layouttest::occurrences(text, "ERROR "), 0) << text;
+    EXPECT_TRUE(zor::layouttest::hasLine(
+        text, "WARN",
+        "The layout links cursor 502 to cursor 88, which no view of the sheet holds: the link is left out"))
+        << text;
+    Transaction guard;
+    CursorPos* boxPoint = session->annotations.findByLayoutId(505)->point[0u];
+    EXPECT_EQ(boxPoint->amplitudeLeaf().next(), &point(501)->amplitudeLeaf()) << "the box follows the cursor";
+    EXPECT_EQ(boxPoint->amplitude(), 11.0) << "and took its level";
+    EXPECT_EQ(point(502)->amplitudeLeaf().next(), nullptr);
+    boxPoint->unlinkAll();
+    session->annotations.removeChild();
 }
 
 TEST_F(LayoutTreeLinkTest, viewsOfTwoFilesLinkNothingUnlessTheContextNamesTheFile)
