@@ -8,6 +8,7 @@
 #include "zentrelW6/actions/ActionSpinBox.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -288,6 +289,17 @@ void ZentrelMainWindow::createActions()
                             "view_rulercircular", "view_gridhorizontal", "view_gridvertical", "view_griddots"});
     submenu("cursor_all", {"cursor_cartesian", "cursor_angular", "cursor_gate", "cursor_freehand", "cursor_hyperbolic",
                            "cursor_rectbox"});
+    // The cursor and annotation commands in one group: the active view container takes them all through one
+    // connection. Not exclusive: the commands are no choice among each other.
+    auto* cursorGroup = new QActionGroup(this);
+    cursorGroup->setObjectName(QStringLiteral("cursorActionGroup"));
+    cursorGroup->setExclusive(false);
+    for (const char* name : {"cursor_cartesian", "cursor_angular", "cursor_gate", "cursor_freehand",
+                             "cursor_hyperbolic", "cursor_angularbox", "cursor_rectbox", "cursor_delete", "cursor_link",
+                             "cursor_unlink", "annotation_rectbox", "annotation_delete"}) {
+        if (QAction* action = m_actions.action(QString::fromLatin1(name)))
+            cursorGroup->addAction(action);
+    }
     for (int mask : {1, 2, 4})
         m_actions.setEnabledByFlags(mask, false);
 }
