@@ -278,7 +278,8 @@ protected:
     }
     void expectEveryCursorBack(ZentrelMainWindow* again)
     {
-        ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(again).missing.isEmpty());
+        const QString missing = zor::shelltest::sampleViewsDrawn(again).missing;
+        ASSERT_TRUE(missing.isEmpty()) << "the views draw, but not " << qPrintable(missing);
         const CursorPlaces back = cursorPlacesOf(again, again->fileId());
         EXPECT_EQ(back.kinds, moved.kinds);
         EXPECT_EQ(back.points.keys(), moved.points.keys());
