@@ -236,7 +236,8 @@ TEST_F(StorageWriteTest, readersAndAccessorsRunWhileTheRecorderWrites)
     std::vector<std::thread> readers;
     for (int r = 0; r < 3; ++r) {
         readers.emplace_back([&, r] {
-            while (!done.load()) {
+            // At least one round each: on a loaded machine the recorder may be done before a reader first runs.
+            do {
                 const QList<quint64> ids = storage.frameIds();
                 if (ids.isEmpty())
                     continue;
@@ -248,7 +249,7 @@ TEST_F(StorageWriteTest, readersAndAccessorsRunWhileTheRecorderWrites)
                 (void)storage.isModified();
                 (void)storage.isWritable();
                 (void)storage.value(QStringLiteral("progress"));
-            }
+            } while (!done.load());
         });
     }
     recorder.join();
