@@ -20,6 +20,7 @@
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -286,6 +287,81 @@ TEST_F(HViewFactoryTest, savingThenLoadingIntoANewFrameGivesTheSameOptionsAndCur
     EXPECT_DOUBLE_EQ(is.scanCoordinate(0), 12.5);
     EXPECT_DOUBLE_EQ(is.scanCoordinate(2), 7.25);
     EXPECT_DOUBLE_EQ(is.metalPath(), 17.75);
+}
+
+// Stored cursor places that do not read whole: the view loads, the cursor stays where its view places it, and the
+// log says which cursor and why.
+TEST_F(HViewFactoryTest, storedCursorPlacesThatDoNotReadWholeLeaveTheCursorToItsViewAndAreLogged)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    {
+        param::Transaction guard;
+        session::Cursor* cursor = sessionCursorOf(*frame);
+        ASSERT_NE(cursor, nullptr);
+        cursor->points().first()->setScanFrame(3);
+        cursor->wasPositioned.storeDirectly(true);
+    }
+    StViewInfo saved;
+    frame->saveViewInfo(&saved);
+    ASSERT_EQ(saved.cursors.size(), 1);
+    const QString good = saved.cursors.at(0)->options.toString();
+    ASSERT_TRUE(good.contains(QStringLiteral("<storedPoints>"))) << qPrintable(good);
+    frame.reset();
+
+    const struct
+    {
+        const char* name;
+        // The stored points element as it is replaced, and the log line's words.
+        const char* points;
+        const char* line;
+    } cases[] = {
+        {"no point", "<storedPoints/>", "keeps 0 points of cursor"},
+        {"two points for one",
+         "<storedPoints><point focalLaw=\"1\" sample=\"2\" indexFrame=\"0\" scanFrame=\"0\" indexEncoder=\"0\" "
+         "scanEncoder=\"0\" x=\"0\" y=\"0\" z=\"0\" metalPath=\"1\" amplitude=\"0\"/><point focalLaw=\"1\" "
+         "sample=\"2\" indexFrame=\"0\" scanFrame=\"0\" indexEncoder=\"0\" scanEncoder=\"0\" x=\"0\" y=\"0\" "
+         "z=\"0\" metalPath=\"1\" amplitude=\"0\"/></storedPoints>",
+         "keeps 2 points of cursor"},
+        {"a beam that is no number",
+         "<storedPoints><point focalLaw=\"x\" sample=\"2\" indexFrame=\"0\" scanFrame=\"0\" indexEncoder=\"0\" "
+         "scanEncoder=\"0\" x=\"0\" y=\"0\" z=\"0\" metalPath=\"1\" amplitude=\"0\"/></storedPoints>",
+         "do not read as numbers"},
+        {"a sample between two",
+         "<storedPoints><point focalLaw=\"1\" sample=\"2.5\" indexFrame=\"0\" scanFrame=\"0\" indexEncoder=\"0\" "
+         "scanEncoder=\"0\" x=\"0\" y=\"0\" z=\"0\" metalPath=\"1\" amplitude=\"0\"/></storedPoints>",
+         "do not read as numbers"},
+        {"a frame beyond any int",
+         "<storedPoints><point focalLaw=\"1\" sample=\"2\" indexFrame=\"1e300\" scanFrame=\"0\" "
+         "indexEncoder=\"0\" scanEncoder=\"0\" x=\"0\" y=\"0\" z=\"0\" metalPath=\"1\" amplitude=\"0\"/>"
+         "</storedPoints>",
+         "do not read as numbers"},
+        {"a coordinate missing",
+         "<storedPoints><point focalLaw=\"1\" sample=\"2\" indexFrame=\"0\" scanFrame=\"0\" indexEncoder=\"0\" "
+         "scanEncoder=\"0\" x=\"0\" z=\"inf\" metalPath=\"1\" amplitude=\"0\"/></storedPoints>",
+         "do not read as numbers"},
+    };
+    const QRegularExpression stored(QStringLiteral("<storedPoints>.*</storedPoints>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    for (const auto& c : cases) {
+        QString text = good;
+        text.replace(stored, QLatin1String(c.points));
+        StViewInfo record;
+        describe(record, 7);
+        StCursorInfo* entry = addCursor(record, saved.cursors.at(0)->type, saved.cursors.at(0)->id);
+        ASSERT_TRUE(entry->options.setContent(text)) << c.name;
+        ErrorLog log;
+        auto again = load(0, StLayoutContext(), -1, &record);
+        const std::string lines = log.take();
+        ASSERT_NE(again->view(), nullptr) << c.name << " the view loads";
+        session::Cursor* cursor = sessionCursorOf(*again);
+        ASSERT_NE(cursor, nullptr) << c.name;
+        param::Transaction guard;
+        EXPECT_FALSE(cursor->wasPositioned.get().value()) << c.name << ": left to its view";
+        EXPECT_EQ(cursor->points().first()->scanFrame(), 0) << c.name << ": nothing half restored";
+        EXPECT_NE(lines.find("WARN"), std::string::npos) << c.name << lines;
+        EXPECT_NE(lines.find(c.line), std::string::npos) << c.name << lines;
+    }
 }
 
 TEST_F(HViewFactoryTest, aLiveLayoutKeepsTheRequestedTypeAndMapsTheView)
