@@ -2,6 +2,7 @@
 
 #include "param/Transaction.h"
 #include "support/ErrorLog.h"
+#include "views/class/HView.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/TestView.h"
 #include "zentrelW6/sheet/SheetTestKit.h"
@@ -362,3 +363,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A copy of a sheet shows each view on the scan the original shows, the second scan's view too.
+TEST_F(SheetLoadLayoutTest, aTabCopyShowsEachViewOnTheScanOfTheOriginal)
+{
+    sheet()->slotLoadLayout(root(), write(twoScanLayout()), context());
+    processEvents();
+    const auto scansOf = [](QWidget* page) {
+        QStringList scans;
+        for (HViewFrame* frame : page->findChildren<HViewFrame*>())
+            if (frame->view())
+                scans << frame->view()->scanId();
+        scans.sort();
+        return scans;
+    };
+    const QStringList original = scansOf(tabs->sheet(0));
+    ASSERT_EQ(original.size(), 2);
+    ASSERT_NE(original.at(0), original.at(1)) << "one view on each scan";
+    tabs->setCurrentIndex(0);
+    tabs->slotCopyTab();
+    processEvents();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(scansOf(tabs->sheet(1)), original);
+}
