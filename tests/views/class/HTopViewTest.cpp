@@ -170,44 +170,54 @@ TEST_F(HTopViewTest, aCursorsPeakCellsAcrossTheBoxAreItsStripes)
     }
 }
 
-TEST_F(HTopViewTest, aCursorOnTheTopViewReadsThePeakOfTheStripeUnderIt)
+TEST_F(HTopViewTest, aCursorOnTheTopOrEndViewReadsThePeakOfTheStripeUnderIt)
 {
     TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
-    top.viewState().imageWidth = 300;
-    top.viewState().imageHeight = 200;
-    boxMaster(top, 30.0, 50.0, 10.0, 20.0);
-    const int cells = extractorSettingsOf(top).stripes.size();
-    ASSERT_GT(cells, 10);
+    EndUnderTest end(QStringLiteral("topFile"), scanName(), QString());
     unsigned buckets = 0;
     {
         Transaction guard;
         buckets = firstScan(*open.file)["bucketsPerBeam"]->value().toUInt();
     }
-    auto* cursor = new TestCursor(&top, enums::CursorType::CARTESIAN);
-    top.cursorManager().initCursor(cursor);
+    // Three quarters along the box: X 45 of 30..50 on the top view, Z 17.5 of 10..20 on the end view.
+    const struct
     {
-        Transaction guard;
-        // Three quarters along the box's 20 mm.
-        cursor->session().point[0u]->setScanCoordinate(0, 45.0);
-        cursor->session().wasPositioned.storeDirectly(true);
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        HView* view;
+        int axis;
+        double at;
+    } cases[] = {{&top, 0, 45.0}, {&end, 2, 17.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view->viewType());
+        c.view->viewState().imageWidth = 300;
+        c.view->viewState().imageHeight = 200;
+        boxMaster(*c.view, 30.0, 50.0, 10.0, 20.0);
+        const int cells =
+            c.view == &top ? extractorSettingsOf(top).stripes.size() : extractorSettingsOf(end).stripes.size();
+        ASSERT_GT(cells, 10);
+        auto* cursor = new TestCursor(c.view, enums::CursorType::CARTESIAN);
+        c.view->cursorManager().initCursor(cursor);
+        {
+            Transaction guard;
+            cursor->session().point[0u]->setScanCoordinate(c.axis, c.at);
+            cursor->session().wasPositioned.storeDirectly(true);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        const int under = cells * 3 / 4;
+        // The echo of beam 3, sample 17 is the stripe's maximum; every other stripe is quiet.
+        datasource::Slice slice = datasource::Slice::owning(quint32(cells), 0);
+        slice.setSample(quint32(under), hcl::Bucket(8188));
+        slice.data().sourceBuckets.fill(0, cells);
+        slice.data().sourceBuckets[under] = qint32(3 * buckets + 17);
+        datasource::SliceList slices;
+        slices.slices.append(slice);
+        cursor->updatePeakFlankPos();
+        cursor->calculatePeaks(slices, 3, 2);
+        const PeakRecord record = cursor->peakRecord();
+        EXPECT_TRUE(record.found);
+        EXPECT_DOUBLE_EQ(record.amplitude, 50.0);
+        EXPECT_EQ(record.focalLaw, 3);
+        EXPECT_EQ(record.sample, 17);
     }
-    const int under = cells * 3 / 4;
-    // The echo of beam 3, sample 17 is the stripe's maximum; every other stripe is quiet.
-    const qint32 bucket = qint32(3 * buckets + 17);
-    datasource::Slice slice = datasource::Slice::owning(quint32(cells), 0);
-    slice.setSample(quint32(under), hcl::Bucket(8188));
-    slice.data().sourceBuckets.fill(0, cells);
-    slice.data().sourceBuckets[under] = bucket;
-    datasource::SliceList slices;
-    slices.slices.append(slice);
-    cursor->updatePeakFlankPos();
-    cursor->calculatePeaks(slices, 3, 2);
-    const PeakRecord record = cursor->peakRecord();
-    EXPECT_TRUE(record.found);
-    EXPECT_DOUBLE_EQ(record.amplitude, 50.0);
-    EXPECT_EQ(record.focalLaw, 3);
-    EXPECT_EQ(record.sample, 17);
 }
 
 TEST_F(HTopViewTest, aFlatBoxLeavesTheStripesAndAOnePointMasterGivesNone)
