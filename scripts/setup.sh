@@ -8,7 +8,7 @@ packages=(
     libvtk9-qt-dev libgsl-dev libeigen3-dev zlib1g-dev
     libx11-dev libxcb1-dev xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core fonts-liberation
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang libclang-rt-14-dev lld poppler-utils
+    clang libclang-rt-14-dev lld poppler-utils graphviz
 )
 
 missing=()

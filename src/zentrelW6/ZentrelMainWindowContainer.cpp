@@ -2,7 +2,7 @@
 
 #include "ptwutils/lib/SingleInstance.h"
 #include "zentrelW6/ZentrelMainWindow.h"
-#include "zentrelW6/debug/MainWindowDbg.h"
+#include "commonUI/mainwindowdbg/MainWindowDbg.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "ptwutils/lib/SingleInstance.h"
-#include "zentrelW6/debug/MainWindowDbg.h"
+#include "commonUI/mainwindowdbg/MainWindowDbg.h"
 
 class ZentrelMainWindow;
 

@@ -3,7 +3,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/SingleInstance.h"
 #include "zentrelW6/ZentrelMainWindow.h"
-#include "zentrelW6/debug/MainWindowDbg.h"
+#include "commonUI/mainwindowdbg/MainWindowDbg.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>

@@ -1,0 +1,429 @@
+#include "commonUI/mainwindowdbg/MainWindowDbg.h"
+
+#include "commonUI/HLoggerLevelDialog.h"
+#include "commonUI/mainwindowdbg/DropArea.h"
+#include "commonUI/mainwindowdbg/GraphViewerProcess.h"
+#include "commonUI/ParamItemDelegate.h"
+#include "commonUI/TraitsItemDelegate.h"
+#include "param/model/Model.h"
+#include "param/Param.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMetaEnum>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using zor::param::Param;
+using zor::param::Transaction;
+
+namespace {
+
+const char* const geometryKey = "debugWnd/geo";
+
+const QList<QByteArray>& propertyColumns()
+{
+    static const QList<QByteArray> names = {
+        QByteArrayLiteral("uiNameLong"),  QByteArrayLiteral("value"),      QByteArrayLiteral("objectNameRO"),
+        QByteArrayLiteral("traits"),      QByteArrayLiteral("isShown"),    QByteArrayLiteral("isValid"),
+        QByteArrayLiteral("isUiEnabled"), QByteArrayLiteral("helpString"),
+    };
+    return names;
+}
+
+// A label's text inside DOT double quotes.
+QString dotEscaped(QString text)
+{
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return text;
+}
+
+QString kindName(Param::TypeE kind)
+{
+    const int value = int(kind);
+    if (value >= 0 && value < Param::typeNames.size())
+        return Param::typeNames.at(value);
+    return QStringLiteral("%1::%2(BAD)")
+        .arg(QString::fromLatin1(QMetaEnum::fromType<Param::TypeE>().name()))
+        .arg(value);
+}
+
+QPushButton* addButton(QVBoxLayout* layout, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    layout->addWidget(button);
+    return button;
+}
+
+} // namespace
+
+MainWindowDbg::MainWindowDbg()
+    : QMainWindow(nullptr)
+    , m_holdTortureTimer(new QTimer(this))
+{
+    Transaction::connectFailReason(statusBar(), SLOT(showMessage(const QString&, int)));
+    setObjectName(QStringLiteral("mainWindowDbg"));
+    setPalette(style()->standardPalette());
+    QFont normal = font();
+    normal.setWeight(QFont::Normal);
+    setFont(normal);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    auto* row = new QHBoxLayout(central);
+    auto* controls = new QVBoxLayout();
+    controls->setSpacing(2);
+    row->addLayout(controls);
+    auto* splitter = new QSplitter(central);
+    row->addWidget(splitter);
+
+    m_hiddenLog = new QTextEdit(this);
+    m_hiddenLog->hide();
+    m_hiddenLog->setLineWrapMode(QTextEdit::NoWrap);
+    m_hiddenLog->setFont(QFont(QStringLiteral("Courrier"), 10));
+
+    Transaction guard;
+    m_tree = new QTreeView(splitter);
+    m_tree->setObjectName(QStringLiteral("itemView"));
+    m_tree->setUniformRowHeights(true);
+    m_tree->setAlternatingRowColors(true);
+    m_tree->setWindowTitle(QStringLiteral("ParamSys Object Tree"));
+    m_tree->setMinimumWidth(700);
+    m_tree->setRootIsDecorated(true);
+    m_tree->setSortingEnabled(true);
+    m_tree->setDragDropMode(QAbstractItemView::DragOnly);
+    m_tree->sortByColumn(-1, Qt::AscendingOrder);
+    m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_tree->setEditTriggers(QAbstractItemView::AllEditTriggers);
+
+    auto* model = new zor::param::Model(zor::param::System::instance(), m_tree, QString());
+    model->setObjectName(QStringLiteral("debugItemViewModel"));
+    model->setPropertyColumns(propertyColumns());
+    model->addColumn(new zor::param::Model::ParamColumn(), 1);
+    model->setDisplayOption(1);
+    m_tree->setModel(model);
+    m_tree->setItemDelegateForColumn(1, new zor::param::ParamItemDelegate(m_tree, 28));
+    m_tree->setItemDelegateForColumn(4, new zor::param::TraitsItemDelegate(m_tree));
+
+    connect(m_tree, &QTreeView::expanded, this, &MainWindowDbg::resizeColumns);
+    connect(m_tree, &QTreeView::collapsed, this, &MainWindowDbg::resizeColumns);
+    buildControls(controls, central);
+
+    setWindowTitle(QStringLiteral("ParamSys Debug Window"));
+    setCentralWidget(central);
+    resizeColumns();
+    buildMenus();
+
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    const QSettings settings;
+    if (settings.contains(QLatin1String(geometryKey)))
+        restoreGeometry(settings.value(QLatin1String(geometryKey)).toByteArray());
+    m_tree->setFocus(Qt::OtherFocusReason);
+}
+
+MainWindowDbg::~MainWindowDbg()
+{
+    delete m_holdTortureTimer;
+}
+
+void MainWindowDbg::buildControls(QVBoxLayout* controls, QWidget* central)
+{
+
+    connect(addButton(controls, QStringLiteral("ExpandAll")), &QPushButton::clicked, this, &MainWindowDbg::expandTree);
+    connect(addButton(controls, QStringLiteral("CollapseAll")), &QPushButton::clicked, this,
+            &MainWindowDbg::collapseTree);
+    auto* sortBox = new QCheckBox(QStringLiteral("Sort"));
+    controls->addWidget(sortBox);
+    connect(sortBox, &QCheckBox::stateChanged, this, &MainWindowDbg::sort);
+    controls->addWidget(new QLabel(QStringLiteral("search:")));
+    m_search = new QLineEdit();
+    m_search->setSizePolicy(QSizePolicy::Minimum, m_search->sizePolicy().verticalPolicy());
+    m_search->setToolTip(
+        QStringLiteral("This searches the tree view using regexp syntax. For a line to appear it must "
+                       "match the regexp (in any column).\n e.g. to reach gain in a scan, you need to "
+                       "match at each level:\ne\"gain|onfig|000|Scans|scan0\" (order is not relevant)"));
+    controls->addWidget(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, qOverload<const QString&>(&MainWindowDbg::searchTree));
+    connect(m_search, &QLineEdit::returnPressed, this, qOverload<>(&MainWindowDbg::searchTree));
+    controls->addStretch();
+    connect(addButton(controls, QStringLiteral("One")), &QPushButton::clicked, this, &MainWindowDbg::runTest1);
+    addButton(controls, QStringLiteral("Pop Stop like crazy"));
+    addButton(controls, QStringLiteral("Sync Session 0"));
+    addButton(controls, QStringLiteral("StartRandomTest"));
+    addButton(controls, QStringLiteral("StopRandomTest"));
+    m_threadCount = new QLabel();
+    controls->addWidget(m_threadCount);
+    addButton(controls, QStringLiteral("Disable Validation\non Config 0"));
+    controls->addStretch();
+    controls->addWidget(new DropArea(central));
+    addButton(controls, QStringLiteral("Open config"));
+    addButton(controls, QStringLiteral("Create a config"));
+    addButton(controls, QStringLiteral("Save config 0"));
+    addButton(controls, QStringLiteral("Save Point File"));
+}
+
+void MainWindowDbg::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto entry = [this](QMenu* menu, const QString& text, void (MainWindowDbg::*slot)() = nullptr) {
+        QAction* action = menu->addAction(text);
+        if (slot)
+            connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    entry(file, QStringLiteral("Create a basic config from scratch"));
+    entry(file, QStringLiteral("Open config doc"));
+    entry(file, QStringLiteral("Save config doc"));
+    file->addSeparator();
+    entry(file, QStringLiteral("Update configs..."));
+    file->addSeparator();
+    entry(file, QStringLiteral("Save current item..."));
+    QAction* close = entry(file, QStringLiteral("Close"));
+    close->setShortcut(QKeySequence(QStringLiteral("Esc")));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    QAction* quit = entry(file, QStringLiteral("Exit Application"));
+    quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+
+    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    entry(edit, QStringLiteral("Undo on first config"));
+
+    QMenu* add = bar->addMenu(QStringLiteral("&Add"));
+    entry(add, QStringLiteral("Probe1d"));
+    entry(add, QStringLiteral("Probe2d"));
+    entry(add, QStringLiteral("ProbeMonoCircular"));
+    entry(add, QStringLiteral("ProbeMonoSquare"));
+    add->addSeparator();
+    entry(add, QStringLiteral("ScanConventional"));
+    entry(add, QStringLiteral("ScanTOFD"));
+    entry(add, QStringLiteral("LScan"));
+    entry(add, QStringLiteral("SScan"));
+
+    QMenu* quantity = bar->addMenu(QStringLiteral("&Set Qty"));
+    entry(quantity, QStringLiteral("Probe Qty = 1"));
+    entry(quantity, QStringLiteral("Scan Qty = 1"));
+
+    QMenu* tree = bar->addMenu(QStringLiteral("&TreeView"));
+    entry(tree, QStringLiteral("Expand All"), &MainWindowDbg::expandTree);
+    entry(tree, QStringLiteral("Collapse All"), &MainWindowDbg::collapseTree);
+
+    QMenu* dependency = bar->addMenu(QStringLiteral("&Dependency"));
+    entry(dependency, QStringLiteral("browse dependents"), &MainWindowDbg::browseDependents);
+    entry(dependency, QStringLiteral("browse dependencies"), &MainWindowDbg::browseDependencies);
+
+    QMenu* tests = bar->addMenu(QStringLiteral("&Run Tests"));
+    entry(tests, QStringLiteral("Change Run-time log level"), &MainWindowDbg::showChangeLogLevel);
+    entry(tests, QStringLiteral("Run Test 1"), &MainWindowDbg::runTest1);
+    entry(tests, QStringLiteral("Run Test 2"), &MainWindowDbg::runTest2);
+    entry(tests, QStringLiteral("Run Test 3"), &MainWindowDbg::runTest3);
+    entry(tests, QStringLiteral("Run Test 4"), &MainWindowDbg::runTest4);
+    entry(tests, QStringLiteral("Run Test 5"), &MainWindowDbg::runTest5);
+    tests->addSeparator();
+    entry(tests, QStringLiteral("Run Test TCG Sanity"));
+    entry(tests, QStringLiteral("Run Test Probe/Wedge Parsing"));
+    entry(tests, QStringLiteral("Run Test Curved Wedge"));
+    entry(tests, QStringLiteral("Print 1st Wedge angles"));
+    tests->addSeparator();
+    entry(tests, QStringLiteral("Start/Stop session Hold torture"));
+
+    QMenu* hardware = bar->addMenu(QStringLiteral("Hardware"));
+    m_pulsers = entry(hardware, QStringLiteral("Pulsers"));
+    m_pulsers->setCheckable(true);
+    m_pulsers->setChecked(true);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tree
+
+void MainWindowDbg::sort(int state)
+{
+    // The parameter model keeps the tree's order: only the header's indicator changes.
+    m_tree->sortByColumn(state == Qt::Checked ? 0 : -1, Qt::AscendingOrder);
+}
+
+void MainWindowDbg::runTest1() {}
+void MainWindowDbg::runTest2() {}
+void MainWindowDbg::runTest3() {}
+void MainWindowDbg::runTest4() {}
+void MainWindowDbg::runTest5() {}
+void MainWindowDbg::slotParamChanged() {}
+
+void MainWindowDbg::slotParamAffected()
+{
+    Transaction guard;
+    const auto* param = qobject_cast<const Param*>(sender());
+    qDebug() << "Affected: " << (param ? param->path() : QStringLiteral("NULL"));
+}
+
+void MainWindowDbg::resizeColumns()
+{
+    if (m_tree->model())
+        m_tree->resizeColumnToContents(0);
+}
+
+void MainWindowDbg::expandTree()
+{
+    m_tree->expandAll();
+    resizeColumns();
+}
+
+void MainWindowDbg::collapseTree()
+{
+    m_tree->collapseAll();
+    resizeColumns();
+}
+
+void MainWindowDbg::showChangeLogLevel()
+{
+    HLoggerLevelDialog::show(this);
+}
+
+QModelIndexList MainWindowDbg::findMatches(const QString& text) const
+{
+    // QAbstractItemModel::match sees only fetched rows of this lazy model, so the walk fetches as it goes.
+    QModelIndexList matches;
+    QAbstractItemModel* model = m_tree->model();
+    if (!model)
+        return matches;
+    std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        if (model->canFetchMore(parent))
+            model->fetchMore(parent);
+        const int rows = model->rowCount(parent);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (index.data(Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive))
+                matches.append(index);
+            if (model->hasChildren(index))
+                walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return matches;
+}
+
+void MainWindowDbg::searchTree()
+{
+    searchTree(m_search->text());
+}
+
+void MainWindowDbg::searchTree(const QString& text)
+{
+    if (text.size() <= 2)
+        return;
+    const QModelIndexList matches = findMatches(text);
+    if (matches.isEmpty())
+        return;
+    for (QModelIndex up = matches.first(); up.isValid(); up = up.parent())
+        m_tree->expand(up);
+    const int at = matches.indexOf(m_tree->currentIndex());
+    m_tree->setCurrentIndex(at < 0 ? matches.first() : matches.at((at + 1) % matches.size()));
+}
+
+void MainWindowDbg::closeEvent(QCloseEvent* event)
+{
+    QSettings().setValue(QLatin1String(geometryKey), saveGeometry());
+    QWidget::closeEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Dependency graph
+
+void MainWindowDbg::browseDependents()
+{
+    browse(true);
+}
+
+void MainWindowDbg::browseDependencies()
+{
+    browse(false);
+}
+
+void MainWindowDbg::browse(bool dependents)
+{
+    bool ok = false;
+    const int depth = QInputDialog::getInt(this, QStringLiteral("Browse Dependents"), QStringLiteral("Depth of search"),
+                                           1000, 1, 2147483647, 1, &ok);
+    if (!ok)
+        return;
+    QStringList lines;
+    {
+        Transaction guard;
+        const QModelIndex current = m_tree->currentIndex();
+        Param* param = current.isValid() ? current.data(Qt::UserRole).value<Param*>() : nullptr;
+        if (!param)
+            return;
+        lines = dependencyGraph(param, dependents, depth);
+    }
+    new zor::util::GraphViewerProcess(lines);
+}
+
+QStringList MainWindowDbg::dependencyGraph(Param* param, bool dependents, int depth)
+{
+    QStringList lines{QStringLiteral("digraph dependencyGraph {\n rankdir=BT;")};
+    qDebug() << QStringLiteral("Gathering %1 of")
+                    .arg(dependents ? QStringLiteral("dependents") : QStringLiteral("dependencies"))
+             << param->path();
+    QList<Param*> path;
+    lines += collectGraphLines(param, path, dependents, 0, depth);
+    lines.removeDuplicates();
+    lines.append(QStringLiteral("}"));
+    return lines;
+}
+
+QString MainWindowDbg::graphNodeName(const Param* p)
+{
+    return QStringLiteral("ptr_") + QString::number(quintptr(p), 16);
+}
+
+QString MainWindowDbg::graphNodeLine(const Param* p)
+{
+    QString where = dotEscaped(p->path());
+    where.replace(QLatin1Char('/'), QLatin1String("\\n/"));
+    const QString label =
+        dotEscaped(kindName(p->type())) + QLatin1Char(' ') + dotEscaped(p->contentsPrefix()) + QLatin1Char(':') + where;
+    return graphNodeName(p) + QStringLiteral(" [label=\"") + label + QStringLiteral("\"];");
+}
+
+QStringList MainWindowDbg::collectGraphLines(Param* p, QList<Param*>& path, bool dependents, int level, int depth)
+{
+    QStringList lines;
+    if (!p || path.contains(p))
+        return lines;
+    lines.append(graphNodeLine(p));
+    path.append(p);
+    if (depth != 0) {
+        const QSet<Param*> related = dependents ? p->dependents() : p->dependencies();
+        for (Param* q : related) {
+            qDebug().noquote() << QString(2 * level + 2, QLatin1Char('+')) + q->relativePath(p);
+            lines.append(graphNodeName(q) + QStringLiteral(" -> ") + graphNodeName(p) + QLatin1Char(';'));
+            lines += collectGraphLines(q, path, dependents, level + 1, depth - 1);
+        }
+    }
+    path.removeLast();
+    return lines;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QModelIndexList>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+class QTimer;
+class QTreeView;
+class QVBoxLayout;
+
+namespace zor::param {
+class Param;
+}
+
+// The developer's window over the whole parameter tree, opened by Ctrl+Shift+Alt+D from any main window: browse,
+// search and edit every parameter, save one as XML by dropping it, and draw dependency graphs. It owns no document;
+// it reads and changes the shared tree only under the global parameter lock. Closing it only hides it.
+class MainWindowDbg : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindowDbg();
+    ~MainWindowDbg() override;
+
+    // The DOT text of a parameter's dependents (or dependencies) down to that depth, one line per element, each
+    // line once; the caller holds the parameter lock.
+    static QStringList dependencyGraph(zor::param::Param* param, bool dependents, int depth);
+    // The node line of p, then for each related parameter the edge to p and its own walk; a parameter already on
+    // the path yields nothing, which stops cycles.
+    static QStringList collectGraphLines(zor::param::Param* p, QList<zor::param::Param*>& path, bool dependents,
+                                         int level, int depth);
+    static QString graphNodeName(const zor::param::Param* p);
+    static QString graphNodeLine(const zor::param::Param* p);
+
+    // The column-0 rows whose display text holds the text (case-insensitive), depth first, rows not fetched yet
+    // included.
+    QModelIndexList findMatches(const QString& text) const;
+
+public Q_SLOTS:
+    void sort(int state);
+    void runTest1();
+    void runTest2();
+    void runTest3();
+    void runTest4();
+    void runTest5();
+    void slotParamAffected();
+    void slotParamChanged();
+    void resizeColumns();
+    void browseDependents();
+    void browseDependencies();
+    void showChangeLogLevel();
+    void searchTree();
+    void searchTree(const QString& text);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls(QVBoxLayout* controls, QWidget* central);
+    void buildMenus();
+    void browse(bool dependents);
+    void expandTree();
+    void collapseTree();
+
+    QLabel* m_threadCount = nullptr;
+    QTextEdit* m_hiddenLog = nullptr;
+    QTimer* m_holdTortureTimer = nullptr;
+    QAction* m_pulsers = nullptr;
+    QTreeView* m_tree = nullptr;
+    QLineEdit* m_search = nullptr;
+};
