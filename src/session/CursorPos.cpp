@@ -52,6 +52,8 @@ CursorPos* positionOf(const param::Param* leaf)
     {                                                                                                                  \
         param::Transaction guard;                                                                                      \
         get();                                                                                                         \
+        if (positionOf(this)->isMoving())                                                                              \
+            return false;                                                                                              \
         if (!storeValue(value))                                                                                        \
             return false;                                                                                              \
         positionOf(this)->Setter(value.value());                                                                       \
@@ -66,9 +68,9 @@ CursorPos* positionOf(const param::Param* leaf)
         return CrossScan;                                                                                              \
     }
 
-ZOR_CURSOR_POS_AXIS_MEMBERS(FocalLaw, cursor::LeafLinkableAxis<datatype::IntegerIndex>, focalLaw, setFocalLaw,
+ZOR_CURSOR_POS_AXIS_MEMBERS(FocalLaw, cursor::LeafLinkableAxis<datatype::IntegerIndex>, focalLaw, moveToFocalLaw,
                             Axis::FOCAL_LAW, false)
-ZOR_CURSOR_POS_AXIS_MEMBERS(Sample, cursor::LeafLinkableAxis<datatype::IntegerIndex>, sample, setSample,
+ZOR_CURSOR_POS_AXIS_MEMBERS(Sample, cursor::LeafLinkableAxis<datatype::IntegerIndex>, sample, moveToSample,
                             Axis::METAL_PATH, false)
 ZOR_CURSOR_POS_AXIS_MEMBERS(IndexFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, indexFrame, setIndexFrame,
                             Axis::INDEX_ENCODER, true)
@@ -148,9 +150,12 @@ bool CursorPos::LinkablePosition::setValue(const TType& value)
 {
     param::Transaction guard;
     get();
+    CursorPos* position = positionOf(this);
+    if (position->isMoving())
+        return false;
     if (!storeValue(value))
         return false;
-    positionOf(this)->setScanCoordinate(axisType(), value.value());
+    position->moveAlongScanAxis(axisType(), value.value());
     return true;
 }
 
@@ -393,6 +398,9 @@ bool CursorPos::IsInScanArea::recalculate() const
             inside = inside && value >= std::min(first, last) - tolerance && value <= std::max(first, last) + tolerance;
         }
     }
+    // A computed point also has to lie on the beams; one never computed is judged by its encoders alone.
+    if (position->isPositionValid())
+        inside = inside && position->m_onBeams;
     storedValue() = TType(inside);
     return true;
 }
@@ -565,17 +573,8 @@ void CursorPos::setMetalPath(double value)
 void CursorPos::setMetalPathAndSample(double value)
 {
     param::Transaction guard;
-    setMetalPath(value);
-    // The views place a position by its sample: a path set from outside takes the sample of that path.
-    const config::Scan* scan = this->scan();
-    if (!scan || !std::isfinite(value))
-        return;
-    const int samples = int(std::min<unsigned>(unsigned(scan->bucketsPerBeam.get().value()), 2147483647u));
-    const config::SoundPath soundPath = config::SoundPath::of(*scan);
-    if (samples <= 0 || !soundPath.isValid())
-        return;
-    const double sample = std::clamp(std::round(soundPath.bucketOfPath(value)), 0.0, double(samples - 1));
-    setSample(int(sample));
+    if (!std::isfinite(value) || !moveOnBeam(m_focalLaw, value))
+        setMetalPath(value);
 }
 
 void CursorPos::setScanEncoder(double value)
@@ -640,6 +639,7 @@ void CursorPos::refreshComputed()
     m_world[1] += m_scanEncoder;
     worldPos.refresh();
     wedgeRefPos.refresh();
+    isInScanArea.invalidate();
     angle.refresh();
     trueDepthValue.refresh();
     scanSampleIndex.refresh();
@@ -669,6 +669,12 @@ struct CursorScanGrid
     int laws = 0;
     int samples = 0;
     config::SoundPath soundPath;
+
+    double pathOfSample(int sample) const { return soundPath.pathOfBucket(double(sample)); }
+    int sampleOfPath(double path) const
+    {
+        return int(std::clamp(std::round(soundPath.bucketOfPath(path)), 0.0, double(samples - 1)));
+    }
 };
 
 CursorScanGrid cursorScanGridOf(const config::Scan& scan)
@@ -686,38 +692,278 @@ CursorScanGrid cursorScanGridOf(const config::Scan& scan)
     return grid;
 }
 
+const i3d::ReboundRay& rayOf(const config::Scan& scan, int law)
+{
+    const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
+    if (law < 0 || law >= rays.size() || rays.at(law).points.isEmpty())
+        throw zor::Exception(scan.path() + QStringLiteral(" has no beam path for focal law %1").arg(law),
+                             zor::Exception::MissingChild);
+    return rays.at(law);
+}
+
+// The sound path at which a beam first reaches a depth of the scan's frame; the path of its point nearest to that
+// depth when it never does.
+double pathAtDepth(const config::Scan& scan, int law, double depth, double& miss)
+{
+    miss = 0.0;
+    const i3d::ReboundRay& ray = rayOf(scan, law);
+    const param::TransformStack frame = receiveWedgeFrame(scan);
+    double nearestPath = ray.points.first().path;
+    double nearest = std::numeric_limits<double>::infinity();
+    double previousZ = 0.0;
+    for (int i = 0; i < ray.points.size(); ++i) {
+        const double z = frame.map(fromSceneAxes(ray.points.at(i).point)).z();
+        const double path = ray.points.at(i).path;
+        if (i > 0 && (depth - previousZ) * (depth - z) <= 0.0 && z != previousZ) {
+            const double before = ray.points.at(i - 1).path;
+            return before + (depth - previousZ) / (z - previousZ) * (path - before);
+        }
+        if (std::abs(z - depth) < nearest) {
+            nearest = std::abs(z - depth);
+            nearestPath = path;
+        }
+        previousZ = z;
+    }
+    miss = nearest;
+    return nearestPath;
+}
+
+// The point on the beams of all focal laws nearest to a point of the scan's frame (the lower law on ties): its law
+// and sound path; answers its distance.
+double nearestBeamPoint(const config::Scan& scan, const CursorScanGrid& grid, double x, double y, double z, int& law,
+                        double& path)
+{
+    const math::Point3d inWedge = receiveWedgeFrame(scan).inverseMap(math::Point3d(x, y, z));
+    // In the scene's axes, where the rays lie.
+    const Eigen::Vector3d target(inWedge.x(), -inWedge.z(), -inWedge.y());
+    const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
+    int bestLaw = -1;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    double bestPath = 0.0;
+    const int laws = std::min(grid.laws, int(rays.size()));
+    for (int l = 0; l < laws; ++l) {
+        const QVector<i3d::ReboundPoint>& points = rays.at(l).points;
+        for (int i = 0; i < points.size(); ++i) {
+            const Eigen::Vector3d a = points.at(i).point.cast<double>();
+            Eigen::Vector3d nearest = a;
+            double pathHere = points.at(i).path;
+            if (i + 1 < points.size()) {
+                const Eigen::Vector3d b = points.at(i + 1).point.cast<double>();
+                const Eigen::Vector3d ab = b - a;
+                const double length2 = ab.squaredNorm();
+                const double t = length2 > 0.0 ? std::clamp((target - a).dot(ab) / length2, 0.0, 1.0) : 0.0;
+                nearest = a + t * ab;
+                pathHere = points.at(i).path + t * (points.at(i + 1).path - points.at(i).path);
+            } else if (points.size() > 1) {
+                continue;
+            }
+            const double distance = (target - nearest).norm();
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                bestLaw = l;
+                bestPath = pathHere;
+            }
+        }
+    }
+    if (bestLaw < 0)
+        throw zor::Exception(scan.path() + QStringLiteral(" has no beam path"), zor::Exception::MissingChild);
+    law = bestLaw;
+    path = bestPath;
+    return bestDistance;
+}
+
+// Half the distance from a beam's point to the nearest point of its neighbours at the same sound path; for a single
+// beam half the width its exit covers.
+double halfBeamSpacing(const config::Scan& scan, int law, double path, const math::Point3d& inScan)
+{
+    const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
+    const param::TransformStack frame = receiveWedgeFrame(scan);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (int other : {law - 1, law + 1}) {
+        if (other < 0 || other >= rays.size() || rays.at(other).points.isEmpty())
+            continue;
+        const i3d::ReboundRay& ray = rays.at(other);
+        const math::Point3d p = frame.map(fromSceneAxes(ray.pointAt(std::clamp(path, 0.0, ray.points.last().path))));
+        nearest = std::min(nearest, (p - inScan).norm());
+    }
+    if (std::isfinite(nearest))
+        return nearest / 2;
+    const QVector<config::Scan::InterExitPoint>& exits = scan.interExitPointList.get();
+    if (law >= 0 && law < exits.size())
+        return (exits.at(law).rightExit - exits.at(law).leftExit).norm() / 2;
+    return 0.5;
+}
+
+// Set while a position recomputes itself, so that the values its links hand back do not move it again.
+class MovingGuard
+{
+public:
+    explicit MovingGuard(bool& flag)
+        : m_flag(flag)
+        , m_was(flag)
+    {
+        m_flag = true;
+    }
+    ~MovingGuard() { m_flag = m_was; }
+    MovingGuard(const MovingGuard&) = delete;
+    MovingGuard& operator=(const MovingGuard&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 } // namespace
+
+void CursorPos::moveToFocalLaw(int value)
+{
+    param::Transaction guard;
+    // The point keeps its sound path on the new beam.
+    if (!moveOnBeam(value, m_metalPath))
+        setFocalLaw(value);
+}
+
+void CursorPos::moveToSample(int value)
+{
+    param::Transaction guard;
+    const config::Scan* scan = scanOrNull();
+    bool moved = false;
+    if (scan) {
+        try {
+            const CursorScanGrid grid = cursorScanGridOf(*scan);
+            const int sample = std::clamp(value, 0, grid.samples - 1);
+            moved = moveOnBeam(m_focalLaw, grid.pathOfSample(sample));
+        } catch (const zor::Exception&) {
+            moved = false;
+        }
+    }
+    if (!moved)
+        setSample(value);
+}
+
+void CursorPos::moveAlongScanAxis(int axis, double value)
+{
+    if (axis < 0 || axis > 2)
+        return;
+    param::Transaction guard;
+    const config::Scan* scan = scanOrNull();
+    if (scan && std::isfinite(value) && axis != 1) {
+        try {
+            const CursorScanGrid grid = cursorScanGridOf(*scan);
+            if (axis == 2 && !m_free) {
+                // Down or up along the point's own beam, to the depth asked.
+                double miss = 0.0;
+                const double path = pathAtDepth(*scan, std::clamp(m_focalLaw, 0, grid.laws - 1), value, miss);
+                if (moveOnBeam(m_focalLaw, path, miss))
+                    return;
+            } else {
+                // A place in the plane (across the beams at the point's depth, or a depth under a point that
+                // stands off its beam): it reads the beam point nearest to it.
+                double where[3] = {m_scan[0], m_scan[1], m_scan[2]};
+                where[axis] = value;
+                if (placeAt(*scan, where))
+                    return;
+            }
+        } catch (const zor::Exception&) {
+        }
+    }
+    setScanCoordinate(axis, value);
+}
+
+void CursorPos::moveToPlace(double x, double y, double z)
+{
+    param::Transaction guard;
+    double where[3] = {x, y, z};
+    const config::Scan* scan = scanOrNull();
+    if (scan && std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) {
+        try {
+            if (placeAt(*scan, where))
+                return;
+        } catch (const zor::Exception&) {
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis)
+        setScanCoordinate(axis, where[axis]);
+}
+
+bool CursorPos::placeAt(const config::Scan& scan, const double where[3])
+{
+    const CursorScanGrid grid = cursorScanGridOf(scan);
+    int law = 0;
+    double path = 0.0;
+    const double miss = nearestBeamPoint(scan, grid, where[0], where[1], where[2], law, path);
+    computeAt(scan, law, path, -1, miss, where);
+    m_valid = true;
+    return true;
+}
+
+bool CursorPos::moveOnBeam(int focalLaw, double path, double miss)
+{
+    param::Transaction guard;
+    const config::Scan* scan = scanOrNull();
+    if (!scan || !std::isfinite(path))
+        return false;
+    try {
+        computeAt(*scan, focalLaw, path, -1, miss);
+        m_valid = true;
+        return true;
+    } catch (const zor::Exception&) {
+        return false;
+    }
+}
+
+config::Scan* CursorPos::scanOrNull() const
+{
+    try {
+        return scan();
+    } catch (const zor::Exception&) {
+        return nullptr;
+    }
+}
 
 void CursorPos::computeFromUT(const config::Scan& scan, int sample, int focalLaw)
 {
     const CursorScanGrid grid = cursorScanGridOf(scan);
-    const int law = std::clamp(focalLaw, 0, grid.laws - 1);
     const int s = std::clamp(sample, 0, grid.samples - 1);
-    const double path = grid.soundPath.pathOfBucket(double(s));
-    const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
-    if (law >= rays.size() || rays.at(law).points.isEmpty())
-        throw zor::Exception(scan.path() + QStringLiteral(" has no beam path for focal law %1").arg(law),
-                             zor::Exception::MissingChild);
-    const i3d::ReboundRay& ray = rays.at(law);
+    computeAt(scan, focalLaw, grid.pathOfSample(s), s, 0.0);
+}
+
+void CursorPos::computeAt(const config::Scan& scan, int focalLaw, double path, int sample, double miss,
+                          const double* place)
+{
+    const CursorScanGrid grid = cursorScanGridOf(scan);
+    const int law = std::clamp(focalLaw, 0, grid.laws - 1);
+    const int s = sample >= 0 ? std::clamp(sample, 0, grid.samples - 1) : grid.sampleOfPath(path);
+    const i3d::ReboundRay& ray = rayOf(scan, law);
     const double along = std::clamp(path, 0.0, ray.points.last().path);
     const math::Point3d inWedge = fromSceneAxes(ray.pointAt(along));
     const math::Point3d inScan = receiveWedgeFrame(scan).map(inWedge);
     const double refracted = scan.focalLawList.get().at(law).rx.refractedAngleDeg;
     if (!inScan.allFinite() || !inWedge.allFinite())
         throw zor::Exception(scan.path() + QStringLiteral(" gives no finite point"), zor::Exception::MissingChild);
+    // A place asked off the beams is outside the scan area when no beam passes within half a beam spacing of it,
+    // or when its sound path lies outside the acquired one (the point itself stands on the nearest beam).
+    const double stop = scan.stopPath.get().value();
+    const double tolerance = 1e-6;
+    bool onBeams = path >= grid.soundPath.startPath() - tolerance && path <= stop + tolerance;
+    if (onBeams && miss > 0.0)
+        onBeams = miss <= halfBeamSpacing(scan, law, along, inScan);
 
-    // Everything is known: only now does the point change.
+    // Everything is known: only now does the point change, every coordinate of it.
     param::Transaction guard;
+    const MovingGuard moving(m_moving);
     for (int axis = 0; axis < 3; ++axis)
         m_wedgeRef[axis] = inWedge[axis];
     m_angle = refracted;
     m_trueDepth = inScan.z();
     m_scanSampleIndex = law * grid.samples + s;
+    m_onBeams = onBeams;
+    m_free = place != nullptr;
     setFocalLaw(law);
     setSample(s);
     setMetalPath(path);
     for (int axis = 0; axis < 3; ++axis)
-        store(m_scan[axis], inScan[axis], &scanCoordinateLeaf(axis), this);
+        store(m_scan[axis], place ? place[axis] : inScan[axis], &scanCoordinateLeaf(axis), this);
     refreshComputed();
 }
 
@@ -747,44 +993,11 @@ void CursorPos::calculateFromPhysPos(double x, double y, double z)
         if (!scan)
             throw zor::Exception(path() + QStringLiteral(" has no scan"), zor::Exception::MissingChild);
         const CursorScanGrid grid = cursorScanGridOf(*scan);
-        const math::Point3d inWedge = receiveWedgeFrame(*scan).inverseMap(math::Point3d(x, y, z));
-        // In the scene's axes, where the rays lie.
-        const Eigen::Vector3d target(inWedge.x(), -inWedge.z(), -inWedge.y());
-        const QList<i3d::ReboundRay>& rays = scan->bouncePointListRx.get();
-        int bestLaw = -1;
-        double bestDistance = std::numeric_limits<double>::infinity();
-        double bestPath = 0.0;
-        const int laws = std::min(grid.laws, int(rays.size()));
-        for (int law = 0; law < laws; ++law) {
-            const QVector<i3d::ReboundPoint>& points = rays.at(law).points;
-            for (int i = 0; i < points.size(); ++i) {
-                const Eigen::Vector3d a = points.at(i).point.cast<double>();
-                double t = 0.0;
-                Eigen::Vector3d nearest = a;
-                double pathHere = points.at(i).path;
-                if (i + 1 < points.size()) {
-                    const Eigen::Vector3d b = points.at(i + 1).point.cast<double>();
-                    const Eigen::Vector3d ab = b - a;
-                    const double length2 = ab.squaredNorm();
-                    t = length2 > 0.0 ? std::clamp((target - a).dot(ab) / length2, 0.0, 1.0) : 0.0;
-                    nearest = a + t * ab;
-                    pathHere = points.at(i).path + t * (points.at(i + 1).path - points.at(i).path);
-                } else if (points.size() > 1) {
-                    continue;
-                }
-                const double distance = (target - nearest).norm();
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    bestLaw = law;
-                    bestPath = pathHere;
-                }
-            }
-        }
-        if (bestLaw < 0)
-            throw zor::Exception(scan->path() + QStringLiteral(" has no beam path"), zor::Exception::MissingChild);
-        const double samples = std::round(grid.soundPath.bucketOfPath(bestPath));
-        const int sample = int(std::clamp(samples, 0.0, double(grid.samples - 1)));
-        computeFromUT(*scan, sample, bestLaw);
+        int law = 0;
+        double path = 0.0;
+        const double miss = nearestBeamPoint(*scan, grid, x, y, z, law, path);
+        const int sample = grid.sampleOfPath(path);
+        computeAt(*scan, law, grid.pathOfSample(sample), sample, miss);
         m_valid = true;
     } catch (const zor::Exception& e) {
         m_valid = false;

@@ -216,7 +216,8 @@ public:
         ZUser& zUser;
     };
 
-    // Whether the position lies inside the encoded area (always off an encoded set-up).
+    // Whether the position lies inside the scan area: on the beams within half a beam spacing and inside the
+    // acquired sound path (once computed), and inside the encoded area on an encoded set-up.
     class IsInScanArea : public param::LeafOutput<BaseType<bool>>
     {
         ZOR_PARAM_TYPE_NAMES(CursorPos::IsInScanArea, param::LeafOutput<BaseType<bool>>)
@@ -276,8 +277,19 @@ public:
     void setIndexFrame(int value);
     void setScanFrame(int value);
     void setMetalPath(double value);
-    // The path and, when the position has a scan with a sampling, the sample of that path.
+    // The moves of the axis leaves: each recomputes the whole point on its scan's beams (without a usable scan it
+    // stores the one coordinate). A path or a focal law keeps the point's other one; a depth moves a point on its
+    // beam along that beam; an X (or Y), or a depth of a point placed off its beam, keeps the place asked and reads
+    // the nearest beam point.
     void setMetalPathAndSample(double value);
+    void moveToFocalLaw(int value);
+    void moveToSample(int value);
+    void moveAlongScanAxis(int axis, double value);
+    // A place in the scan's frame (a drag on a view of X and Z): the point stays there and reads the nearest beam
+    // point (its law, sample, path and true depth).
+    void moveToPlace(double x, double y, double z);
+    // Whether the point is recomputing itself (its links then hand it nothing).
+    bool isMoving() const { return m_moving; }
     void setScanEncoder(double value);
     void setScanCoordinate(int axis, double value);
     void setAmplitude(double value);
@@ -333,6 +345,16 @@ public:
 private:
     // Recomputes the scan-dependent values of (sample, law) of a scan; throws on a failure.
     void computeFromUT(const config::Scan& scan, int sample, int focalLaw);
+    // The same at a sound path, with the sample of that path (or the one given, when not negative).
+    // miss: how far the place asked lies from that beam point (mm), which judges the scan area.
+    // place: scan coordinates that the point keeps (null: the beam point's).
+    void computeAt(const config::Scan& scan, int focalLaw, double path, int sample, double miss,
+                   const double* place = nullptr);
+    // The point at a place, reading the nearest beam point; throws without beams.
+    bool placeAt(const config::Scan& scan, const double where[3]);
+    // Recomputes the point at (law, path) of its scan; false, the point unchanged, without a usable scan.
+    bool moveOnBeam(int focalLaw, double path, double miss = 0.0);
+    config::Scan* scanOrNull() const;
     void refreshComputed();
 
     int m_focalLaw = 0;
@@ -351,6 +373,10 @@ private:
     int m_scanSampleIndex = 0;
     bool m_valid = false;
     bool m_built = false;
+    bool m_moving = false;
+    bool m_onBeams = true;
+    // Placed at a place of the plane that it keeps, not on its beam point.
+    bool m_free = false;
 
     FocalLaw* m_focalLawLeaf;
     Sample* m_sampleLeaf;

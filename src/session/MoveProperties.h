@@ -12,8 +12,13 @@ public:
     MoveProperties(const Axis& horizontal = Axis(enums::Axis::X), const Axis& vertical = Axis(enums::Axis::Z),
                    bool lockInScanArea = false, bool mirrorH = false, bool mirrorV = false);
 
+    // On the plane of X and Z a point moves to a place and reads the beam under it; on other axes each axis moves
+    // the point along itself.
     void offsetHorizontal(session::CursorPos* position, double amount) const;
     void offsetVertical(session::CursorPos* position, double amount) const;
+    // Both axes' values at once.
+    void setValues(session::CursorPos* position, double horizontal, double vertical) const;
+    bool movesInThePlane() const;
     // 1 the horizontal axis, any other the vertical one.
     const Axis& axis(int which) const;
 

@@ -24,6 +24,7 @@
 #include <bitset>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace zor::config {
@@ -408,8 +409,34 @@ bool Scan::InterExitPointList::recalculate() const
     points.resize(n);
     if (n == 0)
         return false;
-    const auto exit = [&](int i) { return laws.at(i).rx.exitPoint; };
-    const auto angle = [&](int i) { return laws.at(i).rx.refractedAngle; };
+    // The laws lie in the receiving wedge's frame; the views and the cursors work in the scan's, so each exit
+    // and direction is converted here, once.
+    std::optional<param::FrozenTransformStack> toScan;
+    try {
+        const Probe* probe = m_scan->probeNameRx.item();
+        if (probe && probe->wedge())
+            toScan.emplace(probe->wedge()->transform(0));
+    } catch (const param::ChildNotFoundException&) {
+    } catch (const Wedge::WedgeNotFoundException&) {
+    }
+    QVector<math::Point3d> exits(n);
+    QVector<double> angles(n);
+    for (int i = 0; i < n; ++i) {
+        const flc::FocalLaw& rx = laws.at(i).rx;
+        exits[i] = rx.exitPoint;
+        angles[i] = rx.refractedAngle;
+        if (!toScan)
+            continue;
+        const math::Point3d direction(std::sin(rx.refractedAngle), 0, std::cos(rx.refractedAngle));
+        exits[i] = toScan->map(rx.exitPoint);
+        const math::Point3d d = toScan->map(rx.exitPoint + direction * 100.0) - exits[i];
+        // A beam turned out of the x-z plane keeps its own angle there; a translation keeps it exactly.
+        const double turned = std::atan2(d.x(), d.z());
+        if (std::hypot(d.x(), d.z()) > 1e-6 && std::abs(turned - rx.refractedAngle) > 1e-6)
+            angles[i] = turned;
+    }
+    const auto exit = [&](int i) { return exits.at(i); };
+    const auto angle = [&](int i) { return angles.at(i); };
     if (n == 1) {
         const EncodersConfig& encoders = Config::configOf(m_scan)->encoders();
         const double v = int(encoders.setup.get().value()) == 2 ? encoders.indexAxis.step.get().value() / 2 : 0.5;

@@ -66,6 +66,10 @@ void LeafLinkableAxis<T>::handTo(LeafLinkableAxis* neighbour)
 {
     LinkableAxisOwner* theirs = neighbour->owner();
     const bool wasPositioned = theirs->cursorWasPositioned();
+    // A default place never moves a cursor that was placed: which of two linked cursors a view places first must
+    // not decide where both end up.
+    if (wasPositioned && !owner()->cursorWasPositioned())
+        return;
     neighbour->setValue(this->get());
     if (!wasPositioned)
         theirs->setCursorWasPositioned(false);

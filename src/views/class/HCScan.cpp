@@ -2,6 +2,8 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/cumulator/CumulatorStepCreatorT.h"
 #include "datasource/cumulator/PositionBasedCumulator.h"
@@ -47,6 +49,24 @@ bool cScanIsLive(const QString& fileKey)
     }
 }
 
+// A sectorial scan's beams fan out from about one exit point: across them the C-scan reads each beam's refracted
+// angle (its focal law), where a linear scan's beams stand side by side along X.
+cursor::Axis cScanBeamAxis(const QString& fileKey, const QString& scanId)
+{
+    try {
+        param::Transaction guard;
+        if (!param::System::exists())
+            return cursor::Axis(enums::Axis::X);
+        param::Param* files = (*param::System::instance())[param::filesName];
+        const auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
+        const config::Scan* scan = file ? file->config().scans()[scanId] : nullptr;
+        if (scan && scan->classType() == enums::Scan::Type::SECTORIAL)
+            return cursor::Axis(enums::Axis::FOCAL_LAW);
+    } catch (const Exception&) {
+    }
+    return cursor::Axis(enums::Axis::X);
+}
+
 QList<datasource::StepCreator*> cScanStepCreators(bool live)
 {
     static datasource::ExtractorStepCreatorT<datasource::SpaceGatedZoneEnvelopeExtractor,
@@ -65,7 +85,7 @@ QList<datasource::StepCreator*> cScanStepCreators(bool live)
 } // namespace
 
 HCScan::HCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
-    : HNCView(7, fileKey, scanId, false, true, cursor::Axis(enums::Axis::SCAN_ENCODER), cursor::Axis(enums::Axis::X),
+    : HNCView(7, fileKey, scanId, false, true, cursor::Axis(enums::Axis::SCAN_ENCODER), cScanBeamAxis(fileKey, scanId),
               masterCursorName, cScanStepCreators(cScanIsLive(fileKey)))
     , mHandler(this)
 {

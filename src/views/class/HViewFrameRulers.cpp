@@ -1,6 +1,8 @@
 // HViewFrame: the four side rulers, their value maps and indicators, and the ruler and grid visibility.
 #include "views/class/HViewFrame.h"
 
+#include "views/process/AxisLimits.h"
+
 #include "config/Config.h"
 #include "config/curve/Interpolator.h"
 #include "config/file/File.h"
@@ -26,6 +28,7 @@
 #include "session/CursorPos.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
+#include "views/process/AxisLimits.h"
 #include "views/class/HViewGrid.h"
 #include "views/class/HViewWidget.h"
 
@@ -308,10 +311,13 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
                 break;
             const param::Context context = param::Context(&point->encoderContextMatrix);
             const param::TransformStack scanFrame = scan.transform(context);
+            const param::TransformStack atRest = scan.transform(0);
             const param::TransformStack wedgeFrame = wedgePositionOf(scan).transform(context);
             const bool x = axisKind == enums::Axis::X;
             for (float* v : values) {
-                const math::Point3d p = x ? math::Point3d(*v, 0, 0) : math::Point3d(0, *v, 0);
+                // The views' coordinates are the scan's, on the part with the encoders at rest: back to the wedge,
+                // then where the encoders put it.
+                const math::Point3d p = atRest.inverseMap(x ? math::Point3d(*v, 0, 0) : math::Point3d(0, *v, 0));
                 const math::Point3d onPart = scanFrame.map(p);
                 if (reference == 0) {
                     const math::Point3d onWedge = wedgeFrame.inverseMap(onPart);
@@ -324,6 +330,17 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
                 start -= float(point->indexEncoder());
                 stop -= float(point->indexEncoder());
             }
+            break;
+        }
+        case enums::Axis::FOCAL_LAW: {
+            // Across a sectorial scan's laws the ruler reads their refracted angles, evenly spaced.
+            const QVector<flc::FocalLawTxRx>& laws = scan.focalLawList.get();
+            if (!cScanAcrossFocalLaws(scan) || laws.isEmpty())
+                break;
+            const double first = laws.first().rx.refractedAngleDeg;
+            const double step = laws.size() > 1 ? (laws.last().rx.refractedAngleDeg - first) / (laws.size() - 1) : 1.0;
+            for (float* v : values)
+                *v = float(first + double(*v) * step);
             break;
         }
         case enums::Axis::SCAN_ENCODER:

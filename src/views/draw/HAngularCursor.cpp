@@ -141,8 +141,10 @@ void HAngularCursor::updateGeometry()
             return;
         config::Scan& scan = view::viewScan(mView->viewDataDims());
         session::CursorPos* point = cursor.point[0u];
-        point->setMetalPath(double(scan.startPath.get().value()) + 0.5 * double(scan.rangePath.get().value()));
-        point->setFocalLaw(int(scan.beamQty.get().value()) / 2);
+        // Through the leaves: the whole point follows (its sample, where it is drawn and what it reads).
+        point->focalLawLeaf().setValue(datatype::IntegerIndex(int(scan.beamQty.get().value()) / 2));
+        point->metalPathLeaf().setValue(
+            datatype::TravelLength(double(scan.startPath.get().value()) + 0.5 * double(scan.rangePath.get().value())));
         // The default place counts as placed, so that the new cursor is shown where it was put.
         cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {

@@ -81,7 +81,17 @@ void HCartExtractorCursor::updateGeometry()
             return;
         const cursor::MoveProperties& own = cursor.moveProperties();
         session::CursorPos* point = cursor.point[0u];
-        if (!extractorFollowsEncoder(own.vertical)) {
+        if (own.movesInThePlane()) {
+            // Both at once: the middle of the picture, reading the beam there.
+            interpolation::Interpolator horizontalMap;
+            interpolation::Interpolator verticalMap;
+            mView->setupInterpolator(horizontalMap, 1);
+            mView->setupInterpolator(verticalMap, 2);
+            double horizontal = horizontalMap.map(0.5);
+            double vertical = verticalMap.map(0.5);
+            adjustForMergedView(cursor, horizontal, vertical);
+            own.setValues(point, horizontal, vertical);
+        } else if (!extractorFollowsEncoder(own.vertical)) {
             interpolation::Interpolator map;
             mView->setupInterpolator(map, 2);
             double horizontal = 0.0;
@@ -89,7 +99,7 @@ void HCartExtractorCursor::updateGeometry()
             adjustForMergedView(cursor, horizontal, vertical);
             own.vertical.setValue(point, vertical);
         }
-        if (!extractorFollowsEncoder(own.horizontal)) {
+        if (!own.movesInThePlane() && !extractorFollowsEncoder(own.horizontal)) {
             interpolation::Interpolator map;
             mView->setupInterpolator(map, 1);
             double horizontal = map.map(0.5);

@@ -613,8 +613,7 @@ void HViewCursor::placePointsAtViewFractions(session::Cursor& cursor, std::initi
     }
     const cursor::MoveProperties& own = cursor.moveProperties();
     for (int i = 0; i < values.size(); ++i) {
-        own.horizontal.setValue(cursor.point[unsigned(i)], values.at(i).x());
-        own.vertical.setValue(cursor.point[unsigned(i)], values.at(i).y());
+        own.setValues(cursor.point[unsigned(i)], values.at(i).x(), values.at(i).y());
     }
 }
 
@@ -694,8 +693,7 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         } else if (part == 11) {
             if (pointIndex >= 0 && unsigned(pointIndex) < count) {
                 session::CursorPos* point = cursor.point[unsigned(pointIndex)];
-                frame.horizontal.setValue(point, u);
-                frame.vertical.setValue(point, v);
+                frame.setValues(point, u, v);
             }
         } else {
             if (part == 3 || part == 7 || part == 10)

@@ -36,6 +36,11 @@ double limitsScanCoordinate(session::Cursor& cursor, unsigned point, int axis)
 
 } // namespace
 
+bool cScanAcrossFocalLaws(const config::Scan& scan)
+{
+    return scan.classType() == enums::Scan::Type::SECTORIAL;
+}
+
 void FindVLimitsForCScan(const ViewDataDims& dims, ViewState& state, float& lo, float& hi)
 {
     param::Transaction guard;
@@ -49,6 +54,12 @@ void FindVLimitsForCScan(const ViewDataDims& dims, ViewState& state, float& lo, 
         }
         state.firstBeam = std::max(state.firstBeam, 0);
         state.lastBeam = std::min(state.lastBeam, n - 1);
+        if (cScanAcrossFocalLaws(scan)) {
+            // One row a beam, by focal law; the rulers read each law's refracted angle.
+            lo = -0.5f;
+            hi = float(n) - 0.5f;
+            return;
+        }
         const double first = dims.beamAnglesRad.isEmpty() ? 0.0 : dims.beamAnglesRad.first();
         const double last = dims.beamAnglesRad.isEmpty() ? 0.0 : dims.beamAnglesRad.last();
         lo = float(config::Scan::InterExitPointList::minExitX(points) + dims.pathStart * std::sin(first));

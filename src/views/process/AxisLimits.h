@@ -2,13 +2,19 @@
 
 struct ViewDataDims;
 struct ViewState;
+namespace zor::config {
+class Scan;
+} // namespace zor::config
 
 // The first and last value of a view axis, one member per kind of axis. A member that cannot find what it needs
 // writes nothing, so the caller keeps its previous limits.
 
 // The C-scan beam axis across the probe: from the first beam's to the last beam's position at the start of the
-// sound path, whatever beams are shown; clamps the shown beams to the exit points.
+// sound path, whatever beams are shown; clamps the shown beams to the exit points. A sectorial scan's beams share
+// one exit: its axis runs across the focal laws instead, half a law beyond the first and the last.
 void FindVLimitsForCScan(const ViewDataDims& dims, ViewState& state, float& lo, float& hi);
+// Whether a scan's C-scan runs across its focal laws (sectorial) rather than along X.
+bool cScanAcrossFocalLaws(const zor::config::Scan& scan);
 // A scrolling window over the encoded scan axis that follows the current position past three quarters of it; sets
 // the scale record's first column.
 void FindHLimitsForEncodedWindow(const ViewDataDims& dims, ViewState& state, float& lo, float& hi);

@@ -213,7 +213,13 @@ bool cursorPosBeamFraction(const CursorPoint& point, ViewDataDims* dims, ViewSta
     FindVLimitsForCScan(*dims, *state, lo, hi);
     if (std::isnan(lo) || std::isnan(hi))
         return false;
-    return cursorPosFraction(point.xScan(), lo, hi, q);
+    bool acrossLaws = false;
+    try {
+        acrossLaws = cScanAcrossFocalLaws(view::viewScan(*dims));
+    } catch (const Exception&) {
+        return false;
+    }
+    return cursorPosFraction(acrossLaws ? double(point.focalLaw()) : point.xScan(), lo, hi, q);
 }
 
 // The A-scan's two coordinates: along the time axis and across the amplitude axis.

@@ -12,6 +12,7 @@
 #include "flc/ProbeSetup.h"
 #include "flc/ScanSetup.h"
 #include "param/list/PolyParamHolder.h"
+#include "param/value/FrozenTransformStack.h"
 #include "param/System.h"
 
 #include <gtest/gtest.h>
@@ -259,12 +260,16 @@ TEST_F(ScanFocalLawTest, lawsAreFoundByTheirRefractedAngle)
     Transaction::cancel();
 }
 
-TEST_F(ScanFocalLawTest, beamBoundariesLieHalfwayBetweenNeighbouringLaws)
+// The laws lie in the receiving wedge's frame, the boundaries in the scan's (where the cursors stand).
+TEST_F(ScanFocalLawTest, beamBoundariesLieHalfwayBetweenNeighbouringLawsInTheScansFrame)
 {
     SScan* scan = sectorial();
     Transaction guard;
     const auto& laws = scan->focalLawList.get();
     const auto& points = scan->interExitPointList.get();
+    const zor::param::FrozenTransformStack toScan(scan->transform(0));
+    // This wedge stands off the scan's origin: a boundary left in the wedge's frame would fail here.
+    ASSERT_GT((toScan.map(laws[0].rx.exitPoint) - laws[0].rx.exitPoint).norm(), 1.0);
     ASSERT_EQ(points.size(), 71);
     const double step = laws[1].rx.refractedAngle - laws[0].rx.refractedAngle;
     EXPECT_NEAR(points.first().leftAngle, laws.first().rx.refractedAngle - step / 2, 1e-12);
@@ -273,16 +278,19 @@ TEST_F(ScanFocalLawTest, beamBoundariesLieHalfwayBetweenNeighbouringLaws)
         const double middle = (laws[i].rx.refractedAngle + laws[i + 1].rx.refractedAngle) / 2;
         EXPECT_DOUBLE_EQ(points[i].rightAngle, middle) << i;
         EXPECT_DOUBLE_EQ(points[i + 1].leftAngle, middle) << i;
-        EXPECT_TRUE(points[i].rightExit.isApprox(((laws[i].rx.exitPoint + laws[i + 1].rx.exitPoint) / 2).eval()));
+        const zor::math::Point3d middleExit =
+            (toScan.map(laws[i].rx.exitPoint) + toScan.map(laws[i + 1].rx.exitPoint)) / 2;
+        EXPECT_NEAR((points[i].rightExit - middleExit).norm(), 0.0, 1e-4) << i;
     }
     // The window's ends along each beam.
     const auto& p = points[10];
-    const zor::math::Point3d e = laws[10].rx.exitPoint;
+    const zor::math::Point3d e = toScan.map(laws[10].rx.exitPoint);
     const double start = scan->startPath.get().value();
     const double stop = scan->stopPath.get().value();
     EXPECT_NEAR(p.startPoint.x(), e.x() + start * std::sin(p.angle), 1e-9);
     EXPECT_NEAR(p.startPoint.z(), e.z() + start * std::cos(p.angle), 1e-9);
     EXPECT_NEAR(p.stopPoint.x(), e.x() + stop * std::sin(p.angle), 1e-9);
+    EXPECT_DOUBLE_EQ(p.angle, laws[10].rx.refractedAngle);
     EXPECT_NEAR(p.angleSin, std::sin(laws[10].rx.refractedAngle), 1e-15);
     Transaction::cancel();
 }
@@ -294,17 +302,19 @@ TEST_F(ScanFocalLawTest, oneBeamSpansAMillimetreOrTheIndexStepWhenBothAxesAreEnc
     scan->startAngle.setValue(zor::datatype::Angle(40));
     scan->stopAngleUser.setValue(zor::datatype::Angle(40));
     ASSERT_EQ(scan->focalLawList.get().size(), 1);
-    const zor::math::Point3d e = scan->focalLawList.get().first().rx.exitPoint;
-    const auto halfWidths = [&] {
+    const zor::math::Point3d e =
+        zor::param::FrozenTransformStack(scan->transform(0)).map(scan->focalLawList.get().first().rx.exitPoint);
+    const auto expectHalfWidths = [&](double half) {
         const auto& p = scan->interExitPointList.get().first();
-        return std::make_pair(e.x() - p.leftExit.x(), p.rightExit.x() - e.x());
+        EXPECT_DOUBLE_EQ(e.x() - p.leftExit.x(), half);
+        EXPECT_DOUBLE_EQ(p.rightExit.x() - e.x(), half);
     };
-    EXPECT_EQ(halfWidths(), std::make_pair(0.5, 0.5));
+    expectHalfWidths(0.5);
     EncodersConfig& encoders = config.encoders();
     encoders.indexAxis.step.setValue(zor::datatype::Length(2));
-    EXPECT_EQ(halfWidths(), std::make_pair(0.5, 0.5));
+    expectHalfWidths(0.5);
     encoders.setup.setValue(EncoderSetupValue(zor::enums::Encoder::Setup::E(2)));
-    EXPECT_EQ(halfWidths(), std::make_pair(1.0, 1.0));
+    expectHalfWidths(1.0);
     EXPECT_DOUBLE_EQ(Scan::InterExitPointList::minExitX(scan->interExitPointList.get()), e.x() - 1);
     EXPECT_DOUBLE_EQ(Scan::InterExitPointList::maxExitX(scan->interExitPointList.get()), e.x() + 1);
     Transaction::cancel();

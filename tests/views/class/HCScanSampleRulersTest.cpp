@@ -13,6 +13,12 @@
 #include "param/Transaction.h"
 #include "views/class/HView.h"
 #include "views/class/Ruler.h"
+#include "views/process/CursorPosProcess.h"
+#include "views/process/ViewDataDims.h"
+#include "views/process/ViewState.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace zor;
@@ -64,30 +71,33 @@ int expectMarksAtBigTicks(Ruler* ruler)
 
 } // namespace
 
-// With the inspection's default "Wedge Reference", positions across the beams are measured from the wedge's
-// reference point, which for an array probe on an angular wedge is its front face: the sample's beams leave the
-// wedge some 37-39 mm behind it (the sample's wedge sits at the part's origin, so "Part Reference" reads the same).
-// The encoder axis reads the recorded travel, half a step wider at each end.
-TEST(HCScanSampleRulersTest, theRulersReadTheBeamExitsFromTheWedgesFrontAndTheEncodersTravel)
+// The sample's scan is sectorial: its beams leave the wedge at about one exit, so across them the C-scan reads each
+// beam's refracted angle, half a step beyond the first and the last; a cursor on the hole's beam stands where the
+// ruler reads that beam's angle. The encoder axis reads the recorded travel, half a step wider at each end.
+TEST(HCScanSampleRulersTest, theRulersReadTheBeamsAnglesWhereTheCursorsStandAndTheEncodersTravel)
 {
     ASSERT_TRUE(QFile::exists(cScanSampleData())) << cScanSampleData().toStdString();
     const config::test::OpenFile open{QStringLiteral("cScanSample"), QString()};
     open.file->load(cScanSampleData(), true);
-    double minExit = 0, maxExit = 0, wedgeLength = 0, scanStart = 0, scanStop = 0, scanStep = 0;
+    double firstAngle = 0, lastAngle = 0, holeAngle = 0, scanStart = 0, scanStop = 0, scanStep = 0;
+    int beams = 0;
+    // The sample's first hole: on beam 20, 8 mm along it.
+    const struct
+    {
+        int beam = 20;
+        double pathMm = 8.0;
+    } hole;
     {
         param::Transaction guard;
         config::Config& config = open.file->config();
-        ASSERT_EQ(int(config.inspection().encodedAxisReference.get().value()), 0) << "the sample keeps the default";
         auto* scan = static_cast<config::Scan*>(config.scans().children().first());
-        const QVector<config::Scan::InterExitPoint>& exits = scan->interExitPointList.get();
-        ASSERT_FALSE(exits.isEmpty());
-        minExit = config::Scan::InterExitPointList::minExitX(exits);
-        maxExit = config::Scan::InterExitPointList::maxExitX(exits);
-        auto* probe = dynamic_cast<config::Probe*>(scan->probeNameTx.item());
-        ASSERT_NE(probe, nullptr);
-        ASSERT_FALSE(probe->isMono());
-        ASSERT_EQ(int(probe->wedge()->type.get().value()), int(enums::Wedge::Type::ANGULAR));
-        wedgeLength = probe->wedge()->length.get().value();
+        ASSERT_EQ(int(scan->classType()), int(enums::Scan::Type::SECTORIAL));
+        const auto& laws = scan->focalLawList.get();
+        beams = laws.size();
+        ASSERT_GT(beams, hole.beam);
+        firstAngle = laws.first().rx.refractedAngleDeg;
+        lastAngle = laws.last().rx.refractedAngleDeg;
+        holeAngle = laws.at(hole.beam).rx.refractedAngleDeg;
         const config::EncodersConfig& encoders = config.encoders();
         scanStart = encoders.scanAxis.start.get().value();
         scanStop = encoders.scanAxis.stop.get().value();
@@ -95,6 +105,7 @@ TEST(HCScanSampleRulersTest, theRulersReadTheBeamExitsFromTheWedgesFrontAndTheEn
     }
     ASSERT_NEAR(scanStart, 0.0, 1e-9);
     ASSERT_NEAR(scanStop, 300.0, 1e-6);
+    const double step = (lastAngle - firstAngle) / (beams - 1);
 
     StViewInfo info;
     info.className = QStringLiteral("HViewFrame");
@@ -109,16 +120,48 @@ TEST(HCScanSampleRulersTest, theRulersReadTheBeamExitsFromTheWedgesFrontAndTheEn
     QCoreApplication::processEvents();
     frame->AdjustRulers();
 
-    Ruler* across = cScanRulerOf(*frame, enums::Axis::X);
+    Ruler* across = cScanRulerOf(*frame, enums::Axis::FOCAL_LAW);
     Ruler* along = cScanRulerOf(*frame, enums::Axis::SCAN_ENCODER);
     ASSERT_NE(across, nullptr);
     ASSERT_NE(along, nullptr);
-    EXPECT_NEAR(across->startValue(), minExit - wedgeLength, 1e-3);
-    EXPECT_NEAR(across->endValue(), maxExit - wedgeLength, 1e-3);
-    EXPECT_LT(across->endValue(), -30.0) << "the exits lie well behind the wedge's front";
+    EXPECT_NEAR(across->startValue(), firstAngle - step / 2, 1e-3);
+    EXPECT_NEAR(across->endValue(), lastAngle + step / 2, 1e-3);
     EXPECT_NEAR(along->startValue(), scanStart - scanStep / 2, 1e-4);
     EXPECT_NEAR(along->endValue(), scanStop + scanStep / 2, 1e-4);
     EXPECT_EQ(along->unit(), 2) << "300 mm stay in millimetres";
+
+    // A cursor placed on the hole (its beam, its path) stands at the row where the ruler reads its beam's angle.
+    HView* view = frame->view();
+    int x = -1;
+    int y = -1;
+    double readAngle = 0;
+    {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(open.file->session());
+        auto* cursor = new session::Cursor(&session.cursors, QStringLiteral("onTheHole"), -1,
+                                           enums::CursorType::CARTESIAN, cursor::MoveProperties(), view->viewName());
+        session::CursorPos* point = cursor->point[0u];
+        auto* scan = static_cast<config::Scan*>(open.file->config().scans().children().first());
+        point->calculateFromUTPos(
+            int(std::lround((hole.pathMm - scan->startPath.get().value()) * scan->samplesPerMm.get().value())),
+            hole.beam);
+        ASSERT_TRUE(point->isPositionValid());
+        readAngle = point->angle.get().value();
+        // As the C-scan places its cursors (no mirroring on this view).
+        ViewDataDims dims = view->viewDataDims();
+        ViewState state = view->viewState();
+        // A picture of a thousand rows: the row's share of it is what the ruler reads.
+        state.imageWidth = 1000;
+        state.imageHeight = 1000;
+        FindCursorXYForCScan(point, &dims, &state, x, y);
+    }
+    EXPECT_NEAR(readAngle, holeAngle, 1e-6);
+    const int height = 1000;
+    // The picture's rows run from the ruler's start to its end: the cursor's row reads its angle.
+    const double atCursor = across->startValue() + (across->endValue() - across->startValue()) * y / height;
+    EXPECT_NEAR(atCursor, holeAngle, step);
+    EXPECT_GT(y, 0);
+    EXPECT_LT(y, height);
 
     // What the user sees: both rulers paint their marks at their steps, more than one step along each.
     EXPECT_GE(expectMarksAtBigTicks(across), 2);

@@ -121,7 +121,8 @@ TEST_F(HCScanTest, isAGatedViewOfTypeSevenStaticForAFileAndByPositionLiveLinking
     ASSERT_EQ(links.size(), 1);
     EXPECT_EQ(links.first().axis, enums::Axis::INDEX_ENCODER);
     EXPECT_EQ(view.horizontalAxis().type(), enums::Axis::FRAME);
-    EXPECT_EQ(view.verticalAxis().type(), enums::Axis::X);
+    // A sectorial scan's beams share their exit: across them the view runs along the focal laws.
+    EXPECT_EQ(view.verticalAxis().type(), enums::Axis::FOCAL_LAW);
 }
 
 TEST_F(HCScanTest, theGatesGiveTheExtractorItsWindowsLevelsAndTriggers)

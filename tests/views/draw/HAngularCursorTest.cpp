@@ -132,20 +132,37 @@ TEST_F(HAngularCursorTest, anUnpositionedCursorTakesTheMiddleBeamHalfWayAlongThe
     HAngularCursor* cursor = add();
     double start = 0.0;
     double range = 0.0;
+    double perMm = 0.0;
     int beams = 0;
     {
         Transaction guard;
         config::Scan& scan = view::viewScan(view.viewDataDims());
         start = scan.startPath.get().value();
         range = scan.rangePath.get().value();
+        perMm = scan.samplesPerMm.get().value();
         beams = int(scan.beamQty.get().value());
     }
     view.cursorManager().refreshCursorsFromData();
-    Transaction guard;
-    session::Cursor* session = this->session().cursorByName(cursor->name());
-    EXPECT_TRUE(session->wasPositioned.get().value());
-    EXPECT_EQ(session->point[0u]->focalLaw(), beams / 2);
-    EXPECT_NEAR(session->point[0u]->metalPath(), start + 0.5 * range, 1e-6);
+    const int sample = int(std::lround(0.5 * range * perMm));
+    {
+        Transaction guard;
+        session::Cursor* session = this->session().cursorByName(cursor->name());
+        EXPECT_TRUE(session->wasPositioned.get().value());
+        EXPECT_EQ(session->point[0u]->focalLaw(), beams / 2);
+        EXPECT_NEAR(session->point[0u]->metalPath(), start + 0.5 * range, 1e-6);
+        // The sample of that path, not the first one of the beam.
+        EXPECT_GT(sample, 0);
+        EXPECT_EQ(session->point[0u]->sample(), sample);
+        EXPECT_EQ(session->point[0u]->sampleLeaf().get().value(), sample);
+    }
+    // Drawn there: the target stands on (middle beam, that sample), one unit a pixel in this view.
+    cursor->setPosFromData();
+    EXPECT_EQ(cursor->position(), QPoint(beams / 2, sample));
+    cursor->setCurrent(false);
+    const QImage image = drawn(cursor, std::max(200, beams + 10), sample + 20);
+    ASSERT_TRUE(image.rect().contains(beams / 2 + 3, sample));
+    EXPECT_NE(image.pixel(beams / 2 + 3, sample), angularTestBlack);
+    EXPECT_EQ(image.pixel(beams / 2 + 3, sample / 2), angularTestBlack);
 }
 
 TEST_F(HAngularCursorTest, itMovesOnFocalLawAndMetalPathLockedInTheScanAreaAndStepsTheFocalLaw)

@@ -61,7 +61,9 @@ protected:
     float hi = -7.0f;
 };
 
-TEST_F(AxisLimitsTest, theCScanBeamAxisSpansAllBeamsFromTheStartOfTheSoundPath)
+// A sectorial scan's beams leave from about one exit: the axis runs across its focal laws, half a law beyond both
+// ends, whatever beams are shown.
+TEST_F(AxisLimitsTest, theCScanBeamAxisOfASectorialScanRunsAcrossAllItsFocalLaws)
 {
     const int n = exitPointCount();
     ASSERT_GT(n, 1);
@@ -70,17 +72,9 @@ TEST_F(AxisLimitsTest, theCScanBeamAxisSpansAllBeamsFromTheStartOfTheSoundPath)
     dims.beamAnglesRad = {float(-0.5), float(0.25)};
     state.firstBeam = -3;
     state.lastBeam = n + 5;
-    double minX = 0.0;
-    double maxX = 0.0;
-    {
-        Transaction guard;
-        const auto points = scan->interExitPointList.get();
-        minX = zor::config::Scan::InterExitPointList::minExitX(points);
-        maxX = zor::config::Scan::InterExitPointList::maxExitX(points);
-    }
     FindVLimitsForCScan(dims, state, lo, hi);
-    EXPECT_FLOAT_EQ(lo, float(minX + 10.0 * std::sin(-0.5f)));
-    EXPECT_FLOAT_EQ(hi, float(maxX + 10.0 * std::sin(0.25f)));
+    EXPECT_FLOAT_EQ(lo, -0.5f);
+    EXPECT_FLOAT_EQ(hi, float(n) - 0.5f);
     EXPECT_EQ(state.firstBeam, 0);
     EXPECT_EQ(state.lastBeam, n - 1);
 }

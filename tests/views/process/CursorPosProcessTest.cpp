@@ -361,13 +361,15 @@ TEST_F(CursorPosProcessTest, aCScanWithoutLimitsKeepsItsBeamAxisCoordinate)
     EXPECT_NE(x, -99);
 }
 
-TEST_F(CursorPosProcessTest, theCScanBeamAxisRunsOverTheAxisLimits)
+// Across a sectorial scan's C-scan a point stands at its focal law, one row of beams each, not at its X.
+TEST_F(CursorPosProcessTest, theSectorialCScanBeamAxisPlacesAPointAtItsFocalLaw)
 {
     int beams = 0;
     {
         Transaction guard;
         beams = scan->interExitPointList.get().size();
     }
+    ASSERT_GT(beams, 4);
     dims.beamCount = beams;
     dims.pathStart = 10.0f;
     dims.beamAnglesRad = {-0.5f, 0.5f};
@@ -375,9 +377,15 @@ TEST_F(CursorPosProcessTest, theCScanBeamAxisRunsOverTheAxisLimits)
     float hi = 0.0f;
     FindVLimitsForCScan(dims, state, lo, hi);
     ASSERT_LT(lo, hi);
-    setXz(lo + (hi - lo) * 0.25, 0.0);
+    const int law = beams / 4;
+    // Any X: the row is the law's.
+    setXz(1000.0, 0.0);
+    {
+        Transaction guard;
+        point->setFocalLaw(law);
+    }
     FindCursorXYForScrollingCScan(point, &dims, &state, x, y);
-    EXPECT_EQ(y, 16);
+    EXPECT_EQ(y, int(std::floor(state.imageHeight * (law + 0.5) / beams + 0.5)));
 }
 
 TEST_F(CursorPosProcessTest, aTopViewSpansTheMasterCursorsFirstAndLastPoints)
