@@ -337,12 +337,17 @@ void HGateCursor::calculatePeaks(const datasource::SliceList& slices, const int&
                 s = 0;
             else if (w + s >= b)
                 s = b - w - 1;
-            first->sampleLeaf().setValue(datatype::IntegerIndex(s));
-            // The sound path goes with it, or the next placement would put the sample back.
+            // Both ends move by the same amount: the gate keeps its width, in samples and along the path.
+            const int shift = s - first->sample();
             const config::Scan& scan = view::viewScan(mView->viewDataDims());
             const config::SoundPath soundPath = config::SoundPath::of(scan);
-            if (soundPath.isValid())
-                first->metalPathLeaf().setValue(datatype::TravelLength(soundPath.pathOfBucket(double(s))));
+            if (shift != 0 && soundPath.isValid()) {
+                const double along = double(shift) * soundPath.perBucket();
+                const double startPath = first->metalPath() + along;
+                const double stopPath = last->metalPath() + along;
+                first->metalPathLeaf().setValue(datatype::TravelLength(startPath));
+                last->metalPathLeaf().setValue(datatype::TravelLength(stopPath));
+            }
             if (cursor.adaptFollowPeak.get().value()) {
                 const double a = first->amplitude();
                 first->amplitudeLeaf().setValue(datatype::Amplitude(a + (peakAmplitude - a) * 0.5));

@@ -150,11 +150,19 @@ TEST_F(HGateCursorTest, aFollowingGateRecentresOnThePeakAndALostOneSearchesTheWh
     write(gateOf(gate).followPeak, BaseType<bool>(true));
     const struct
     {
+        int from;
+        int to;
         int peakAt;
         int start;
-    } cases[] = {{20, 0}, {b - 10, b - 101}, {b / 2, b / 2 - 50}};
+    } cases[] = {{0, 100, 20, 0}, {0, 100, b - 10, b - 101}, {0, 100, b / 2, b / 2 - 50}, {100, 200, 180, 130}};
     for (const auto& c : cases) {
-        setWindow(gate, 0, 100, 50.0);
+        SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << " peak at " << c.peakAt);
+        setWindow(gate, c.from, c.to, 50.0);
+        double width = 0.0;
+        {
+            Transaction guard;
+            width = gateOf(gate).point[1u]->metalPath() - gateOf(gate).point[0u]->metalPath();
+        }
         write(gateOf(gate).followPeak, BaseType<bool>(true));
         // No peak found: the whole beam, its last sample included, is searched.
         gate->updatePeakFlankPos();
@@ -162,7 +170,12 @@ TEST_F(HGateCursorTest, aFollowingGateRecentresOnThePeakAndALostOneSearchesTheWh
         gate->setPeakUT(true, false, nullptr, 0, 0, 0, 0, 0.0, 0.0);
         gate->updatePeakFlankPos();
         gate->calculatePeaks(beam(b, {{c.peakAt, 12000}}), 1, 2);
-        EXPECT_EQ(startOf(gate), c.start) << c.peakAt;
+        // The whole gate moves: its start, its stop and its width along the sound path.
+        Transaction guard;
+        const session::Gate& moved = gateOf(gate);
+        EXPECT_EQ(moved.point[0u]->sample(), c.start);
+        EXPECT_EQ(moved.point[1u]->sample(), c.start + c.to - c.from);
+        EXPECT_NEAR(moved.point[1u]->metalPath() - moved.point[0u]->metalPath(), width, 1e-9);
     }
     setWindow(gate, 0, 100, 50.0);
     write(gateOf(gate).followPeak, BaseType<bool>(true));
