@@ -4,6 +4,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
 #include "param/Transaction.h"
 #include "session/Axis.h"
 #include "session/Cursor.h"
@@ -56,7 +57,7 @@ protected:
     int sampleAt(double path) const
     {
         Transaction guard;
-        return int(std::lround((path - scan->startPath.get().value()) * scan->samplesPerMm.get().value()));
+        return int(std::lround(config::SoundPath::of(*scan).bucketOfPath(path)));
     }
 
     const OpenFile open{QStringLiteral("sampleCursors"), QString()};
@@ -77,8 +78,8 @@ TEST_F(SampleCursorGeometryTest, theBeamsSamplePointsAndTheCursorsLieInOneFrame)
     const QVector<config::Scan::InterExitPoint> exits = scan->interExitPointList.get();
     ASSERT_EQ(samples.size(), 31 * buckets);
     ASSERT_EQ(exits.size(), 31);
-    // The sample points are spaced over (buckets - 1) steps, the cursors by the sampling: a bucket apart at most.
-    const double bucketMm = 1.0 / scan->samplesPerMm.get().value();
+    // The sample points are spaced over (buckets - 1) steps, the cursors by the digitiser: a bucket apart at most.
+    const double bucketMm = config::SoundPath::of(*scan).perBucket();
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().at(0);
     const struct
     {

@@ -8,6 +8,7 @@
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
 #include "config/wedge/Wedge.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
@@ -142,9 +143,7 @@ TEST(HCScanSampleRulersTest, theRulersReadTheBeamsAnglesWhereTheCursorsStandAndT
                                            enums::CursorType::CARTESIAN, cursor::MoveProperties(), view->viewName());
         session::CursorPos* point = cursor->point[0u];
         auto* scan = static_cast<config::Scan*>(open.file->config().scans().children().first());
-        point->calculateFromUTPos(
-            int(std::lround((hole.pathMm - scan->startPath.get().value()) * scan->samplesPerMm.get().value())),
-            hole.beam);
+        point->calculateFromUTPos(int(std::lround(config::SoundPath::of(*scan).bucketOfPath(hole.pathMm))), hole.beam);
         ASSERT_TRUE(point->isPositionValid());
         readAngle = point->angle.get().value();
         // As the C-scan places its cursors (no mirroring on this view).

@@ -1,6 +1,7 @@
 #include "views/draw/HAngularCursor.h"
 
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
@@ -132,18 +133,18 @@ TEST_F(HAngularCursorTest, anUnpositionedCursorTakesTheMiddleBeamHalfWayAlongThe
     HAngularCursor* cursor = add();
     double start = 0.0;
     double range = 0.0;
-    double perMm = 0.0;
+    config::SoundPath soundPath;
     int beams = 0;
     {
         Transaction guard;
         config::Scan& scan = view::viewScan(view.viewDataDims());
         start = scan.startPath.get().value();
         range = scan.rangePath.get().value();
-        perMm = scan.samplesPerMm.get().value();
+        soundPath = config::SoundPath::of(scan);
         beams = int(scan.beamQty.get().value());
     }
     view.cursorManager().refreshCursorsFromData();
-    const int sample = int(std::lround(0.5 * range * perMm));
+    const int sample = int(std::lround(soundPath.bucketOfPath(start + 0.5 * range)));
     {
         Transaction guard;
         session::Cursor* session = this->session().cursorByName(cursor->name());

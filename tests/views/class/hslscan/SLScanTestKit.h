@@ -40,6 +40,7 @@ using param::Transaction;
 class TestSLScan : public view::HSLScan
 {
 public:
+    using HSLScan::cursorPosToPixel;
     using HSLScan::HSLScan;
     void play()
     {
