@@ -573,8 +573,18 @@ void CursorPos::setMetalPath(double value)
 void CursorPos::setMetalPathAndSample(double value)
 {
     param::Transaction guard;
-    if (!std::isfinite(value) || !moveOnBeam(m_focalLaw, value))
-        setMetalPath(value);
+    if (std::isfinite(value) && moveOnBeam(m_focalLaw, value))
+        return;
+    setMetalPath(value);
+    // Without the beams' paths (not cast yet) the sample still follows the path: the views place a point by it.
+    const config::Scan* scan = scanOrNull();
+    if (!scan || !std::isfinite(value))
+        return;
+    const int samples = int(std::min<unsigned>(unsigned(scan->bucketsPerBeam.get().value()), 2147483647u));
+    const config::SoundPath soundPath = config::SoundPath::of(*scan);
+    if (samples <= 0 || !soundPath.isValid())
+        return;
+    setSample(int(std::clamp(std::round(soundPath.bucketOfPath(value)), 0.0, double(samples - 1))));
 }
 
 void CursorPos::setScanEncoder(double value)
