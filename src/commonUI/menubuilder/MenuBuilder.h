@@ -30,4 +30,11 @@ public:
     static QStringList menuPart(const QString& fileId);
     static QStringList menuReport(const QString& fileId);
     static QStringList menuInspection(const QString& fileId);
+    static QStringList menuGeometry(const QString& fileId);
+    static QStringList menuEncoder(const QString& fileId);
+    static QStringList menuMeasures(const QString& fileId);
+    // For the default file; throws as File::defaultFile does when no file is open.
+    static QStringList menuPreferences();
+    // A view or cursor that cannot be found ends the list where it stands, with a warning.
+    static QStringList menuView(const QString& fileId, const QString& viewName);
 };
