@@ -11,11 +11,21 @@ DebugFileQuestions::Question& openQuestion()
     static DebugFileQuestions::Question question;
     return question;
 }
+DebugFileQuestions::Question& folderQuestion()
+{
+    static DebugFileQuestions::Question question;
+    return question;
+}
 } // namespace
 
 void DebugFileQuestions::setSaveQuestion(Question question)
 {
     saveQuestion() = std::move(question);
+}
+
+void DebugFileQuestions::setFolderQuestion(Question question)
+{
+    folderQuestion() = std::move(question);
 }
 
 void DebugFileQuestions::setOpenQuestion(Question question)
@@ -37,4 +47,12 @@ QString DebugFileQuestions::openFileName(QWidget* parent, const QString& caption
     if (openQuestion())
         return openQuestion()(parent, caption, folder, filter, options);
     return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr, options);
+}
+
+QString DebugFileQuestions::existingFolder(QWidget* parent, const QString& caption, const QString& folder,
+                                           QFileDialog::Options options)
+{
+    if (folderQuestion())
+        return folderQuestion()(parent, caption, folder, QString(), options);
+    return QFileDialog::getExistingDirectory(parent, caption, folder, options);
 }

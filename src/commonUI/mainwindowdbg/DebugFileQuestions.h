@@ -17,9 +17,12 @@ public:
 
     static void setSaveQuestion(Question question);
     static void setOpenQuestion(Question question);
+    static void setFolderQuestion(Question question);
 
     static QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                                 QFileDialog::Options options = QFileDialog::Options());
     static QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                                 QFileDialog::Options options = QFileDialog::Options());
+    static QString existingFolder(QWidget* parent, const QString& caption, const QString& folder,
+                                  QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 };

@@ -1,14 +1,27 @@
 #include "commonUI/mainwindowdbg/MainWindowDbg.h"
 
 #include "commonUI/HLoggerLevelDialog.h"
+#include "commonUI/mainwindowdbg/DebugFileQuestions.h"
 #include "commonUI/mainwindowdbg/DropArea.h"
 #include "commonUI/mainwindowdbg/GraphViewerProcess.h"
 #include "commonUI/ParamItemDelegate.h"
 #include "commonUI/TraitsItemDelegate.h"
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/probe/Probe1d.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/SScan.h"
 #include "param/model/Model.h"
+#include "param/ParamDoc.h"
+#include "param/ParamList.h"
 #include "param/Param.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/QtFileAccessor.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +34,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +44,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
@@ -179,9 +196,10 @@ void MainWindowDbg::buildControls(QVBoxLayout* controls, QWidget* central)
     addButton(controls, QStringLiteral("Disable Validation\non Config 0"));
     controls->addStretch();
     controls->addWidget(new DropArea(central));
-    addButton(controls, QStringLiteral("Open config"));
-    addButton(controls, QStringLiteral("Create a config"));
-    addButton(controls, QStringLiteral("Save config 0"));
+    connect(addButton(controls, QStringLiteral("Open config")), &QPushButton::clicked, this, &MainWindowDbg::runOpen);
+    connect(addButton(controls, QStringLiteral("Create a config")), &QPushButton::clicked, this,
+            &MainWindowDbg::runCreate);
+    connect(addButton(controls, QStringLiteral("Save config 0")), &QPushButton::clicked, this, &MainWindowDbg::runSave);
     addButton(controls, QStringLiteral("Save Point File"));
 }
 
@@ -196,13 +214,13 @@ void MainWindowDbg::buildMenus()
     };
 
     QMenu* file = bar->addMenu(QStringLiteral("&File"));
-    entry(file, QStringLiteral("Create a basic config from scratch"));
-    entry(file, QStringLiteral("Open config doc"));
-    entry(file, QStringLiteral("Save config doc"));
+    entry(file, QStringLiteral("Create a basic config from scratch"), &MainWindowDbg::runCreate);
+    entry(file, QStringLiteral("Open config doc"), &MainWindowDbg::runOpen);
+    entry(file, QStringLiteral("Save config doc"), &MainWindowDbg::runSave);
     file->addSeparator();
-    entry(file, QStringLiteral("Update configs..."));
+    entry(file, QStringLiteral("Update configs..."), &MainWindowDbg::runUpdateConfigs);
     file->addSeparator();
-    entry(file, QStringLiteral("Save current item..."));
+    entry(file, QStringLiteral("Save current item..."), &MainWindowDbg::runSaveItem);
     QAction* close = entry(file, QStringLiteral("Close"));
     close->setShortcut(QKeySequence(QStringLiteral("Esc")));
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -211,7 +229,7 @@ void MainWindowDbg::buildMenus()
     connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
-    entry(edit, QStringLiteral("Undo on first config"));
+    entry(edit, QStringLiteral("Undo on first config"), &MainWindowDbg::undo);
 
     QMenu* add = bar->addMenu(QStringLiteral("&Add"));
     entry(add, QStringLiteral("Probe1d"));
@@ -426,4 +444,178 @@ QStringList MainWindowDbg::collectGraphLines(Param* p, QList<Param*>& path, bool
     }
     path.removeLast();
     return lines;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// File commands: files are chosen and questions asked before the lock is taken, never under it.
+
+void MainWindowDbg::appendLog(const QString& text)
+{
+    m_hiddenLog->moveCursor(QTextCursor::End);
+    m_hiddenLog->insertPlainText(text);
+}
+
+void MainWindowDbg::runCreate()
+{
+    try {
+        {
+            Transaction guard;
+            auto* files = zor::config::FileList::instance();
+            auto* file = dynamic_cast<zor::config::File*>(files->addNewItem(QString()));
+            if (!guard.validateAndCommitOrCancel() || !file)
+                return;
+            file->config().probes().addNewItem(zor::config::Probe1d::staticTypeName());
+            if (!guard.validateAndCommitOrCancel())
+                return;
+            file->config().scans().addNewItem(zor::config::SScan::staticTypeName());
+            if (!guard.validateAndCommitOrCancel())
+                return;
+        }
+        appendLog(QStringLiteral("Created.\n"));
+        Transaction guard;
+        if (!zor::param::System::instance()->isValid())
+            appendLog(QStringLiteral("Tree has invalid values!\n"));
+    } catch (const zor::Exception& e) {
+        appendLog(e.message() + QStringLiteral("\nNot Created.\n"));
+    } catch (...) {
+        appendLog(QStringLiteral("\nNot Created.\n"));
+    }
+}
+
+void MainWindowDbg::runOpen()
+{
+    try {
+        // An empty, non-null name: a cancelled chooser gives "No Parameter file specified.".
+        QString name = DebugFileQuestions::openFileName(this, QStringLiteral("Load XML file."), QString(),
+                                                        QStringLiteral("*.xml"));
+        if (name.isNull())
+            name = QLatin1String("");
+        const zor::param::ParamDoc document(name);
+        const QString target = document.documentElement().tagName();
+        auto present = [&target] {
+            Transaction guard;
+            return zor::config::FileList::instance()->findChild(target) != nullptr;
+        };
+        if (present()) {
+            const auto answer = QMessageBox::question(this, QStringLiteral("Config already exists!"),
+                                                      QStringLiteral("Overwrite config \"%1\"?").arg(target),
+                                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                return;
+        }
+        Transaction guard;
+        zor::param::Param* files = zor::config::FileList::instance();
+        zor::param::Param* found = files->findChild(target);
+        auto* file = dynamic_cast<zor::config::File*>(
+            found ? found : zor::config::FileList::instance()->addNamedChild(target, QString()));
+        if (!file)
+            throw zor::Exception(QStringLiteral("\"%1\" is no file").arg(target), zor::Exception::Misuse);
+        // The whole document or nothing, the added file included.
+        document.applyWhole(&file->config());
+    } catch (const zor::Exception& e) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Exception caught!"), QString::fromUtf8(e.what()),
+                        QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        box.exec();
+    }
+}
+
+void MainWindowDbg::saveDocument(const std::function<Param*()>& pick)
+{
+    QString caption;
+    {
+        Transaction guard;
+        caption = QStringLiteral("Save %1 to XML file.").arg(pick()->objectName());
+    }
+    const QString name = DebugFileQuestions::saveFileName(this, caption, QString(), QStringLiteral("*;;*.xml"),
+                                                          QFileDialog::DontConfirmOverwrite);
+    const auto accessor = QSharedPointer<zor::io::QtFileAccessor>::create();
+    zor::param::ParamDoc document;
+    {
+        Transaction guard;
+        document = zor::param::ParamDoc(pick(), zor::param::ParamDoc::normal, 0);
+    }
+    document.save(accessor, name);
+}
+
+void MainWindowDbg::runSave()
+{
+    try {
+        saveDocument([] { return &zor::config::File::defaultFile()->config(); });
+        appendLog(QStringLiteral("Saved.\n"));
+    } catch (const zor::Exception& e) {
+        appendLog(e.message() + QStringLiteral("\nNot Saved.\n"));
+    }
+}
+
+void MainWindowDbg::runSaveItem()
+{
+    QModelIndex index = m_tree->currentIndex();
+    if (!index.isValid())
+        return;
+    index = index.sibling(index.row(), 0);
+    try {
+        saveDocument([&index] {
+            Param* param = index.data(Qt::UserRole).value<Param*>();
+            if (!param)
+                throw zor::Exception(QStringLiteral("the row holds no parameter"), zor::Exception::Misuse);
+            return param;
+        });
+    } catch (const zor::Exception& e) {
+        QMessageBox::critical(this, QStringLiteral("Error saving file"), e.message(), QMessageBox::Ok);
+    }
+}
+
+void MainWindowDbg::runUpdateConfigs()
+{
+    const QString folder = DebugFileQuestions::existingFolder(
+        this, QStringLiteral("Select directory to update all zudav files"), QString());
+    if (folder.isEmpty() || !QFileInfo::exists(folder))
+        return;
+    HLogger::info(QStringLiteral("Updating files in ") + folder + QStringLiteral("\n=========="));
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList({QStringLiteral("*.zudav")}, QDir::Files | QDir::Writable, QDir::Unsorted);
+    int updated = 0;
+    int invalid = 0;
+    int failed = 0;
+    for (int i = entries.size() - 1; i >= 0; --i) {
+        const QFileInfo& entry = entries.at(i);
+        QString reason;
+        zor::config::File* temp = nullptr;
+        try {
+            Transaction guard;
+            temp = new zor::config::File(nullptr, QStringLiteral("Temp"), QString());
+            temp->load(entry.absoluteFilePath(), false);
+            if (!temp->isValid(reason))
+                ++invalid;
+            temp->save();
+            HLogger::info(entry.fileName() + QStringLiteral(": SUCCESS") +
+                          (reason.isEmpty() ? QString() : QStringLiteral(" but config is INVALID: ") + reason));
+            ++updated;
+        } catch (const zor::Exception& e) {
+            HLogger::info(entry.fileName() + QStringLiteral(": FAILED: ") + e.message());
+            ++failed;
+        }
+        // Deleted whether the file went well or not, so that it holds no storage open.
+        Transaction guard;
+        delete temp;
+    }
+    QMessageBox::information(this, QString(),
+                             QStringLiteral("%1 files updated successfully, %2 are still invalid, and %3 could not be "
+                                            "converted at all. See console for detailed output (dbg level=info)")
+                                 .arg(updated)
+                                 .arg(invalid)
+                                 .arg(failed),
+                             QMessageBox::Ok);
+}
+
+void MainWindowDbg::undo()
+{
+    try {
+        Transaction guard;
+        if (zor::config::FileList::instance()->children().isEmpty())
+            return;
+        Transaction::undoLastOnBranch(zor::config::File::defaultFile()->config());
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in MainWindowDbg::undo ") + e.message());
+    }
 }

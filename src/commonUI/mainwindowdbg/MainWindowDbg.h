@@ -5,6 +5,8 @@
 #include <QModelIndexList>
 #include <QStringList>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -49,6 +51,12 @@ public Q_SLOTS:
     void runTest3();
     void runTest4();
     void runTest5();
+    void runOpen();
+    void runCreate();
+    void runSave();
+    void runSaveItem();
+    void runUpdateConfigs();
+    void undo();
     void slotParamAffected();
     void slotParamChanged();
     void resizeColumns();
@@ -65,6 +73,9 @@ private:
     void buildControls(QVBoxLayout* controls, QWidget* central);
     void buildMenus();
     void browse(bool dependents);
+    // Asks the file, then writes the document of the parameter that pick finds under the lock.
+    void saveDocument(const std::function<zor::param::Param*()>& pick);
+    void appendLog(const QString& text);
     void expandTree();
     void collapseTree();
 
