@@ -21,6 +21,7 @@
 #include "views/draw/HFreeHandCursor.h"
 #include "views/draw/HGateCursor.h"
 #include "views/draw/HIFTGateCursor.h"
+#include "views/draw/curve/HCurveCursorDac.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
 
@@ -203,7 +204,9 @@ QString HViewCursorManager::addActivatedCursor(int type)
     }
     if (type == enums::CursorType::IFT_GATE)
         return initCursor(new HIFTGateCursor(-1, mView, mContext.axisFrame));
-    // The curve cursor kinds come with their own issue.
+    if (type == enums::CursorType::DAC_CURSOR)
+        return initCursor(new HCurveCursorDac(-1, mView, mContext.axisFrame));
+    // The other curve cursor kinds come later.
     return QString();
 }
 
@@ -517,8 +520,11 @@ void HViewCursorManager::deleteCurrentCursor()
             DeleteCursor(current);
         break;
     case enums::CursorType::TCG_CURSOR:
+        break;
     case enums::CursorType::DAC_CURSOR:
-        // The curve cursors remove their selected point; they come with their own issue.
+        // A DAC cursor stays; its selected point goes.
+        if (auto* dac = dynamic_cast<HCurveCursorDac*>(current))
+            dac->removeCurrentPoint();
         break;
     case enums::CursorType::DGS_CURSOR:
     case enums::CursorType::IFT_GATE:

@@ -17,8 +17,10 @@
 #include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
 #include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/draw/HFHCPositionDisplay.h"
 #include "views/draw/MeasurementLeaves.h"
+#include "views/draw/curve/HCurveCursorSizing.h"
 #include "views/process/ViewLookups.h"
 
 #include <QMutexLocker>
@@ -32,6 +34,19 @@
 using namespace zor;
 
 namespace {
+
+// The last DAC or DGS cursor of the view, or null; the view's cursor list stands still under its data-feed lock.
+HCurveCursorSizing* lastSizingCurveOf(HView& view)
+{
+    const HViewCursorManager& manager = view.cursorManager();
+    for (int i = manager.count() - 1; i >= 0; --i) {
+        HViewCursor* cursor = manager.cursorAt(i);
+        const int type = cursor ? cursor->cursorType() : 0;
+        if (type == enums::CursorType::DAC_CURSOR || type == enums::CursorType::DGS_CURSOR)
+            return dynamic_cast<HCurveCursorSizing*>(cursor);
+    }
+    return nullptr;
+}
 
 constexpr int gateFullScale = 32752;
 
@@ -316,6 +331,9 @@ void HGateCursor::calculatePeaks(const datasource::SliceList& slices, const int&
             const qint16 q = qint16(std::clamp(quotient, -32768.0, 32767.0));
             reference = std::pow(10.0, -gainOffset / 20.0) * gateAmplitudeOf(q) * 100.0;
         }
+        // On a view with DAC or DGS curves the reference is the last curve's, in percent of it.
+        if (HCurveCursorSizing* curve = lastSizingCurveOf(*mView))
+            reference = curve->amplitudeRelativeToCurve(slice, p, offset);
         setPeakUT(false, peakFoundNow, nullptr, p, focalLaw, indexFrame, scanFrame, peakAmplitude, reference);
         const int f = start < 0 || stop < start ? -1
                                                 : slice.flankIndex(dual, quint32(start), quint32(stop), threshold,

@@ -89,7 +89,7 @@ public:
     bool isAnnotation() const { return mIsAnnotation; }
     int pointCount() const { return mPointCount; }
     bool isCurrent() const { return mIsCurrent; }
-    void setCurrent(bool current) { mIsCurrent = current; }
+    virtual void setCurrent(bool current) { mIsCurrent = current; }
     bool lastPointActive() const { return mLastPointActive; }
     bool isVisible() const { return mVisible; }
     bool isSelectable() const { return mSelectable; }

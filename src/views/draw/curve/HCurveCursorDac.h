@@ -1,0 +1,21 @@
+#pragma once
+
+#include "views/draw/curve/HCurveCursorSizing.h"
+
+// The scan's DAC curve on an A-scan, with its sub-levels, following the scan's DAC settings; in a calibration
+// wizard its selected point can be removed.
+class HCurveCursorDac : public HCurveCursorSizing
+{
+    Q_OBJECT
+
+public:
+    HCurveCursorDac(int layoutId, HView* view, const zor::cursor::MoveProperties& moveProperties);
+    ~HCurveCursorDac() override;
+
+    zor::config::CurveList* curveList() override;
+    // Removes the selected point of the beam's curve while the view is in calibration and the curve editable.
+    void removeCurrentPoint();
+
+public Q_SLOTS:
+    void paramChanged();
+};

@@ -1,0 +1,505 @@
+#include "views/draw/curve/HCurveCursorDac.h"
+
+#include "config/Config.h"
+#include "config/curve/CurveProxy.h"
+#include "config/curve/DACCurveList.h"
+#include "config/curve/SizingCurve.h"
+#include "config/part/Part.h"
+#include "config/scan/Scan.h"
+#include "datasource/slice/SliceList.h"
+#include "param/model/Prefs.h"
+#include "session/Gate.h"
+#include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
+#include "views/ViewsTestKit.h"
+#include "views/class/DataViewKit.h"
+#include "views/class/HAScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/draw/CursorTestKit.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+using Point = Curve::Point;
+
+namespace {
+
+class HCurveCursorDacTest : public ::testing::Test
+{
+protected:
+    HCurveCursorDacTest()
+    {
+        viewAppearance.load(QStringLiteral(":viewappearance.ini"));
+        commit([&] {
+            config::Config& config = open.file->config();
+            config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
+            config.part().shearWaveVelocity.setValue(datatype::Velocity(5.92));
+            scan().startPath.setValue(datatype::TravelLength(0));
+            scan().rangePath.setValue(datatype::TravelLength(150));
+        });
+        setDac(true, 0);
+    }
+    ~HCurveCursorDacTest() override { viewAppearance = saved; }
+
+    config::Scan& scan() { return firstScan(*open.file); }
+
+    template <class Edit>
+    void commit(Edit edit)
+    {
+        Transaction guard;
+        edit();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
+    void setDac(bool active, int levels)
+    {
+        commit([&] {
+            scan().dacOrTcgSelection.setValue(config::Scan::CurveTypeValue(enums::Scan::CurveType::DAC));
+            scan().signalRectification.setValue(
+                config::Scan::SignalRectificationValue(enums::Scan::SignalRectification::FULL));
+            scan().dacActive.setValue(BaseType<bool>(active));
+        });
+        if (active)
+            commit([&] { scan().dacNbrSubdac.setValue(BaseType<unsigned>(unsigned(levels))); });
+    }
+
+    // Gives focal law 0 a curve with these points.
+    void setCurve(const QList<Point>& points)
+    {
+        commit([&] {
+            config::DACCurveList& list = scan().dacCurveList;
+            // The scan's changes are taken in first, so that they do not reset the curve later.
+            list.update();
+            const QSharedPointer<CurveProxy> entry = list.curveForEdit(0);
+            for (const Point& p : points)
+                entry->curve->addPoint(p.path, p.sample, p.amplitude);
+        });
+    }
+
+    int samples()
+    {
+        Transaction guard;
+        return int(scan().bucketsPerBeam.get().value());
+    }
+
+    HCurveCursorDac* addDac()
+    {
+        const QString name = view.cursorManager().addDacCursor();
+        if (name.isEmpty())
+            return nullptr;
+        return dynamic_cast<HCurveCursorDac*>(view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name)));
+    }
+
+    // Two sub-levels, the curve on focal law 0, the A-scan shown with its DAC cursor.
+    HCurveCursorDac* shownWithCurve(const QList<Point>& points)
+    {
+        setDac(true, 2);
+        setCurve(points);
+        shown.show(view, *open.file, 600, 200);
+        HCurveCursorDac* dac = addDac();
+        settle();
+        return dac;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 10; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // The cursor drawn alone on black.
+    QImage drawn(HViewCursor* cursor)
+    {
+        QImage image(view.viewState().imageWidth, view.viewState().imageHeight, QImage::Format_RGB32);
+        image.fill(0xFF000000u);
+        QPainter painter(&image);
+        cursor->draw(&painter);
+        painter.end();
+        return image;
+    }
+
+    QSharedPointer<SizingCurve> curve()
+    {
+        Transaction guard;
+        return scan().dacCurveList.sizingCurve(0).dynamicCast<SizingCurve>();
+    }
+
+    int pointCount()
+    {
+        Transaction guard;
+        return scan().dacCurveList.hasCurve(0) ? scan().dacCurveList.sizingCurve(0)->points.size() : 0;
+    }
+
+    // The sample units of a main-curve percentage at a sample, as the A-scan draws it.
+    static int units(double percent) { return int(percent * 16376 * 0.01); }
+
+    void setInCalibration(bool on)
+    {
+        commit([&] { view.model()->options.viewInCalibration.setValue(BaseType<bool>(on)); });
+        settle();
+    }
+
+    static QString scanNameOf(config::File& file)
+    {
+        Transaction guard;
+        return firstScan(file).objectName();
+    }
+
+    const ViewAppearance saved = viewAppearance;
+    const config::test::OpenFile open{QStringLiteral("dacFile"), QString()};
+    HAScan view{QStringLiteral("dacFile"), scanNameOf(*open.file), QString()};
+    DataViewShow shown;
+};
+
+} // namespace
+
+TEST_F(HCurveCursorDacTest, isAddedOnlyWhileTheDacIsActiveAndOncePerView)
+{
+    setDac(false, 0);
+    {
+        LogCapture log;
+        EXPECT_EQ(addDac(), nullptr);
+        const std::string text = log.take();
+        const auto line = text.find("Adding DAC cursor cancelled, DAC not active.");
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_EQ(text.rfind("INFO ", line), text.rfind('\n', line) + 1);
+    }
+    setDac(true, 2);
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    EXPECT_EQ(dac->cursorType(), int(enums::CursorType::DAC_CURSOR));
+    EXPECT_TRUE(dac->isCurveCursor());
+    EXPECT_TRUE(view.cursorManager().addDacCursor().isEmpty());
+    Transaction guard;
+    EXPECT_NE(dynamic_cast<session::Gate*>(session::test::sessionOf(*open.file).cursorByName(dac->name())), nullptr);
+}
+
+TEST_F(HCurveCursorDacTest, pointSelectionWrapsAroundAndEveryTogglePressSelectsTheNextPoint)
+{
+    shown.show(view, *open.file, 600, 200);
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    dac->setPosFromData();
+    dac->selectNextPoint();
+    EXPECT_EQ(dac->currentPoint(), -1);
+    dac->selectPreviousPoint();
+    EXPECT_EQ(dac->currentPoint(), -1);
+    setCurve({{10, 20, 80}, {30, 100, 60}, {50, 200, 40}});
+    settle();
+    dac->setPosFromData();
+    ASSERT_EQ(dac->markerPoints().size(), 3);
+    dac->setCurrentPoint(2);
+    dac->selectNextPoint();
+    EXPECT_EQ(dac->currentPoint(), 0);
+    dac->selectPreviousPoint();
+    EXPECT_EQ(dac->currentPoint(), 2);
+    dac->setLastPointActive(true);
+    EXPECT_EQ(dac->currentPoint(), 0);
+    dac->setLastPointActive(true);
+    EXPECT_EQ(dac->currentPoint(), 1);
+    EXPECT_FALSE(dac->lastPointActive());
+}
+
+TEST_F(HCurveCursorDacTest, theCurveIsDrawnForTheShownBeamWithItsSubLevelsInTheirColours)
+{
+    HCurveCursorDac* dac = shownWithCurve({{10, 20, 80}, {50, 400, 40}});
+    ASSERT_NE(dac, nullptr);
+    const QSharedPointer<SizingCurve> c = curve();
+    ASSERT_TRUE(c);
+    dac->needToRefresh();
+    QImage image = drawn(dac);
+    EXPECT_FALSE(dac->isRefreshNeeded()) << "a paint rebuilds the geometry";
+    ASSERT_EQ(dac->subCurveCount(), 2);
+    double levels[2];
+    {
+        Transaction guard;
+        levels[0] = c->tolerance(0);
+        levels[1] = c->tolerance(1);
+    }
+    ASSERT_NE(levels[0], levels[1]);
+    const int high = levels[0] > levels[1] ? 0 : 1;
+    EXPECT_EQ(dac->subCurveColor(high), HCurveCursorSizing::red);
+    EXPECT_EQ(dac->subCurveColor(1 - high), HCurveCursorSizing::yellow);
+    // Each level lies where the A-scan puts its value at a sample between the points.
+    const int s = 210;
+    for (int level = 0; level < 2; ++level) {
+        double v = 0.0;
+        {
+            Transaction guard;
+            v = c->subCurveValue(level, s);
+        }
+        const QPoint p = view.dataToScreen(units(v), s, false);
+        bool hit = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            hit = hit || image.pixel(p.x(), p.y() + dy) == (0xFF000000u | dac->subCurveColor(level));
+        EXPECT_TRUE(hit) << level << " at " << p.x() << "," << p.y();
+    }
+    // The main curve is in the interface palette's background colour: drawn over white to be seen.
+    image.fill(0xFFFFFFFFu);
+    {
+        QPainter painter(&image);
+        dac->draw(&painter);
+    }
+    double main = 0.0;
+    {
+        Transaction guard;
+        main = c->sampleValue(s);
+    }
+    const QPoint p = view.dataToScreen(units(main), s, false);
+    const QRgb background = 0xFF000000u | param::Prefs::uiPaletteBackground();
+    bool hit = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        hit = hit || image.pixel(p.x(), p.y() + dy) == background;
+    EXPECT_TRUE(hit);
+    // The grabbed A-scan shows the same curve.
+    const QImage grabbed = shown.grabbed();
+    double v = 0.0;
+    {
+        Transaction guard;
+        v = c->subCurveValue(high, s);
+    }
+    const QPoint q = view.dataToScreen(units(v), s, false);
+    bool shownHit = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        shownHit = shownHit || (grabbed.pixel(q.x(), q.y() + dy) & 0xFFFFFFu) == HCurveCursorSizing::red;
+    EXPECT_TRUE(shownHit);
+}
+
+TEST_F(HCurveCursorDacTest, anInactiveCursorDrawsNothing)
+{
+    HCurveCursorDac* dac = shownWithCurve({{10, 20, 80}, {50, 400, 40}});
+    ASSERT_NE(dac, nullptr);
+    dac->setActive(false);
+    const QImage image = drawn(dac);
+    for (int y = 0; y < image.height(); y += 1)
+        for (int x = 0; x < image.width(); x += 1)
+            ASSERT_EQ(image.pixel(x, y), 0xFF000000u) << x << "," << y;
+}
+
+TEST_F(HCurveCursorDacTest, thePeakIsTheEchoStrongestAgainstTheCurveAndTheGateReadsInPercentOfIt)
+{
+    // A flat curve at 50 %: the ratios of equal samples are equal.
+    HCurveCursorDac* dac = shownWithCurve({{10, 20, 50}, {50, 400, 50}});
+    ASSERT_NE(dac, nullptr);
+    const QSharedPointer<SizingCurve> c = curve();
+    double main300 = 0.0;
+    double lowest = 0.0;
+    {
+        Transaction guard;
+        main300 = c->sampleValue(300);
+        c->computeSubCurves();
+        lowest = std::min(c->subCurveValue(0, 299), c->subCurveValue(1, 299));
+        ASSERT_DOUBLE_EQ(c->sampleValue(100), main300);
+    }
+    ASSERT_NEAR(main300, 50.0, 1e-6);
+    ASSERT_LT(lowest, 30.0);
+    datasource::Slice slice = datasource::Slice::owning(quint32(samples()), 0);
+    slice.setSample(100, qint16(units(main300) * 0.8));
+    slice.setSample(299, qint16(units(30.0)));
+    slice.setSample(300, qint16(units(main300) * 0.9));
+    slice.setSample(301, qint16(units(main300) * 0.9));
+    datasource::SliceList list;
+    list.slices.append(slice);
+    dac->updatePeakFlankPos();
+    dac->calculatePeaks(list, 1, 2);
+    const PeakRecord peak = dac->peakRecord();
+    ASSERT_TRUE(peak.found);
+    EXPECT_EQ(peak.sample, 300);
+    const double q = std::trunc(double(qint16(units(main300) * 0.9)) / main300);
+    EXPECT_NEAR(peak.refAmplitude, q * 200.0 / 32752.0 * 100.0, 1e-9);
+    EXPECT_NEAR(peak.refAmplitude, 90.0, 1.0);
+    EXPECT_NEAR(peak.amplitude, qint16(units(main300) * 0.9) * 200.0 / 32752.0, 1e-9);
+    const PeakRecord flank = dac->flankRecord();
+    ASSERT_TRUE(flank.found);
+    EXPECT_EQ(flank.sample, 299) << "where the echo rose above the lowest level";
+    EXPECT_NEAR(dac->amplitudeRelativeToCurve(slice, 100, 0), 80.0, 1.0);
+    // Another extractor leaves the records as they were.
+    dac->updatePeakFlankPos();
+    dac->calculatePeaks(datasource::SliceList{}, 1, 2);
+    dac->calculatePeaks(list, 2, 2);
+    EXPECT_FALSE(dac->isPeakPending());
+
+    // A gate over the echo at 100 reads its reference in percent of the curve.
+    const QString gateName = view.cursorManager().addGateCursor(-1);
+    HViewCursor* gate = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(gateName));
+    ASSERT_NE(gate, nullptr);
+    commit([&] {
+        auto& g = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(gateName));
+        g.point[0u]->sampleLeaf().setValue(datatype::IntegerIndex(90));
+        g.point[1u]->sampleLeaf().setValue(datatype::IntegerIndex(110));
+        g.point[0u]->amplitudeLeaf().setValue(datatype::Amplitude(10.0));
+        g.wasPositioned.storeDirectly(true);
+    });
+    gate->updatePeakFlankPos();
+    gate->calculatePeaks(list, 1, 2);
+    ASSERT_TRUE(gate->peakRecord().found);
+    EXPECT_EQ(gate->peakRecord().sample, 100);
+    EXPECT_NEAR(gate->peakRecord().refAmplitude, dac->amplitudeRelativeToCurve(slice, 100, 0), 1e-12);
+    EXPECT_NEAR(gate->peakRecord().refAmplitude, 80.0, 1.0);
+}
+
+TEST_F(HCurveCursorDacTest, curvesOfAnyShapeAreDrawnAndSearchedWithinTheSliceAndTheCurve)
+{
+    setDac(true, 3);
+    shown.show(view, *open.file, 600, 200);
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    const struct
+    {
+        const char* what;
+        QList<Point> points;
+        int sliceSamples;
+    } cases[] = {
+        {"one point", {{10, 50, 60}}, 2000},
+        {"points past the A-scan", {{10, 20, 80}, {100, 5000, 40}, {200, 9000, 20}}, 2000},
+        {"a slice shorter than the curve", {{10, 20, 80}, {50, 1000, 40}}, 300},
+        {"zero amplitudes", {{10, 20, 0}, {50, 400, 0}}, 2000},
+        {"negative amplitudes", {{10, 20, -30}, {50, 400, -10}}, 2000},
+        {"a point at sample 0 and one at the last", {{0, 0, 50}, {60, 1583, 50}}, 2000},
+    };
+    for (const auto& c : cases) {
+        commit([&] { scan().dacCurveList.clear(); });
+        setCurve(c.points);
+        settle();
+        datasource::Slice slice = datasource::Slice::owning(quint32(c.sliceSamples), 0);
+        for (quint32 s = 0; s < slice.count(); s += 7)
+            slice.setSample(s, qint16(s * 13 % 20000));
+        datasource::SliceList list;
+        list.slices.append(slice);
+        dac->setPosFromData();
+        drawn(dac);
+        dac->updatePeakFlankPos();
+        dac->calculatePeaks(list, 1, 2);
+        const PeakRecord peak = dac->peakRecord();
+        if (peak.found) {
+            EXPECT_LT(peak.sample, c.sliceSamples) << c.what;
+            EXPECT_TRUE(std::isfinite(peak.refAmplitude)) << c.what;
+        }
+        for (int s : {-5, 0, 100, 1583, 5000, 9000}) {
+            const double r = dac->amplitudeRelativeToCurve(slice, s, 0);
+            EXPECT_TRUE(std::isfinite(r)) << c.what << " " << s;
+            double main = 0.0;
+            {
+                Transaction guard;
+                const QSharedPointer<SizingCurve> k = curve();
+                main = k ? k->sampleValue(s) : 0.0;
+            }
+            if (main <= 0.0)
+                EXPECT_EQ(r, 0.0) << c.what << " " << s;
+        }
+    }
+}
+
+TEST_F(HCurveCursorDacTest, aStepIsRefusedWithTheSizingCurveMessage)
+{
+    setCurve({{10, 20, 80}, {50, 400, 40}});
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    LogCapture log;
+    dac->moveByStep(1, 1);
+    const std::string text = log.take();
+    const auto line = text.find("Moving points of a sizing curve is not a permitted operation");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_EQ(text.rfind("INFO ", line), text.rfind('\n', line) + 1);
+    EXPECT_EQ(pointCount(), 2);
+}
+
+TEST_F(HCurveCursorDacTest, deleteRemovesTheSelectedPointInCalibrationOnly)
+{
+    shown.show(view, *open.file, 600, 200);
+    setCurve({{10, 20, 80}, {30, 100, 60}, {50, 200, 40}});
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    settle();
+    dac->setPosFromData();
+    // Outside calibration nothing goes, and the cursor stays.
+    dac->setCurrentPoint(0);
+    view.cursorManager().deleteCurrentCursor();
+    EXPECT_EQ(pointCount(), 3);
+    ASSERT_EQ(view.cursorManager().currentCursor(), dac);
+    setInCalibration(true);
+    dac->setCurrentPoint(0);
+    view.cursorManager().deleteCurrentCursor();
+    EXPECT_EQ(pointCount(), 2);
+    EXPECT_EQ(dac->currentPoint(), 1) << "the new last point";
+    {
+        Transaction guard;
+        EXPECT_EQ(curve()->points.first().sample, 100);
+    }
+    dac->removeCurrentPoint();
+    EXPECT_EQ(pointCount(), 1);
+    dac->removeCurrentPoint();
+    EXPECT_EQ(pointCount(), 0);
+    EXPECT_EQ(dac->currentPoint(), 0);
+    EXPECT_EQ(view.cursorManager().currentCursor(), dac);
+    // On a file opened for analysis nothing changes.
+    setCurve({{10, 20, 80}, {30, 100, 60}});
+    settle();
+    dac->setPosFromData();
+    commit([&] { open.file->config().analysis().setValue(BaseType<bool>(true)); });
+    dac->setCurrentPoint(1);
+    dac->removeCurrentPoint();
+    EXPECT_EQ(pointCount(), 2);
+}
+
+TEST_F(HCurveCursorDacTest, theInterfaceSampleIsWhereTheInterfaceGateFirstReachesItsThreshold)
+{
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    commit([&] {
+        scan().iftActive.setValue(BaseType<bool>(true));
+        scan().iftGateStart.setValue(datatype::Lapse(1.0));
+        scan().iftGateRange.setValue(datatype::Lapse(2.0));
+        scan().iftGateThreshold.setValue(datatype::Amplitude(20.0));
+    });
+    int start = 0;
+    int end = 0;
+    {
+        Transaction guard;
+        const double rate =
+            double(scan().acquisitionFreq.get().value()) / std::max(1u, unsigned(scan().subSampling.get().value()));
+        start = int(1.0 / 1e6 * rate + 0.5);
+        end = start + int(2.0 / 1e6 * rate + 0.5);
+    }
+    ASSERT_LT(start + 5, end);
+    const struct
+    {
+        const char* what;
+        int value;
+        int sliceSamples;
+        int want;
+    } cases[] = {
+        {"20 % is 3,275", 3275, end + 100, start + 3},
+        {"one unit below", 3274, end + 100, end},
+        {"the gate past the slice", 3275, end - 1, end},
+    };
+    for (const auto& c : cases) {
+        datasource::Slice slice = datasource::Slice::owning(quint32(c.sliceSamples), 0);
+        slice.setSample(quint32(start + 3), qint16(c.value));
+        datasource::SliceList list;
+        list.slices.append(slice);
+        dac->calculatePeaks(list, 2, 2);
+        EXPECT_EQ(dac->interfaceSample(), c.want) << c.what;
+    }
+    // Without interface triggering, or without slices, it is 0 and the refresh flag stays.
+    dac->setPosFromData();
+    ASSERT_FALSE(dac->isRefreshNeeded());
+    dac->calculatePeaks(datasource::SliceList{}, 2, 2);
+    EXPECT_EQ(dac->interfaceSample(), 0);
+    EXPECT_FALSE(dac->isRefreshNeeded());
+    commit([&] { scan().iftActive.setValue(BaseType<bool>(false)); });
+    datasource::SliceList list;
+    list.slices.append(datasource::Slice::owning(quint32(end + 100), 20000));
+    dac->setPosFromData();
+    dac->calculatePeaks(list, 2, 2);
+    EXPECT_EQ(dac->interfaceSample(), 0);
+    EXPECT_FALSE(dac->isIftCulling());
+    EXPECT_FALSE(dac->isRefreshNeeded());
+}
