@@ -1,6 +1,8 @@
 #include "i3d/object/ConfigLookup.h"
 
+#include "config/Config.h"
 #include "config/part/Part.h"
+#include "config/scan/Scan.h"
 #include "config/probe/Probe.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -9,12 +11,17 @@ namespace zor::i3d {
 
 namespace {
 
-param::Param* configOf(const QString& fileId)
+param::Param* fileOf(const QString& fileId)
 {
     param::Param* root = param::System::instance();
     if (!root)
         throw param::ChildNotFoundException(QStringLiteral("there is no parameter root"));
-    return (*(*(*root)[QStringLiteral("files")])[fileId])[QStringLiteral("config")];
+    return (*(*root)[QStringLiteral("files")])[fileId];
+}
+
+param::Param* configParamOf(const QString& fileId)
+{
+    return (*fileOf(fileId))[QStringLiteral("config")];
 }
 
 template <class T>
@@ -28,15 +35,31 @@ T* as(param::Param* found, const QString& name)
 
 } // namespace
 
+config::Config* configOf(const QString& fileId)
+{
+    return as<config::Config>(configParamOf(fileId), QStringLiteral("config"));
+}
+
+config::Scan* scanOf(const QString& scanName, const QString& fileId)
+{
+    param::Param* scans = (*configParamOf(fileId))[QStringLiteral("scans")];
+    return as<config::Scan>((*scans)[scanName], scanName);
+}
+
+param::Param* sessionOf(const QString& fileId)
+{
+    return (*fileOf(fileId))[QStringLiteral("session")];
+}
+
 config::Probe* probeOf(const QString& probeName, const QString& fileId)
 {
-    param::Param* probes = (*configOf(fileId))[QStringLiteral("probes")];
+    param::Param* probes = (*configParamOf(fileId))[QStringLiteral("probes")];
     return as<config::Probe>((*probes)[probeName], probeName);
 }
 
 config::Part* partOf(const QString& fileId)
 {
-    return as<config::Part>((*configOf(fileId))[QStringLiteral("part")], QStringLiteral("part"));
+    return as<config::Part>((*configParamOf(fileId))[QStringLiteral("part")], QStringLiteral("part"));
 }
 
 } // namespace zor::i3d

@@ -3,9 +3,15 @@
 #include <QString>
 
 namespace zor::config {
+class Config;
 class Part;
 class Probe;
+class Scan;
 } // namespace zor::config
+
+namespace zor::param {
+class Param;
+}
 
 namespace zor::i3d {
 
@@ -14,5 +20,9 @@ namespace zor::i3d {
 config::Probe* probeOf(const QString& probeName, const QString& fileId);
 // The part of the open file of that id, as above.
 config::Part* partOf(const QString& fileId);
+// The configuration, a scan of its "scans" list, and the session of the open file of that id, as above.
+config::Config* configOf(const QString& fileId);
+config::Scan* scanOf(const QString& scanName, const QString& fileId);
+param::Param* sessionOf(const QString& fileId);
 
 } // namespace zor::i3d

@@ -1,6 +1,7 @@
 // The sample's probe on its wedge, rendered by VTK on the test run's X server and checked on its pixels.
 #include "config/ConfigEnvironment.h"
 #include "i3d/I3dTestKit.h"
+#include "i3d/display/RenderTestKit.h"
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
@@ -36,8 +37,6 @@ constexpr int Size = 640;
 const QString FileId = QStringLiteral("file1");
 const QString ProbeName = QStringLiteral("probe1");
 
-using Rgb = std::array<int, 3>;
-
 // The built-in sample's probe: 64 elements 0.5 wide at a pitch of 0.6 on an angle wedge.
 void useSampleProbe(zor::config::Config& config)
 {
@@ -52,18 +51,14 @@ void useSampleProbe(zor::config::Config& config)
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
 }
 
-class ProbeRender : public ::testing::Test
+class ProbeRender : public ::testing::Test, protected RenderShot
 {
 protected:
     ProbeRender()
-        : open(FileId, QString())
+        : RenderShot(Size)
+        , open(FileId, QString())
     {
         useSampleProbe(open.file->config());
-        renderer->SetBackground(0, 0, 0);
-        window->AddRenderer(renderer);
-        window->SetSize(Size, Size);
-        window->SetMultiSamples(0);
-        window->SetShowWindow(false);
         wedge.setViewMode(1);
         wedge.createFrom(ProbeName, FileId);
         elements.createFrom(ProbeName, FileId);
@@ -79,36 +74,6 @@ protected:
         }
     }
 
-    // A parallel view of the scene from `from` towards `at`.
-    void look(const Point3f& at, const Point3f& from, const Point3f& up, double halfHeight)
-    {
-        vtkCamera* camera = renderer->GetActiveCamera();
-        camera->ParallelProjectionOn();
-        camera->SetFocalPoint(at.x(), at.y(), at.z());
-        camera->SetPosition(from.x(), from.y(), from.z());
-        camera->SetViewUp(up.x(), up.y(), up.z());
-        camera->SetParallelScale(halfHeight);
-        renderer->ResetCameraClippingRange();
-        window->Render();
-        pixels = vtkSmartPointer<vtkUnsignedCharArray>::New();
-        window->GetPixelData(0, 0, Size - 1, Size - 1, 0, pixels);
-    }
-
-    // The display point (origin at the lower left) of a scene point.
-    Eigen::Vector2i displayOf(const Point3f& p)
-    {
-        renderer->SetWorldPoint(p.x(), p.y(), p.z(), 1.0);
-        renderer->WorldToDisplay();
-        const double* d = renderer->GetDisplayPoint();
-        return Eigen::Vector2i(int(d[0] + 0.5), int(d[1] + 0.5));
-    }
-
-    Rgb pixel(const Eigen::Vector2i& at) const
-    {
-        const vtkIdType i = 3 * (vtkIdType(at.y()) * Size + at.x());
-        return {pixels->GetValue(i), pixels->GetValue(i + 1), pixels->GetValue(i + 2)};
-    }
-
     Point3f centreOf(int element) const
     {
         const auto& c = elements.elements()[std::size_t(element)].corners;
@@ -118,15 +83,7 @@ protected:
     zor::config::test::OpenFile open;
     WedgeAngularVTK wedge;
     ElementsVTK elements;
-    vtkSmartPointer<vtkRenderer> renderer = vtkSmartPointer<vtkRenderer>::New();
-    vtkSmartPointer<vtkRenderWindow> window = vtkSmartPointer<vtkRenderWindow>::New();
-    vtkSmartPointer<vtkUnsignedCharArray> pixels;
 };
-
-std::string text(const Rgb& c)
-{
-    return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
-}
 
 // The element colours as they show over the translucent wedge: red leads its channels, the aperture's blue stands
 // far above its green, the others' light blue has nearly as much green as blue and no red of its own.

@@ -1,0 +1,720 @@
+#include "i3d/probe/ProbeVTK.h"
+
+#include "config/Config.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/part/Part.h"
+#include "config/probe/FlcProbeWedge3D.h"
+#include "config/probe/Probe.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
+#include "i3d/label/MeasurementsVTK.h"
+#include "i3d/object/ConfigLookup.h"
+#include "i3d/object/PartVTKType.h"
+#include "i3d/object/WedgeVTKType.h"
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/scan/ScanVTK.h"
+#include "i3d/wedge/WedgeVTK.h"
+#include "param/ChildNotFoundException.h"
+#include "param/model/Prefs.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/EncoderPos.h"
+
+#include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkFollower.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
+#include <vtkPolyDataMapper.h>
+#include <vtkProperty.h>
+#include <vtkTransform.h>
+#include <vtkTransformPolyDataFilter.h>
+#include <vtkVectorText.h>
+
+#include <algorithm>
+
+namespace zor::i3d {
+
+using math::Point3f;
+
+namespace {
+
+Point3f scenePoint(double x, double y, double z)
+{
+    return Point3f(float(x), float(-z), float(-y));
+}
+
+const double minSquaredLength = 0.001;
+
+void styleGuide(vtkActor* actor)
+{
+    actor->GetProperty()->SetColor(0.0, 1.0, 0.0);
+    actor->GetProperty()->SetSpecularPower(5);
+    actor->GetProperty()->SetLineWidth(5);
+}
+
+template <class T>
+T* typedChild(param::Param* parent, const char* name)
+{
+    auto* typed = dynamic_cast<T*>((*parent)[QLatin1String(name)]);
+    if (!typed)
+        throw param::ChildNotFoundException(parent, QLatin1String(name));
+    return typed;
+}
+
+} // namespace
+
+// Puts the number over the marker wherever the marker's own transform moved it.
+class ProbeVTK::PositionCallback : public vtkCommand
+{
+public:
+    static PositionCallback* New() { return new PositionCallback; }
+
+    void Execute(vtkObject*, unsigned long, void*) override
+    {
+        double centre[3];
+        source->GetCenter(centre);
+        transform->Update();
+        vtkMatrix4x4* m = transform->GetMatrix();
+        const double in[4] = {centre[0], centre[1], centre[2], 0.0};
+        double out[4];
+        m->MultiplyPoint(in, out);
+        double position[3];
+        transform->GetPosition(position);
+        follower->SetPosition(out[0] + position[0], out[1] + position[1] + labelHeight, out[2] + position[2]);
+    }
+
+    vtkSmartPointer<vtkActor> follower;
+    vtkSmartPointer<vtkTransform> transform;
+    vtkSmartPointer<vtkSphereSource> source;
+};
+
+ProbeVTK::ProbeVTK(const QString& probeName, const QString& fileId, const bool& standalone)
+    : MultiObjMeasureVTK(measurementCount)
+    , m_elements(std::make_unique<ElementsVTK>())
+    , m_fileId(fileId)
+    , m_scanProbeName(probeName)
+    , m_standalone(standalone)
+    , m_probeName(probeName)
+{
+    createWedge();
+    if (m_wedge)
+        connect(m_wedge.get(), &ObjectVTK::transformationApplied, this, &ObjectVTK::transformationApplied);
+
+    QList<QPair<QString, bool>> pairs;
+    Point3f marker = Point3f::Zero();
+    int number = 0;
+    try {
+        param::Transaction guard;
+        config::Probe* probe = probeOf(m_probeName, m_fileId);
+        config::Part* part = partOf(m_fileId);
+        m_isPipe = part->partGeometry.isPipe();
+        m_partRadius = part->radius.get().value();
+        m_pipeAxisPoint = pipeAxisPoint(*part);
+        m_pipeAxisDirection = pipeAxisDirection();
+        if (!m_standalone)
+            pairs = gatherScans();
+        const datatype::Point centre = probe->wedge()->center.get();
+        marker = Point3f(float(centre.x), 0.0f, float(-centre.y));
+        number = int(probe->index.get().value()) + 1;
+        param::Param* root = param::System::instance();
+        if (auto* prefs = root ? dynamic_cast<param::Prefs*>(root->findChild(QStringLiteral("prefs"))) : nullptr)
+            if (prefs->unitSystem())
+                prefs->unitSystem()->connectAffected(this, SLOT(slotLightRefresh()));
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("ProbeVTK::ProbeVTK failed... ") + e.message());
+    } catch (const config::Wedge::WedgeNotFoundException&) {
+        HLogger::error(QStringLiteral("ProbeVTK::ProbeVTK no Wedge"));
+    }
+    pairScans(pairs);
+
+    m_markerSource = vtkSmartPointer<vtkSphereSource>::New();
+    m_markerSource->SetCenter(double(marker.x()), double(marker.y()), double(marker.z()));
+    m_markerSource->SetRadius(0.8);
+    vtkSmartPointer<vtkActor> markerActor = createTransformedActor();
+    transformFilter()->SetInputConnection(m_markerSource->GetOutputPort());
+    transformFilter()->Update();
+    markerActor->GetProperty()->SetColor(1.0, 0.0, 0.0);
+    markerActor->GetProperty()->SetSpecularPower(5);
+    auto callback = vtkSmartPointer<PositionCallback>::New();
+    callback->transform = transform();
+    callback->source = m_markerSource;
+    markerActor->AddObserver(markerMovedEvent, callback, 0.0f);
+
+    auto text = vtkSmartPointer<vtkVectorText>::New();
+    text->SetText(QString::number(number).toLocal8Bit().constData());
+    text->Update();
+    vtkSmartPointer<vtkActor> label = createFollower();
+    mapperAt(1)->SetInputConnection(text->GetOutputPort());
+    label->GetProperty()->SetColor(1.0, 1.0, 1.0);
+    label->GetProperty()->SetSpecularPower(5.5);
+    label->SetScale(4, 4, 4);
+    setActorFollowsTransformation(1, false);
+    callback->follower = label;
+
+    m_guidePoints = vtkSmartPointer<vtkPoints>::New();
+    auto line = [this](std::initializer_list<vtkIdType> ids) {
+        for (int k = 0; k < int(ids.size()); ++k)
+            m_guidePoints->InsertNextPoint(0.0, 0.0, 0.0);
+        auto lines = vtkSmartPointer<vtkCellArray>::New();
+        const std::vector<vtkIdType> all(ids);
+        for (std::size_t k = 0; k + 1 < all.size(); ++k) {
+            const vtkIdType segment[2] = {all[k], all[k + 1]};
+            lines->InsertNextCell(2, segment);
+        }
+        auto data = vtkSmartPointer<vtkPolyData>::New();
+        data->SetPoints(m_guidePoints);
+        data->SetLines(lines);
+        vtkSmartPointer<vtkActor> guide = createActor();
+        mapperAt(actorCount() - 1)->SetInputData(data);
+        setActorFollowsTransformation(actorCount() - 1, false);
+        styleGuide(guide);
+    };
+    if (m_isPipe) {
+        m_arcSource = vtkSmartPointer<vtkArcSource>::New();
+        m_arcSource->SetPoint1(0.0, 0.0, 0.0);
+        m_arcSource->SetPoint2(m_partRadius, -m_partRadius, 0.0);
+        m_arcSource->SetCenter(0.0, -m_partRadius, 0.0);
+        m_arcSource->SetResolution(10);
+        vtkSmartPointer<vtkActor> arc = createActor();
+        mapperAt(actorCount() - 1)->SetInputConnection(m_arcSource->GetOutputPort());
+        setActorFollowsTransformation(actorCount() - 1, false);
+        styleGuide(arc);
+        line({0, 1});
+    } else {
+        line({0, 1, 2, 3});
+    }
+
+    auto datum = vtkSmartPointer<vtkSphereSource>::New();
+    datum->SetCenter(0.0, 0.0, 0.0);
+    datum->SetRadius(1.2);
+    vtkSmartPointer<vtkActor> datumActor = createActor();
+    mapperAt(actorCount() - 1)->SetInputConnection(datum->GetOutputPort());
+    setActorFollowsTransformation(actorCount() - 1, false);
+    datumActor->GetProperty()->SetColor(0.0, 1.0, 0.0);
+    datumActor->GetProperty()->SetOpacity(0.5);
+    datumActor->GetProperty()->SetSpecularPower(5);
+
+    slotRefresh();
+}
+
+ProbeVTK::~ProbeVTK()
+{
+    for (const auto& entry : m_scans)
+        entry->scan->disconnect();
+    m_elements->disconnect();
+    if (m_wedge)
+        m_wedge->disconnect();
+    disconnect();
+}
+
+QList<QPair<QString, bool>> ProbeVTK::gatherScans()
+{
+    QList<QPair<QString, bool>> pairs;
+    config::Config* config = configOf(m_fileId);
+    config::ScanList& scans = config->scans();
+    const int count = scans.children().size();
+    for (int i = 0; i < count; ++i) {
+        config::Scan* scan = scans[unsigned(i)];
+        const bool rx = scan->probeNameRx.get().value() == m_scanProbeName;
+        const bool tx = scan->probeNameTx.get().value() == m_scanProbeName;
+        const QString name = scan->objectName();
+        if (rx && tx && scan->isPA() && scan->pitchCatch.get().value()) {
+            pairs.append({name, false});
+            pairs.append({name, true});
+        } else if (rx) {
+            pairs.append({name, false});
+        } else if (tx) {
+            pairs.append({name, true});
+        }
+        if (rx || tx) {
+            scan->firstActiveElementTx.connectAffected(m_elements.get(), SLOT(slotRefresh()));
+            scan->lastActiveElementTx.connectAffected(m_elements.get(), SLOT(slotRefresh()));
+            scan->probeNameRx.connectAffected(this, SIGNAL(objectCorrupted()));
+            scan->probeNameTx.connectAffected(this, SIGNAL(objectCorrupted()));
+            scan->bouncePointListRx.connectAffected(this, SLOT(slotRefresh()));
+        }
+    }
+    return pairs;
+}
+
+void ProbeVTK::pairScans(const QList<QPair<QString, bool>>& pairs)
+{
+    for (const auto& pair : pairs) {
+        auto entry = std::make_unique<ScanEntry>();
+        entry->scan = std::make_unique<ScanVTK>(m_probeName, pair.first, m_fileId, pair.second);
+        entry->transmitSide = pair.second;
+        connect(entry->scan.get(), &ObjectVTK::objectCorrupted, this, &ObjectVTK::objectCorrupted,
+                Qt::UniqueConnection);
+        connect(entry->scan.get(), &ObjectVTK::transformationApplied, this, &ObjectVTK::transformationApplied);
+        m_scans.push_back(std::move(entry));
+    }
+}
+
+void ProbeVTK::createWedge()
+{
+    try {
+        param::Transaction guard;
+        config::Probe* probe = probeOf(m_probeName, m_fileId);
+        WedgeVTKType kind;
+        kind.fromProbe(*probe);
+        config::Wedge* wedge = probe->wedge();
+        wedge->contactSurface.connectAffected(this, SLOT(slotRefresh()));
+        probe->shape.connectAffected(this, SLOT(slotRefresh()));
+        m_wedge = createWedgeVTK(kind);
+        m_wedgeKind = kind.value();
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("ProbeVTK::createWedge failed... ") + e.message());
+    } catch (const config::Wedge::WedgeNotFoundException&) {
+        HLogger::error(QStringLiteral("ProbeVTK::createWedge no Wedge"));
+    }
+}
+
+void ProbeVTK::setProbeName(const QString& name)
+{
+    m_probeName = name;
+    m_scanProbeName = name;
+}
+
+int ProbeVTK::firstSelectedScan() const
+{
+    for (std::size_t i = 0; i < m_scans.size(); ++i)
+        if (m_scans[i]->selected)
+            return int(i);
+    return -1;
+}
+
+QList<int> ProbeVTK::scanIndexes(const QString& scanName) const
+{
+    QList<int> indexes;
+    for (std::size_t i = 0; i < m_scans.size(); ++i)
+        if (m_scans[i]->scan->scanName() == scanName)
+            indexes.append(int(i));
+    return indexes;
+}
+
+Point3f ProbeVTK::markerCentre() const
+{
+    transformFilterAt(0)->Update();
+    const double* c = markerActor()->GetCenter();
+    return Point3f(float(c[0]), float(c[1]), float(c[2]));
+}
+
+QList<vtkSmartPointer<vtkActor>> ProbeVTK::actors() const
+{
+    QList<vtkSmartPointer<vtkActor>> all;
+    if (m_wedge)
+        all += m_wedge->actors();
+    all += m_elements->actors();
+    all += MultiObjMeasureVTK::actors();
+    for (const auto& entry : m_scans)
+        all += entry->scan->actors();
+    return all;
+}
+
+void ProbeVTK::setVisible(const bool& visible)
+{
+    MultiObjMeasureVTK::setVisible(visible);
+    m_assemblyVisible = visible;
+    if (m_wedge)
+        m_wedge->setVisible(visible);
+    m_elements->setVisible(visible);
+    setScansVisible(visible);
+}
+
+void ProbeVTK::setWedgeVisible(const bool& on)
+{
+    if (m_wedge)
+        m_wedge->setVisible(on);
+}
+
+void ProbeVTK::setElementsVisible(const bool& on)
+{
+    m_elements->setVisible(on);
+}
+
+void ProbeVTK::setViewMode(const int& mode)
+{
+    ObjectVTK::setViewMode(mode);
+    if (m_wedge)
+        m_wedge->setViewMode(mode);
+    m_elements->setViewMode(mode);
+    for (const auto& entry : m_scans)
+        entry->scan->setViewMode(mode);
+}
+
+void ProbeVTK::showScan(int index, int focalLaw)
+{
+    ScanEntry& entry = *m_scans.at(std::size_t(index));
+    entry.selected = true;
+    if (m_wedge)
+        m_wedge->setVisible(true);
+    m_elements->setVisible(true);
+    if (entry.scan->currentFocalLaw() != focalLaw) {
+        entry.scan->setCurrentFocalLaw(focalLaw);
+        entry.scan->lightRefresh();
+    }
+    entry.scan->setVisible(true);
+}
+
+void ProbeVTK::showAllScans()
+{
+    for (const auto& entry : m_scans) {
+        entry->selected = true;
+        entry->scan->setVisible(true);
+    }
+}
+
+void ProbeVTK::hideAllScans()
+{
+    for (const auto& entry : m_scans) {
+        entry->selected = false;
+        entry->scan->setVisible(false);
+    }
+}
+
+void ProbeVTK::forSelectedScans(void (ScanVTK::*set)(bool), bool on)
+{
+    for (const auto& entry : m_scans)
+        if (entry->selected)
+            (entry->scan.get()->*set)(on);
+}
+
+void ProbeVTK::setScansVisible(bool on)
+{
+    for (const auto& entry : m_scans)
+        if (entry->selected)
+            entry->scan->setVisible(on);
+}
+
+void ProbeVTK::setScanWindowsVisible(const bool& on)
+{
+    forSelectedScans(&ScanVTK::setScanWindowVisible, on);
+}
+
+void ProbeVTK::setNearFieldWindowsVisible(const bool& on)
+{
+    forSelectedScans(&ScanVTK::setNearFieldVisible, on);
+}
+
+void ProbeVTK::setFocusPointsVisible(const bool& on)
+{
+    forSelectedScans(&ScanVTK::setFocusPointsVisible, on);
+}
+
+void ProbeVTK::setFocalLawsVisible(const bool& on)
+{
+    forSelectedScans(&ScanVTK::setFocalLawsVisible, on);
+}
+
+void ProbeVTK::setGatesVisible(const bool& on)
+{
+    forSelectedScans(&ScanVTK::setGateVisible, on);
+}
+
+void ProbeVTK::setBeamDivergenceCoefficient(const int& index)
+{
+    for (const auto& entry : m_scans)
+        entry->scan->setDivergenceCoefficient(index);
+}
+
+void ProbeVTK::setCurrentFocalLaw(int focalLaw)
+{
+    for (const auto& entry : m_scans) {
+        if (entry->scan->isConventional() || entry->scan->currentFocalLaw() == focalLaw)
+            continue;
+        entry->scan->setCurrentFocalLaw(focalLaw);
+        entry->scan->lightRefresh();
+    }
+}
+
+void ProbeVTK::setDisplayOptions(const bool& probe, const bool& elements, const bool& beams, const bool& nearField,
+                                 const bool& focusPoints, const bool& focalLaws, const bool& gates)
+{
+    m_assemblyVisible = probe || elements || beams || nearField || focusPoints || focalLaws || gates;
+    MultiObjMeasureVTK::setVisible(probe);
+    if (m_wedge)
+        m_wedge->setVisible(probe);
+    m_elements->setVisible(elements);
+    setScansVisible(beams);
+    setNearFieldWindowsVisible(nearField);
+    setFocusPointsVisible(focusPoints);
+    setFocalLawsVisible(focalLaws);
+    setGatesVisible(gates);
+}
+
+bool ProbeVTK::prePaint()
+{
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        refresh();
+        return true;
+    }
+    if (m_wedge)
+        m_wedge->prePaint();
+    m_elements->prePaint();
+    for (const auto& entry : m_scans)
+        entry->scan->prePaint();
+    return false;
+}
+
+void ProbeVTK::markElements()
+{
+    m_elements->clearElementStates();
+    for (const auto& entry : m_scans) {
+        if (!entry->selected)
+            continue;
+        const ScanVTK& scan = *entry->scan;
+        const int n = scan.currentFocalLaw();
+        if (n < 0 || n >= scan.focalLawCount())
+            continue;
+        QList<double> values;
+        for (int j = 0; j < scan.focalLawElementCount(n); ++j)
+            values.append(m_showDelays ? scan.elementDelay(n, j) : 0.0);
+        m_elements->markElements(scan.firstShownElement(n), scan.lastShownElement(n), true, values,
+                                 entry->transmitSide);
+    }
+    m_elements->rebuild();
+}
+
+void ProbeVTK::createFrom(const QString& probeName)
+{
+    resetActorTransforms();
+    if (m_wedge)
+        m_wedge->resetActorTransforms();
+    m_elements->resetActorTransforms();
+
+    Point3f translation = Point3f::Zero();
+    Point3f rotation = Point3f::Zero();
+    Point3f origin = Point3f::Zero();
+    try {
+        param::Transaction guard;
+        config::Probe* probe = probeOf(probeName, m_fileId);
+        WedgeVTKType kind(0);
+        kind.fromProbe(*probe);
+        if (kind.value() != m_wedgeKind) {
+            emitObjectCorrupted();
+            return;
+        }
+        probe->flcProbeWedge3D->connectAffected(this, SLOT(slotRefresh()));
+        config::Wedge* wedge = probe->wedge();
+        wedge->customizeWedge.connectAffected(this, SLOT(slotRefresh()));
+        // The children read in nested transactions of their own and log their failures.
+        if (m_wedge)
+            m_wedge->createFrom(probeName, m_fileId);
+        m_elements->createFrom(probeName, m_fileId);
+
+        const datatype::Point centre = wedge->center.get();
+        if (m_standalone) {
+            m_markerSource->SetCenter(centre.x, 0.0, -centre.y);
+        } else {
+            origin = scenePoint(centre.x, centre.y, centre.z);
+            m_markerSource->SetCenter(double(origin.x()), double(origin.y()), double(origin.z()));
+            config::WedgePosition& position = *probe->wedgePos;
+            translation = scenePoint(position.translateX.get().value(), position.translateY.get().value(),
+                                     position.translateZ.get().value());
+            const double third = 90.0 - position.rotationZ.get().value();
+            const double y = position.rotationY.get().value();
+            rotation = Point3f(float(-position.rotationX.get().value()), float(third), float(third > 180.0 ? -y : y));
+            position.translateX.connectAffected(this, SLOT(slotRefresh()));
+            position.translateY.connectAffected(this, SLOT(slotRefresh()));
+            position.translateZ.connectAffected(this, SLOT(slotRefresh()));
+        }
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("ProbeVTK::createFrom failed... ") + e.message());
+        return;
+    } catch (const config::Wedge::WedgeNotFoundException&) {
+        HLogger::error(QStringLiteral("ProbeVTK::createFrom no Wedge"));
+        return;
+    }
+    transformFilterAt(0)->Update();
+
+    if (!m_standalone) {
+        measurements()->setMeasurementTransformable(0, false);
+        measurements()->setMeasurementTransformable(1, false);
+        MultiObjMeasureVTK::transformActors(translation, rotation, origin);
+        measurements()->setMeasurementTransformable(0, true);
+        measurements()->setMeasurementTransformable(1, true);
+        setTransformation(translation, rotation, origin);
+        applyTransformation();
+
+        const Point3f c = markerCentre();
+        if (m_isPipe) {
+            m_arcSource->SetPoint1(0.0, 0.0, 0.0);
+            m_arcSource->SetPoint2(double(c.x()), double(c.y()), 0.0);
+            m_arcSource->Update();
+            m_guidePoints->SetPoint(0, double(c.x()), double(c.y()), 0.0);
+            m_guidePoints->SetPoint(1, double(c.x()), double(c.y()), double(c.z()));
+        } else {
+            m_guidePoints->SetPoint(0, 0.0, 0.0, 0.0);
+            m_guidePoints->SetPoint(1, double(c.x()), 0.0, 0.0);
+            m_guidePoints->SetPoint(2, double(c.x()), double(c.y()), 0.0);
+            m_guidePoints->SetPoint(3, double(c.x()), double(c.y()), double(c.z()));
+        }
+        m_guidePoints->Modified();
+
+        if (m_wedge)
+            m_wedge->transformActors(translation, rotation, origin);
+        m_elements->transformActors(translation, rotation, origin);
+        markElements();
+        for (const auto& entry : m_scans) {
+            entry->scan->resetActorTransforms();
+            entry->scan->transformActors(translation, rotation, origin);
+        }
+    }
+    createMeasurements();
+}
+
+bool ProbeVTK::refresh()
+{
+    m_refreshPending = false;
+    if (m_standalone) {
+        for (const auto& entry : m_scans)
+            if (entry->selected && !entry->scan->refresh())
+                return false;
+        createFrom(m_probeName);
+        for (int i = 1; i <= 3; ++i)
+            actorAt(i)->SetVisibility(false);
+        applyTransformation();
+        return true;
+    }
+
+    Point3f move = Point3f::Zero();
+    double areaRotation = 0.0;
+    try {
+        param::Transaction guard;
+        auto* encoderPos = typedChild<session::EncoderPos>(sessionOf(m_fileId), "encoderPos");
+        const double a = encoderPos->indexAxisRounded.get().value();
+        const double b = encoderPos->scanAxisRounded.get().value();
+        encoderPos->indexAxisRounded.connectAffected(this, SLOT(slotRefresh()));
+        encoderPos->scanAxisRounded.connectAffected(this, SLOT(slotRefresh()));
+        const config::EncodersConfig& encoders = configOf(m_fileId)->encoders();
+        areaRotation = encoders.encodingAreaRotation.get().value();
+        move = Point3f(float(a + encoders.encodingAreaCenterLineOffset.get().value()), 0.0f,
+                       float(-(b + encoders.encodingAreaCenterLinePosition.get().value())));
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("ProbeVTK::refresh ... ") + e.message());
+        return false;
+    }
+    const Point3f turn(0.0f, float(-areaRotation), 0.0f);
+    const Point3f origin = Point3f::Zero();
+
+    createFrom(m_probeName);
+    for (const auto& entry : m_scans) {
+        entry->scan->refresh();
+        entry->scan->transformActors(move, turn, origin);
+    }
+    MultiObjMeasureVTK::transformActors(move, turn, origin);
+    if (m_wedge)
+        m_wedge->transformActors(move, turn, origin);
+    m_elements->transformActors(move, turn, origin);
+
+    for (int i = 2; i <= 3; ++i) {
+        vtkActor* guide = actorAt(i);
+        guide->RotateY(-m_guideRotation);
+        guide->RotateY(-areaRotation);
+        guide->SetPosition(double(move.x()), 0.0, double(move.z()));
+    }
+    m_guideRotation = -areaRotation;
+    markerActor()->InvokeEvent(markerMovedEvent, nullptr);
+    applyTransformation();
+    return true;
+}
+
+bool ProbeVTK::lightRefresh()
+{
+    if (m_wedge)
+        m_wedge->createFrom(m_probeName, m_fileId);
+    m_elements->createFrom(m_probeName, m_fileId);
+    createMeasurements();
+    applyTransformation();
+    return true;
+}
+
+void ProbeVTK::createMeasurements()
+{
+    MeasurementsVTK& labels = *measurements();
+    const int mode = viewMode();
+    if (mode == 0) {
+        labels.setMeasurementVisible(0, false);
+        labels.setMeasurementVisible(1, false);
+        applyTransformation();
+        return;
+    }
+    const Point3f c = markerCentre();
+    const MeasurementsVTK::ArcSpec arc{m_partRadius, m_pipeAxisPoint, m_pipeAxisDirection};
+    if (mode == 3) {
+        if (!m_standalone) {
+            const Point3f o = Point3f::Zero();
+            const Point3f b1(c.x(), 0.0f, 0.0f);
+            const Point3f b2(c.x(), c.y(), 0.0f);
+            const Point3f offset(0.0f, 100.0f, 0.5f);
+            const bool across = m_isPipe ? double(c.x() * c.x() + c.y() * c.y()) >= minSquaredLength
+                                         : double(c.x() * c.x()) >= minSquaredLength;
+            if (!across)
+                labels.setMeasurementVisible(0, false);
+            else if (m_isPipe)
+                labels.setArc(0, o, b2, offset, arc, MeasurementsVTK::TowardPlusZ);
+            else
+                labels.setDimension(0, o, b1, offset, MeasurementsVTK::TowardPlusZ);
+            if (double((c - b2).squaredNorm()) >= minSquaredLength)
+                labels.setDimension(1, b2, c, Point3f(-20.0f, 100.0f, 0.5f), MeasurementsVTK::Centred);
+            else
+                labels.setMeasurementVisible(1, false);
+        }
+    } else if (mode == 5) {
+        if (!m_standalone) {
+            const Point3f v(c.x(), c.y(), 0.0f);
+            const Point3f offset(0.0f, 10.0f, 0.0f);
+            if (double(v.squaredNorm()) < minSquaredLength)
+                labels.setMeasurementVisible(0, false);
+            else if (m_isPipe)
+                labels.setArc(0, Point3f::Zero(), v, offset, arc, MeasurementsVTK::Centred);
+            else
+                labels.setDimension(0, Point3f::Zero(), v, offset, MeasurementsVTK::Centred);
+            labels.setMeasurementVisible(1, false);
+        }
+    } else if (mode == 1) {
+        labels.setMeasurementVisible(0, false);
+        try {
+            param::Transaction guard;
+            config::Probe* probe = probeOf(m_probeName, m_fileId);
+            const int type = int(probe->wedge()->type.get().value());
+            const bool flat = type == 2;
+            if (!flat || (probe->isMono() && int(probe->shape.get().value()) != 1)) {
+                setMeasurementsEnabled(true);
+                const flc::ProbeWedge3D& geometry = probe->flcProbeWedge3D->get();
+                const math::Point3d& w2 = geometry.outline[2];
+                const math::Point3d& w5 = geometry.outline[5];
+                if (w2 != w5) {
+                    const Point3f p(float(w2.x()), 0.0f, float(-w2.y()));
+                    const Point3f q(float(w5.x()), 0.0f, float(-w5.y()));
+                    const Point3f v(c.x(), 0.0f, c.z());
+                    const Point3f pq = q - p;
+                    const float length2 = pq.squaredNorm();
+                    const float t = length2 > 0.0f ? std::clamp((v - p).dot(pq) / length2, 0.0f, 1.0f) : 0.0f;
+                    const Point3f f = p + t * pq;
+                    if (double((f - v).squaredNorm()) >= minSquaredLength)
+                        labels.setDimension(0, v, f, Point3f(0.0f, 0.0f, std::sqrt(length2) / 2.0f + 4.0f),
+                                            MeasurementsVTK::Centred);
+                }
+            }
+        } catch (const param::ChildNotFoundException& e) {
+            HLogger::error(QStringLiteral("ProbeVTK::createMeasurements failed... ") + e.message());
+            return;
+        } catch (const config::Wedge::WedgeNotFoundException&) {
+            HLogger::error(QStringLiteral("ProbeVTK::createMeasurements no Wedge"));
+            return;
+        }
+    } else {
+        labels.setMeasurementVisible(0, false);
+        labels.setMeasurementVisible(1, false);
+    }
+    labels.emitTransformationApplied();
+    applyTransformation();
+}
+
+} // namespace zor::i3d

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "i3d/geometry/ReboundPoint.h"
+#include "i3d/object/MultiActorObjectVTK.h"
+
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
+namespace zor::i3d {
+
+// The beams of one scan seen from one of its probes: the receiving side, or the transmitting side of a pitch-catch
+// pair. It turns the scan's focal laws into beam records in the probe's drawing frame (x, -z, -y of the
+// configuration), recomputed only when a change of the scan's beams marks them stale.
+class ScanVTK : public MultiActorObjectVTK
+{
+    Q_OBJECT
+
+public:
+    struct ElementRecord
+    {
+        math::Point3f elementPoint = math::Point3f::Zero();
+        math::Point3f interfacePoint = math::Point3f::Zero(); // where the element's ray enters the part
+        math::Point3f thirdPoint = math::Point3f::Zero();
+        bool shown = false;
+        double delay = 0.0; // us
+        QVector<ReboundPoint> tracedRay;
+    };
+
+    struct FocalLawBeam
+    {
+        math::Point3f focusPoint = math::Point3f::Zero();
+        math::Point3f innerFocusPoint = math::Point3f::Zero();
+        math::Point3f tracedFocus = math::Point3f::Zero();
+        math::Point3f secondMarker = math::Point3f::Zero();
+        math::Point3f origin = math::Point3f::Zero();
+        math::Point3f direction = math::Point3f::Zero();
+        double nearFieldLength = 0.0;
+        bool noFocus = false;
+        std::vector<ElementRecord> elements;
+        int middleShownElement = -1;
+        int firstShownElement = -1;
+        int lastShownElement = -1;
+        int pathKind = 0;
+        math::Point3f exitPointRx = math::Point3f::Zero();
+        math::Point3f exitPointTx = math::Point3f::Zero();
+    };
+
+    // User scan types.
+    enum UserType { SectorialPE = 0, SectorialPC = 1, LinearPE = 2, LinearPC = 3, MonoPE = 4, MonoPC = 5, Tofd = 6 };
+
+    // The scan must exist: a missing one throws zor::param::ChildNotFoundException.
+    ScanVTK(const QString& probeName, const QString& scanName, const QString& fileId, bool transmitSide);
+    ~ScanVTK() override;
+
+    // Whether the scan can still be read.
+    bool refresh() override;
+    QList<vtkSmartPointer<vtkActor>> actors() const override { return m_actorList; }
+
+    const QString& scanName() const { return m_scanName; }
+    const QString& probeName() const { return m_probeName; }
+    bool isTransmitSide() const { return m_transmitSide; }
+    // A conventional or TOFD scan: one beam, no focal-law choice.
+    bool isConventional() const { return m_conventional; }
+
+    int userType() const { return m_userType; }
+    bool isMonoPulseEcho() const { return m_userType == MonoPE; }
+    bool isTwoProbeConventional() const { return m_userType == MonoPC || m_userType == Tofd; }
+    double startPath() const { return m_startPath; }
+    double stopPath() const { return m_stopPath; }
+
+    int focalLawCount() const;
+    // Law i; i must be below focalLawCount().
+    const FocalLawBeam& focalLawBeam(int i) const;
+    int currentFocalLaw() const { return m_currentFocalLaw; }
+    void setCurrentFocalLaw(int law) { m_currentFocalLaw = law; }
+    // 0 outside the laws.
+    int firstShownElement(int law) const;
+    int lastShownElement(int law) const;
+    // 0 outside the laws or the elements, for a negative delay and for an element not shown.
+    double elementDelay(int law, int element) const;
+    int focalLawElementCount(int law) const;
+
+public Q_SLOTS:
+    void invalidateFocalLaws() { m_focalLawsDirty = true; }
+
+    int divergenceCoefficient() const { return m_divergenceCoefficient; }
+    void setDivergenceCoefficient(int index) { m_divergenceCoefficient = index; }
+    void setScanWindowVisible(bool on) { m_scanWindowVisible = on; }
+    void setNearFieldVisible(bool on) { m_nearFieldVisible = on; }
+    void setFocusPointsVisible(bool on) { m_focusPointsVisible = on; }
+    void setFocalLawsVisible(bool on) { m_focalLawsVisible = on; }
+    void setGateVisible(bool on) { m_gateVisible = on; }
+    bool isScanWindowVisible() const { return m_scanWindowVisible; }
+    bool isNearFieldVisible() const { return m_nearFieldVisible; }
+    bool areFocusPointsVisible() const { return m_focusPointsVisible; }
+    bool areFocalLawsVisible() const { return m_focalLawsVisible; }
+    bool isGateVisible() const { return m_gateVisible; }
+
+private:
+    // The records from the scan's focal laws and delays; none for a scan its checks refuse.
+    void setupFocalLawsProps() const;
+    const FocalLawBeam* lawAt(int law) const;
+
+    mutable std::vector<FocalLawBeam> m_focalLawBeams;
+    mutable bool m_focalLawsDirty = true;
+    int m_userType = MonoPE;
+    double m_startPath = 0.0;
+    double m_stopPath = 0.0;
+    QString m_probeName;
+    QString m_scanName;
+    QString m_fileId;
+    bool m_transmitSide = false;
+    bool m_conventional = false;
+    int m_currentFocalLaw = 0;
+    int m_divergenceCoefficient = 0;
+    bool m_scanWindowVisible = true;
+    bool m_nearFieldVisible = true;
+    bool m_focusPointsVisible = true;
+    bool m_focalLawsVisible = true;
+    bool m_gateVisible = true;
+};
+
+} // namespace zor::i3d

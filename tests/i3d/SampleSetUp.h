@@ -1,0 +1,46 @@
+#pragma once
+
+#include "config/Config.h"
+#include "config/ConfigTestKit.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/SScan.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "param/Transaction.h"
+
+#include <gtest/gtest.h>
+
+namespace zor::i3d::test {
+
+// The built-in sample's set-up: a 25 mm steel plate, "probe1" of 64 elements 0.5 wide at a pitch of 0.6 and 5 MHz
+// on an angle wedge, and "scan1", a sectorial scan from 40 to 70 degrees by 1 fired and received by it.
+inline void setUpSample(config::Config& config)
+{
+    config::test::setUp(config, {}, {});
+    param::Transaction guard;
+    config::Part& part = config.part();
+    part.partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::PLATE));
+    part.material.setValue(BaseType<QString>(QStringLiteral("Steel")));
+    part.thickness.setValue(datatype::Length(25));
+    auto* probe = static_cast<config::Probe*>(
+        config.probes().addNamedChild(QStringLiteral("probe1"), QStringLiteral("config::Probe1d")));
+    probe->nbElementsDim1->setValue(BaseType<unsigned int>(64u));
+    probe->elementSizeDim1->setValue(datatype::Length(0.5));
+    probe->elementPitchDim1->setValue(datatype::Length(0.6));
+    probe->frequency.setValue(datatype::Frequency(5000000));
+    probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+
+    param::Transaction scanGuard;
+    auto* scan = static_cast<config::SScan*>(
+        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::SScan")));
+    scan->probeNameTx.setValue(probe->objectName());
+    scan->startAngle.setValue(datatype::Angle(40));
+    scan->stopAngleUser.setValue(datatype::Angle(70));
+    scan->angularResolution.setValue(datatype::Angle(1));
+    ASSERT_TRUE(scanGuard.validateAndCommitOrCancel());
+}
+
+} // namespace zor::i3d::test

@@ -1,0 +1,461 @@
+#include "config/ConfigEnvironment.h"
+#include "i3d/I3dTestKit.h"
+#include "support/ErrorLog.h"
+
+#include "config/Config.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/part/Part.h"
+#include "config/ConfigTestKit.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
+#include "i3d/label/MeasureGuideLineVTK.h"
+#include "i3d/label/MeasurementsVTK.h"
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/ScanVTK.h"
+#include "i3d/wedge/WedgeVTK.h"
+#include "param/Transaction.h"
+#include "i3d/SampleSetUp.h"
+#include "session/Session.h"
+
+#include <QSignalSpy>
+
+#include <vtkActor.h>
+#include <vtkFollower.h>
+#include <vtkLineSource.h>
+#include <vtkProperty.h>
+#include <vtkSphereSource.h>
+#include <vtkVectorText.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zor;
+using namespace zor::i3d;
+using namespace zor::i3d::test;
+using math::Point3f;
+
+namespace {
+
+const QString FileId = QStringLiteral("file1");
+const QString ProbeName = QStringLiteral("probe1");
+
+// The built-in sample's set-up in an open file with a session of the session library.
+class SampleProbe : public ::testing::Test
+{
+protected:
+    SampleProbe()
+        : open(FileId, QString())
+    {
+        setUpSample(config());
+    }
+
+    config::Config& config() const { return open.file->config(); }
+    config::Probe* probe() const
+    {
+        param::Transaction guard;
+        return config().probes()[ProbeName];
+    }
+    config::Scan* scanAt(unsigned index) const
+    {
+        param::Transaction guard;
+        return config().scans()[index];
+    }
+    session::Session& session() const
+    {
+        param::Transaction guard;
+        return static_cast<session::Session&>(open.file->session());
+    }
+    template <class Change>
+    void commit(Change change) const
+    {
+        param::Transaction guard;
+        change();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // The configured translation of the probe as a scene point.
+    Point3f placedAt() const
+    {
+        param::Transaction guard;
+        const config::WedgePosition& p = *probe()->wedgePos;
+        return Point3f(float(p.translateX.get().value()), float(-p.translateZ.get().value()),
+                       float(-p.translateY.get().value()));
+    }
+    Point3f numberAt(ProbeVTK& assembly) const { return point(assembly.numberActor()->GetPosition()); }
+
+    const config::test::OpenFile open;
+};
+
+TEST_F(SampleProbe, SamplePlateAssemblyHasOneReceivingEntryAndFourOwnActors)
+{
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_EQ(assembly.scanCount(), 1);
+    EXPECT_FALSE(assembly.isTransmitSide(0));
+    EXPECT_EQ(assembly.scan(0)->scanName(), QStringLiteral("scan1"));
+    EXPECT_FALSE(assembly.scan(0)->isConventional());
+    EXPECT_FALSE(assembly.isPipe());
+    EXPECT_EQ(assembly.wedgeKind(), 1);
+    ASSERT_NE(assembly.wedge(), nullptr);
+
+    ASSERT_EQ(assembly.actorCount(), 4);
+    double rgb[3];
+    assembly.markerActor()->GetProperty()->GetColor(rgb);
+    EXPECT_EQ(Point3f(float(rgb[0]), float(rgb[1]), float(rgb[2])), Point3f(1, 0, 0));
+    EXPECT_DOUBLE_EQ(assembly.markerActor()->GetProperty()->GetSpecularPower(), 5.0);
+    EXPECT_NE(vtkFollower::SafeDownCast(assembly.numberActor()), nullptr);
+    EXPECT_DOUBLE_EQ(assembly.numberActor()->GetProperty()->GetSpecularPower(), 5.5);
+    auto* text = vtkVectorText::SafeDownCast(assembly.numberActor()->GetMapper()->GetInputAlgorithm());
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetText(), "1");
+    assembly.actorAt(2)->GetProperty()->GetColor(rgb);
+    EXPECT_EQ(Point3f(float(rgb[0]), float(rgb[1]), float(rgb[2])), Point3f(0, 1, 0));
+    EXPECT_FLOAT_EQ(assembly.actorAt(2)->GetProperty()->GetLineWidth(), 5.0f);
+    EXPECT_EQ(assembly.guidePoints()->GetNumberOfPoints(), 4);
+    EXPECT_DOUBLE_EQ(assembly.datumActor()->GetProperty()->GetOpacity(), 0.5);
+
+    // Wedge's, elements', own with both labels, then the scans'.
+    const int expected = assembly.wedge()->actors().size() + assembly.elements()->actors().size() +
+                         assembly.MultiObjMeasureVTK::actors().size() + assembly.scan(0)->actors().size();
+    EXPECT_EQ(assembly.actors().size(), expected);
+}
+
+TEST_F(SampleProbe, PipeAssemblyHasArcAndAxialGuides)
+{
+    commit(
+        [&] { config().part().partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE)); });
+    ProbeVTK assembly(ProbeName, FileId, false);
+    EXPECT_TRUE(assembly.isPipe());
+    ASSERT_EQ(assembly.actorCount(), 5);
+    ASSERT_NE(assembly.arcSource(), nullptr);
+    EXPECT_EQ(assembly.guidePoints()->GetNumberOfPoints(), 2);
+}
+
+TEST_F(SampleProbe, ScanSidesFollowWhichProbeTheScansName)
+{
+    commit([&] {
+        config().probes().addNamedChild(QStringLiteral("probe2"), QStringLiteral("config::Probe1d"));
+        config::Scan* scan = config().scans()[0u];
+        scan->pitchCatch.setValue(BaseType<bool>(true));
+        scan->probeNameRx.setValue(ProbeName);
+        scan->probeNameTx.setValue(ProbeName);
+    });
+    {
+        ProbeVTK assembly(ProbeName, FileId, false);
+        ASSERT_EQ(assembly.scanCount(), 2);
+        EXPECT_FALSE(assembly.isTransmitSide(0));
+        EXPECT_TRUE(assembly.isTransmitSide(1));
+        EXPECT_EQ(assembly.scanIndexes(QStringLiteral("scan1")), (QList<int>{0, 1}));
+        EXPECT_TRUE(assembly.scanIndexes(QStringLiteral("other")).isEmpty());
+        EXPECT_EQ(assembly.firstSelectedScan(), 0);
+    }
+    commit([&] {
+        config::Scan* scan = config().scans()[0u];
+        scan->probeNameRx.setValue(QStringLiteral("probe2"));
+    });
+    {
+        ProbeVTK transmitter(ProbeName, FileId, false);
+        ASSERT_EQ(transmitter.scanCount(), 1);
+        EXPECT_TRUE(transmitter.isTransmitSide(0));
+        ProbeVTK receiver(QStringLiteral("probe2"), FileId, false);
+        ASSERT_EQ(receiver.scanCount(), 1);
+        EXPECT_FALSE(receiver.isTransmitSide(0));
+    }
+    ProbeVTK alone(ProbeName, FileId, true);
+    EXPECT_EQ(alone.scanCount(), 0);
+    EXPECT_EQ(alone.firstSelectedScan(), -1);
+}
+
+TEST(ProbeAssembly, ConventionalScanNamingTheProbeTwiceGivesOneReceivingEntry)
+{
+    const config::test::OpenFile open(FileId, QString());
+    config::test::setUp(open.file->config(), {QStringLiteral("config::ProbeMono")},
+                        {QStringLiteral("config::Conventional")});
+    QString probeName;
+    {
+        param::Transaction guard;
+        config::Scan* scan = open.file->config().scans()[0u];
+        probeName = open.file->config().probes()[0u]->objectName();
+        scan->probeNameRx.setValue(probeName);
+        scan->probeNameTx.setValue(probeName);
+        scan->pitchCatch.setValue(BaseType<bool>(true));
+        guard.validateAndCommitOrCancel();
+    }
+    ProbeVTK assembly(probeName, FileId, false);
+    ASSERT_EQ(assembly.scanCount(), 1);
+    EXPECT_FALSE(assembly.isTransmitSide(0));
+    EXPECT_TRUE(assembly.scan(0)->isConventional());
+}
+
+TEST_F(SampleProbe, ZeroPlacementTurnsAboutTheWedgeCentre)
+{
+    param::Transaction guard;
+    probe()->wedgePos->rotationZ.setValue(datatype::Angle(0));
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_TRUE(assembly.prePaint());
+    ASSERT_TRUE(near(placedAt(), Point3f::Zero()));
+    const datatype::Point c = probe()->wedge()->center.get();
+    EXPECT_TRUE(near(assembly.origin(), Point3f(float(c.x), float(-c.z), float(-c.y))));
+    EXPECT_TRUE(near(assembly.rotation(), Point3f(0, 90, 0)));
+    EXPECT_TRUE(near(assembly.position(), Point3f::Zero()));
+    param::Transaction::cancel();
+}
+
+TEST_F(SampleProbe, PlacementPutsTheMarkerAtTheTranslationAndTheNumberAbove)
+{
+    commit([&] {
+        probe()->wedgePos->indexOffset.setValue(datatype::Position(15));
+        probe()->wedgePos->scanOffset.setValue(datatype::Position(-7));
+    });
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_TRUE(assembly.prePaint());
+    const Point3f t = placedAt();
+    ASSERT_GT(t.norm(), 10.0f);
+    EXPECT_TRUE(near(assembly.markerCentre(), t, 1e-3f));
+    EXPECT_TRUE(near(numberAt(assembly), t + Point3f(0, 30, 0), 1e-3f));
+    EXPECT_NEAR(
+        double(assembly.rotation().y()),
+        90.0 -
+            [&] {
+                param::Transaction guard;
+                return probe()->wedgePos->rotationZ.get().value();
+            }(),
+        1e-4);
+    // The plate's offset guide runs from the datum along x, up, then along z to the marker.
+    const Point3f c = assembly.markerCentre();
+    EXPECT_TRUE(near(pointOf(assembly.guidePoints(), 0), Point3f::Zero()));
+    EXPECT_TRUE(near(pointOf(assembly.guidePoints(), 1), Point3f(c.x(), 0, 0)));
+    EXPECT_TRUE(near(pointOf(assembly.guidePoints(), 2), Point3f(c.x(), c.y(), 0)));
+    EXPECT_TRUE(near(pointOf(assembly.guidePoints(), 3), c));
+    // A second refresh places the same way.
+    assembly.slotRefresh();
+    ASSERT_TRUE(assembly.prePaint());
+    EXPECT_TRUE(near(assembly.markerCentre(), t, 1e-3f));
+}
+
+TEST_F(SampleProbe, RotationZBelowMinusNinetyTurnsTheThirdAngle)
+{
+    struct Case
+    {
+        double rotationZ;
+        double sign;
+    };
+    for (const Case& c : {Case{-100.0, -1.0}, Case{-90.0, 1.0}, Case{90.0, 1.0}}) {
+        param::Transaction guard;
+        probe()->wedgePos->rotationZ.setValue(datatype::Angle(c.rotationZ));
+        ProbeVTK assembly(ProbeName, FileId, false);
+        assembly.createFrom(ProbeName);
+        const double y = probe()->wedgePos->rotationY.get().value();
+        EXPECT_NEAR(double(assembly.rotation().y()), 90.0 - c.rotationZ, 1e-4) << c.rotationZ;
+        EXPECT_NEAR(double(assembly.rotation().z()), c.sign * y, 1e-4) << c.rotationZ;
+        param::Transaction::cancel();
+    }
+}
+
+TEST_F(SampleProbe, EncoderPositionAndEncodingAreaMoveTheWholeProbe)
+{
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_TRUE(assembly.prePaint());
+    const Point3f placed = assembly.markerCentre();
+    commit([&] {
+        config::EncodersConfig& encoders = config().encoders();
+        encoders.encodingAreaCenterLinePosition.setValue(datatype::Position(5));
+        encoders.encodingAreaCenterLineOffset.setValue(datatype::Position(3));
+    });
+    session().encoderPos.setActualPositions(100, 20);
+    double scan = 0, index = 0;
+    {
+        param::Transaction guard;
+        scan = session().encoderPos.scanAxisRounded.get().value();
+        index = session().encoderPos.indexAxisRounded.get().value();
+    }
+    ASSERT_TRUE(assembly.refresh());
+    const Point3f moved(float(index + 3), 0.0f, float(-(scan + 5)));
+    EXPECT_TRUE(near(assembly.markerCentre(), placed + moved, 1e-3f));
+    EXPECT_TRUE(near(numberAt(assembly), placed + moved + Point3f(0, 30, 0), 1e-3f));
+    EXPECT_TRUE(near(point(assembly.actorAt(2)->GetPosition()), Point3f(moved.x(), 0, moved.z())));
+    EXPECT_TRUE(near(moved, Point3f(23, 0, -105)));
+}
+
+TEST_F(SampleProbe, GuidesTurnByTheLastEncodingAreaRotationOnly)
+{
+    ProbeVTK assembly(ProbeName, FileId, false);
+    for (double rotation : {10.0, 30.0}) {
+        commit([&] { config().encoders().encodingAreaRotation.setValue(datatype::Angle(rotation)); });
+        ASSERT_TRUE(assembly.refresh());
+    }
+    EXPECT_DOUBLE_EQ(assembly.guideRotation(), -30.0);
+    for (int i : {2, 3}) {
+        const double* o = assembly.actorAt(i)->GetOrientation();
+        EXPECT_NEAR(o[1], -30.0, 1e-6) << i;
+    }
+}
+
+TEST_F(SampleProbe, StandaloneProbeStaysInItsFrameWithNumberAndGuidesHidden)
+{
+    commit([&] { config().encoders().encodingAreaCenterLineOffset.setValue(datatype::Position(40)); });
+    ProbeVTK assembly(ProbeName, FileId, true);
+    ASSERT_TRUE(assembly.prePaint());
+    EXPECT_EQ(assembly.rotation(), Point3f::Zero());
+    EXPECT_EQ(assembly.position(), Point3f::Zero());
+    double c[3];
+    assembly.markerSource()->GetCenter(c);
+    EXPECT_TRUE(near(assembly.markerCentre(), point(c), 1e-4f));
+    EXPECT_FALSE(assembly.numberActor()->GetVisibility());
+    EXPECT_FALSE(assembly.actorAt(2)->GetVisibility());
+    EXPECT_FALSE(assembly.actorAt(3)->GetVisibility());
+}
+
+TEST_F(SampleProbe, ANewWedgeKindAsksOnceForANewAssembly)
+{
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_TRUE(assembly.prePaint());
+    commit([&] { probe()->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::FLAT)); });
+    QSignalSpy corrupted(&assembly, &ObjectVTK::objectCorrupted);
+    const Point3f before = pointOf(assembly.guidePoints(), 3);
+    ASSERT_TRUE(assembly.refresh());
+    EXPECT_EQ(corrupted.count(), 1);
+    EXPECT_EQ(assembly.wedgeKind(), 1);
+    EXPECT_TRUE(near(pointOf(assembly.guidePoints(), 3), before));
+
+    ProbeVTK rebuilt(ProbeName, FileId, false);
+    QSignalSpy again(&rebuilt, &ObjectVTK::objectCorrupted);
+    ASSERT_TRUE(rebuilt.refresh());
+    EXPECT_EQ(again.count(), 0);
+    EXPECT_EQ(rebuilt.wedgeKind(), 7);
+}
+
+TEST_F(SampleProbe, MissingProbeIsLoggedAndNumberedZero)
+{
+    zor::test::ErrorLog log;
+    ProbeVTK assembly(QStringLiteral("nowhere"), FileId, false);
+    EXPECT_EQ(assembly.scanCount(), 0);
+    EXPECT_EQ(assembly.wedge(), nullptr);
+    auto* text = vtkVectorText::SafeDownCast(assembly.numberActor()->GetMapper()->GetInputAlgorithm());
+    EXPECT_STREQ(text->GetText(), "0");
+    assembly.prePaint();
+    const std::string out = log.take();
+    EXPECT_NE(out.find("ProbeVTK::createWedge failed... "), std::string::npos) << out;
+    EXPECT_NE(out.find("ProbeVTK::ProbeVTK failed... "), std::string::npos) << out;
+    EXPECT_NE(out.find("ProbeVTK::createFrom failed... "), std::string::npos) << out;
+}
+
+TEST_F(SampleProbe, SelectionAndDisplayOptionsReachOnlySelectedScans)
+{
+    commit([&] {
+        config::Scan* scan = config().scans()[0u];
+        scan->pitchCatch.setValue(BaseType<bool>(true));
+        scan->probeNameRx.setValue(ProbeName);
+    });
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_EQ(assembly.scanCount(), 2);
+    assembly.hideAllScans();
+    assembly.showScan(1, 7);
+    EXPECT_FALSE(assembly.isScanSelected(0));
+    EXPECT_TRUE(assembly.isScanSelected(1));
+    EXPECT_EQ(assembly.scan(1)->currentFocalLaw(), 7);
+    EXPECT_EQ(assembly.firstSelectedScan(), 1);
+    assembly.setDisplayOptions(false, false, true, false, true, false, true);
+    EXPECT_TRUE(assembly.isAssemblyVisible());
+    EXPECT_FALSE(assembly.scan(1)->isNearFieldVisible());
+    EXPECT_TRUE(assembly.scan(0)->isNearFieldVisible());
+    EXPECT_FALSE(assembly.scan(1)->areFocalLawsVisible());
+    EXPECT_FALSE(assembly.markerActor()->GetVisibility());
+    assembly.setBeamDivergenceCoefficient(3);
+    EXPECT_EQ(assembly.scan(0)->divergenceCoefficient(), 3);
+    assembly.setCurrentFocalLaw(12);
+    EXPECT_EQ(assembly.scan(0)->currentFocalLaw(), 12);
+    assembly.setDisplayOptions(false, false, false, false, false, false, false);
+    EXPECT_FALSE(assembly.isAssemblyVisible());
+    assembly.setViewMode(4);
+    EXPECT_EQ(assembly.wedge()->viewMode(), 4);
+    EXPECT_EQ(assembly.scan(1)->viewMode(), 4);
+}
+
+// The labels read where the marker shows; the marker is put there directly.
+class ProbeLabels : public SampleProbe
+{
+protected:
+    ProbeLabels()
+        : assembly(ProbeName, FileId, false)
+    {
+        assembly.resetActorTransforms();
+    }
+    void markerAt(const Point3f& c) { assembly.markerSource()->SetCenter(double(c.x()), double(c.y()), double(c.z())); }
+    MeasurementsVTK& labels() { return *assembly.measurements(); }
+    std::string textOf(int i) { return labels().textSource(i)->GetText(); }
+    bool shown(int i) { return labels().labelActor(i)->GetVisibility(); }
+
+    ProbeVTK assembly;
+};
+
+TEST_F(ProbeLabels, DatumOffsetsOnAPlateReadBothDistances)
+{
+    assembly.setViewMode(3);
+    markerAt(Point3f(25, 12, -40));
+    assembly.createMeasurements();
+    ASSERT_TRUE(shown(0));
+    ASSERT_TRUE(shown(1));
+    EXPECT_EQ(textOf(0), "25.00");
+    EXPECT_EQ(textOf(1), "40.00");
+    MeasureGuideLineVTK* across = labels().guideLine(0);
+    EXPECT_TRUE(near(point(across->leader1()->GetPoint1()), Point3f(0, 0, 0)));
+    EXPECT_TRUE(near(point(across->leader2()->GetPoint1()), Point3f(25, 0, 0)));
+    MeasureGuideLineVTK* along = labels().guideLine(1);
+    EXPECT_TRUE(near(point(along->leader1()->GetPoint1()), Point3f(25, 12, 0)));
+    EXPECT_TRUE(near(point(along->leader2()->GetPoint1()), Point3f(25, 12, -40)));
+}
+
+TEST_F(ProbeLabels, ZeroOffsetHidesItsLabelButStandaloneKeepsBoth)
+{
+    assembly.setViewMode(3);
+    markerAt(Point3f(0, 12, -40));
+    assembly.createMeasurements();
+    EXPECT_FALSE(shown(0));
+    EXPECT_TRUE(shown(1));
+    markerAt(Point3f(25, 12, 0));
+    assembly.createMeasurements();
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(1));
+    assembly.setStandalone(true);
+    markerAt(Point3f(0, 12, -40));
+    assembly.createMeasurements();
+    EXPECT_TRUE(shown(0));
+    EXPECT_FALSE(shown(1));
+}
+
+TEST_F(ProbeLabels, ModeZeroHidesAndEmitsNothingOtherModesEmit)
+{
+    markerAt(Point3f(25, 12, -40));
+    QSignalSpy applied(labels().labelActor(0) ? static_cast<ObjectVTK*>(&labels()) : nullptr,
+                       &ObjectVTK::transformationApplied);
+    assembly.setViewMode(0);
+    assembly.createMeasurements();
+    EXPECT_EQ(applied.count(), 0);
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1));
+    for (int mode : {3, 5, 4}) {
+        assembly.setViewMode(mode);
+        assembly.createMeasurements();
+    }
+    EXPECT_EQ(applied.count(), 3);
+    // Mode 4 hides both.
+    EXPECT_FALSE(shown(0));
+    EXPECT_FALSE(shown(1));
+}
+
+TEST_F(ProbeLabels, SurfaceDistanceReadsFromTheDatumToTheProbe)
+{
+    assembly.setViewMode(5);
+    markerAt(Point3f(30, 40, -10));
+    assembly.createMeasurements();
+    ASSERT_TRUE(shown(0));
+    EXPECT_EQ(textOf(0), "50.00");
+    EXPECT_FALSE(shown(1));
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "config/ConfigEnvironment.h"
+#include "i3d/I3dTestKit.h"
+#include "i3d/SampleSetUp.h"
+
+#include "config/scan/Scan.h"
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/ScanVTK.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zor;
+using namespace zor::i3d;
+using namespace zor::i3d::test;
+using math::Point3f;
+
+namespace {
+
+const QString BeamsFile = QStringLiteral("file1");
+const QString BeamsProbe = QStringLiteral("probe1");
+const QString BeamsScan = QStringLiteral("scan1");
+
+class SampleScan : public ::testing::Test
+{
+protected:
+    SampleScan()
+        : open(BeamsFile, QString())
+    {
+        setUpSample(open.file->config());
+    }
+    config::Scan* scan() const
+    {
+        param::Transaction guard;
+        return open.file->config().scans()[0u];
+    }
+    int firstRx() const
+    {
+        param::Transaction guard;
+        return int(scan()->firstActiveElementRx.get().value());
+    }
+    int lastRx() const
+    {
+        param::Transaction guard;
+        return int(scan()->lastActiveElementRx.get().value());
+    }
+
+    const config::test::OpenFile open;
+};
+
+TEST_F(SampleScan, SampleGivesOneRecordPerLawWithItsApertureShown)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    ASSERT_EQ(beams.focalLawCount(), 31);
+    EXPECT_EQ(beams.userType(), ScanVTK::SectorialPE);
+    const int first = firstRx();
+    const int last = lastRx();
+    ASSERT_LT(first, last);
+    for (int i : {0, 15, 30}) {
+        const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(i);
+        EXPECT_EQ(law.firstShownElement, first) << i;
+        EXPECT_EQ(law.lastShownElement, last) << i;
+        EXPECT_EQ(law.middleShownElement, first + (last - first) / 2) << i;
+        EXPECT_EQ(beams.firstShownElement(i), first);
+        EXPECT_EQ(beams.lastShownElement(i), last);
+        ASSERT_EQ(law.elements.size(), 64u);
+        EXPECT_NEAR(double(law.direction.norm()), 1.0, 1e-5) << i;
+        // Into the part: the drawing's y points up, away from the surface.
+        EXPECT_LT(law.focusPoint.y(), 0.0f) << i;
+    }
+    // The steeper laws go deeper on a sectorial scan that keeps its path.
+    EXPECT_NE(beams.focalLawBeam(0).direction, beams.focalLawBeam(30).direction);
+}
+
+TEST_F(SampleScan, DelaysReadOffsetAndElementDelayInHundredsAndZeroOutsideTheirRanges)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    QVector<flc::FocalLawDelayTxRx> delays;
+    {
+        param::Transaction guard;
+        delays = scan()->focalLawDelays.get();
+    }
+    ASSERT_EQ(delays.size(), 31);
+    const flc::FocalLawDelay& rx = delays.at(15).rx;
+    const int first = firstRx();
+    ASSERT_GT(rx.delays.size(), first);
+    EXPECT_DOUBLE_EQ(beams.elementDelay(15, first), double(rx.beamDelay + rx.delays.at(first).delay) / 100.0);
+    bool someNonZero = false;
+    for (int j = first; j <= lastRx(); ++j)
+        someNonZero = someNonZero || beams.elementDelay(15, j) > 0.0;
+    EXPECT_TRUE(someNonZero);
+    for (const auto& [law, element] : {std::pair{-1, first}, {31, first}, {15, -1}, {15, 64}})
+        EXPECT_EQ(beams.elementDelay(law, element), 0.0) << law << " " << element;
+    EXPECT_EQ(beams.firstShownElement(-1), 0);
+    EXPECT_EQ(beams.lastShownElement(31), 0);
+}
+
+TEST_F(SampleScan, ARefusedScanHasNoLaws)
+{
+    param::Transaction guard;
+    scan()->probeNameTx.setValue(QStringLiteral("nowhere"));
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    EXPECT_EQ(beams.focalLawCount(), 0);
+    EXPECT_EQ(beams.elementDelay(0, 0), 0.0);
+    param::Transaction::cancel();
+}
+
+TEST_F(SampleScan, AChangedScanRebuildsTheRecords)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    ASSERT_EQ(beams.focalLawCount(), 31);
+    {
+        param::Transaction guard;
+        static_cast<config::SScan*>(scan())->stopAngleUser.setValue(datatype::Angle(60));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(beams.focalLawCount(), 21);
+}
+
+TEST(MonoScan, PulseEchoFocusLiesAtTheStopPathFromTheExitPoint)
+{
+    const config::test::OpenFile open(BeamsFile, QString());
+    config::test::setUp(open.file->config(), {QStringLiteral("config::ProbeMono")},
+                        {QStringLiteral("config::Conventional")});
+    QString probeName, scanName;
+    {
+        param::Transaction guard;
+        probeName = open.file->config().probes()[0u]->objectName();
+        scanName = open.file->config().scans()[0u]->objectName();
+    }
+    ScanVTK beams(probeName, scanName, BeamsFile, false);
+    ASSERT_EQ(beams.userType(), ScanVTK::MonoPE);
+    ASSERT_EQ(beams.focalLawCount(), 1);
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(0);
+    ASSERT_GT(beams.stopPath(), 0.0);
+    EXPECT_NEAR(double((law.focusPoint - law.exitPointRx).norm()), beams.stopPath(), 1e-3);
+    EXPECT_EQ(law.innerFocusPoint, law.focusPoint);
+}
+
+TEST_F(SampleScan, TheAssemblyMarksTheCurrentLawsApertureInTheFirstBankWithItsDelays)
+{
+    ProbeVTK assembly(BeamsProbe, BeamsFile, false);
+    assembly.setShowDelays(true);
+    assembly.setCurrentFocalLaw(15);
+    ASSERT_TRUE(assembly.prePaint());
+    const ScanVTK& beams = *assembly.scan(0);
+    const auto& elements = assembly.elements()->elements();
+    ASSERT_EQ(elements.size(), 64u);
+    const int first = firstRx();
+    const int last = lastRx();
+    for (int j = 0; j < 64; ++j) {
+        const bool inside = j >= first && j <= last;
+        EXPECT_EQ(elements[std::size_t(j)].firstBankShown, inside) << j;
+        EXPECT_FALSE(elements[std::size_t(j)].secondBankShown) << j;
+        if (inside)
+            EXPECT_DOUBLE_EQ(elements[std::size_t(j)].firstBankValue, beams.elementDelay(15, j)) << j;
+    }
+
+    assembly.setCurrentFocalLaw(99);
+    assembly.slotRefresh();
+    ASSERT_TRUE(assembly.prePaint());
+    for (const auto& element : assembly.elements()->elements())
+        EXPECT_FALSE(element.firstBankShown || element.secondBankShown);
+}
+
+} // namespace
