@@ -37,4 +37,5 @@ public:
     static QStringList menuPreferences();
     // A view or cursor that cannot be found ends the list where it stands, with a warning.
     static QStringList menuView(const QString& fileId, const QString& viewName);
+    static QStringList menuCursor(const QString& fileId, const QString& cursorName);
 };
