@@ -87,6 +87,14 @@ QString kindName(Param::TypeE kind)
         .arg(value);
 }
 
+// The commands' warning box, shown after the lock is released.
+void warnException(const zor::Exception& e)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Exception caught!"), QString::fromUtf8(e.what()),
+                    QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+    box.exec();
+}
+
 QPushButton* addButton(QVBoxLayout* layout, const QString& text)
 {
     auto* button = new QPushButton(text);
@@ -188,12 +196,14 @@ void MainWindowDbg::buildControls(QVBoxLayout* controls, QWidget* central)
     controls->addStretch();
     connect(addButton(controls, QStringLiteral("One")), &QPushButton::clicked, this, &MainWindowDbg::runTest1);
     addButton(controls, QStringLiteral("Pop Stop like crazy"));
-    addButton(controls, QStringLiteral("Sync Session 0"));
+    connect(addButton(controls, QStringLiteral("Sync Session 0")), &QPushButton::clicked, this,
+            &MainWindowDbg::syncSessionState);
     addButton(controls, QStringLiteral("StartRandomTest"));
     addButton(controls, QStringLiteral("StopRandomTest"));
     m_threadCount = new QLabel();
     controls->addWidget(m_threadCount);
-    addButton(controls, QStringLiteral("Disable Validation\non Config 0"));
+    connect(addButton(controls, QStringLiteral("Disable Validation\non Config 0")), &QPushButton::clicked, this,
+            &MainWindowDbg::runDisableValid);
     controls->addStretch();
     controls->addWidget(new DropArea(central));
     connect(addButton(controls, QStringLiteral("Open config")), &QPushButton::clicked, this, &MainWindowDbg::runOpen);
@@ -232,19 +242,19 @@ void MainWindowDbg::buildMenus()
     entry(edit, QStringLiteral("Undo on first config"), &MainWindowDbg::undo);
 
     QMenu* add = bar->addMenu(QStringLiteral("&Add"));
-    entry(add, QStringLiteral("Probe1d"));
-    entry(add, QStringLiteral("Probe2d"));
-    entry(add, QStringLiteral("ProbeMonoCircular"));
-    entry(add, QStringLiteral("ProbeMonoSquare"));
+    entry(add, QStringLiteral("Probe1d"), &MainWindowDbg::addProbe1d);
+    entry(add, QStringLiteral("Probe2d"), &MainWindowDbg::addProbe2d);
+    entry(add, QStringLiteral("ProbeMonoCircular"), &MainWindowDbg::addProbeMonoRound);
+    entry(add, QStringLiteral("ProbeMonoSquare"), &MainWindowDbg::addProbeMonoSquare);
     add->addSeparator();
-    entry(add, QStringLiteral("ScanConventional"));
-    entry(add, QStringLiteral("ScanTOFD"));
-    entry(add, QStringLiteral("LScan"));
-    entry(add, QStringLiteral("SScan"));
+    entry(add, QStringLiteral("ScanConventional"), &MainWindowDbg::addScanConventional);
+    entry(add, QStringLiteral("ScanTOFD"), &MainWindowDbg::addScanTOFD);
+    entry(add, QStringLiteral("LScan"), &MainWindowDbg::addLScan);
+    entry(add, QStringLiteral("SScan"), &MainWindowDbg::addSScan);
 
     QMenu* quantity = bar->addMenu(QStringLiteral("&Set Qty"));
-    entry(quantity, QStringLiteral("Probe Qty = 1"));
-    entry(quantity, QStringLiteral("Scan Qty = 1"));
+    entry(quantity, QStringLiteral("Probe Qty = 1"), &MainWindowDbg::setProbeQtyTo1);
+    entry(quantity, QStringLiteral("Scan Qty = 1"), &MainWindowDbg::setScanQtyTo1);
 
     QMenu* tree = bar->addMenu(QStringLiteral("&TreeView"));
     entry(tree, QStringLiteral("Expand All"), &MainWindowDbg::expandTree);
@@ -513,9 +523,7 @@ void MainWindowDbg::runOpen()
         // The whole document or nothing, the added file included.
         document.applyWhole(&file->config());
     } catch (const zor::Exception& e) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Exception caught!"), QString::fromUtf8(e.what()),
-                        QMessageBox::NoButton, nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-        box.exec();
+        warnException(e);
     }
 }
 
@@ -618,4 +626,103 @@ void MainWindowDbg::undo()
     } catch (const zor::Exception& e) {
         HLogger::error(QStringLiteral("Exception received in MainWindowDbg::undo ") + e.message());
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Quick set-up
+
+void MainWindowDbg::syncSessionState()
+{
+    try {
+        Transaction guard;
+        // Runs from the event loop once the command has ended.
+        if (!QMetaObject::invokeMethod(&zor::config::File::defaultFile()->session(), "syncState", Qt::QueuedConnection))
+            HLogger::error(QStringLiteral("Exception received in MainWindowDbg::syncSessionState the session has no "
+                                          "syncState"));
+    } catch (const zor::Exception& e) {
+        warnException(e);
+    }
+}
+
+void MainWindowDbg::runDisableValid()
+{
+    Transaction guard;
+    zor::config::FileList::instance()->setCheckState(2);
+}
+
+void MainWindowDbg::addItem(bool probes, const QString& className)
+{
+    try {
+        Transaction guard;
+        zor::config::Config& config = zor::config::File::defaultFile()->config();
+        zor::param::ParamList& list = probes ? static_cast<zor::param::ParamList&>(config.probes())
+                                             : static_cast<zor::param::ParamList&>(config.scans());
+        list.addNewItem(className);
+    } catch (const zor::Exception& e) {
+        warnException(e);
+    }
+}
+
+// The factory knows the classes by their qualified names.
+void MainWindowDbg::addProbe1d()
+{
+    addItem(true, QStringLiteral("config::Probe1d"));
+}
+
+void MainWindowDbg::addProbe2d()
+{
+    addItem(true, QStringLiteral("config::Probe2d"));
+}
+
+void MainWindowDbg::addProbeMonoRound()
+{
+    addItem(true, QStringLiteral("config::ProbeMonoCircular"));
+}
+
+void MainWindowDbg::addProbeMonoSquare()
+{
+    addItem(true, QStringLiteral("config::ProbeMonoSquare"));
+}
+
+void MainWindowDbg::addScanConventional()
+{
+    addItem(false, QStringLiteral("config::Conventional"));
+}
+
+void MainWindowDbg::addScanTOFD()
+{
+    addItem(false, QStringLiteral("config::TOFD"));
+}
+
+void MainWindowDbg::addLScan()
+{
+    addItem(false, QStringLiteral("config::LScan"));
+}
+
+void MainWindowDbg::addSScan()
+{
+    addItem(false, QStringLiteral("config::SScan"));
+}
+
+void MainWindowDbg::setQtyTo1(bool probes)
+{
+    try {
+        Transaction guard;
+        zor::config::Config& config = zor::config::File::defaultFile()->config();
+        zor::param::ParamList& list = probes ? static_cast<zor::param::ParamList&>(config.probes())
+                                             : static_cast<zor::param::ParamList&>(config.scans());
+        list.setQty(1, QString());
+    } catch (const zor::Exception&) {
+        // No open file: nothing to set.
+    }
+}
+
+void MainWindowDbg::setProbeQtyTo1()
+{
+    setQtyTo1(true);
+}
+
+void MainWindowDbg::setScanQtyTo1()
+{
+    setQtyTo1(false);
 }

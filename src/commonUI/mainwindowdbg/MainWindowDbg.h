@@ -51,12 +51,24 @@ public Q_SLOTS:
     void runTest3();
     void runTest4();
     void runTest5();
+    void syncSessionState();
+    void runDisableValid();
     void runOpen();
     void runCreate();
     void runSave();
     void runSaveItem();
     void runUpdateConfigs();
     void undo();
+    void addProbe1d();
+    void addProbe2d();
+    void addProbeMonoRound();
+    void addProbeMonoSquare();
+    void addScanConventional();
+    void addScanTOFD();
+    void addLScan();
+    void addSScan();
+    void setProbeQtyTo1();
+    void setScanQtyTo1();
     void slotParamAffected();
     void slotParamChanged();
     void resizeColumns();
@@ -76,6 +88,9 @@ private:
     // Asks the file, then writes the document of the parameter that pick finds under the lock.
     void saveDocument(const std::function<zor::param::Param*()>& pick);
     void appendLog(const QString& text);
+    // Adds an item of the factory's class to the default file's probe list (probes) or scan list.
+    void addItem(bool probes, const QString& className);
+    void setQtyTo1(bool probes);
     void expandTree();
     void collapseTree();
 
