@@ -1,11 +1,20 @@
 #include "i3d/scan/ScanVTK.h"
 
 #include "config/Config.h"
+#include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
+#include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "i3d/geometry/H3DRayCaster.h"
 #include "i3d/object/ConfigLookup.h"
+#include "i3d/scan/FocalLawsVTK.h"
+#include "i3d/scan/FocusPointVTK.h"
 #include "param/ChildNotFoundException.h"
+#include "param/System.h"
 #include "param/Transaction.h"
+#include "param/value/FrozenTransformStack.h"
 #include "ptwutils/lib/HLogger.h"
 
 #include <cmath>
@@ -19,6 +28,43 @@ namespace {
 Point3f drawn(const math::Point3d& p)
 {
     return Point3f(float(p.x()), float(-p.z()), float(-p.y()));
+}
+
+math::Point3d configPoint(const Point3f& p)
+{
+    return math::Point3d(double(p.x()), -double(p.z()), -double(p.y()));
+}
+
+// The placements of the scan's two probes' wedges: drawing frame to part frame and back.
+struct SideFrames
+{
+    SideFrames(const config::Scan& scan)
+        : rx(static_cast<const config::Probe*>(scan.probeNameRx.item())->wedge()->transform(0))
+        , tx(static_cast<const config::Probe*>(scan.probeNameTx.item())->wedge()->transform(0))
+    {}
+    const param::FrozenTransformStack& of(bool transmit) const { return transmit ? tx : rx; }
+    Point3f toPart(const Point3f& p, bool transmit) const { return drawn(of(transmit).map(configPoint(p))); }
+    Point3f fromPart(const Point3f& p, bool transmit) const { return drawn(of(transmit).inverseMap(configPoint(p))); }
+    Point3f receiveToTransmit(const Point3f& p) const { return fromPart(toPart(p, false), true); }
+
+    const param::FrozenTransformStack rx;
+    const param::FrozenTransformStack tx;
+};
+
+int bounceLimit()
+{
+    param::Param* root = param::System::instance();
+    const auto* prefs = root ? dynamic_cast<const config::Prefs*>(root->findChild(QStringLiteral("prefs"))) : nullptr;
+    return prefs ? int(prefs->nbBounceMax.get().value()) : 30;
+}
+
+void copyFromPart(const QVector<ReboundPoint>& cast, int count, const SideFrames& frames, bool transmit,
+                  QVector<ReboundPoint>& out)
+{
+    out.clear();
+    out.reserve(count);
+    for (int k = 0; k < count && k < cast.size(); ++k)
+        out.append(ReboundPoint(frames.fromPart(cast.at(k).point, transmit), cast.at(k).path, cast.at(k).length));
 }
 
 } // namespace
@@ -38,13 +84,101 @@ ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QStrin
     scan->bouncePointListRx.connectAffected(this, SLOT(invalidateFocalLaws()));
     scan->bouncePointListTx.connectAffected(this, SLOT(invalidateFocalLaws()));
     scan->focalLawList.connectAffected(this, SLOT(invalidateFocalLaws()));
+    scan->bouncePointListRx.connectAffected(this, SLOT(invalidateVirtualBeams()));
+    scan->bouncePointListTx.connectAffected(this, SLOT(invalidateVirtualBeams()));
+
+    m_focusPoints = std::make_unique<FocusPointVTK>(this);
+    m_focalLaws = std::make_unique<FocalLawsVTK>(this);
+    for (ObjectVTK* child : {static_cast<ObjectVTK*>(m_focusPoints.get()), static_cast<ObjectVTK*>(m_focalLaws.get())})
+        connect(child, &ObjectVTK::transformationApplied, this, &ObjectVTK::transformationApplied);
 }
 
 ScanVTK::~ScanVTK() = default;
 
+QList<vtkSmartPointer<vtkActor>> ScanVTK::actors() const
+{
+    return m_focalLaws->actors() + m_focusPoints->actors();
+}
+
+void ScanVTK::setVisible(const bool& visible)
+{
+    m_visible = visible;
+    m_focalLaws->setVisible(visible);
+    m_focusPoints->setVisible(visible);
+    m_focalLawsVisible = visible;
+    m_focusPointsVisible = visible;
+}
+
+void ScanVTK::setFocusPointsVisible(bool on)
+{
+    m_focusPointsVisible = on;
+    m_focusPoints->setVisible(on);
+}
+
+void ScanVTK::setFocalLawsVisible(bool on)
+{
+    m_focalLawsVisible = on;
+    m_focalLaws->setVisible(on);
+}
+
+void ScanVTK::applyTransformation()
+{
+    MultiActorObjectVTK::applyTransformation();
+    m_focalLaws->applyTransformation();
+    m_focusPoints->applyTransformation();
+}
+
+void ScanVTK::resetActorTransforms()
+{
+    MultiActorObjectVTK::resetActorTransforms();
+    m_focalLaws->resetActorTransforms();
+    m_focusPoints->resetActorTransforms();
+}
+
+void ScanVTK::transformActors(const math::Point3f& translation, const math::Point3f& rotation,
+                              const math::Point3f& origin)
+{
+    MultiActorObjectVTK::transformActors(translation, rotation, origin);
+    m_focalLaws->transformActors(translation, rotation, origin);
+    m_focusPoints->transformActors(translation, rotation, origin);
+}
+
+void ScanVTK::setViewMode(int mode)
+{
+    ObjectVTK::setViewMode(mode);
+    m_focalLaws->setViewMode(mode);
+    m_focusPoints->setViewMode(mode);
+}
+
+bool ScanVTK::prePaint()
+{
+    m_focalLaws->prePaint();
+    m_focusPoints->prePaint();
+    return true;
+}
+
+int ScanVTK::currentFocalLaw() const
+{
+    return m_focalLaws->selectedLaw();
+}
+
+void ScanVTK::setCurrentFocalLaw(int law)
+{
+    m_focalLaws->setSelectedLaw(law);
+}
+
+bool ScanVTK::lightRefresh()
+{
+    return m_focalLaws->lightRefresh();
+}
+
 bool ScanVTK::refresh()
 {
     m_refreshPending = false;
+    m_focalLaws->refresh();
+    m_focusPoints->refresh();
+    m_focalLaws->setVisible(m_focalLawsVisible);
+    m_focusPoints->setVisible(m_focusPointsVisible);
     try {
         param::Transaction guard;
         scanOf(m_scanName, m_fileId);
@@ -68,6 +202,7 @@ void ScanVTK::setupFocalLawsProps() const
         const QVector<flc::FocalLawTxRx> laws = scan->focalLawList.get();
         const QVector<flc::FocalLawDelayTxRx> delays = scan->focalLawDelays.get();
         const int side = m_transmitSide ? 0 : 1;
+        const SideFrames frames(*scan);
         unsigned first = unsigned(m_transmitSide ? scan->firstActiveElementTx.get().value()
                                                  : scan->firstActiveElementRx.get().value());
         unsigned last = unsigned(m_transmitSide ? scan->lastActiveElementTx.get().value()
@@ -97,6 +232,10 @@ void ScanVTK::setupFocalLawsProps() const
                 ElementRecord& e = r.elements[std::size_t(j)];
                 e.elementPoint = drawn(element.position);
                 e.interfacePoint = drawn(element.interfacePoint);
+                if (m_transmitSide) {
+                    e.elementPoint = frames.receiveToTransmit(e.elementPoint);
+                    e.interfacePoint = frames.receiveToTransmit(e.interfacePoint);
+                }
                 e.thirdPoint = drawn(element.auxPoint);
                 if (!element.active)
                     continue;
@@ -122,10 +261,98 @@ void ScanVTK::setupFocalLawsProps() const
                 r.innerFocusPoint = r.focusPoint;
             }
         }
-    } catch (const param::ChildNotFoundException& e) {
+        trace(*scan);
+    } catch (const zor::Exception& e) {
         HLogger::error(QStringLiteral("void zor::i3d::ScanVTK::setupFocalLawsProps() failed: ") + e.message());
         m_focalLawBeams.clear();
     }
+}
+
+void ScanVTK::trace(const config::Scan& scan) const
+{
+    const config::Part& part = configOf(m_fileId)->part();
+    const H3DRayCaster* shared = part.trueGeometry.get();
+    if (!shared)
+        return;
+    H3DRayCaster caster(*shared);
+    const SideFrames frames(scan);
+    const bool curved = scan.isCurvedPA();
+    const int limit = bounceLimit();
+    QVector<ReboundPoint> cast;
+    for (FocalLawBeam& r : m_focalLawBeams) {
+        const Point3f focus = frames.toPart(r.focusPoint, false);
+        const Point3f exit = m_transmitSide ? r.exitPointTx : r.exitPointRx;
+        for (ElementRecord& e : r.elements) {
+            if (!e.shown)
+                continue;
+            const Point3f start = frames.toPart(e.interfacePoint, m_transmitSide);
+            if (curved && !r.noFocus) {
+                // Given as they are: the caster follows no rebound on a curved array's paths.
+                QVector<Point3f> corners{start};
+                if (r.pathKind == 1)
+                    corners.append(frames.toPart(e.thirdPoint, m_transmitSide));
+                corners.append(frames.toPart(r.focusPoint, m_transmitSide));
+                QVector<ReboundPoint> given;
+                double path = 0.0;
+                for (int k = 0; k < corners.size(); ++k) {
+                    const double length = k > 0 ? double((corners.at(k) - corners.at(k - 1)).norm()) : 0.0;
+                    path += length;
+                    given.append(ReboundPoint(corners.at(k), path, length));
+                }
+                copyFromPart(given, given.size(), frames, m_transmitSide, e.tracedRay);
+                continue;
+            }
+            Point3f end = focus;
+            float length = (start - focus).norm();
+            if (r.noFocus) {
+                const float c = std::max(0.0f, r.direction.dot(exit - e.interfacePoint) + float(m_stopPath));
+                end = frames.toPart(e.interfacePoint + c * r.direction, false);
+                length = c;
+            }
+            int count = limit;
+            caster.setRay(start, end, length);
+            caster.cast(count, cast);
+            copyFromPart(cast, count, frames, m_transmitSide, e.tracedRay);
+        }
+        if (r.firstShownElement >= 0 && !r.elements[std::size_t(r.firstShownElement)].tracedRay.isEmpty())
+            r.tracedFocus = r.elements[std::size_t(r.firstShownElement)].tracedRay.last().point;
+        const bool distinct = !(r.innerFocusPoint.x() == r.focusPoint.x() &&
+                                r.innerFocusPoint.y() == r.focusPoint.y() && r.innerFocusPoint.z() == r.focusPoint.z());
+        r.secondMarker = distinct ? r.innerFocusPoint : r.tracedFocus;
+    }
+}
+
+void ScanVTK::recalculateVirtualBeams() const
+{
+    m_virtualBeams.clear();
+    try {
+        param::Transaction guard;
+        config::Scan* scan = scanOf(m_scanName, m_fileId);
+        m_virtualBeams = m_transmitSide ? scan->bouncePointListTx.get() : scan->bouncePointListRx.get();
+        if (m_transmitSide) {
+            const SideFrames frames(*scan);
+            for (ReboundRay& ray : m_virtualBeams)
+                for (ReboundPoint& p : ray.points)
+                    p.point = frames.receiveToTransmit(p.point);
+        }
+        m_virtualBeamsDirty = false;
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("void zor::i3d::ScanVTK::recalculateVirtualBeams() failed: ") + e.message());
+    }
+}
+
+int ScanVTK::virtualBeamCount() const
+{
+    if (m_virtualBeamsDirty)
+        recalculateVirtualBeams();
+    return m_virtualBeams.size();
+}
+
+const ReboundRay& ScanVTK::virtualBeam(int i) const
+{
+    if (m_virtualBeamsDirty)
+        recalculateVirtualBeams();
+    return m_virtualBeams.at(i);
 }
 
 int ScanVTK::focalLawCount() const

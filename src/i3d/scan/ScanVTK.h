@@ -1,14 +1,23 @@
 #pragma once
 
 #include "i3d/geometry/ReboundPoint.h"
+#include "i3d/geometry/ReboundRay.h"
 #include "i3d/object/MultiActorObjectVTK.h"
 
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
+namespace zor::config {
+class Scan;
+}
+
 namespace zor::i3d {
+
+class FocalLawsVTK;
+class FocusPointVTK;
 
 // The beams of one scan seen from one of its probes: the receiving side, or the transmitting side of a pitch-catch
 // pair. It turns the scan's focal laws into beam records in the probe's drawing frame (x, -z, -y of the
@@ -54,9 +63,27 @@ public:
     ScanVTK(const QString& probeName, const QString& scanName, const QString& fileId, bool transmitSide);
     ~ScanVTK() override;
 
-    // Whether the scan can still be read.
+    // Refreshes the children; whether the scan can still be read.
     bool refresh() override;
-    QList<vtkSmartPointer<vtkActor>> actors() const override { return m_actorList; }
+    // The selected law's rays again.
+    bool lightRefresh() override;
+    // The children's.
+    QList<vtkSmartPointer<vtkActor>> actors() const override;
+    void setVisible(const bool& visible) override;
+    void applyTransformation() override;
+    void resetActorTransforms() override;
+    void transformActors(const math::Point3f& translation, const math::Point3f& rotation,
+                         const math::Point3f& origin) override;
+    void setViewMode(int mode);
+    // Refreshes the children that wait for it.
+    bool prePaint();
+
+    FocalLawsVTK* focalLaws() const { return m_focalLaws.get(); }
+    FocusPointVTK* focusPoints() const { return m_focusPoints.get(); }
+
+    // The scan's own beam paths, one per law, seen from this side.
+    int virtualBeamCount() const;
+    const ReboundRay& virtualBeam(int i) const;
 
     const QString& scanName() const { return m_scanName; }
     const QString& probeName() const { return m_probeName; }
@@ -73,8 +100,8 @@ public:
     int focalLawCount() const;
     // Law i; i must be below focalLawCount().
     const FocalLawBeam& focalLawBeam(int i) const;
-    int currentFocalLaw() const { return m_currentFocalLaw; }
-    void setCurrentFocalLaw(int law) { m_currentFocalLaw = law; }
+    int currentFocalLaw() const;
+    void setCurrentFocalLaw(int law);
     // 0 outside the laws.
     int firstShownElement(int law) const;
     int lastShownElement(int law) const;
@@ -84,13 +111,14 @@ public:
 
 public Q_SLOTS:
     void invalidateFocalLaws() { m_focalLawsDirty = true; }
+    void invalidateVirtualBeams() { m_virtualBeamsDirty = true; }
 
     int divergenceCoefficient() const { return m_divergenceCoefficient; }
     void setDivergenceCoefficient(int index) { m_divergenceCoefficient = index; }
     void setScanWindowVisible(bool on) { m_scanWindowVisible = on; }
     void setNearFieldVisible(bool on) { m_nearFieldVisible = on; }
-    void setFocusPointsVisible(bool on) { m_focusPointsVisible = on; }
-    void setFocalLawsVisible(bool on) { m_focalLawsVisible = on; }
+    void setFocusPointsVisible(bool on);
+    void setFocalLawsVisible(bool on);
     void setGateVisible(bool on) { m_gateVisible = on; }
     bool isScanWindowVisible() const { return m_scanWindowVisible; }
     bool isNearFieldVisible() const { return m_nearFieldVisible; }
@@ -99,12 +127,19 @@ public Q_SLOTS:
     bool isGateVisible() const { return m_gateVisible; }
 
 private:
-    // The records from the scan's focal laws and delays; none for a scan its checks refuse.
+    // The records from the scan's focal laws and delays, their rays traced through the part; none for a scan its
+    // checks refuse.
     void setupFocalLawsProps() const;
+    void recalculateVirtualBeams() const;
+    void trace(const config::Scan& scan) const;
     const FocalLawBeam* lawAt(int law) const;
 
     mutable std::vector<FocalLawBeam> m_focalLawBeams;
     mutable bool m_focalLawsDirty = true;
+    mutable QList<ReboundRay> m_virtualBeams;
+    mutable bool m_virtualBeamsDirty = true;
+    std::unique_ptr<FocalLawsVTK> m_focalLaws;
+    std::unique_ptr<FocusPointVTK> m_focusPoints;
     int m_userType = MonoPE;
     double m_startPath = 0.0;
     double m_stopPath = 0.0;
@@ -113,7 +148,6 @@ private:
     QString m_fileId;
     bool m_transmitSide = false;
     bool m_conventional = false;
-    int m_currentFocalLaw = 0;
     int m_divergenceCoefficient = 0;
     bool m_scanWindowVisible = true;
     bool m_nearFieldVisible = true;

@@ -9,6 +9,9 @@
 #include "config/wedge/WedgePosition.h"
 #include "param/Transaction.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/FocalLawsVTK.h"
+#include "i3d/scan/FocusPointVTK.h"
+#include "i3d/scan/ScanVTK.h"
 #include "i3d/SampleSetUp.h"
 
 #include <vtkActor.h>
@@ -58,6 +61,20 @@ protected:
             if (auto* follower = vtkFollower::SafeDownCast(actor))
                 follower->SetCamera(renderer->GetActiveCamera());
         }
+    }
+
+    // Whether some pixel within two of the point's passes the test.
+    template <class Test>
+    bool someAround(const Point3f& p, Test test)
+    {
+        const Eigen::Vector2i at = displayOf(p);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Eigen::Vector2i q(at.x() + dx, at.y() + dy);
+                if (q.x() >= 0 && q.y() >= 0 && q.x() < Size && q.y() < Size && test(pixel(q)))
+                    return true;
+            }
+        return false;
     }
 
     // A parallel view along -z onto the point.
@@ -110,4 +127,26 @@ TEST_F(ProbeAssemblyRender, theDatumMarkerShowsGreenAtThePartOrigin)
     EXPECT_LT(datum[0], 40) << text(datum);
     const Rgb away = pixel(displayOf(Point3f(-5, 5, 0)));
     EXPECT_LT(away[1], 20) << text(away);
+}
+
+TEST_F(ProbeAssemblyRender, theSelectedLawsRaysShowBlueAndItsFocusYellowInThePart)
+{
+    ScanVTK& beams = *assembly->scan(0);
+    for (const auto& actor : beams.actors())
+        renderer->AddActor(actor);
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(beams.currentFocalLaw());
+    const ScanVTK::ElementRecord& element = law.elements[std::size_t(law.middleShownElement)];
+    ASSERT_GE(element.tracedRay.size(), 2);
+    // The middle of the first leg in the part, and the law's focus, where the actors' transforms put them.
+    vtkTransform* rays = beams.focalLaws()->transformAt(0);
+    const Point3f inPart = movedBy(rays, (element.tracedRay.at(0).point + element.tracedRay.at(1).point) / 2.0f);
+    const Point3f focus = movedBy(beams.focusPoints()->transformAt(0), law.tracedFocus);
+    ASSERT_LT(inPart.y(), 0.0f);
+    lookAt((inPart + focus) / 2.0f, 40);
+    EXPECT_TRUE(someAround(inPart, [](const Rgb& c) { return c[2] > 100 && c[2] > c[0] + 60; }))
+        << text(pixel(displayOf(inPart)));
+    EXPECT_TRUE(someAround(focus, [](const Rgb& c) { return c[0] > 150 && c[1] > 150 && c[2] < 80; }))
+        << text(pixel(displayOf(focus)));
+    // Far from the beam, nothing.
+    EXPECT_FALSE(someAround(inPart + Point3f(-30, 0, 0), [](const Rgb& c) { return c[2] > 60; }));
 }

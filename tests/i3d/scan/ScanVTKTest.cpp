@@ -5,10 +5,18 @@
 #include "config/scan/Scan.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/FocalLawsVTK.h"
+#include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/ScanVTK.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>
+
+#include <vtkActor.h>
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+#include <vtkProperty.h>
+#include <vtkUnsignedCharArray.h>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +174,103 @@ TEST_F(SampleScan, TheAssemblyMarksTheCurrentLawsApertureInTheFirstBankWithItsDe
     ASSERT_TRUE(assembly.prePaint());
     for (const auto& element : assembly.elements()->elements())
         EXPECT_FALSE(element.firstBankShown || element.secondBankShown);
+}
+
+TEST_F(SampleScan, TracedRaysRunFromEachShownElementsInterfacePointIntoThePart)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    ASSERT_EQ(beams.focalLawCount(), 31);
+    EXPECT_EQ(beams.virtualBeamCount(), 31);
+    for (int i : {0, 30}) {
+        const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(i);
+        for (const ScanVTK::ElementRecord& e : law.elements) {
+            if (!e.shown) {
+                EXPECT_TRUE(e.tracedRay.isEmpty());
+                continue;
+            }
+            ASSERT_GE(e.tracedRay.size(), 2) << i;
+            EXPECT_TRUE(near(e.tracedRay.first().point, e.interfacePoint, 1e-3f)) << i;
+            for (const ReboundPoint& p : e.tracedRay)
+                EXPECT_LE(p.point.y(), 1e-3f) << i;
+            EXPECT_GT(e.tracedRay.last().path, 0.0) << i;
+        }
+        const ScanVTK::ElementRecord& first = law.elements[std::size_t(law.firstShownElement)];
+        EXPECT_EQ(law.tracedFocus, first.tracedRay.last().point) << i;
+    }
+}
+
+TEST_F(SampleScan, FocusMarkersAreYellowOnePerFocusedLaw)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    beams.refresh();
+    FocusPointVTK& markers = *beams.focusPoints();
+    int focused = 0;
+    int inner = 0;
+    for (int i = 0; i < beams.focalLawCount(); ++i) {
+        const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(i);
+        focused += !law.noFocus;
+        inner += !law.noFocus && !(law.secondMarker == law.tracedFocus);
+    }
+    ASSERT_GT(focused, 0);
+    ASSERT_EQ(markers.points()->GetNumberOfPoints(), focused + inner);
+    ASSERT_EQ(markers.vertices()->GetNumberOfCells(), 1);
+    int yellow = 0;
+    for (vtkIdType k = 0; k < markers.colours()->GetNumberOfTuples(); ++k) {
+        double c[3];
+        markers.colours()->GetTuple(k, c);
+        yellow += c[0] == 255 && c[1] == 255 && c[2] == 0;
+    }
+    EXPECT_EQ(yellow, focused);
+    double rgb[3];
+    markers.actorAt(0)->GetProperty()->GetColor(rgb);
+    EXPECT_EQ(rgb[2], 0.0);
+    EXPECT_EQ(markers.actorAt(0)->GetProperty()->GetPointSize(), 5.0f);
+}
+
+TEST_F(SampleScan, TheSelectedLawShowsOnePolylinePerShownElement)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    beams.setCurrentFocalLaw(15);
+    beams.refresh();
+    FocalLawsVTK& rays = *beams.focalLaws();
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(15);
+    vtkIdType points = 0, segments = 0;
+    for (const ScanVTK::ElementRecord& e : law.elements)
+        if (e.shown) {
+            points += 1 + e.tracedRay.size();
+            segments += e.tracedRay.size();
+        }
+    ASSERT_GT(segments, 0);
+    EXPECT_EQ(rays.points()->GetNumberOfPoints(), points);
+    EXPECT_EQ(rays.lines()->GetNumberOfCells(), segments);
+    EXPECT_TRUE(near(pointOf(rays.points(), 0), law.elements[std::size_t(law.firstShownElement)].elementPoint));
+    EXPECT_EQ(rays.selectedElement(), law.middleShownElement);
+    double rgb[3];
+    rays.actorAt(0)->GetProperty()->GetColor(rgb);
+    EXPECT_TRUE(near(point(rgb), Point3f(0, 0.5f, 1)));
+    EXPECT_DOUBLE_EQ(rays.actorAt(0)->GetProperty()->GetOpacity(), 0.8);
+
+    beams.setCurrentFocalLaw(31);
+    beams.lightRefresh();
+    EXPECT_EQ(rays.points()->GetNumberOfPoints(), 0);
+    EXPECT_EQ(rays.selectedElement(), -1);
+}
+
+TEST_F(SampleScan, TransmitSideRaysAreGreenAndHalfSeen)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, true);
+    double rgb[3];
+    beams.focalLaws()->actorAt(0)->GetProperty()->GetColor(rgb);
+    EXPECT_TRUE(near(point(rgb), Point3f(0, 1, 0.5f)));
+    EXPECT_DOUBLE_EQ(beams.focalLaws()->actorAt(0)->GetProperty()->GetOpacity(), 0.5);
+    // The same probe on both sides: the receive-to-transmit map changes nothing.
+    ScanVTK receive(BeamsProbe, BeamsScan, BeamsFile, false);
+    ASSERT_EQ(beams.focalLawCount(), receive.focalLawCount());
+    const auto& a = beams.focalLawBeam(3).elements;
+    const auto& b = receive.focalLawBeam(3).elements;
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t j = 0; j < a.size(); ++j)
+        EXPECT_TRUE(near(a[j].interfacePoint, b[j].interfacePoint, 1e-3f)) << j;
 }
 
 } // namespace
