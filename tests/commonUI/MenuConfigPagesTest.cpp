@@ -5,6 +5,8 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
 #include "config/file/File.h"
+#include "config/part/Part.h"
+#include "config/part/Weld.h"
 #include "config/probe/Probe.h"
 #include "param/leaf/MenuCategory.h"
 #include "param/model/Model.h"
@@ -178,4 +180,63 @@ TEST_F(MenuConfigPagesTest, partListIsFileRelativeWithTheFourBevelsBySixDimensio
     ASSERT_FALSE(top.isEmpty());
     EXPECT_EQ(top.first(), "Properties") << top.join(',').toStdString();
     EXPECT_GT(view.model()->rowCount(view.model()->index(0, 0)), 0);
+}
+
+TEST_F(MenuConfigPagesTest, aSingleVWeldShowsItsBevelRowsInTheSameListInItsOrder)
+{
+    using WeldType = zor::enums::Weld::Type;
+    zor::config::Part& part = open.file->config().part();
+    const auto setType = [&part](WeldType::E type) {
+        Transaction guard;
+        part.thickness.setValue(zor::datatype::Length(30));
+        part.weld()->weldType.setValue(zor::config::WeldTypeValue(type));
+        return guard.validateAndCommitOrCancel();
+    };
+    ASSERT_TRUE(setType(WeldType::NONE));
+    ParamTreeView view(nullptr, QStringLiteral("weldTree"));
+    view.setParams(MenuBuilder::menuPart("F"));
+    view.setRoot(open.file, true);
+    view.show();
+    zor::commonui::test::processEvents();
+    // Each row by its owner and name: "topLeftBevel/angle", "part/thickness".
+    const auto weldRows = [&view] {
+        QStringList rows;
+        for (int r = 0; r < view.model()->rowCount(); ++r) {
+            const QModelIndex page = view.model()->index(r, 0);
+            if (page.data().toString() != "Weld Geometry")
+                continue;
+            Transaction guard;
+            for (int c = 0; c < view.model()->rowCount(page); ++c) {
+                auto* param =
+                    view.model()->index(c, 0, page).data(zor::param::Model::ParamRole).value<zor::param::Param*>();
+                // A display companion is a child of the leaf it shows.
+                QString path = param->path();
+                if (path.endsWith("_ui"))
+                    path = path.section('/', 0, -2);
+                rows << path.section('/', -2);
+            }
+        }
+        return rows;
+    };
+    const QStringList none = weldRows();
+    for (const QString& row : none)
+        EXPECT_FALSE(row.contains("Bevel/")) << row.toStdString();
+    ASSERT_TRUE(setType(WeldType::SINGLE_V));
+    zor::commonui::test::processEvents();
+    const QStringList singleV = weldRows();
+    QStringList bevels;
+    for (const QString& row : singleV)
+        if (row.contains("Bevel/"))
+            bevels << row;
+    ASSERT_FALSE(bevels.isEmpty()) << singleV.join(',').toStdString();
+    // The list's order: the bevels top left, bottom left, top right, bottom right, each by its dimensions.
+    const QStringList order = MenuBuilder::menuPart("F");
+    int last = -1;
+    for (const QString& row : bevels) {
+        EXPECT_FALSE(row.endsWith("/radius") || row.endsWith("/offset") || row.endsWith("/offsetX"))
+            << row.toStdString();
+        const int at = order.indexOf(">config/part/weld/#0/" + row + "/@");
+        EXPECT_GT(at, last) << row.toStdString();
+        last = at;
+    }
 }

@@ -9,6 +9,8 @@
 #include "config/ScanTestKit.h"
 #include "param/leaf/MenuCategory.h"
 #include "param/model/Model.h"
+#include "param/Action.h"
+#include "param/ActionList.h"
 #include "param/ParamList.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -276,4 +278,41 @@ TEST_F(MenuScanTest, pagesOpenFromTheirStoredStatesOrDefaults)
     EXPECT_TRUE(expanded("Focusing"));
     EXPECT_FALSE(expanded("RX"));
     EXPECT_FALSE(expanded("Statistics"));
+}
+
+TEST_F(MenuScanTest, anAddScanActionOfTheFileShowsAsTheFirstRow)
+{
+    zor::config::Scan* scan = onlyScan({"config::Probe1d"}, "config::SScan");
+    {
+        Transaction guard;
+        new zor::param::Action(&open.file->action(), QStringLiteral("addscan"));
+        guard.validateAndCommitOrCancel();
+    }
+    show(scan);
+    ASSERT_GT(view->model()->rowCount(), 1);
+    Transaction guard;
+    EXPECT_EQ(nameOf(view->model()->index(0, 0)), "addscan");
+    EXPECT_EQ(nameOf(view->model()->index(1, 0)), "userType");
+}
+
+TEST_F(MenuScanTest, aNewScanTypeReplacesTheScanAndTheSameListShowsItsRows)
+{
+    zor::config::Scan* scan = onlyScan({"config::Probe1d"}, "config::SScan");
+    show(scan);
+    ASSERT_TRUE(childRows(view->model(), "Acquisition Area").contains("startAngle"));
+    {
+        Transaction guard;
+        scan->userType.setValue(zor::config::ScanUserTypeValue(zor::enums::Scan::UserType::LINEAR_PE));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    zor::commonui::test::processEvents();
+    {
+        Transaction guard;
+        ASSERT_NE(scanAt(open.file->config(), 0), scan);
+    }
+    const QStringList area = childRows(view->model(), "Acquisition Area");
+    EXPECT_EQ(area.value(0), "angle") << area.join(',').toStdString();
+    EXPECT_FALSE(area.contains("startAngle"));
+    EXPECT_FALSE(area.contains("stopAngleUser"));
+    EXPECT_FALSE(area.contains("angularResolution"));
 }
