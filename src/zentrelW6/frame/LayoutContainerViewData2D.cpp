@@ -6,8 +6,10 @@
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
@@ -15,8 +17,14 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QPixmap>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -362,7 +370,7 @@ void LayoutContainerViewData2D::beginPendingLink(const QString& cursorName)
 {
     m_linkSourceCursor = cursorName;
     m_pendingExtraction.clear();
-    grabMouse(Qt::CrossCursor);
+    grabMouse(QCursor(QPixmap(QStringLiteral(":/icons/menus/cursors/linkarrows.png")), 0, 0));
     grabKeyboard();
 }
 
@@ -394,9 +402,169 @@ void LayoutContainerViewData2D::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-// The context menu, the cursor actions, the extraction and the exports come with their own work.
-void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent*) {}
-void LayoutContainerViewData2D::slotCursorActionTriggered(QAction*) {}
+void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent* event)
+{
+    HViewFrame* frame = viewFrame();
+    HView* view = frame ? frame->view() : nullptr;
+    if (!view || !frame->viewWidget())
+        return;
+    bool onCursor = false;
+    bool annotation = false;
+    try {
+        zor::param::Transaction guard;
+        auto* session = dynamic_cast<zor::session::Session*>(
+            (*(*(*zor::param::System::instance())[QStringLiteral("files")])[fileId()])[QStringLiteral("session")]);
+        const QString name = view->cursorManager().cursorNameAt(frame->viewWidget()->mapFromGlobal(event->globalPos()));
+        if (!name.isEmpty() && session) {
+            session->cursorByName(name);
+            onCursor = true;
+            annotation = session->annotations.hasChild(name);
+        }
+    } catch (const zor::param::ChildNotFoundException&) {
+        return;
+    }
+
+    zor::gui::Actions* actions = zor::gui::Actions::fromWidget(this);
+    QMenu menu(this);
+    const auto place = [actions, &menu](QMenu* into, const char* name) {
+        if (QAction* found = actions ? actions->action(QString::fromLatin1(name)) : nullptr)
+            into->addAction(found);
+        (void)menu;
+    };
+    if (onCursor) {
+        place(&menu, "cursor_all");
+        place(&menu, "annotation_rectbox");
+        menu.addSeparator();
+        if (annotation) {
+            place(&menu, "annotation_delete");
+        } else {
+            place(&menu, "cursor_link");
+            place(&menu, "cursor_unlink");
+            menu.addSeparator();
+            place(&menu, "cursor_delete");
+        }
+        menu.addSeparator();
+        QAction* triggeredBy = actions ? actions->action(QStringLiteral("cursorprop_triggeredby")) : nullptr;
+        if (triggeredBy && triggeredBy->isEnabled())
+            menu.addAction(triggeredBy);
+        place(&menu, "cursorprop_lock");
+        place(&menu, "cursorprop_color");
+        menu.addSeparator();
+        place(&menu, "view_cursorproperties");
+    } else {
+        menu.addSeparator();
+        place(&menu, "cursor_all");
+        place(&menu, "annotation_rectbox");
+        menu.addSeparator();
+        for (const char* name :
+             {"view_exportToCSV", "view_exportToPNG", "view_saveReferenceAScan", "view_saveEnvelopeToRefAScan"})
+            place(&menu, name);
+        menu.addSeparator();
+        for (const char* name : {"layout_splitHor", "layout_splitVert", "layout_deleteArea"})
+            place(&menu, name);
+        menu.addSeparator();
+        QMenu* quick = menu.addMenu(tr("&Quick Properties"));
+        for (const char* name : {"view_rulers", "view_paletteposition", "view_palette", "view_depthAmpl"})
+            place(quick, name);
+        quick->addSeparator();
+        for (const char* name : {"view_tag", "view_overlay", "view_fixedaspectratio"})
+            place(quick, name);
+        quick->addSeparator();
+        place(quick, "view_rotate");
+        place(&menu, "view_viewproperties");
+    }
+    runMenu(menu, event->globalPos());
+}
+
+void LayoutContainerViewData2D::runMenu(QMenu& menu, const QPoint& globalPosition)
+{
+    menu.exec(globalPosition);
+}
+
+void LayoutContainerViewData2D::slotCursorActionTriggered(QAction* action)
+{
+    HView* view = nullptr;
+    try {
+        zor::param::Transaction guard;
+        zor::session::View2dData* model = viewModel();
+        if (!model)
+            return;
+        view = qobject_cast<HView*>(model->hview());
+        if (!view) {
+            HLogger::warn(QStringLiteral("No hviewPtr in LayoutContainerViewData2D::slotCursorActionTriggered"));
+            return;
+        }
+    } catch (const zor::param::ChildNotFoundException&) {
+        HLogger::warn(
+            QStringLiteral("Session invalid received in LayoutContainerViewData2D::slotCursorActionTriggered"));
+        return;
+    }
+    zor::gui::Actions* actions = zor::gui::Actions::fromWidget(this);
+    const auto is = [actions, action](const char* name) {
+        return actions && action && actions->action(QString::fromLatin1(name)) == action;
+    };
+    HViewCursorManager& cursors = view->cursorManager();
+    if (is("cursor_delete") || is("annotation_delete")) {
+        cursors.deleteCurrentCursor();
+    } else if (is("cursor_link")) {
+        beginPendingLink(cursors.currentCursorName());
+    } else if (is("cursor_unlink")) {
+        if (viewFrame()) {
+            const QString refusal = view->unlinkCursor(cursors.currentCursorName());
+            if (!refusal.isEmpty())
+                zor::gui::MessageBox::postMessage(QMessageBox::Critical, refusal, QString(), QString());
+        }
+    } else {
+        const QString notCursorAction = QStringLiteral("_not_cursor_action_");
+        QString added = notCursorAction;
+        if (is("cursor_cartesian"))
+            added = view->addCartesianCursor(-1);
+        else if (is("cursor_angular"))
+            added = view->addAngularCursor(-1);
+        else if (is("cursor_frameextractor"))
+            added = view->addFrameExtractor(-1);
+        else if (is("cursor_freehand"))
+            added = view->addFreeHandCursor(-1);
+        else if (is("cursor_gate"))
+            added = view->addGateCursor(-1);
+        else if (is("cursor_angularbox"))
+            added = view->addAngularBox(-1);
+        else if (is("cursor_hyperbolic"))
+            added = view->addHyperbolicCursor(-1);
+        else if (is("cursor_rectbox"))
+            added = view->addSquareBox(-1, false);
+        else if (is("annotation_rectbox"))
+            added = view->addSquareBox(-1, true);
+        if (added.isEmpty())
+            zor::gui::MessageBox::postMessage(QMessageBox::Warning,
+                                              tr("You have reached the maximum number of cursors."),
+                                              tr("Unable to add cursor"));
+        else if (added != notCursorAction)
+            cursors.refreshCursorsFromData();
+    }
+    if (HViewFrame* frame = viewFrame()) {
+        frame->setFocus(Qt::OtherFocusReason);
+        if (frame->viewWidget())
+            frame->viewWidget()->update();
+    }
+}
+
+void LayoutContainerViewData2D::completeLink(const QPoint& globalPosition)
+{
+    auto* target = qobject_cast<HViewWidget*>(QApplication::widgetAt(globalPosition));
+    HView* own = hostedView();
+    if (!target || !target->view() || !own)
+        return;
+    const QString name = target->view()->cursorManager().cursorNameAt(target->mapFromGlobal(globalPosition));
+    if (name.isEmpty())
+        return;
+    try {
+        own->linkCursors(target->view(), name, m_linkSourceCursor);
+    } catch (const zor::param::ChildNotFoundException&) {
+    }
+}
+
+// The extraction and the exports come with their own work.
 void LayoutContainerViewData2D::slotCreateExtractedView() {}
 bool LayoutContainerViewData2D::createMimeDataForExtraction(QHash<QString, QVariant>&, QMimeData&, QString&)
 {
@@ -407,4 +575,3 @@ void LayoutContainerViewData2D::slotExportToPNG() {}
 void LayoutContainerViewData2D::slotSaveRefAScan() {}
 void LayoutContainerViewData2D::slotSaveEnvToRefAScan() {}
 void LayoutContainerViewData2D::placeExtraction(const QPoint&) {}
-void LayoutContainerViewData2D::completeLink(const QPoint&) {}

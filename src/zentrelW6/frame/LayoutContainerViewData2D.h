@@ -9,6 +9,7 @@
 class HView;
 class HViewFrame;
 class HZoomViewWidget;
+class QMenu;
 class QMimeData;
 
 namespace zor::session {
@@ -69,6 +70,8 @@ protected:
     // until the next key press or mouse release.
     void beginPendingExtraction(const QHash<QString, QVariant>& extraction);
     void beginPendingLink(const QString& cursorName);
+    // Runs the built context menu; a test reads the menu here instead of running it.
+    virtual void runMenu(QMenu& menu, const QPoint& globalPosition);
 
 private:
     HViewFrame* viewFrame() const;

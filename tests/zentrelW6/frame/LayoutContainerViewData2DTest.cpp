@@ -2,9 +2,14 @@
 
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "session/LayoutId.h"
+#include "session/Session.h"
 #include "session/view/ViewModelFixture.h"
 #include "support/ErrorLog.h"
 #include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
@@ -18,6 +23,9 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -65,6 +73,49 @@ public:
     using LayoutContainerViewData2D::beginPendingExtraction;
     using LayoutContainerViewData2D::beginPendingLink;
     using LayoutContainerViewData2D::LayoutContainerViewData2D;
+
+    // The menu is read, not run: its entries in order, "-" for a separator, a submenu as "title{...}".
+    void runMenu(QMenu& menu, const QPoint&) override { shownMenu = entries(menu); }
+    QString nameOf(QAction* action) const
+    {
+        zor::gui::Actions* actions = zor::gui::Actions::fromWidget(const_cast<ProbeContainer*>(this));
+        for (const QString& name : knownNames) {
+            if (actions && actions->action(name) == action)
+                return name;
+        }
+        return action->text();
+    }
+    QStringList entries(const QMenu& menu) const
+    {
+        QStringList names;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                names << QStringLiteral("-");
+            else if (action->menu() && nameOf(action) == action->text())
+                names << action->menu()->title() + QLatin1Char('{') + entries(*action->menu()).join(QLatin1Char(',')) +
+                             QLatin1Char('}');
+            else
+                names << nameOf(action);
+        }
+        return names;
+    }
+    QStringList shownMenu;
+    QStringList knownNames;
+};
+
+// Takes the messages posted for the user while it lives.
+class PostedMessages : public zor::gui::MessagePresenter
+{
+public:
+    PostedMessages() { zor::gui::MessageQueue::setPresenter(this); }
+    ~PostedMessages() override { zor::gui::MessageQueue::setPresenter(nullptr); }
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int icon, const QString& text, const QString& title, const QString&) override
+    {
+        messages << QStringLiteral("%1|%2|%3").arg(icon).arg(title, text);
+        return zor::gui::MessageQueue::Ok;
+    }
+    QStringList messages;
 };
 
 // Counts the wheel notches a view widget receives.
@@ -98,6 +149,33 @@ const QStringList view2dTypeDependent = {"cursor_freehand",
                                          "view_saveReferenceAScan",
                                          "view_saveEnvelopeToRefAScan",
                                          "cursor_hyperbolic"};
+// Every named action a context menu may show.
+const QStringList menuNames = {"cursor_all",
+                               "annotation_rectbox",
+                               "annotation_delete",
+                               "cursor_link",
+                               "cursor_unlink",
+                               "cursor_delete",
+                               "cursorprop_triggeredby",
+                               "cursorprop_lock",
+                               "cursorprop_color",
+                               "view_cursorproperties",
+                               "view_exportToCSV",
+                               "view_exportToPNG",
+                               "view_saveReferenceAScan",
+                               "view_saveEnvelopeToRefAScan",
+                               "layout_splitHor",
+                               "layout_splitVert",
+                               "layout_deleteArea",
+                               "view_rulers",
+                               "view_paletteposition",
+                               "view_palette",
+                               "view_depthAmpl",
+                               "view_tag",
+                               "view_overlay",
+                               "view_fixedaspectratio",
+                               "view_rotate",
+                               "view_viewproperties"};
 const QStringList view2dCommon = {"cursor_delete",     "cursor_link",         "cursor_unlink",
                                   "annotation_delete", "view_exportToPNG",    "view_rulers",
                                   "cursor_all",        "view_viewproperties", "view_cursorproperties"};
@@ -139,7 +217,10 @@ protected:
                                    "layout_deleteArea",
                                    "cursor_delete",
                                    "cursor_link",
-                                   "cursor_unlink"};
+                                   "cursor_unlink",
+                                   "cursorprop_triggeredby",
+                                   "cursorprop_lock",
+                                   "cursorprop_color"};
         for (const QString& name : plain)
             actions.addAction(name, QString(), name, QKeySequence(), QString(), 0, true, false, true);
         for (const char* name : {"view_palette", "view_paletteposition", "view_depthAmpl", "view_rotate"})
@@ -483,6 +564,206 @@ TEST_F(LayoutContainerViewData2DTest, aCellWithoutItsViewModelBindsNothingAndSay
     EXPECT_NE(written.find("Exception received in LayoutContainerViewData2D::enableAction : "), std::string::npos)
         << written;
     container->setFocused(false);
+}
+
+int typeOf(zor::session::Cursor* cursor)
+{
+    return int(cursor->cursorType.get().value());
+}
+
+TEST_F(LayoutContainerViewData2DTest, eachAddCommandAddsItsCursorWithTheNextLayoutIdAndMakesItCurrent)
+{
+    show(0);
+    struct AddCase
+    {
+        const char* action;
+        int type;
+        bool annotation;
+    };
+    using Type = zor::enums::CursorType;
+    // Boxes and frame extractors are not added by this kind of view yet.
+    const AddCase cases[] = {{"cursor_cartesian", Type::CARTESIAN, false},
+                             {"cursor_angular", Type::ANGULAR, false},
+                             {"cursor_gate", Type::GATE, false},
+                             {"cursor_freehand", Type::FREEHAND, false}};
+    PostedMessages posted;
+    HViewCursorManager& cursors = view->cursorManager();
+    for (const AddCase& c : cases) {
+        const int before = cursors.count();
+        const int expectedId = zor::session::nextLayoutId() + 1;
+        container->slotCursorActionTriggered(action(QString::fromLatin1(c.action)));
+        ASSERT_EQ(cursors.count(), before + 1) << c.action;
+        const QString name = cursors.currentCursorName();
+        Transaction guard;
+        zor::session::Cursor* added = session.cursorByName(name);
+        EXPECT_EQ(typeOf(added), c.type) << c.action;
+        EXPECT_EQ(added->layoutIdValue(), expectedId) << c.action;
+        EXPECT_EQ(session.annotations.hasChild(name), c.annotation) << c.action;
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(posted.messages.isEmpty()) << posted.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(LayoutContainerViewData2DTest, anAddTheViewRefusesWarnsOfTheMaximumAndAddsNothing)
+{
+    show(0);
+    PostedMessages posted;
+    // This kind of view has neither hyperbolic cursors nor angular boxes.
+    const QString warning = QStringLiteral("%1|Unable to add cursor|You have reached the maximum number of cursors.")
+                                .arg(int(QMessageBox::Warning));
+    for (const char* refused : {"cursor_hyperbolic", "cursor_angularbox"}) {
+        posted.messages.clear();
+        container->slotCursorActionTriggered(action(QString::fromLatin1(refused)));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(posted.messages, QStringList{warning}) << refused;
+    }
+    EXPECT_EQ(view->cursorManager().count(), 0);
+
+    // An action of none of the cursor commands does nothing.
+    posted.messages.clear();
+    container->slotCursorActionTriggered(action(QStringLiteral("view_rulers")));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(posted.messages.isEmpty());
+}
+
+TEST_F(LayoutContainerViewData2DTest, bothDeleteCommandsRemoveTheCurrentCursorOnly)
+{
+    show(0);
+    HViewCursorManager& cursors = view->cursorManager();
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_cartesian")));
+    const QString cartesian = cursors.currentCursorName();
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_gate")));
+    const QString gate = cursors.currentCursorName();
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_freehand")));
+    const QString freehand = cursors.currentCursorName();
+    ASSERT_EQ(cursors.count(), 3);
+
+    container->slotCursorActionTriggered(action(QStringLiteral("annotation_delete")));
+    EXPECT_EQ(cursors.indexOfCursor(freehand), -1);
+    EXPECT_EQ(cursors.count(), 2);
+    cursors.setCurrentCursor(cursors.indexOfCursor(cartesian));
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_delete")));
+    EXPECT_EQ(cursors.count(), 1);
+    EXPECT_NE(cursors.indexOfCursor(gate), -1);
+    Transaction guard;
+    EXPECT_FALSE(session.cursors.hasChild(cartesian));
+    EXPECT_FALSE(session.cursors.hasChild(freehand));
+    EXPECT_TRUE(session.cursors.hasChild(gate));
+}
+
+TEST_F(LayoutContainerViewData2DTest, linkWaitsForTheReleaseWithTheLinkPointerOnTheCurrentCursor)
+{
+    show(0);
+    window.show();
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_cartesian")));
+    const QString source = view->cursorManager().currentCursorName();
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_link")));
+    EXPECT_EQ(container->linkSourceCursor(), source);
+    EXPECT_EQ(QWidget::mouseGrabber(), container);
+    EXPECT_EQ(QWidget::keyboardGrabber(), container);
+    // The grab shows its pointer as the application's override cursor.
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    const QCursor pointer = *QGuiApplication::overrideCursor();
+    EXPECT_EQ(pointer.hotSpot(), QPoint(0, 0));
+    const QImage shown = pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage expected =
+        QImage(QStringLiteral(":/icons/menus/cursors/linkarrows.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(shown, expected);
+
+    // Released over no view widget: no link, the pending state ends.
+    QTest::mouseRelease(container, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_TRUE(container->linkSourceCursor().isEmpty());
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(LayoutContainerViewData2DTest, anUnlinkTheViewRefusesIsPostedAsCritical)
+{
+    show(0);
+    PostedMessages posted;
+    // Without a current cursor the view has nothing to unlink and says so.
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_unlink")));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(posted.messages.size(), 1);
+    EXPECT_TRUE(posted.messages.at(0).startsWith(
+        QStringLiteral("%1||Cannot unlink cursor, cursor not found?: ").arg(int(QMessageBox::Critical))))
+        << posted.messages.at(0).toStdString();
+
+    // A cartesian cursor unlinks without a word.
+    posted.messages.clear();
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_cartesian")));
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_unlink")));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(posted.messages.isEmpty()) << posted.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(LayoutContainerViewData2DTest, aTriggeredCursorCommandReachesTheActiveCellThroughTheGroup)
+{
+    show(0);
+    container->setFocused(true);
+    action(QStringLiteral("cursor_cartesian"))->trigger();
+    EXPECT_EQ(view->cursorManager().count(), 0) << "queued";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->cursorManager().count(), 1);
+    container->setFocused(false);
+    action(QStringLiteral("cursor_cartesian"))->setEnabled(true);
+    action(QStringLiteral("cursor_cartesian"))->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(view->cursorManager().count(), 1);
+}
+
+TEST_F(LayoutContainerViewData2DTest, theMenuOffACursorOffersTheViewAndCellCommands)
+{
+    show(0);
+    window.show();
+    HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+    const QPoint inside(widget->width() / 2, widget->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inside, widget->mapToGlobal(inside));
+    container->knownNames = menuNames;
+    QCoreApplication::sendEvent(container, &event);
+    EXPECT_EQ(container->shownMenu,
+              (QStringList{"-", "cursor_all", "annotation_rectbox", "-", "view_exportToCSV", "view_exportToPNG",
+                           "view_saveReferenceAScan", "view_saveEnvelopeToRefAScan", "-", "layout_splitHor",
+                           "layout_splitVert", "layout_deleteArea", "-",
+                           "&Quick Properties{view_rulers,view_paletteposition,view_palette,view_depthAmpl,-,view_tag,"
+                           "view_overlay,view_fixedaspectratio,-,view_rotate}",
+                           "view_viewproperties"}));
+}
+
+TEST_F(LayoutContainerViewData2DTest, theMenuOnACursorOffersItsCommandsAndTriggeredByOnlyWhileEnabled)
+{
+    show(0);
+    window.show();
+    container->slotCursorActionTriggered(action(QStringLiteral("cursor_cartesian")));
+    HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+    // This view draws every cursor at its top left pixel.
+    const QPoint on(0, 0);
+    ASSERT_FALSE(view->cursorManager().cursorNameAt(on).isEmpty());
+    container->knownNames = menuNames;
+    const QStringList withoutTriggeredBy = {
+        "cursor_all", "annotation_rectbox",   "-", "cursor_link",     "cursor_unlink",
+        "-",          "cursor_delete",        "-", "cursorprop_lock", "cursorprop_color",
+        "-",          "view_cursorproperties"};
+    for (bool enabled : {false, true}) {
+        action(QStringLiteral("cursorprop_triggeredby"))->setEnabled(enabled);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, on, widget->mapToGlobal(on));
+        container->shownMenu.clear();
+        QCoreApplication::sendEvent(container, &event);
+        QStringList expected = withoutTriggeredBy;
+        if (enabled)
+            expected.insert(8, QStringLiteral("cursorprop_triggeredby"));
+        EXPECT_EQ(container->shownMenu.join(QLatin1Char(' ')).toStdString(),
+                  expected.join(QLatin1Char(' ')).toStdString());
+    }
+}
+
+TEST_F(LayoutContainerViewData2DTest, aCellWithoutViewOpensNoMenu)
+{
+    container->setChild(new HViewFrame());
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), container->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(container, &event);
+    EXPECT_TRUE(container->shownMenu.isEmpty());
 }
 
 } // namespace
