@@ -11,6 +11,7 @@
 #include "i3d/object/ConfigLookup.h"
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
+#include "i3d/scan/ScanWindowVTK.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -87,9 +88,11 @@ ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QStrin
     scan->bouncePointListRx.connectAffected(this, SLOT(invalidateVirtualBeams()));
     scan->bouncePointListTx.connectAffected(this, SLOT(invalidateVirtualBeams()));
 
+    m_scanWindow = std::make_unique<ScanWindowVTK>(this);
     m_focusPoints = std::make_unique<FocusPointVTK>(this);
     m_focalLaws = std::make_unique<FocalLawsVTK>(this);
-    for (ObjectVTK* child : {static_cast<ObjectVTK*>(m_focusPoints.get()), static_cast<ObjectVTK*>(m_focalLaws.get())})
+    for (ObjectVTK* child : {static_cast<ObjectVTK*>(m_scanWindow.get()), static_cast<ObjectVTK*>(m_focusPoints.get()),
+                             static_cast<ObjectVTK*>(m_focalLaws.get())})
         connect(child, &ObjectVTK::transformationApplied, this, &ObjectVTK::transformationApplied);
 }
 
@@ -97,16 +100,35 @@ ScanVTK::~ScanVTK() = default;
 
 QList<vtkSmartPointer<vtkActor>> ScanVTK::actors() const
 {
-    return m_focalLaws->actors() + m_focusPoints->actors();
+    return m_scanWindow->actors() + m_focalLaws->actors() + m_focusPoints->actors();
 }
 
 void ScanVTK::setVisible(const bool& visible)
 {
     m_visible = visible;
+    m_scanWindow->setVisible(visible);
     m_focalLaws->setVisible(visible);
     m_focusPoints->setVisible(visible);
+    m_scanWindowVisible = visible;
     m_focalLawsVisible = visible;
     m_focusPointsVisible = visible;
+}
+
+void ScanVTK::setScanWindowVisible(bool on)
+{
+    m_scanWindowVisible = on;
+    m_scanWindow->setVisible(on);
+}
+
+bool ScanVTK::scanIsValid() const
+{
+    try {
+        param::Transaction guard;
+        QString reason;
+        return scanOf(m_scanName, m_fileId)->isValid(reason);
+    } catch (const param::ChildNotFoundException&) {
+        return false;
+    }
 }
 
 void ScanVTK::setFocusPointsVisible(bool on)
@@ -124,6 +146,7 @@ void ScanVTK::setFocalLawsVisible(bool on)
 void ScanVTK::applyTransformation()
 {
     MultiActorObjectVTK::applyTransformation();
+    m_scanWindow->applyTransformation();
     m_focalLaws->applyTransformation();
     m_focusPoints->applyTransformation();
 }
@@ -131,6 +154,7 @@ void ScanVTK::applyTransformation()
 void ScanVTK::resetActorTransforms()
 {
     MultiActorObjectVTK::resetActorTransforms();
+    m_scanWindow->resetActorTransforms();
     m_focalLaws->resetActorTransforms();
     m_focusPoints->resetActorTransforms();
 }
@@ -139,6 +163,7 @@ void ScanVTK::transformActors(const math::Point3f& translation, const math::Poin
                               const math::Point3f& origin)
 {
     MultiActorObjectVTK::transformActors(translation, rotation, origin);
+    m_scanWindow->transformActors(translation, rotation, origin);
     m_focalLaws->transformActors(translation, rotation, origin);
     m_focusPoints->transformActors(translation, rotation, origin);
 }
@@ -146,12 +171,14 @@ void ScanVTK::transformActors(const math::Point3f& translation, const math::Poin
 void ScanVTK::setViewMode(int mode)
 {
     ObjectVTK::setViewMode(mode);
+    m_scanWindow->setViewMode(mode);
     m_focalLaws->setViewMode(mode);
     m_focusPoints->setViewMode(mode);
 }
 
 bool ScanVTK::prePaint()
 {
+    m_scanWindow->prePaint();
     m_focalLaws->prePaint();
     m_focusPoints->prePaint();
     return true;
@@ -175,8 +202,10 @@ bool ScanVTK::lightRefresh()
 bool ScanVTK::refresh()
 {
     m_refreshPending = false;
+    m_scanWindow->refresh();
     m_focalLaws->refresh();
     m_focusPoints->refresh();
+    m_scanWindow->setVisible(m_scanWindowVisible);
     m_focalLaws->setVisible(m_focalLawsVisible);
     m_focusPoints->setVisible(m_focusPointsVisible);
     try {

@@ -18,6 +18,7 @@ namespace zor::i3d {
 
 class FocalLawsVTK;
 class FocusPointVTK;
+class ScanWindowVTK;
 
 // The beams of one scan seen from one of its probes: the receiving side, or the transmitting side of a pitch-catch
 // pair. It turns the scan's focal laws into beam records in the probe's drawing frame (x, -z, -y of the
@@ -80,6 +81,9 @@ public:
 
     FocalLawsVTK* focalLaws() const { return m_focalLaws.get(); }
     FocusPointVTK* focusPoints() const { return m_focusPoints.get(); }
+    ScanWindowVTK* scanWindow() const { return m_scanWindow.get(); }
+    // The scan exists and its checks accept it.
+    bool scanIsValid() const;
 
     // The scan's own beam paths, one per law, seen from this side.
     int virtualBeamCount() const;
@@ -115,7 +119,7 @@ public Q_SLOTS:
 
     int divergenceCoefficient() const { return m_divergenceCoefficient; }
     void setDivergenceCoefficient(int index) { m_divergenceCoefficient = index; }
-    void setScanWindowVisible(bool on) { m_scanWindowVisible = on; }
+    void setScanWindowVisible(bool on);
     void setNearFieldVisible(bool on) { m_nearFieldVisible = on; }
     void setFocusPointsVisible(bool on);
     void setFocalLawsVisible(bool on);
@@ -140,6 +144,7 @@ private:
     mutable bool m_virtualBeamsDirty = true;
     std::unique_ptr<FocalLawsVTK> m_focalLaws;
     std::unique_ptr<FocusPointVTK> m_focusPoints;
+    std::unique_ptr<ScanWindowVTK> m_scanWindow;
     int m_userType = MonoPE;
     double m_startPath = 0.0;
     double m_stopPath = 0.0;

@@ -12,6 +12,7 @@
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/ScanVTK.h"
+#include "i3d/scan/ScanWindowVTK.h"
 #include "i3d/SampleSetUp.h"
 
 #include <vtkActor.h>
@@ -149,4 +150,26 @@ TEST_F(ProbeAssemblyRender, theSelectedLawsRaysShowBlueAndItsFocusYellowInThePar
         << text(pixel(displayOf(focus)));
     // Far from the beam, nothing.
     EXPECT_FALSE(someAround(inPart + Point3f(-30, 0, 0), [](const Rgb& c) { return c[2] > 60; }));
+}
+
+TEST_F(ProbeAssemblyRender, theScanWindowTintsThePartBetweenTheBeams)
+{
+    ScanVTK& beams = *assembly->scan(0);
+    ScanWindowVTK& window = *beams.scanWindow();
+    for (const auto& actor : window.actors())
+        renderer->AddActor(actor);
+    ASSERT_GT(window.ribbonPolygons()->GetNumberOfCells(), 0);
+    Point3f middle = Point3f::Zero();
+    for (vtkIdType k = 0; k < 4; ++k)
+        middle += pointOf(window.ribbonPoints(), k) / 4.0f;
+    const Point3f inside = movedBy(window.transformAt(0), middle);
+    lookAt(inside, 40);
+    // The ribbon's (0.2, 0.35, 0.39) at half its strength over black.
+    const Rgb c = pixel(displayOf(inside));
+    EXPECT_GT(c[2], 40) << text(c);
+    EXPECT_GT(c[1], c[0]) << text(c);
+    EXPECT_GT(c[2], c[0]) << text(c);
+    // Below the 25 mm plate the beams never go: they rebound inside it.
+    const Rgb below = pixel(displayOf(Point3f(inside.x(), -32, inside.z())));
+    EXPECT_LT(below[2], 10) << text(below);
 }

@@ -8,6 +8,7 @@
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/ScanVTK.h"
+#include "i3d/scan/ScanWindowVTK.h"
 #include "param/Transaction.h"
 
 #include <QCoreApplication>
@@ -148,6 +149,9 @@ TEST(MonoScan, PulseEchoFocusLiesAtTheStopPathFromTheExitPoint)
     ASSERT_GT(beams.stopPath(), 0.0);
     EXPECT_NEAR(double((law.focusPoint - law.exitPointRx).norm()), beams.stopPath(), 1e-3);
     EXPECT_EQ(law.innerFocusPoint, law.focusPoint);
+    // Its coverage comes with its divergence, which a coefficient of 0 leaves out.
+    beams.refresh();
+    EXPECT_EQ(beams.scanWindow()->ribbonPoints()->GetNumberOfPoints(), 0);
 }
 
 TEST_F(SampleScan, TheAssemblyMarksTheCurrentLawsApertureInTheFirstBankWithItsDelays)
@@ -271,6 +275,53 @@ TEST_F(SampleScan, TransmitSideRaysAreGreenAndHalfSeen)
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t j = 0; j < a.size(); ++j)
         EXPECT_TRUE(near(a[j].interfacePoint, b[j].interfacePoint, 1e-3f)) << j;
+}
+
+TEST_F(SampleScan, TheScanWindowJoinsNeighbouringBeamsByQuadsUpToTheShorterOne)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    beams.refresh();
+    ScanWindowVTK& window = *beams.scanWindow();
+    vtkIdType quads = 0;
+    for (int i = 0; i + 1 < beams.virtualBeamCount(); ++i) {
+        const int a = beams.virtualBeam(i).fromPath(beams.startPath()).points.size();
+        const int b = beams.virtualBeam(i + 1).fromPath(beams.startPath()).points.size();
+        quads += std::max(0, std::min(a, b) - 1);
+    }
+    ASSERT_GT(quads, 30);
+    EXPECT_EQ(window.ribbonPolygons()->GetNumberOfCells(), quads);
+    EXPECT_EQ(window.ribbonPoints()->GetNumberOfPoints(), 4 * quads);
+    double rgb[3];
+    window.actorAt(0)->GetProperty()->GetColor(rgb);
+    EXPECT_TRUE(near(point(rgb), Point3f(0.2f, 0.35f, 0.39f)));
+    EXPECT_DOUBLE_EQ(window.actorAt(0)->GetProperty()->GetOpacity(), 0.5);
+    // The first quad starts where the first two beams start.
+    const Point3f starts[2] = {beams.virtualBeam(0).fromPath(beams.startPath()).points.at(0).point,
+                               beams.virtualBeam(1).fromPath(beams.startPath()).points.at(0).point};
+    for (const Point3f& start : starts) {
+        bool corner = false;
+        for (vtkIdType k = 0; k < 4; ++k)
+            corner = corner || (pointOf(window.ribbonPoints(), k) - start).norm() < 1e-3f;
+        EXPECT_TRUE(corner);
+    }
+
+    ScanVTK transmit(BeamsProbe, BeamsScan, BeamsFile, true);
+    transmit.refresh();
+    EXPECT_EQ(transmit.scanWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
+}
+
+TEST_F(SampleScan, ASingleLawHasNoScanWindow)
+{
+    {
+        param::Transaction guard;
+        static_cast<config::SScan*>(scan())->stopAngleUser.setValue(datatype::Angle(40));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    beams.refresh();
+    ASSERT_EQ(beams.virtualBeamCount(), 1);
+    EXPECT_EQ(beams.scanWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
+    EXPECT_EQ(beams.scanWindow()->ribbonPoints()->GetNumberOfPoints(), 0);
 }
 
 } // namespace

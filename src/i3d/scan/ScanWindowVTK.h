@@ -1,0 +1,41 @@
+#pragma once
+
+#include "i3d/geometry/ReboundRaySheet.h"
+#include "i3d/object/MultiActorObjectVTK.h"
+
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+
+namespace zor::i3d {
+
+class ScanVTK;
+
+// The region a scan covers: a translucent ribbon of quads between the beams of consecutive laws, from the scan's
+// start path to the end of each beam. Quads share no points. Entries: 0 the ribbon, 1 the edges.
+class ScanWindowVTK : public MultiActorObjectVTK
+{
+public:
+    explicit ScanWindowVTK(ScanVTK* owner);
+    ~ScanWindowVTK() override;
+
+    bool refresh() override;
+
+    // The rays the ribbon joins, from the owner's beams.
+    virtual void fillBeamRays(ReboundRaySheet& sheet) const;
+
+    vtkPoints* ribbonPoints() const { return m_ribbonPoints; }
+    vtkCellArray* ribbonPolygons() const { return m_ribbonPolygons; }
+    vtkPoints* edgePoints() const { return m_edgePoints; }
+    vtkCellArray* edgeLines() const { return m_edgeLines; }
+
+private:
+    vtkSmartPointer<vtkPoints> m_ribbonPoints;
+    vtkSmartPointer<vtkCellArray> m_ribbonPolygons;
+    vtkSmartPointer<vtkPoints> m_edgePoints;
+    vtkSmartPointer<vtkCellArray> m_edgeLines;
+
+protected:
+    ScanVTK* m_owner;
+};
+
+} // namespace zor::i3d
