@@ -1,0 +1,101 @@
+#pragma once
+
+#include "views/draw/HViewCursor.h"
+
+#include <QPoint>
+#include <QRectF>
+
+namespace zor::session {
+class Box;
+}
+
+// What one box computation found; all zero at the start of each computation.
+struct BoxStats
+{
+    int minSlice = 0;
+    int minSample = 0;
+    int maxSlice = 0;
+    int maxSample = 0;
+    double maxX = 0.0;
+    double maxY = 0.0;
+    double minValue = 0.0;
+    double maxValue = 0.0;
+    double mean = 0.0;
+    double standardDeviation = 0.0;
+    double bondingRatio = 0.0;
+    int count = 0;
+};
+
+// The defect (drop) zone: its area and two opposite corners in the box's reported coordinates.
+struct DefectStats
+{
+    double area = 0.0;
+    double x1 = 0.0;
+    double y1 = 0.0;
+    double x2 = 0.0;
+    double y2 = 0.0;
+};
+
+// A rectangle grown point by point from empty (size -1, -1), as the box statistics need it: a single point gives
+// size 0, unlike QRectF, which cannot tell a point from nothing.
+struct GrownRect
+{
+    double left = 0.0;
+    double top = 0.0;
+    double width = -1.0;
+    double height = -1.0;
+
+    bool isEmpty() const { return width < 0.0 || height < 0.0; }
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
+    void grow(double x, double y);
+};
+
+// A view cursor of four corners that measures the region it marks: statistics of the amplitudes inside, the bonding
+// ratio and the drop zone, written into its session box. The box kinds supply the shape and its placing.
+class HBox : public HViewCursor
+{
+    Q_OBJECT
+
+public:
+    HBox(int layoutId, HView* view, const zor::cursor::MoveProperties& moveProperties,
+         const zor::enums::CursorType::E& type, bool annotation);
+    ~HBox() override;
+
+    // A raw sample whose magnitude exceeds this is a marker, not a measurement.
+    static constexpr int markerLimit = 32752;
+
+    void updateGeometry() override {}
+    void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
+                        const int& cumulatorType) override;
+    void Maximize(int, int) override {}
+
+    bool isMergedView() const;
+    bool isTofdView() const;
+    bool isSectorialView() const;
+
+    // The box in the view's drawing coordinates and in the coordinates the session box reports; inside a
+    // Transaction.
+    void boxRects(zor::session::Cursor& cursor, GrownRect& viewRect, GrownRect& reportedRect) const;
+    // The view's whole data rectangle in the box's axis order; inside a Transaction.
+    void viewDataRect(zor::session::Cursor& cursor, GrownRect& rect) const;
+
+    void calculateCartesianStats(const zor::datasource::SliceList& slices, BoxStats& stats, DefectStats& defect,
+                                 int extractorType);
+    void updateSessionBox(const zor::datasource::SliceList& slices, int extractorType, const BoxStats& stats,
+                          const DefectStats& defect, bool merged, unsigned int bucketsPerBeam);
+
+    // The reference dB of a raw maximum; false where it has none (a zero quotient or reference).
+    static bool maxRefDb(double maxValue, double refAmplitude, double gainOffset, double& db);
+    // The scan frame of a slice of the list.
+    int frameOfSlice(int slice) const;
+
+public Q_SLOTS:
+    void rebuildMeasurementList() override;
+
+protected:
+    // The session box of this cursor, or null; inside a Transaction.
+    zor::session::Box* sessionBox() const;
+
+    QPoint mCorners[4];
+};
