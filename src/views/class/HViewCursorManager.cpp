@@ -23,6 +23,7 @@
 #include "views/draw/HIFTGateCursor.h"
 #include "views/draw/curve/HCurveCursorDac.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/box/HSquareBox.h"
 #include "views/process/ViewLookups.h"
 
 #include <QCoreApplication>
@@ -148,9 +149,9 @@ QString HViewCursorManager::addHyperbolicCursor(int)
     return QString();
 }
 
-QString HViewCursorManager::addSquareBox(int, bool)
+QString HViewCursorManager::addSquareBox(int layoutId, bool annotation)
 {
-    return QString();
+    return initCursor(new HSquareBox(layoutId, mView, mContext.axisFrame, annotation));
 }
 
 QString HViewCursorManager::addAngularBox(int)

@@ -686,7 +686,10 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         if (part == 2) {
             offsetHorizontal(&cursor, first, u - hFirst);
             offsetVertical(&cursor, first, v - vFirst);
-            if (mCursorType == enums::CursorType::FREEHAND && count > 1) {
+            // A box moves whole by its body: its last corner goes along, the others follow through their links.
+            if ((mCursorType == enums::CursorType::FREEHAND || mCursorType == enums::CursorType::BOX ||
+                 mCursorType == enums::CursorType::ANGULAR_BOX) &&
+                count > 1) {
                 offsetHorizontal(&cursor, last, u - hFirst);
                 offsetVertical(&cursor, last, v - vFirst);
             }

@@ -25,10 +25,6 @@ using namespace zor;
 
 namespace {
 
-constexpr double amplitudeOfRaw = 200.0 / HBox::markerLimit;
-constexpr double amplitudeTolerance = 0.05;
-constexpr double depthTolerance = 0.005;
-
 // trunc toward zero to a signed 16-bit value.
 int truncRaw(double value)
 {
@@ -237,8 +233,14 @@ void HBox::calculatePeaks(const datasource::SliceList& slices, const int& extrac
 {
     if (slices.slices.isEmpty())
         return;
-    if (isTofdView())
-        return; // the TOFD zone is the TOFD views' own
+    if (isTofdView()) {
+        try {
+            calculateTofdZone();
+        } catch (const Exception&) {
+            // A box or cursor that is gone leaves the zone unwritten.
+        }
+        return;
+    }
     if (isMergedView() && !(slices.receivedCount > 0 && slices.receivedCount >= slices.expectedCount))
         return;
     BoxStats stats;
@@ -255,7 +257,9 @@ void HBox::calculatePeaks(const datasource::SliceList& slices, const int& extrac
         return;
     }
     try {
-        if (!isSectorialView())
+        if (isSectorialView())
+            calculateSectorialStats(slices, stats, defect);
+        else
             calculateCartesianStats(slices, stats, defect, extractorType);
     } catch (const param::ChildNotFoundException&) {
         // What was computed is still published.

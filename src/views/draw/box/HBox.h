@@ -2,8 +2,12 @@
 
 #include "views/draw/HViewCursor.h"
 
+#include "math/GeometryTypes.h"
+
+#include <QHash>
 #include <QPoint>
-#include <QRectF>
+#include <QPointF>
+#include <QVector>
 
 namespace zor::session {
 class Box;
@@ -64,6 +68,11 @@ public:
 
     // A raw sample whose magnitude exceeds this is a marker, not a measurement.
     static constexpr int markerLimit = 32752;
+    // Percent of full screen height of one raw unit.
+    static constexpr double amplitudeOfRaw = 200.0 / markerLimit;
+    // Range tests allow half a display step: amplitudes show one decimal, depths two.
+    static constexpr double amplitudeTolerance = 0.05;
+    static constexpr double depthTolerance = 0.005;
 
     void updateGeometry() override {}
     void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
@@ -82,6 +91,18 @@ public:
 
     void calculateCartesianStats(const zor::datasource::SliceList& slices, BoxStats& stats, DefectStats& defect,
                                  int extractorType);
+    // Sectorial and linear scan views: the samples on each beam's centre line inside the box.
+    void calculateSectorialStats(const zor::datasource::SliceList& slices, BoxStats& stats, DefectStats& defect);
+    // TOFD views: the zone spanned by the TOFD cursors inside the box, written into the session box.
+    void calculateTofdZone();
+    // The view's TOFD cursors whose first point (scan, depth) lies in the rectangle.
+    QHash<QString, QPointF> tofdCursorsInBox(const GrownRect& rect) const;
+    // The first sample of a beam of n samples from start to end whose centre lies in the box, and how many follow;
+    // 0 and 0 when the beam misses it, has no length or no samples.
+    static void beamSpanInBox(const zor::math::Vector2d& start, const zor::math::Vector2d& end, unsigned n,
+                              const GrownRect& box, int& first, int& count);
+    // The convex hull counter-clockwise, closed by its first vertex again.
+    static QVector<QPointF> convexHull(QVector<QPointF> points);
     void updateSessionBox(const zor::datasource::SliceList& slices, int extractorType, const BoxStats& stats,
                           const DefectStats& defect, bool merged, unsigned int bucketsPerBeam);
 

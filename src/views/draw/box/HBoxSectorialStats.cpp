@@ -1,0 +1,303 @@
+// The box statistics of sectorial and linear scan views, walked beam by beam, and the TOFD zone.
+#include "views/draw/box/HBox.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/Inspection.h"
+#include "config/scan/Scan.h"
+#include "math/GeometryUtilities.h"
+#include "param/Transaction.h"
+#include "session/Box.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/process/ViewLookups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace zor;
+
+namespace {
+
+// The index of a sample along a beam from the beam's first sample centre, by x unless the beam is vertical.
+double stepsAlong(const math::Vector2d& offset, const math::Vector2d& d)
+{
+    return d.x() != 0.0 ? std::abs(offset.x() / d.x()) : std::abs(offset.y() / d.y());
+}
+
+} // namespace
+
+void HBox::beamSpanInBox(const math::Vector2d& start, const math::Vector2d& end, unsigned n, const GrownRect& box,
+                         int& first, int& count)
+{
+    first = 0;
+    count = 0;
+    if (n == 0)
+        return;
+    const math::Vector2d d = (end - start) / double(n);
+    if (d.x() == 0.0 && d.y() == 0.0)
+        return;
+    const math::Vector2d c0 = start + d / 2.0;
+    const math::Vector2d cN = end - d / 2.0;
+    const math::PointList2d crossings = math::segmentRectangleIntersections(c0, cN, math::Vector2d(box.left, box.top),
+                                                                            math::Vector2d(box.right(), box.bottom()));
+    if (crossings.empty())
+        return;
+    const math::Vector2d p1 = crossings[0];
+    const math::Vector2d p2 = crossings.size() == 2 ? crossings[1] : p1;
+    // Every sample centre between the two crossings counts, both ends included; a beam wholly inside the box has
+    // its own ends as crossings and is walked whole.
+    const double t1 = stepsAlong(p1 - c0, d);
+    const double t2 = stepsAlong(p2 - c0, d);
+    first = int(std::ceil(std::min(t1, t2) - 1e-9));
+    count = std::max(0, int(std::floor(std::max(t1, t2) + 1e-9)) - first + 1);
+    // Never past the beam's end.
+    first = std::clamp(first, 0, int(n));
+    count = std::clamp(count, 0, int(n) - first);
+}
+
+void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats& stats, DefectStats& defect)
+{
+    GrownRect v;
+    GrownRect r;
+    unsigned n = 0;
+    int beams = 0;
+    QVector<config::Scan::InterExitPoint> exits;
+    double bondingReference = 50.0;
+    int mode = 0;
+    double minAmplitude = 0.0;
+    double maxAmplitude = 0.0;
+    bool amplitudeAbsolute = false;
+    double dbAtt = 50.11872336272722;
+    bool dbInverted = false;
+    double corner0X = 0.0;
+    double corner0Z = 0.0;
+    double deltaIndex = 0.0;
+    double deltaDepth = 0.0;
+    {
+        param::Transaction guard;
+        session::Box* box = sessionBox();
+        config::Scan* scan = box ? box->scan() : nullptr;
+        if (!scan || box->pointQty.get().value() < 4)
+            return;
+        boxRects(*box, v, r);
+        const config::Inspection& inspection = view::viewFile(mView->viewDataDims()).config().inspection();
+        bondingReference = inspection.bondingRatioReference.get().value();
+        mode = int(inspection.annotationDefectAmplDef.get().value());
+        minAmplitude = inspection.annotationMinAmpl.get().value();
+        maxAmplitude = inspection.annotationMaxAmpl.get().value();
+        amplitudeAbsolute = inspection.annotationAmplAbsolute.get().value();
+        dbAtt = inspection.annotationdbAtt.get().value();
+        dbInverted = inspection.annotationDbInverted.get().value();
+        n = scan->bucketsPerBeam.get().value();
+        beams = int(scan->beamQty.get().value());
+        exits = scan->interExitPointList.get();
+        corner0X = box->point[0u]->scanCoordinate(0);
+        corner0Z = box->point[0u]->scanCoordinate(2);
+        deltaIndex = box->boxDeltaIndex.get().value();
+        deltaDepth = box->boxDeltaDepth.get().value();
+    }
+    if (v.isEmpty() || n == 0 || exits.isEmpty() || slices.slices.isEmpty())
+        return;
+    beams = std::min(beams, int(exits.size()));
+    const datasource::Slice& slice = slices.slices.first();
+    const hcl::Bucket* samples = slice.samples();
+    const qint64 size = slice.count();
+    const auto pointOf = [](const math::Point3d& p) { return math::Vector2d(p.x(), p.z()); };
+
+    // Walks the samples of every beam inside the box; visit(raw, position, beam geometry).
+    const auto walk = [&](const auto& visit) {
+        for (int j = 0; j < beams; ++j) {
+            const math::Vector2d s = pointOf(exits[j].startPoint);
+            const math::Vector2d e = pointOf(exits[j].stopPoint);
+            int first = 0;
+            int count = 0;
+            beamSpanInBox(s, e, n, v, first, count);
+            const math::Vector2d d = (e - s) / double(n);
+            math::Vector2d position = s + d / 2.0 + double(first) * d;
+            qint64 index = qint64(j) * n + first;
+            for (int k = 0; k < count && index < size; ++k, ++index, position += d)
+                visit(int(samples[index]), position, d);
+        }
+    };
+
+    GrownRect bounds;
+    double sum = 0.0;
+    int bonded = 0;
+    int maxRaw = 0;
+    int minRaw = 0;
+    walk([&](int raw, const math::Vector2d& position, const math::Vector2d&) {
+        bounds.grow(position.x(), position.y());
+        const int magnitude = std::abs(raw);
+        if (magnitude > markerLimit)
+            return;
+        const double a = magnitude * amplitudeOfRaw;
+        sum += a;
+        if (a <= bondingReference)
+            ++bonded;
+        if (stats.count == 0) {
+            maxRaw = minRaw = raw;
+            stats.maxX = position.x();
+            stats.maxY = position.y();
+        } else {
+            if (magnitude < std::abs(minRaw))
+                minRaw = raw;
+            if (magnitude >= std::abs(maxRaw)) {
+                maxRaw = raw;
+                stats.maxX = position.x();
+                stats.maxY = position.y();
+            }
+        }
+        ++stats.count;
+    });
+    if (stats.count == 0)
+        return;
+    stats.maxValue = maxRaw;
+    stats.minValue = minRaw;
+    stats.mean = sum / stats.count;
+    stats.bondingRatio = 100.0 * bonded / stats.count;
+
+    // The magnitude of the maximum: a negative one would let every sample pass.
+    const double level = std::abs(maxRaw) * dbAtt / 100.0;
+    const double firstStartX = exits[0].startPoint.x();
+    const double startSpacing = (exits[beams - 1].startPoint.x() - firstStartX) / beams;
+    const double endSpacing = (exits[beams - 1].stopPoint.x() - exits[0].stopPoint.x()) / beams;
+    double variance = 0.0;
+    GrownRect zone;
+    walk([&](int raw, const math::Vector2d& position, const math::Vector2d& d) {
+        const int magnitude = std::abs(raw);
+        if (magnitude > markerLimit)
+            return;
+        const double a = raw * amplitudeOfRaw;
+        variance += (a - stats.mean) * (a - stats.mean);
+        bool passes = false;
+        if (mode == 1) {
+            const double tested = amplitudeAbsolute ? std::abs(a) : a;
+            passes = tested >= minAmplitude - amplitudeTolerance && tested <= maxAmplitude + amplitudeTolerance;
+        } else {
+            passes = dbInverted ? magnitude <= level : magnitude >= level;
+        }
+        if (!passes)
+            return;
+        zone.grow(position.x(), position.y());
+        const double f = position.x() / n;
+        defect.area += (startSpacing + (endSpacing - startSpacing) * f) * d.y();
+    });
+    stats.standardDeviation = std::sqrt(variance / stats.count);
+
+    defect.x1 = defect.x2 = r.left;
+    defect.y1 = defect.y2 = r.top;
+    if (zone.isEmpty())
+        return;
+    if (bounds.width != 0.0 && deltaIndex != 0.0) {
+        defect.x1 = r.left + r.width * (zone.left - corner0X) / deltaIndex;
+        defect.x2 = r.left + r.width * (zone.right() - corner0X) / deltaIndex;
+    }
+    if (bounds.height != 0.0 && deltaDepth != 0.0) {
+        defect.y1 = r.top + r.height * (zone.top - corner0Z) / deltaDepth;
+        defect.y2 = r.top + r.height * (zone.bottom() - corner0Z) / deltaDepth;
+    }
+}
+
+QHash<QString, QPointF> HBox::tofdCursorsInBox(const GrownRect& rect) const
+{
+    QHash<QString, QPointF> found;
+    if (rect.isEmpty())
+        return found;
+    param::Transaction guard;
+    session::Session& session = cursorSessionOfView();
+    const HViewCursorManager& manager = mView->cursorManager();
+    for (int i = 0; i < manager.count(); ++i) {
+        HViewCursor* other = manager.cursorAt(i);
+        if (!other || other->cursorType() != enums::CursorType::HYPERBOLIC)
+            continue;
+        session::Cursor* cursor = session.cursorByName(other->name());
+        if (!cursor || cursor->pointQty.get().value() == 0)
+            continue;
+        session::CursorPos* point = cursor->point[0u];
+        const QPointF p(point->scanEncoderUser.get().value(), point->userCoordinateLeaf(2).get().value());
+        if (p.x() >= rect.left && p.x() <= rect.right() && p.y() >= rect.top && p.y() <= rect.bottom())
+            found.insert(other->name(), p);
+    }
+    return found;
+}
+
+QVector<QPointF> HBox::convexHull(QVector<QPointF> points)
+{
+    std::sort(points.begin(), points.end(),
+              [](const QPointF& a, const QPointF& b) { return a.x() < b.x() || (a.x() == b.x() && a.y() < b.y()); });
+    const auto cross = [](const QPointF& o, const QPointF& a, const QPointF& b) {
+        return (a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x());
+    };
+    const int n = points.size();
+    if (n < 2)
+        return points + points;
+    QVector<QPointF> hull;
+    for (int i = 0; i < n; ++i) {
+        while (hull.size() >= 2 && cross(hull[hull.size() - 2], hull.last(), points[i]) <= 0)
+            hull.removeLast();
+        hull.append(points[i]);
+    }
+    const int lower = hull.size() + 1;
+    for (int i = n - 2; i >= 0; --i) {
+        while (hull.size() >= lower && cross(hull[hull.size() - 2], hull.last(), points[i]) <= 0)
+            hull.removeLast();
+        hull.append(points[i]);
+    }
+    // The last point appended is the first again: the outline is closed.
+    return hull;
+}
+
+void HBox::calculateTofdZone()
+{
+    param::Transaction guard;
+    session::Box* box = sessionBox();
+    if (!box)
+        return;
+    GrownRect v;
+    GrownRect r;
+    boxRects(*box, v, r);
+    box->invalidateResults();
+    const QHash<QString, QPointF> cursors = tofdCursorsInBox(r);
+    if (cursors.isEmpty()) {
+        box->zoneCursorNames.clear();
+        box->dbDropArea.setValue(datatype::Area(box->boxArea.get().value()));
+        if (!r.isEmpty()) {
+            box->dbDropScan1.setValue(datatype::Position(r.left));
+            box->dbDropScan2.setValue(datatype::Position(r.right()));
+            box->dbDropDepth1.setValue(datatype::Position(r.top));
+            box->dbDropDepth2.setValue(datatype::Position(r.bottom()));
+        }
+        return;
+    }
+    GrownRect g;
+    QVector<QPointF> points;
+    for (auto it = cursors.cbegin(); it != cursors.cend(); ++it) {
+        g.grow(it->x(), it->y());
+        points.append(*it);
+    }
+    const QVector<QPointF> hull = convexHull(points);
+    QVector<QString> names;
+    double twiceArea = 0.0;
+    for (int i = 0; i < hull.size(); ++i) {
+        QString name;
+        for (auto it = cursors.cbegin(); it != cursors.cend(); ++it) {
+            if (std::abs(it->x() - hull[i].x()) <= 1e-12 && std::abs(it->y() - hull[i].y()) <= 1e-12) {
+                name = it.key();
+                break;
+            }
+        }
+        names.append(name);
+        if (i + 1 < hull.size())
+            twiceArea += hull[i].x() * hull[i + 1].y() - hull[i + 1].x() * hull[i].y();
+    }
+    box->zoneCursorNames = names;
+    box->dbDropArea.setValue(datatype::Area(std::abs(twiceArea) / 2.0));
+    box->dbDropScan1.setValue(datatype::Position(g.left));
+    box->dbDropScan2.setValue(datatype::Position(g.right()));
+    box->dbDropDepth1.setValue(datatype::Position(g.top));
+    box->dbDropDepth2.setValue(datatype::Position(g.bottom()));
+}

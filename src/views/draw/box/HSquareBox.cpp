@@ -1,0 +1,311 @@
+#include "views/draw/box/HSquareBox.h"
+
+#include "config/scan/Scan.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Axis.h"
+#include "session/Box.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
+#include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/draw/HCursorNameDisplay.h"
+#include "views/process/ViewLookups.h"
+
+#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
+
+using namespace zor;
+
+HSquareBox::HSquareBox(int layoutId, HView* view, const cursor::MoveProperties& moveProperties, bool annotation)
+    : HBox(layoutId, view, moveProperties, enums::CursorType::BOX, annotation)
+    , mNameDisplay(new HCursorNameDisplay(this, mName))
+{}
+
+HSquareBox::~HSquareBox()
+{
+    delete mNameDisplay;
+}
+
+void HSquareBox::createDefaultLinks()
+{
+    HBox::createDefaultLinks();
+    param::Transaction guard;
+    try {
+        linkCorners(sessionCursor());
+    } catch (const Exception&) {
+        HLogger::warn(QStringLiteral("thread:\"%1\" - HSquareBox(): Can't access zor::session::Cursor, not accessible "
+                                     "or already deleted")
+                          .arg(QThread::currentThread()->objectName()));
+    }
+}
+
+void HSquareBox::linkCorners(session::Cursor& cursor)
+{
+    if (cursor.pointQty.get().value() < 4)
+        return;
+    session::CursorPos* p0 = cursor.point[0u];
+    session::CursorPos* p1 = cursor.point[1u];
+    session::CursorPos* p2 = cursor.point[2u];
+    session::CursorPos* p3 = cursor.point[3u];
+    // A locked cursor refuses its links' values: unlocked for the time of the linking.
+    const bool wasLocked = cursor.locked.get().value();
+    if (wasLocked)
+        cursor.locked.setValue(BaseType<bool>(false));
+    const cursor::MoveProperties properties = cursor.moveProperties();
+    properties.vertical.link(p2, p0);
+    properties.vertical.link(p1, p3);
+    properties.horizontal.link(p1, p0);
+    properties.horizontal.link(p2, p3);
+    if (properties.vertical.type() != enums::Axis::AMPLITUDE &&
+        properties.horizontal.type() != enums::Axis::AMPLITUDE) {
+        const cursor::Axis amplitude(enums::Axis::AMPLITUDE);
+        amplitude.link(p2, p0);
+        amplitude.link(p2, p3);
+        amplitude.link(p1, p3);
+        amplitude.link(p1, p0);
+    }
+    if (wasLocked)
+        cursor.locked.setValue(BaseType<bool>(true));
+}
+
+void HSquareBox::setMoveProperties(const cursor::MoveProperties& properties)
+{
+    param::Transaction guard;
+    HBox::setMoveProperties(properties);
+    try {
+        session::Cursor& cursor = sessionCursor();
+        if (cursor.pointQty.get().value() < 4)
+            return;
+        // Points 1 and 2 alone would leave 0 and 3 in the amplitude ring the four shared; the links to other
+        // cursors come back with the default links.
+        for (session::CursorPos* point : cursor.points())
+            point->unlinkAll();
+    } catch (const Exception&) {
+        return;
+    }
+    createDefaultLinks();
+}
+
+void HSquareBox::setPosFromData()
+{
+    param::Transaction guard;
+    const std::lock_guard<QRecursiveMutex> locker(cursorMutex());
+    try {
+        session::Cursor& cursor = sessionCursor();
+        if (!cursor.wasPositioned.get().value() || cursor.pointQty.get().value() < 4)
+            return;
+        mSingleLine = cursor.isExtractor.get().value();
+        const unsigned order[4] = {0u, 2u, 1u, 3u};
+        for (int i = 0; i < 4; ++i)
+            pixelOfPosition(cursor.point[order[i]], mCorners[i].rx(), mCorners[i].ry());
+    } catch (const Exception&) {
+        return;
+    }
+    mPosition2 = mCorners[0];
+    mPosition3 = mCorners[3];
+    const int t = mTargetHalfSize;
+    const QPoint* c = mCorners;
+    const auto edge = [](int part, const QPoint& a, const QPoint& b) {
+        return HitRegion{part, QPolygon(QRect(a, b).normalized()), 0};
+    };
+    const auto square = [t](int part, const QPoint& p) {
+        return HitRegion{part, QPolygon(QRect(QPoint(p.x() - t, p.y() - t), QPoint(p.x() + t, p.y() + t))), 0};
+    };
+    QPolygon body;
+    body << c[0] << c[1] << c[3] << c[2];
+    setHitRegions({
+        HitRegion{2, body, 0},
+        edge(5, QPoint(c[0].x(), c[0].y() - t), QPoint(c[1].x(), c[1].y() + t)),
+        edge(3, QPoint(c[2].x(), c[2].y() - t), QPoint(c[3].x(), c[3].y() + t)),
+        edge(4, QPoint(c[0].x() - t, c[0].y()), QPoint(c[2].x() + t, c[2].y())),
+        edge(6, QPoint(c[1].x() - t, c[1].y()), QPoint(c[3].x() + t, c[3].y())),
+        square(10, c[3]),
+        square(9, c[1]),
+        square(7, c[2]),
+        square(8, c[0]),
+    });
+    mView->askForWidgetUpdate();
+}
+
+void HSquareBox::updateGeometry()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (cursor.wasPositioned.get().value())
+            return;
+        if (mIsAnnotation)
+            Minimize();
+        else
+            Maximize(0, 0);
+    } catch (const Exception&) {
+        // Without its session cursor the box stays where it is.
+    }
+}
+
+void HSquareBox::Minimize()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        if (cursor.pointQty.get().value() < 4)
+            return;
+        float hMin = 0.0f;
+        float hMax = 0.0f;
+        float vMin = 0.0f;
+        float vMax = 0.0f;
+        horizontalLimits(hMin, hMax);
+        verticalLimits(vMin, vMax);
+        const double hc = hMin + 0.5 * (hMax - hMin);
+        const double vc = vMin + 0.5 * (vMax - vMin);
+        double h0 = hc - 0.1 * (hMax - hMin);
+        double v0 = vc - 0.1 * (vMax - vMin);
+        double h3 = hc + 0.1 * (hMax - hMin);
+        double v3 = vc + 0.1 * (vMax - vMin);
+        adjustForMergedView(cursor, h0, v0);
+        adjustForMergedView(cursor, h3, v3);
+        const cursor::MoveProperties properties = cursor.moveProperties();
+        properties.horizontal.setValue(cursor.point[0u], h0);
+        properties.vertical.setValue(cursor.point[0u], v0);
+        properties.horizontal.setValue(cursor.point[3u], h3);
+        properties.vertical.setValue(cursor.point[3u], v3);
+        cursor.wasPositioned.storeDirectly(true);
+    } catch (const Exception&) {
+        // Without its session cursor the box stays where it is.
+    }
+}
+
+void HSquareBox::Maximize(int, int)
+{
+    if (mIsAnnotation)
+        moveExtractorOntoMaximum();
+    else
+        stretchOverBeams();
+}
+
+void HSquareBox::stretchOverBeams()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        config::Scan* scan = cursor.scan();
+        if (!scan || cursor.pointQty.get().value() < 4)
+            return;
+        const QVector<config::Scan::InterExitPoint> exits = scan->interExitPointList.get();
+        if (exits.isEmpty())
+            return;
+        const math::Point3d ends[4] = {exits.first().startPoint, exits.first().stopPoint, exits.last().startPoint,
+                                       exits.last().stopPoint};
+        double minX = ends[0].x();
+        double maxX = minX;
+        double minZ = ends[0].z();
+        double maxZ = minZ;
+        for (const math::Point3d& p : ends) {
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minZ = std::min(minZ, p.z());
+            maxZ = std::max(maxZ, p.z());
+        }
+        const cursor::MoveProperties properties = cursor.moveProperties();
+        for (const cursor::Axis* axis : {&properties.vertical, &properties.horizontal}) {
+            if (axis->type() == enums::Axis::X) {
+                axis->setValue(cursor.point[0u], minX);
+                axis->setValue(cursor.point[3u], maxX);
+            } else if (axis->type() == enums::Axis::Z) {
+                axis->setValue(cursor.point[0u], minZ);
+                axis->setValue(cursor.point[3u], maxZ);
+            }
+        }
+        cursor.wasPositioned.storeDirectly(true);
+    } catch (const Exception&) {
+        // Without its session cursor or scan the box stays where it is.
+    }
+}
+
+void HSquareBox::moveExtractorOntoMaximum()
+{
+    HViewCursor* extractor = mView->cursorManager().cursorOfKind(enums::CursorType::CARTESIAN_EXTRACTOR);
+    if (!extractor)
+        return;
+    try {
+        param::Transaction guard;
+        session::Box* box = sessionBox();
+        session::Session& session = cursorSessionOfView();
+        session::Cursor* target = session.cursorByName(extractor->name());
+        if (!box || !target || target->pointQty.get().value() == 0)
+            return;
+        const bool depthView = int(view::viewModel(mView->viewDataDims()).options.depthPathMode.get().value()) == 1;
+        session::CursorPos* peak = depthView ? static_cast<session::CursorPos*>(&box->maxPeak)
+                                             : static_cast<session::CursorPos*>(&box->maxDepthValue);
+        const cursor::MoveProperties own = box->moveProperties();
+        const cursor::MoveProperties theirs = target->moveProperties();
+        theirs.vertical.setValue(target->point[0u], own.vertical.value(peak));
+        theirs.horizontal.setValue(target->point[0u], own.horizontal.value(peak));
+    } catch (const Exception&) {
+        // A box or extractor that is gone moves nothing.
+    }
+}
+
+void HSquareBox::draw(QPainter* painter)
+{
+    painter->save();
+    mTargetHalfSize = int(viewAppearance.targetPixelSize);
+    updateColor();
+    const int lineWidth = int(std::max(1u, viewAppearance.cursorLineWidth));
+    painter->setPen(QPen(QColor::fromRgb(mColor), lineWidth * (mIsCurrent ? 2 : 1), Qt::SolidLine));
+    painter->setBrush(Qt::NoBrush);
+    const QPoint* c = mCorners;
+    painter->drawRect(QRect(c[0], QPoint(c[3].x() - 1, c[0].y() + c[3].y() - c[1].y() - 1)));
+    if (mIsAnnotation && mNameDisplay)
+        mNameDisplay->Draw(painter);
+    const int t = mTargetHalfSize;
+    if (mLastPointActive) {
+        painter->setPen(QPen(QColor::fromRgb(mColor), 2 * lineWidth, Qt::SolidLine));
+        painter->drawRect(QRect(QPoint(c[3].x() - t, c[3].y() - t), QPoint(c[3].x() + t - 1, c[3].y() + t - 1)));
+    }
+    try {
+        param::Transaction guard;
+        session::Session& session = cursorSessionOfView();
+        auto* box = dynamic_cast<session::Box*>(session.annotations.findChild(mName));
+        if (box) {
+            const bool depthView = int(view::viewModel(mView->viewDataDims()).options.depthPathMode.get().value()) == 1;
+            session::CursorPos* peak = depthView ? static_cast<session::CursorPos*>(&box->minPeak)
+                                                 : static_cast<session::CursorPos*>(&box->maxDepthValue);
+            if (peak->isPositionValid()) {
+                int x = 0;
+                int y = 0;
+                pixelOfPosition(peak, x, y);
+                painter->save();
+                painter->setCompositionMode(QPainter::CompositionMode_Difference);
+                painter->setPen(QPen(QColor::fromRgb(mColor), 2 * lineWidth, Qt::SolidLine));
+                painter->drawLine(x - 4, y, x + 4, y);
+                painter->drawLine(x, y - 4, x, y + 4);
+                painter->restore();
+            }
+            if (box->zoneCursorNames.size() > 1) {
+                QPolygon zone;
+                for (const QString& name : box->zoneCursorNames) {
+                    session::Cursor* other = session.cursorByName(name);
+                    if (!other || other->pointQty.get().value() == 0)
+                        continue;
+                    int x = 0;
+                    int y = 0;
+                    pixelOfPosition(other->point[0u], x, y);
+                    zone << QPoint(x, y);
+                }
+                painter->setPen(QPen(Qt::yellow, 2 * lineWidth, Qt::SolidLine));
+                painter->drawPolygon(zone);
+            }
+        }
+    } catch (const Exception&) {
+        // A session that is gone draws only the outline.
+    }
+    painter->restore();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "views/draw/box/HBox.h"
+
+class HCursorNameDisplay;
+
+// The rectangular measuring box: points 0 and 3 are opposite corners the user moves, points 1 and 2 follow them
+// through linked leaves (1 takes 0's horizontal and 3's vertical value, 2 the other way round).
+class HSquareBox : public HBox
+{
+    Q_OBJECT
+
+public:
+    HSquareBox(int layoutId, HView* view, const zor::cursor::MoveProperties& moveProperties, bool annotation);
+    ~HSquareBox() override;
+
+    // The screen corners in drawing order: session points 0, 2, 1, 3.
+    QPoint corner(int i) const { return mCorners[i]; }
+
+    void createDefaultLinks() override;
+    void draw(QPainter* painter) override;
+    void updateGeometry() override;
+    void setPosFromData() override;
+    void setMoveProperties(const zor::cursor::MoveProperties& properties) override;
+    // A plain box stretches over the scan's beams; an annotation box brings the view's cartesian extractor onto its
+    // maximum.
+    void Maximize(int x, int y) override;
+    // The middle fifth of each axis of the view.
+    void Minimize() override;
+
+private:
+    // Links the corners' leaves of the move axes (and the amplitudes unless one axis is the amplitude).
+    void linkCorners(zor::session::Cursor& cursor);
+    void stretchOverBeams();
+    void moveExtractorOntoMaximum();
+
+    HCursorNameDisplay* mNameDisplay = nullptr;
+};

@@ -1,0 +1,212 @@
+#include "views/draw/box/HSquareBox.h"
+
+#include "config/scan/Scan.h"
+#include "session/Axis.h"
+#include "session/Box.h"
+#include "views/draw/CursorTestKit.h"
+#include "views/process/ViewLookups.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace zor;
+using namespace zor::views::test;
+using param::Transaction;
+
+namespace {
+
+class HSquareBoxTest : public CursorFixture
+{
+protected:
+    HSquareBox* add(bool annotation)
+    {
+        const QString name = view.cursorManager().addSquareBox(-1, annotation);
+        return dynamic_cast<HSquareBox*>(view.cursorManager().cursorOfKind(enums::CursorType::BOX)) && !name.isEmpty()
+                   ? boxNamed(name)
+                   : nullptr;
+    }
+    HSquareBox* boxNamed(const QString& name)
+    {
+        for (int i = 0; i < view.cursorManager().count(); ++i) {
+            auto* box = dynamic_cast<HSquareBox*>(view.cursorManager().cursorAt(i));
+            if (box && box->name() == name)
+                return box;
+        }
+        return nullptr;
+    }
+    session::Cursor& sessionOf(HSquareBox* box) { return *session().cursorByName(box->name()); }
+
+    QPointF xz(HSquareBox* box, unsigned point)
+    {
+        Transaction guard;
+        session::CursorPos* p = sessionOf(box).point[point];
+        return QPointF(p->scanCoordinate(0), p->scanCoordinate(2));
+    }
+    void moveCorner(HSquareBox* box, unsigned point, double x, double z)
+    {
+        Transaction guard;
+        session::CursorPos* p = sessionOf(box).point[point];
+        p->setScanCoordinate(0, x);
+        p->setScanCoordinate(2, z);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
+    CursorTestView view{QStringLiteral("file1"), 7};
+};
+
+} // namespace
+
+TEST_F(HSquareBoxTest, aNewAnnotationBoxCoversTheMiddleFifthOfEachAxisOnceItIsPlaced)
+{
+    view.show();
+    HSquareBox* box = add(true);
+    ASSERT_NE(box, nullptr);
+    {
+        Transaction guard;
+        EXPECT_FALSE(sessionOf(box).wasPositioned.get().value());
+        EXPECT_TRUE(session().annotations.findChild(box->name()) != nullptr);
+    }
+    box->setPosFromData();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(box->corner(i), QPoint(0, 0));
+    box->updateGeometry();
+    box->setPosFromData();
+    EXPECT_EQ(xz(box, 0), QPointF(80.0, 40.0));
+    EXPECT_EQ(xz(box, 3), QPointF(120.0, 60.0));
+    // Points 1 and 2 are the other two corners.
+    EXPECT_EQ(xz(box, 1), QPointF(80.0, 60.0));
+    EXPECT_EQ(xz(box, 2), QPointF(120.0, 40.0));
+    EXPECT_EQ(box->corner(0), QPoint(80, 40));
+    EXPECT_EQ(box->corner(1), QPoint(120, 40));
+    EXPECT_EQ(box->corner(2), QPoint(80, 60));
+    EXPECT_EQ(box->corner(3), QPoint(120, 60));
+    Transaction guard;
+    EXPECT_TRUE(sessionOf(box).wasPositioned.get().value());
+}
+
+TEST_F(HSquareBoxTest, aNewPlainBoxSpansTheBeamsFromTheSmallestToTheLargestXAndZ)
+{
+    view.show();
+    HSquareBox* box = add(false);
+    ASSERT_NE(box, nullptr);
+    box->updateGeometry();
+    double minX = 0.0, maxX = 0.0, minZ = 0.0, maxZ = 0.0;
+    {
+        Transaction guard;
+        const auto exits = view::viewScan(view.viewDataDims()).interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        const math::Point3d ends[4] = {exits.first().startPoint, exits.first().stopPoint, exits.last().startPoint,
+                                       exits.last().stopPoint};
+        minX = maxX = ends[0].x();
+        minZ = maxZ = ends[0].z();
+        for (const auto& p : ends) {
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minZ = std::min(minZ, p.z());
+            maxZ = std::max(maxZ, p.z());
+        }
+        ASSERT_LT(minZ, maxZ);
+    }
+    EXPECT_NEAR(xz(box, 0).x(), minX, 1e-9);
+    EXPECT_NEAR(xz(box, 3).x(), maxX, 1e-9);
+    EXPECT_NEAR(xz(box, 0).y(), minZ, 1e-9);
+    EXPECT_NEAR(xz(box, 3).y(), maxZ, 1e-9);
+}
+
+TEST_F(HSquareBoxTest, theCornersFollowTheirLinksAlsoAfterTheMovePropertiesChange)
+{
+    view.show();
+    HSquareBox* box = add(true);
+    box->updateGeometry();
+    moveCorner(box, 0, 30.0, 20.0);
+    EXPECT_EQ(xz(box, 1).x(), 30.0);
+    EXPECT_EQ(xz(box, 2).y(), 20.0);
+    box->setMoveProperties(
+        cursor::MoveProperties(cursor::Axis(enums::Axis::Z), cursor::Axis(enums::Axis::X), false, false, false));
+    moveCorner(box, 0, 50.0, 10.0);
+    // Horizontal now Z: point 1 takes point 0's Z, point 2 its X.
+    EXPECT_EQ(xz(box, 1).y(), 10.0);
+    EXPECT_EQ(xz(box, 2).x(), 50.0);
+    const cursor::Axis amplitude(enums::Axis::AMPLITUDE);
+    {
+        Transaction guard;
+        amplitude.setValue(sessionOf(box).point[0u], 40.0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        EXPECT_EQ(sessionOf(box).point[3u]->amplitude(), 40.0);
+    }
+    box->setMoveProperties(cursor::MoveProperties(cursor::Axis(enums::Axis::X), cursor::Axis(enums::Axis::AMPLITUDE),
+                                                  false, false, false));
+    Transaction guard;
+    amplitude.setValue(sessionOf(box).point[0u], 70.0);
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    EXPECT_EQ(sessionOf(box).point[3u]->amplitude(), 40.0);
+}
+
+TEST_F(HSquareBoxTest, theHitRegionsAreTheBodyEdgesAndCornersInTheirOrder)
+{
+    view.show();
+    HSquareBox* box = add(true);
+    box->updateGeometry();
+    box->setPosFromData();
+    QList<int> parts;
+    QList<HitRegion> regions;
+    {
+        const std::lock_guard<QRecursiveMutex> locker(box->cursorMutex());
+        regions = box->hitRegions();
+    }
+    for (const HitRegion& region : regions)
+        parts.append(region.part);
+    EXPECT_EQ(parts, (QList<int>{2, 5, 3, 4, 6, 10, 9, 7, 8}));
+    ASSERT_EQ(regions.size(), 9);
+    EXPECT_TRUE(regions[0].area.containsPoint(QPoint(100, 50), Qt::OddEvenFill));
+    EXPECT_TRUE(regions[1].area.boundingRect().contains(QPoint(100, 40 - 5)));
+    EXPECT_TRUE(regions[5].area.boundingRect().contains(QPoint(125, 65)));
+    EXPECT_FALSE(regions[5].area.boundingRect().contains(QPoint(128, 68)));
+}
+
+TEST_F(HSquareBoxTest, aBodyDragMovesTheWholeBox)
+{
+    view.show();
+    HSquareBox* box = add(true);
+    box->updateGeometry();
+    box->setPosFromData();
+    box->startMouseMove(100, 50, 0);
+    box->mouseMoveTo(2, 110, 70, 0);
+    const QPointF first = xz(box, 0);
+    const QPointF last = xz(box, 3);
+    EXPECT_NEAR(last.x() - first.x(), 40.0, 1.0);
+    EXPECT_NEAR(last.y() - first.y(), 20.0, 1.0);
+    EXPECT_NEAR(first.x(), 90.0, 1.0);
+    EXPECT_NEAR(first.y(), 60.0, 1.0);
+}
+
+TEST_F(HSquareBoxTest, theOutlineIsDrawnInTheCursorColourAndWiderWhileCurrent)
+{
+    view.show();
+    HSquareBox* box = add(false);
+    moveCorner(box, 0, 40.0, 20.0);
+    moveCorner(box, 3, 160.0, 80.0);
+    {
+        Transaction guard;
+        sessionOf(box).wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    box->setPosFromData();
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current);
+        box->setCurrent(current);
+        {
+            Transaction guard;
+            sessionOf(box).isCurrent.setValue(BaseType<bool>(current));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        const QImage image = drawn(box);
+        const QRgb colour = current ? HViewCursor::highlightColor : 0xFF8400u;
+        EXPECT_EQ(image.pixel(100, 20) & 0xFFFFFF, colour);
+        EXPECT_EQ(image.pixel(40, 50) & 0xFFFFFF, colour);
+        EXPECT_EQ(image.pixel(100, 50) & 0xFFFFFF, 0u);
+        // Doubled width while current.
+        EXPECT_EQ((image.pixel(100, 21) & 0xFFFFFF) == colour || (image.pixel(100, 19) & 0xFFFFFF) == colour, current);
+    }
+}
