@@ -23,6 +23,7 @@
 #include "views/draw/HIFTGateCursor.h"
 #include "views/draw/curve/HCurveCursorDac.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/box/HAngularBox.h"
 #include "views/draw/box/HSquareBox.h"
 #include "views/process/ViewLookups.h"
 
@@ -154,9 +155,9 @@ QString HViewCursorManager::addSquareBox(int layoutId, bool annotation)
     return initCursor(new HSquareBox(layoutId, mView, mContext.axisFrame, annotation));
 }
 
-QString HViewCursorManager::addAngularBox(int)
+QString HViewCursorManager::addAngularBox(int layoutId)
 {
-    return QString();
+    return initCursor(new HAngularBox(layoutId, mView));
 }
 
 void HViewCursorManager::addCrosshair()

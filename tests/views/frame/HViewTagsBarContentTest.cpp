@@ -1,5 +1,6 @@
 #include "views/class/HViewTagsBarContent.h"
 
+#include "config/Config.h"
 #include "config/ConfigEnvironment.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
