@@ -348,7 +348,10 @@ TEST_F(HSLScanTest, theAnglesAndFreeHandCursorsGoThroughTheCursorManager)
     ASSERT_FALSE(angular.isEmpty());
     ASSERT_NE(view->cursorManager().cursorOfKind(enums::CursorType::ANGULAR), nullptr);
     EXPECT_EQ(view->cursorManager().cursorOfKind(enums::CursorType::ANGULAR)->name(), angular);
-    EXPECT_EQ(view->addAngularBox(-1), view->cursorManager().addAngularBox(-1));
+    const QString box = view->addAngularBox(-1);
+    ASSERT_FALSE(box.isEmpty());
+    ASSERT_NE(view->cursorManager().cursorOfKind(enums::CursorType::ANGULAR_BOX), nullptr);
+    EXPECT_EQ(view->cursorManager().cursorOfKind(enums::CursorType::ANGULAR_BOX)->name(), box);
     EXPECT_EQ(view->viewType(), 0);
     EXPECT_EQ(view->linkableAxes().size(), 2);
     EXPECT_EQ(view->linkableAxes().at(0).axis, enums::Axis::SCAN_ENCODER);

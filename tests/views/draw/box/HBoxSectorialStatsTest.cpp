@@ -92,7 +92,7 @@ protected:
         p->userCoordinateLeaf(2).setValue(datatype::Position(z));
         EXPECT_TRUE(guard.validateAndCommitOrCancel());
         EXPECT_DOUBLE_EQ(p->scanEncoderUser.get().value(), s);
-        EXPECT_DOUBLE_EQ(p->userCoordinateLeaf(2).get().value(), z);
+        EXPECT_NEAR(p->userCoordinateLeaf(2).get().value(), z, 1e-9);
         return cursor->name();
     }
     session::Box& boxOf(TofdTestBox* box) { return dynamic_cast<session::Box&>(*session().cursorByName(box->name())); }
@@ -138,21 +138,22 @@ TEST_F(HBoxTofdZoneTest, withoutTofdCursorsTheZoneIsTheBoxItself)
 TEST_F(HBoxTofdZoneTest, threeTofdCursorsInsideSpanATriangleAndTwoAZoneOfNoArea)
 {
     TofdTestBox* box = addBox();
-    const QString a = addTofd(10.0, 5.0);
-    const QString b = addTofd(30.0, 5.0);
-    const QString c = addTofd(20.0, 15.0);
-    addTofd(500.0, 500.0); // outside
-    span(box, spanned(0.0, 0.0, 40.0, 20.0));
+    // Depths within those the test scan's points reach.
+    const QString a = addTofd(10.0, 2.0);
+    const QString b = addTofd(30.0, 2.0);
+    const QString c = addTofd(20.0, 8.0);
+    addTofd(500.0, 5.0); // outside
+    span(box, spanned(0.0, 0.0, 40.0, 10.0));
     box->calculateTofdZone();
     {
         Transaction guard;
         session::Box& s = boxOf(box);
         EXPECT_EQ(s.zoneCursorNames, (QVector<QString>{a, b, c, a}));
-        EXPECT_DOUBLE_EQ(s.dbDropArea.get().value(), 100.0);
+        EXPECT_NEAR(s.dbDropArea.get().value(), 60.0, 1e-9);
         EXPECT_DOUBLE_EQ(s.dbDropScan1.get().value(), 10.0);
         EXPECT_DOUBLE_EQ(s.dbDropScan2.get().value(), 30.0);
-        EXPECT_DOUBLE_EQ(s.dbDropDepth1.get().value(), 5.0);
-        EXPECT_DOUBLE_EQ(s.dbDropDepth2.get().value(), 15.0);
+        EXPECT_NEAR(s.dbDropDepth1.get().value(), 2.0, 1e-9);
+        EXPECT_NEAR(s.dbDropDepth2.get().value(), 8.0, 1e-9);
         EXPECT_FALSE(s.dbDropIndex1.hasResult());
     }
     {
