@@ -1,6 +1,9 @@
 #include "commonUI/menubuilder/MenuBuilder.h"
 
+#include "commonUI/ParamRowsKit.h"
+#include "commonUI/ParamTreeView.h"
 #include "param/leaf/MenuCategory.h"
+#include "param/System.h"
 #include "session/Box.h"
 #include "session/view/ViewModelFixture.h"
 #include "support/ErrorLog.h"
@@ -207,4 +210,36 @@ TEST_F(MenuCursorTest, aCursorOfAViewWithoutAScanGetsNoRowsOfItsKind)
     }
     Cursor* gate = addCursor("G3", "3d");
     EXPECT_EQ(MenuBuilder::menuCursor(fileId(), "G3"), head(gate) << file("/action/cursordelete/@"));
+}
+
+TEST_F(MenuCursorTest, anEditInAGatePageChangesTheGateWithoutAConfigurationUndoStep)
+{
+    Cursor* gate = addCursor("G1", "A1");
+    unsigned before = 0;
+    double start = 0;
+    zor::param::Param* path = nullptr;
+    {
+        Transaction guard;
+        before = Transaction::undoStackDepth(open.file->config());
+        path = (*gate->point[0u])[QStringLiteral("metalPath")];
+        start = dynamic_cast<zor::param::Leaf*>(path)->uiLeaf()->property("value").toDouble();
+    }
+    ParamTreeView tree(nullptr, QStringLiteral("gateTree"));
+    tree.setRoot(zor::param::System::instance(), false);
+    tree.setFileId(fileId());
+    tree.setParams(MenuBuilder::menuCursor(fileId(), "G1"));
+    tree.show();
+    zor::commonui::test::processEvents();
+    QModelIndex startRow;
+    for (int r = 0; r < tree.model()->rowCount(); ++r) {
+        const QModelIndex page = tree.model()->index(r, 0);
+        if (page.data().toString() == "Position" && tree.model()->rowCount(page) > 0)
+            startRow = tree.model()->index(0, 1, page);
+    }
+    ASSERT_TRUE(startRow.isValid());
+    EXPECT_TRUE(tree.model()->setData(startRow, QVariant(start + 1.0), Qt::EditRole));
+    zor::commonui::test::processEvents();
+    Transaction guard;
+    EXPECT_NE(dynamic_cast<zor::param::Leaf*>(path)->uiLeaf()->property("value").toDouble(), start);
+    EXPECT_EQ(Transaction::undoStackDepth(open.file->config()), before);
 }

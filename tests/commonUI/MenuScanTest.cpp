@@ -16,7 +16,9 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 
+#include <QDoubleSpinBox>
 #include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -315,4 +317,52 @@ TEST_F(MenuScanTest, aNewScanTypeReplacesTheScanAndTheSameListShowsItsRows)
     EXPECT_FALSE(area.contains("startAngle"));
     EXPECT_FALSE(area.contains("stopAngleUser"));
     EXPECT_FALSE(area.contains("angularResolution"));
+}
+
+TEST_F(MenuScanTest, anEditInTheScanPageIsOneUndoStepOfTheConfiguration)
+{
+    OpenFile live(QStringLiteral("S2"), QStringLiteral("lumet"));
+    zor::config::Scan* scan = nullptr;
+    double start = 0;
+    unsigned before = 0;
+    {
+        Transaction guard;
+        scan = live.file->config().scans()[0u];
+        start = double(scan->gain.get());
+        before = Transaction::undoStackDepth(live.file->config());
+    }
+    view = std::make_unique<ParamTreeView>(nullptr, QStringLiteral("scanTree"));
+    view->setRoot(zor::param::System::instance(), false);
+    view->setFileId(QStringLiteral("S2"));
+    view->setParams(MenuBuilder::menuScan(scan));
+    view->resize(400, 900);
+    view->show();
+    zor::commonui::test::processEvents();
+    QModelIndex gainRow;
+    for (int r = 0; r < view->model()->rowCount(); ++r) {
+        const QModelIndex page = view->model()->index(r, 0);
+        if (page.data().toString() == "Gain")
+            gainRow = view->model()->index(0, 1, page);
+    }
+    ASSERT_TRUE(gainRow.isValid());
+    ASSERT_EQ(nameOf(gainRow.siblingAtColumn(0)), "gain");
+    view->setCurrentIndex(gainRow);
+    view->edit(gainRow);
+    zor::commonui::test::processEvents();
+    auto* spin = view->viewport()->findChild<QDoubleSpinBox*>();
+    ASSERT_NE(spin, nullptr);
+    const double target = start + 6;
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(target));
+    QTest::keyClick(spin, Qt::Key_Return);
+    zor::commonui::test::processEvents();
+    {
+        Transaction guard;
+        EXPECT_NEAR(double(scan->gain.get()), target, 1e-9);
+        EXPECT_EQ(Transaction::undoStackDepth(live.file->config()), before + 1);
+        EXPECT_TRUE(bool(live.file->isModified().get()));
+        EXPECT_TRUE(Transaction::undoLastOnBranch(live.file->config()));
+    }
+    Transaction guard;
+    EXPECT_NEAR(double(scan->gain.get()), start, 1e-9);
 }
