@@ -13,6 +13,8 @@
 #include "config/probe/ProbeList.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/SScan.h"
+#include "config/scan/Scan.h"
+#include "session/Session.h"
 #include "param/model/Model.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"
@@ -39,6 +41,10 @@
 #include <QFileInfo>
 #include <QMetaEnum>
 #include <QPushButton>
+#include <QDataStream>
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -210,7 +216,8 @@ void MainWindowDbg::buildControls(QVBoxLayout* controls, QWidget* central)
     connect(addButton(controls, QStringLiteral("Create a config")), &QPushButton::clicked, this,
             &MainWindowDbg::runCreate);
     connect(addButton(controls, QStringLiteral("Save config 0")), &QPushButton::clicked, this, &MainWindowDbg::runSave);
-    addButton(controls, QStringLiteral("Save Point File"));
+    connect(addButton(controls, QStringLiteral("Save Point File")), &QPushButton::clicked, this,
+            &MainWindowDbg::savePointFile);
 }
 
 void MainWindowDbg::buildMenus()
@@ -277,10 +284,10 @@ void MainWindowDbg::buildMenus()
     entry(tests, QStringLiteral("Run Test Curved Wedge"));
     entry(tests, QStringLiteral("Print 1st Wedge angles"));
     tests->addSeparator();
-    entry(tests, QStringLiteral("Start/Stop session Hold torture"));
+    entry(tests, QStringLiteral("Start/Stop session Hold torture"), &MainWindowDbg::toggleHoldTorture);
 
     QMenu* hardware = bar->addMenu(QStringLiteral("Hardware"));
-    m_pulsers = entry(hardware, QStringLiteral("Pulsers"));
+    m_pulsers = entry(hardware, QStringLiteral("Pulsers"), &MainWindowDbg::togglePulsers);
     m_pulsers->setCheckable(true);
     m_pulsers->setChecked(true);
 }
@@ -725,4 +732,118 @@ void MainWindowDbg::setProbeQtyTo1()
 void MainWindowDbg::setScanQtyTo1()
 {
     setQtyTo1(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Self-tests
+
+namespace {
+QRandomGenerator& guiRandom()
+{
+    static QRandomGenerator generator(quint32(QDateTime::currentDateTime().time().msec()));
+    return generator;
+}
+
+zor::session::Session& defaultSession()
+{
+    auto* session = dynamic_cast<zor::session::Session*>(&zor::config::File::defaultFile()->session());
+    if (!session)
+        throw zor::Exception(QStringLiteral("the first file has no session"), zor::Exception::Misuse);
+    return *session;
+}
+} // namespace
+
+int MainWindowDbg::randomNumber()
+{
+    return int(guiRandom().bounded(32768));
+}
+
+void MainWindowDbg::seedRandom(quint32 seed)
+{
+    guiRandom().seed(seed);
+}
+
+void MainWindowDbg::toggleHoldTorture()
+{
+    if (m_holdTortureTimer->isActive()) {
+        m_holdTortureTimer->stop();
+        disconnect(m_holdTortureTimer, &QTimer::timeout, this, &MainWindowDbg::holdTorture);
+        return;
+    }
+    m_holdTortureTimer->setSingleShot(true);
+    connect(m_holdTortureTimer, &QTimer::timeout, this, &MainWindowDbg::holdTorture, Qt::UniqueConnection);
+    m_holdTortureTimer->start(15);
+}
+
+void MainWindowDbg::holdTorture()
+{
+    try {
+        zor::session::Session* session = nullptr;
+        bool stopped = false;
+        {
+            Transaction guard;
+            zor::config::Config& config = zor::config::File::defaultFile()->config();
+            session = &defaultSession();
+            stopped = int(config.userState().get().value()) == 0;
+            if (stopped)
+                config.userState().setValue(zor::config::UserStateValue(zor::enums::UserState::PLAY));
+        }
+        // The session's operations wait for the device: never under the lock.
+        if (!stopped) {
+            if (randomNumber() < 3276.7)
+                session->setSuspended(false);
+            else
+                session->requestSyncState(false);
+        }
+        m_holdTortureTimer->start(int(randomNumber() / 32767.0 * 150));
+    } catch (const zor::Exception& e) {
+        // A tick that ends early ends the torture.
+        HLogger::error(QStringLiteral("Exception received in MainWindowDbg::holdTorture ") + e.message());
+    }
+}
+
+void MainWindowDbg::togglePulsers()
+{
+    try {
+        Transaction guard;
+        defaultSession().setPulsersEnabled(false);
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in MainWindowDbg::togglePulsers ") + e.message());
+    }
+    m_pulsers->setChecked(false);
+}
+
+QByteArray MainWindowDbg::pointFileBytes(const QList<QPointF>& points)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    for (int i = 0; i < points.size(); ++i) {
+        if (i == 0)
+            stream << qint32(points.at(0).x()) << qint32(points.at(0).y());
+        else
+            stream << points.at(i);
+    }
+    return bytes;
+}
+
+void MainWindowDbg::savePointFile()
+{
+    try {
+        QList<QPointF> points;
+        {
+            Transaction guard;
+            const auto& scans = zor::config::File::defaultFile()->config().scans().children();
+            if (scans.isEmpty())
+                return;
+            points = static_cast<zor::config::Scan*>(scans.first())->samplePoints.get();
+        }
+        // Replaced only when written whole.
+        QSaveFile file(QStringLiteral("testPointFile"));
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(pointFileBytes(points));
+            file.commit();
+        }
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in MainWindowDbg::savePointFile ") + e.message());
+    }
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndexList>
+#include <QPointF>
 #include <QStringList>
 
 #include <functional>
@@ -33,6 +34,13 @@ public:
     // The DOT text of a parameter's dependents (or dependencies) down to that depth, one line per element, each
     // line once; the caller holds the parameter lock.
     static QStringList dependencyGraph(zor::param::Param* param, bool dependents, int depth);
+    // The sample-point file: the first point as two truncated 32-bit integers, every further one as two doubles,
+    // big-endian.
+    static QByteArray pointFileBytes(const QList<QPointF>& points);
+    // The GUI thread's draws of 0 to 32767 that the test commands share; seeded with the millisecond unless set.
+    static int randomNumber();
+    static void seedRandom(quint32 seed);
+
     // The node line of p, then for each related parameter the edge to p and its own walk; a parameter already on
     // the path yields nothing, which stops cycles.
     static QStringList collectGraphLines(zor::param::Param* p, QList<zor::param::Param*>& path, bool dependents,
@@ -52,6 +60,9 @@ public Q_SLOTS:
     void runTest4();
     void runTest5();
     void syncSessionState();
+    void toggleHoldTorture();
+    void holdTorture();
+    void togglePulsers();
     void runDisableValid();
     void runOpen();
     void runCreate();
@@ -59,6 +70,7 @@ public Q_SLOTS:
     void runSaveItem();
     void runUpdateConfigs();
     void undo();
+    void savePointFile();
     void addProbe1d();
     void addProbe2d();
     void addProbeMonoRound();
