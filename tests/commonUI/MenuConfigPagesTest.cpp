@@ -15,6 +15,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 
+#include <QMap>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -239,4 +240,42 @@ TEST_F(MenuConfigPagesTest, aSingleVWeldShowsItsBevelRowsInTheSameListInItsOrder
         EXPECT_GT(at, last) << row.toStdString();
         last = at;
     }
+}
+
+TEST_F(MenuConfigPagesTest, aSingleElementProbeHidesTheArrayRowsAndKeepsTheRest)
+{
+    const auto pageRows = [this](const QString& probeClass) {
+        zor::config::Probe* probe = onlyProbe(probeClass);
+        ParamTreeView view(nullptr, QStringLiteral("probeTree"));
+        view.setRoot(zor::param::System::instance(), false);
+        view.setFileId("F");
+        view.setParams(MenuBuilder::menuProbe(probe));
+        view.show();
+        zor::commonui::test::processEvents();
+        QMap<QString, QStringList> rows;
+        Transaction guard;
+        for (int r = 0; r < view.model()->rowCount(); ++r) {
+            const QModelIndex page = view.model()->index(r, 0);
+            for (int c = 0; c < view.model()->rowCount(page); ++c) {
+                QString name = view.model()
+                                   ->index(c, 0, page)
+                                   .data(zor::param::Model::ParamRole)
+                                   .value<zor::param::Param*>()
+                                   ->objectName();
+                if (name.endsWith("_ui"))
+                    name.chop(3);
+                rows[page.data().toString()] << name;
+            }
+        }
+        return rows;
+    };
+    const QMap<QString, QStringList> array = pageRows("config::Probe1d");
+    const QMap<QString, QStringList> mono = pageRows("config::ProbeMono");
+    EXPECT_EQ(mono.value("Identifiers"), (QStringList{"manufacturer", "model", "serial"}));
+    EXPECT_EQ(array.value("Identifiers"), mono.value("Identifiers"));
+    EXPECT_TRUE(array.value("Adv. Settings").contains("nbElementsDim1"))
+        << array.value("Adv. Settings").join(',').toStdString();
+    EXPECT_FALSE(mono.value("Adv. Settings").contains("nbElementsDim1"))
+        << mono.value("Adv. Settings").join(',').toStdString();
+    EXPECT_FALSE(mono.value("Adv. Settings").contains("elementPitchDim1"));
 }
