@@ -4,11 +4,13 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/ParamDoc.h"
+#include "session/AnnotationBox.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
 #include "session/CursorList.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/box/HSquareBox.h"
 #include "support/ErrorLog.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
@@ -637,6 +639,44 @@ TEST_F(HViewFactoryTest, anAnnotationDocumentThatFailsHalfWayLeavesTheBoxAsItWas
     EXPECT_NE(lines.find("Exception received in HViewFrame::loadViewInfo : "), std::string::npos) << lines;
     param::Transaction guard;
     EXPECT_EQ(box->color.toString(), builtColor);
+}
+
+TEST_F(HViewFactoryTest, aSavedAnnotationComesBackAsABoxDrawnOnItsViewWithItsOptions)
+{
+    auto& session = static_cast<session::Session&>(open.file->session());
+    QDomDocument document;
+    QString savedColor;
+    {
+        // The annotation as a saved layout holds it; the reopened file has no record of it.
+        param::Transaction guard;
+        auto* saved = new session::AnnotationBox(&session.annotations, QStringLiteral("saved42"), 42,
+                                                 enums::CursorType::BOX, cursor::MoveProperties(), QString());
+        savedColor = saved->color.toString() == "Red" ? "Blue" : "Red";
+        document = param::ParamDoc(saved, param::ParamDoc::normal);
+        session.annotations.removeChild();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QDomElement color = document.documentElement().firstChildElement("color");
+    ASSERT_FALSE(color.isNull());
+    color.setAttribute("leafValue", savedColor);
+    StViewInfo info;
+    describe(info, 7);
+    auto* entry = new StCursorInfo;
+    entry->type = 6;
+    entry->id = 42;
+    entry->options = document;
+    info.annotations.append(entry);
+    auto frame = load(7, StLayoutContext(), -1, &info);
+    ASSERT_NE(frame->view(), nullptr);
+    auto* box = dynamic_cast<HSquareBox*>(frame->view()->cursorManager().cursorOfKind(enums::CursorType::BOX));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isAnnotation());
+    param::Transaction guard;
+    auto* restored = dynamic_cast<session::AnnotationBox*>(session.annotations.findChild(box->name()));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->layoutId.get().value(), 42);
+    EXPECT_EQ(restored->color.toString(), savedColor);
+    EXPECT_EQ(session.annotations.children().size(), 1);
 }
 
 TEST_F(HViewFactoryTest, aSmallFrameThatGrowsForItsTagsShowsEachTagOnce)
