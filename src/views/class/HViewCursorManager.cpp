@@ -22,6 +22,7 @@
 #include "views/draw/HGateCursor.h"
 #include "views/draw/HIFTGateCursor.h"
 #include "views/draw/curve/HCurveCursorDac.h"
+#include "views/draw/curve/HCurveCursorTcg.h"
 #include "views/draw/HViewCursor.h"
 #include "views/draw/box/HAngularBox.h"
 #include "views/draw/box/HSquareBox.h"
@@ -208,6 +209,8 @@ QString HViewCursorManager::addActivatedCursor(int type)
         return initCursor(new HIFTGateCursor(-1, mView, mContext.axisFrame));
     if (type == enums::CursorType::DAC_CURSOR)
         return initCursor(new HCurveCursorDac(-1, mView, mContext.axisFrame));
+    if (type == enums::CursorType::TCG_CURSOR)
+        return initCursor(new HCurveCursorTcg(-1, mView, mContext.axisFrame));
     // The other curve cursor kinds come later.
     return QString();
 }
@@ -522,11 +525,10 @@ void HViewCursorManager::deleteCurrentCursor()
             DeleteCursor(current);
         break;
     case enums::CursorType::TCG_CURSOR:
-        break;
     case enums::CursorType::DAC_CURSOR:
-        // A DAC cursor stays; its selected point goes.
-        if (auto* dac = dynamic_cast<HCurveCursorDac*>(current))
-            dac->removeCurrentPoint();
+        // A curve cursor stays; its selected point goes.
+        if (auto* curve = dynamic_cast<HCurveCursor*>(current))
+            curve->removeCurrentPoint();
         break;
     case enums::CursorType::DGS_CURSOR:
     case enums::CursorType::IFT_GATE:

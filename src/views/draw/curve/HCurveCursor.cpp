@@ -1,5 +1,7 @@
 #include "views/draw/curve/HCurveCursor.h"
 
+#include "config/curve/Curve.h"
+#include "config/curve/CurveList.h"
 #include "config/scan/Scan.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
@@ -119,6 +121,29 @@ void HCurveCursor::selectPreviousPoint()
         mCurrentPoint = -1;
     else
         mCurrentPoint = mCurrentPoint <= 0 || mCurrentPoint > n ? n - 1 : mCurrentPoint - 1;
+}
+
+void HCurveCursor::removeCurrentPoint()
+{
+    if (mCurrentPoint == -1 || !isEditable() || !mViewInCalibration)
+        return;
+    try {
+        param::Transaction guard;
+        config::CurveList* list = curveList();
+        const int law = focalLaw();
+        if (!list || list->isEmpty() || law < 0 || !list->hasCurve(unsigned(law)))
+            return;
+        QSharedPointer<Curve> curve = list->sizingCurve(unsigned(law));
+        if (!curve || mCurrentPoint >= curve->points.size())
+            return;
+        curve->removePoint(mCurrentPoint);
+        guard.validateAndCommitOrCancel();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in HCurveCursor::removeCurrentPoint ") + e.message());
+        return;
+    }
+    selectPreviousPoint();
+    setPosFromData();
 }
 
 int HCurveCursor::focalLaw() const

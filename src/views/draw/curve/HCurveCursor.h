@@ -42,6 +42,9 @@ public:
     // The scan's list of the cursor's kind, or null; inside the caller's Transaction.
     virtual zor::config::CurveList* curveList() = 0;
 
+    // Removes the selected point of the beam's curve while the view is in calibration and the curve editable, then
+    // selects the point before it.
+    void removeCurrentPoint();
     void selectNextPoint();
     void selectPreviousPoint();
     int currentPoint() const { return mCurrentPoint; }

@@ -52,26 +52,3 @@ void HCurveCursorDac::paramChanged()
     }
     needToRefresh();
 }
-
-void HCurveCursorDac::removeCurrentPoint()
-{
-    if (mCurrentPoint == -1 || !isEditable() || !mViewInCalibration)
-        return;
-    try {
-        param::Transaction guard;
-        config::CurveList* list = curveList();
-        const int law = focalLaw();
-        if (list->isEmpty() || !list->hasCurve(unsigned(law)))
-            return;
-        QSharedPointer<Curve> curve = list->sizingCurve(unsigned(law));
-        if (!curve || mCurrentPoint >= curve->points.size())
-            return;
-        curve->removePoint(mCurrentPoint);
-        guard.validateAndCommitOrCancel();
-    } catch (const Exception& e) {
-        HLogger::error(QStringLiteral("Exception received in HCurveCursorDac::removeCurrentPoint ") + e.message());
-        return;
-    }
-    selectPreviousPoint();
-    setPosFromData();
-}

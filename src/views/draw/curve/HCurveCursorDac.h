@@ -13,8 +13,6 @@ public:
     ~HCurveCursorDac() override;
 
     zor::config::CurveList* curveList() override;
-    // Removes the selected point of the beam's curve while the view is in calibration and the curve editable.
-    void removeCurrentPoint();
 
 public Q_SLOTS:
     void paramChanged();

@@ -16,6 +16,7 @@
 #include "views/class/HAScan.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/draw/CursorTestKit.h"
+#include "views/draw/curve/CurveCursorTestKit.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -31,12 +32,11 @@ using Point = Curve::Point;
 
 namespace {
 
-class HCurveCursorDacTest : public ::testing::Test
+class HCurveCursorDacTest : public CurveCursorTest
 {
 protected:
     HCurveCursorDacTest()
     {
-        viewAppearance.load(QStringLiteral(":viewappearance.ini"));
         commit([&] {
             config::Config& config = open.file->config();
             config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
@@ -46,18 +46,6 @@ protected:
         });
         setDac(true, 0);
     }
-    ~HCurveCursorDacTest() override { viewAppearance = saved; }
-
-    config::Scan& scan() { return firstScan(*open.file); }
-
-    template <class Edit>
-    void commit(Edit edit)
-    {
-        Transaction guard;
-        edit();
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
-    }
-
     void setDac(bool active, int levels)
     {
         commit([&] {
@@ -92,9 +80,7 @@ protected:
     HCurveCursorDac* addDac()
     {
         const QString name = view.cursorManager().addDacCursor();
-        if (name.isEmpty())
-            return nullptr;
-        return dynamic_cast<HCurveCursorDac*>(view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name)));
+        return cursorNamed<HCurveCursorDac>(name);
     }
 
     // Two sub-levels, the curve on focal law 0, the A-scan shown with its DAC cursor.
@@ -106,23 +92,6 @@ protected:
         HCurveCursorDac* dac = addDac();
         settle();
         return dac;
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 10; ++i)
-            QCoreApplication::processEvents();
-    }
-
-    // The cursor drawn alone on black.
-    QImage drawn(HViewCursor* cursor)
-    {
-        QImage image(view.viewState().imageWidth, view.viewState().imageHeight, QImage::Format_RGB32);
-        image.fill(0xFF000000u);
-        QPainter painter(&image);
-        cursor->draw(&painter);
-        painter.end();
-        return image;
     }
 
     QSharedPointer<SizingCurve> curve()
@@ -139,23 +108,6 @@ protected:
 
     // The sample units of a main-curve percentage at a sample, as the A-scan draws it.
     static int units(double percent) { return int(percent * 16376 * 0.01); }
-
-    void setInCalibration(bool on)
-    {
-        commit([&] { view.model()->options.viewInCalibration.setValue(BaseType<bool>(on)); });
-        settle();
-    }
-
-    static QString scanNameOf(config::File& file)
-    {
-        Transaction guard;
-        return firstScan(file).objectName();
-    }
-
-    const ViewAppearance saved = viewAppearance;
-    const config::test::OpenFile open{QStringLiteral("dacFile"), QString()};
-    HAScan view{QStringLiteral("dacFile"), scanNameOf(*open.file), QString()};
-    DataViewShow shown;
 };
 
 } // namespace
