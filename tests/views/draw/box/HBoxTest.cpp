@@ -323,3 +323,38 @@ TEST_F(HBoxTest, aMergedViewComputesOnlyOnACompleteList)
     box->calculatePeaks(list, 1, 2);
     EXPECT_TRUE(computed());
 }
+
+TEST_F(HBoxTest, aDepthViewPublishesTheZoneAndThePeaksButNoAmplitudeStatistics)
+{
+    TestBox* box = add(view);
+    span(box, s0, z0, s3, z3);
+    {
+        Transaction guard;
+        view::viewModel(view.viewDataDims())
+            .options.depthPathMode.setValue(session::ViewOptions2dData::DepthAmplitudeValue(
+                enums::viewoptions::DepthAmplitude::E(enums::viewoptions::DepthAmplitude::DEPTH_MODE)));
+        // Every depth passes the drop test.
+        inspection().annotationMinDepth.setValue(datatype::Length(-1e6));
+        inspection().annotationMaxDepth.setValue(datatype::Length(1e6));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    datasource::SliceList list = slicesOf([](int, int) { return 8188; });
+    for (datasource::Slice& slice : list.slices) {
+        datasource::SliceData& data = slice.data();
+        data.sourceBuckets.fill(0, sampleCount);
+        for (int i = 0; i < sampleCount; ++i)
+            data.sourceBuckets[i] = 3 * i;
+    }
+    box->calculatePeaks(list, 3, 2);
+    Transaction guard;
+    session::Box& b = boxOf(box);
+    EXPECT_FALSE(b.boxMaxValue.hasResult());
+    EXPECT_FALSE(b.boxMeanValue.hasResult());
+    EXPECT_FALSE(b.boxBondingRatio.hasResult());
+    EXPECT_FALSE(b.boxMaxRefDbValue.hasResult());
+    ASSERT_TRUE(b.dbDropArea.hasResult());
+    EXPECT_NEAR(b.dbDropArea.get().value(), b.boxArea.get().value(), 1e-9);
+    EXPECT_TRUE(b.maxPeak.isPositionValid());
+    EXPECT_TRUE(b.minPeak.isPositionValid());
+    EXPECT_FALSE(b.maxDepthValue.isPositionValid());
+}
