@@ -4,6 +4,7 @@
 #include "commonUI/mainwindowdbg/DebugFileQuestions.h"
 #include "commonUI/mainwindowdbg/DropArea.h"
 #include "commonUI/mainwindowdbg/GraphViewerProcess.h"
+#include "commonUI/mainwindowdbg/RandomTestGenerator.h"
 #include "commonUI/ParamItemDelegate.h"
 #include "commonUI/TraitsItemDelegate.h"
 #include "config/Config.h"
@@ -177,6 +178,8 @@ MainWindowDbg::MainWindowDbg()
 
 MainWindowDbg::~MainWindowDbg()
 {
+    for (int i = 0; i < m_randomTestCount; ++i)
+        delete m_randomTests[i];
     delete m_holdTortureTimer;
 }
 
@@ -204,8 +207,10 @@ void MainWindowDbg::buildControls(QVBoxLayout* controls, QWidget* central)
     addButton(controls, QStringLiteral("Pop Stop like crazy"));
     connect(addButton(controls, QStringLiteral("Sync Session 0")), &QPushButton::clicked, this,
             &MainWindowDbg::syncSessionState);
-    addButton(controls, QStringLiteral("StartRandomTest"));
-    addButton(controls, QStringLiteral("StopRandomTest"));
+    connect(addButton(controls, QStringLiteral("StartRandomTest")), &QPushButton::clicked, this,
+            &MainWindowDbg::runStartRandomTest);
+    connect(addButton(controls, QStringLiteral("StopRandomTest")), &QPushButton::clicked, this,
+            &MainWindowDbg::runStopRandomTest);
     m_threadCount = new QLabel();
     controls->addWidget(m_threadCount);
     connect(addButton(controls, QStringLiteral("Disable Validation\non Config 0")), &QPushButton::clicked, this,
@@ -846,4 +851,34 @@ void MainWindowDbg::savePointFile()
     } catch (const zor::Exception& e) {
         HLogger::error(QStringLiteral("Exception received in MainWindowDbg::savePointFile ") + e.message());
     }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Random tests
+
+void MainWindowDbg::runStartRandomTest()
+{
+    if (m_randomTestCount >= maxRandomTests)
+        return;
+    m_randomTests[m_randomTestCount] = new zor::systemtest::RandomTestGenerator(unsigned(m_randomTestCount));
+    ++m_randomTestCount;
+    m_threadCount->setText(QStringLiteral("NbThread : %1").arg(m_randomTestCount));
+}
+
+void MainWindowDbg::runStopRandomTest()
+{
+    if (m_randomTestCount <= 0)
+        return;
+    --m_randomTestCount;
+    delete m_randomTests[m_randomTestCount];
+    m_randomTests[m_randomTestCount] = nullptr;
+    m_threadCount->setText(QStringLiteral("NbThread : %1").arg(m_randomTestCount));
+}
+
+QList<zor::systemtest::RandomTestGenerator*> MainWindowDbg::randomTests() const
+{
+    QList<zor::systemtest::RandomTestGenerator*> list;
+    for (int i = 0; i < m_randomTestCount; ++i)
+        list << m_randomTests[i];
+    return list;
 }

@@ -19,6 +19,9 @@ class QVBoxLayout;
 namespace zor::param {
 class Param;
 }
+namespace zor::systemtest {
+class RandomTestGenerator;
+}
 
 // The developer's window over the whole parameter tree, opened by Ctrl+Shift+Alt+D from any main window: browse,
 // search and edit every parameter, save one as XML by dropping it, and draw dependency graphs. It owns no document;
@@ -34,6 +37,9 @@ public:
     // The DOT text of a parameter's dependents (or dependencies) down to that depth, one line per element, each
     // line once; the caller holds the parameter lock.
     static QStringList dependencyGraph(zor::param::Param* param, bool dependents, int depth);
+    // The running random-test generators, oldest first.
+    QList<zor::systemtest::RandomTestGenerator*> randomTests() const;
+
     // The sample-point file: the first point as two truncated 32-bit integers, every further one as two doubles,
     // big-endian.
     static QByteArray pointFileBytes(const QList<QPointF>& points);
@@ -64,6 +70,8 @@ public Q_SLOTS:
     void holdTorture();
     void togglePulsers();
     void runDisableValid();
+    void runStartRandomTest();
+    void runStopRandomTest();
     void runOpen();
     void runCreate();
     void runSave();
@@ -106,6 +114,9 @@ private:
     void expandTree();
     void collapseTree();
 
+    static constexpr int maxRandomTests = 5;
+    zor::systemtest::RandomTestGenerator* m_randomTests[maxRandomTests] = {};
+    int m_randomTestCount = 0;
     QLabel* m_threadCount = nullptr;
     QTextEdit* m_hiddenLog = nullptr;
     QTimer* m_holdTortureTimer = nullptr;
