@@ -1,6 +1,9 @@
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 
 #include "commonUI/MessageBox.h"
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/ReferenceAScanList.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -20,8 +23,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPixmap>
+#include <QSaveFile>
+#include <QSettings>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -570,8 +578,133 @@ bool LayoutContainerViewData2D::createMimeDataForExtraction(QHash<QString, QVari
 {
     return false;
 }
-void LayoutContainerViewData2D::slotExportToCSV() {}
-void LayoutContainerViewData2D::slotExportToPNG() {}
-void LayoutContainerViewData2D::slotSaveRefAScan() {}
-void LayoutContainerViewData2D::slotSaveEnvToRefAScan() {}
+void LayoutContainerViewData2D::slotExportToCSV()
+{
+    HView* view = nullptr;
+    try {
+        zor::param::Transaction guard;
+        zor::session::View2dData* model = viewModel();
+        view = model ? qobject_cast<HView*>(model->hview()) : nullptr;
+    } catch (const zor::param::ChildNotFoundException&) {
+        return;
+    }
+    // The view asks for the file itself, outside the transaction.
+    if (view)
+        view->exportToCSV(QString());
+}
+
+QString LayoutContainerViewData2D::askSaveFileName(QWidget* parent, const QString& caption, const QString& start,
+                                                   const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, start, filter);
+}
+
+QString LayoutContainerViewData2D::pictureFileName(const QString& chosen)
+{
+    if (chosen.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+        chosen.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return chosen;
+    return chosen + QStringLiteral(".png");
+}
+
+void LayoutContainerViewData2D::slotExportToPNG()
+{
+    const QString chosen = askSaveFileName(nullptr, tr("Save to PNG file"), QString(), QStringLiteral("*.png;;*.jpg"));
+    if (!chosen.isEmpty())
+        exportPictureTo(chosen);
+}
+
+bool LayoutContainerViewData2D::exportPictureTo(const QString& chosen)
+{
+    const QString name = pictureFileName(chosen);
+    const char* format = name.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ? "JPG" : "PNG";
+    const QPixmap picture = getPicture();
+    // Through a save file: a failed write leaves a file of that name as it was.
+    QSaveFile file(name);
+    const bool written = file.open(QIODevice::WriteOnly) && picture.save(&file, format) && file.commit();
+    if (!written)
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("The image could not be saved to %1.").arg(name),
+                                          tr("Export Image"));
+    return written;
+}
+
+void LayoutContainerViewData2D::slotSaveRefAScan()
+{
+    QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
+    const QString folder =
+        settings.value(QStringLiteral("lastdirectoryrefascan"), qApp->property("MyFilesPath")).toString();
+    const QString chosen =
+        askSaveFileName(this, tr("Save to CSV file"), folder + QDir::separator() + QStringLiteral("refAScan.csv"),
+                        QStringLiteral("*.csv"));
+    if (!chosen.isEmpty())
+        saveRefAScanTo(chosen);
+}
+
+void LayoutContainerViewData2D::showReference(zor::session::View2dData* model, const QString& reference)
+{
+    zor::param::Param& option = model->options.referenceAScan;
+    if (option.isLocked() || model->options.referenceAScan.get().value() == reference)
+        return;
+    zor::param::Transaction guard;
+    model->options.referenceAScan.setValue(zor::BaseType<QString>(reference));
+    option.setModificationStamp(zor::param::Param::nextModificationStamp());
+    option.markAffected();
+    guard.validateAndCommitOrCancel();
+}
+
+void LayoutContainerViewData2D::addReferences(const QString& command, const ReferenceBody& body)
+{
+    try {
+        zor::param::Transaction guard;
+        zor::config::ReferenceAScanList& references = openFile().config().referencesAScansList();
+        zor::session::View2dData* model = viewModel();
+        HView* view = model ? qobject_cast<HView*>(model->hview()) : nullptr;
+        if (!view)
+            return;
+        body(*view, references, model);
+        guard.validateAndCommitOrCancel();
+    } catch (const zor::Exception& e) {
+        HLogger::warn(QStringLiteral("No reference added in LayoutContainerViewData2D::%1 : ").arg(command) +
+                      e.message());
+    }
+}
+
+void LayoutContainerViewData2D::saveRefAScanTo(const QString& fileName)
+{
+    addReferences(
+        QStringLiteral("saveRefAScanTo"),
+        [&fileName](HView& view, zor::config::ReferenceAScanList& references, zor::session::View2dData* model) {
+            QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
+            settings.setValue(QStringLiteral("lastdirectorycsv"), QFileInfo(fileName).absolutePath());
+            QVector<short> samples;
+            view.saveRefAScanToCSV(fileName, &samples);
+            showReference(model, references.addReferenceAScan(QFileInfo(fileName).baseName(), samples));
+        });
+}
+
+void LayoutContainerViewData2D::slotSaveEnvToRefAScan()
+{
+    addReferences(QStringLiteral("slotSaveEnvToRefAScan"),
+                  [](HView& view, zor::config::ReferenceAScanList& references, zor::session::View2dData* model) {
+                      QVector<short> samples;
+                      view.saveEnvelopeToRefAScan(samples, true);
+                      showReference(model, references.addReferenceAScan(tr("Envelope"), samples));
+                      // An unrectified signal has a lower envelope too; it is kept, not shown.
+                      if (!view.viewDataDims().rectifiedSignal) {
+                          samples.clear();
+                          view.saveEnvelopeToRefAScan(samples, false);
+                          references.addReferenceAScan(tr("Envelope Minimum"), samples);
+                      }
+                  });
+}
+
+zor::config::File& LayoutContainerViewData2D::openFile() const
+{
+    zor::param::Param* file = (*(*zor::param::System::instance())[QStringLiteral("files")])[fileId()];
+    auto* open = dynamic_cast<zor::config::File*>(file);
+    if (!open)
+        throw zor::param::ChildNotFoundException(file, QStringLiteral("config"));
+    return *open;
+}
+
 void LayoutContainerViewData2D::placeExtraction(const QPoint&) {}

@@ -6,12 +6,18 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 class HView;
 class HViewFrame;
 class HZoomViewWidget;
 class QMenu;
 class QMimeData;
 
+namespace zor::config {
+class File;
+class ReferenceAScanList;
+} // namespace zor::config
 namespace zor::session {
 class View2dData;
 }
@@ -45,6 +51,13 @@ public:
     // One wheel notch (+1 in, -1 out) at the centre of the view widget.
     void zoomStep(int step);
 
+    // The bodies of the picture and reference exports with the file the user chose. The picture goes to a PNG file
+    // unless the name ends in ".jpg" (any case); a name ending in neither gets ".png" appended. False, and a message
+    // posted, when it could not be written.
+    bool exportPictureTo(const QString& chosen);
+    void saveRefAScanTo(const QString& fileName);
+    static QString pictureFileName(const QString& chosen);
+
     // The actions the cell releases when it stops being active, in the order they are disabled.
     static const QStringList& releasedActions();
 
@@ -70,6 +83,9 @@ protected:
     // until the next key press or mouse release.
     void beginPendingExtraction(const QHash<QString, QVariant>& extraction);
     void beginPendingLink(const QString& cursorName);
+    // Asks the user for a file to write; empty when cancelled.
+    virtual QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start,
+                                    const QString& filter);
     // Runs the built context menu; a test reads the menu here instead of running it.
     virtual void runMenu(QMenu& menu, const QPoint& globalPosition);
 
@@ -79,6 +95,14 @@ private:
     // The 2D view model of the cell; null when it is not one. Throws zor::param::ChildNotFoundException for a
     // missing file or view; the caller holds a transaction.
     zor::session::View2dData* viewModel() const;
+    // The open file of the cell; ChildNotFoundException without one. The caller holds a transaction.
+    zor::config::File& openFile() const;
+    // Runs the body on the view, the file's reference list and the view model inside one transaction; without a
+    // view nothing runs.
+    using ReferenceBody = std::function<void(HView&, zor::config::ReferenceAScanList&, zor::session::View2dData*)>;
+    void addReferences(const QString& command, const ReferenceBody& body);
+    // Makes the reference the view's own unless its option is locked.
+    static void showReference(zor::session::View2dData* model, const QString& reference);
     void endPending();
     void placeExtraction(const QPoint& globalPosition);
     void completeLink(const QPoint& globalPosition);

@@ -1,5 +1,8 @@
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 
+#include "config/Config.h"
+#include "config/file/ReferenceAScan.h"
+#include "config/file/ReferenceAScanList.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/MessagePresenter.h"
@@ -32,6 +35,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -52,6 +57,20 @@ public:
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override { return axes; }
     void setZoomEnabled(bool on) { mZoomEnabled = on; }
+    void setRectified(bool on) { mDataDims.rectifiedSignal = on; }
+
+    // The reference and envelope exports of an A-scan: the file's name, and samples that tell them apart.
+    void saveRefAScanToCSV(QString fileName, QVector<signed short>* samples) override
+    {
+        savedReferenceFiles << fileName;
+        if (samples)
+            *samples = {1, 2, 3};
+    }
+    void saveEnvelopeToRefAScan(QVector<signed short>& samples, bool maximum) override
+    {
+        samples = maximum ? QVector<short>{9, 8} : QVector<short>{-9, -8};
+    }
+    QStringList savedReferenceFiles;
 
     QList<zor::cursor::AxisDescriptor> axes;
 
@@ -73,6 +92,16 @@ public:
     using LayoutContainerViewData2D::beginPendingExtraction;
     using LayoutContainerViewData2D::beginPendingLink;
     using LayoutContainerViewData2D::LayoutContainerViewData2D;
+
+    // The file dialog answers what the test wants and records what it was asked.
+    QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start,
+                            const QString& filter) override
+    {
+        asked << QStringLiteral("%1|%2|%3|%4").arg(parent == this).arg(caption, start, filter);
+        return answer;
+    }
+    QString answer;
+    QStringList asked;
 
     // The menu is read, not run: its entries in order, "-" for a separator, a submenu as "title{...}".
     void runMenu(QMenu& menu, const QPoint&) override { shownMenu = entries(menu); }
@@ -764,6 +793,129 @@ TEST_F(LayoutContainerViewData2DTest, aCellWithoutViewOpensNoMenu)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), container->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(container, &event);
     EXPECT_TRUE(container->shownMenu.isEmpty());
+}
+
+struct PictureNameCase
+{
+    const char* chosen;
+    const char* written;
+};
+
+TEST(LayoutContainerViewData2DPictureName, aNameWithoutPngOrJpgSuffixGetsPngAppended)
+{
+    const PictureNameCase cases[] = {{"/tmp/weld", "/tmp/weld.png"},         {"/tmp/weld.png", "/tmp/weld.png"},
+                                     {"/tmp/weld.JPG", "/tmp/weld.JPG"},     {"/tmp/weld.Png", "/tmp/weld.Png"},
+                                     {"/tmp/weld.bmp", "/tmp/weld.bmp.png"}, {"/tmp/weld.jpeg", "/tmp/weld.jpeg.png"}};
+    for (const PictureNameCase& c : cases)
+        EXPECT_EQ(LayoutContainerViewData2D::pictureFileName(QString::fromLatin1(c.chosen)),
+                  QString::fromLatin1(c.written))
+            << c.chosen;
+}
+
+TEST_F(LayoutContainerViewData2DTest, theExportedPictureIsTheCellsPictureInTheFormatOfItsSuffix)
+{
+    show(0);
+    window.resize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    QTemporaryDir folder;
+    ASSERT_TRUE(container->exportPictureTo(folder.filePath(QStringLiteral("cell"))));
+    const QImage written(folder.filePath(QStringLiteral("cell.png")), "PNG");
+    ASSERT_FALSE(written.isNull());
+    const QImage expected = container->getPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage read = written.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(read.size(), expected.size());
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < read.height(); ++y)
+        for (int x = 0; x < read.width(); ++x)
+            if (read.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << first.x() << "," << first.y() << " " << std::hex << read.pixel(first) << " "
+                            << expected.pixel(first);
+
+    ASSERT_TRUE(container->exportPictureTo(folder.filePath(QStringLiteral("cell.JPG"))));
+    QFile jpeg(folder.filePath(QStringLiteral("cell.JPG")));
+    ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(jpeg.read(3), QByteArray("\xFF\xD8\xFF", 3));
+    EXPECT_EQ(QImage(jpeg.fileName()).size(), container->getPicture().size());
+}
+
+TEST_F(LayoutContainerViewData2DTest, aPictureThatCannotBeWrittenPostsItsNameAndLeavesNoFile)
+{
+    show(0);
+    PostedMessages posted;
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("missing/cell.png"));
+    EXPECT_FALSE(container->exportPictureTo(name));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(posted.messages.size(), 1);
+    EXPECT_TRUE(posted.messages.at(0).startsWith(QString::number(QMessageBox::Critical) + QLatin1Char('|')));
+    EXPECT_TRUE(posted.messages.at(0).contains(name)) << posted.messages.at(0).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+TEST_F(LayoutContainerViewData2DTest, theImageCommandAsksForAPngOrJpgFileAndACancelWritesNothing)
+{
+    show(0);
+    QTemporaryDir folder;
+    container->answer = QString();
+    container->slotExportToPNG();
+    EXPECT_EQ(container->asked, QStringList{QStringLiteral("0|Save to PNG file||*.png;;*.jpg")});
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    container->answer = folder.filePath(QStringLiteral("shot"));
+    container->slotExportToPNG();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("shot.png"))));
+}
+
+TEST_F(LayoutContainerViewData2DTest, aSavedReferenceAScanIsNamedAfterItsFileShownByTheViewAndItsFolderKept)
+{
+    show(1);
+    QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
+    settings.setValue(QStringLiteral("lastdirectoryrefascan"), QStringLiteral("/refs"));
+    QTemporaryDir folder;
+    container->answer = folder.filePath(QStringLiteral("weld12.csv"));
+    container->slotSaveRefAScan();
+    EXPECT_EQ(container->asked,
+              QStringList{QStringLiteral("1|Save to CSV file|/refs%1refAScan.csv|*.csv").arg(QDir::separator())});
+    EXPECT_EQ(view->savedReferenceFiles, QStringList{container->answer});
+    EXPECT_EQ(settings.value(QStringLiteral("lastdirectorycsv")).toString(),
+              QFileInfo(folder.path()).absoluteFilePath());
+    EXPECT_EQ(settings.value(QStringLiteral("lastdirectoryrefascan")).toString(), QStringLiteral("/refs"));
+
+    Transaction guard;
+    zor::config::ReferenceAScanList& references = open.file->config().referencesAScansList();
+    ASSERT_EQ(references.children().size(), 1);
+    auto* added = static_cast<zor::config::ReferenceAScan*>(references.children().at(0));
+    EXPECT_EQ(added->uiNameShort(), QStringLiteral("weld12"));
+    EXPECT_EQ(added->get(), (QVector<short>{1, 2, 3}));
+    EXPECT_EQ(model()->options.referenceAScan.get().value(), added->objectName());
+}
+
+TEST_F(LayoutContainerViewData2DTest, theEnvelopeAddsItsMinimumTooForAnUnrectifiedSignalAndTheViewShowsTheMaximum)
+{
+    for (bool rectified : {true, false}) {
+        show(1);
+        view->setRectified(rectified);
+        const int before = [&] {
+            Transaction guard;
+            return open.file->config().referencesAScansList().children().size();
+        }();
+        container->slotSaveEnvToRefAScan();
+        Transaction guard;
+        const QList<zor::param::Param*> all = open.file->config().referencesAScansList().children();
+        QStringList names;
+        for (int i = before; i < all.size(); ++i)
+            names << all.at(i)->uiNameShort();
+        EXPECT_EQ(names, rectified ? QStringList{"Envelope"} : (QStringList{"Envelope", "Envelope Minimum"}));
+        ASSERT_GT(all.size(), before);
+        auto* maximum = static_cast<zor::config::ReferenceAScan*>(all.at(before));
+        EXPECT_EQ(maximum->get(), (QVector<short>{9, 8}));
+        if (!rectified)
+            EXPECT_EQ(static_cast<zor::config::ReferenceAScan*>(all.at(before + 1))->get(), (QVector<short>{-9, -8}));
+        EXPECT_EQ(model()->options.referenceAScan.get().value(), maximum->objectName());
+    }
 }
 
 } // namespace
