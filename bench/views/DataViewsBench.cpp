@@ -1,6 +1,10 @@
 // The whole repaint of the data views beside the bare work it is measured against: the C-scan and the top view's
 // colouring of a slice list and the blit, against a plain table remap of the same pixels and one blit; the A-scan
-// trace against drawing its points with QPainter::drawPolyline, its min-max form against drawLines.
+// trace against drawing its points with QPainter::drawPolyline, its min-max form against drawLines. The floor of
+// the trace is a plain line loop writing the same segments' pixels; where Qt's drawing paths were turned off at
+// start-up, the trace also runs once in a child of this program on Qt's own choice of paths, to show what it saves.
+#include "kit/YardstickRatio.h"
+#include "ptwutils/lib/QtFillPath.h"
 #include "datasource/slice/SliceList.h"
 #include "views/draw/AScanTraces.h"
 #include "views/draw/Colouring16Bits.h"
@@ -14,15 +18,24 @@
 #include "views/StripeListBenchView.h"
 #include "views/ViewsBenchEnvironment.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QPainter>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+using zor::QtFillPath;
 using zor::datasource::Slice;
 using zor::datasource::SliceList;
 
@@ -156,18 +169,117 @@ void aScanTrace(benchmark::State& run, DataBenchAScan& scan)
     }
 }
 
+// The floor: the trace's segments joined by a plain loop over their pixels, one store each.
+void plainLineLoop(QImage& image, const QPolygon& points, QRgb colour)
+{
+    const int width = image.width();
+    const int height = image.height();
+    auto* bits = reinterpret_cast<QRgb*>(image.bits());
+    const int stride = image.bytesPerLine() / int(sizeof(QRgb));
+    for (int i = 1; i < points.size(); ++i) {
+        int x0 = points[i - 1].x(), y0 = points[i - 1].y();
+        const int x1 = points[i].x(), y1 = points[i].y();
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int error = dx + dy;
+        for (;;) {
+            if (x0 >= 0 && x0 < width && y0 >= 0 && y0 < height)
+                bits[y0 * stride + x0] = colour;
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x0 += sx;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y0 += sy;
+            }
+        }
+    }
+}
+
+QPolygon tracePoints(const DataBenchAScan& scan)
+{
+    QPolygon points;
+    for (int i = 0; i < int(scan.trace.size()); ++i)
+        points.append(QPoint(scan.state.indexMap[i], scan.state.pixelMap[quint16(scan.trace[i])]));
+    return points;
+}
+
+void drawFloor(DataBenchAScan& scan, const QPolygon& points)
+{
+    scan.drawer->lock();
+    plainLineLoop(*scan.drawer->h2dImage(), points, scan.drawer->h2dPen().color().rgba());
+    scan.drawer->unlock();
+}
+
+// The trace's time per iteration in a child of this program that runs on Qt's AVX2 paths (QT_NO_CPU_FEATURE set to
+// no feature), in seconds; 0 when this process runs on them itself or the child fails.
+double avx2PathSeconds()
+{
+    static const double seconds = [] {
+        if (QtFillPath::lastChoice() != QtFillPath::Choice::Avx2Off)
+            return 0.0;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(QtFillPath::environmentVariable), QStringLiteral("none"));
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--benchmark_filter=^aScanPolyline$"), QStringLiteral("--benchmark_format=json"),
+                     QStringLiteral("--benchmark_min_time=0.2")});
+        if (!child.waitForFinished(60000) || child.exitCode() != 0)
+            return 0.0;
+        const QJsonArray runs = QJsonDocument::fromJson(child.readAllStandardOutput()).object()["benchmarks"].toArray();
+        if (runs.isEmpty())
+            return 0.0;
+        const QJsonObject first = runs.first().toObject();
+        const double scale = first["time_unit"].toString() == QLatin1String("us") ? 1e-6 : 1e-9;
+        return first["real_time"].toDouble() * scale;
+    }();
+    return seconds;
+}
+
 void aScanPolyline(benchmark::State& run)
 {
-    aScanTrace(run, dataBenchPolylineScan());
+    DataBenchAScan& scan = dataBenchPolylineScan();
+    const QPolygon points = tracePoints(scan);
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    aScanTrace(run, scan);
+    ratio.report("floor", [&] { drawFloor(scan, points); });
+    run.SetLabel(QtFillPath::describe().toStdString());
+}
+
+void aScanPolylineAgainstQtsAvx2Path(benchmark::State& run)
+{
+    DataBenchAScan& scan = dataBenchPolylineScan();
+    const double avx2Seconds = avx2PathSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    aScanTrace(run, scan);
+    const double own = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                       double(std::max<benchmark::IterationCount>(run.iterations(), 1));
+    // How many times faster than on Qt's AVX2 paths (1 where this process runs on them).
+    run.counters["x_speedup_over_avx2_path"] = avx2Seconds > 0 && own > 0 ? avx2Seconds / own : 1.0;
+}
+
+// The floor itself, for its absolute time.
+void plainLineLoopPolyline(benchmark::State& run)
+{
+    DataBenchAScan& scan = dataBenchPolylineScan();
+    const QPolygon points = tracePoints(scan);
+    for (auto _ : run)
+        drawFloor(scan, points);
 }
 
 // The yardstick: the same points, already made, drawn at once.
 void plainDrawPolyline(benchmark::State& run)
 {
     DataBenchAScan& scan = dataBenchPolylineScan();
-    QPolygon points;
-    for (int i = 0; i < int(scan.trace.size()); ++i)
-        points.append(QPoint(scan.state.indexMap[i], scan.state.pixelMap[quint16(scan.trace[i])]));
+    const QPolygon points = tracePoints(scan);
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
     for (auto _ : run) {
         scan.drawer->lock();
         {
@@ -177,6 +289,7 @@ void plainDrawPolyline(benchmark::State& run)
         }
         scan.drawer->unlock();
     }
+    ratio.report("floor", [&] { drawFloor(scan, points); });
 }
 
 void aScanMinMax(benchmark::State& run)
@@ -209,6 +322,8 @@ BENCHMARK(topViewPlainRemap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(topViewRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainDrawPolyline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(aScanPolyline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(aScanPolylineAgainstQtsAvx2Path)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plainLineLoopPolyline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainDrawLines)->Unit(benchmark::kMicrosecond);
 BENCHMARK(aScanMinMax)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
+#include "ptwutils/lib/QtFillPath.h"
 #include "session/RegisterClasses.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
@@ -175,6 +176,7 @@ BENCHMARK(oneTransactionReadingTheRulerParameters)->Unit(benchmark::kMicrosecond
 
 int main(int argc, char** argv)
 {
+    zor::QtFillPath::choose(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include "hcl/Hcl.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/QtFillPath.h"
 #include "session/RegisterClasses.h"
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
@@ -21,9 +22,10 @@ namespace {
 
 const QString benchFileName = QStringLiteral("bench");
 
-// What has to come before the application: the platform and the session classes.
-int& beforeTheApplication(int& argc)
+// What has to come before the application: Qt's drawing paths, the platform and the session classes.
+int& beforeTheApplication(int& argc, char** argv)
 {
+    QtFillPath::choose(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     session::registerClasses();
@@ -40,6 +42,7 @@ config::File* findBenchFile()
 
 int runOffscreenBenchmarks(int& argc, char** argv)
 {
+    QtFillPath::choose(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -47,7 +50,7 @@ int runOffscreenBenchmarks(int& argc, char** argv)
 }
 
 ViewsBenchEnvironment::ViewsBenchEnvironment(int& argc, char** argv)
-    : m_app(beforeTheApplication(argc), argv)
+    : m_app(beforeTheApplication(argc, argv), argv)
 {
     // The settings a run writes stay out of the user's home.
     qputenv("HOME", m_home.path().toLocal8Bit());

@@ -1,6 +1,8 @@
 // The repaint of the palette editor's ramp while a stop is dragged, beside the bare QPainter work it amounts to.
 #include "zentrelW6/palette/PaletteColor.h"
 
+#include "ptwutils/lib/QtFillPath.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -96,6 +98,7 @@ BENCHMARK(rampShapesAlone)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    zor::QtFillPath::choose(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

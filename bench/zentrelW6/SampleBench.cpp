@@ -24,6 +24,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
+#include "ptwutils/lib/QtFillPath.h"
 #include "sample/SampleMaker.h"
 #include "session/Frame.h"
 #include "session/Recorder.h"
@@ -853,6 +854,7 @@ BENCHMARK(BM_RecordWithASlowReceiver)
 
 int main(int argc, char** argv)
 {
+    zor::QtFillPath::choose(argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // A home of the run's own: settings, files folder and the single-instance lock never meet the user's.

@@ -19,6 +19,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "ptwutils/lib/QtFileAccessor.h"
+#include "ptwutils/lib/QtFillPath.h"
 #include "ptwutils/lib/SingleInstance.h"
 #include "session/RegisterClasses.h"
 #include "session/ViewAppearance.h"
@@ -168,6 +169,7 @@ void initialise()
 {
     HLogger::loadRunTimeLevel();
     HLogger::infof("\n\n\nthread:\"%s\" - STARTING INIT...", HLogger::threadName());
+    QtFillPath::logChoice();
     gui::initUiPalettes();
     HXmlColorPalette::loadDirectory(QStringLiteral(":/palettes"), true);
     const QString files = qApp->property("MyFilesPath").toString();

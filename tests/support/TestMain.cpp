@@ -1,6 +1,8 @@
 // Shared main of the test executables: a Qt application object, per-user settings in a temporary
 // folder (never the user's own), and a fixed hash seed so that byte output is repeatable.
 // GUI tests run on the offscreen platform; display tests on the X server of DISPLAY, which they need.
+#include "ptwutils/lib/QtFillPath.h"
+
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -58,6 +60,8 @@ std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> connectToDisplay(
 
 int main(int argc, char** argv)
 {
+    // Before anything of Qt: the drawing paths are chosen as the program chooses them.
+    zor::QtFillPath::choose(argv);
     qSetGlobalQHashSeed(0);
     QTemporaryDir settingsDir;
     qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());

@@ -9,6 +9,7 @@
 #include "param/System.h"
 #include "param/model/Prefs.h"
 #include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/QtFillPath.h"
 #include "ptwutils/lib/SingleInstance.h"
 #include "session/ViewAppearance.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
@@ -78,7 +79,8 @@ TEST(StartupTest, startUpLogsItsStepsInOrderAndBuildsWhatTheWindowsNeed)
     const std::string log = ::testing::internal::GetCapturedStdout();
 
     const QStringList steps = shelltest::stepLines(log, HLogger::threadName());
-    EXPECT_EQ(steps, (QStringList{"STARTING INIT...", "HCL INIT...", "STEP 2 ParamSys init",
+    // The choice of Qt's drawing paths made before the application existed, logged once the log's level is known.
+    EXPECT_EQ(steps, (QStringList{"STARTING INIT...", QtFillPath::describe(), "HCL INIT...", "STEP 2 ParamSys init",
                                   "ZentrelW6: Loading preferences ..."}))
         << log;
     EXPECT_NE(log.find("INFO \n\n\nthread:"), std::string::npos) << "three line breaks before the first step";
