@@ -63,6 +63,14 @@ File* BenchEnvironment::openFile(const QString& name, const QString& product)
     return m_files.last();
 }
 
+void BenchEnvironment::closeFile(File* file)
+{
+    if (!m_files.removeOne(file))
+        return;
+    Transaction guard;
+    FileList::instance()->removeChild(file);
+}
+
 File* BenchEnvironment::openOneSectorialScanFile(const QString& name)
 {
     File* file = openFile(name);

@@ -26,6 +26,8 @@ public:
 
     // A new file of the product in the file list, closed with the environment.
     File* openFile(const QString& name, const QString& product = QStringLiteral("arvixplus"));
+    // Closes a file this environment opened, before the environment ends.
+    void closeFile(File* file);
     // A new file whose scans are replaced with one sectorial scan on a new linear-array probe; null when refused.
     File* openOneSectorialScanFile(const QString& name);
     // Runs the benchmarks the command line selects.

@@ -1,4 +1,5 @@
-// Frame delivery and recording, each against the bare operations it is made of.
+// Frame delivery and recording, each against the bare operations it is made of, with its ratio to it. Every
+// iteration hands on or drops all it posted, so that the figures do not grow with the number of iterations.
 
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
@@ -7,6 +8,7 @@
 #include "device/Storage.h"
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
+#include "kit/YardstickRatio.h"
 #include "param/Transaction.h"
 #include "session/Frame.h"
 #include "session/Recorder.h"
@@ -66,19 +68,55 @@ Shared& shared()
     return s;
 }
 
-// The receivers of a view set-up: one in the session's thread, two in a rendering thread.
+// The receivers of a view set-up: one in the session's thread, two in a rendering thread that takes its frames
+// as a view's does (the session posts it one call at a time and keeps at most the newest frame for it).
 struct Receivers
 {
     Receivers()
     {
         remote1.moveToThread(&thread);
         remote2.moveToThread(&thread);
+        thread.start();
     }
+    ~Receivers()
+    {
+        thread.quit();
+        thread.wait();
+    }
+    Receivers(const Receivers&) = delete;
+    Receivers& operator=(const Receivers&) = delete;
 
     Sink direct;
-    QThread thread; // never started: the queued calls are counted and dropped
+    QThread thread;
     Sink remote1;
     Sink remote2;
+};
+
+// The floor's round: the frame's bytes copied once and three events posted, the one of this thread handled and
+// those of the rendering thread dropped. Qt compacts a thread's list of posted events only when all of them are
+// sent: sending those of one receiver leaves a hole per event, which every later call walks over.
+struct FloorRound
+{
+    explicit FloorRound(const QByteArray& bytes)
+        : ring(bytes)
+        , copy(bytes.size(), '\0')
+    {}
+
+    void operator()()
+    {
+        std::memcpy(copy.data(), ring.constData(), size_t(ring.size()));
+        QCoreApplication::postEvent(&receivers.direct, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&receivers.remote1, new QEvent(QEvent::User));
+        QCoreApplication::postEvent(&receivers.remote2, new QEvent(QEvent::User));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::removePostedEvents(&receivers.remote1);
+        QCoreApplication::removePostedEvents(&receivers.remote2);
+        benchmark::DoNotOptimize(copy.data());
+    }
+
+    const QByteArray ring;
+    QByteArray copy;
+    Receivers receivers;
 };
 
 void deliverFrame(benchmark::State& state)
@@ -89,14 +127,16 @@ void deliverFrame(benchmark::State& state)
     session.connectNewFrame(&receivers.remote1, SLOT(take(zor::session::Frame)));
     session.connectNewFrame(&receivers.remote2, SLOT(take(zor::session::Frame)));
     const QByteArray ring = record(64, 1024);
+    FloorRound floor(ring);
     quint64 id = 0;
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
     for (auto _ : state) {
         const hcl::FrameData fetched(reinterpret_cast<const uchar*>(ring.constData()), ring.size());
         session.sendFrame(session::Frame(++id, fetched, &session));
-        QCoreApplication::sendPostedEvents(&session);
-        QCoreApplication::removePostedEvents(&receivers.remote1);
-        QCoreApplication::removePostedEvents(&receivers.remote2);
+        QCoreApplication::sendPostedEvents();
     }
+    ratio.report("deliverFrameFloor", floor);
     session.disconnectNewFrame(&receivers.direct, SLOT(take(zor::session::Frame)));
     session.disconnectNewFrame(&receivers.remote1, SLOT(take(zor::session::Frame)));
     session.disconnectNewFrame(&receivers.remote2, SLOT(take(zor::session::Frame)));
@@ -104,23 +144,12 @@ void deliverFrame(benchmark::State& state)
     state.SetBytesProcessed(qint64(state.iterations()) * ring.size());
 }
 
-// The floor: the frame's bytes copied once and three events posted and handled.
 void deliverFrameFloor(benchmark::State& state)
 {
     const QByteArray ring = record(64, 1024);
-    QByteArray copy(ring.size(), '\0');
-    Sink direct;
-    Receivers receivers;
-    for (auto _ : state) {
-        std::memcpy(copy.data(), ring.constData(), size_t(ring.size()));
-        QCoreApplication::postEvent(&direct, new QEvent(QEvent::User));
-        QCoreApplication::postEvent(&receivers.remote1, new QEvent(QEvent::User));
-        QCoreApplication::postEvent(&receivers.remote2, new QEvent(QEvent::User));
-        QCoreApplication::sendPostedEvents(&direct);
-        QCoreApplication::removePostedEvents(&receivers.remote1);
-        QCoreApplication::removePostedEvents(&receivers.remote2);
-        benchmark::DoNotOptimize(copy.data());
-    }
+    FloorRound floor(ring);
+    for (auto _ : state)
+        floor();
     state.SetBytesProcessed(qint64(state.iterations()) * ring.size());
 }
 
@@ -130,10 +159,16 @@ void storeFrame(benchmark::State& state)
     session::Recorder recorder(file);
     recorder.beginNewRecording();
     const QByteArray bytes = record(16, 256);
+    Storage floor(shared().dir.filePath(QStringLiteral("storeFloor.duzozi")), Storage::ReadWriteTruncate);
     quint64 id = 0;
+    quint64 floorId = 0;
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
     for (auto _ : state)
         recorder.storeFrame(session::Frame(++id, hcl::FrameData(bytes), nullptr));
     recorder.endRecording();
+    ratio.report("storageWriteFrame", [&] { floor.writeFrame(floorId++, bytes); });
+    floor.close(true);
     state.SetBytesProcessed(qint64(state.iterations()) * bytes.size());
 }
 

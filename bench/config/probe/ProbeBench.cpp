@@ -1,6 +1,8 @@
 // The probes of a configuration: applying the parameter XML of a six-probe configuration beside the bare DOM parse
 // of its bytes, a change of a probe's kind beside writing and reading that probe's element, and a live cut-angle
-// edit of a 64-element probe on an angular wedge beside placing that probe on its wedge alone.
+// edit of a 64-element probe on an angular wedge beside placing that probe on its wedge alone. Each benchmark
+// builds its own file of six probes: what one changes (models, kinds, the wedge) never reaches another.
+#include "kit/YardstickRatio.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -23,63 +25,84 @@ using zor::param::Transaction;
 
 namespace {
 
-File* g_file = nullptr;
-QByteArray g_sixProbes;
+bench::BenchEnvironment* g_environment = nullptr;
 
-Config& config()
+// A file of its own with six probes, closed when the benchmark ends, and the parameter XML of its configuration.
+struct SixProbes
 {
-    return g_file->config();
-}
+    SixProbes()
+    {
+        static int files = 0;
+        file = g_environment->openFile(QStringLiteral("bench%1").arg(++files));
+        Transaction guard;
+        config().scans().clear();
+        config().probes().clear();
+        for (const char* kind : {"config::Probe1d", "config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular",
+                                 "config::ProbeMonoCircular", "config::Probe1d"})
+            config().probes().addNewItem(QString::fromLatin1(kind));
+        config().probes()[4u]->isMonoDualCrystal.setValue(zor::BaseType<bool>(true));
+        guard.validateAndCommitOrCancel();
+        bytes = ParamDoc(&config(), ParamDoc::normal).toByteArray(-1);
+    }
+    ~SixProbes() { g_environment->closeFile(file); }
+    SixProbes(const SixProbes&) = delete;
+    SixProbes& operator=(const SixProbes&) = delete;
 
-void buildSixProbes()
+    Config& config() { return file->config(); }
+
+    File* file = nullptr;
+    QByteArray bytes;
+};
+
+void parseBarely(const QByteArray& bytes)
 {
-    Transaction guard;
-    config().scans().clear();
-    config().probes().clear();
-    for (const char* kind : {"config::Probe1d", "config::Probe2d", "config::ProbeMono", "config::ProbeMonoCircular",
-                             "config::ProbeMonoCircular", "config::Probe1d"})
-        config().probes().addNewItem(QString::fromLatin1(kind));
-    config().probes()[4u]->isMonoDualCrystal.setValue(zor::BaseType<bool>(true));
-    guard.validateAndCommitOrCancel();
-    g_sixProbes = ParamDoc(&config(), ParamDoc::normal).toByteArray(-1);
+    QDomDocument doc;
+    benchmark::DoNotOptimize(doc.setContent(bytes));
 }
 
 void bareParse(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QDomDocument doc;
-        benchmark::DoNotOptimize(doc.setContent(g_sixProbes));
-    }
-    state.SetBytesProcessed(state.iterations() * g_sixProbes.size());
+    const SixProbes probes;
+    for (auto _ : state)
+        parseBarely(probes.bytes);
+    state.SetBytesProcessed(state.iterations() * probes.bytes.size());
 }
 BENCHMARK(bareParse)->Unit(benchmark::kMillisecond);
 
 // Every round changes the model of every probe, so that the document is applied, validated and committed.
 void applyConfiguration(benchmark::State& state)
 {
-    QByteArray other = g_sixProbes;
+    SixProbes probes;
+    QByteArray other = probes.bytes;
     other.replace("<model", "<model leafValue=\"X\"");
     bool flip = false;
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
     for (auto _ : state) {
         ParamDoc doc;
-        doc.fromByteArray(flip ? g_sixProbes : other);
-        if (!doc.applyWhole(&config()))
+        doc.fromByteArray(flip ? probes.bytes : other);
+        if (!doc.applyWhole(&probes.config()))
             state.SkipWithError("document refused");
         flip = !flip;
     }
-    state.SetBytesProcessed(state.iterations() * g_sixProbes.size());
+    state.SetBytesProcessed(state.iterations() * probes.bytes.size());
+    ratio.report("bareParse", [&] { parseBarely(probes.bytes); });
 }
 BENCHMARK(applyConfiguration)->Unit(benchmark::kMillisecond);
 
+void writeAndRead(Probe* probe)
+{
+    Transaction guard;
+    ParamDoc doc(probe, ParamDoc::normal);
+    probe->fromElement(doc.documentElement());
+    guard.validateAndCommitOrCancel();
+}
+
 void writeAndReadProbe(benchmark::State& state)
 {
-    for (auto _ : state) {
-        Transaction guard;
-        Probe* probe = config().probes()[0u];
-        ParamDoc doc(probe, ParamDoc::normal);
-        probe->fromElement(doc.documentElement());
-        guard.validateAndCommitOrCancel();
-    }
+    SixProbes probes;
+    for (auto _ : state)
+        writeAndRead(probes.config().probes()[0u]);
 }
 BENCHMARK(writeAndReadProbe)->Unit(benchmark::kMillisecond);
 
@@ -87,24 +110,28 @@ BENCHMARK(writeAndReadProbe)->Unit(benchmark::kMillisecond);
 void changeKind(benchmark::State& state)
 {
     using UserType = zor::enums::Probe::UserType;
+    SixProbes probes;
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
     for (auto _ : state) {
         for (const UserType::E kind : {UserType::MONO_SQUARE, UserType::PHASED_ARRAY_1D}) {
             Transaction guard;
-            config().probes()[0u]->userType.setValue(ProbeUserTypeValue(kind));
+            probes.config().probes()[0u]->userType.setValue(ProbeUserTypeValue(kind));
             guard.validateAndCommitOrCancel();
         }
     }
+    ratio.report("writeAndReadProbe", [&] { writeAndRead(probes.config().probes()[0u]); });
 }
 BENCHMARK(changeKind)->Unit(benchmark::kMillisecond);
 
 // The first probe with 64 elements on an angular wedge.
-Probe* angularProbe()
+Probe* angularProbe(Config& config)
 {
     Transaction guard;
-    Probe* probe = config().probes()[0u];
+    Probe* probe = config.probes()[0u];
     if (probe->typeName() != QLatin1String("config::Probe1d")) {
         probe->userType.setValue(ProbeUserTypeValue(zor::enums::Probe::UserType::PHASED_ARRAY_1D));
-        probe = config().probes()[0u];
+        probe = config.probes()[0u];
     }
     probe->nbElementsDim1->setValue(zor::BaseType<unsigned int>(64u));
     probe->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::E(1)));
@@ -112,11 +139,36 @@ Probe* angularProbe()
     return probe;
 }
 
+// Placing the probe on its wedge alone, as the probe's geometry asks.
+struct WedgePlacement
+{
+    explicit WedgePlacement(Probe* probe)
+    {
+        Transaction guard;
+        valid = probe->fillFlcProbe(setup) && probe->wedge()->fillFlcWedge(setup);
+    }
+
+    void operator()()
+    {
+        zor::flc::ProbeWedge3D geometry;
+        zor::flc::ProbePlacement placement;
+        placement.place(&setup, nullptr, true, &geometry);
+        benchmark::DoNotOptimize(geometry.elements.size());
+    }
+
+    zor::flc::ProbeSetup setup;
+    bool valid = false;
+};
+
 // What the editor does while the cut angle is dragged: one transaction per value, then the geometry it shows.
 void liveCutAngleEdit(benchmark::State& state)
 {
-    Probe* probe = angularProbe();
+    SixProbes probes;
+    Probe* probe = angularProbe(probes.config());
+    WedgePlacement placement(probe);
     bool flip = false;
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
     for (auto _ : state) {
         {
             Transaction guard;
@@ -128,24 +180,19 @@ void liveCutAngleEdit(benchmark::State& state)
         benchmark::DoNotOptimize(probe->flcProbeWedge3D->get().elements.size());
         flip = !flip;
     }
+    if (placement.valid)
+        ratio.report("placeOnWedge", placement);
 }
 BENCHMARK(liveCutAngleEdit)->Unit(benchmark::kMillisecond);
 
 void placeOnWedge(benchmark::State& state)
 {
-    Probe* probe = angularProbe();
-    zor::flc::ProbeSetup setup;
-    {
-        Transaction guard;
-        if (!probe->fillFlcProbe(setup) || !probe->wedge()->fillFlcWedge(setup))
-            state.SkipWithError("probe refused");
-    }
-    for (auto _ : state) {
-        zor::flc::ProbeWedge3D geometry;
-        zor::flc::ProbePlacement placement;
-        placement.place(&setup, nullptr, true, &geometry);
-        benchmark::DoNotOptimize(geometry.elements.size());
-    }
+    SixProbes probes;
+    WedgePlacement placement(angularProbe(probes.config()));
+    if (!placement.valid)
+        state.SkipWithError("probe refused");
+    for (auto _ : state)
+        placement();
 }
 BENCHMARK(placeOnWedge)->Unit(benchmark::kMillisecond);
 
@@ -154,7 +201,6 @@ BENCHMARK(placeOnWedge)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     bench::BenchEnvironment environment(argc, argv);
-    g_file = environment.openFile(QStringLiteral("bench"));
-    buildSixProbes();
+    g_environment = &environment;
     return bench::BenchEnvironment::runBenchmarks(argc, argv);
 }
