@@ -918,4 +918,23 @@ TEST_F(LayoutContainerViewData2DTest, theEnvelopeAddsItsMinimumTooForAnUnrectifi
     }
 }
 
+TEST_F(LayoutContainerViewData2DTest, aLockedReferenceOptionKeepsItsValueButTheReferenceIsStoredAllTheSame)
+{
+    show(1);
+    QString shownBefore;
+    {
+        Transaction guard;
+        model()->options.referenceAScan.setLockState(zor::param::Param::LOCKED);
+        shownBefore = model()->options.referenceAScan.get().value();
+    }
+    QTemporaryDir folder;
+    container->saveRefAScanTo(folder.filePath(QStringLiteral("weld12.csv")));
+    Transaction guard;
+    EXPECT_EQ(model()->options.referenceAScan.get().value(), shownBefore);
+    zor::config::ReferenceAScanList& references = open.file->config().referencesAScansList();
+    ASSERT_EQ(references.children().size(), 1);
+    EXPECT_EQ(references.children().at(0)->uiNameShort(), QStringLiteral("weld12"));
+    model()->options.referenceAScan.setLockState(zor::param::Param::NOT_SET);
+}
+
 } // namespace
