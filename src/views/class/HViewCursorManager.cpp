@@ -21,6 +21,7 @@
 #include "views/draw/HFreeHandCursor.h"
 #include "views/draw/HGateCursor.h"
 #include "views/draw/HIFTGateCursor.h"
+#include "views/draw/curve/HCurveCursorDGS.h"
 #include "views/draw/curve/HCurveCursorDac.h"
 #include "views/draw/curve/HCurveCursorTcg.h"
 #include "views/draw/HViewCursor.h"
@@ -211,8 +212,7 @@ QString HViewCursorManager::addActivatedCursor(int type)
         return initCursor(new HCurveCursorDac(-1, mView, mContext.axisFrame));
     if (type == enums::CursorType::TCG_CURSOR)
         return initCursor(new HCurveCursorTcg(-1, mView, mContext.axisFrame));
-    // The other curve cursor kinds come later.
-    return QString();
+    return initCursor(new HCurveCursorDGS(-1, mView, mContext.axisFrame));
 }
 
 QString HViewCursorManager::addTcgCursor()
