@@ -72,9 +72,9 @@ uchar* H2dDrawer::h2dBits()
 
 void H2dDrawer::h2dSetImage(const QImage& newImage)
 {
-    QImage* old = image;
-    image = new QImage(newImage.copy());
-    delete old;
+    // Implicitly shared: the first write into either image detaches it, so this stays a copy without paying for
+    // one each frame, and the image pointer stays valid.
+    *image = newImage;
 }
 
 void H2dDrawer::h2dSetMirror(bool horizontal, bool vertical)
