@@ -7,6 +7,7 @@
 #include "config/ProductLimits.h"
 #include "config/Products.h"
 #include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/Scan.h"
@@ -38,14 +39,7 @@ using param::Transaction;
 
 config::Config& dialogConfigOf(const QString& fileId)
 {
-    param::System* root = param::System::instance();
-    if (!root)
-        throw param::ChildNotFoundException(QStringLiteral("no parameter root holds \"%1\"").arg(fileId));
-    param::Param* files = (*root)[param::filesName];
-    auto* file = dynamic_cast<config::File*>(files->findChild(fileId));
-    if (!file)
-        throw param::ChildNotFoundException(files->path() + QStringLiteral(" has no open file ") + fileId);
-    return file->config();
+    return config::openFile(fileId).config();
 }
 
 // What adding and deleting differ in between probes and scans.
@@ -71,11 +65,6 @@ struct ItemKind
     QString tr(const char* text) const { return QCoreApplication::translate(context, text); }
 };
 
-QString dialogListMember(const QString& name)
-{
-    return QCoreApplication::translate("List_Member", name.toUtf8().constData());
-}
-
 const ItemKind probeKind = {
     "HProbeContent",
     enums::Probe::UserType::_E_COUNT - 1,
@@ -96,7 +85,7 @@ const ItemKind probeKind = {
         dynamic_cast<config::Probe&>(item).userType.setValue(
             config::ProbeUserTypeValue(enums::Probe::UserType::E(type)));
     },
-    [](int type) { return dialogListMember(enums::Probe::UserType::strings.at(type)); },
+    [](int type) { return config::ProbeUserTypeValue(enums::Probe::UserType::E(type)).toUiString(); },
     &products::canAddProbe,
 };
 
@@ -119,7 +108,7 @@ const ItemKind scanKind = {
     [](param::Param& item, int type) {
         dynamic_cast<config::Scan&>(item).userType.setValue(config::ScanUserTypeValue(enums::Scan::UserType::E(type)));
     },
-    [](int type) { return dialogListMember(enums::Scan::UserType::strings.at(type)); },
+    [](int type) { return config::ScanUserTypeValue(enums::Scan::UserType::E(type)).toUiString(); },
     &products::canAddScan,
 };
 

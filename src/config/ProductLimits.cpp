@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "config/probe/ProbeList.h"
 #include "config/Products.h"
 #include "config/scan/ScanList.h"
@@ -15,14 +16,7 @@ namespace {
 
 config::Config& configOfFile(const QString& fileId)
 {
-    param::System* root = param::System::instance();
-    if (!root)
-        throw param::ChildNotFoundException(QStringLiteral("no parameter root holds \"%1\"").arg(fileId));
-    param::Param* files = (*root)[param::filesName];
-    auto* file = dynamic_cast<config::File*>((*files)[fileId]);
-    if (!file)
-        throw param::ChildNotFoundException(files->path() + QStringLiteral(" has no open file ") + fileId);
-    return file->config();
+    return config::openFile(fileId).config();
 }
 
 } // namespace

@@ -19,4 +19,9 @@ public:
     static FileList* instance();
 };
 
+// The open file of that id under the root's files; ChildNotFoundException when there is no tree or no such file.
+File& openFile(const QString& fileId);
+// The same, or null.
+File* findOpenFile(const QString& fileId);
+
 } // namespace zor::config

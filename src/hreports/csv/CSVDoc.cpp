@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/ChildNotFoundException.h"
@@ -63,11 +64,7 @@ void CSVDoc::setFileDialog(FileDialog dialog)
 
 File& CSVDoc::openFile() const
 {
-    param::Param* files = (*param::System::instance())[param::filesName];
-    auto* file = dynamic_cast<File*>((*files)[m_fileId]);
-    if (!file)
-        throw param::ChildNotFoundException(files, m_fileId);
-    return *file;
+    return config::openFile(m_fileId);
 }
 
 int CSVDoc::unitSystem(QString* name)

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/curve/Interpolator.h"
 #include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "config/part/Part.h"
@@ -67,26 +68,13 @@ namespace {
 // The open file of that key, or null.
 config::File* hviewTryFileOf(const QString& fileKey)
 {
-    if (!param::System::exists())
-        return nullptr;
-    try {
-        param::Param* files = (*param::System::instance())[param::filesName];
-        return dynamic_cast<config::File*>((*files)[fileKey]);
-    } catch (const Exception&) {
-        return nullptr;
-    }
+    return config::findOpenFile(fileKey);
 }
 
 // The open file of that key; ChildNotFoundException when there is none.
 config::File& hviewFileOf(const QString& fileKey)
 {
-    if (!param::System::exists())
-        throw param::ChildNotFoundException(QStringLiteral("No parameter tree"));
-    param::Param* files = (*param::System::instance())[param::filesName];
-    auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
-    if (!file)
-        throw param::ChildNotFoundException(fileKey + QStringLiteral(" is not a file"));
-    return *file;
+    return config::openFile(fileKey);
 }
 
 void hviewRemoveModel(session::View2dData* model)

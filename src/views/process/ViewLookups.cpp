@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/ChildNotFoundException.h"
@@ -15,11 +16,7 @@ namespace zor::view {
 
 config::File& viewFile(const ViewDataDims& dims)
 {
-    param::Param* files = (*param::System::instance())[param::filesName];
-    auto* file = dynamic_cast<config::File*>((*files)[dims.fileKey]);
-    if (!file)
-        throw param::ChildNotFoundException(dims.fileKey + QStringLiteral(" is not a file"));
-    return *file;
+    return config::openFile(dims.fileKey);
 }
 
 config::Scan& viewScan(const ViewDataDims& dims)

@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/prefs/Prefs.h"
 #include "config/scan/Scan.h"
@@ -42,11 +43,7 @@ QString sheetText(const char* text)
 
 zor::config::File& fileNamed(const QString& fileId)
 {
-    zor::param::Param* files = (*zor::param::System::instance())[zor::param::filesName];
-    auto* file = dynamic_cast<zor::config::File*>((*files)[fileId]);
-    if (!file)
-        throw zor::param::ChildNotFoundException(files, fileId);
-    return *file;
+    return zor::config::openFile(fileId);
 }
 
 zor::config::Prefs* prefs()
