@@ -1,14 +1,8 @@
 // libFuzzer target: arbitrary bytes read as a DAC curve list's element, as configuration files hand it over.
 #include "fuzz/CurveListInput.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "fuzz/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (const char* problem = zor::fuzz::curveListInput(data, size)) {
-        std::fprintf(stderr, "curve list input: %s\n", problem);
-        std::abort();
-    }
-    return 0;
+    return zor::fuzz::runInput(zor::fuzz::curveListInput, "curve list", data, size);
 }

@@ -1,12 +1,10 @@
 // libFuzzer target: arbitrary bytes opened as a configuration or data file, and as a file's stored configuration.
 #include "fuzz/OpenFileInput.h"
+#include "fuzz/FuzzTarget.h"
 
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {
@@ -29,9 +27,5 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (const char* problem = zor::fuzz::openFileInput(data, size)) {
-        std::fprintf(stderr, "open file input: %s\n", problem);
-        std::abort();
-    }
-    return 0;
+    return zor::fuzz::runInput(zor::fuzz::openFileInput, "open file", data, size);
 }

@@ -1,6 +1,7 @@
 // libFuzzer target: stored preferences made of arbitrary bytes, loaded as the older file and as the settings value,
 // into the parameter core's group and into the application's.
 #include "fuzz/AppPrefsInput.h"
+#include "fuzz/FuzzTarget.h"
 #include "fuzz/PrefsInput.h"
 
 #include <QCoreApplication>
@@ -8,9 +9,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtGlobal>
-
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -32,13 +30,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (const char* problem = zor::fuzz::prefsInput(data, size)) {
-        std::fprintf(stderr, "preferences input: %s\n", problem);
-        std::abort();
-    }
-    if (const char* problem = zor::fuzz::appPrefsInput(data, size)) {
-        std::fprintf(stderr, "application preferences input: %s\n", problem);
-        std::abort();
-    }
-    return 0;
+    zor::fuzz::runInput(zor::fuzz::prefsInput, "preferences", data, size);
+    return zor::fuzz::runInput(zor::fuzz::appPrefsInput, "application preferences", data, size);
 }

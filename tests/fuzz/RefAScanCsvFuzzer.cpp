@@ -1,12 +1,10 @@
 // libFuzzer target: arbitrary bytes read as a reference A-scan CSV file.
 #include "fuzz/RefAScanCsvInput.h"
+#include "fuzz/FuzzTarget.h"
 
 #include "ptwutils/lib/HLogger.h"
 
 #include <QApplication>
-
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -20,9 +18,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (const char* problem = zor::fuzz::refAScanCsvInput(data, size)) {
-        std::fprintf(stderr, "reference A-scan CSV input: %s\n", problem);
-        std::abort();
-    }
-    return 0;
+    return zor::fuzz::runInput(zor::fuzz::refAScanCsvInput, "reference A-scan CSV", data, size);
 }

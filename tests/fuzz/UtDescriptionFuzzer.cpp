@@ -1,10 +1,8 @@
 // libFuzzer target: a UT hardware description made of arbitrary bytes, applied to a new UT of the local device.
 #include "fuzz/UtDescriptionInput.h"
+#include "fuzz/FuzzTarget.h"
 
 #include "hcl/Hcl.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -15,9 +13,5 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (const char* problem = zor::fuzz::utDescriptionInput(data, size)) {
-        std::fprintf(stderr, "UT description input: %s\n", problem);
-        std::abort();
-    }
-    return 0;
+    return zor::fuzz::runInput(zor::fuzz::utDescriptionInput, "UT description", data, size);
 }

@@ -1,14 +1,8 @@
 // libFuzzer target: arbitrary bytes applied as a view model's document, as a session layout hands it over.
 #include "fuzz/ViewModelInput.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "fuzz/FuzzTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (const char* problem = zor::fuzz::viewModelInput(data, size)) {
-        std::fprintf(stderr, "view model input: %s\n", problem);
-        std::abort();
-    }
-    return 0;
+    return zor::fuzz::runInput(zor::fuzz::viewModelInput, "view model", data, size);
 }
