@@ -168,34 +168,14 @@ void HTopView::updateParamSysCritical()
         (this->*MDataSizeChanged)();
     mViewState.firstSample = 0;
     mViewState.lastSample = mViewState.samplesPerLine - 1;
-    try {
-        param::Transaction guard;
-        session::Cursor& master = view::viewMasterCursor(mDataDims);
-        if (master.pointQty.get().value() > 0)
-            mViewState.amplitudeThreshold = qint16(amplitudeToSample16(master.point[0u]->amplitude()));
-    } catch (const param::ChildNotFoundException&) {
-    }
+    readMasterLevelThreshold();
     requestRender();
 }
 
 void HTopView::subscribeToParamSys()
 {
     HNCView::subscribeToParamSys();
-    try {
-        param::Transaction guard;
-        session::Cursor& master = view::viewMasterCursor(mDataDims);
-        const unsigned points = master.pointQty.get().value();
-        for (unsigned i : {0u, 3u}) {
-            if (i >= points)
-                continue;
-            session::CursorPos* point = master.point[i];
-            mCriticalBreaker->addDependency(&point->scanCoordinateLeaf(0));
-            mCriticalBreaker->addDependency(&point->scanCoordinateLeaf(2));
-        }
-        if (points > 0)
-            mCriticalBreaker->addDependency(&master.point[0u]->amplitudeLeaf());
-    } catch (const param::ChildNotFoundException&) {
-    }
+    addMasterBoxDependencies(mCriticalBreaker);
 }
 
 void HTopView::exportToCSV(QString fileName)

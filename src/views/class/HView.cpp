@@ -40,6 +40,7 @@
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/draw/HViewCursor.h"
+#include "views/process/Roundings.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -1150,6 +1151,7 @@ void HView::updateParamSysRuntimeLocked(bool& lineCountChanged)
             mDataDims.scanEnd = (scanFrames - 1) * mDataDims.scanStep + mDataDims.scanStart;
         }
         mEncodedRuntimeMark = 1;
+        mDataDims.useScanAxis = mEncodedRuntimeMark;
         mLinesPerFrame = 1;
         mScanFrameCount = scanFrames;
         mDataDims.encodingMode = 1;
@@ -1161,6 +1163,7 @@ void HView::updateParamSysRuntimeLocked(bool& lineCountChanged)
             mDataDims.encodingMode = 2;
         }
         mDataDims.frameQty = frameRange;
+        fillEncoderAxes();
     } else if (mAnalysisMode) {
         mDataDims.firstFrame = frameStart;
         mDataDims.scanStep = 1.0;
@@ -1172,6 +1175,70 @@ void HView::updateParamSysRuntimeLocked(bool& lineCountChanged)
         mDataDims.frameQty = frameRange;
     }
     lineCountChanged = mDataDims.frameQty != previousLines;
+}
+
+namespace {
+
+// The positions of an axis, each owning half a step on either side; an empty or backward axis has one.
+int hviewPositionCount(double start, double stop, double step)
+{
+    if (!(step > 0.0) || !(stop >= start))
+        return 1;
+    return truncation((stop - start) / step + 1e-9) + 1;
+}
+
+} // namespace
+
+void HView::readMasterLevelThreshold()
+{
+    try {
+        param::Transaction guard;
+        session::Cursor* master = masterCursor();
+        if (master && master->pointQty.get().value() > 0)
+            mViewState.amplitudeThreshold = qint16(amplitudeToSample16(master->point[0u]->amplitude()));
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
+void HView::addMasterBoxDependencies(param::Breaker* breaker)
+{
+    try {
+        param::Transaction guard;
+        session::Cursor* master = masterCursor();
+        if (!master)
+            return;
+        const unsigned points = master->pointQty.get().value();
+        for (unsigned i : {0u, 3u}) {
+            if (i >= points)
+                continue;
+            session::CursorPos* point = master->point[i];
+            breaker->addDependency(&point->scanCoordinateLeaf(0));
+            breaker->addDependency(&point->scanCoordinateLeaf(2));
+        }
+        if (points > 0)
+            breaker->addDependency(&master->point[0u]->amplitudeLeaf());
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
+void HView::fillEncoderAxes()
+{
+    ViewDataDims::EncoderAxis& scan = mDataDims.encoderAxes[0];
+    scan.start = mDataDims.scanStart;
+    scan.stop = mDataDims.scanEnd;
+    scan.resolution = mDataDims.scanStep;
+    mDataDims.positionCount[0] = hviewPositionCount(scan.start, scan.stop, scan.resolution);
+    ViewDataDims::EncoderAxis& index = mDataDims.encoderAxes[1];
+    if (mDataDims.encodingMode == 2) {
+        index.start = mDataDims.indexStart;
+        index.stop = mDataDims.indexEnd;
+        index.resolution = mDataDims.indexStep;
+    } else {
+        index.start = 0.0;
+        index.stop = 0.0;
+        index.resolution = 1.0;
+    }
+    mDataDims.positionCount[1] = hviewPositionCount(index.start, index.stop, index.resolution);
 }
 
 void HView::updateParamSysState()
@@ -1660,7 +1727,8 @@ void HView::dataSizeChangedEncodedLines()
         mDataSize = mViewState.samplesPerLine * 2;
     calculateNbBucketStripes();
     mDataDims.samplesPerBeam = unsigned(mViewState.samplesPerLine);
-    resizeCellBuffer(mViewState.samplesPerLine * mDataDims.frameQty, 0);
+    // One line per encoder position, which the stripe painters read at the position's offset.
+    resizeCellBuffer(mViewState.samplesPerLine * std::max(mDataDims.positionCount[0], 0), 0);
     allocateAccumulation();
 }
 

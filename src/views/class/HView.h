@@ -387,6 +387,11 @@ protected:
     // match the beams throw.
     void extractBoxStripes(const zor::param::Transaction& transaction, zor::datasource::ExtractorSettings& settings);
 
+    // The data gate's level as the 16-bit amplitude threshold; a gate without a point, or none, keeps it.
+    void readMasterLevelThreshold();
+    // The breaker follows the box the master cursor spans (X and Z of its points 0 and 3) and its level.
+    void addMasterBoxDependencies(zor::param::Breaker* breaker);
+
     virtual void allocateAccumulation() {}
     // Called with every slice list the cursors are updated from; the views that read the data hook in here.
     virtual void prepareSlicesForCursors(const zor::datasource::SliceList&) {}
@@ -414,6 +419,8 @@ private:
     void runLastFrameIfPaused();
     void updateParamSysCriticalLocked();
     void updateParamSysRuntimeLocked(bool& lineCountChanged);
+    // The encoder axes and their position counts from the scan and index ranges the run-time update read.
+    void fillEncoderAxes();
 
 protected:
     zor::param::ValueChangedBreaker* mMasterCursorBreaker = nullptr;

@@ -7,6 +7,9 @@
 #include "views/class/HTopView.h"
 #include "views/class/HView.h"
 #include "views/class/calibration/HSensitivityCurveView.h"
+#include "views/class/encoded/HCScanEnc.h"
+#include "views/class/encoded/HEndViewEnc.h"
+#include "views/class/encoded/HTopViewEnc.h"
 #include "views/class/calibration/HTcgCalibCurveView.h"
 #include "views/class/calibration/HWedgeAngleCurveView.h"
 #include "views/class/calibration/HWedgeDelayCurveView.h"
@@ -48,11 +51,11 @@ const QMap<int, FactoryRow>& factoryRows()
         {21, {"Top View", nullptr}},
         {22, {"D-Scan View", nullptr}},
         {23, {"TOFD View", nullptr}},
-        {25, {"C-Scan View", nullptr}},
+        {25, {"C-Scan View", &makeView<HCScanEnc>}},
         {26, {"Encoded D-Scan View", nullptr}},
         {27, {"Encoded TOFD View", nullptr}},
-        {28, {"Encoded Top View", nullptr}},
-        {29, {"Encoded End View", nullptr}},
+        {28, {"Encoded Top View", &makeView<HTopViewEnc>}},
+        {29, {"Encoded End View", &makeView<HEndViewEnc>}},
         {30, {"A-Scan View", &makeView<HAScan>}},
         {31, {"TOFD View", nullptr}},
         {36, {"Merged C-Scan View", nullptr}},

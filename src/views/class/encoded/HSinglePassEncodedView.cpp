@@ -1,0 +1,44 @@
+#include "views/class/encoded/HSinglePassEncodedView.h"
+
+#include "ptwutils/lib/HLogger.h"
+#include "views/class/DatafeedMutexLocker.h"
+
+#include <algorithm>
+
+namespace {
+
+// 256 Mi samples (512 MiB): far beyond any scan, short of what would exhaust the machine.
+constexpr long long singlePassMaxSamples = 1LL << 28;
+
+} // namespace
+
+HSinglePassEncodedView::~HSinglePassEncodedView()
+{
+    disconnectDataFeed();
+}
+
+int HSinglePassEncodedView::accumulationSize(unsigned samplesPerBeam, int positionCount)
+{
+    const long long count = static_cast<long long>(samplesPerBeam) * std::max(positionCount, 0);
+    return count <= singlePassMaxSamples ? int(count) : 0;
+}
+
+void HSinglePassEncodedView::clearBuffers()
+{
+    DatafeedMutexLocker locker(this);
+    mViewState.pixelMap.fill(0, std::max(mDataDims.positionCount[0], 0));
+    HEncodedView::clearBuffers();
+}
+
+void HSinglePassEncodedView::allocateAccumulation()
+{
+    DatafeedMutexLocker locker(this);
+    if (!mViewState.extendedProperties)
+        return;
+    const int count = accumulationSize(mDataDims.samplesPerBeam, mDataDims.positionCount[0]);
+    if (count == 0 && mDataDims.samplesPerBeam != 0 && mDataDims.positionCount[0] > 0)
+        HLogger::error(QStringLiteral("HSinglePassEncodedView::allocateAccumulation: %1 x %2 samples is too large")
+                           .arg(mDataDims.samplesPerBeam)
+                           .arg(mDataDims.positionCount[0]));
+    mViewState.extendedProperties->accumulation = QVector<qint16>(count, qint16(0));
+}
