@@ -1,0 +1,334 @@
+#include "hreports/hreportmaker/HReportMaker.h"
+
+#include "ReportTestKit.h"
+#include "config/Config.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/prefs/Prefs.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/leaf/Leaf.h"
+#include "session/Cursor.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
+
+using namespace zor;
+using namespace zor::report::test;
+
+namespace {
+
+class ReportViewTablesTest : public SampleFixture
+{
+protected:
+    session::Session& session() const { return static_cast<session::Session&>(open.file->session()); }
+
+    void addView(const QString& name, enums::View2dType::E type, bool withScan = true)
+    {
+        param::Transaction guard;
+        auto* view = new session::View2dData(&session().views, name);
+        view->viewType.setValue(session::View2dData::View2dTypeValue(type));
+        if (withScan)
+            view->setScan(open.file->config().scans()[0u]);
+        guard.validateAndCommitOrCancel();
+    }
+
+    session::Cursor* addCursor(const QString& name, enums::CursorType::E type, const QString& shortName,
+                               bool extractor = false)
+    {
+        param::Transaction guard;
+        session::Cursor* cursor = nullptr;
+        if (type == enums::CursorType::GATE)
+            cursor = new session::Gate(&session().cursors, name, -1, type, cursor::MoveProperties(), QString());
+        else
+            cursor = new session::Cursor(&session().cursors, name, -1, type, cursor::MoveProperties(), QString());
+        cursor->shortName.setValue(BaseType<QString>(shortName));
+        cursor->longName.setValue(BaseType<QString>(QStringLiteral("Cursor ") + shortName));
+        if (extractor)
+            static_cast<param::Leaf&>(cursor->isExtractor).setValue(QVariant(true));
+        guard.validateAndCommitOrCancel();
+        return cursor;
+    }
+
+    void setEncoding(enums::Encoder::Setup::E setup)
+    {
+        param::Transaction guard;
+        open.file->config().encoders().setup.setValue(config::EncoderSetupValue(setup));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
+    static ReportViewEntry entry(const QString& view, int type, int number = 0, const QStringList& cursors = {})
+    {
+        ReportViewEntry e;
+        e.viewType = type;
+        e.viewName = view;
+        e.viewNumber = number;
+        e.cursorNames = cursors;
+        return e;
+    }
+
+    QStringList headers(HReportMaker& maker, const ReportViewEntry& e)
+    {
+        QList<QStringList> table;
+        const MeasureColumnSet& set = maker.measureColumns[e.viewType];
+        maker.addTableHeader(&table, e, set.headerColumns);
+        maker.removeUnavailableColumns(&table, e, set.headerColumns);
+        QStringList list;
+        for (const QStringList& column : table)
+            list.append(column.first());
+        return list;
+    }
+};
+
+TEST_F(ReportViewTablesTest, captionsNameTheScanAndTheViewKindAfterTheCellNumber)
+{
+    addView(QStringLiteral("v1"), enums::View2dType::SL_SCAN);
+    addView(QStringLiteral("noScan"), enums::View2dType::A_SCAN, false);
+    HReportMaker maker(fileId(), QString());
+    struct Case
+    {
+        const char* view;
+        int type;
+        int number;
+        const char* caption;
+    } cases[] = {
+        {"v1", enums::View2dType::SL_SCAN, 0, "S1 S-Scan"},
+        {"v1", enums::View2dType::A_SCAN, 3, "3: S1 A-Scan"},
+        {"v1", enums::View2dType::SCROLLING_B_SCAN, 0, "S1 D-Scan"},
+        {"v1", enums::View2dType::MERGED_TOP_ENCODED, 0, "S1 Merged Top View"},
+        {"v1", enums::View2dType::B_SCAN_CORRECTED, 2, ""},
+        {"v1", enums::View2dType::CUMUL_FRAME, 0, ""},
+        {"v1", enums::View2dType::CUMUL_SAMPLE, 0, ""},
+        {"noScan", enums::View2dType::A_SCAN, 1, ""},
+        {"missing", enums::View2dType::A_SCAN, 1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(maker.viewCaption(entry(QString::fromLatin1(c.view), c.type, c.number)),
+                  QString::fromLatin1(c.caption))
+            << c.view << " " << c.type;
+    HReportMaker lost(QStringLiteral("noSuchFile"), QString());
+    EXPECT_TRUE(lost.viewCaption(entry(QStringLiteral("v1"), enums::View2dType::SL_SCAN)).isEmpty());
+}
+
+TEST_F(ReportViewTablesTest, measurementColumnsByViewType)
+{
+    HReportMaker maker(fileId(), QString());
+    const auto headerTexts = [&](int type) {
+        QStringList list;
+        for (const MeasureColumn& column : maker.measureColumns.value(type).headerColumns)
+            list.append(HReportMaker::measureHeader(column));
+        return list.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(headerTexts(enums::View2dType::SL_SCAN), QStringLiteral("---|BPL|Depth|SD|Angle|Beam|Peak|Delta"));
+    EXPECT_EQ(headerTexts(enums::View2dType::A_SCAN), QStringLiteral("---|BPL|Depth|SD|Amplitude|Ref Ampl|Ref dB|ERS"));
+    EXPECT_EQ(headerTexts(enums::View2dType::C_SCAN),
+              QStringLiteral("---|SD|Scan Axis|Scan Frame|Index Axis|Amplitude"));
+    EXPECT_EQ(headerTexts(enums::View2dType::ENCODED_END),
+              QStringLiteral("---|Depth|Scan Axis|Scan Frame|Index Axis|Amplitude"));
+    EXPECT_EQ(headerTexts(enums::View2dType::SCROLLING_D_SCAN),
+              QStringLiteral("---|BPL|Depth|SD|Scan Axis|Scan Frame|Index Axis|Angle|Amplitude"));
+    EXPECT_EQ(headerTexts(enums::View2dType::TOFD),
+              QStringLiteral("---|BPL|Depth|SD|Scan Axis|Scan Frame|Index Axis|Peak"));
+    EXPECT_FALSE(maker.measureColumns.contains(enums::View2dType::CUMUL_FRAME));
+    EXPECT_FALSE(maker.measureColumns.contains(enums::View2dType::B_SCAN_CORRECTED));
+    EXPECT_EQ(maker.measureColumns.value(enums::View2dType::SL_SCAN).rowColumns.value(enums::CursorType::BOX).size(),
+              6);
+    EXPECT_EQ(
+        maker.measureColumns.value(enums::View2dType::TOFD).rowColumns.value(enums::CursorType::HYPERBOLIC).size(), 8);
+    EXPECT_FALSE(maker.measureColumns.value(enums::View2dType::C_SCAN).rowColumns.contains(enums::CursorType::GATE));
+}
+
+TEST_F(ReportViewTablesTest, rowLabelsOfEachKindOfPoint)
+{
+    session::Cursor* gate = addCursor(QStringLiteral("gate1"), enums::CursorType::GATE, QStringLiteral("G1"));
+    struct Case
+    {
+        int point;
+        bool longForm;
+        const char* label;
+    } cases[] = {
+        {0, true, "Cursor G1 (G1)"},
+        {0, false, "G1"},
+        {1, true, "G1[Top, Left]"},
+        {2, false, "G1[Bot, Right]"},
+        {3, true, "G1[Top, Left]"},
+        {4, true, "G1[Bot, Right]"},
+        {5, true, "Cursor G1 (Peak)"},
+        {5, false, "G1^"},
+        {6, true, "Cursor G1 (Flank)"},
+        {6, false, "G1/"},
+        {7, true, "---"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HReportMaker::pointLabel(MeasureColumn{c.point, 0}, gate, c.longForm), QString::fromLatin1(c.label))
+            << c.point << c.longForm;
+    EXPECT_EQ(HReportMaker::measureHeader(MeasureColumn{0, 4}), QStringLiteral("Amplitude"));
+    EXPECT_EQ(HReportMaker::measureHeader(MeasureColumn{6, 4}), QStringLiteral("Peak"));
+    EXPECT_EQ(HReportMaker::measureHeader(MeasureColumn{0, 18}), QStringLiteral("---"));
+    // Without a peak found, the peak has no measurement.
+    EXPECT_EQ(HReportMaker::measureLeaf(MeasureColumn{5, 4}, gate), nullptr);
+    EXPECT_EQ(HReportMaker::measureLeaf(MeasureColumn{0, 11}, gate), nullptr);
+}
+
+TEST_F(ReportViewTablesTest, shortColumnsArePaddedWithTheFiller)
+{
+    QList<QStringList> table{{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c")}, {}};
+    EXPECT_TRUE(HReportMaker::padColumns(&table));
+    EXPECT_EQ(table.at(1), (QStringList{QStringLiteral("c"), QStringLiteral("    ---   ")}));
+    EXPECT_EQ(table.at(2), (QStringList{QStringLiteral("    ---   "), QStringLiteral("    ---   ")}));
+    QList<QStringList> empty;
+    EXPECT_TRUE(HReportMaker::padColumns(&empty));
+    EXPECT_TRUE(empty.isEmpty());
+}
+
+TEST_F(ReportViewTablesTest, aDeltaPairIsTwoCursorsOfOneFamilyExtractorsLeftOut)
+{
+    addView(QStringLiteral("v1"), enums::View2dType::B_SCAN);
+    addCursor(QStringLiteral("a"), enums::CursorType::CARTESIAN, QStringLiteral("A"));
+    addCursor(QStringLiteral("h"), enums::CursorType::HYPERBOLIC, QStringLiteral("H"));
+    addCursor(QStringLiteral("e"), enums::CursorType::CARTESIAN_EXTRACTOR, QStringLiteral("E"), true);
+    addCursor(QStringLiteral("g"), enums::CursorType::ANGULAR, QStringLiteral("N"));
+    HReportMaker maker(fileId(), QString());
+    const int type = enums::View2dType::B_SCAN;
+    EXPECT_TRUE(maker.hasDeltaPair(entry(QStringLiteral("v1"), type, 0, {"a", "h"})));
+    EXPECT_TRUE(maker.hasDeltaPair(entry(QStringLiteral("v1"), type, 0, {"a", "e", "h"})));
+    EXPECT_FALSE(maker.hasDeltaPair(entry(QStringLiteral("v1"), type, 0, {"a", "e"})));
+    EXPECT_FALSE(maker.hasDeltaPair(entry(QStringLiteral("v1"), type, 0, {"a", "h", "g"})));
+    EXPECT_FALSE(maker.hasDeltaPair(entry(QStringLiteral("v1"), type, 0, {"a"})));
+}
+
+TEST_F(ReportViewTablesTest, deltaRowsSubtractPairsAndAnExtractorIsNeverFirst)
+{
+    addView(QStringLiteral("v1"), enums::View2dType::B_SCAN);
+    addCursor(QStringLiteral("a"), enums::CursorType::CARTESIAN, QStringLiteral("A"));
+    addCursor(QStringLiteral("b"), enums::CursorType::CARTESIAN, QStringLiteral("B"));
+    addCursor(QStringLiteral("e"), enums::CursorType::CARTESIAN_EXTRACTOR, QStringLiteral("E"), true);
+    HReportMaker maker(fileId(), QString());
+    const MeasureColumnSet& set = maker.measureColumns[enums::View2dType::B_SCAN];
+    const auto deltaLabels = [&](const QStringList& cursors) {
+        const ReportViewEntry e = entry(QStringLiteral("v1"), enums::View2dType::B_SCAN, 0, cursors);
+        QList<QStringList> table;
+        maker.addTableHeader(&table, e, set.headerColumns);
+        maker.addDeltaRows(&table, e, set);
+        for (const QStringList& column : table)
+            EXPECT_EQ(column.size(), table.first().size());
+        return table.isEmpty() ? QStringList() : table.first().mid(1);
+    };
+    EXPECT_EQ(deltaLabels({"a", "b"}), QStringList{QStringLiteral("Delta (A-B)")});
+    EXPECT_EQ(deltaLabels({"e", "a"}), QStringList());
+    EXPECT_EQ(deltaLabels({"a", "e"}), QStringList{QStringLiteral("Delta (A-E)")});
+    EXPECT_EQ(deltaLabels({"a", "b", "e"}), (QStringList{QStringLiteral("Delta (A-B)"), QStringLiteral("Delta (A-E)"),
+                                                         QStringLiteral("Delta (B-E)")}));
+
+    // Each cell is A - B in A's decimals and unit, or "N/A" where a value is missing.
+    const ReportViewEntry e = entry(QStringLiteral("v1"), enums::View2dType::B_SCAN, 0, {"a", "b"});
+    QList<QStringList> table;
+    maker.addTableHeader(&table, e, set.headerColumns);
+    maker.addDeltaRows(&table, e, set);
+    param::Transaction guard;
+    auto* a = static_cast<session::Cursor*>(session().cursors.findChild(QStringLiteral("a")));
+    auto* b = static_cast<session::Cursor*>(session().cursors.findChild(QStringLiteral("b")));
+    int checked = 0;
+    for (const MeasureColumn& column : set.rowColumns.value(enums::CursorType::CARTESIAN)) {
+        int i = -1;
+        for (int h = 0; h < set.headerColumns.size() && i < 0; ++h)
+            if (set.headerColumns.at(h).measure == column.measure)
+                i = h;
+        if (column.measure == 0 || i < 0)
+            continue;
+        ++checked;
+        param::Leaf* aLeaf = HReportMaker::measureLeaf(column, a);
+        param::Leaf* bLeaf = HReportMaker::measureLeaf(column, b);
+        bool aNumber = false;
+        bool bNumber = false;
+        const double aValue = aLeaf ? aLeaf->toString().toDouble(&aNumber) : 0;
+        const double bValue = bLeaf ? bLeaf->toString().toDouble(&bNumber) : 0;
+        const QString expected = aNumber && bNumber ? QString::number(aValue - bValue, 'f', aLeaf->decimals()) +
+                                                          QLatin1Char(' ') + datatype::unitSymbol(aLeaf->unit(), false)
+                                                    : QStringLiteral("N/A");
+        EXPECT_EQ(table.at(i).value(1), expected) << qPrintable(table.at(i).first());
+    }
+    EXPECT_EQ(checked, 8);
+}
+
+TEST_F(ReportViewTablesTest, columnsTheSetUpCannotGiveAreRemoved)
+{
+    addView(QStringLiteral("b"), enums::View2dType::B_SCAN);
+    addView(QStringLiteral("a"), enums::View2dType::A_SCAN);
+    HReportMaker maker(fileId(), QString());
+    const ReportViewEntry bscan = entry(QStringLiteral("b"), enums::View2dType::B_SCAN);
+    setEncoding(enums::Encoder::Setup::TIME_BASED);
+    QStringList list = headers(maker, bscan);
+    EXPECT_TRUE(list.contains(QStringLiteral("Scan Frame")));
+    EXPECT_FALSE(list.contains(QStringLiteral("Scan Axis")));
+    EXPECT_FALSE(list.contains(QStringLiteral("Index Axis")));
+    setEncoding(enums::Encoder::Setup::SCAN_AXIS_ONLY);
+    list = headers(maker, bscan);
+    EXPECT_FALSE(list.contains(QStringLiteral("Scan Frame")));
+    EXPECT_TRUE(list.contains(QStringLiteral("Scan Axis")));
+    EXPECT_FALSE(list.contains(QStringLiteral("Index Axis")));
+    setEncoding(enums::Encoder::Setup::SCAN_AND_INDEX_AXES);
+    list = headers(maker, bscan);
+    EXPECT_FALSE(list.contains(QStringLiteral("Scan Frame")));
+    EXPECT_TRUE(list.contains(QStringLiteral("Scan Axis")));
+    EXPECT_TRUE(list.contains(QStringLiteral("Index Axis")));
+    EXPECT_EQ(list.first(), QStringLiteral("S1 B-Scan"));
+    // The sample's scan has no DGS, DAC or TCG curves.
+    list = headers(maker, entry(QStringLiteral("a"), enums::View2dType::A_SCAN));
+    EXPECT_EQ(list.join(QLatin1Char('|')), QStringLiteral("S1 A-Scan|BPL|Depth|SD|Amplitude"));
+    // A missing view keeps every column.
+    EXPECT_EQ(headers(maker, entry(QStringLiteral("gone"), enums::View2dType::A_SCAN)).size(), 8);
+}
+
+TEST_F(ReportViewTablesTest, annotationColumnsFollowThePreferencesInTheirOrder)
+{
+    auto* prefs = dynamic_cast<config::Prefs*>(param::System::instance()->findChild(QStringLiteral("prefs")));
+    ASSERT_NE(prefs, nullptr);
+    QList<param::Leaf*> all;
+    QList<bool> saved;
+    {
+        param::Transaction guard;
+        std::function<void(param::Param*)> collect = [&](param::Param* p) {
+            if (auto* leaf = dynamic_cast<param::Leaf*>(p))
+                all.append(leaf);
+            for (param::Param* child : p->children())
+                collect(child);
+        };
+        collect(&prefs->annotationPrefs);
+        for (param::Leaf* leaf : all) {
+            saved.append(leaf->value().toBool());
+            leaf->setValue(false);
+        }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QList<AnnotationColumn> columns;
+    HReportMaker::buildAnnotationColumns(&columns);
+    ASSERT_EQ(columns.size(), 1);
+    EXPECT_EQ(columns.first().header, QStringLiteral("Name"));
+    {
+        param::Transaction guard;
+        static_cast<param::Leaf&>(prefs->annotationPrefs.defectZonePrefs.defectZoneAreaPref).setValue(QVariant(true));
+        static_cast<param::Leaf&>(prefs->annotationPrefs.generalPrefs.generalViewPref).setValue(QVariant(true));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    columns.clear();
+    HReportMaker::buildAnnotationColumns(&columns);
+    ASSERT_EQ(columns.size(), 3);
+    {
+        param::Transaction guard;
+        EXPECT_EQ(columns.at(1).header, prefs->annotationPrefs.generalPrefs.generalViewPref.uiNameLong());
+        EXPECT_EQ(columns.at(1).group, prefs->annotationPrefs.generalPrefs.uiNameLong());
+        EXPECT_EQ(columns.at(2).header, prefs->annotationPrefs.defectZonePrefs.defectZoneAreaPref.uiNameLong());
+        EXPECT_EQ(columns.at(2).group, prefs->annotationPrefs.defectZonePrefs.uiNameLong());
+    }
+    columns[0].cells = QStringList{QStringLiteral("a1"), QStringLiteral("a2")};
+    EXPECT_TRUE(HReportMaker::padAnnotationColumns(&columns));
+    EXPECT_EQ(columns.at(2).cells, (QStringList{QStringLiteral("    ---   "), QStringLiteral("    ---   ")}));
+    param::Transaction guard;
+    for (int i = 0; i < all.size(); ++i)
+        all.at(i)->setValue(saved.at(i));
+    guard.validateAndCommitOrCancel();
+}
+
+} // namespace
