@@ -1,6 +1,6 @@
 #include "hreports/hreportmaker/HReportMaker.h"
 
-#include "ReportTestKit.h"
+#include "hreports/hreportmaker/ReportTestKit.h"
 
 #include "param/System.h"
 #include "param/Transaction.h"

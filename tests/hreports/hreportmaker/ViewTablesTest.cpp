@@ -1,6 +1,6 @@
 #include "hreports/hreportmaker/HReportMaker.h"
 
-#include "ReportTestKit.h"
+#include "hreports/hreportmaker/ReportTestKit.h"
 #include "config/Config.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/prefs/Prefs.h"
