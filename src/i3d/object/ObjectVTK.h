@@ -24,11 +24,32 @@ public:
     ~ObjectVTK() override;
 
     virtual vtkSmartPointer<vtkActor> actor() const { return m_actor; }
-    virtual void translate(const math::Point3f& delta) { m_position += delta; }
-    virtual void setPosition(const math::Point3f& position) { m_position = position; }
-    virtual void rotate(const math::Point3f& delta) { m_rotation += delta; }
-    virtual void setRotation(const math::Point3f& rotation) { m_rotation = rotation; }
-    virtual void setOrigin(const math::Point3f& origin) { m_origin = origin; }
+    // While the transform is frozen the placement setters change nothing.
+    virtual void translate(const math::Point3f& delta)
+    {
+        if (!m_transformFrozen)
+            m_position += delta;
+    }
+    virtual void setPosition(const math::Point3f& position)
+    {
+        if (!m_transformFrozen)
+            m_position = position;
+    }
+    virtual void rotate(const math::Point3f& delta)
+    {
+        if (!m_transformFrozen)
+            m_rotation += delta;
+    }
+    virtual void setRotation(const math::Point3f& rotation)
+    {
+        if (!m_transformFrozen)
+            m_rotation = rotation;
+    }
+    virtual void setOrigin(const math::Point3f& origin)
+    {
+        if (!m_transformFrozen)
+            m_origin = origin;
+    }
     virtual void setTransformation(const math::Point3f& position, const math::Point3f& rotation,
                                    const math::Point3f& origin);
     // Places the current actor; the previous rotation is undone first, so applying twice equals applying once.
@@ -48,6 +69,8 @@ public:
     // Set by the view that shows the object; the objects choose their overlays by it.
     int viewMode() const { return m_viewMode; }
     void setViewMode(int mode) { m_viewMode = mode; }
+    bool transformFrozen() const { return m_transformFrozen; }
+    void setTransformFrozen(bool frozen) { m_transformFrozen = frozen; }
 
 Q_SIGNALS:
     // The VTK state changed: the view must render again.
@@ -74,6 +97,7 @@ protected:
     math::Point3f m_appliedRotation = math::Point3f::Zero();
     math::Point3f m_origin = math::Point3f::Zero();
     bool m_visible = true;
+    bool m_transformFrozen = false;
 };
 
 } // namespace zor::i3d

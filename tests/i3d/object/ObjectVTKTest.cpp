@@ -1,7 +1,12 @@
 #include "i3d/I3dTestKit.h"
 
+#include "i3d/label/MeasureGuideLineVTK.h"
+#include "i3d/label/MeasurementsVTK.h"
 #include "i3d/object/GridPlane.h"
 #include "i3d/object/MultiActorObjectVTK.h"
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/wedge/WedgeAngularVTK.h"
+#include "i3d/wedge/WedgeCircularVTK.h"
 
 #include <QSignalSpy>
 
@@ -69,6 +74,51 @@ TEST(ObjectPlacementTest, settersReachVtkOnlyWhenTheTransformationIsApplied)
     object.applyTransformation();
     EXPECT_EQ(applied.count(), 1);
     EXPECT_TRUE(near(shownAt(actor, {1, 2, 3}), expectedPlace({1, 2, 3}, {5, 5, 6}, {10, 0, 0}, {1, 0, 0})));
+}
+
+TEST(ObjectPlacementTest, movesAddUpAndShowOnlyOnceApplied)
+{
+    CountingObject object;
+    vtkActor* actor = object.createActor();
+    object.translate({1, 0, 0});
+    object.translate({1, 0, 0});
+    EXPECT_TRUE(near(object.position(), {2, 0, 0}));
+    EXPECT_TRUE(near(shownAt(actor, {0, 0, 0}), {0, 0, 0}));
+    object.applyTransformation();
+    EXPECT_TRUE(near(shownAt(actor, {0, 0, 0}), {2, 0, 0}));
+}
+
+TEST(ObjectPlacementTest, aFrozenTransformIgnoresEveryPlacementSetter)
+{
+    CountingObject object;
+    object.setTransformation({1, 2, 3}, {10, 20, 30}, {4, 5, 6});
+    object.setTransformFrozen(true);
+    object.translate({1, 1, 1});
+    object.setPosition({9, 9, 9});
+    object.rotate({1, 1, 1});
+    object.setRotation({9, 9, 9});
+    object.setOrigin({9, 9, 9});
+    EXPECT_TRUE(near(object.position(), {1, 2, 3}));
+    EXPECT_TRUE(near(object.rotation(), {10, 20, 30}));
+    EXPECT_TRUE(near(object.origin(), {4, 5, 6}));
+    object.setTransformFrozen(false);
+    object.translate({1, 1, 1});
+    EXPECT_TRUE(near(object.position(), {2, 3, 4}));
+}
+
+TEST(ObjectRefreshTest, elementsLabelsGuidesAndWedgesDoNothingOnADeferredRefresh)
+{
+    zor::i3d::ElementsVTK elements;
+    zor::i3d::MeasurementsVTK labels(2);
+    zor::i3d::MeasureGuideLineVTK guide;
+    zor::i3d::WedgeAngularVTK angular;
+    zor::i3d::WedgeCircularVTK circular;
+    for (zor::i3d::ObjectVTK* object :
+         std::initializer_list<zor::i3d::ObjectVTK*>{&elements, &labels, &guide, &angular, &circular}) {
+        object->slotRefresh();
+        EXPECT_TRUE(object->prePaint());
+        EXPECT_FALSE(object->refresh());
+    }
 }
 
 TEST(ObjectPlacementTest, pointsShowAtPositionPlusRotatedOffsetFromTheOrigin)
