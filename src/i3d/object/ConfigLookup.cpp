@@ -6,6 +6,7 @@
 #include "config/probe/Probe.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
+#include "param/model/Prefs.h"
 
 namespace zor::i3d {
 
@@ -60,6 +61,14 @@ config::Probe* probeOf(const QString& probeName, const QString& fileId)
 config::Part* partOf(const QString& fileId)
 {
     return as<config::Part>((*configParamOf(fileId))[QStringLiteral("part")], QStringLiteral("part"));
+}
+
+void connectUnitSystem(const QObject* receiver)
+{
+    param::Param* root = param::System::instance();
+    if (auto* prefs = root ? dynamic_cast<param::Prefs*>(root->findChild(QStringLiteral("prefs"))) : nullptr)
+        if (prefs->unitSystem())
+            prefs->unitSystem()->connectAffected(receiver, SLOT(slotLightRefresh()));
 }
 
 } // namespace zor::i3d

@@ -13,6 +13,8 @@ namespace zor::param {
 class Param;
 }
 
+class QObject;
+
 namespace zor::i3d {
 
 // The probe of that name in the configuration of the open file of that id: root "files", the file, "config",
@@ -24,5 +26,8 @@ config::Part* partOf(const QString& fileId);
 config::Config* configOf(const QString& fileId);
 config::Scan* scanOf(const QString& scanName, const QString& fileId);
 param::Param* sessionOf(const QString& fileId);
+// A change of the preferences' unit system reaches the receiver's slotLightRefresh(), queued and once per change
+// however often this is called; nothing without preferences. Inside a transaction.
+void connectUnitSystem(const QObject* receiver);
 
 } // namespace zor::i3d

@@ -2,6 +2,8 @@
 
 #include "config/part/Part.h"
 #include "i3d/object/PartVTK.h"
+#include "i3d/part/PipePartVTK.h"
+#include "i3d/part/PlatePartVTK.h"
 #include "param/Transaction.h"
 
 namespace zor::i3d {
@@ -12,9 +14,16 @@ void PartVTKType::fromPart(const config::Part& part)
     m_value = part.partGeometry.isPipe() ? 2 : 1;
 }
 
-std::unique_ptr<PartVTK> createPartVTK(const PartVTKType&)
+std::unique_ptr<PartVTK> createPartVTK(const PartVTKType& type)
 {
-    return nullptr;
+    switch (type.value()) {
+    case 1:
+        return std::make_unique<PlatePartVTK>();
+    case 2:
+        return std::make_unique<PipePartVTK>();
+    default:
+        return nullptr;
+    }
 }
 
 math::Point3f pipeAxisPoint(const config::Part& part)

@@ -31,8 +31,7 @@ private:
     int m_value = 1;
 };
 
-// The solid of that kind, built by the caller; null for a kind that has none. The plate and pipe solids come with
-// the scene's parts; until then every kind answers null.
+// The solid of that kind, built by the caller: a plate for 1, a pipe for 2, null for any other.
 std::unique_ptr<PartVTK> createPartVTK(const PartVTKType& type);
 
 // The axis of a pipe whose outer face touches the origin: (0, -radius, 0), along pipeAxisDirection.

@@ -120,10 +120,7 @@ ProbeVTK::ProbeVTK(const QString& probeName, const QString& fileId, const bool& 
         const datatype::Point centre = probe->wedge()->center.get();
         marker = Point3f(float(centre.x), 0.0f, float(-centre.y));
         number = int(probe->index.get().value()) + 1;
-        param::Param* root = param::System::instance();
-        if (auto* prefs = root ? dynamic_cast<param::Prefs*>(root->findChild(QStringLiteral("prefs"))) : nullptr)
-            if (prefs->unitSystem())
-                prefs->unitSystem()->connectAffected(this, SLOT(slotLightRefresh()));
+        connectUnitSystem(this);
     } catch (const param::ChildNotFoundException& e) {
         HLogger::error(QStringLiteral("ProbeVTK::ProbeVTK failed... ") + e.message());
     } catch (const config::Wedge::WedgeNotFoundException&) {

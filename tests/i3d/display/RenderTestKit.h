@@ -36,8 +36,10 @@ public:
         window->SetShowWindow(false);
     }
 
-    // A parallel view of the scene from `from` towards `at`.
-    void look(const math::Point3f& at, const math::Point3f& from, const math::Point3f& up, double halfHeight)
+    // A parallel view of the scene from `from` towards `at`; the depth range fits the props that count for the
+    // camera, or spans `depth` from the camera when given.
+    void look(const math::Point3f& at, const math::Point3f& from, const math::Point3f& up, double halfHeight,
+              double depth = 0.0)
     {
         vtkCamera* camera = renderer->GetActiveCamera();
         camera->ParallelProjectionOn();
@@ -45,7 +47,10 @@ public:
         camera->SetPosition(from.x(), from.y(), from.z());
         camera->SetViewUp(up.x(), up.y(), up.z());
         camera->SetParallelScale(halfHeight);
-        renderer->ResetCameraClippingRange();
+        if (depth > 0.0)
+            camera->SetClippingRange(0.1, depth);
+        else
+            renderer->ResetCameraClippingRange();
         window->Render();
         pixels = vtkSmartPointer<vtkUnsignedCharArray>::New();
         window->GetPixelData(0, 0, size - 1, size - 1, 0, pixels);

@@ -1,5 +1,6 @@
 #include "config/ConfigEnvironment.h"
 #include "i3d/I3dTestKit.h"
+#include "i3d/PartTestKit.h"
 #include "support/ErrorLog.h"
 
 #include "i3d/label/MeasureGuideLineVTK.h"
@@ -28,6 +29,7 @@
 using zor::i3d::MeasureGuideLineVTK;
 using zor::i3d::MeasurementsVTK;
 using zor::i3d::MultiObjMeasureVTK;
+using zor::i3d::test::UnitSystem;
 using zor::math::Point3f;
 using namespace zor::i3d::test;
 
@@ -52,23 +54,6 @@ Point3f anchorCentre(const MeasurementsVTK& m, int i)
 {
     return point(m.anchorSource(i)->GetCenter());
 }
-
-// The preferences' unit system for the scope.
-class UnitSystem
-{
-public:
-    explicit UnitSystem(int system) { set(system); }
-    ~UnitSystem() { set(0); }
-
-private:
-    static void set(int system)
-    {
-        zor::param::Transaction guard;
-        auto* prefs = zor::param::Prefs::instance();
-        prefs->unitSystem()->setValue(decltype(prefs->unitSystem()->get())(zor::enums::Prefs::UnitSystem::E(system)));
-        guard.validateAndCommitOrCancel();
-    }
-};
 
 class Measured : public MultiObjMeasureVTK
 {
