@@ -102,6 +102,7 @@ public:
     bool isEncoded() const { return mEncoded; }
     bool isLoading() const { return mLoading; }
     void setLoading(bool loading) { mLoading = loading; }
+    // Under the data-feed lock, which the rendering thread holds when it reads the flag.
     void setResizing(bool resizing) { mResizing = resizing; }
     HViewCursorManager& cursorManager() { return mCursorManager; }
     HViewGrid* grid() const { return mViewState.grid; }

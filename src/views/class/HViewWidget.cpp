@@ -72,12 +72,12 @@ void HViewWidget::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!mView)
         return;
+    // The locker reports a resize from a thread that owns the Transaction, and resizes all the same. The rendering
+    // thread reads the flag under this lock: marked outside it, the picture the resize asks for, taken up between the
+    // unlock and the flag's reset, would be refused and never asked for again.
+    DatafeedMutexLocker locker(mView);
     mView->setResizing(true);
-    {
-        // The locker reports a resize from a thread that owns the Transaction, and resizes all the same.
-        DatafeedMutexLocker locker(mView);
-        mView->resize(event->size().width(), event->size().height(), this);
-    }
+    mView->resize(event->size().width(), event->size().height(), this);
     mView->setResizing(false);
 }
 

@@ -11,12 +11,17 @@
 #include "session/SessionTestKit.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
+#include "views/class/DatafeedMutexLocker.h"
+#include "views/class/HViewWidget.h"
 #include "views/class/TestView.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/process/SliceDrawInfo.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaType>
+#include <QResizeEvent>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -451,6 +456,36 @@ TEST_F(ViewThreadTest, aViewNotStartedOrStoppedNeverRunsItsCallbacks)
     }
     render(*view, Slice::owning(8, 3));
     EXPECT_EQ(threadTestSeen.calls, 1);
+}
+
+// A resize marks the view only while it holds the view's lock: a picture taken up by the rendering thread while the
+// widget's resize waits for the lock, or just after the resize let it go, is drawn, not refused as a resizing view's
+// (refused then, nothing asks for it again and the view keeps the picture of before).
+TEST_F(ViewThreadTest, aPictureTakenUpWhileTheWidgetWaitsToResizeIsDrawn)
+{
+    HViewWidget widget;
+    auto view = liveView();
+    widget.setView(view.get());
+    QSemaphore locked;
+    QSemaphore done;
+    ASSERT_TRUE(QMetaObject::invokeMethod(
+        view->viewThread(),
+        [&] {
+            DatafeedMutexLocker locker(view.get());
+            locked.release();
+            // Meanwhile the GUI thread takes up the resize and waits for the lock.
+            QThread::msleep(200);
+            view->viewThread()->renderSlice(Slice::owning(8, 3));
+            done.release();
+        },
+        Qt::QueuedConnection));
+    locked.acquire();
+    QResizeEvent resize(QSize(20, 8), QSize(16, 8));
+    QCoreApplication::sendEvent(&widget, &resize);
+    done.acquire();
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_EQ(view->drawer()->h2dImage()->width(), 20) << "and the resize is made after it";
 }
 
 TEST_F(ViewThreadTest, aCallbackThatReplacesTheDataFeedsTheNext)
