@@ -214,6 +214,12 @@ public:
 
         ZOR_PARAM_TEXTS_DECLARE
         bool isUiEnabled() const override;
+
+        // The per-user folder of report logos, ending in "/"; made when missing.
+        static QString folder();
+        // The logo named `name` in the folder; empty unless the name is a bare file name (no directory part), so
+        // that no value of the preference reaches a file outside the folder.
+        static QString checkedPath(const QString& name);
     };
 
     ZOR_PREFS_TOGGLE(WarningInfo)

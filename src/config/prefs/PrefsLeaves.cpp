@@ -2,6 +2,8 @@
 #include "config/prefs/Prefs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 
 namespace zor::config {
 
@@ -281,6 +283,22 @@ ZOR_PARAM_TEXTS_DEFINE(Prefs::ReportLogoFile, LeafInput, logoTexts)
 bool Prefs::ReportLogoFile::isUiEnabled() const
 {
     return false;
+}
+
+QString Prefs::ReportLogoFile::folder()
+{
+    const QString path =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logofile/");
+    QDir().mkpath(path);
+    return path;
+}
+
+QString Prefs::ReportLogoFile::checkedPath(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+        name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(name))
+        return QString();
+    return folder() + name;
 }
 
 Prefs::CsvExportMode::~CsvExportMode() = default;
