@@ -11,13 +11,18 @@
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/dialogs/SaveLayoutDialog.h"
 #include "zentrelW6/sheet/Sheet.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -245,9 +250,92 @@ void MainTabWidget::slotRenameSheet()
         setTabText(currentIndex(), name);
 }
 
+QString MainTabWidget::userLayoutFileName(const QString& folder, const QString& name)
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^\\s\\-A-Za-z0-9\\._\\(\\)]"));
+    QString base = name;
+    base.remove(unsafe);
+    if (base.isEmpty())
+        base = QStringLiteral("layout");
+    QString candidate = base;
+    for (int n = 1; QFileInfo::exists(folder + candidate + QStringLiteral(".xml")); ++n)
+        candidate = base + QString::number(n);
+    return candidate + QStringLiteral(".xml");
+}
+
 void MainTabWidget::slotSaveSheet()
 {
-    // Saving a sheet as a user layout comes with the layout dialogs.
+    Sheet* page = sheet(currentIndex());
+    if (!page)
+        return;
+    const auto refuse = [](const char* text, const char* title) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr(text), tr(title));
+    };
+    {
+        const HLayoutDoc::Sheet record = page->toLayoutSheet();
+        QString fileId;
+        bool allEmpty = true;
+        bool configOnly = true;
+        for (const StViewInfo* view : record.views) {
+            if (view->className != QLatin1String("LayoutItemDefault"))
+                allEmpty = false;
+            if (view->configName.isEmpty())
+                continue;
+            if (fileId.isEmpty())
+                fileId = view->configName;
+            if (view->configName != fileId) {
+                refuse("This layout could not be saved because it contains views extracted from multiple files.  "
+                       "To save your current session, use \"File->Save Session\" instead.",
+                       "Operation not permitted");
+                return;
+            }
+            if (view->className != QLatin1String("LayoutItemMeasurement") &&
+                view->className != QLatin1String("LayoutItemSummary") &&
+                view->className != QLatin1String("LayoutItemModel3D"))
+                configOnly = false;
+        }
+        if (allEmpty) {
+            refuse("Cannot save empty layout.", "Operation not permitted");
+            return;
+        }
+        if (configOnly) {
+            refuse("Cannot save config layout.", "Operation not supported");
+            return;
+        }
+    }
+
+    const QRegularExpression automatic(QRegularExpression::anchoredPattern(tr("Sheet %1").arg(QStringLiteral("\\d+"))));
+    const QString tabText = this->tabText(currentIndex());
+    SaveLayoutDialog dialog(this, tr("Save Layout"), automatic.match(tabText).hasMatch() ? QString() : tabText,
+                            QString());
+    if (!dialog.exec())
+        return;
+
+    HLayoutDoc doc = page->toLayoutDoc();
+    if (!doc.windows.isEmpty() && !doc.windows[0].isEmpty()) {
+        for (StViewInfo* view : doc.windows[0][0].views) {
+            qDeleteAll(view->annotations);
+            view->annotations.clear();
+        }
+    }
+    doc.name = dialog.name();
+    doc.description = dialog.description();
+
+    const QString folder = qApp->property("MyFilesPath").toString() + QStringLiteral("/db/layouts/");
+    if (!QDir().mkpath(folder)) {
+        zor::gui::MessageBox::postMessage(
+            QMessageBox::Critical,
+            tr("Error while saving layout:\n") + tr("Could not create directory %1.").arg(folder), tr("Error"));
+        return;
+    }
+    const QString path = folder + userLayoutFileName(folder, dialog.name());
+    try {
+        doc.save(path);
+        HLogger::info(QStringLiteral("Saved layout file ") + path);
+    } catch (const zor::Exception& e) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error while saving layout:\n") + e.message());
+    }
+    emit layoutFilesChanged();
 }
 
 void MainTabWidget::contextMenuEvent(QContextMenuEvent* event)

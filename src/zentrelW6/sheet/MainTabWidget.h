@@ -34,6 +34,9 @@ public:
     HLayoutDoc sessionLayoutDoc();
 
     Sheet* sheet(int index) const;
+    // The file name, ending in ".xml", of a user layout of that name in the folder (ending in "/"): the name kept to
+    // characters every file system takes ("layout" when none is left), numbered so that no file is overwritten.
+    static QString userLayoutFileName(const QString& folder, const QString& name);
     QToolBar* cornerToolBar() const { return m_cornerToolBar; }
 
 Q_SIGNALS:
