@@ -3,6 +3,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/class/HDScan.h"
 #include "views/class/HEndView.h"
 #include "views/class/HTopView.h"
 #include "views/class/HView.h"
@@ -41,7 +42,7 @@ const QMap<int, FactoryRow>& factoryRows()
         {5, {"Thickness B-Scan View", nullptr}},
         {6, {"Thickness B-Scan View", nullptr}},
         {7, {"C-Scan View", &makeView<HCScan>}},
-        {8, {"B-Scan View", nullptr}},
+        {8, {"B-Scan View", &makeView<HDScan>}},
         {9, {"L-Scan View", &makeView<zor::view::HSLScan>}},
         {14, {"Top View", &makeView<HTopView>}},
         {16, {"End View", &makeView<HEndView>}},

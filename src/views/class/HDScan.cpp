@@ -1,0 +1,172 @@
+#include "views/class/HDScan.h"
+
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/cumulator/CumulatorStepCreatorT.h"
+#include "datasource/cumulator/StaticCumulator.h"
+#include "datasource/extractor/BeamExtractor.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/extractor/ExtractorStepCreatorT.h"
+#include "datasource/transformer/SoftGainTransformer.h"
+#include "datasource/transformer/TransformerStepCreatorT.h"
+#include "hreports/csv/ViewDataCSVDoc.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "views/class/DatafeedMutexLocker.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/process/AxisLimits.h"
+#include "views/process/CursorPosProcess.h"
+#include "views/process/DataToPixel.h"
+#include "views/process/IndexMaps.h"
+#include "views/process/PixelScales.h"
+
+using namespace zor;
+
+namespace {
+
+QList<datasource::StepCreator*> dScanStepCreators()
+{
+    static datasource::ExtractorStepCreatorT<datasource::BeamExtractor, datasource::ExtractorType::Beam> extractor;
+    static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
+    static datasource::CumulatorStepCreatorT<datasource::StaticCumulator, datasource::CumulatorType::Static> cumulator;
+    return {&extractor, &gain, &cumulator};
+}
+
+} // namespace
+
+HDScan::HDScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
+    : HNCView(8, fileKey, scanId, false, false, cursor::Axis(enums::Axis::SCAN_ENCODER),
+              cursor::Axis(enums::Axis::METAL_PATH), masterCursorName, dScanStepCreators())
+{
+    MDataSizeChanged = &HDScan::dataSizeChangedBeams;
+    // Depth until the first critical update reads the option.
+    mDepthPath = 1;
+}
+
+HDScan::~HDScan()
+{
+    disconnectDataFeed();
+}
+
+QList<cursor::AxisDescriptor> HDScan::linkableAxes() const
+{
+    const QString master = masterCursorName();
+    return {cursor::AxisDescriptor{false, enums::Axis::FOCAL_LAW, mFileKey, master, 0, 0},
+            cursor::AxisDescriptor{false, enums::Axis::INDEX_ENCODER, mFileKey, master, 0, 0}};
+}
+
+cursor::Axis HDScan::shownAxis(const cursor::Axis& axis) const
+{
+    if (axis.type() == enums::Axis::SCAN_ENCODER && mDataDims.encodingMode == 0)
+        return cursor::Axis(enums::Axis::FRAME);
+    if (mDepthPath == 1 && axis.type() == enums::Axis::METAL_PATH)
+        return cursor::Axis(enums::Axis::Z);
+    return axis;
+}
+
+cursor::Axis HDScan::horizontalAxis() const
+{
+    return shownAxis(isTurned() ? mSecondAxis : mFirstAxis);
+}
+
+cursor::Axis HDScan::verticalAxis() const
+{
+    return shownAxis(isTurned() ? mFirstAxis : mSecondAxis);
+}
+
+void HDScan::computeIndexScale()
+{
+    if (mViewState.orientation <= 3)
+        CalculateRatioTopView(mDataDims, mViewState);
+}
+
+void HDScan::horizontalLimits(float& start, float& end) const
+{
+    auto& state = const_cast<ViewState&>(mViewState);
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        FindHLimitsForScanAxis(mDataDims, state, start, end);
+    else if (isTurned())
+        FindVLimitsForSamples(mDataDims, state, start, end);
+}
+
+void HDScan::verticalLimits(float& start, float& end) const
+{
+    auto& state = const_cast<ViewState&>(mViewState);
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        FindVLimitsForSamples(mDataDims, state, start, end);
+    else if (isTurned())
+        FindHLimitsForScanAxis(mDataDims, state, start, end);
+}
+
+void HDScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
+{
+    if (mViewState.orientation <= 3)
+        FindCursorXYForDScan(position, &mDataDims, &mViewState, x, y);
+    mirrorPoint(x, y);
+}
+
+QPoint HDScan::dataToPixel(const int& column, const int& row)
+{
+    int x = 0;
+    int y = 0;
+    FindXYForColumnsAndRows(mDataDims, mViewState, column, row, x, y);
+    mirrorPoint(x, y);
+    return QPoint(x, y);
+}
+
+void HDScan::clearBuffers()
+{
+    DatafeedMutexLocker locker(this);
+    HNCView::clearBuffers();
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        indexMapStripesByColumn(&mDataDims, &mViewState);
+    else if (isTurned())
+        indexMapStripesByRow(&mDataDims, &mViewState);
+}
+
+void HDScan::addColouringCallback()
+{
+    if (mDataDims.dataResolution == 1)
+        drawCallbacks.append(&colorAndDrawStripeList16Bits);
+}
+
+void HDScan::fillReaderSettings(const param::Transaction& transaction, datasource::ReaderSettings& settings)
+{
+    HNCView::fillReaderSettings(transaction, settings);
+    fillIndexLineFrames(settings, false);
+}
+
+void HDScan::fillExtractorSettings(const param::Transaction& transaction, datasource::ExtractorSettings& settings)
+{
+    HNCView::fillExtractorSettings(transaction, settings);
+    try {
+        param::Transaction guard;
+        session::Cursor* master = masterCursor();
+        if (master && master->pointQty.get().value() > 0) {
+            const session::CursorPos* point = master->point[0u];
+            if (point->isInScanArea.get().value() && point->focalLaw() >= 0)
+                settings.beamIndex = quint32(point->focalLaw());
+        }
+    } catch (const param::ChildNotFoundException&) {
+    }
+    setDepthPath(mDepthPath);
+}
+
+void HDScan::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings& settings)
+{
+    settings.sliceCount = mDataDims.frameQty;
+}
+
+void HDScan::exportToCSV(QString fileName)
+{
+    config::ViewDataCSVDoc doc(widget(), storedSliceList().list, true);
+    doc.setFileId(fileKey());
+    doc.setScanName(scanId());
+    try {
+        doc.saveOrExport(fileName, QStringLiteral("D-scan"));
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HDScan::exportToCSV failed... ") + e.message());
+    }
+}

@@ -1,0 +1,193 @@
+// The D-scan on the data file the build recorded: the beam under the data gate along the scan, where the sample's
+// holes lie at their sound paths in every frame.
+#include "views/class/HDScan.h"
+
+#include "config/ConfigEnvironment.h"
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
+#include "hreports/csv/CSVDoc.h"
+#include "layout/doc/StViewInfo.h"
+#include "param/Transaction.h"
+#include "sample/SampleMaker.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/SessionTestKit.h"
+#include "session/view/View2dData.h"
+#include "views/class/DataViewKit.h"
+#include "views/class/HViewFrame.h"
+#include "views/draw/Colouring16Bits.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace zor;
+
+namespace {
+
+QString dScanSampleData()
+{
+    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi"));
+}
+
+QString dScanDialogStart;
+
+QString dScanDialog(bool, QWidget*, const QString&, const QString& start, const QString&)
+{
+    dScanDialogStart = start;
+    return QString();
+}
+
+class SampleDScanTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(dScanSampleData()));
+        open.file->load(dScanSampleData(), true);
+        StViewInfo info;
+        info.className = QStringLiteral("HViewFrame");
+        info.subType = 8;
+        info.scanId = 0;
+        info.configName = open.file->objectName();
+        frame = std::make_unique<HViewFrame>();
+        frame->loadViewInfo(&info, StLayoutContext());
+        frame->resize(500, 400);
+        frame->show();
+        QCoreApplication::processEvents();
+        ASSERT_NE(frame->view(), nullptr);
+        view = dynamic_cast<HDScan*>(frame->view());
+        ASSERT_NE(view, nullptr);
+        // A view draws once its file plays.
+        ASSERT_TRUE(session::test::setUserState(*open.file, enums::UserState::PLAY));
+        view->resumeDrawing();
+        view->updateParamSysState();
+        QCoreApplication::processEvents();
+        view->applyPendingResize();
+        view->updatePalette();
+    }
+
+    // Puts the data gate on the beam at the path and waits until the picture shows the beam's frames.
+    void gateOn(int beam, double pathMm)
+    {
+        {
+            param::Transaction guard;
+            auto* scan = static_cast<config::Scan*>(open.file->config().scans().children().first());
+            const int bucket = int(std::lround(config::SoundPath::of(*scan).bucketOfPath(pathMm)));
+            view->masterCursor()->point[0u]->calculateFromUTPos(bucket, beam);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        view->updateViewThreadSettings();
+        QElapsedTimer timer;
+        timer.start();
+        QImage before = picture();
+        // The picture has settled once two grabs a while apart agree and it is no longer blank.
+        while (timer.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+            const QImage now = picture();
+            if (now == before && now.pixel(now.width() / 2, now.height() / 3) != now.pixel(0, now.height() - 1))
+                break;
+            before = now;
+        }
+    }
+    QImage picture() const { return view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // How far from silence the pixel's colour table entry lies (entry 4095 is 0; either sign of the signal counts).
+    int strengthAt(const QImage& image, int x, int y) const { return std::abs(entryAt(image, x, y) - 4095); }
+    int entryAt(const QImage& image, int x, int y) const
+    {
+        const QVector<QRgb>& table = view->viewState().colorTable;
+        const QRgb p = image.pixel(x, y) | 0xFF000000u;
+        for (int i = 0; i < nodataColorIndex; ++i)
+            if ((table[i] | 0xFF000000u) == p)
+                return i;
+        return -1;
+    }
+    int bucketRow(const QImage& image, double pathMm) const
+    {
+        param::Transaction guard;
+        auto* scan = static_cast<config::Scan*>(open.file->config().scans().children().first());
+        const double bucket = config::SoundPath::of(*scan).bucketOfPath(pathMm);
+        return int(bucket / view->viewDataDims().samplesPerBeam * image.height());
+    }
+
+    const config::test::OpenFile open{QStringLiteral("dScanSample"), QString()};
+    // The grey ramp under the name the views fall back to.
+    const views::test::GreyFallbackPalette grey;
+    std::unique_ptr<HViewFrame> frame;
+    HDScan* view = nullptr;
+};
+
+} // namespace
+
+// Each hole is a band of strong colours at its sound path on its beam, in every frame column, weak elsewhere.
+TEST_F(SampleDScanTest, theBeamUnderTheGateShowsItsHoleAsABandAlongTheWholeScan)
+{
+    const QList<sample::SampleMaker::Hole> holes = sample::SampleMaker::holes();
+    ASSERT_GE(holes.size(), 2);
+    EXPECT_EQ(view->viewDataDims().frameQty, 301);
+    for (const sample::SampleMaker::Hole& hole : holes) {
+        gateOn(hole.beam, hole.pathMm);
+        const QImage shown = picture();
+        const int band = bucketRow(shown, hole.pathMm);
+        ASSERT_GT(band, 2);
+        ASSERT_LT(band, shown.height() - 2);
+        // Clear of the gate's own line at the first frame.
+        for (int x : {12, shown.width() / 3, shown.width() / 2, shown.width() - 3}) {
+            int loudest = -1;
+            for (int y = band - 2; y <= band + 2; ++y)
+                loudest = std::max(loudest, strengthAt(shown, x, y));
+            EXPECT_GT(loudest, 400) << "beam " << hole.beam << " column " << x;
+            // Away from the band nearly every row is weak (another echo of the plate may cross a row or two).
+            int away = 0;
+            int weak = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                if (std::abs(y - band) <= 4)
+                    continue;
+                ++away;
+                weak += strengthAt(shown, x, y) < 200 ? 1 : 0;
+            }
+            EXPECT_GE(weak, away * 9 / 10) << "beam " << hole.beam << " column " << x;
+        }
+    }
+}
+
+TEST_F(SampleDScanTest, depthModeShowsADepthAxisAndPathModeTheMetalPath)
+{
+    view->setDepthPath(1);
+    EXPECT_EQ(view->verticalAxis().type(), enums::Axis::Z);
+    EXPECT_EQ(view->horizontalAxis().type(), enums::Axis::SCAN_ENCODER);
+    view->setDepthPath(0);
+    EXPECT_EQ(view->verticalAxis().type(), enums::Axis::METAL_PATH);
+    view->setOrientation(2, true);
+    EXPECT_EQ(view->horizontalAxis().type(), enums::Axis::METAL_PATH);
+    EXPECT_EQ(view->verticalAxis().type(), enums::Axis::SCAN_ENCODER);
+}
+
+TEST_F(SampleDScanTest, theExportWritesANamedFileDirectlyAndOtherwiseAsksUnderItsName)
+{
+    gateOn(sample::SampleMaker::holes().first().beam, sample::SampleMaker::holes().first().pathMm);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dscan.csv"));
+    view->exportToCSV(path);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_TRUE(bytes.startsWith("#Data export from file,plate.duzozi\n")) << bytes.left(200).constData();
+    EXPECT_NE(bytes.indexOf("#Depth (mm):,"), -1);
+    config::CSVDoc::setFileDialog(&dScanDialog);
+    dScanDialogStart.clear();
+    view->exportToCSV();
+    config::CSVDoc::setFileDialog(nullptr);
+    EXPECT_TRUE(dScanDialogStart.endsWith(QStringLiteral("D-scan.csv"))) << dScanDialogStart.toStdString();
+}
