@@ -158,6 +158,29 @@ TEST_F(AxisLimitsTest, theEncodedWindowFollowsTheCurrentPositionPastThreeQuarter
     }
 }
 
+TEST_F(AxisLimitsTest, theEncodedWindowAtTheEndStartsWithinAnAxisThatDoesNotStartAtZero)
+{
+    // -50..49 by 1, a window of 50: at the end it starts at -1, not at 0, and never before the axis.
+    dims.scanStart = -50.0;
+    dims.scanEnd = 49.0;
+    dims.scanStep = 1.0;
+    dims.frameQty = 100;
+    state.imageWidth = 200;
+    ext.stripeWidth = 4.0f;
+    dims.encoderAxes[0].position = 45.0;
+    FindHLimitsForEncodedWindow(dims, state, lo, hi);
+    EXPECT_FLOAT_EQ(lo, -1.5f);
+    EXPECT_EQ(ext.firstColumn, 49);
+    // A window wider than the axis: it shows the axis from its start.
+    ext.stripeWidth = 1.0f;
+    dims.scanStart = 100.0;
+    dims.scanEnd = 199.0;
+    dims.encoderAxes[0].position = 199.0;
+    FindHLimitsForEncodedWindow(dims, state, lo, hi);
+    EXPECT_FLOAT_EQ(lo, 99.5f);
+    EXPECT_EQ(ext.firstColumn, 0);
+}
+
 TEST_F(AxisLimitsTest, theAmplitudeLimitsCountTheTopLevel)
 {
     dims.valueLevels = 16377;
