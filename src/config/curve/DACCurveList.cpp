@@ -51,12 +51,4 @@ param::Param* DACCurveList::subLevelTolerance(int level) const
     return &scan()->dacTolerance[unsigned(level)]->tol;
 }
 
-void DACCurveList::applyGain(double gainDb)
-{
-    param::Transaction guard;
-    for (const QSharedPointer<Curve>& c : entryCurves())
-        static_cast<SizingCurve*>(c.data())->applyGain(gainDb);
-    markModified();
-}
-
 } // namespace zor::config

@@ -18,9 +18,6 @@ public:
     int maxSubLevelCount() const override;
     param::Param* subLevelTolerance(int level) const override;
 
-    // Every curve's amplitudes follow a change of the scan's gain.
-    void applyGain(double gainDb);
-
 private:
     bool m_linear = false;
 };

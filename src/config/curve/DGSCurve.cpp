@@ -208,6 +208,17 @@ double DGSCurve::referencePath() const
     return d->referencePath;
 }
 
+int DGSCurve::referencePointIndex() const
+{
+    int nearest = -1;
+    for (int i = 0; i < points.size(); ++i) {
+        if (nearest < 0 ||
+            std::fabs(points.at(i).path - d->referencePath) < std::fabs(points.at(nearest).path - d->referencePath))
+            nearest = i;
+    }
+    return nearest;
+}
+
 const QSharedPointer<zor::DgsCurveData>& DGSCurve::dgsData() const
 {
     return d->dgsData;

@@ -38,6 +38,8 @@ public:
     int computeMainCurve();
 
     double referencePath() const;
+    // The point nearest the reference echo's path; -1 without points.
+    int referencePointIndex() const;
     const QSharedPointer<zor::DgsCurveData>& dgsData() const;
 
 private:

@@ -83,6 +83,14 @@ void SizingCurveList::setSubLevelCount(int count)
         static_cast<SizingCurve*>(c.data())->setSubLevelCount(count);
 }
 
+void SizingCurveList::scaleAllByDb(double dB)
+{
+    param::Transaction guard;
+    for (const QSharedPointer<Curve>& c : entryCurves())
+        static_cast<SizingCurve*>(c.data())->applyGain(dB);
+    markModified();
+}
+
 void SizingCurveList::recomputeAll()
 {
     param::Transaction guard;

@@ -30,6 +30,8 @@ public:
     virtual param::Param* subLevelTolerance(int level) const = 0;
 
     void setSubLevelCount(int count);
+    // Every curve's amplitudes follow a change of the scan's gain by that many dB.
+    void scaleAllByDb(double dB);
     // At most 16 records, never outside the block.
     void encodeSplits(const Curve& curve, uchar* block) const;
     // The records of those splits: a leading (0, 0) record unless the first is at sample 0, then one per split at

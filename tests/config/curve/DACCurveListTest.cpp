@@ -277,17 +277,22 @@ TEST_F(DACCurveListTest, theLinearSwitchRebuildsEveryCurveOnceAtTheNextRefresh)
     EXPECT_EQ(curve->sampleValue(5), 1) << "no change, no rebuild";
 }
 
-TEST_F(DACCurveListTest, aGainChangeMultipliesEveryAmplitudeAndMarksTheList)
+TEST_F(DACCurveListTest, aGainChangeMultipliesEveryAmplitudeOfEveryLawAndMarksTheList)
 {
     edit(0, {{10, 10, 20}});
+    edit(2, {{10, 10, 30}, {20, 40, 15}});
     quint64 stamp = 0;
     {
         Transaction guard;
         stamp = list.lastModified(false, false);
     }
-    commit([&] { list.applyGain(6); });
+    commit([&] { list.scaleAllByDb(6); });
     Transaction guard;
     EXPECT_NEAR(list.sizingCurve(0)->points.at(0).amplitude, 20 * 1.9952623, 1e-6);
+    EXPECT_NEAR(list.sizingCurve(2)->points.at(0).amplitude, 30 * 1.9952623, 1e-6);
+    EXPECT_NEAR(list.sizingCurve(2)->points.at(1).amplitude, 15 * 1.9952623, 1e-6);
+    EXPECT_NEAR(static_cast<SizingCurve*>(list.sizingCurve(2).data())->sampleValue(40), 15 * 1.9952623, 1e-6)
+        << "the samples follow the points";
     EXPECT_GT(list.lastModified(false, false), stamp);
     EXPECT_EQ(list.maxSubLevelCount(), 3);
     EXPECT_EQ(list.subLevelTolerance(1), &scan->dacTolerance[1u]->tol);

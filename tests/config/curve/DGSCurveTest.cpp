@@ -357,6 +357,22 @@ TEST_F(DGSCurveTest, theMainCurveIsWhatAddingItsPointsOneByOneGives)
     EXPECT_GE(curve.sampleValue(3999), 0);
 }
 
+TEST_F(DGSCurveTest, theReferencePointIsTheCurvePointNearestTheAcceptedEcho)
+{
+    setReference(RefType::BACK_WALL, 0);
+    setAttenuationsAndLevel(0.01, 3);
+    Transaction guard;
+    EXPECT_EQ(curve.referencePointIndex(), -1) << "no points";
+    ASSERT_EQ(curve.computeMainCurve(), 44);
+    ASSERT_EQ(curve.acceptReferenceEcho(sampleAtDistance(3), 90), 1);
+    const int index = curve.referencePointIndex();
+    ASSERT_GE(index, 0);
+    const double path = curve.referencePath();
+    for (int i = 0; i < curve.points.size(); ++i)
+        EXPECT_LE(std::fabs(curve.points.at(index).path - path), std::fabs(curve.points.at(i).path - path)) << i;
+    EXPECT_GT(index, 3) << "three near fields lie past the point at one";
+}
+
 TEST_F(DGSCurveTest, aRebuiltMainCurveKeepsNoSampleOfTheCurveBefore)
 {
     Transaction guard;

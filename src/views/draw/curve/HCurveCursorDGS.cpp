@@ -6,8 +6,10 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Gate.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
+#include "views/draw/MeasurementLeaves.h"
 #include "views/process/ViewLookups.h"
 
 #include <algorithm>
@@ -60,4 +62,15 @@ void HCurveCursorDGS::setPosFromData()
     mMarkerPoints.clear();
     mCurrentPointPositions.clear();
     mCurrentPoint = 0;
+}
+
+void HCurveCursorDGS::rebuildMeasurementList()
+{
+    HCurveCursorSizing::rebuildMeasurementList();
+    publishGateReadings("HCurveCursorDGS", [](config::File::MeasurementsPool& pool, session::Gate& gate,
+                                              const std::function<void(param::Param*)>& keep) {
+        const QString s = gate.shortName.get().value();
+        keep(view::measurement::publishReference<datatype::Length>(pool, s + QStringLiteral("peakErs"),
+                                                                   s + QStringLiteral(" ^ ERS"), gate.peak.ers));
+    });
 }

@@ -14,6 +14,8 @@ public:
 
     void setPosFromData() override;
     zor::config::CurveList* curveList() override;
+    // The sizing readings, then the equivalent reflector size of the gate's peak.
+    void rebuildMeasurementList() override;
 
 public Q_SLOTS:
     void paramChanged();

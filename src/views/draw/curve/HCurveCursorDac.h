@@ -13,6 +13,9 @@ public:
     ~HCurveCursorDac() override;
 
     zor::config::CurveList* curveList() override;
+    // Adds a point at the raw peak of the view's reference gate, first bringing the curves to the scan's gain when
+    // it moved off the reference gain. A refusal is told to the user and changes nothing.
+    void addPointFromReferenceGate();
 
 public Q_SLOTS:
     void paramChanged();

@@ -12,7 +12,9 @@
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/Gate.h"
 #include "views/class/HView.h"
+#include "views/draw/MeasurementLeaves.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
 
@@ -341,4 +343,52 @@ QSharedPointer<Curve> HCurveCursorSizing::editableCurve(int focalLaw)
         return {};
     QSharedPointer<CurveProxy> entry = list->curveForEdit(unsigned(focalLaw));
     return entry ? entry->curve : QSharedPointer<Curve>();
+}
+
+void HCurveCursorSizing::publishGateReadings(const char* who, const GateReadings& add)
+{
+    try {
+        param::Transaction guard;
+        auto* gate = dynamic_cast<session::Gate*>(&sessionCursor());
+        if (!gate)
+            throw param::ChildNotFoundException(mName + QStringLiteral(" is not a gate"));
+        config::File::MeasurementsPool& pool = view::viewFile(mView->viewDataDims()).measurementsPool();
+        pool.beginModifyChildren();
+        try {
+            add(pool, *gate, [this](param::Param* leaf) { mMeasurementLeaves.append(leaf); });
+        } catch (...) {
+            pool.sortChildren();
+            pool.endModifyChildren();
+            throw;
+        }
+        pool.sortChildren();
+        pool.endModifyChildren();
+    } catch (const Exception&) {
+        HLogger::warnf("thread:\"%s\" - %s(): Can't access zor::session::Cursor, not accessible or already deleted",
+                       HLogger::threadName(), who);
+    }
+}
+
+void HCurveCursorSizing::rebuildMeasurementList()
+{
+    HViewCursor::rebuildMeasurementList();
+    publishGateReadings("HCurveCursorSizing", [](config::File::MeasurementsPool& pool, session::Gate& gate,
+                                                 const std::function<void(param::Param*)>& keep) {
+        namespace m = view::measurement;
+        const QString s = gate.shortName.get().value();
+        const QString flank = QStringLiteral(" / ");
+        session::CursorPos& f = gate.flank;
+        keep(m::publishReference<datatype::Amplitude>(pool, s + QStringLiteral("flankAmp"),
+                                                      s + flank + QStringLiteral("%"), f.amplitudeLeaf()));
+        keep(m::publishReference<datatype::Position>(pool, s + QStringLiteral("flankDepthNonCorr"),
+                                                     s + flank + m::depthSymbol, f.userCoordinateLeaf(2)));
+        keep(m::publishReference<BaseType<QString>>(pool, s + QStringLiteral("flankDepthCorr"),
+                                                    s + flank + m::correctedDepthSymbol, f.trueDepthString));
+        keep(m::publishReference<datatype::TravelLength>(pool, s + QStringLiteral("flankMP"), s + flank + m::pathSymbol,
+                                                         f.metalPathLeaf()));
+        keep(m::publishReference<datatype::Position>(pool, s + QStringLiteral("flankSurface"),
+                                                     s + flank + m::surfaceSymbol, f.userCoordinateLeaf(0)));
+        keep(m::publishReference<datatype::Gain>(pool, s + QStringLiteral("refDb"), s + QStringLiteral(" ^ dB"),
+                                                 gate.peak.refDb));
+    });
 }

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "config/curve/Curve.h"
+#include "config/file/File.h"
 #include "views/draw/curve/HCurveCursor.h"
 
 #include <QList>
 
 #include <array>
 #include <atomic>
+#include <functional>
 
 class SizingCurve;
+
+namespace zor::session {
+class Gate;
+}
 
 // The base of the DAC and DGS cursors: the sizing curve of the data gate's focal law with up to three sub-levels,
 // the echo strongest against the curve (the peak) and where it rose above the lowest level (the flank), and the
@@ -31,6 +37,8 @@ public:
     // Refused: the points of a sizing curve are not moved by steps.
     void moveByStep(int direction, int axis) override;
     bool isEditable() override;
+    // The base readings, then the flank readings of the cursor's gate and its peak in dB of the reference.
+    void rebuildMeasurementList() override;
 
     // The sample in percent of the curve at that sample; 0 without a curve, data or a positive curve value there.
     // Any thread.
@@ -57,6 +65,11 @@ protected:
                               int samples);
     void orderColors(const SizingCurve& curve, int count);
     void clearGeometry();
+    // Publishes what add makes for the cursor's session gate, each leaf kept as a reading of this cursor; without
+    // a gate, the WARN line in the name of who.
+    using GateReadings = std::function<void(zor::config::File::MeasurementsPool&, zor::session::Gate&,
+                                            const std::function<void(zor::param::Param*)>&)>;
+    void publishGateReadings(const char* who, const GateReadings& add);
 
     std::atomic<int> mSubCurveCount{0};
     std::atomic<bool> mRefCorrect{false};

@@ -1,6 +1,9 @@
 #include "views/draw/curve/HCurveCursorDGS.h"
 
+#include "config/file/File.h"
 #include "config/scan/Scan.h"
+#include "session/Gate.h"
+#include "session/Session.h"
 #include "views/draw/CursorTestKit.h"
 #include "views/draw/curve/CurveCursorTestKit.h"
 
@@ -57,4 +60,26 @@ TEST_F(HCurveCursorDGSTest, isAddedOnlyWhileTheDgsIsActiveOncePerViewAndIsNeverD
     view.cursorManager().deleteCurrentCursor();
     EXPECT_NE(log.take().find("Deleting DGS or IFT cursors not allowed"), std::string::npos);
     EXPECT_EQ(view.cursorManager().cursorOfKind(enums::CursorType::DGS_CURSOR), dgs);
+}
+
+TEST_F(HCurveCursorDGSTest, itReadsTheReflectorSizeOfItsGatesPeakAfterTheSizingReadings)
+{
+    setDgs(true);
+    auto* dgs = cursorNamed<HCurveCursorDGS>(view.cursorManager().addDgsCursor());
+    ASSERT_NE(dgs, nullptr);
+    Transaction guard;
+    auto& gate = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(dgs->name()));
+    const QString s = gate.shortName.get().value();
+    EXPECT_EQ(s, QStringLiteral("DGS1"));
+    config::File::MeasurementsPool& pool = open.file->measurementsPool();
+    auto* ers = dynamic_cast<param::Leaf*>(pool.findChild(QStringLiteral("DGS1peakErs")));
+    auto* refDb = dynamic_cast<param::Leaf*>(pool.findChild(QStringLiteral("DGS1refDb")));
+    ASSERT_NE(ers, nullptr);
+    ASSERT_NE(refDb, nullptr);
+    EXPECT_EQ(ers->uiNameShort(), QStringLiteral("DGS1 ^ ERS"));
+    const QList<param::Param*> leaves = dgs->measurementLeaves();
+    EXPECT_EQ(leaves.indexOf(ers), leaves.size() - 1);
+    EXPECT_GT(leaves.indexOf(ers), leaves.indexOf(refDb));
+    param::Leaf* target = gate.peak.ers.uiLeaf() ? gate.peak.ers.uiLeaf() : &gate.peak.ers;
+    EXPECT_EQ(ers->value(), target->value());
 }

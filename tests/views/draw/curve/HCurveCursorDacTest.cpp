@@ -5,10 +5,14 @@
 #include "config/curve/DACCurveList.h"
 #include "config/curve/SizingCurve.h"
 #include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
 #include "config/scan/Scan.h"
 #include "datasource/slice/SliceList.h"
 #include "param/model/Prefs.h"
 #include "session/Gate.h"
+#include "session/Session.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "session/SessionTestKit.h"
 #include "session/ViewAppearance.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
@@ -104,6 +108,42 @@ protected:
     {
         Transaction guard;
         return scan().dacCurveList.hasCurve(0) ? scan().dacCurveList.sizingCurve(0)->points.size() : 0;
+    }
+
+    // A gate of the view whose raw peak lies at that sample of focal law 0 with that amplitude.
+    session::Gate& referenceGateWithPeak(int sample, double amplitude, bool found = true)
+    {
+        if (gateName.isEmpty())
+            gateName = view.cursorManager().addGateCursor(-1);
+        Transaction guard;
+        auto& g = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(gateName));
+        g.rawPeak.calculateFromUTPos(sample, 0);
+        g.rawPeak.amplitudeLeaf().setValue(datatype::Amplitude(amplitude));
+        g.rawPeakFound.setValue(BaseType<bool>(found));
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+        return g;
+    }
+
+    void setGains(double gain, double gainRef)
+    {
+        commit([&] {
+            scan().gain.setValue(datatype::Gain(gain));
+            scan().gainRef.setValue(datatype::Gain(gainRef));
+        });
+    }
+
+    QString gateName;
+
+    QString shortNameOf(HViewCursor* cursor)
+    {
+        Transaction guard;
+        return session::test::sessionOf(*open.file).cursorByName(cursor->name())->shortName.get().value();
+    }
+
+    // The reading of that name in the file's measurement pool, or null.
+    param::Leaf* reading(const QString& name)
+    {
+        return dynamic_cast<param::Leaf*>(open.file->measurementsPool().findChild(name));
     }
 
     // The sample units of a main-curve percentage at a sample, as the A-scan draws it.
@@ -454,4 +494,221 @@ TEST_F(HCurveCursorDacTest, theInterfaceSampleIsWhereTheInterfaceGateFirstReache
     EXPECT_EQ(dac->interfaceSample(), 0);
     EXPECT_FALSE(dac->isIftCulling());
     EXPECT_FALSE(dac->isRefreshNeeded());
+}
+
+TEST_F(HCurveCursorDacTest, aPointFromTheReferenceGateIsRefusedWithoutGatePeakOrBelowSaturation)
+{
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    const QString refused = QStringLiteral("Unable to add DAC point, ");
+    const struct
+    {
+        const char* what;
+        bool gate;
+        bool found;
+        double amplitude;
+        const char* message;
+    } cases[] = {
+        {"no gate", false, true, 50.0, "no reference gate found."},
+        {"no peak", true, false, 50.0, "no peak was detected in the reference gate."},
+        {"a zero peak", true, true, 0.0, "no peak was detected in the reference gate."},
+        {"past the display range", true, true, 100.1, "the peak signal is saturated."},
+    };
+    for (const auto& c : cases) {
+        if (c.gate)
+            referenceGateWithPeak(120, c.amplitude, c.found);
+        session::test::MessageCatcher catcher;
+        dac->addPointFromReferenceGate();
+        settle();
+        ASSERT_EQ(catcher.messages.size(), 1) << c.what;
+        EXPECT_EQ(catcher.messages.first().text, refused + QLatin1String(c.message)) << c.what;
+        EXPECT_EQ(catcher.messages.first().icon, int(gui::MessageQueue::Critical)) << c.what;
+        EXPECT_EQ(pointCount(), 0) << c.what;
+    }
+}
+
+TEST_F(HCurveCursorDacTest, aPointFromTheReferenceGateTakesThePeakUpToTheDisplayRangeAndItsMagnitude)
+{
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    {
+        Transaction guard;
+        auto* prefs = dynamic_cast<config::Prefs*>(param::Prefs::instance());
+        ASSERT_NE(prefs, nullptr);
+        ASSERT_DOUBLE_EQ(prefs->aScanDisplayRange.maxAmplitude(), 100.0);
+    }
+    session::Gate& gate = referenceGateWithPeak(120, 100.0);
+    double path = 0.0;
+    {
+        Transaction guard;
+        path = gate.rawPeak.metalPath();
+    }
+    session::test::MessageCatcher catcher;
+    dac->addPointFromReferenceGate();
+    settle();
+    EXPECT_TRUE(catcher.messages.isEmpty());
+    ASSERT_EQ(pointCount(), 1);
+    {
+        Transaction guard;
+        const Point p = curve()->points.first();
+        EXPECT_EQ(p.sample, 120);
+        EXPECT_DOUBLE_EQ(p.amplitude, 100.0) << "the maximum itself is accepted";
+        EXPECT_DOUBLE_EQ(p.path, path);
+    }
+    EXPECT_EQ(dac->currentPoint(), 0);
+    // A negative peak of an unrectified signal adds its size.
+    referenceGateWithPeak(300, -40.0);
+    dac->addPointFromReferenceGate();
+    ASSERT_EQ(pointCount(), 2);
+    Transaction guard;
+    EXPECT_EQ(curve()->points.at(1).sample, 300);
+    EXPECT_DOUBLE_EQ(curve()->points.at(1).amplitude, 40.0);
+    EXPECT_EQ(dac->currentPoint(), 1);
+}
+
+TEST_F(HCurveCursorDacTest, aPointAfterOneSplitIsStoredDividedByTheSplitStep)
+{
+    commit([&] { scan().dacSplit.setValue(BaseType<bool>(true)); });
+    // Room for a 12 dB split above the gain.
+    setGains(20.0, 20.0);
+    setCurve({{10, 20, 80}, {50, 800, 5}});
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    int sample = -1;
+    {
+        Transaction guard;
+        const QSharedPointer<SizingCurve> c = curve();
+        c->computeSplits();
+        ASSERT_FALSE(c->splits().isEmpty()) << "a curve falling below 20 % splits";
+        sample = c->splits().first() + 10;
+        ASSERT_DOUBLE_EQ(c->splitFactor(sample), SizingCurve::splitStep);
+    }
+    referenceGateWithPeak(sample, 60.0);
+    dac->addPointFromReferenceGate();
+    Transaction guard;
+    const QSharedPointer<SizingCurve> c = curve();
+    const int index = c->indexForSample(sample);
+    ASSERT_GE(index, 0);
+    EXPECT_DOUBLE_EQ(c->points.at(index).amplitude, 60.0 / 3.9810717055349722);
+}
+
+TEST_F(HCurveCursorDacTest, aGainOffTheReferenceGainScalesEveryCurveFirstAndKeepsTheCalibration)
+{
+    setCurve({{10, 20, 50}, {50, 400, 20}});
+    commit([&] {
+        config::DACCurveList& list = scan().dacCurveList;
+        const QSharedPointer<CurveProxy> entry = list.curveForEdit(1);
+        entry->curve->addPoint(10, 20, 30);
+    });
+    setGains(30.0, 24.0);
+    commit([&] { scan().dacCalStatus.setValue(config::CalibrationStatusValue(enums::CalibrationStatus::ACCEPTED)); });
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    referenceGateWithPeak(200, 70.0);
+    dac->addPointFromReferenceGate();
+    const double factor = std::pow(10.0, 0.3);
+    Transaction guard;
+    const QList<Point> law0 = scan().dacCurveList.sizingCurve(0)->points;
+    ASSERT_EQ(law0.size(), 3);
+    EXPECT_NEAR(law0.at(0).amplitude, 50.0 * factor, 1e-9);
+    EXPECT_NEAR(law0.at(1).amplitude, 70.0, 1e-9) << "the new point as measured";
+    EXPECT_NEAR(law0.at(2).amplitude, 20.0 * factor, 1e-9);
+    EXPECT_NEAR(scan().dacCurveList.sizingCurve(1)->points.at(0).amplitude, 30.0 * factor, 1e-9);
+    EXPECT_DOUBLE_EQ(scan().gainRef.get().value(), 30.0);
+    EXPECT_EQ(int(scan().dacCalStatus.get().value()), enums::CalibrationStatus::ACCEPTED);
+}
+
+TEST_F(HCurveCursorDacTest, aGainAtTheReferenceGainLeavesTheCurvesAsTheyAre)
+{
+    setCurve({{10, 20, 50}});
+    setGains(30.0, 30.0 + 1e-10);
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    referenceGateWithPeak(200, 70.0);
+    dac->addPointFromReferenceGate();
+    Transaction guard;
+    ASSERT_EQ(pointCount(), 2);
+    EXPECT_DOUBLE_EQ(curve()->points.at(0).amplitude, 50.0);
+}
+
+TEST_F(HCurveCursorDacTest, theFlankAndReferenceDbReadingsShowTheValuesOfTheCursorsGate)
+{
+    HCurveCursorDac* dac = shownWithCurve({{10, 20, 50}, {50, 400, 50}});
+    ASSERT_NE(dac, nullptr);
+    const QString s = shortNameOf(dac);
+    const QString flank = QStringLiteral(" / ");
+    const struct
+    {
+        const char* key;
+        QString label;
+    } readings[] = {
+        {"flankAmp", flank + QStringLiteral("%")},
+        {"flankDepthNonCorr", flank + QChar(0x21D3)},
+        {"flankDepthCorr", flank + QChar(0x21D3) + QChar(0x22BB)},
+        {"flankMP", flank + QChar(0x21D8)},
+        {"flankSurface", flank + QChar(0x21D2)},
+        {"refDb", QStringLiteral(" ^ dB")},
+    };
+    {
+        Transaction guard;
+        const QList<param::Param*> leaves = dac->measurementLeaves();
+        int at = -1;
+        for (const auto& r : readings) {
+            param::Leaf* leaf = reading(s + QLatin1String(r.key));
+            ASSERT_NE(leaf, nullptr) << r.key;
+            EXPECT_EQ(leaf->uiNameShort(), s + r.label) << r.key;
+            const int index = leaves.indexOf(leaf);
+            EXPECT_GT(index, at) << r.key << " after the base readings, in order";
+            at = index;
+        }
+    }
+    // An echo at 90 % of the curve, risen above the lowest level one sample before.
+    datasource::Slice slice = datasource::Slice::owning(quint32(samples()), 0);
+    slice.setSample(299, qint16(units(30.0)));
+    slice.setSample(300, qint16(units(45.0)));
+    datasource::SliceList list;
+    list.slices.append(slice);
+    dac->calculatePeaks(list, 1, 2);
+    dac->updatePeakFlankPos();
+    settle();
+    Transaction guard;
+    auto& gate = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(dac->name()));
+    EXPECT_NEAR(reading(s + QStringLiteral("flankAmp"))->value().toDouble(), units(30.0) * 200.0 / 32752.0, 1e-9);
+    EXPECT_DOUBLE_EQ(reading(s + QStringLiteral("flankMP"))->value().toDouble(),
+                     gate.flank.metalPathLeaf().uiLeaf() ? gate.flank.metalPathLeaf().uiLeaf()->value().toDouble()
+                                                         : gate.flank.metalPathLeaf().value().toDouble());
+    EXPECT_GT(reading(s + QStringLiteral("flankMP"))->value().toDouble(), 0.0);
+    const double percent = gate.peak.refAmplitude.get().value();
+    EXPECT_NEAR(percent, 90.0, 1.0);
+    EXPECT_NEAR(reading(s + QStringLiteral("refDb"))->value().toDouble(), 20.0 * std::log10(percent / 100.0), 1e-6);
+}
+
+TEST_F(HCurveCursorDacTest, aSessionCursorThatIsNotAGateGetsTheWarningAndNoCurveReadings)
+{
+    HCurveCursorDac* dac = addDac();
+    ASSERT_NE(dac, nullptr);
+    const QString s = shortNameOf(dac);
+    commit([&] {
+        session::Session& session = session::test::sessionOf(*open.file);
+        session::Cursor* gate = session.cursorByName(dac->name());
+        const cursor::MoveProperties moves = gate->moveProperties();
+        const QString owner = gate->ownerView.get().value();
+        session.cursors.removeChild(gate);
+        auto* plain =
+            new session::Cursor(&session.cursors, dac->name(), -1, enums::CursorType::DAC_CURSOR, moves, owner);
+        plain->shortName.setValue(BaseType<QString>(s));
+    });
+    LogCapture log;
+    dac->rebuildMeasurementList();
+    const std::string text = log.take();
+    const std::string warning =
+        "- HCurveCursorSizing(): Can't access zor::session::Cursor, not accessible or already deleted";
+    const auto line = text.find(warning);
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_EQ(text.rfind("WARN ", line), text.rfind('\n', line) + 1);
+    EXPECT_NE(text.find("thread:\""), std::string::npos);
+    Transaction guard;
+    EXPECT_EQ(reading(s + QStringLiteral("flankAmp")), nullptr);
+    EXPECT_EQ(reading(s + QStringLiteral("refDb")), nullptr);
+    EXPECT_NE(reading(s + QStringLiteral("peakAmp")), nullptr) << "the base readings stay";
 }
