@@ -13,7 +13,7 @@ if [ "${1:-}" = "--build-dir" ]; then
 fi
 targets=(container frame_record param_doc ut_description prefs leaf_text product_profile open_file angular_point
     curve_list view_layout palette pipeline view_appearance view_model instance_message drop_payload view_record
-    refascan_csv probe_file)
+    refascan_csv probe_file layout_filter)
 total=${ZOR_FUZZ_TOTAL_SECONDS:-240}
 seconds=${ZOR_FUZZ_SECONDS:-$(( (total + ${#targets[@]} - 1) / ${#targets[@]} ))}
 
