@@ -14,6 +14,7 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/sheet/SheetCSVExport.h"
+#include "zentrelW6/sheet/SheetReport.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -204,7 +205,7 @@ void Sheet::updateSplitActions()
 
 void Sheet::slotCreateReport()
 {
-    // The report command comes with the report library.
+    SheetReport::run(this, ZentrelMainWindow::fileIdOf(this));
 }
 
 void Sheet::slotCreateCSV()
@@ -393,6 +394,39 @@ QStringList Sheet::annotationList(bool paths)
         return QStringList();
     }
     return result;
+}
+
+void Sheet::collectReportItems(QList<ReportViewEntry>& items, const QString& fileId)
+{
+    for (LayoutTree<UTChildSheet>::LeafIterator it(&m_tree.root()); !it.atEnd(); it.advance()) {
+        LayoutItem* item = it.sheet()->content();
+        if (item && item->isContainer())
+            item = static_cast<LayoutContainer*>(item)->child();
+        if (!item || (!fileId.isEmpty() && item->fileId() != fileId))
+            continue;
+        ReportViewEntry entry;
+        entry.viewType = item->subType();
+        entry.viewName = item->viewId();
+        entry.viewNumber = item->number();
+        try {
+            Transaction guard;
+            for (zor::param::Param* child : sessionOf(openFileOf(item->fileId())).cursors.children()) {
+                auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+                if (!cursor)
+                    continue;
+                try {
+                    const zor::param::Param* owner = cursor->ownerView.item();
+                    if (owner && owner->objectName() == entry.viewName)
+                        entry.cursorNames << cursor->objectName();
+                } catch (const zor::Exception&) {
+                    // A cursor whose view cannot be resolved belongs to no cell.
+                }
+            }
+        } catch (const zor::param::ChildNotFoundException&) {
+            // The item's file is not open: a view without cursors.
+        }
+        items.append(entry);
+    }
 }
 
 void Sheet::appendAnnotationNames(QStringList& names)

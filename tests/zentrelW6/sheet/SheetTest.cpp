@@ -3,6 +3,7 @@
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "support/ErrorLog.h"
+#include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/sheet/SheetTestKit.h"
 
 #include <QApplication>
@@ -133,8 +134,14 @@ TEST_F(SheetTest, theDeleteActionClosesTheCurrentCellAndOnlyTheActiveSheetListen
     action("layout_splitHor")->trigger();
     processEvents();
     EXPECT_EQ(sheet()->cellCount(), 1);
-    // The report command is reached and does nothing yet; the export command asks what to export.
+    // The report command is reached and asks for the file, here cancelled; the export command asks what to export.
     sheet()->activate(true);
+    static bool reportAsked = false;
+    reportAsked = false;
+    SheetReport::setFileDialog([](QWidget*, const QString&, const QString&, const QString&) {
+        reportAsked = true;
+        return QString();
+    });
     action("report_createreport")->trigger();
     bool asked = false;
     QTimer closer;
@@ -149,6 +156,8 @@ TEST_F(SheetTest, theDeleteActionClosesTheCurrentCellAndOnlyTheActiveSheetListen
     action("export_generate")->trigger();
     processEvents();
     closer.stop();
+    SheetReport::setFileDialog(nullptr);
+    EXPECT_TRUE(reportAsked);
     EXPECT_TRUE(asked);
     EXPECT_EQ(sheet()->cellCount(), 1);
 }
