@@ -7,6 +7,7 @@
 #include "sample/SampleMaker.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
@@ -14,6 +15,7 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewTag.h"
 #include "views/draw/HViewCursor.h"
+#include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/shell/SampleKit.h"
@@ -218,4 +220,94 @@ TEST_F(SampleMeasureTest,
         },
         15000);
     EXPECT_LT(band.strongPixels, band.all / 200) << band.rowsWithTheHole << " of " << band.rows << " rows";
+}
+
+// A cursor the user adds to the C-scan, dragged across the beams with the mouse: on each beam it reads that beam and
+// the value the C-scan shows there, G1's peak on that beam in that frame, or nothing where G1 found nothing. On the
+// hole's beam that is the hole's echo; the beams beside the fan's middle see no echo in G1.
+TEST_F(SampleMeasureTest, aCScanCursorDraggedAcrossTheBeamsReadsEachBeamsValue)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    HCScan* cScan = zor::shelltest::viewOf<HCScan>(window);
+    ASSERT_TRUE(cScan);
+    const QString name = cScan->addCartesianCursor(-1);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* shown = nullptr;
+    for (int i = 0; i < cScan->cursorManager().count(); ++i)
+        if (HViewCursor* cursor = cScan->cursorManager().cursorAt(i); cursor && cursor->name() == name)
+            shown = cursor;
+    ASSERT_TRUE(shown);
+    shown->updateGeometry();
+    QApplication::processEvents();
+    // The beams run across the picture, the encoder steps down it.
+    float firstBeam = 0;
+    float lastBeam = 0;
+    cScan->axisLimits(true, firstBeam, lastBeam);
+    ASSERT_NEAR(lastBeam - firstBeam, cScan->viewDataDims().beamCount, 1e-3);
+    QWidget* widget = cScan->widget();
+    QWindow* screenWindow = window->windowHandle();
+    ASSERT_TRUE(screenWindow);
+    const auto inWindow = [&](const QPoint& p) { return widget->mapTo(window, p); };
+    const zor::sample::SampleMaker::Hole hole = zor::sample::SampleMaker::holes().first();
+    struct Read
+    {
+        int law = -1;
+        int frame = -1;
+        bool found = false;
+        int peakLaw = -1;
+        double amplitude = -1;
+        double path = -1;
+    };
+    const auto readingOfCursor = [&] {
+        Read read;
+        zor::param::Transaction guard;
+        auto& session = dynamic_cast<zor::session::Session&>(zor::view::viewFile(cScan->viewDataDims()).session());
+        if (zor::session::Cursor* cursor = session.cursorByName(name)) {
+            read.law = cursor->point[0u]->focalLaw();
+            read.frame = cursor->point[0u]->scanFrame();
+            read.found = cursor->peakFound.get().value();
+            read.peakLaw = cursor->peak.focalLaw();
+            read.amplitude = cursor->peak.amplitude();
+            read.path = cursor->peak.metalPath();
+        }
+        return read;
+    };
+    const int frame = readingOfCursor().frame;
+    QMap<int, double> amplitudes;
+    for (int beam : {5, 17, 20, 28}) {
+        const QPoint from = shown->position();
+        const QPoint to(int(std::lround((beam - firstBeam) / (lastBeam - firstBeam) * widget->width())), from.y());
+        QTest::mouseMove(screenWindow, inWindow(from));
+        QTest::mousePress(screenWindow, Qt::LeftButton, Qt::NoModifier, inWindow(from));
+        for (int k = 1; k <= 4; ++k)
+            QTest::mouseMove(screenWindow, inWindow(from + (to - from) * k / 4));
+        QTest::mouseRelease(screenWindow, Qt::LeftButton, Qt::NoModifier, inWindow(to));
+        // What the C-scan holds at the cursor's beam and frame: G1's peak there, or the code of no detection.
+        const zor::datasource::SliceList slices = cScan->storedSliceList().list;
+        ASSERT_GT(slices.slices.size(), frame);
+        ASSERT_GT(int(slices.slices.at(frame).count()), beam);
+        const int cell = int(slices.slices.at(frame).at(quint32(beam)));
+        const bool detected = std::abs(cell) <= 32752;
+        Read read;
+        EXPECT_TRUE(zor::shelltest::spin(
+            [&] {
+                read = readingOfCursor();
+                return read.law == beam && read.found == detected && (!detected || read.peakLaw == beam);
+            },
+            5000))
+            << "on beam " << beam << " the cursor reads beam " << read.law << ", found " << read.found << " on beam "
+            << read.peakLaw;
+        EXPECT_EQ(read.frame, frame) << "dragged across the beams only";
+        if (detected)
+            EXPECT_NEAR(amplitudeToSample16(read.amplitude), cell, 1) << "on beam " << beam;
+        else
+            EXPECT_EQ(read.amplitude, 0.0) << "on beam " << beam;
+        amplitudes.insert(beam, read.amplitude);
+        if (beam == hole.beam)
+            EXPECT_NEAR(read.path, hole.pathMm, 0.5) << "the hole's echo";
+    }
+    EXPECT_GT(amplitudes.value(hole.beam), amplitudes.value(17)) << "the hole's beam sees it best";
+    EXPECT_GT(amplitudes.value(17), 0.0);
+    EXPECT_EQ(amplitudes.value(5), 0.0);
+    EXPECT_EQ(amplitudes.value(28), 0.0);
 }
