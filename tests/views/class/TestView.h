@@ -114,6 +114,7 @@ public:
     int dataSize() const { return mDataSize; }
     void setDataSizeChanged(DataSizeChanged changed) { MDataSizeChanged = changed; }
     void setEncodingMode(int mode) { mDataDims.encodingMode = mode; }
+    void setFirstFrame(int frame) { mDataDims.firstFrame = frame; }
     void setStarted(bool started) { mStarted = started; }
     void setOrientation(int orientation) { mViewState.orientation = orientation; }
     bool isResizePending() const { return mResizePending; }

@@ -5,6 +5,7 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "config/scan/Scan.h"
+#include "flc/FocalLawTxRx.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
@@ -437,14 +438,89 @@ bool HBox::maxRefDb(double maxValue, double refAmplitude, double gainOffset, dou
 
 int HBox::frameOfSlice(int slice) const
 {
-    // Views keep no frame offset of their own yet: the slice index is the frame.
-    const int frame = slice;
+    // The view's first frame is the frame of its first slice.
+    const int frame = slice + mView->viewDataDims().firstFrame;
     param::Transaction guard;
     const config::EncodersConfig& encoders = view::viewFile(mView->viewDataDims()).config().encoders();
     if (!encoders.setup.isEncoded())
         return frame;
     const int quantity = int(encoders.scanAxis.frameQty.get().value());
-    return quantity > 0 ? frame % quantity : frame;
+    return quantity > 0 ? ((frame % quantity) + quantity) % quantity : frame;
+}
+
+int HBox::beamOfSample(const datasource::SliceData& data, int sample, bool merged)
+{
+    return merged && sample >= 0 && sample < data.indexSteps.size() ? data.indexSteps[sample] : sample;
+}
+
+namespace {
+
+PeakRecord recordOf(const datasource::Slice& slice, int sample, int scanFrame, double value, bool merged)
+{
+    PeakRecord record;
+    record.found = true;
+    record.indexFrame = HBox::beamOfSample(slice.payload(), sample, merged);
+    record.scanFrame = scanFrame;
+    record.amplitude = truncRaw(value) * HBox::amplitudeOfRaw;
+    return record;
+}
+
+// The per-cell position of a sample, or an exception naming what is missing.
+qint32 cellValue(const QVector<qint32>& values, int sample, const char* what)
+{
+    if (sample < 0 || sample >= values.size())
+        throw Exception(QStringLiteral("no %1 at sample %2").arg(QLatin1String(what)).arg(sample),
+                        Exception::MissingChild);
+    return values[sample];
+}
+
+} // namespace
+
+PeakRecord HBox::peakRecordFromBucket(const datasource::Slice& slice, int sample, int scanFrame, double value,
+                                      bool merged, int n)
+{
+    if (n <= 0)
+        throw Exception(QStringLiteral("the scan has no samples per beam"), Exception::MissingChild);
+    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged);
+    const qint32 b = sample < slice.payload().sourceBuckets.size() ? slice.payload().sourceBuckets[sample] : sample;
+    record.sample = int(((b % n) + n) % n);
+    record.focalLaw = int(b / n);
+    return record;
+}
+
+PeakRecord HBox::peakRecordFromGateBuckets(const datasource::Slice& slice, int sample, int scanFrame, double value,
+                                           bool merged)
+{
+    const datasource::SliceData& data = slice.payload();
+    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged);
+    record.sample = cellValue(data.dataGatePositions, sample, "peak bucket") -
+                    cellValue(data.referenceGatePositions, sample, "start bucket");
+    record.focalLaw = cellValue(data.sourceBuckets, sample, "beam");
+    return record;
+}
+
+PeakRecord HBox::peakRecordPhysical(const datasource::Slice& slice, int sample, int scanFrame, double value,
+                                    bool merged, int n, const config::Scan& scan)
+{
+    if (n <= 0)
+        throw Exception(QStringLiteral("the scan has no samples per beam"), Exception::MissingChild);
+    const datasource::SliceData& data = slice.payload();
+    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged);
+    record.physical = true;
+    const double f = std::abs(double(cellValue(data.dataGatePositions, sample, "peak bucket")) -
+                              cellValue(data.referenceGatePositions, sample, "start bucket")) /
+                     n;
+    const int beam = cellValue(data.sourceBuckets, sample, "beam");
+    const QVector<flc::FocalLawTxRx> laws = scan.focalLawList.get();
+    const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
+    if (beam < 0 || beam >= laws.size() || beam >= exits.size())
+        throw Exception(QStringLiteral("no focal law %1 in the scan").arg(beam), Exception::MissingChild);
+    const math::Point3d& exit = laws[beam].tx.exitPoint;
+    const config::Scan::InterExitPoint& ends = exits[beam];
+    record.x = exit.x();
+    record.y = exit.y();
+    record.z = ends.startPoint.z() + (ends.stopPoint.z() - ends.startPoint.z()) * f;
+    return record;
 }
 
 void HBox::updateSessionBox(const datasource::SliceList& slices, int extractorType, const BoxStats& stats,
@@ -478,21 +554,35 @@ void HBox::updateSessionBox(const datasource::SliceList& slices, int extractorTy
 
         session::CursorPos* first = box->pointQty.get().value() > 0 ? box->point[0u] : nullptr;
         const int n = int(bucketsPerBeam);
+        const bool referenceDefault = model.referenceCursor.isDefault();
+        config::Scan* scan = box->scan();
         const auto place = [&](session::CursorPos* target, int sliceIndex, int sample, double value) {
-            const double amplitude = truncRaw(value) * amplitudeOfRaw;
             const datasource::Slice& slice = slices.slices[sliceIndex];
-            const datasource::SliceData& data = slice.payload();
-            const int beam = merged && sample < data.indexSteps.size() ? data.indexSteps[sample] : sample;
-            if (extractorType == 0) {
+            switch (extractorType) {
+            case 0:
                 setPeakPhysical(false, true, target, stats.maxX, 0.0, stats.maxY, first ? first->indexFrame() : 0,
-                                first ? first->scanFrame() : 0, amplitude, 0.0);
-            } else if (extractorType == 1) {
-                const int count = std::max(1, int(slice.count()));
-                setPeakUT(false, true, target, n * sample / count, first ? first->focalLaw() : 0, sample,
-                          frameOfSlice(sliceIndex), amplitude, 0.0);
-            } else if (extractorType == 3 && n > 0) {
-                const int b = bucketOf(data, sample);
-                setPeakUT(false, true, target, b % n, b / n, beam, frameOfSlice(sliceIndex), amplitude, 0.0);
+                                first ? first->scanFrame() : 0, truncRaw(value) * amplitudeOfRaw, 0.0);
+                break;
+            case 1:
+                setPeakUT(false, true, target, n * sample / std::max(1, int(slice.count())),
+                          first ? first->focalLaw() : 0, sample, frameOfSlice(sliceIndex),
+                          truncRaw(value) * amplitudeOfRaw, 0.0);
+                break;
+            case 3:
+                setPeak(false, target, peakRecordFromBucket(slice, sample, frameOfSlice(sliceIndex), value, merged, n));
+                break;
+            case 4:
+                if (referenceDefault)
+                    setPeak(false, target,
+                            peakRecordFromGateBuckets(slice, sample, frameOfSlice(sliceIndex), value, merged));
+                else if (scan)
+                    setPeak(false, target,
+                            peakRecordPhysical(slice, sample, frameOfSlice(sliceIndex), value, merged, n, *scan));
+                else
+                    throw Exception(QStringLiteral("the box has no scan"), Exception::MissingChild);
+                break;
+            default:
+                break;
             }
         };
         if (extractorType == 0 || extractorType == 1 || !depthView) {

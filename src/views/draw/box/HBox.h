@@ -9,6 +9,10 @@
 #include <QPointF>
 #include <QVector>
 
+namespace zor::config {
+class Scan;
+}
+
 namespace zor::session {
 class Box;
 }
@@ -108,8 +112,23 @@ public:
 
     // The reference dB of a raw maximum; false where it has none (a zero quotient or reference).
     static bool maxRefDb(double maxValue, double refAmplitude, double gainOffset, double& db);
-    // The scan frame of a slice of the list.
+    // The scan frame of a slice of the list: the view's first frame onward, wrapped on an encoded scan axis.
     int frameOfSlice(int slice) const;
+
+    // The beam that gave a sample: in merged views the slice's source beam, else the sample itself.
+    static int beamOfSample(const zor::datasource::SliceData& data, int sample, bool merged);
+    // The peak records of one sample of a zone extractor's slice, as the box publishes them; a sample without
+    // the positions the record needs throws zor::Exception.
+    // From the absolute bucket of the sample: focal law and sample within it, n samples per beam.
+    static PeakRecord peakRecordFromBucket(const zor::datasource::Slice& slice, int sample, int scanFrame, double value,
+                                           bool merged, int n);
+    // From the gated positions of the sample: the beam, and the peak's distance from the start bucket.
+    static PeakRecord peakRecordFromGateBuckets(const zor::datasource::Slice& slice, int sample, int scanFrame,
+                                                double value, bool merged);
+    // The same sample placed physically: the exit point of its focal law, at the depth of its gated distance
+    // along the beam; inside a Transaction.
+    static PeakRecord peakRecordPhysical(const zor::datasource::Slice& slice, int sample, int scanFrame, double value,
+                                         bool merged, int n, const zor::config::Scan& scan);
 
 public Q_SLOTS:
     void rebuildMeasurementList() override;
