@@ -83,9 +83,13 @@ TEST_F(HCartExtractorCursorTest, onlyAnAnalysedFileGetsOneExtractionCursorPerVie
     EXPECT_TRUE(cursor->isSingleLine());
     EXPECT_EQ(cursor->cursorType(), int(enums::CursorType::CARTESIAN_EXTRACTOR));
     EXPECT_EQ(add(view), nullptr);
+    // The refusal's message is shown here, not left queued for a later test.
+    session::test::MessageCatcher messages;
     view.cursorManager().DeleteCursor(cursor);
     ASSERT_EQ(view.cursorManager().count(), 1);
     EXPECT_EQ(view.cursorManager().cursorAt(0), cursor);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.messages.size(), 1);
 }
 
 TEST_F(HCartExtractorCursorTest, aCursorOnNoEncoderGoesToTheMiddleOfBothAxes)

@@ -248,6 +248,8 @@ void HSquareBox::moveExtractorOntoMaximum()
         const cursor::MoveProperties theirs = target->moveProperties();
         theirs.vertical.setValue(target->point[0u], own.vertical.value(peak));
         theirs.horizontal.setValue(target->point[0u], own.horizontal.value(peak));
+        // Placed now: a first refresh must not move it to its default place.
+        target->wasPositioned.storeDirectly(true);
     } catch (const Exception&) {
         // A box or extractor that is gone moves nothing.
     }
@@ -262,7 +264,10 @@ void HSquareBox::draw(QPainter* painter)
     painter->setPen(QPen(QColor::fromRgb(mColor), lineWidth * (mIsCurrent ? 2 : 1), Qt::SolidLine));
     painter->setBrush(Qt::NoBrush);
     const QPoint* c = mCorners;
-    painter->drawRect(QRect(c[0], QPoint(c[3].x() - 1, c[0].y() + c[3].y() - c[1].y() - 1)));
+    // Corners restored reversed draw the box they bound.
+    const QPoint topLeft(std::min(c[0].x(), c[3].x()), std::min(c[0].y(), c[3].y()));
+    const QPoint bottomRight(std::max(c[0].x(), c[3].x()), std::max(c[0].y(), c[3].y()));
+    painter->drawRect(QRect(topLeft, bottomRight - QPoint(1, 1)));
     if (mIsAnnotation && mNameDisplay)
         mNameDisplay->Draw(painter);
     const int t = mTargetHalfSize;

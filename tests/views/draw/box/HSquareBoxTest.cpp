@@ -1,10 +1,15 @@
 #include "views/draw/box/HSquareBox.h"
 
+#include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "session/Axis.h"
 #include "session/Box.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/draw/CursorTestKit.h"
+#include "views/draw/HCartExtractorCursor.h"
 #include "views/process/ViewLookups.h"
+
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -217,4 +222,51 @@ TEST_F(HSquareBoxTest, theOutlineIsDrawnInTheCursorColourAndWiderWhileCurrent)
         // Doubled width while current.
         EXPECT_EQ((image.pixel(100, 21) & 0xFFFFFF) == colour || (image.pixel(100, 19) & 0xFFFFFF) == colour, current);
     }
+}
+
+TEST_F(HSquareBoxTest, aDoubleClickOnAnAnnotationBoxMovesTheViewsExtractorOntoTheBoxsMaximum)
+{
+    // An analysed file: its views get the cartesian extractor.
+    write(open.file->config().analysis(), BaseType<bool>(true));
+    CursorTestView analysed(QStringLiteral("file1"), 7);
+    analysed.verticalEnd = 10.0f;
+    analysed.show();
+    HViewCursorManager& manager = analysed.cursorManager();
+    const QString extractorName = manager.addCartExtractorCursor(-1);
+    ASSERT_FALSE(extractorName.isEmpty());
+    HViewCursor* extractor = manager.cursorAt(manager.indexOfCursor(extractorName));
+    const QString boxName = manager.addSquareBox(-1, true);
+    auto* box = dynamic_cast<HSquareBox*>(manager.cursorAt(manager.indexOfCursor(boxName)));
+    ASSERT_NE(box, nullptr);
+    box->updateGeometry();
+    box->setPosFromData();
+    // The maximum the box published, placed as the scan extractor's statistics place it.
+    box->setPeakPhysical(false, true, &dynamic_cast<session::Box&>(sessionOf(box)).maxDepthValue, 70.0, 0.0, 3.0, 0, 0,
+                         80.0, 0.0);
+    QPointF peak;
+    {
+        Transaction guard;
+        session::CursorPos& p = dynamic_cast<session::Box&>(sessionOf(box)).maxDepthValue;
+        ASSERT_TRUE(p.isPositionValid());
+        peak = QPointF(p.scanCoordinate(0), p.scanCoordinate(2));
+        const session::CursorPos* before = session().cursorByName(extractorName)->point[0u];
+        ASSERT_GT(std::abs(peak.x() - before->scanCoordinate(0)) + std::abs(peak.y() - before->scanCoordinate(2)), 1.0);
+    }
+    manager.setCurrentCursor(manager.indexOfCursor(boxName));
+    ASSERT_EQ(manager.currentCursor(), box);
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(100, 50), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    manager.mouseDoubleClickEvent(nullptr, &click);
+    {
+        Transaction guard;
+        session::CursorPos* point = session().cursorByName(extractorName)->point[0u];
+        EXPECT_NEAR(point->scanCoordinate(0), peak.x(), 1e-6);
+        EXPECT_NEAR(point->scanCoordinate(2), peak.y(), 1e-6);
+    }
+    // On the picture: the extractor's centre lines cross at the maximum's pixel.
+    extractor->setPosFromData();
+    const QPoint at(int(std::lround(peak.x())), int(std::lround(peak.y() * 10.0)));
+    EXPECT_EQ(extractor->position(), at);
+    const QImage image = drawn(extractor);
+    EXPECT_EQ(image.pixel(at.x(), 95) & 0xFFFFFF, HCartExtractorCursor::centreGrey);
+    EXPECT_EQ(image.pixel(5, at.y()) & 0xFFFFFF, HCartExtractorCursor::centreGrey);
 }
