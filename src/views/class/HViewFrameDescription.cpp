@@ -637,29 +637,51 @@ void HViewFrame::restoreCursors(StViewInfo* info)
     for (const StCursorInfo* entry : qAsConst(info->annotations)) {
         if (entry->type != 6)
             continue;
-        mView->addSquareBox(entry->id, true);
-        if (entry->options.isNull())
-            continue;
+        // A record of this annotation that no view draws (the session was reopened with it) becomes the box's:
+        // left beside it, one layout id would name two findings.
+        QList<QDomDocument> documents;
+        if (!entry->options.isNull())
+            documents.append(entry->options);
         try {
             param::Transaction guard;
-            session::Session* session = sessionOfFile(mView->fileKey());
-            if (!session)
-                continue;
-            for (param::Param* child : session->annotations.children()) {
-                auto* box = dynamic_cast<session::Cursor*>(child);
-                if (!box || box->layoutId.get().value() != entry->id)
-                    continue;
-                // As the options: a document that fails half-way leaves the box as it was built.
-                const param::ParamDoc built(box, param::ParamDoc::normal);
-                try {
-                    param::ParamDoc(entry->options, 0).applyTo(box);
-                } catch (const Exception&) {
-                    built.applyTo(box);
-                    throw;
+            if (session::Session* session = sessionOfFile(mView->fileKey())) {
+                QList<session::Cursor*> stale;
+                for (param::Param* child : session->annotations.children()) {
+                    auto* held = dynamic_cast<session::Cursor*>(child);
+                    if (held && held->layoutId.get().value() == entry->id && !held->sliceValueSource())
+                        stale.append(held);
                 }
+                for (session::Cursor* held : qAsConst(stale)) {
+                    documents.append(param::ParamDoc(held, param::ParamDoc::normal));
+                    session->annotations.removeChild(held);
+                }
+                guard.validateAndCommitOrCancel();
             }
         } catch (const Exception& e) {
             HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+        }
+        const QString name = mView->addSquareBox(entry->id, true);
+        if (name.isEmpty() || documents.isEmpty())
+            continue;
+        // The layout's copy, then the session's own record, the later state of the finding. As the options: a
+        // document that fails half-way leaves the box as it was before it.
+        for (const QDomDocument& document : qAsConst(documents)) {
+            try {
+                param::Transaction guard;
+                session::Session* session = sessionOfFile(mView->fileKey());
+                auto* box = session ? dynamic_cast<session::Cursor*>(session->annotations.findChild(name)) : nullptr;
+                if (!box)
+                    break;
+                const param::ParamDoc before(box, param::ParamDoc::normal);
+                try {
+                    param::ParamDoc(document, 0).applyTo(box);
+                } catch (const Exception&) {
+                    before.applyTo(box);
+                    throw;
+                }
+            } catch (const Exception& e) {
+                HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
+            }
         }
     }
 }

@@ -637,8 +637,14 @@ TEST_F(HViewFactoryTest, anAnnotationDocumentThatFailsHalfWayLeavesTheBoxAsItWas
     const std::string lines = log.take();
     ASSERT_NE(frame->view(), nullptr);
     EXPECT_NE(lines.find("Exception received in HViewFrame::loadViewInfo : "), std::string::npos) << lines;
+    // The session's record became the view's box: one record of id 42, in the colour it was built with.
     param::Transaction guard;
-    EXPECT_EQ(box->color.toString(), builtColor);
+    QList<session::Cursor*> records;
+    for (param::Param* child : session.annotations.children())
+        if (auto* record = dynamic_cast<session::Cursor*>(child); record && record->layoutId.get().value() == 42)
+            records.append(record);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records.first()->color.toString(), builtColor);
 }
 
 TEST_F(HViewFactoryTest, aSavedAnnotationComesBackAsABoxDrawnOnItsViewWithItsOptions)
@@ -677,6 +683,51 @@ TEST_F(HViewFactoryTest, aSavedAnnotationComesBackAsABoxDrawnOnItsViewWithItsOpt
     EXPECT_EQ(restored->layoutId.get().value(), 42);
     EXPECT_EQ(restored->color.toString(), savedColor);
     EXPECT_EQ(session.annotations.children().size(), 1);
+}
+
+TEST_F(HViewFactoryTest, anAnnotationTheSessionStillHoldsIsRestoredAsItsBoxWithoutASecondRecord)
+{
+    auto& session = static_cast<session::Session&>(open.file->session());
+    QDomDocument document;
+    QString layoutColor;
+    QString sessionColor;
+    {
+        // The session holds the annotation (drawn by no view) and the layout a record of it in another colour.
+        param::Transaction guard;
+        auto* held = new session::AnnotationBox(&session.annotations, QStringLiteral("held43"), 43,
+                                                enums::CursorType::BOX, cursor::MoveProperties(), QString());
+        sessionColor = held->color.toString() == "Red" ? "Blue" : "Red";
+        layoutColor = sessionColor == "Red" ? "Green" : "Yellow";
+        held->color.fromString(sessionColor);
+        document = param::ParamDoc(held, param::ParamDoc::normal);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QDomElement color = document.documentElement().firstChildElement("color");
+    ASSERT_FALSE(color.isNull());
+    color.setAttribute("leafValue", layoutColor);
+    StViewInfo info;
+    describe(info, 7);
+    auto* entry = new StCursorInfo;
+    entry->type = 6;
+    entry->id = 43;
+    entry->options = document;
+    info.annotations.append(entry);
+    auto frame = load(7, StLayoutContext(), -1, &info);
+    ASSERT_NE(frame->view(), nullptr);
+    auto* box = dynamic_cast<HSquareBox*>(frame->view()->cursorManager().cursorOfKind(enums::CursorType::BOX));
+    ASSERT_NE(box, nullptr);
+    param::Transaction guard;
+    int records = 0;
+    for (param::Param* child : session.annotations.children()) {
+        auto* record = dynamic_cast<session::Cursor*>(child);
+        records += record && record->layoutId.get().value() == 43;
+    }
+    EXPECT_EQ(records, 1);
+    auto* restored = dynamic_cast<session::AnnotationBox*>(session.annotations.findChild(box->name()));
+    ASSERT_NE(restored, nullptr);
+    // The session's own record is the newer state of the finding: it wins over the layout's copy.
+    EXPECT_EQ(restored->color.toString(), sessionColor);
+    EXPECT_EQ(restored->layoutId.get().value(), 43);
 }
 
 TEST_F(HViewFactoryTest, aSmallFrameThatGrowsForItsTagsShowsEachTagOnce)
