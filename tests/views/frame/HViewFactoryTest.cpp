@@ -76,6 +76,15 @@ protected:
         info.cursors.append(entry);
         return entry;
     }
+    // A saved annotation box of that layout id with its options, appended to the description's annotations.
+    static void addAnnotation(StViewInfo& info, int id, const QDomDocument& options)
+    {
+        auto* entry = new StCursorInfo;
+        entry->type = 6;
+        entry->id = id;
+        entry->options = options;
+        info.annotations.append(entry);
+    }
 };
 
 } // namespace
@@ -627,11 +636,7 @@ TEST_F(HViewFactoryTest, anAnnotationDocumentThatFailsHalfWayLeavesTheBoxAsItWas
     later.setAttribute("ver", "999999");
     StViewInfo info;
     describe(info, 1);
-    auto* entry = new StCursorInfo;
-    entry->type = 6;
-    entry->id = 42;
-    entry->options = document;
-    info.annotations.append(entry);
+    addAnnotation(info, 42, document);
     ErrorLog log;
     auto frame = load(1, StLayoutContext(), -1, &info);
     const std::string lines = log.take();
@@ -667,11 +672,7 @@ TEST_F(HViewFactoryTest, aSavedAnnotationComesBackAsABoxDrawnOnItsViewWithItsOpt
     color.setAttribute("leafValue", savedColor);
     StViewInfo info;
     describe(info, 7);
-    auto* entry = new StCursorInfo;
-    entry->type = 6;
-    entry->id = 42;
-    entry->options = document;
-    info.annotations.append(entry);
+    addAnnotation(info, 42, document);
     auto frame = load(7, StLayoutContext(), -1, &info);
     ASSERT_NE(frame->view(), nullptr);
     auto* box = dynamic_cast<HSquareBox*>(frame->view()->cursorManager().cursorOfKind(enums::CursorType::BOX));
@@ -707,11 +708,7 @@ TEST_F(HViewFactoryTest, anAnnotationTheSessionStillHoldsIsRestoredAsItsBoxWitho
     color.setAttribute("leafValue", layoutColor);
     StViewInfo info;
     describe(info, 7);
-    auto* entry = new StCursorInfo;
-    entry->type = 6;
-    entry->id = 43;
-    entry->options = document;
-    info.annotations.append(entry);
+    addAnnotation(info, 43, document);
     auto frame = load(7, StLayoutContext(), -1, &info);
     ASSERT_NE(frame->view(), nullptr);
     auto* box = dynamic_cast<HSquareBox*>(frame->view()->cursorManager().cursorOfKind(enums::CursorType::BOX));

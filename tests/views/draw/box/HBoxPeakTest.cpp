@@ -9,6 +9,7 @@
 #include "flc/FocalLawTxRx.h"
 #include "session/Box.h"
 #include "views/draw/CursorTestKit.h"
+#include "views/draw/box/BoxTestKit.h"
 #include "views/process/ViewLookups.h"
 
 #include <gtest/gtest.h>
@@ -21,30 +22,7 @@ using param::Transaction;
 
 namespace {
 
-class TestBox : public HBox
-{
-public:
-    explicit TestBox(HView* view)
-        : HBox(-1, view, *view->cursorManager().axisFrame(), enums::CursorType::BOX, false)
-    {}
-    void Minimize() override {}
-    void setPosFromData() override {}
-};
-
 constexpr int sliceCount = 20;
-constexpr int sampleCount = 10;
-
-datasource::SliceList slicesOf(const std::function<int(int, int)>& value)
-{
-    datasource::SliceList list;
-    for (int k = 0; k < sliceCount; ++k) {
-        datasource::Slice slice = datasource::Slice::owning(sampleCount, 0);
-        for (int i = 0; i < sampleCount; ++i)
-            slice.setSample(quint32(i), hcl::Bucket(value(k, i)));
-        list.slices.append(slice);
-    }
-    return list;
-}
 
 // A slice of one cell as the gated zone extractor writes it: its beam and the two gated buckets.
 datasource::Slice gatedCell(int beam, int start, int peak, int value = 8188)
@@ -66,7 +44,7 @@ class HBoxPeakTest : public CursorFixture
 protected:
     HBoxPeakTest()
     {
-        box = new TestBox(&view);
+        box = new StatsBox(&view);
         view.cursorManager().initCursor(box);
     }
 
@@ -106,7 +84,7 @@ protected:
     }
 
     CursorTestView view{QStringLiteral("file1"), 16};
-    TestBox* box = nullptr;
+    StatsBox* box = nullptr;
 };
 
 } // namespace
@@ -139,7 +117,7 @@ TEST_F(HBoxPeakTest, aMaximumInSliceTenOfAViewFromFrameNinetyFivePeaksAtFrameFiv
     // The view over the 100 encoded frames: slice 10 lies at 52.5.
     view.horizontalEnd = 100.0f;
     spanTheView();
-    box->calculatePeaks(slicesOf([](int k, int i) { return k == 10 && i == 4 ? 16000 : 100; }), 1, 2);
+    box->calculatePeaks(boxTestSlices([](int k, int i) { return k == 10 && i == 4 ? 16000 : 100; }), 1, 2);
     Transaction guard;
     session::Box& b = boxOf();
     ASSERT_TRUE(b.maxDepthValue.isPositionValid());
@@ -224,7 +202,7 @@ TEST_F(HBoxPeakTest, aFailingPeakPlacementLogsTheUpdatesSignatureAndTheReasonAnd
     spanTheView();
     LogCapture log;
     // Slices without gated buckets: the statistics stand, the peak cannot be placed.
-    box->calculatePeaks(slicesOf([](int k, int i) { return k == 6 && i == 2 ? 16000 : 100; }), 4, 2);
+    box->calculatePeaks(boxTestSlices([](int k, int i) { return k == 6 && i == 2 ? 16000 : 100; }), 4, 2);
     const QString text = QString::fromStdString(log.take());
     EXPECT_TRUE(text.contains(updateSignature + QStringLiteral("no peak bucket at sample 2"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("ERROR"))) << qPrintable(text);

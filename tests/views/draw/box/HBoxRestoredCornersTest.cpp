@@ -8,6 +8,7 @@
 #include "config/scan/Scan.h"
 #include "session/Box.h"
 #include "views/draw/CursorTestKit.h"
+#include "views/draw/box/BoxTestKit.h"
 #include "views/process/ViewLookups.h"
 
 #include <gtest/gtest.h>
@@ -21,16 +22,6 @@ using namespace zor::views::test;
 using param::Transaction;
 
 namespace {
-
-class StatsBox : public HBox
-{
-public:
-    explicit StatsBox(HView* view)
-        : HBox(-1, view, *view->cursorManager().axisFrame(), enums::CursorType::BOX, false)
-    {}
-    void Minimize() override {}
-    void setPosFromData() override {}
-};
 
 // Slice k of the 20 holds length(k) samples of 8188 (50 %).
 datasource::SliceList raggedSlices(const std::function<int(int)>& length)

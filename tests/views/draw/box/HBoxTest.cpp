@@ -8,6 +8,7 @@
 #include "session/Box.h"
 #include "session/view/View2dData.h"
 #include "views/draw/CursorTestKit.h"
+#include "views/draw/box/BoxTestKit.h"
 #include "views/process/ViewLookups.h"
 
 #include <gtest/gtest.h>
@@ -21,48 +22,22 @@ using param::Transaction;
 
 namespace {
 
-// The box kind of the tests: the base's statistics, no shape.
-class TestBox : public HBox
-{
-public:
-    TestBox(HView* view, bool annotation)
-        : HBox(-1, view, *view->cursorManager().axisFrame(), enums::CursorType::BOX, annotation)
-    {}
-    void Minimize() override {}
-    void setPosFromData() override {}
-};
-
-constexpr int sliceCount = 20;
 constexpr int sampleCount = 10;
-
-// A synthetic list of 20 slices of 10 samples; on the 200 x 100 test view slice k is centred on 10 k + 5 along
-// the horizontal axis and sample i on 10 i + 5 along the vertical one.
-datasource::SliceList slicesOf(const std::function<int(int, int)>& value)
-{
-    datasource::SliceList list;
-    for (int k = 0; k < sliceCount; ++k) {
-        datasource::Slice slice = datasource::Slice::owning(sampleCount, 0);
-        for (int i = 0; i < sampleCount; ++i)
-            slice.setSample(quint32(i), hcl::Bucket(value(k, i)));
-        list.slices.append(slice);
-    }
-    return list;
-}
 
 class HBoxTest : public CursorFixture
 {
 protected:
-    TestBox* add(CursorTestView& on, bool annotation = false)
+    StatsBox* add(CursorTestView& on, bool annotation = false)
     {
-        auto* box = new TestBox(&on, annotation);
+        auto* box = new StatsBox(&on, annotation);
         on.cursorManager().initCursor(box);
         return box;
     }
 
-    session::Box& boxOf(TestBox* box) { return dynamic_cast<session::Box&>(*session().cursorByName(box->name())); }
+    session::Box& boxOf(StatsBox* box) { return dynamic_cast<session::Box&>(*session().cursorByName(box->name())); }
 
     // Corners 0 and 3 at scan positions s0, s3 and depths z0, z3, through the scan axis's frames.
-    void span(TestBox* box, double s0, double z0, double s3, double z3)
+    void span(StatsBox* box, double s0, double z0, double s3, double z3)
     {
         Transaction guard;
         const config::EncodersConfig& encoders = view::viewFile(view.viewDataDims()).config().encoders();
@@ -86,7 +61,7 @@ protected:
         BoxStats stats;
         DefectStats defect;
     };
-    Stats statsOf(TestBox* box, const datasource::SliceList& list)
+    Stats statsOf(StatsBox* box, const datasource::SliceList& list)
     {
         Stats s;
         box->calculateCartesianStats(list, s.stats, s.defect, 1);
@@ -104,11 +79,11 @@ constexpr double s0 = 40.0, z0 = 20.0, s3 = 100.0, z3 = 60.0;
 
 TEST_F(HBoxTest, countsTheSamplesWhoseCentresLieInTheBoxAndAveragesTheirAmplitudes)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
     // 50 % inside a border of full scale: only the inside enters.
     const Stats s =
-        statsOf(box, slicesOf([](int k, int i) { return k >= 4 && k <= 9 && i >= 1 && i <= 6 ? 8188 : 16376; }));
+        statsOf(box, boxTestSlices([](int k, int i) { return k >= 4 && k <= 9 && i >= 1 && i <= 6 ? 8188 : 16376; }));
     EXPECT_EQ(s.stats.count, 36);
     EXPECT_NEAR(s.stats.mean, 50.0, 1e-9);
     EXPECT_NEAR(s.stats.standardDeviation, 0.0, 1e-9);
@@ -118,12 +93,12 @@ TEST_F(HBoxTest, countsTheSamplesWhoseCentresLieInTheBoxAndAveragesTheirAmplitud
 
 TEST_F(HBoxTest, bondingCountsSamplesAtOrBelowTheReferenceAndDeviationIsThePopulationOne)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
     // Reference 50 (the default): every sample at 50 % is bonded.
-    EXPECT_NEAR(statsOf(box, slicesOf([](int, int) { return 8188; })).stats.bondingRatio, 100.0, 1e-9);
+    EXPECT_NEAR(statsOf(box, boxTestSlices([](int, int) { return 8188; })).stats.bondingRatio, 100.0, 1e-9);
     // Half the rows at 25 %, half at 75 %: half bonded, mean 50, deviation 25.
-    const Stats s = statsOf(box, slicesOf([](int, int i) { return i <= 3 ? 4094 : 12282; }));
+    const Stats s = statsOf(box, boxTestSlices([](int, int i) { return i <= 3 ? 4094 : 12282; }));
     EXPECT_NEAR(s.stats.bondingRatio, 50.0, 1e-9);
     EXPECT_NEAR(s.stats.mean, 50.0, 1e-9);
     EXPECT_NEAR(s.stats.standardDeviation, 25.0, 1e-9);
@@ -131,9 +106,9 @@ TEST_F(HBoxTest, bondingCountsSamplesAtOrBelowTheReferenceAndDeviationIsThePopul
 
 TEST_F(HBoxTest, theLastOfEqualMaximaAndTheFirstOfEqualMinimaAreKept)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
-    const Stats s = statsOf(box, slicesOf([](int k, int i) {
+    const Stats s = statsOf(box, boxTestSlices([](int k, int i) {
                                 if ((k == 5 && i == 2) || (k == 8 && i == 5))
                                     return 16000;
                                 if ((k == 4 && i == 3) || (k == 9 && i == 6))
@@ -150,10 +125,10 @@ TEST_F(HBoxTest, theLastOfEqualMaximaAndTheFirstOfEqualMinimaAreKept)
 
 TEST_F(HBoxTest, markerSamplesNeverEnterTheStatistics)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
-    EXPECT_EQ(statsOf(box, slicesOf([](int, int) { return 32760; })).stats.count, 0);
-    const Stats s = statsOf(box, slicesOf([](int k, int) { return k == 6 ? -32767 : 4094; }));
+    EXPECT_EQ(statsOf(box, boxTestSlices([](int, int) { return 32760; })).stats.count, 0);
+    const Stats s = statsOf(box, boxTestSlices([](int k, int) { return k == 6 ? -32767 : 4094; }));
     EXPECT_EQ(s.stats.count, 30);
     EXPECT_NEAR(s.stats.mean, 25.0, 1e-9);
     EXPECT_DOUBLE_EQ(s.stats.maxValue, 4094);
@@ -161,11 +136,11 @@ TEST_F(HBoxTest, markerSamplesNeverEnterTheStatistics)
 
 TEST_F(HBoxTest, theDropTestOfModeZeroKeepsSamplesAtTheLevelOfTheMaximumOrBelowItWhenInverted)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
     // Maximum 16376 at slice 4, sample 1: level 16376 x 0.5011872 = 8207.4. Slice 6 sits just above it, slice 7
     // just below.
-    const datasource::SliceList list = slicesOf([](int k, int i) {
+    const datasource::SliceList list = boxTestSlices([](int k, int i) {
         if (k == 4 && i == 1)
             return 16376;
         return k == 6 ? 8208 : k == 7 ? 8207 : 100;
@@ -200,7 +175,7 @@ TEST_F(HBoxTest, theDropTestOfModeZeroKeepsSamplesAtTheLevelOfTheMaximumOrBelowI
 
 TEST_F(HBoxTest, aBoxOneSliceWideReportsBothZoneXCornersAtItsLeft)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, 55.0, z0, 55.0, z3);
     GrownRect reported;
     {
@@ -208,7 +183,7 @@ TEST_F(HBoxTest, aBoxOneSliceWideReportsBothZoneXCornersAtItsLeft)
         GrownRect viewRect;
         box->boxRects(boxOf(box), viewRect, reported);
     }
-    const Stats s = statsOf(box, slicesOf([](int, int i) { return i == 3 ? 16000 : 100; }));
+    const Stats s = statsOf(box, boxTestSlices([](int, int i) { return i == 3 ? 16000 : 100; }));
     EXPECT_EQ(s.stats.count, 6);
     EXPECT_DOUBLE_EQ(s.defect.x1, reported.left);
     EXPECT_DOUBLE_EQ(s.defect.x2, reported.left);
@@ -216,9 +191,9 @@ TEST_F(HBoxTest, aBoxOneSliceWideReportsBothZoneXCornersAtItsLeft)
 
 TEST_F(HBoxTest, theSessionBoxGetsTheResultsAndLosesThemWhenNothingIsCounted)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
-    box->calculatePeaks(slicesOf([](int, int i) { return i <= 3 ? 4094 : 12282; }), 1, 2);
+    box->calculatePeaks(boxTestSlices([](int, int i) { return i <= 3 ? 4094 : 12282; }), 1, 2);
     {
         Transaction guard;
         session::Box& b = boxOf(box);
@@ -237,7 +212,7 @@ TEST_F(HBoxTest, theSessionBoxGetsTheResultsAndLosesThemWhenNothingIsCounted)
         EXPECT_TRUE(boxOf(box).boxMaxValue.hasResult());
     }
     // Markers only: every result of the earlier position goes.
-    box->calculatePeaks(slicesOf([](int, int) { return 32760; }), 1, 2);
+    box->calculatePeaks(boxTestSlices([](int, int) { return 32760; }), 1, 2);
     Transaction guard;
     session::Box& b = boxOf(box);
     EXPECT_FALSE(b.boxMaxValue.hasResult());
@@ -260,11 +235,11 @@ TEST_F(HBoxTest, theReferenceDbOfTheMaximumDividesByTheReferenceAmplitude)
 
 TEST_F(HBoxTest, aZeroReferenceAmplitudeLeavesTheReferenceDbUnset)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
     config::Scan& scan = const_cast<config::Scan&>(view::viewScan(view.viewDataDims()));
     write(scan.refAmplitude, datatype::Amplitude(80.0));
-    box->calculatePeaks(slicesOf([](int, int) { return 16376; }), 1, 2);
+    box->calculatePeaks(boxTestSlices([](int, int) { return 16376; }), 1, 2);
     {
         Transaction guard;
         ASSERT_TRUE(boxOf(box).boxMaxRefDbValue.hasResult());
@@ -272,7 +247,7 @@ TEST_F(HBoxTest, aZeroReferenceAmplitudeLeavesTheReferenceDbUnset)
                     20.0 * std::log10(204 * 200.0 / 32752) - scan.gainOffset.get().value(), 1e-9);
     }
     write(scan.refAmplitude, datatype::Amplitude(0.0));
-    box->calculatePeaks(slicesOf([](int, int) { return 16376; }), 1, 2);
+    box->calculatePeaks(boxTestSlices([](int, int) { return 16376; }), 1, 2);
     Transaction guard;
     EXPECT_FALSE(boxOf(box).boxMaxRefDbValue.hasResult());
     EXPECT_EQ(boxOf(box).maxRefDbText(), QStringLiteral("--"));
@@ -289,7 +264,7 @@ TEST_F(HBoxTest, anAnnotationBoxTakesTheDimensionCodesOfItsView)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viewType);
         CursorTestView other(QStringLiteral("file1"), c.viewType);
-        TestBox* box = add(other, true);
+        StatsBox* box = add(other, true);
         Transaction guard;
         EXPECT_EQ(boxOf(box).firstDimension(), c.first);
         EXPECT_EQ(boxOf(box).secondDimension(), c.second);
@@ -299,7 +274,7 @@ TEST_F(HBoxTest, anAnnotationBoxTakesTheDimensionCodesOfItsView)
 TEST_F(HBoxTest, aMergedViewComputesOnlyOnACompleteList)
 {
     CursorTestView merged(QStringLiteral("file1"), 36);
-    TestBox* box = add(merged);
+    StatsBox* box = add(merged);
     {
         Transaction guard;
         session::Box& b = boxOf(box);
@@ -308,7 +283,7 @@ TEST_F(HBoxTest, aMergedViewComputesOnlyOnACompleteList)
         b.point[3u]->setScanCoordinate(0, 1000.0);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    datasource::SliceList list = slicesOf([](int, int) { return 8188; });
+    datasource::SliceList list = boxTestSlices([](int, int) { return 8188; });
     const auto computed = [&] {
         Transaction guard;
         return boxOf(box).boxMeanValue.hasResult();
@@ -326,7 +301,7 @@ TEST_F(HBoxTest, aMergedViewComputesOnlyOnACompleteList)
 
 TEST_F(HBoxTest, aDepthViewPublishesTheZoneAndThePeaksButNoAmplitudeStatistics)
 {
-    TestBox* box = add(view);
+    StatsBox* box = add(view);
     span(box, s0, z0, s3, z3);
     {
         Transaction guard;
@@ -338,7 +313,7 @@ TEST_F(HBoxTest, aDepthViewPublishesTheZoneAndThePeaksButNoAmplitudeStatistics)
         inspection().annotationMaxDepth.setValue(datatype::Length(1e6));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    datasource::SliceList list = slicesOf([](int, int) { return 8188; });
+    datasource::SliceList list = boxTestSlices([](int, int) { return 8188; });
     for (datasource::Slice& slice : list.slices) {
         datasource::SliceData& data = slice.data();
         data.sourceBuckets.fill(0, sampleCount);
