@@ -206,7 +206,7 @@ private:
 constexpr qint32 sampleFileRows = 2 * 64;
 constexpr qint32 sampleFileFrames = 4;
 // Echo of a hole on the beam that passes through it, as a share of full screen height (16376 at 100 %).
-constexpr double holeEchoLevel = 0.8;
+constexpr double holeEchoLevel = SampleMaker::holeEchoPercent / 100.0;
 constexpr double fullScreen = 16376;
 // How far from a hole a beam still sees it (the standard deviation of the echo over the miss distance, mm).
 constexpr double holeSeenWithinMm = 0.6;

@@ -50,6 +50,8 @@ public:
         double pathMm;
     };
     static QList<Hole> holes();
+    // The echo of a hole on the beam through its centre, in percent of full screen height, before the noise.
+    static constexpr double holeEchoPercent = 80.0;
     // The emulator's sample A-scans of the holes as the set-up's beams see them: one row per beam (from the middle
     // row on, where the emulator reads them), one sample per bucket, a few frames that differ in their noise only.
     // The file format of hcl::SampleFile; throws zor::Exception when the scan has no beam geometry.
