@@ -135,6 +135,10 @@ Qt::ItemFlags ConfigModel::flags(const QModelIndex& index) const
     if (!config || f == Qt::NoItemFlags)
         return f;
     const param::Param* p = paramForIndex(index);
+    // The states guard the set-up; the session's gates and cursors stay the user's to move while analysing.
+    if (const auto* file = dynamic_cast<const File*>(config->parentParam());
+        file && p->isSelfOrDescendantOf(&file->session()))
+        return f;
     const P::WidgetProps wp = p->widgetProperties();
     bool editable = editableInState(int(config->userState().get().value()), wp);
     if (!(wp & P::WP_UNLOCKED) && config->inspection().lockSetup.get().value())

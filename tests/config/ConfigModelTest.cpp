@@ -163,6 +163,31 @@ TEST_F(ConfigModelTest, analysisAndALockedSetUpTakeEditingAwayInEveryState)
     }
 }
 
+TEST_F(ConfigModelTest, theSessionsRowsOfTheFileStayEditableInEveryStateAnalysisAndALockedSetUp)
+{
+    Param* session = nullptr;
+    {
+        Transaction guard;
+        session = new Param(&open->file->session(), QStringLiteral("sessionRows"));
+        new Row(session, QStringLiteral("gateStart"), 0);
+    }
+    model = std::make_unique<ConfigModel>(session, nullptr, QStringLiteral("view sourceModel"));
+    model->fetchMore(QModelIndex());
+    model->setConfig(&config());
+    const QModelIndex gateStart = model->index(0, 0);
+    for (int state = 0; state < 4; ++state) {
+        Transaction guard;
+        setState(config(), state);
+        config().analysis().setValue(zor::BaseType<bool>(true));
+        config().inspection().lockSetup.setValue(zor::BaseType<bool>(true));
+        EXPECT_TRUE(editable(gateStart)) << state;
+        Transaction::cancel();
+    }
+    model.reset();
+    Transaction guard;
+    delete session;
+}
+
 TEST_F(ConfigModelTest, withoutConfigurationTheColumnDecidesEditing)
 {
     addRow(QStringLiteral("row"), 0);
