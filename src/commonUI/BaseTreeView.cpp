@@ -3,10 +3,10 @@
 #include "commonUI/ModelSortFilter.h"
 #include "config/ConfigModel.h"
 #include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "param/leaf/Leaf.h"
 #include "param/model/Model.h"
 #include "param/Param.h"
-#include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
@@ -64,9 +64,7 @@ void BaseTreeView::setFileId(const QString& id)
     zor::config::Config* config = nullptr;
     {
         Transaction guard;
-        Param* files = zor::param::System::instance()->findChild(QStringLiteral("files"));
-        auto* file = dynamic_cast<zor::config::File*>(files ? files->findChild(id) : nullptr);
-        if (file)
+        if (zor::config::File* file = zor::config::findOpenFile(id))
             config = &file->config();
     }
     if (!config)
