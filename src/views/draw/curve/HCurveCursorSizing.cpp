@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 using namespace zor;
 
@@ -223,11 +222,16 @@ void HCurveCursorSizing::calculatePeaks(const datasource::SliceList& slices, con
         if (!curve)
             return;
         // The lowest level by its tolerance; 100 stands for the main curve, an equal level replaces it.
-        std::map<double, int> levels{{100.0, -1}};
+        double lowestLevel = 100.0;
+        int lowest = -1;
         const int n = std::min<int>(mSubCurveCount, SizingCurve::maxLevels);
-        for (int i = 0; i < n; ++i)
-            levels[curve->tolerance(i)] = i;
-        const int lowest = levels.begin()->second;
+        for (int i = 0; i < n; ++i) {
+            const double level = curve->tolerance(i);
+            if (level <= lowestLevel) {
+                lowestLevel = level;
+                lowest = i;
+            }
+        }
         const datasource::Slice& slice = slices.slices.first();
         const int samples = samplesPerBeam();
         const QList<Curve::Point> points = curve->pointsBelow(samples);
@@ -235,14 +239,21 @@ void HCurveCursorSizing::calculatePeaks(const datasource::SliceList& slices, con
             notFound();
             return;
         }
+        // The levels read as arrays, the search kept within them (they hold at most the curve's capacity).
+        const QVector<double> mainValues = curve->sampledCurve();
+        const QVector<double> lowestValues = lowest < 0 ? mainValues : curve->subCurveSamples(lowest);
         const int start = std::max(0, points.first().sample);
-        const int end = std::min(samples, points.last().sample);
+        const int end = std::min({samples, points.last().sample, int(mainValues.size()), int(lowestValues.size())});
         if (end <= start) {
             notFound();
             return;
         }
         const int o = mIftCulling ? 0 : int(mInterfaceSample);
         const qint64 count = qint64(slice.count());
+        // The split factor follows the sorted splits along the scan instead of being recounted at every sample.
+        const QList<int>& splits = curve->splits();
+        int splitsPassed = 0;
+        double factor = 1.0;
         double best = 0.0;
         bool inside = false;
         int flankStart = 0;
@@ -252,16 +263,22 @@ void HCurveCursorSizing::calculatePeaks(const datasource::SliceList& slices, con
             const qint64 index = qint64(s) + o;
             if (index >= count)
                 break;
-            const double main = curve->sampleValue(s);
+            while (splitsPassed < splits.size() && splits.at(splitsPassed) <= s) {
+                ++splitsPassed;
+                factor *= SizingCurve::splitStep;
+            }
+            const double main = mainValues[s];
             // A curve at or below 0 gives no ratio.
             if (index < 0 || main <= 0.0) {
                 inside = false;
                 continue;
             }
-            const int k = int(curve->splitFactor(s));
+            const int k = int(factor);
             const int x = slice.at(quint32(index));
-            const int threshold = nearestHalfUp(levelValue(*curve, lowest, s) * k * 32752.0 * 0.005);
-            if (x < threshold) {
+            // Below the threshold rounded half up, without rounding each sample: for a whole x,
+            // x < floor(t + 0.5) exactly when x + 0.5 <= t (a NaN level rounds to 0).
+            const double t = lowestValues[s] * k * 32752.0 * 0.005;
+            if (std::isnan(t) ? x < 0 : double(x) + 0.5 <= t) {
                 inside = false;
                 continue;
             }

@@ -2,6 +2,9 @@
 
 #include "config/scan/Scan.h"
 #include "param/Transaction.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "session/SessionTestKit.h"
 #include "session/ViewAppearance.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
@@ -16,6 +19,17 @@
 #include <gtest/gtest.h>
 
 namespace zor::views::test {
+
+// A refused procedure: with or without the view's gate, its raw peak found or not, of that amplitude, and the
+// message the user gets.
+struct RefusedRun
+{
+    const char* what;
+    bool gate;
+    bool found;
+    double amplitude;
+    const char* message;
+};
 
 // An A-scan of the first scan of an open file, with the built-in view appearance, for the curve cursors.
 class CurveCursorTest : public ::testing::Test
@@ -48,6 +62,20 @@ protected:
         return dynamic_cast<Cursor*>(view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(name)));
     }
 
+    // The view's gate, made at the first call, its raw peak at that sample of focal law 0 with that amplitude.
+    session::Gate& gateWithPeak(int sample, double amplitude, bool found = true)
+    {
+        if (gateName.isEmpty())
+            gateName = view.cursorManager().addGateCursor(-1);
+        param::Transaction guard;
+        auto& g = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(gateName));
+        g.rawPeak.calculateFromUTPos(sample, 0);
+        g.rawPeak.amplitudeLeaf().setValue(datatype::Amplitude(amplitude));
+        g.rawPeakFound.setValue(BaseType<bool>(found));
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+        return g;
+    }
+
     // The cursor drawn alone on black.
     QImage drawn(HViewCursor* cursor)
     {
@@ -75,6 +103,7 @@ protected:
     const config::test::OpenFile open{QStringLiteral("curveFile"), QString()};
     HAScan view{QStringLiteral("curveFile"), scanNameOf(*open.file), QString()};
     DataViewShow shown;
+    QString gateName;
 };
 
 } // namespace zor::views::test

@@ -1,11 +1,22 @@
 #include "views/draw/curve/HCurveCursorDGS.h"
 
+#include "config/Config.h"
+#include "config/curve/CurveProxy.h"
+#include "config/curve/DGSCurve.h"
+#include "config/curve/DGSCurveList.h"
 #include "config/file/File.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
 #include "config/scan/Scan.h"
 #include "session/Gate.h"
 #include "session/Session.h"
+#include "session/SessionTestKit.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "views/draw/CursorTestKit.h"
 #include "views/draw/curve/CurveCursorTestKit.h"
+
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -18,10 +29,68 @@ namespace {
 class HCurveCursorDGSTest : public CurveCursorTest
 {
 protected:
+    // What the runs posted last is taken here, not by the next test.
+    ~HCurveCursorDGSTest() override { settle(); }
+
     void setDgs(bool active)
     {
         commit([&] { scan().dgsActive.setValue(BaseType<bool>(active)); });
     }
+
+    // A 5 MHz probe of 10 mm on a back-wall reference, the DGS on, its cursor on the view.
+    HCurveCursorDGS* calibrating()
+    {
+        commit([&] {
+            open.file->config().probes()[0u]->frequency.setValue(datatype::Frequency(5e6));
+            scan().dgsTbVel.setValue(datatype::Velocity(5));
+            scan().dgsNFL.setValue(datatype::Length(25));
+            scan().delayOffset.setValue(datatype::Lapse(0));
+            scan().startPath.setValue(datatype::TravelLength(0));
+            scan().rangePath.setValue(datatype::TravelLength(150));
+            open.file->config().part().longWaveVelocity.setValue(datatype::Velocity(5.9));
+            open.file->config().part().shearWaveVelocity.setValue(datatype::Velocity(5.9));
+            scan().dgsRefType.setValue(param::EnumValueOf<enums::Scan::DGSRefType>(enums::Scan::DGSRefType::BACK_WALL));
+            scan().dgsRefSize.setValue(datatype::Length(0));
+        });
+        setDgs(true);
+        return cursorNamed<HCurveCursorDGS>(view.cursorManager().addDgsCursor());
+    }
+
+    // Three near fields (about 64 mm) into the part.
+    int peakSample()
+    {
+        Transaction guard;
+        return int(std::lround(double(scan().bucketsPerBeam.get().value()) * 64.0 / 150.0));
+    }
+
+    void setGain(double gain)
+    {
+        commit([&] { scan().gain.setValue(datatype::Gain(gain)); });
+    }
+
+    double gain()
+    {
+        Transaction guard;
+        return scan().gain.get().value();
+    }
+
+    int status()
+    {
+        Transaction guard;
+        return int(scan().dgsCalStatus.get().value());
+    }
+
+    // Runs the events for that long.
+    static void waitMs(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    // Every message of the fixture's runs, so that none is left for the next test.
+    session::test::MessageCatcher catcher;
 };
 
 } // namespace
@@ -82,4 +151,120 @@ TEST_F(HCurveCursorDGSTest, itReadsTheReflectorSizeOfItsGatesPeakAfterTheSizingR
     EXPECT_GT(leaves.indexOf(ers), leaves.indexOf(refDb));
     param::Leaf* target = gate.peak.ers.uiLeaf() ? gate.peak.ers.uiLeaf() : &gate.peak.ers;
     EXPECT_EQ(ers->value(), target->value());
+}
+
+TEST_F(HCurveCursorDGSTest, aMissingGateOrPeakOrAZeroEchoFailsTheRunAtOnceWithItsMessage)
+{
+    HCurveCursorDGS* dgs = calibrating();
+    ASSERT_NE(dgs, nullptr);
+    setGain(40.0);
+    const RefusedRun cases[] = {
+        {"no gate", false, true, 90.0, "Unable to add DGS point, no reference gate found."},
+        {"no peak", true, false, 90.0, "Unable to add DGS point, no peak was detected in the reference gate."},
+        {"a zero echo", true, true, 0.0, "Failed to set DGS reference echo to 90% FSH."},
+    };
+    for (const auto& c : cases) {
+        if (c.gate)
+            gateWithPeak(peakSample(), c.amplitude, c.found);
+        catcher.messages.clear();
+        dgs->timerTrySettingPointTo90();
+        settle();
+        ASSERT_EQ(catcher.messages.size(), 1) << c.what;
+        EXPECT_EQ(catcher.messages.first().text, QLatin1String(c.message)) << c.what;
+        EXPECT_EQ(catcher.messages.first().icon, int(gui::MessageQueue::Critical)) << c.what;
+        EXPECT_EQ(status(), int(enums::CalibrationStatus::FAILURE)) << c.what;
+        EXPECT_DOUBLE_EQ(gain(), 40.0) << c.what;
+        EXPECT_EQ(dgs->tries(), 0) << c.what;
+    }
+    waitMs(350);
+    EXPECT_DOUBLE_EQ(gain(), 40.0) << "no retry";
+}
+
+TEST_F(HCurveCursorDGSTest, anEchoOffNinetyPercentStepsTheGainAndIsCheckedAgain300MsLater)
+{
+    HCurveCursorDGS* dgs = calibrating();
+    ASSERT_NE(dgs, nullptr);
+    const struct
+    {
+        double amplitude;
+        double stepped;
+    } cases[] = {{95.0, 39.5}, {250.0, 34.0}, {-95.0, 39.5}};
+    for (const auto& c : cases) {
+        setGain(40.0);
+        gateWithPeak(peakSample(), c.amplitude);
+        const int before = dgs->tries();
+        dgs->timerTrySettingPointTo90();
+        EXPECT_DOUBLE_EQ(gain(), c.stepped) << c.amplitude;
+        EXPECT_EQ(status(), int(enums::CalibrationStatus::FAILURE)) << c.amplitude;
+        EXPECT_EQ(dgs->tries(), before + 1) << c.amplitude;
+        waitMs(100);
+        EXPECT_DOUBLE_EQ(gain(), c.stepped) << "not before 300 ms";
+        waitMs(300);
+        EXPECT_EQ(dgs->tries(), before + 2) << "checked again";
+        // Left to itself, the run stops at the tenth request.
+        gateWithPeak(peakSample(), 50.0);
+    }
+    waitMs(3200);
+    EXPECT_EQ(dgs->tries(), 0);
+}
+
+TEST_F(HCurveCursorDGSTest, theTenthStepRequestFailsTheRunAndALockedGainStaysAsItIs)
+{
+    HCurveCursorDGS* dgs = calibrating();
+    ASSERT_NE(dgs, nullptr);
+    setGain(40.0);
+    commit([&] { scan().gain.setLockState(param::Param::LOCKED); });
+    settle();
+    catcher.messages.clear();
+    for (int i = 1; i <= 9; ++i) {
+        dgs->adjustGainToward90(50.0);
+        EXPECT_EQ(dgs->tries(), i);
+    }
+    settle();
+    EXPECT_TRUE(catcher.messages.isEmpty());
+    EXPECT_DOUBLE_EQ(gain(), 40.0) << "locked";
+    dgs->adjustGainToward90(50.0);
+    settle();
+    EXPECT_EQ(dgs->tries(), 0);
+    ASSERT_EQ(catcher.messages.size(), 1);
+    EXPECT_EQ(catcher.messages.first().text, QStringLiteral("Failed to set DGS reference echo to 90% FSH."));
+    EXPECT_EQ(status(), int(enums::CalibrationStatus::FAILURE));
+}
+
+TEST_F(HCurveCursorDGSTest, anEchoAtNinetyPercentBecomesTheReferenceAndItsPointIsSelected)
+{
+    HCurveCursorDGS* dgs = calibrating();
+    ASSERT_NE(dgs, nullptr);
+    setGain(40.0);
+    gateWithPeak(peakSample(), 95.0);
+    dgs->timerTrySettingPointTo90();
+    ASSERT_EQ(dgs->tries(), 1);
+    // The echo is at 90 % by the next check.
+    gateWithPeak(peakSample(), 90.0);
+    catcher.messages.clear();
+    waitMs(400);
+    EXPECT_EQ(status(), int(enums::CalibrationStatus::PARTIAL));
+    EXPECT_EQ(dgs->tries(), 0);
+    EXPECT_DOUBLE_EQ(gain(), 39.5) << "no further step";
+    EXPECT_TRUE(catcher.has(QStringLiteral("The DGS reference echo accepted.")));
+    {
+        Transaction guard;
+        const QSharedPointer<DGSCurve> curve = scan().dgsCurveList.sizingCurve(0).dynamicCast<DGSCurve>();
+        ASSERT_TRUE(curve);
+        EXPECT_NEAR(curve->referencePath(), 64.0, 1.0);
+    }
+    // On a curve with its points, the one of the reference echo becomes the selected point.
+    commit([&] {
+        const QSharedPointer<DGSCurve> curve = scan().dgsCurveList.curveForEdit(0)->curve.dynamicCast<DGSCurve>();
+        ASSERT_TRUE(curve);
+        curve->computeMainCurve();
+    });
+    dgs->setCurrentPoint(0);
+    dgs->timerTrySettingPointTo90();
+    Transaction guard;
+    const QSharedPointer<DGSCurve> curve = scan().dgsCurveList.sizingCurve(0).dynamicCast<DGSCurve>();
+    ASSERT_TRUE(curve);
+    ASSERT_FALSE(curve->points.isEmpty());
+    EXPECT_GT(curve->referencePointIndex(), 0);
+    EXPECT_EQ(dgs->currentPoint(), curve->referencePointIndex());
 }

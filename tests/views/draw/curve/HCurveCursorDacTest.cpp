@@ -110,20 +110,6 @@ protected:
         return scan().dacCurveList.hasCurve(0) ? scan().dacCurveList.sizingCurve(0)->points.size() : 0;
     }
 
-    // A gate of the view whose raw peak lies at that sample of focal law 0 with that amplitude.
-    session::Gate& referenceGateWithPeak(int sample, double amplitude, bool found = true)
-    {
-        if (gateName.isEmpty())
-            gateName = view.cursorManager().addGateCursor(-1);
-        Transaction guard;
-        auto& g = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(gateName));
-        g.rawPeak.calculateFromUTPos(sample, 0);
-        g.rawPeak.amplitudeLeaf().setValue(datatype::Amplitude(amplitude));
-        g.rawPeakFound.setValue(BaseType<bool>(found));
-        EXPECT_TRUE(guard.validateAndCommitOrCancel());
-        return g;
-    }
-
     void setGains(double gain, double gainRef)
     {
         commit([&] {
@@ -131,8 +117,6 @@ protected:
             scan().gainRef.setValue(datatype::Gain(gainRef));
         });
     }
-
-    QString gateName;
 
     QString shortNameOf(HViewCursor* cursor)
     {
@@ -319,11 +303,11 @@ TEST_F(HCurveCursorDacTest, thePeakIsTheEchoStrongestAgainstTheCurveAndTheGateRe
     EXPECT_FALSE(dac->isPeakPending());
 
     // A gate over the echo at 100 reads its reference in percent of the curve.
-    const QString gateName = view.cursorManager().addGateCursor(-1);
-    HViewCursor* gate = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(gateName));
+    const QString overEcho = view.cursorManager().addGateCursor(-1);
+    HViewCursor* gate = view.cursorManager().cursorAt(view.cursorManager().indexOfCursor(overEcho));
     ASSERT_NE(gate, nullptr);
     commit([&] {
-        auto& g = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(gateName));
+        auto& g = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(overEcho));
         g.point[0u]->sampleLeaf().setValue(datatype::IntegerIndex(90));
         g.point[1u]->sampleLeaf().setValue(datatype::IntegerIndex(110));
         g.point[0u]->amplitudeLeaf().setValue(datatype::Amplitude(10.0));
@@ -501,14 +485,7 @@ TEST_F(HCurveCursorDacTest, aPointFromTheReferenceGateIsRefusedWithoutGatePeakOr
     HCurveCursorDac* dac = addDac();
     ASSERT_NE(dac, nullptr);
     const QString refused = QStringLiteral("Unable to add DAC point, ");
-    const struct
-    {
-        const char* what;
-        bool gate;
-        bool found;
-        double amplitude;
-        const char* message;
-    } cases[] = {
+    const RefusedRun cases[] = {
         {"no gate", false, true, 50.0, "no reference gate found."},
         {"no peak", true, false, 50.0, "no peak was detected in the reference gate."},
         {"a zero peak", true, true, 0.0, "no peak was detected in the reference gate."},
@@ -516,7 +493,7 @@ TEST_F(HCurveCursorDacTest, aPointFromTheReferenceGateIsRefusedWithoutGatePeakOr
     };
     for (const auto& c : cases) {
         if (c.gate)
-            referenceGateWithPeak(120, c.amplitude, c.found);
+            gateWithPeak(120, c.amplitude, c.found);
         session::test::MessageCatcher catcher;
         dac->addPointFromReferenceGate();
         settle();
@@ -537,7 +514,7 @@ TEST_F(HCurveCursorDacTest, aPointFromTheReferenceGateTakesThePeakUpToTheDisplay
         ASSERT_NE(prefs, nullptr);
         ASSERT_DOUBLE_EQ(prefs->aScanDisplayRange.maxAmplitude(), 100.0);
     }
-    session::Gate& gate = referenceGateWithPeak(120, 100.0);
+    session::Gate& gate = gateWithPeak(120, 100.0);
     double path = 0.0;
     {
         Transaction guard;
@@ -557,7 +534,7 @@ TEST_F(HCurveCursorDacTest, aPointFromTheReferenceGateTakesThePeakUpToTheDisplay
     }
     EXPECT_EQ(dac->currentPoint(), 0);
     // A negative peak of an unrectified signal adds its size.
-    referenceGateWithPeak(300, -40.0);
+    gateWithPeak(300, -40.0);
     dac->addPointFromReferenceGate();
     ASSERT_EQ(pointCount(), 2);
     Transaction guard;
@@ -583,7 +560,7 @@ TEST_F(HCurveCursorDacTest, aPointAfterOneSplitIsStoredDividedByTheSplitStep)
         sample = c->splits().first() + 10;
         ASSERT_DOUBLE_EQ(c->splitFactor(sample), SizingCurve::splitStep);
     }
-    referenceGateWithPeak(sample, 60.0);
+    gateWithPeak(sample, 60.0);
     dac->addPointFromReferenceGate();
     Transaction guard;
     const QSharedPointer<SizingCurve> c = curve();
@@ -604,7 +581,7 @@ TEST_F(HCurveCursorDacTest, aGainOffTheReferenceGainScalesEveryCurveFirstAndKeep
     commit([&] { scan().dacCalStatus.setValue(config::CalibrationStatusValue(enums::CalibrationStatus::ACCEPTED)); });
     HCurveCursorDac* dac = addDac();
     ASSERT_NE(dac, nullptr);
-    referenceGateWithPeak(200, 70.0);
+    gateWithPeak(200, 70.0);
     dac->addPointFromReferenceGate();
     const double factor = std::pow(10.0, 0.3);
     Transaction guard;
@@ -624,7 +601,7 @@ TEST_F(HCurveCursorDacTest, aGainAtTheReferenceGainLeavesTheCurvesAsTheyAre)
     setGains(30.0, 30.0 + 1e-10);
     HCurveCursorDac* dac = addDac();
     ASSERT_NE(dac, nullptr);
-    referenceGateWithPeak(200, 70.0);
+    gateWithPeak(200, 70.0);
     dac->addPointFromReferenceGate();
     Transaction guard;
     ASSERT_EQ(pointCount(), 2);
