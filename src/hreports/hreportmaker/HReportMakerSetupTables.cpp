@@ -68,6 +68,12 @@ Param* scanOf(zor::config::Config& config, const QString& name)
     return (*static_cast<Param*>(&config.scans()))[name];
 }
 
+template <class T>
+bool isA(const zor::config::Weld* weld)
+{
+    return dynamic_cast<const T*>(weld) != nullptr;
+}
+
 // One row per child of the filter selections that is a leaf, labelled as the box labels it or left empty.
 void addFilterRows(ReportTable* table, Param* scan, bool labelled)
 {
@@ -390,52 +396,26 @@ ReportTable* HReportMaker::partTable()
     // Weld-level rows by type, then the bevels in report order (left before right).
     struct WeldShape
     {
-        bool matches;
+        bool (*matches)(const zor::config::Weld*);
         bool vFamily;
         bool bottomWidth;
         bool faceRight;
         std::vector<const char*> bevels;
     };
-    WeldShape shape{false, true, false, false, {}};
-    switch (type) {
-    case 1:
-        shape = {dynamic_cast<zor::config::WeldSingleV*>(weld) != nullptr, true, false, false, {"topLeftBevel"}};
-        break;
-    case 2:
-        shape = {dynamic_cast<zor::config::WeldDoubleV*>(weld) != nullptr,
-                 true,
-                 true,
-                 false,
-                 {"topLeftBevel", "bottomLeftBevel"}};
-        break;
-    case 3:
-        shape = {dynamic_cast<zor::config::WeldAsymetricalDoubleV*>(weld) != nullptr,
-                 true,
-                 true,
-                 true,
-                 {"topLeftBevel", "bottomLeftBevel", "topRightBevel", "bottomRightBevel"}};
-        break;
-    case 4:
-        shape = {dynamic_cast<zor::config::WeldSingleU*>(weld) != nullptr, false, false, false, {"topLeftBevel"}};
-        break;
-    case 5:
-        shape = {dynamic_cast<zor::config::WeldDoubleU*>(weld) != nullptr,
-                 false,
-                 true,
-                 false,
-                 {"topLeftBevel", "bottomLeftBevel"}};
-        break;
-    case 6:
-        shape = {dynamic_cast<zor::config::WeldCustomUJ*>(weld) != nullptr,
-                 false,
-                 true,
-                 true,
-                 {"topLeftBevel", "bottomLeftBevel", "topRightBevel", "bottomRightBevel"}};
-        break;
-    default:
-        break;
-    }
-    if (!shape.matches)
+    const std::vector<const char*> left{"topLeftBevel", "bottomLeftBevel"};
+    const std::vector<const char*> all{"topLeftBevel", "bottomLeftBevel", "topRightBevel", "bottomRightBevel"};
+    const WeldShape shapes[] = {
+        {&isA<zor::config::WeldSingleV>, true, false, false, {"topLeftBevel"}},
+        {&isA<zor::config::WeldDoubleV>, true, true, false, left},
+        {&isA<zor::config::WeldAsymetricalDoubleV>, true, true, true, all},
+        {&isA<zor::config::WeldSingleU>, false, false, false, {"topLeftBevel"}},
+        {&isA<zor::config::WeldDoubleU>, false, true, false, left},
+        {&isA<zor::config::WeldCustomUJ>, false, true, true, all},
+    };
+    if (type < 1 || type > 6)
+        return table.release();
+    const WeldShape& shape = shapes[type - 1];
+    if (!shape.matches(weld))
         return table.release();
     const auto weldRow = [t](Param* owner, const char* name) {
         Param* parameter = key(owner, name);
