@@ -108,7 +108,8 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     const qint64 size = slice.count();
     const auto pointOf = [](const math::Point3d& p) { return math::Vector2d(p.x(), p.z()); };
 
-    // Walks the samples of every beam inside the box; visit(raw, position, beam geometry).
+    // Walks the samples of every beam inside the box; visit(raw, x, z, the beam's step in z). Plain doubles in the
+    // inner loop: it runs for every sample of a frame.
     const auto walk = [&](const auto& visit) {
         for (int j = 0; j < beams; ++j) {
             const math::Vector2d s = pointOf(exits[j].startPoint);
@@ -116,11 +117,16 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
             int first = 0;
             int count = 0;
             beamSpanInBox(s, e, n, v, first, count);
-            const math::Vector2d d = (e - s) / double(n);
-            math::Vector2d position = s + d / 2.0 + double(first) * d;
+            if (count == 0)
+                continue;
+            const double dx = (e.x() - s.x()) / n;
+            const double dz = (e.y() - s.y()) / n;
+            double x = s.x() + dx / 2.0 + first * dx;
+            double z = s.y() + dz / 2.0 + first * dz;
             qint64 index = qint64(j) * n + first;
-            for (int k = 0; k < count && index < size; ++k, ++index, position += d)
-                visit(int(samples[index]), position, d);
+            const qint64 end = std::min(index + count, size);
+            for (; index < end; ++index, x += dx, z += dz)
+                visit(int(samples[index]), x, z, dz);
         }
     };
 
@@ -129,8 +135,8 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     int bonded = 0;
     int maxRaw = 0;
     int minRaw = 0;
-    walk([&](int raw, const math::Vector2d& position, const math::Vector2d&) {
-        bounds.grow(position.x(), position.y());
+    walk([&](int raw, double x, double z, double) {
+        bounds.grow(x, z);
         const int magnitude = std::abs(raw);
         if (magnitude > markerLimit)
             return;
@@ -140,15 +146,15 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
             ++bonded;
         if (stats.count == 0) {
             maxRaw = minRaw = raw;
-            stats.maxX = position.x();
-            stats.maxY = position.y();
+            stats.maxX = x;
+            stats.maxY = z;
         } else {
             if (magnitude < std::abs(minRaw))
                 minRaw = raw;
             if (magnitude >= std::abs(maxRaw)) {
                 maxRaw = raw;
-                stats.maxX = position.x();
-                stats.maxY = position.y();
+                stats.maxX = x;
+                stats.maxY = z;
             }
         }
         ++stats.count;
@@ -167,7 +173,7 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     const double endSpacing = (exits[beams - 1].stopPoint.x() - exits[0].stopPoint.x()) / beams;
     double variance = 0.0;
     GrownRect zone;
-    walk([&](int raw, const math::Vector2d& position, const math::Vector2d& d) {
+    walk([&](int raw, double x, double z, double dz) {
         const int magnitude = std::abs(raw);
         if (magnitude > markerLimit)
             return;
@@ -182,9 +188,9 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
         }
         if (!passes)
             return;
-        zone.grow(position.x(), position.y());
-        const double f = position.x() / n;
-        defect.area += (startSpacing + (endSpacing - startSpacing) * f) * d.y();
+        zone.grow(x, z);
+        const double f = x / n;
+        defect.area += (startSpacing + (endSpacing - startSpacing) * f) * dz;
     });
     stats.standardDeviation = std::sqrt(variance / stats.count);
 
