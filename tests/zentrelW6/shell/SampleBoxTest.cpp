@@ -165,3 +165,80 @@ TEST_F(SampleBoxTest, aBoxRoundTheHolesEchoIsDrawnAroundItAndReadsTheEchosAmplit
     EXPECT_GE(noise, 0.0);
     EXPECT_LT(noise, zor::sample::SampleMaker::holeEchoPercent / 2);
 }
+
+TEST_F(SampleBoxTest, anAngularBoxRoundTheHoleDrawsItsBeamLinesAndArcsThereAndReadsTheEchosAmplitude)
+{
+    fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    const zor::shelltest::SampleViews views = zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(views.missing.isEmpty()) << qPrintable(views.missing);
+
+    // Three beams to each side of the hole's and 1.5 mm of sound path before and after it.
+    const zor::sample::SampleMaker::Hole hole = zor::sample::SampleMaker::holes().first();
+    const int low = hole.beam - 3;
+    const int high = hole.beam + 3;
+    int nearSample = 0;
+    int farSample = 0;
+    int holeSample = 0;
+    {
+        Transaction guard;
+        const zor::config::SoundPath path = zor::config::SoundPath::of(zor::view::viewScan(fan->viewDataDims()));
+        nearSample = int(std::lround(path.bucketOfPath(hole.pathMm - 1.5)));
+        farSample = int(std::lround(path.bucketOfPath(hole.pathMm + 1.5)));
+        holeSample = int(std::lround(path.bucketOfPath(hole.pathMm)));
+    }
+    const QString name = fan->addAngularBox(-1);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* box = fan->cursorManager().cursorAt(fan->cursorManager().indexOfCursor(name));
+    ASSERT_NE(box, nullptr);
+    {
+        Transaction guard;
+        zor::session::Box* b = sessionBox(name);
+        ASSERT_NE(b, nullptr);
+        b->point[0u]->calculateFromUTPos(nearSample, low);
+        b->point[3u]->calculateFromUTPos(farSample, high);
+        b->wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        // The links gave the other two corners.
+        ASSERT_EQ(b->point[1u]->focalLaw(), low);
+        ASSERT_EQ(b->point[2u]->focalLaw(), high);
+    }
+    box->setPosFromData();
+
+    const double maximum = maximumOf(name);
+    EXPECT_GE(maximum, zor::sample::SampleMaker::holeEchoPercent - 1.0);
+    EXPECT_LE(maximum, zor::sample::SampleMaker::holeEchoPercent + 10.0);
+
+    // The two beam lines and the two arcs pass through the middles of their sides; the hole lies between them.
+    const struct
+    {
+        const char* side;
+        int beam;
+        int sample;
+    } sides[] = {{"first beam", low, holeSample},
+                 {"last beam", high, holeSample},
+                 {"near arc", hole.beam, nearSample},
+                 {"far arc", hole.beam, farSample}};
+    const auto coloured = [&](const QImage& picture, const QPoint& at) {
+        int found = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                found += isBoxColour(picture.pixel(at + QPoint(dx, dy)));
+        return found;
+    };
+    QImage picture;
+    ASSERT_TRUE(zor::shelltest::spin(
+        [&] {
+            picture = zor::shelltest::onScreen(window);
+            if (picture.isNull())
+                return false;
+            for (const auto& side : sides)
+                if (coloured(picture, zor::shelltest::inWindow(fan, window, side.beam, side.sample)) == 0)
+                    return false;
+            return true;
+        },
+        10000));
+    for (const auto& side : sides)
+        EXPECT_GT(coloured(picture, zor::shelltest::inWindow(fan, window, side.beam, side.sample)), 0) << side.side;
+    EXPECT_EQ(coloured(picture, zor::shelltest::inWindow(fan, window, hole.beam, holeSample)), 0);
+}
