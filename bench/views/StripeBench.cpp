@@ -14,6 +14,7 @@
 #include "views/process/ViewState.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -54,6 +55,7 @@ struct StripeBenchView
         positionPixelMap(&dims, &state);
         state.positionPending.fill(1, stripeBenchPositions);
         ext.accumulation.fill(0, stripeBenchPositions * stripeBenchBeams);
+        ext.acquiredPositions.fill(0, stripeBenchPositions);
         resizeColorLine(&state, stripeBenchPositions * stripeBenchBeams, 0);
         slice.resize(stripeBenchBeams);
         for (int i = 0; i < stripeBenchBeams; ++i)
@@ -112,6 +114,42 @@ void encodedStripe(benchmark::State& run)
         view.plainStripe(yardstickPosition);
         yardstickPosition = (yardstickPosition + 1) % stripeBenchPositions;
     });
+}
+
+// Every position of the picture painted again from the samples held, as after a resize during an acquisition.
+void encodedRepaint(benchmark::State& run)
+{
+    StripeBenchView view;
+    for (int p = 0; p < stripeBenchPositions; ++p)
+        view.stripe(p);
+    const QList<DrawCallback> chain = {&accumulateSliceByLineCallback, &colorData16BitsInWindow,
+                                       &drawEncodedStripeColumnsCallback};
+    // The yardstick: index, sample, table for every pixel of the picture, then the picture blitted once.
+    QImage target(stripeBenchWidth, stripeBenchHeight, QImage::Format_RGB32);
+    QImage picture(stripeBenchWidth, stripeBenchHeight, QImage::Format_RGB32);
+    std::vector<int> positionOfColumn(stripeBenchWidth);
+    for (int x = 0; x < stripeBenchWidth; ++x)
+        positionOfColumn[x] = x * stripeBenchPositions / stripeBenchWidth;
+    const auto plainRepaint = [&] {
+        const QRgb* table = view.state.colorTable.constData();
+        const qint16* samples = view.ext.accumulation.constData();
+        auto* pixels = reinterpret_cast<QRgb*>(picture.bits());
+        for (int y = 0; y < stripeBenchHeight; ++y) {
+            const int sample = view.state.indexMap[y];
+            for (int x = 0; x < stripeBenchWidth; ++x)
+                pixels[y * stripeBenchWidth + x] =
+                    table[paletteIndex16Bits(samples[positionOfColumn[x] * stripeBenchBeams + sample])];
+        }
+        QPainter painter(&target);
+        painter.drawImage(0, 0, picture);
+    };
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    for (auto _ : run) {
+        view.state.positionPending.fill(1);
+        repaintAcquiredPositions(&view.dims, &view.state, chain);
+    }
+    ratio.report("plainRepaint", plainRepaint);
 }
 
 // A scrolling view's frame layer with a colour line of 600 entries, one per pixel of the line.
@@ -180,6 +218,7 @@ void scrollShiftLine(benchmark::State& run)
 } // namespace
 
 BENCHMARK(encodedStripe);
+BENCHMARK(encodedRepaint);
 BENCHMARK(scrollWrapLine);
 BENCHMARK(scrollShiftLine);
 

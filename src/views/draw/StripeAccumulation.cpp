@@ -1,5 +1,6 @@
 #include "views/draw/StripeAccumulation.h"
 
+#include "views/draw/OverlayLines.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/IndexMaps.h"
 #include "views/process/ViewDataDims.h"
@@ -23,6 +24,7 @@ void accumulateSlice(const ViewDataDims* dims, ViewState* state, const void* inp
         const long long cleared =
             std::min<long long>(buffer.size(), static_cast<long long>(dims->samplesPerBeam) * std::max(positions, 0));
         std::fill(buffer.begin(), buffer.begin() + cleared, qint16(0));
+        std::fill(ext->acquiredPositions.begin(), ext->acquiredPositions.end(), quint8(0));
     }
     const double p = axisPosition(dims, 0);
     const double start = axisStart(dims, 0);
@@ -49,6 +51,8 @@ void accumulateSlice(const ViewDataDims* dims, ViewState* state, const void* inp
         const long long copied = std::min<long long>(count, m);
         std::memcpy(buffer.data() + offset, input, size_t(copied) * sizeof(qint16));
     }
+    if (f < ext->acquiredPositions.size())
+        ext->acquiredPositions[f] = 1;
     *output = buffer.constData();
     *outputCount = int(std::min<long long>(buffer.size(), static_cast<long long>(positions) * m));
 }
@@ -71,4 +75,45 @@ void accumulateSliceByBeam(const ViewDataDims* dims, ViewState* state, const voi
                            const void** output, int* outputCount, SliceDrawInfo*)
 {
     accumulateSlice(dims, state, input, count, output, outputCount, dims->samplesPerBeam);
+}
+
+void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const QList<DrawCallback>& chain)
+{
+    ExtendedProperties* ext = state->extendedProperties;
+    if (!ext || ext->accumulation.isEmpty())
+        return;
+    const int positions = std::min(axisPositionCount(dims, 0), ext->acquiredPositions.size());
+    const long long m = positions > 0 ? ext->accumulation.size() / positions : 0;
+    if (m <= 0)
+        return;
+    // The steps run on a copy of the dimensions placed at each position in turn.
+    ViewDataDims at = *dims;
+    const double start = axisStart(dims, 0);
+    const double resolution = axisResolution(dims, 0);
+    const int saved = ext->currentPosition;
+    for (int f = 0; f < positions; ++f) {
+        if (!ext->acquiredPositions[f])
+            continue;
+        at.encoderAxes[0].position = start + f * resolution;
+        ext->currentPosition = f;
+        ext->windowLine = f;
+        ext->windowLastLine = f;
+        ext->windowFirstSample = 0;
+        ext->windowLastSample = int(m - 1);
+        ext->lineOffset = int(f * m);
+        const void* data = ext->accumulation.constData();
+        int count = int(std::min<long long>(ext->accumulation.size(), positions * m));
+        for (DrawCallback step : chain) {
+            if (step == &accumulateSliceByLineCallback || step == &accumulateSliceByBeam || step == &drawGridCallback)
+                continue;
+            step(&at, state, data, count, &data, &count, nullptr);
+        }
+    }
+    ext->currentPosition = saved;
+    // The grid once, over the repainted picture.
+    if (chain.contains(&drawGridCallback)) {
+        const void* data = nullptr;
+        int count = 0;
+        drawGridCallback(dims, state, nullptr, 0, &data, &count, nullptr);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "views/process/DrawCallback.h"
 
+#include <QList>
+
 struct ViewDataDims;
 struct ViewState;
 struct SliceDrawInfo;
@@ -18,3 +20,7 @@ void accumulateSliceByLineCallback(const ViewDataDims* dims, ViewState* state, c
 // m = samplesPerBeam (the single-pass views that keep a whole beam per position).
 void accumulateSliceByBeam(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                            const void** output, int* outputCount, SliceDrawInfo* info);
+
+// Paints every acquired position again from the accumulation through the chain's colouring and line steps (the
+// preparation steps are left out), as if each position's slice had just come; under the data-feed lock.
+void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const QList<DrawCallback>& chain);

@@ -52,6 +52,9 @@ struct ExtendedProperties
     int windowFirstSample = -1;
     int windowLastSample = -1;
     QVector<qint16> accumulation;
+    // One byte per scan position of the accumulation: non-zero once the position's samples came, so that a new
+    // layout repaints what is held.
+    QVector<quint8> acquiredPositions;
     FollowUp followUpIndexMap = nullptr;
     int sampleMargin = 0;
     int syncShift = 0;

@@ -66,6 +66,8 @@ void HEncodedView::updateParamSysState()
         if (mViewState.extendedProperties) {
             QVector<qint16>& accumulation = mViewState.extendedProperties->accumulation;
             std::fill(accumulation.begin(), accumulation.end(), qint16(0));
+            QVector<quint8>& acquired = mViewState.extendedProperties->acquiredPositions;
+            std::fill(acquired.begin(), acquired.end(), quint8(0));
         }
     }
     if (!mLoading)

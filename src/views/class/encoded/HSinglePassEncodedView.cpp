@@ -2,6 +2,7 @@
 
 #include "ptwutils/lib/HLogger.h"
 #include "views/class/DatafeedMutexLocker.h"
+#include "views/draw/H2dDrawer.h"
 
 #include <algorithm>
 
@@ -41,4 +42,8 @@ void HSinglePassEncodedView::allocateAccumulation()
                            .arg(mDataDims.samplesPerBeam)
                            .arg(mDataDims.positionCount[0]));
     mViewState.extendedProperties->accumulation = QVector<qint16>(count, qint16(0));
+    mViewState.extendedProperties->acquiredPositions.fill(0, count > 0 ? std::max(mDataDims.positionCount[0], 0) : 0);
+    // Nothing held is nothing shown.
+    if (mViewState.drawer)
+        mViewState.drawer->h2dClearBuffer();
 }

@@ -18,6 +18,6 @@ public:
 protected:
     // Under the data-feed lock: one zero per position in pixelMap, then the encoded base's maps.
     void clearBuffers() override;
-    // A new zeroed accumulation for the current dimensions.
+    // A new zeroed accumulation for the current dimensions, no position acquired, and an empty picture.
     void allocateAccumulation() override;
 };

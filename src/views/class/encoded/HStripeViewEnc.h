@@ -29,13 +29,18 @@ public Q_SLOTS:
 protected:
     void horizontalLimits(float& start, float& end) const override = 0;
     void verticalLimits(float& start, float& end) const override = 0;
-    // The single-pass maps, then each position's first pixel and the line's stripe map.
+    // The single-pass maps, then each position's first pixel and the line's stripe map; then every position
+    // acquired is painted again from the samples held, so a resize or turn keeps the picture.
     void clearBuffers() override;
     void addPrepareCallback() override;
     void orientationChanged(int orientation) override;
     // The base's settings, then the measuring box cut into the view's stripes.
     void fillExtractorSettings(const zor::param::Transaction& transaction,
                                zor::datasource::ExtractorSettings& settings) override;
+
+    // The encoded line layout for the data: line bytes, stripes and colour line; the accumulation is made anew
+    // only when its size changes, so a new layout keeps the samples held, which the next clearBuffers repaints.
+    void dataSizeChangedKeepingSamples();
 
     // The encoder-axis limits of the stripe views: the index columns when both axes are encoded and the columns do
     // not follow the scan axis, the scan axis when they do; otherwise the limits stay.

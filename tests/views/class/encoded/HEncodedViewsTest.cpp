@@ -173,6 +173,32 @@ TEST_F(HEncodedViewsTest, afterKPositionsKStripesCarryTheDataAndTheRestIsBackgro
     EXPECT_FLOAT_EQ(hi, 9.5f);
 }
 
+TEST_F(HEncodedViewsTest, aResizeRepaintsEveryAcquiredPositionAndAClearEmptiesThePicture)
+{
+    CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
+    show(view, 200, 100);
+    const QRgb loud = colourOf(view, 16376);
+    for (int k : {0, 1, 2, 7})
+        feed(view, k, 16376);
+    // Half the size: 10 pixels a position.
+    shown.host->resize(100, 50);
+    view.resize(100, 50);
+    for (int i = 0; i < 3; ++i)
+        DataViewShow::inThread(view, [] {});
+    QImage picture = shown.grabbed();
+    for (int p = 0; p < 10; ++p)
+        EXPECT_EQ(picture.pixel(p * 10 + 5, 25), p <= 2 || p == 7 ? loud : background(view)) << p;
+    // The next position joins the held ones.
+    feed(view, 4, 16376);
+    EXPECT_EQ(shown.grabbed().pixel(45, 25), loud);
+    view.slotClear();
+    for (int i = 0; i < 3; ++i)
+        DataViewShow::inThread(view, [] {});
+    picture = shown.grabbed();
+    for (int p : {0, 4, 7})
+        EXPECT_EQ(picture.pixel(p * 10 + 5, 25), background(view)) << p;
+}
+
 TEST_F(HEncodedViewsTest, aColumnTwoPositionsShareShowsNodataUntilBothCame)
 {
     setLive(0.0, 1.0, 19.0);
@@ -204,7 +230,7 @@ TEST_F(HEncodedViewsTest, anEncodedViewNeverZooms)
     EXPECT_FALSE(view.zoomMode());
 }
 
-TEST_F(HEncodedViewsTest, theMapsFollowTheImageAndTheOrientationAndEveryPositionIsPendingAgain)
+TEST_F(HEncodedViewsTest, theMapsFollowTheImageAndTheOrientationAndOnlyTheHeldPositionsAreDrawn)
 {
     CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
     show(view, 200, 100);
@@ -212,7 +238,10 @@ TEST_F(HEncodedViewsTest, theMapsFollowTheImageAndTheOrientationAndEveryPosition
     view.clearBuffers();
     const ViewState& state = view.viewState();
     EXPECT_EQ(state.indexMap.size(), 100);
-    EXPECT_EQ(state.positionPending, QVector<quint8>(10, 1));
+    // Every position pending again but the one held, which is painted again at once.
+    QVector<quint8> pending(10, 1);
+    pending[3] = 0;
+    EXPECT_EQ(state.positionPending, pending);
     EXPECT_EQ(state.pixelMap.size(), 10);
     EXPECT_EQ(state.pixelMap.value(3), 60);
     EXPECT_EQ(state.extendedProperties->currentPosition, -1);
