@@ -278,15 +278,54 @@ TEST_F(ReportSectionsTest, doubleUBevelsComeTopLeftThenBottomLeftInReportOrder)
     EXPECT_EQ(rows.mid(at, expected.size()), expected) << qPrintable(rows.join('|'));
 }
 
+// A choice leaf holding a value that may or may not be among its choices.
+class ChoiceLeaf : public zor::param::Leaf
+{
+public:
+    ChoiceLeaf(const QString& name, int held)
+        : Leaf(nullptr, name)
+        , m_held(held)
+    {}
+    bool isEnumerable() const override { return true; }
+    ChoiceList enumValues(bool) const override { return {{QStringLiteral("Low"), 0}, {QStringLiteral("High"), 1}}; }
+    QVariant value() const override { return m_held; }
+    QString contentsString() const override { return QStringLiteral("contents"); }
+
+private:
+    int m_held;
+};
+
+TEST(ReportTextTest, valuesJoinTheirParametersAndAChoiceOutsideItsListReadsNotAvailable)
+{
+    ChoiceLeaf high(QStringLiteral("high"), 1);
+    ChoiceLeaf lost(QStringLiteral("lost"), 7);
+    zor::param::Leaf plain(nullptr, QStringLiteral("plain"));
+    ReportRow row{QStringLiteral("Row"), {&high, &lost, &plain}};
+    QString values;
+    QString label;
+    EXPECT_TRUE(HReportMaker::rowTexts(row, &values, &label));
+    EXPECT_EQ(label, QStringLiteral("Row"));
+    EXPECT_EQ(values, QStringLiteral("High, N/A, ") + plain.contentsString());
+}
+
+class HiddenLeaf : public zor::param::Leaf
+{
+public:
+    using Leaf::Leaf;
+    bool isShown() const override { return false; }
+};
+
 TEST(ReportTextTest, addRowDropsHiddenAndNullParametersAndRowsWithoutAny)
 {
     ReportTable table;
-    HReportMaker::addRow(&table, QStringLiteral("Label"), nullptr, nullptr);
+    HiddenLeaf hidden(nullptr, QStringLiteral("hidden"));
+    HReportMaker::addRow(&table, QStringLiteral("Label"), nullptr, &hidden);
     EXPECT_TRUE(table.empty());
     zor::param::Leaf shown(nullptr, QStringLiteral("shown"));
-    HReportMaker::addRow(&table, QString(), nullptr, &shown);
+    HReportMaker::addRow(&table, QString(), nullptr, &hidden, &shown);
     ASSERT_EQ(table.size(), 1u);
-    EXPECT_EQ(table.front().params.size(), 1u);
+    ASSERT_EQ(table.front().params.size(), 1u);
+    EXPECT_EQ(table.front().params.front(), &shown);
     QString values;
     QString label;
     HReportMaker::rowTexts(table.front(), &values, &label);
