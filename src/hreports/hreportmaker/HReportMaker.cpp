@@ -4,6 +4,7 @@
 #include "hreports/hreportmaker/ReportParams.h"
 #include "config/Products.h"
 #include "config/file/File.h"
+#include "config/prefs/Prefs.h"
 #include "config/rules/Rule.h"
 #include "config/rules/RulesGroup.h"
 #include "param/ChildNotFoundException.h"
@@ -20,7 +21,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -150,14 +150,6 @@ int HReportMaker::pageHeight() const
     return printer->height();
 }
 
-QString HReportMaker::customLogoPath(const QString& logoName)
-{
-    const QString bare = QFileInfo(logoName).fileName();
-    if (logoName.isEmpty() || bare != logoName || bare == QLatin1String(".") || bare == QLatin1String(".."))
-        return QString();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/logofile/") + bare;
-}
-
 void HReportMaker::drawHeader()
 {
     static const QString vendorLogo = QStringLiteral("productBranding:/images/vendor_logo.png");
@@ -173,7 +165,7 @@ void HReportMaker::drawHeader()
                 throw zor::param::ChildNotFoundException(zor::param::System::instance(), QStringLiteral("prefs"));
             auto* logo = dynamic_cast<zor::param::Leaf*>((*prefs)[QStringLiteral("logo")]);
             if (logo)
-                logoPath = customLogoPath(logo->value().toString());
+                logoPath = zor::config::Prefs::ReportLogoFile::checkedPath(logo->value().toString());
             zor::param::Param* files = (*zor::param::System::instance())[zor::param::filesName];
             auto* file = dynamic_cast<zor::config::File*>((*files)[fileId]);
             if (!file)

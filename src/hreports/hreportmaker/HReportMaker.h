@@ -72,8 +72,6 @@ public:
     static bool rowTexts(const ReportRow& row, QString* values, QString* label);
     static QString brokenRulesText(zor::config::RulesGroup* group, bool general, const QString& probeName,
                                    const QString& scanName);
-    // The custom logo file the preference names, under the logo folder; empty when the name is not a bare file name.
-    static QString customLogoPath(const QString& logoName);
 
     // Reported scans and probes.
     bool collectScansAndProbes();

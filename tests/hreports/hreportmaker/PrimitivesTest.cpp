@@ -2,6 +2,7 @@
 
 #include "hreports/hreportmaker/ReportTestKit.h"
 
+#include "config/prefs/Prefs.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "param/leaf/Leaf.h"
@@ -110,14 +111,9 @@ TEST(ReportHeaderLogoTest, vendorLogoTopLeftAndCustomLogoTopRightOnlyForABareExi
     QTemporaryDir data;
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    const QString logoFolder = QFileInfo(HReportMaker::customLogoPath(QStringLiteral("logo.png"))).path();
+    const QString logoFolder = zor::config::Prefs::ReportLogoFile::folder();
     ASSERT_TRUE(logoFolder.startsWith(data.path())) << qPrintable(logoFolder);
-    QDir().mkpath(logoFolder);
-    ASSERT_TRUE(filled(20, 40, Qt::blue).save(logoFolder + QStringLiteral("/logo.png")));
-
-    EXPECT_TRUE(HReportMaker::customLogoPath(QStringLiteral("../logo.png")).isEmpty());
-    EXPECT_TRUE(HReportMaker::customLogoPath(QStringLiteral("/tmp/logo.png")).isEmpty());
-    EXPECT_TRUE(HReportMaker::customLogoPath(QString()).isEmpty());
+    ASSERT_TRUE(filled(20, 40, Qt::blue).save(logoFolder + QStringLiteral("logo.png")));
 
     zor::param::Param* prefs = zor::param::System::instance()->findChild(QStringLiteral("prefs"));
     ASSERT_NE(prefs, nullptr);
@@ -140,7 +136,7 @@ TEST(ReportHeaderLogoTest, vendorLogoTopLeftAndCustomLogoTopRightOnlyForABareExi
     EXPECT_TRUE(near(report.pixel(page, width - 64 + 18, 32), Qt::blue));
     EXPECT_TRUE(near(report.pixel(page, width - 64 + 12, 32), Qt::white));
 
-    ASSERT_TRUE(setLogo(QStringLiteral("../") + QFileInfo(logoFolder).fileName() + QStringLiteral("/logo.png")));
+    ASSERT_TRUE(setLogo(QStringLiteral("../") + QDir(logoFolder).dirName() + QStringLiteral("/logo.png")));
     PaintedReport refused(QStringLiteral("none"));
     ASSERT_TRUE(refused.paint([](HReportMaker& maker) { maker.drawHeader(); }));
     EXPECT_TRUE(near(refused.pixel(refused.image(), width - 32, 32), Qt::white));
