@@ -4,9 +4,12 @@
 #include "config/file/File.h"
 #include "config/prefs/Prefs.h"
 #include "hreports/hreportmaker/HReportMaker.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "layout/widget/HLayoutWidget.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/sheet/Sheet.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@
 #include <QPixmap>
 #include <QProgressDialog>
 #include <QSettings>
+#include <QStyle>
 
 #include <atomic>
 #include <memory>
@@ -100,6 +104,11 @@ void SheetReport::run(Sheet* sheet, const QString& fileId)
 {
     if (fileId.isEmpty())
         return;
+    {
+        ReportDialog options(fileId, sheet);
+        if (options.exec() != QDialog::Accepted)
+            return;
+    }
     try {
         const QPixmap sheetPicture = sheet->grabPixmap();
         QProgressDialog progress(reportText("In Progress... Please wait..."), QString(), 0, 100,
@@ -109,8 +118,16 @@ void SheetReport::run(Sheet* sheet, const QString& fileId)
         progress.setCancelButton(nullptr);
         progress.setValue(1);
 
+        HLayoutDoc layout;
+        layout.configFiles.append(HLayoutDoc::ConfigFile());
+        layout.windows.append(HLayoutDoc::Window{sheet->toLayoutSheet()});
+        layout.endSave();
         QPixmap thumbnail(66, 44);
-        thumbnail.fill(Qt::white);
+        {
+            zor::param::Transaction guard;
+            HLayoutWidget::renderToPixmap(layout, &reportedFile(fileId).config(), &thumbnail,
+                                          QApplication::style()->standardPalette(), true);
+        }
         QString proposed;
         {
             zor::param::Transaction guard;

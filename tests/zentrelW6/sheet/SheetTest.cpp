@@ -3,7 +3,6 @@
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "support/ErrorLog.h"
-#include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/sheet/SheetTestKit.h"
 
 #include <QApplication>
@@ -134,31 +133,23 @@ TEST_F(SheetTest, theDeleteActionClosesTheCurrentCellAndOnlyTheActiveSheetListen
     action("layout_splitHor")->trigger();
     processEvents();
     EXPECT_EQ(sheet()->cellCount(), 1);
-    // The report command is reached and asks for the file, here cancelled; the export command asks what to export.
+    // The report command asks for its options, the export command what to export; both are cancelled here.
     sheet()->activate(true);
-    static bool reportAsked = false;
-    reportAsked = false;
-    SheetReport::setFileDialog([](QWidget*, const QString&, const QString&, const QString&) {
-        reportAsked = true;
-        return QString();
-    });
     action("report_createreport")->trigger();
-    bool asked = false;
+    QStringList asked;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         if (QWidget* dialog = QApplication::activeModalWidget()) {
-            asked = true;
+            asked << QString::fromLatin1(dialog->metaObject()->className());
             dialog->close();
-            closer.stop();
         }
     });
     closer.start(10);
     action("export_generate")->trigger();
     processEvents();
     closer.stop();
-    SheetReport::setFileDialog(nullptr);
-    EXPECT_TRUE(reportAsked);
-    EXPECT_TRUE(asked);
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("ReportDialog"), QStringLiteral("SheetCSVExport")}));
     EXPECT_EQ(sheet()->cellCount(), 1);
 }
 

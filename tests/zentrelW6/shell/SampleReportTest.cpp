@@ -11,6 +11,7 @@
 #include "session/Cursor.h"
 #include "session/Session.h"
 #include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/shell/SampleKit.h"
 
@@ -87,10 +88,19 @@ protected:
         OpenedSample::TearDown();
     }
 
-    // Runs the command; the file dialog's stand-in looks at the progress dialog.
-    SeenProgress runCommand()
+    // Runs the command, accepting or cancelling the report dialog; the file dialog's stand-in looks at the progress
+    // dialog.
+    SeenProgress runCommand(bool accept = true)
     {
         seenProgress = SeenProgress();
+        QTimer::singleShot(0, [accept] {
+            auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
         sheet()->slotCreateReport();
         QCoreApplication::processEvents();
         return seenProgress;
@@ -180,6 +190,13 @@ TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressAndReports
     SheetReport::setFileDialog(&answerReportDialog);
     QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
     settings.setValue(QStringLiteral("lastdirectory"), sample.dir.path());
+    // A cancelled report dialog asks for no file.
+    reportLastStart.clear();
+    reportNextPath = sample.dir.filePath(QStringLiteral("never"));
+    runCommand(false);
+    EXPECT_TRUE(reportLastStart.isEmpty());
+    EXPECT_TRUE(shown.messages.isEmpty());
+
     reportNextPath.clear();
     SeenProgress seen = runCommand();
     EXPECT_EQ(reportLastStart, sample.dir.path() + QDir::separator() + QStringLiteral("plate.pdf"));
