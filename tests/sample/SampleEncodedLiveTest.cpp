@@ -2,6 +2,9 @@
 // while its encoder moves along the scan axis, as the recording of the sample moved it.
 #include "views/class/encoded/HCScanEnc.h"
 
+#include "views/class/encoded/HEndViewEnc.h"
+#include "views/class/encoded/HTopViewEnc.h"
+
 #include "config/ConfigEnvironment.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
@@ -12,6 +15,7 @@
 #include "hcl/SampleFile.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
+#include "session/Box.h"
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "session/SessionTestKit.h"
@@ -32,6 +36,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace zor;
 using param::Transaction;
@@ -79,100 +84,176 @@ private:
     const QStringList saved;
 };
 
-} // namespace
-
-TEST(SampleEncodedLiveTest, afterKPositionsKStripesCarryTheHoleUnderTheGateAndTheRestIsBackground)
+class SampleEncodedLiveTest : public ::testing::Test
 {
-    const QString configuration = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.zudav"));
-    ASSERT_TRUE(QFile::exists(configuration));
-    const config::test::OpenFile open{QStringLiteral("encodedLive"), QString()};
-    open.file->load(configuration, false);
-    const LiveHoles holes(*open.file);
-    const views::test::GreyFallbackPalette grey;
-    QString scanName;
+protected:
+    void SetUp() override
     {
+        ASSERT_TRUE(QFile::exists(configuration()));
+        open.file->load(configuration(), false);
+        holes = std::make_unique<LiveHoles>(*open.file);
         Transaction guard;
         scanName = open.file->config().scans().children().first()->objectName();
         ASSERT_FALSE(open.file->config().analysis().get().value());
     }
+    void TearDown() override { session::test::setUserState(*open.file, enums::UserState::STOP); }
+    static QString configuration()
+    {
+        return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.zudav"));
+    }
+    config::Scan& scan() const { return *static_cast<config::Scan*>(open.file->config().scans().children().first()); }
+    session::Session& session() { return session::test::sessionOf(*open.file); }
+
+    // Shows the view on a column per position, plays, and moves the encoder over the first positions, each
+    // reached once the view drew it; then pauses and answers the picture.
+    QImage acquire(HView& view, int positions)
+    {
+        view.updateParamSysCritical();
+        view.updateParamSysRuntime();
+        view.updatePalette();
+        EXPECT_EQ(view.viewDataDims().positionCount[0], 301);
+        shown.show(view, *open.file, 301, 120);
+        view.startView();
+        liveSpin([] { return false; }, 200);
+        EXPECT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
+        for (int k = 0; k < positions && session().device(); ++k) {
+            const int counts = k * 1000;
+            session().device()->setEncoderPositions(&counts, nullptr);
+            EXPECT_TRUE(liveSpin(
+                [&] {
+                    const session::Frame last = session().lastFrame();
+                    return !last.isNull() && last.rawFrame()->scanEncoder() == counts;
+                },
+                10000))
+                << k;
+            EXPECT_TRUE(liveSpin(
+                [&] {
+                    bool drawn = false;
+                    views::test::DataViewShow::inThread(
+                        view, [&] { drawn = view.viewState().positionPending.value(k, 1) == 0; });
+                    return drawn;
+                },
+                10000))
+                << k;
+        }
+        session::test::setUserState(*open.file, enums::UserState::PAUSE);
+        return shown.grabbed();
+    }
+    static QRgb backgroundOf(HView& view)
+    {
+        view.drawer()->lock();
+        const QRgb background = view.drawer()->h2dBackgroundColor() | 0xFF000000u;
+        view.drawer()->unlock();
+        return background;
+    }
+    // A colour of the view's palette at 15 % of full screen height or more.
+    static bool loud(HView& view, QRgb pixel)
+    {
+        const QVector<QRgb>& table = view.viewState().colorTable;
+        for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0))); i < nodataColorIndex; ++i)
+            if ((table[i] | 0xFF000000u) == (pixel | 0xFF000000u))
+                return true;
+        return false;
+    }
+
+    const config::test::OpenFile open{QStringLiteral("encodedLive"), QString()};
+    std::unique_ptr<LiveHoles> holes;
+    const views::test::GreyFallbackPalette grey;
+    QString scanName;
+    views::test::DataViewShow shown;
+};
+
+} // namespace
+
+TEST_F(SampleEncodedLiveTest, afterKPositionsKStripesCarryTheHoleUnderTheGateAndTheRestIsBackground)
+{
     // The data gate over the first hole's sound path, at 10 % of full screen height.
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
     const QString g1 = QStringLiteral("G1");
     {
         Transaction guard;
-        auto* scan = static_cast<config::Scan*>(open.file->config().scans().children().first());
-        const int bucket = int(std::lround(config::SoundPath::of(*scan).bucketOfPath(hole.pathMm)));
-        auto& session = static_cast<session::Session&>(open.file->session());
+        const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
         auto* gate =
-            new session::Gate(&session.cursors, g1, -1, enums::CursorType::GATE, cursor::MoveProperties(), QString());
+            new session::Gate(&session().cursors, g1, -1, enums::CursorType::GATE, cursor::MoveProperties(), QString());
         gate->point[0u]->setSample(bucket - 12);
         gate->point[1u]->setSample(bucket + 12);
         gate->point[0u]->setAmplitude(10.0);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    ASSERT_FALSE(g1.isEmpty());
     HCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
-    view.updateParamSysCritical();
-    view.updateParamSysRuntime();
-    view.updatePalette();
-    ASSERT_EQ(view.viewDataDims().positionCount[0], 301);
-    views::test::DataViewShow shown;
-    // 301 positions on 301 pixels: a column each.
-    shown.show(view, *open.file, 301, 120);
-    view.startView();
-    liveSpin([] { return false; }, 200);
-    session::Session& session = session::test::sessionOf(*open.file);
-    ASSERT_TRUE(liveSpin([&] { return session.device() && session.lastFrame().id() > 0; }, 15000));
+    const int positions = 6;
+    const QImage picture = acquire(view, positions);
     const int beams = view.nbBucketStripes();
     ASSERT_GT(beams, 0);
-    const int positions = 6;
-    for (int k = 0; k < positions; ++k) {
-        const int counts = k * 1000;
-        session.device()->setEncoderPositions(&counts, nullptr);
-        ASSERT_TRUE(liveSpin(
-            [&] {
-                const session::Frame last = session.lastFrame();
-                return !last.isNull() && last.rawFrame()->scanEncoder() == counts;
-            },
-            10000))
-            << k;
-        ASSERT_TRUE(liveSpin(
-            [&] {
-                bool drawn = false;
-                views::test::DataViewShow::inThread(view,
-                                                    [&] { drawn = view.viewState().positionPending.value(k, 1) == 0; });
-                return drawn;
-            },
-            10000))
-            << k;
-    }
-    session::test::setUserState(*open.file, enums::UserState::PAUSE);
-    view.drawer()->lock();
-    const QRgb background = view.drawer()->h2dBackgroundColor() | 0xFF000000u;
-    view.drawer()->unlock();
-    const QImage picture = shown.grabbed();
     // Acquired columns: G1's echo of the first hole is a run of loud rows about its beam; the columns of the
     // positions not reached yet stay background.
-    const QVector<QRgb>& table = view.viewState().colorTable;
-    const auto loud = [&](QRgb pixel) {
-        for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0))); i < nodataColorIndex; ++i)
-            if ((table[i] | 0xFF000000u) == (pixel | 0xFF000000u))
-                return true;
-        return false;
-    };
+    const auto rowOfBeam = [&](int beam) { return int((beam + 0.5) / beams * picture.height()); };
     for (int k = 0; k < positions; ++k) {
         int loudRows = 0;
         for (int y = 0; y < picture.height(); ++y)
-            loudRows += loud(picture.pixel(k, y)) ? 1 : 0;
+            loudRows += loud(view, picture.pixel(k, y)) ? 1 : 0;
         EXPECT_GT(loudRows, 0) << "position " << k;
-        // The hole's beam row carries its echo; the first beams, far from it, do not.
-        const auto rowOfBeam = [&](int beam) { return int((beam + 0.5) / beams * picture.height()); };
-        EXPECT_TRUE(loud(picture.pixel(k, rowOfBeam(hole.beam)))) << "position " << k;
-        EXPECT_FALSE(loud(picture.pixel(k, rowOfBeam(1)))) << "position " << k;
         EXPECT_LT(loudRows, picture.height()) << "position " << k;
+        // The hole's beam row carries its echo; the first beams, far from it, do not.
+        EXPECT_TRUE(loud(view, picture.pixel(k, rowOfBeam(hole.beam)))) << "position " << k;
+        EXPECT_FALSE(loud(view, picture.pixel(k, rowOfBeam(1)))) << "position " << k;
     }
     for (int x : {positions + 2, 150, 300})
         for (int y : {2, 60, 117})
-            EXPECT_EQ(picture.pixel(x, y), background) << x << "," << y;
-    session::test::setUserState(*open.file, enums::UserState::STOP);
+            EXPECT_EQ(picture.pixel(x, y), backgroundOf(view)) << x << "," << y;
+}
+
+// A box round the first hole: the top view shows it across X at the box's middle, the end view across Z.
+TEST_F(SampleEncodedLiveTest, theTopAndEndViewsShowTheHoleInTheBoxAtItsXAndZ)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    for (int type : {28, 29}) {
+        double x = 0;
+        double z = 0;
+        {
+            Transaction guard;
+            // The hole's place: its beam's sample point at its sound path.
+            const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+            const int buckets = int(scan().bucketsPerBeam.get().value());
+            const QPointF place = scan().samplePoints.get().value(hole.beam * buckets + bucket);
+            x = place.x();
+            z = place.y();
+            ASSERT_GT(z, 1.0);
+            const QString name = QStringLiteral("box%1").arg(type);
+            auto* box = new session::Box(&session().cursors, name, -1, enums::CursorType::BOX, cursor::MoveProperties(),
+                                         QString());
+            const double xs[] = {x - 2.0, x - 2.0, x + 2.0, x + 2.0};
+            const double zs[] = {z - 2.0, z + 2.0, z - 2.0, z + 2.0};
+            for (unsigned i = 0; i < 4; ++i) {
+                box->point[i]->setScanCoordinate(0, xs[i]);
+                box->point[i]->setScanCoordinate(2, zs[i]);
+            }
+            box->point[0u]->setAmplitude(5.0);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        std::unique_ptr<HView> view;
+        if (type == 28)
+            view = std::make_unique<HTopViewEnc>(QStringLiteral("encodedLive"), scanName, QStringLiteral("box28"));
+        else
+            view = std::make_unique<HEndViewEnc>(QStringLiteral("encodedLive"), scanName, QStringLiteral("box29"));
+        const int positions = 4;
+        const QImage picture = acquire(*view, positions);
+        ASSERT_GT(view->nbBucketStripes(), 1) << type;
+        // The hole's centre is the box's middle row; the box's edges, 2 mm off it, are quieter than the middle.
+        for (int k = 0; k < positions; ++k) {
+            EXPECT_TRUE(loud(*view, picture.pixel(k, picture.height() / 2))) << type << " position " << k;
+            int loudRows = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                loudRows += loud(*view, picture.pixel(k, y)) ? 1 : 0;
+            EXPECT_LT(loudRows, picture.height()) << type << " position " << k;
+        }
+        for (int x : {positions + 2, 200})
+            EXPECT_EQ(picture.pixel(x, picture.height() / 2), backgroundOf(*view)) << type << " " << x;
+        session::test::setUserState(*open.file, enums::UserState::STOP);
+        // The widget stays for the next view: it must no longer paint this one.
+        views::test::DataViewShow::inThread(*view, [] {});
+        shown.host->view = nullptr;
+        view.reset();
+        liveSpin([] { return false; }, 100);
+    }
 }
