@@ -89,7 +89,7 @@ TEST_F(HCartExtractorCursorTest, onlyAnAnalysedFileGetsOneExtractionCursorPerVie
     ASSERT_EQ(view.cursorManager().count(), 1);
     EXPECT_EQ(view.cursorManager().cursorAt(0), cursor);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(messages.has(QStringLiteral("This cursor can't be deleted")));
+    EXPECT_TRUE(messages.has(QStringLiteral("The extraction cursor can't be deleted")));
 }
 
 TEST_F(HCartExtractorCursorTest, aCursorOnNoEncoderGoesToTheMiddleOfBothAxes)
