@@ -282,6 +282,30 @@ TEST_F(HEncodedViewsTest, theMeasureUpdateSetsTheRangesAndTheThresholdFromTheGat
     EXPECT_EQ(state.amplitudeThreshold, 4094);
 }
 
+TEST_F(HEncodedViewsTest, aGateWithoutPointsKeepsTheThresholdAndStillSetsTheRanges)
+{
+    CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
+    show(view, 200, 100);
+    commit([&] { view.masterCursor()->point[0u]->setAmplitude(50.0); });
+    view.updateParamSysMeasure();
+    ASSERT_EQ(view.viewState().amplitudeThreshold, 8188);
+    // A level the gate would give, were its point still there.
+    commit([&] {
+        view.masterCursor()->point[0u]->setAmplitude(80.0);
+        view.masterCursor()->pointQty.setValue(BaseType<unsigned>(0));
+    });
+    {
+        Transaction guard;
+        ASSERT_EQ(view.masterCursor()->pointQty.get().value(), 0u);
+    }
+    view.viewState().lastBeam = -5;
+    view.viewState().lastSample = -5;
+    view.updateParamSysMeasure();
+    EXPECT_EQ(view.viewState().amplitudeThreshold, 8188);
+    EXPECT_EQ(view.viewState().lastBeam, 9);
+    EXPECT_EQ(view.viewState().lastSample, view.nbBucketStripes() - 1);
+}
+
 TEST_F(HEncodedViewsTest, aMovedGateLevelRunsTheMeasureUpdateNotTheCriticalOne)
 {
     TopViewEnc view(QStringLiteral("encodedFile"), scanName(), QString());
