@@ -311,6 +311,27 @@ SampleViews sampleViewsDrawn(QWidget* window, int ms)
     return views;
 }
 
+int contrastWithBackground(const QImage& picture)
+{
+    if (picture.isNull())
+        return -1;
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    int contrast = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        contrast = std::max(contrast, std::abs(qGray(it.key()) - qGray(background)));
+    return contrast;
+}
+
 void OpenedSample::SetUp()
 {
     window = openSampleWindow(sample.path());

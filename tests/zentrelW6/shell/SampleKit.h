@@ -60,6 +60,9 @@ void placeOnServer(QWidget* window);
 // What the X server holds of a widget of such a window, as the user would see it uncovered: the real window's
 // pixels, not a rendering of the widget. A null image when the server could not give it.
 QImage onScreen(QWidget* widget);
+// How far the picture's pixels lie from its commonest colour, its background, in luminance: the most any pixel does
+// (text drawn on it), -1 for no picture.
+int contrastWithBackground(const QImage& picture);
 
 // The views of the window's frames (a view is no child of its frame's widgets).
 template <class V>

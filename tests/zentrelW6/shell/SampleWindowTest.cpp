@@ -37,6 +37,7 @@
 
 #include <cmath>
 
+using zor::shelltest::contrastWithBackground;
 using zor::shelltest::onScreen;
 using zor::shelltest::spin;
 using zor::view::HSLScan;
@@ -46,29 +47,6 @@ namespace {
 QPoint beyond(const QPoint& from, const QPoint& to, double fraction)
 {
     return to + (to - from) * fraction;
-}
-
-// How far the picture's pixels lie from its commonest colour, its background, in luminance: the most any pixel does
-// (text drawn on it), -1 for no picture.
-int contrastWithBackground(const QImage& picture)
-{
-    if (picture.isNull())
-        return -1;
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ++counts[picture.pixel(x, y)];
-    QRgb background = 0;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
-        }
-    int contrast = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        contrast = std::max(contrast, std::abs(qGray(it.key()) - qGray(background)));
-    return contrast;
 }
 
 } // namespace
