@@ -35,13 +35,7 @@ TEST_F(AnalysisBarTest, theValueStandsOutFromTheBarWhetherItsFrameIsFocusedOrNot
             ASSERT_NE(field, nullptr);
             ASSERT_FALSE(field->text().isEmpty());
             ++bars;
-            int contrast = -1;
-            zor::shelltest::spin(
-                [&] {
-                    contrast = zor::shelltest::contrastWithBackground(zor::shelltest::onScreen(field));
-                    return contrast >= 100;
-                },
-                3000);
+            const int contrast = zor::shelltest::contrastOnScreen(field);
             EXPECT_GE(contrast, 100) << "the value " << qPrintable(field->text());
         }
         EXPECT_GT(bars, 0);

@@ -32,13 +32,7 @@ TEST_F(LayoutFrameTest, theTitleStandsOutFromItsBarWhetherTheFrameIsFocusedOrNot
                 continue;
             EXPECT_EQ(frame->titleBar()->isHighlighted(), focused);
             QLabel* title = frame->titleBar()->titleLabel();
-            int contrast = -1;
-            zor::shelltest::spin(
-                [&] {
-                    contrast = zor::shelltest::contrastWithBackground(zor::shelltest::onScreen(title));
-                    return contrast >= 100;
-                },
-                3000);
+            const int contrast = zor::shelltest::contrastOnScreen(title);
             EXPECT_GE(contrast, 100) << "the title " << qPrintable(title->text());
         }
     }

@@ -22,13 +22,7 @@ TEST(LayoutItemDefaultTest, theHintOfANewWindowsEmptyCellStandsOutFromItsBackgro
                 hint = cell->textLabel();
         return hint != nullptr;
     }));
-    int contrast = -1;
-    zor::shelltest::spin(
-        [&] {
-            contrast = zor::shelltest::contrastWithBackground(zor::shelltest::onScreen(hint));
-            return contrast >= 100;
-        },
-        5000);
+    const int contrast = zor::shelltest::contrastOnScreen(hint);
     EXPECT_GE(contrast, 100) << qPrintable(hint->text());
     zor::shelltest::closeEveryWindowAndFile();
 }

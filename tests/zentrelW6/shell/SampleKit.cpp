@@ -332,6 +332,18 @@ int contrastWithBackground(const QImage& picture)
     return contrast;
 }
 
+int contrastOnScreen(QWidget* widget, int bound, int ms)
+{
+    int contrast = -1;
+    spin(
+        [&] {
+            contrast = contrastWithBackground(onScreen(widget));
+            return contrast >= bound;
+        },
+        ms);
+    return contrast;
+}
+
 void OpenedSample::SetUp()
 {
     window = openSampleWindow(sample.path());

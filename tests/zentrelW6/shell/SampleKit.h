@@ -63,6 +63,8 @@ QImage onScreen(QWidget* widget);
 // How far the picture's pixels lie from its commonest colour, its background, in luminance: the most any pixel does
 // (text drawn on it), -1 for no picture.
 int contrastWithBackground(const QImage& picture);
+// That contrast of a widget on the screen once it reaches the bound, or as it stands after ms.
+int contrastOnScreen(QWidget* widget, int bound = 100, int ms = 5000);
 
 // The views of the window's frames (a view is no child of its frame's widgets).
 template <class V>
