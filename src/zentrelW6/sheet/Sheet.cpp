@@ -402,7 +402,8 @@ void Sheet::collectReportItems(QList<ReportViewEntry>& items, const QString& fil
         LayoutItem* item = it.sheet()->content();
         if (item && item->isContainer())
             item = static_cast<LayoutContainer*>(item)->child();
-        if (!item || (!fileId.isEmpty() && item->fileId() != fileId))
+        // An empty cell belongs to no file and is listed too.
+        if (!item || (!fileId.isEmpty() && !item->fileId().isEmpty() && item->fileId() != fileId))
             continue;
         ReportViewEntry entry;
         entry.viewType = item->subType();
@@ -410,6 +411,10 @@ void Sheet::collectReportItems(QList<ReportViewEntry>& items, const QString& fil
         entry.viewNumber = item->number();
         try {
             Transaction guard;
+            if (item->fileId().isEmpty()) {
+                items.append(entry);
+                continue;
+            }
             for (zor::param::Param* child : sessionOf(openFileOf(item->fileId())).cursors.children()) {
                 auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
                 if (!cursor)

@@ -43,8 +43,8 @@ public:
     // Replaces the whole tree by sheet n of the document's first window, in the window's file.
     void loadLayoutSheet(const HLayoutDoc& doc, int n);
     QPixmap grabPixmap();
-    // Appends one entry per cell whose item shows a view of that file (every file when empty), in leaf order, with
-    // the session cursors the view owns.
+    // Appends one entry per cell whose item shows a view of that file (every file when empty) or nothing, in leaf
+    // order, with the session cursors the view owns.
     void collectReportItems(QList<ReportViewEntry>& items, const QString& fileId);
 
     LayoutTree<UTChildSheet>& tree() { return m_tree; }

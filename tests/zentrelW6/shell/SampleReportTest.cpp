@@ -148,6 +148,11 @@ TEST(SheetReportPathTest, theExtensionIsAppendedUnlessTheNameEndsInItInAnyCase)
 
 TEST_F(SampleReportTest, eachCellGivesItsViewWithTheCursorsItOwnsInLeafOrder)
 {
+    // A new cell holds the empty item, which belongs to no file.
+    const int cells = sheet()->cellCount();
+    sheet()->slotHorizontalSplitter();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sheet()->cellCount(), cells + 1);
     QList<ReportViewEntry> entries;
     sheet()->collectReportItems(entries, window->fileId());
     QList<LayoutItem*> items;
@@ -159,7 +164,14 @@ TEST_F(SampleReportTest, eachCellGivesItsViewWithTheCursorsItOwnsInLeafOrder)
             items.append(item);
     }
     ASSERT_EQ(entries.size(), items.size());
-    ASSERT_GE(entries.size(), 3);
+    ASSERT_GE(entries.size(), 4);
+    int empty = 0;
+    for (const ReportViewEntry& entry : entries)
+        if (entry.viewName.isEmpty()) {
+            ++empty;
+            EXPECT_TRUE(entry.cursorNames.isEmpty());
+        }
+    EXPECT_EQ(empty, 1);
     zor::param::Transaction guard;
     auto& session = static_cast<zor::session::Session&>(
         dynamic_cast<zor::config::File*>((*(*zor::param::System::instance())[zor::param::filesName])[window->fileId()])
@@ -182,7 +194,8 @@ TEST_F(SampleReportTest, eachCellGivesItsViewWithTheCursorsItOwnsInLeafOrder)
     EXPECT_GT(owned, 0);
     QList<ReportViewEntry> other;
     sheet()->collectReportItems(other, QStringLiteral("anotherFile"));
-    EXPECT_TRUE(other.isEmpty());
+    ASSERT_EQ(other.size(), 1);
+    EXPECT_TRUE(other.first().viewName.isEmpty());
 }
 
 TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressAndReportsTheMakerFailing)
