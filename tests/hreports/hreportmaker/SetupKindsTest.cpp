@@ -13,6 +13,8 @@
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "param/Transaction.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
 #include "param/leaf/Leaf.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,32 @@ TEST_F(ReportSetupKindsTest, brokenRulesGiveTheirMessagesEachFollowedByASemicolo
     EXPECT_EQ(text, expected);
     // Neither general nor named: no messages.
     EXPECT_TRUE(HReportMaker::brokenRulesText(&rules, false, QString(), QString()).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReportSetupKindsTest, anSLScanViewOfALinearScanIsCaptionedAsAnLScan)
+{
+    addProbe("config::Probe1d");
+    config::Scan* linear = addScan("config::LScan");
+    ASSERT_NE(linear, nullptr);
+    {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(open.file->session());
+        auto* view = new session::View2dData(&session.views, QStringLiteral("linearView"));
+        view->viewType.setValue(session::View2dData::View2dTypeValue(enums::View2dType::SL_SCAN));
+        view->setScan(linear);
+        guard.validateAndCommitOrCancel();
+    }
+    HReportMaker maker(fileId(), QString());
+    ReportViewEntry entry;
+    entry.viewType = enums::View2dType::SL_SCAN;
+    entry.viewName = QStringLiteral("linearView");
+    EXPECT_EQ(maker.viewCaption(entry), QStringLiteral("S1 L-Scan"));
+    entry.viewNumber = 2;
+    EXPECT_EQ(maker.viewCaption(entry), QStringLiteral("2: S1 L-Scan"));
 }
 
 } // namespace
