@@ -3,6 +3,7 @@
 #include "config/scan/Scan.h"
 #include "param/ChildNotFoundException.h"
 #include "param/list/PolymorphicParamGroupImpl.h"
+#include "param/model/Prefs.h"
 #include "param/Transaction.h"
 #include "session/LayoutId.h"
 #include "session/Session.h"
@@ -355,6 +356,19 @@ config::Scan* Cursor::scan() const
     if (!found)
         throw zor::Exception(QStringLiteral("Scan used by this Position was not found"), zor::Exception::MissingChild);
     return found;
+}
+
+QRgb Cursor::rgbOf(int colour)
+{
+    static const QRgb table[] = {0x000000, 0x966208, 0xFF3333, 0xFF8400, 0xFFF000, 0x00FF00,
+                                 0x0007D0, 0x0080FF, 0x723CFF, 0x93919A, 0xFFFFFF, 0xFF28FF};
+    if (colour >= 0 && colour < int(sizeof(table) / sizeof(table[0])))
+        return table[colour];
+    if (colour == enums::Color::FOREGROUND)
+        return param::Prefs::uiPaletteForeground() & 0xFFFFFFu;
+    if (colour == enums::Color::BACKGROUND)
+        return param::Prefs::uiPaletteBackground() & 0xFFFFFFu;
+    return 0x000000;
 }
 
 QList<CursorPos*> Cursor::points() const

@@ -17,6 +17,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRgb>
 
 namespace zor::config {
 class Scan;
@@ -174,6 +175,9 @@ public:
     int layoutIdValue() const;
     // The points in order.
     QList<CursorPos*> points() const;
+    // The opaque colour (0xRRGGBB) that a `color` value stands for; Foreground and Background follow the UI
+    // palette; black for any other value.
+    static QRgb rgbOf(int colour);
     const cursor::MoveProperties& moveProperties() const { return m_moveProperties; }
     cursor::MoveProperties& moveProperties() { return m_moveProperties; }
     void setMoveProperties(const cursor::MoveProperties& properties) { m_moveProperties = properties; }

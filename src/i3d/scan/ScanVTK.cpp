@@ -11,6 +11,7 @@
 #include "i3d/object/ConfigLookup.h"
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
+#include "i3d/scan/GateVTK.h"
 #include "i3d/scan/ScanWindowVTK.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -91,16 +92,23 @@ ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QStrin
     m_scanWindow = std::make_unique<ScanWindowVTK>(this);
     m_focusPoints = std::make_unique<FocusPointVTK>(this);
     m_focalLaws = std::make_unique<FocalLawsVTK>(this);
+    m_gate = std::make_unique<GateVTK>(*this, isTwoProbeConventional());
     for (ObjectVTK* child : {static_cast<ObjectVTK*>(m_scanWindow.get()), static_cast<ObjectVTK*>(m_focusPoints.get()),
-                             static_cast<ObjectVTK*>(m_focalLaws.get())})
+                             static_cast<ObjectVTK*>(m_focalLaws.get()), static_cast<ObjectVTK*>(m_gate.get())})
         connect(child, &ObjectVTK::transformationApplied, this, &ObjectVTK::transformationApplied);
+    try {
+        m_gate->loadGates(scanName, fileId);
+        m_gate->rebuildGeometry();
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("ScanVTK::ScanVTK failed... ") + e.message());
+    }
 }
 
 ScanVTK::~ScanVTK() = default;
 
 QList<vtkSmartPointer<vtkActor>> ScanVTK::actors() const
 {
-    return m_scanWindow->actors() + m_focalLaws->actors() + m_focusPoints->actors();
+    return m_scanWindow->actors() + m_focalLaws->actors() + m_focusPoints->actors() + m_gate->actors();
 }
 
 void ScanVTK::setVisible(const bool& visible)
@@ -109,9 +117,17 @@ void ScanVTK::setVisible(const bool& visible)
     m_scanWindow->setVisible(visible);
     m_focalLaws->setVisible(visible);
     m_focusPoints->setVisible(visible);
+    m_gate->setVisible(visible);
     m_scanWindowVisible = visible;
     m_focalLawsVisible = visible;
     m_focusPointsVisible = visible;
+    m_gateVisible = visible;
+}
+
+void ScanVTK::setGateVisible(bool on)
+{
+    m_gateVisible = on;
+    m_gate->setVisible(on);
 }
 
 void ScanVTK::setScanWindowVisible(bool on)
@@ -149,6 +165,7 @@ void ScanVTK::applyTransformation()
     m_scanWindow->applyTransformation();
     m_focalLaws->applyTransformation();
     m_focusPoints->applyTransformation();
+    m_gate->applyTransformation();
 }
 
 void ScanVTK::resetActorTransforms()
@@ -157,6 +174,7 @@ void ScanVTK::resetActorTransforms()
     m_scanWindow->resetActorTransforms();
     m_focalLaws->resetActorTransforms();
     m_focusPoints->resetActorTransforms();
+    m_gate->resetActorTransforms();
 }
 
 void ScanVTK::transformActors(const math::Point3f& translation, const math::Point3f& rotation,
@@ -166,6 +184,7 @@ void ScanVTK::transformActors(const math::Point3f& translation, const math::Poin
     m_scanWindow->transformActors(translation, rotation, origin);
     m_focalLaws->transformActors(translation, rotation, origin);
     m_focusPoints->transformActors(translation, rotation, origin);
+    m_gate->transformActors(translation, rotation, origin);
 }
 
 void ScanVTK::setViewMode(int mode)
@@ -174,6 +193,7 @@ void ScanVTK::setViewMode(int mode)
     m_scanWindow->setViewMode(mode);
     m_focalLaws->setViewMode(mode);
     m_focusPoints->setViewMode(mode);
+    m_gate->setViewMode(mode);
 }
 
 bool ScanVTK::prePaint()
@@ -181,6 +201,7 @@ bool ScanVTK::prePaint()
     m_scanWindow->prePaint();
     m_focalLaws->prePaint();
     m_focusPoints->prePaint();
+    m_gate->prePaint();
     return true;
 }
 
@@ -205,9 +226,11 @@ bool ScanVTK::refresh()
     m_scanWindow->refresh();
     m_focalLaws->refresh();
     m_focusPoints->refresh();
+    m_gate->refresh();
     m_scanWindow->setVisible(m_scanWindowVisible);
     m_focalLaws->setVisible(m_focalLawsVisible);
     m_focusPoints->setVisible(m_focusPointsVisible);
+    m_gate->setVisible(m_gateVisible);
     try {
         param::Transaction guard;
         scanOf(m_scanName, m_fileId);
@@ -382,6 +405,34 @@ const ReboundRay& ScanVTK::virtualBeam(int i) const
     if (m_virtualBeamsDirty)
         recalculateVirtualBeams();
     return m_virtualBeams.at(i);
+}
+
+const ReboundRay& ScanVTK::gatePath() const
+{
+    if (!isTwoProbeConventional() || focalLawCount() == 0)
+        return m_gatePath;
+    const Point3f a = m_focalLawBeams.front().focusPoint;
+    try {
+        param::Transaction guard;
+        config::Scan* scan = scanOf(m_scanName, m_fileId);
+        const config::Part& part = configOf(m_fileId)->part();
+        const H3DRayCaster* shared = part.trueGeometry.get();
+        if (!shared)
+            return m_gatePath;
+        H3DRayCaster caster(*shared);
+        const SideFrames frames(*scan);
+        const double thickness = part.thickness.get().value();
+        const Point3f top = frames.toPart(Point3f(a.x(), 0.0f, a.z()), m_transmitSide);
+        const Point3f bottom = frames.toPart(Point3f(a.x(), float(-thickness), a.z()), m_transmitSide);
+        int count = bounceLimit();
+        QVector<ReboundPoint> cast;
+        caster.setRay(top, bottom, (top - bottom).norm());
+        caster.cast(count, cast);
+        copyFromPart(cast, count, frames, m_transmitSide, m_gatePath.points);
+    } catch (const param::ChildNotFoundException&) {
+        // A file closed meanwhile: the path stays as it was.
+    }
+    return m_gatePath;
 }
 
 int ScanVTK::focalLawCount() const

@@ -18,6 +18,7 @@ namespace zor::i3d {
 
 class FocalLawsVTK;
 class FocusPointVTK;
+class GateVTK;
 class ScanWindowVTK;
 
 // The beams of one scan seen from one of its probes: the receiving side, or the transmitting side of a pitch-catch
@@ -82,12 +83,17 @@ public:
     FocalLawsVTK* focalLaws() const { return m_focalLaws.get(); }
     FocusPointVTK* focusPoints() const { return m_focusPoints.get(); }
     ScanWindowVTK* scanWindow() const { return m_scanWindow.get(); }
+    GateVTK* gate() const { return m_gate.get(); }
     // The scan exists and its checks accept it.
     bool scanIsValid() const;
 
     // The scan's own beam paths, one per law, seen from this side.
     int virtualBeamCount() const;
     const ReboundRay& virtualBeam(int i) const;
+    // Where a two-probe conventional scan's gates lie: straight down through the part under the focus point of
+    // its beam, its path values the depth below the contact plane. Kept as it was for any other scan, or when the
+    // part cannot be read.
+    const ReboundRay& gatePath() const;
 
     const QString& scanName() const { return m_scanName; }
     const QString& probeName() const { return m_probeName; }
@@ -123,7 +129,7 @@ public Q_SLOTS:
     void setNearFieldVisible(bool on) { m_nearFieldVisible = on; }
     void setFocusPointsVisible(bool on);
     void setFocalLawsVisible(bool on);
-    void setGateVisible(bool on) { m_gateVisible = on; }
+    void setGateVisible(bool on);
     bool isScanWindowVisible() const { return m_scanWindowVisible; }
     bool isNearFieldVisible() const { return m_nearFieldVisible; }
     bool areFocusPointsVisible() const { return m_focusPointsVisible; }
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<FocalLawsVTK> m_focalLaws;
     std::unique_ptr<FocusPointVTK> m_focusPoints;
     std::unique_ptr<ScanWindowVTK> m_scanWindow;
+    std::unique_ptr<GateVTK> m_gate;
+    mutable ReboundRay m_gatePath;
     int m_userType = MonoPE;
     double m_startPath = 0.0;
     double m_stopPath = 0.0;

@@ -48,9 +48,6 @@ using namespace zor;
 
 namespace {
 
-const QRgb cursorColorTable[] = {0x000000, 0x966208, 0xFF3333, 0xFF8400, 0xFFF000, 0x00FF00,
-                                 0x0007D0, 0x0080FF, 0x723CFF, 0x93919A, 0xFFFFFF, 0xFF28FF};
-
 const char* const cursorTypePrefixes[] = {"M", "C", "c", "A",   "FH",  "G",   "BX", "AB", "CB",
                                           "H", "F", "E", "TCG", "DAC", "DGS", "I",  "CH"};
 
@@ -170,15 +167,9 @@ HViewCursor::~HViewCursor()
 
 QRgb HViewCursor::colorOf(int value)
 {
-    if (value >= 0 && value < int(sizeof(cursorColorTable) / sizeof(cursorColorTable[0])))
-        return cursorColorTable[value];
-    if (value == enums::Color::FOREGROUND)
-        return param::Prefs::uiPaletteForeground() & 0xFFFFFFu;
-    if (value == enums::Color::BACKGROUND)
-        return param::Prefs::uiPaletteBackground() & 0xFFFFFFu;
     if (value == 15)
         return highlightColor;
-    return 0x000000;
+    return session::Cursor::rgbOf(value);
 }
 
 QString HViewCursor::typePrefix(int type)
