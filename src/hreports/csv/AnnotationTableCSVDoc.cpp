@@ -8,6 +8,7 @@
 #include "param/enums/EnumsView.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/AnnotationBox.h"
+#include "session/AnnotationMeasures.h"
 #include "session/Session.h"
 #include "session/view/View.h"
 
@@ -28,24 +29,6 @@ struct Column
     std::function<QString(const Box&)> cell;
 };
 
-QString viewTitle(const Box& box)
-{
-    try {
-        if (const View* view = box.ownerView.item())
-            return view->title.get().value();
-    } catch (const Exception&) {
-    }
-    return QString();
-}
-
-QString typeName(const Box& box)
-{
-    const int type = int(box.cursorType.get().value());
-    return type >= 0 && type < enums::CursorType::_E_COUNT
-               ? QString(enums::CursorType::strings[type])
-               : QStringLiteral("%1::%2(BAD)").arg(QStringLiteral("enums::CursorType::E")).arg(type);
-}
-
 // The columns in the table's order; under the caller's transaction.
 std::vector<Column> columns()
 {
@@ -54,41 +37,11 @@ std::vector<Column> columns()
         throw param::ChildNotFoundException(param::System::instance(), QStringLiteral("prefs"));
     Prefs::AnnotationPrefs& p = prefs->annotationPrefs;
     auto& general = p.generalPrefs;
-    auto& position = p.cursorPosPrefs;
-    auto& measures = p.cursorMeasPrefs;
-    auto& zone = p.defectZonePrefs;
     std::vector<Column> all = {
-        {&general.generalViewPref, viewTitle},
-        {&general.generalTypePref, typeName},
-        {&position.cursorPosDeltaScanPref, &Box::deltaScanText},
-        {&position.cursorPosDeltaIndexPref, &Box::deltaIndexText},
-        {&position.cursorPosDeltaDepthPref, &Box::deltaDepthText},
-        {&position.cursorPosAreaPref, [](const Box& box) { return box.boxArea.contentsString(); }},
-        {&position.cursorPosCenterScanPref, &Box::centerScanText},
-        {&position.cursorPosCenterIndexPref, &Box::centerIndexText},
-        {&position.cursorPosCenterDepthPref, &Box::centerDepthText},
-        {&position.cursorPosCenterTrueDepthPref, &Box::centerTrueDepthText},
-        {&measures.defectMaxPref, &Box::maxText},
-        {&measures.defectMaxRefDbPref, &Box::maxRefDbText},
-        {&measures.defectMinPref, &Box::minText},
-        {&measures.defectMeanPref, &Box::meanText},
-        {&measures.defectDepthPref, &Box::depthText},
-        {&measures.defectTrueDepthPref, &Box::trueDepthText},
-        {&measures.defectMaxDPref, &Box::maxDepthText},
-        {&measures.defectMinDPref, &Box::minDepthText},
-        {&measures.defectStandardDevPref, &Box::standardDeviationText},
-        {&measures.defectBondingPref, &Box::bondingRatioText},
-        {&zone.defectZoneScan1Pref, &Box::dbDropScan1Text},
-        {&zone.defectZoneScan2Pref, &Box::dbDropScan2Text},
-        {&zone.defectZoneDeltaScanPref, &Box::dbDropDeltaScanText},
-        {&zone.defectZoneIndex1Pref, &Box::dbDropIndex1Text},
-        {&zone.defectZoneIndex2Pref, &Box::dbDropIndex2Text},
-        {&zone.defectZoneDeltaIndexPref, &Box::dbDropDeltaIndexText},
-        {&zone.defectZoneDepth1Pref, &Box::dbDropDepth1Text},
-        {&zone.defectZoneDepth2Pref, &Box::dbDropDepth2Text},
-        {&zone.defectZoneDeltaDepthPref, &Box::dbDropDeltaDepthText},
-        {&zone.defectZoneAreaPref, &Box::dbDropAreaText},
-    };
+        {&general.generalViewPref, annotationViewTitle},
+        {&general.generalTypePref, [](const Box& box) { return cursorTypeName(int(box.cursorType.get().value())); }}};
+    for (const AnnotationMeasure& measure : annotationMeasures(p))
+        all.push_back({measure.pref, measure.text});
     for (int i = 0; i < general.commentPrefCount(); ++i)
         all.push_back({general.commentPref(i), [i](const Box& box) {
                            const auto* annotation = dynamic_cast<const AnnotationBox*>(&box);
