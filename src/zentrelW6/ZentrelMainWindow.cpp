@@ -12,6 +12,7 @@
 #include "session/view/View2dData.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/actions/BridgeParamAndAction.h"
+#include "zentrelW6/docks/AnnotationPreferenceDialog.h"
 #include "zentrelW6/docks/AnnotationWidget.h"
 #include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/PropertiesDock.h"
@@ -38,6 +39,10 @@ ZentrelMainWindow::ZentrelMainWindow(QWidget* parent, const QString& name, const
     m_annotationDock = new AnnotationWidget(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_annotationDock);
     m_annotationDock->close();
+    // The File menu's export works before the table's context menu was ever opened.
+    if (QAction* exportTable = m_actions.action(QStringLiteral("export_annotation_csv")))
+        connect(exportTable, &QAction::triggered, m_annotationDock, qOverload<>(&AnnotationWidget::exportAnnotCSV),
+                Qt::UniqueConnection);
     m_helpDock = new HelpDisplayDock(this, QStringLiteral("HelpDisplayDock"));
     addDockWidget(Qt::RightDockWidgetArea, m_helpDock);
     m_helpDock->close();
@@ -245,7 +250,11 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
 
 void ZentrelMainWindow::slotOpenRefAScanFile() {}
 void ZentrelMainWindow::slotShowPreferenceDialog() {}
-void ZentrelMainWindow::slotShowAnnotationPreferenceDialog() {}
+void ZentrelMainWindow::slotShowAnnotationPreferenceDialog()
+{
+    AnnotationPreferenceDialog dialog(this, QStringLiteral("annotpreferenceDialog"));
+    dialog.exec();
+}
 void ZentrelMainWindow::slotShowPalettesDialog()
 {
     QString name;

@@ -158,7 +158,7 @@ void ZentrelMainWindow::createDefectZoneDock(const QString& fileId)
     m_defectZoneDock = new QDockWidget(this);
     m_defectZoneDock->setObjectName(QStringLiteral("DefectZoneDock"));
     m_defectZoneDock->setWindowTitle(QStringLiteral("Defect zone"));
-    m_defectZoneDock->setWidget(new AnnotationPropertyDialog(fileId, this));
+    m_defectZoneDock->setWidget(new AnnotationPropertyDialog(this, fileId));
     addDockWidget(Qt::BottomDockWidgetArea, m_defectZoneDock);
     m_defectZoneDock->hide();
 }

@@ -1,26 +1,147 @@
 #include "zentrelW6/docks/AnnotationWidget.h"
 
+#include "commonUI/ModelSortFilter.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "hreports/csv/AnnotationTableCSVDoc.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "session/Cursor.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
+#include "views/class/HView.h"
+#include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/docks/AnnotationModel.h"
+#include "zentrelW6/docks/AnnotationTableView.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/sheet/Sheet.h"
+
 #include <QAction>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeySequence>
 
 AnnotationWidget::AnnotationWidget(QWidget* parent)
     : QDockWidget(parent)
+    , m_table(new AnnotationTableView(this))
 {
     setObjectName(QStringLiteral("AnnotationWidget"));
     setWindowTitle(tr("Annotations"));
+    {
+        zor::param::Transaction guard;
+        auto* source = new AnnotationModel(zor::param::System::instance(), nullptr, QString());
+        auto* filter = new zor::param::ModelSortFilter(this, QString(), source);
+        source->setParent(filter);
+        m_table->setModel(filter);
+    }
+    setWidget(m_table);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    connect(m_table, &QAbstractItemView::clicked, this, &AnnotationWidget::selectCursor);
     toggleViewAction()->setIcon(QIcon(QStringLiteral(":/icons/menus/measurements/annotations.png")));
     toggleViewAction()->setShortcut(QKeySequence(QStringLiteral("F5")));
 }
 
-AnnotationWidget::~AnnotationWidget() = default;
+AnnotationWidget::~AnnotationWidget()
+{
+    QAbstractItemModel* filter = m_table->model();
+    m_table->setModel(nullptr);
+    delete filter;
+}
+
+HView* AnnotationWidget::viewOfAnnotation(const QString& name, QString* viewId) const
+{
+    const QString fileId = ZentrelMainWindow::fileIdOf(const_cast<AnnotationWidget*>(this));
+    if (fileId.isEmpty() || name.isEmpty())
+        return nullptr;
+    try {
+        zor::param::Transaction guard;
+        zor::config::FileList* files = zor::config::FileList::instance();
+        if (!files)
+            return nullptr;
+        auto* session = dynamic_cast<zor::session::Session*>(&(*files)[fileId]->session());
+        if (!session || !session->annotations.hasChild(name))
+            return nullptr;
+        auto* annotation = dynamic_cast<zor::session::Cursor*>(session->annotations[name]);
+        if (!annotation)
+            return nullptr;
+        auto* model = dynamic_cast<zor::session::View2dData*>(annotation->ownerView.item());
+        if (!model)
+            return nullptr;
+        *viewId = model->objectName();
+        return qobject_cast<HView*>(model->hview());
+    } catch (const zor::Exception&) {
+        return nullptr;
+    }
+}
+
+void AnnotationWidget::selectCursor(const QModelIndex& index)
+{
+    if (!index.isValid() || index.row() >= m_annotationIds.size())
+        return;
+    const QString name = m_annotationIds.at(index.row()).split(QLatin1Char('/')).last();
+    QString viewId;
+    HView* view = viewOfAnnotation(name, &viewId);
+    if (!view)
+        return;
+    ZentrelMainWindow* window = ZentrelMainWindow::findMainWindow(this);
+    Sheet* sheet =
+        window && window->tabWidget() ? window->tabWidget()->sheet(window->tabWidget()->currentIndex()) : nullptr;
+    // Only a view of the sheet in front is brought into view.
+    if (!sheet || !sheet->focusView(viewId))
+        return;
+    const int cursor = view->cursorManager().indexOfCursor(name);
+    if (cursor >= 0)
+        view->cursorManager().setCurrentCursor(cursor);
+}
 
 void AnnotationWidget::setAnnotationIds(QStringList ids)
 {
+    if (auto* filter = qobject_cast<zor::param::ModelSortFilter*>(m_table->model()))
+        filter->setParams(ids);
     m_annotationIds = ids;
+    m_table->resizeColumnsToContents();
 }
 
 void AnnotationWidget::slotCursorChanged(QString fileId, QString cursorName)
 {
     m_cursor = QStringList{fileId, cursorName};
+    for (int row = 0; row < m_annotationIds.size(); ++row) {
+        if (m_annotationIds.at(row).split(QLatin1Char('/')).last() == cursorName) {
+            m_table->selectRow(row);
+            return;
+        }
+    }
+    m_table->clearSelection();
+}
+
+void AnnotationWidget::deleteCursor()
+{
+    const QModelIndexList selected =
+        m_table->selectionModel() ? m_table->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (selected.size() < 2)
+        return;
+    // With whole rows selected, the second cell is the row's Name.
+    const QString name = selected.at(1).data(AnnotationModel::AnnotationNameRole).toString();
+    QString viewId;
+    if (HView* view = viewOfAnnotation(name, &viewId))
+        view->cursorManager().deleteCursorByName(name);
+}
+
+void AnnotationWidget::exportAnnotCSV(const QString& fileName)
+{
+    zor::session::AnnotationTableCSVDoc document(this);
+    document.setFileId(ZentrelMainWindow::fileIdOf(this));
+    document.saveOrExport(fileName, QStringLiteral("AnnotationTable"));
+}
+
+void AnnotationWidget::exportAnnotCSV()
+{
+    exportAnnotCSV(QString());
+}
+
+void AnnotationWidget::showPrefs()
+{
+    if (ZentrelMainWindow* window = ZentrelMainWindow::findMainWindow(this))
+        window->slotShowAnnotationPreferenceDialog();
 }

@@ -295,15 +295,16 @@ void Sheet::clearContents()
     Q_EMIT signalAnnotationListChanged(QStringList());
 }
 
-void Sheet::focusView(const QString& viewId)
+bool Sheet::focusView(const QString& viewId)
 {
     for (LayoutTree<UTChildSheet>::LeafIterator it(&m_tree.root()); !it.atEnd(); it.advance()) {
         LayoutItem* content = it.sheet()->content();
         if (content && content->viewId() == viewId) {
             content->setFocus(Qt::OtherFocusReason);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

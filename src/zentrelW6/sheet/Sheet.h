@@ -35,7 +35,8 @@ public:
     // True when every cell shows the empty item.
     bool isEmpty();
     void clearContents();
-    void focusView(const QString& viewId);
+    // Answers whether the sheet holds a cell of that view.
+    bool focusView(const QString& viewId);
     QStringList annotationList(bool paths);
     void appendAnnotationNames(QStringList& names);
     HLayoutDoc::Sheet toLayoutSheet();

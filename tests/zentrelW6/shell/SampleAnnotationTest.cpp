@@ -1,0 +1,435 @@
+// The annotation dock on the sample recording in the real main window: the table of the boxes marked on its C-scan,
+// a click that brings a finding into view, the context menu's delete and export, comments and the two dialogs.
+#include "zentrelW6/docks/AnnotationWidget.h"
+
+#include "commonUI/ParamTreeView.h"
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/Inspection.h"
+#include "config/prefs/Prefs.h"
+#include "hreports/csv/CSVDoc.h"
+#include "layout/core/LayoutItem.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "session/AnnotationBox.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
+#include "views/class/HCScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/draw/HViewCursor.h"
+#include "zentrelW6/docks/AnnotationModel.h"
+#include "zentrelW6/docks/AnnotationPreferenceDialog.h"
+#include "zentrelW6/docks/AnnotationPropertyDialog.h"
+#include "zentrelW6/docks/AnnotationTableView.h"
+#include "zentrelW6/docks/ExtendedHeaderView.h"
+#include "zentrelW6/shell/SampleKit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zor::shelltest::spin;
+
+zor::session::Session& sessionOf(const QString& fileId)
+{
+    zor::param::Transaction guard;
+    auto* file = dynamic_cast<zor::config::File*>((*(*zor::param::System::instance())[zor::param::filesName])[fileId]);
+    return static_cast<zor::session::Session&>(file->session());
+}
+
+zor::config::Prefs& prefs()
+{
+    return *dynamic_cast<zor::config::Prefs*>(zor::param::System::instance()->findChild(QStringLiteral("prefs")));
+}
+
+QStringList rowTexts(QAbstractItemModel* model, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < model->columnCount(); ++c)
+        texts << model->index(row, c).data().toString();
+    return texts;
+}
+
+// The text of the menu that pops up while `open` runs, its entries in order; `choose` names one to trigger.
+QStringList menuEntries(const std::function<void()>& open, const QString& choose = QString())
+{
+    QStringList entries;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries << action->text();
+            if (action->text() == choose)
+                chosen = action;
+        }
+        menu->close();
+        if (chosen)
+            chosen->trigger();
+    });
+    open();
+    return entries;
+}
+
+class SampleAnnotationTest : public zor::shelltest::OpenedSample
+{
+protected:
+    void SetUp() override
+    {
+        OpenedSample::SetUp();
+        ASSERT_NE(window, nullptr);
+        dock = window->annotationDock();
+        dock->show();
+        cScan = zor::shelltest::viewOf<HCScan>(window);
+        ASSERT_NE(cScan, nullptr);
+        table = dock->table();
+    }
+
+    // Marks `count` annotations on the C-scan and waits for their rows.
+    QStringList addAnnotations(int count)
+    {
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << cScan->addSquareBox(-1, true);
+        spin([&] { return table->model()->rowCount() >= count; });
+        return names;
+    }
+
+    zor::session::AnnotationBox* annotation(const QString& name)
+    {
+        zor::param::Transaction guard;
+        zor::session::Session& session = sessionOf(window->fileId());
+        return session.annotations.hasChild(name)
+                   ? dynamic_cast<zor::session::AnnotationBox*>(session.annotations[name])
+                   : nullptr;
+    }
+
+    AnnotationWidget* dock = nullptr;
+    AnnotationTableView* table = nullptr;
+    HCScan* cScan = nullptr;
+};
+
+} // namespace
+
+TEST_F(SampleAnnotationTest, anEmptyTableHidesItsHeaderAndSaysNoAnnotationsInItalicsInTheInactiveTextColour)
+{
+    ASSERT_TRUE(spin([&] { return table->isVisible(); }));
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    const QImage picture = table->grab().toImage();
+    EXPECT_FALSE(table->horizontalHeader()->isVisible());
+    const QColor ink = table->palette().color(QPalette::Inactive, QPalette::Text);
+    QFont italic = table->font();
+    italic.setItalic(true);
+    const QRect text = QFontMetrics(italic).boundingRect(QStringLiteral("No Annotations"));
+    const QRect expected(table->viewport()->mapTo(
+                             table, QPoint((table->width() - text.width()) / 2, (table->height() - text.height()) / 2)),
+                         text.size());
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAbs(qGray(picture.pixel(x, y)) - qGray(ink.rgb())) < 40)
+                (expected.adjusted(-3, -3, 3, 3).contains(x, y) ? inside : outside)++;
+    EXPECT_GT(inside, 30) << "the text in the middle";
+    EXPECT_LT(outside, 10);
+    EXPECT_EQ(table->font().family(), "Liberation Mono");
+    EXPECT_EQ(table->font().pointSize(), 8);
+    EXPECT_FALSE(table->verticalHeader()->isVisible());
+}
+
+TEST_F(SampleAnnotationTest, theRowsShowTheBoxesMarkedOnTheCScanWithTheirMeasures)
+{
+    const QStringList names = addAnnotations(2);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->columnCount(), 36);
+    QString title;
+    QStringList expected[2];
+    {
+        zor::param::Transaction guard;
+        title = cScan->model()->title.get().value();
+        for (int row = 0; row < 2; ++row) {
+            zor::session::AnnotationBox* box = annotation(names.at(row));
+            ASSERT_NE(box, nullptr);
+            expected[row] << "" << box->shortName.get().value() << title << "Box" << box->deltaScanText()
+                          << box->deltaIndexText() << box->deltaDepthText() << box->boxArea.contentsString();
+        }
+    }
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(rowTexts(model, row).mid(0, 8), expected[row]) << row;
+    EXPECT_NE(expected[0].at(1), expected[1].at(1));
+    EXPECT_NE(expected[0].at(4), "--") << "a C-scan box has a scan length";
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+
+    // The header: the titles below, the groups above.
+    ASSERT_TRUE(spin([&] { return table->horizontalHeader()->isVisible(); }));
+    auto* header = table->extendedHeader();
+    EXPECT_EQ(header->height(), header->QHeaderView::sizeHint().height() + 25);
+    const QImage picture = table->grab().toImage();
+    // Ink of the Name cell of each row, on the picture the user sees.
+    for (int row = 0; row < 2; ++row) {
+        const QRect cell = table->visualRect(model->index(row, 1)).translated(table->viewport()->pos());
+        EXPECT_GT(zor::shelltest::inkPixels(picture.copy(cell)), 10) << row;
+    }
+}
+
+TEST_F(SampleAnnotationTest, theGroupRowSpansTheColumnsOfEachGroupAndSplitsWhenTheyAreMovedApart)
+{
+    addAnnotations(1);
+    ASSERT_TRUE(spin([&] { return table->horizontalHeader()->isVisible(); }));
+    auto* header = table->extendedHeader();
+    const int half = header->height() / 2;
+    table->resizeColumnsToContents();
+    QApplication::processEvents();
+    // A group cell has no border between its columns in the upper half; columns of two groups do.
+    auto upperBorderBetween = [&](int left) {
+        const QImage picture = header->grab().toImage();
+        const int x = header->sectionViewportPosition(left) + header->sectionSize(left);
+        const QRgb background = picture.pixel(x - 6, half / 2);
+        int differing = 0;
+        for (int dx = -2; dx <= 1; ++dx)
+            differing += picture.pixel(x + dx, half / 2) != background ? 1 : 0;
+        return differing > 0;
+    };
+    EXPECT_FALSE(upperBorderBetween(4)) << "Delta Scan and Delta Index share \"Cursor Position\"";
+    EXPECT_TRUE(upperBorderBetween(11)) << "\"Cursor Position\" ends at Center True Depth";
+    EXPECT_FALSE(upperBorderBetween(0)) << "Lock and Name share the blank cell";
+    EXPECT_TRUE(upperBorderBetween(3)) << "the blank cell ends at Type";
+    // Moving Max between Delta Scan and Delta Index cuts "Cursor Position" in two.
+    header->moveSection(header->visualIndex(12), header->visualIndex(5));
+    QApplication::processEvents();
+    EXPECT_TRUE(upperBorderBetween(4));
+}
+
+TEST_F(SampleAnnotationTest, aClickBringsTheAnnotationIntoViewAsTheCurrentCursorOfItsView)
+{
+    const QStringList names = addAnnotations(2);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    HViewCursorManager& cursors = cScan->cursorManager();
+    // The last one added is current; a click on the first row brings the first one back.
+    ASSERT_EQ(cursors.currentCursorName(), names.at(1));
+    table->setFocus();
+    const QRect row = table->visualRect(table->model()->index(0, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    EXPECT_EQ(cursors.currentCursorName(), names.at(0));
+    EXPECT_TRUE(spin([&] {
+        QWidget* focused = QApplication::focusWidget();
+        auto* item = qobject_cast<LayoutItem*>(focused);
+        return item && item->viewId() == cScan->model()->objectName();
+    })) << "the C-scan's cell has the focus";
+
+    // A current cursor selects its row, the last element of the path exactly.
+    dock->slotCursorChanged(window->fileId(), names.at(1));
+    ASSERT_EQ(table->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table->selectionModel()->selectedRows().first().row(), 1);
+    dock->slotCursorChanged(window->fileId(), names.at(1).left(names.at(1).size() - 1));
+    EXPECT_TRUE(table->selectionModel()->selectedRows().isEmpty());
+}
+
+TEST_F(SampleAnnotationTest, aRowOfAViewNotInTheSheetInFrontChangesNeitherFocusNorCurrentCursor)
+{
+    const QStringList names = addAnnotations(2);
+    HViewCursorManager& cursors = cScan->cursorManager();
+    ASSERT_EQ(cursors.currentCursorName(), names.at(1));
+    // A second, empty sheet in front.
+    window->tabWidget()->slotAddTab();
+    QApplication::processEvents();
+    dock->setAnnotationIds({QStringLiteral("files/%1/session/annotations/%2").arg(window->fileId(), names.at(0))});
+    QWidget* focused = QApplication::focusWidget();
+    dock->selectCursor(table->model()->index(0, 1));
+    EXPECT_EQ(cursors.currentCursorName(), names.at(1));
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+}
+
+TEST_F(SampleAnnotationTest, theContextMenuDeletesTheBoxUnderTheMouseAndOffersTheCommands)
+{
+    const QStringList names = addAnnotations(2);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    const QRect cell = table->visualRect(table->model()->index(0, 1));
+    table->selectRow(0);
+    const QStringList overCell = menuEntries(
+        [&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                                    table->viewport()->mapToGlobal(cell.center()));
+            QApplication::sendEvent(table->viewport(), &event);
+        },
+        QStringLiteral("Delete annotation"));
+    EXPECT_EQ(overCell, (QStringList{"Delete annotation", "Annotations Columns...", "Defect Zone...",
+                                     "&Export Annotation table to CSV..."}));
+    EXPECT_TRUE(spin([&] { return table->model()->rowCount() == 1; }));
+    EXPECT_EQ(annotation(names.at(0)), nullptr) << "the session annotation went with the view box";
+    EXPECT_EQ(cScan->cursorManager().indexOfCursor(names.at(0)), -1);
+    EXPECT_NE(annotation(names.at(1)), nullptr);
+
+    const QPoint below(5, table->viewport()->height() - 5);
+    const QStringList belowRows = menuEntries([&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, below, table->viewport()->mapToGlobal(below));
+        QApplication::sendEvent(table->viewport(), &event);
+    });
+    EXPECT_EQ(belowRows,
+              (QStringList{"Annotations Columns...", "Defect Zone...", "&Export Annotation table to CSV..."}));
+}
+
+TEST_F(SampleAnnotationTest, theExportWritesTheTableAndTheFileMenuEntryWorksBeforeAnyContextMenu)
+{
+    const QStringList names = addAnnotations(1);
+    QString name;
+    QString deltaScan;
+    {
+        zor::param::Transaction guard;
+        zor::session::AnnotationBox* box = annotation(names.at(0));
+        ASSERT_NE(box, nullptr);
+        box->setAnnotationText(QStringLiteral("crack, 2 mm"), 0);
+        name = box->shortName.get().value();
+        deltaScan = box->deltaScanText();
+        guard.validateAndCommitOrCancel();
+    }
+    const QString path = sample.dir.filePath(QStringLiteral("annotations.csv"));
+    dock->exportAnnotCSV(path);
+    const QByteArray rows = zor::shelltest::bytesOf(path);
+    const int table = rows.indexOf("#Annotation Table :\nName,View,Type,");
+    ASSERT_NE(table, -1) << rows.constData();
+    const QByteArray row = rows.mid(rows.indexOf('\n', rows.indexOf('\n', table) + 1) + 1);
+    EXPECT_TRUE(row.startsWith((name + "," + cScan->model()->title.get().value() + ",Box," + deltaScan + ",").toUtf8()))
+        << row.constData();
+    EXPECT_NE(row.indexOf(",\\crack, 2 mm\\,,,\n"), -1) << row.constData();
+
+    // The menu's action opens the save dialog with the table's suffix.
+    QString proposed;
+    zor::config::CSVDoc::setFileDialog([](bool, QWidget*, const QString&, const QString& start, const QString&) {
+        qApp->setProperty("annotationCsvStart", start);
+        return QString();
+    });
+    window->actions().action(QStringLiteral("export_annotation_csv"))->trigger();
+    zor::config::CSVDoc::setFileDialog(nullptr);
+    proposed = qApp->property("annotationCsvStart").toString();
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("AnnotationTable.csv"))) << qPrintable(proposed);
+}
+
+TEST_F(SampleAnnotationTest, aCommentTypedInItsCellIsKeptAsThatAnnotationsText)
+{
+    const QStringList names = addAnnotations(1);
+    QAbstractItemModel* model = table->model();
+    const QModelIndex comment2 = model->index(0, 33);
+    table->setCurrentIndex(model->index(0, 1));
+    table->edit(comment2);
+    ASSERT_TRUE(spin([&] { return QApplication::focusWidget() && QApplication::focusWidget() != table; }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("porosity"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The delegate commits from the event loop.
+    EXPECT_TRUE(spin([&] { return model->index(0, 33).data().toString() == "porosity"; }));
+    {
+        zor::param::Transaction guard;
+        zor::session::AnnotationBox* box = annotation(names.at(0));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->annotationText(1), "porosity");
+        EXPECT_EQ(box->annotationText(0), "");
+    }
+    EXPECT_EQ(model->index(0, 33).data().toString(), "porosity");
+}
+
+TEST_F(SampleAnnotationTest, uncheckingAColumnInAnnotationsColumnsRemovesItFromTheTableWhileTheDialogStaysOpen)
+{
+    addAnnotations(1);
+    ASSERT_EQ(table->model()->columnCount(), 36);
+    int columnsWhileOpen = -1;
+    QString title;
+    QSize size;
+    bool groupHasCheck = true;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = qobject_cast<AnnotationPreferenceDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        title = dialog->windowTitle() + "|" + dialog->objectName();
+        size = dialog->size();
+        QAbstractItemModel* model = dialog->treeView()->model();
+        QStringList groups;
+        for (int r = 0; r < model->rowCount(); ++r)
+            groups << model->index(r, 0).data().toString();
+        title += "|" + groups.join(",");
+        groupHasCheck = model->index(0, 1).data(Qt::CheckStateRole).isValid();
+        const QModelIndex measures = model->index(2, 0);
+        for (int r = 0; r < model->rowCount(measures); ++r)
+            if (model->index(r, 0, measures).data().toString() == "Mean")
+                model->setData(model->index(r, 1, measures), Qt::Unchecked, Qt::CheckStateRole);
+        spin([&] { return table->model()->columnCount() == 35; }, 2000);
+        columnsWhileOpen = table->model()->columnCount();
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "Close")
+                button->click();
+    });
+    dock->showPrefs();
+    EXPECT_EQ(title, "Annotations Columns|annotpreferenceDialog|General,Cursor Position,Cursor Measurements,Defect "
+                     "Measurements");
+    EXPECT_EQ(size, QSize(500, 500));
+    EXPECT_FALSE(groupHasCheck);
+    EXPECT_EQ(columnsWhileOpen, 35);
+    EXPECT_EQ(rowTexts(table->model(), 0).size(), 35);
+    {
+        zor::param::Transaction guard;
+        prefs().annotationPrefs.cursorMeasPrefs.defectMeanPref.setValue(zor::BaseType<bool>(true));
+        guard.validateAndCommitOrCancel();
+    }
+    EXPECT_TRUE(spin([&] { return table->model()->columnCount() == 36; }));
+}
+
+TEST_F(SampleAnnotationTest, theDefectZoneDockShowsTheAmplitudeSettingsOfTheChosenDetectionMode)
+{
+    auto* dialog = qobject_cast<AnnotationPropertyDialog*>(window->defectZoneDock()->widget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Defect Zone");
+    EXPECT_EQ(dialog->bondingView()->objectName(), "Bonding properties");
+    EXPECT_EQ(dialog->bondingView()->height(), 30);
+    EXPECT_EQ(dialog->thicknessView()->height(), 60);
+    EXPECT_GE(dialog->amplitudeView()->minimumHeight(), 90);
+    auto rowsOf = [](ParamTreeView* view) {
+        QStringList rows;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            rows << view->model()->index(r, 0).data().toString();
+        return rows;
+    };
+    auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("amplDetectionMode"));
+    ASSERT_NE(combo, nullptr);
+    zor::config::File* file = zor::shelltest::fileWithId(window->fileId());
+    ASSERT_NE(file, nullptr);
+    auto& mode = file->config().inspection().annotationDefectAmplDef;
+    const QStringList dbRows = rowsOf(dialog->amplitudeView());
+    const QStringList thickness = rowsOf(dialog->thicknessView());
+    ASSERT_EQ(thickness.size(), 2);
+    combo->setCurrentIndex(1);
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(int(mode.get().value()), 1);
+    }
+    EXPECT_EQ(combo->currentText(), "%FSH");
+    EXPECT_EQ(rowsOf(dialog->amplitudeView()).size(), 3);
+    combo->setCurrentIndex(0);
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(int(mode.get().value()), 0);
+    }
+    EXPECT_EQ(rowsOf(dialog->amplitudeView()), dbRows);
+    EXPECT_EQ(dbRows.size(), 2);
+    // A new dialog for a file in mode 1 opens on "%FSH".
+    combo->setCurrentIndex(1);
+    AnnotationPropertyDialog again(window, window->fileId());
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("amplDetectionMode"))->currentText(), "%FSH");
+    EXPECT_EQ(rowsOf(again.amplitudeView()).size(), 3);
+    combo->setCurrentIndex(0);
+
+    window->defectZoneDock()->hide();
+    window->actions().action(QStringLiteral("edit_annotproperties"))->trigger();
+    EXPECT_TRUE(spin([&] { return window->defectZoneDock()->isVisible(); }));
+}
