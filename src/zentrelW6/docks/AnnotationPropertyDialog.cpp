@@ -19,12 +19,6 @@ const QStringList fshPaths{QStringLiteral("config/inspection/annotationAmplAbsol
                            QStringLiteral("config/inspection/annotationMinAmpl/@"),
                            QStringLiteral("config/inspection/annotationMaxAmpl/@")};
 
-zor::config::File* defectZoneFile(const QString& fileId)
-{
-    zor::config::FileList* files = zor::config::FileList::instance();
-    return files && !fileId.isEmpty() && files->hasChild(fileId) ? (*files)[fileId] : nullptr;
-}
-
 } // namespace
 
 AnnotationPropertyDialog::AnnotationPropertyDialog(QWidget* parent, const QString& fileId)
@@ -49,7 +43,7 @@ AnnotationPropertyDialog::AnnotationPropertyDialog(QWidget* parent, const QStrin
     int mode = 0;
     try {
         zor::param::Transaction guard;
-        if (zor::config::File* file = defectZoneFile(fileId)) {
+        if (zor::config::File* file = fileId.isEmpty() ? nullptr : zor::config::findOpenFile(fileId)) {
             for (ParamTreeView* view : {m_bondingView, m_amplitudeView, m_thicknessView})
                 view->setRoot(file, false);
             m_bondingView->setParams({QStringLiteral("config/inspection/bondingRatioReference/@")});
@@ -72,7 +66,7 @@ void AnnotationPropertyDialog::on_amplDetectionMode_currentIndexChanged(int inde
 {
     try {
         zor::param::Transaction guard;
-        if (zor::config::File* file = defectZoneFile(m_fileId)) {
+        if (zor::config::File* file = m_fileId.isEmpty() ? nullptr : zor::config::findOpenFile(m_fileId)) {
             auto& mode = file->config().inspection().annotationDefectAmplDef;
             const bool wanted = index != 0;
             if (!mode.isLocked() && (int(mode.get().value()) != 0) != wanted)

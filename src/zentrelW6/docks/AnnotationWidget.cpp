@@ -56,10 +56,10 @@ HView* AnnotationWidget::viewOfAnnotation(const QString& name, QString* viewId) 
         return nullptr;
     try {
         zor::param::Transaction guard;
-        zor::config::FileList* files = zor::config::FileList::instance();
-        if (!files)
+        zor::config::File* file = zor::config::findOpenFile(fileId);
+        if (!file)
             return nullptr;
-        auto* session = dynamic_cast<zor::session::Session*>(&(*files)[fileId]->session());
+        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
         if (!session || !session->annotations.hasChild(name))
             return nullptr;
         auto* annotation = dynamic_cast<zor::session::Cursor*>(session->annotations[name]);
