@@ -155,6 +155,15 @@ TEST_F(SampleAnnotationTest, theRowsShowTheBoxesMarkedOnTheCScanWithTheirMeasure
     ASSERT_EQ(table->model()->rowCount(), 2);
     QAbstractItemModel* model = table->model();
     ASSERT_EQ(model->columnCount(), 36);
+    // The view measures its boxes from its rendering thread.
+    EXPECT_TRUE(spin(
+        [&] {
+            zor::param::Transaction guard;
+            zor::session::AnnotationBox* box = annotation(names.at(1));
+            return box && box->deltaScanText() != "--";
+        },
+        10000))
+        << "a C-scan box has a scan length";
     QString title;
     QStringList expected[2];
     {
@@ -170,7 +179,6 @@ TEST_F(SampleAnnotationTest, theRowsShowTheBoxesMarkedOnTheCScanWithTheirMeasure
     for (int row = 0; row < 2; ++row)
         EXPECT_EQ(rowTexts(model, row).mid(0, 8), expected[row]) << row;
     EXPECT_NE(expected[0].at(1), expected[1].at(1));
-    EXPECT_NE(expected[0].at(4), "--") << "a C-scan box has a scan length";
     EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
 
     // The header: the titles below, the groups above.
