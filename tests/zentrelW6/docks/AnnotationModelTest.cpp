@@ -29,7 +29,7 @@ const QStringList defaultHeaders{
     "\u0394 Scan",  "Index 1",    "Index 2",      "\u0394 Index", "Depth 1",      "Depth 2",
     "\u0394 Depth", "Area",       "Comment",      "Comment2",     "Comment3",     "Comment4"};
 
-config::Prefs& prefs()
+config::Prefs& preferences()
 {
     return *dynamic_cast<config::Prefs*>(param::System::instance()->findChild(QStringLiteral("prefs")));
 }
@@ -44,7 +44,7 @@ void setAllColumns(bool on)
         for (param::Param* child : p->children())
             walk(child);
     };
-    walk(&prefs().annotationPrefs);
+    walk(&preferences().annotationPrefs);
     guard.validateAndCommitOrCancel();
 }
 
@@ -136,7 +136,7 @@ TEST_F(AnnotationModelTest, aMeasurementSwitchedOffLeavesAfterTheQueuedNoticeAnd
 {
     qRegisterMetaType<Qt::Orientation>("Qt::Orientation");
     QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
-    setPref(prefs().annotationPrefs.cursorMeasPrefs.defectMeanPref, false);
+    setPref(preferences().annotationPrefs.cursorMeasPrefs.defectMeanPref, false);
     EXPECT_EQ(model.columnCount(), 36) << "the notice is queued";
     QCoreApplication::processEvents();
     QStringList expected = defaultHeaders;

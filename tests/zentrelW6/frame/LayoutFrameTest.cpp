@@ -1,6 +1,7 @@
 #include "zentrelW6/frame/LayoutFrame.h"
 
 #include "layout/doc/StViewInfo.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 #include "zentrelW6/ZentrelTestKit.h"
 #include "zentrelW6/actions/BridgeParamAndAction.h"
