@@ -41,14 +41,14 @@ namespace {
 
 using zor::shelltest::spin;
 
-zor::session::Session& sessionOf(const QString& fileId)
+zor::session::Session& annotatedSession(const QString& fileId)
 {
     zor::param::Transaction guard;
     auto* file = dynamic_cast<zor::config::File*>((*(*zor::param::System::instance())[zor::param::filesName])[fileId]);
     return static_cast<zor::session::Session&>(file->session());
 }
 
-zor::config::Prefs& prefs()
+zor::config::Prefs& columnPreferences()
 {
     return *dynamic_cast<zor::config::Prefs*>(zor::param::System::instance()->findChild(QStringLiteral("prefs")));
 }
@@ -110,7 +110,7 @@ protected:
     zor::session::AnnotationBox* annotation(const QString& name)
     {
         zor::param::Transaction guard;
-        zor::session::Session& session = sessionOf(window->fileId());
+        zor::session::Session& session = annotatedSession(window->fileId());
         return session.annotations.hasChild(name)
                    ? dynamic_cast<zor::session::AnnotationBox*>(session.annotations[name])
                    : nullptr;
@@ -387,7 +387,7 @@ TEST_F(SampleAnnotationTest, uncheckingAColumnInAnnotationsColumnsRemovesItFromT
     EXPECT_EQ(rowTexts(table->model(), 0).size(), 35);
     {
         zor::param::Transaction guard;
-        prefs().annotationPrefs.cursorMeasPrefs.defectMeanPref.setValue(zor::BaseType<bool>(true));
+        columnPreferences().annotationPrefs.cursorMeasPrefs.defectMeanPref.setValue(zor::BaseType<bool>(true));
         guard.validateAndCommitOrCancel();
     }
     EXPECT_TRUE(spin([&] { return table->model()->columnCount() == 36; }));
