@@ -12,6 +12,8 @@
 #include "session/view/View2dData.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/actions/BridgeParamAndAction.h"
+#include "zentrelW6/dialogs/PreferenceDialog.h"
+#include "zentrelW6/dialogs/UtAboutDialog.h"
 #include "zentrelW6/docks/AnnotationPreferenceDialog.h"
 #include "zentrelW6/docks/AnnotationWidget.h"
 #include "zentrelW6/docks/HelpDisplayDock.h"
@@ -248,8 +250,12 @@ void ZentrelMainWindow::closeEvent(QCloseEvent* event)
     ZentrelMainWindowContainer::instance()->closeMainWindow(this, true);
 }
 
-void ZentrelMainWindow::slotOpenRefAScanFile() {}
-void ZentrelMainWindow::slotShowPreferenceDialog() {}
+void ZentrelMainWindow::slotShowPreferenceDialog()
+{
+    PreferenceDialog dialog(this, QStringLiteral("preferenceDialog"));
+    dialog.exec();
+}
+
 void ZentrelMainWindow::slotShowAnnotationPreferenceDialog()
 {
     AnnotationPreferenceDialog dialog(this, QStringLiteral("annotpreferenceDialog"));
@@ -281,5 +287,8 @@ void ZentrelMainWindow::slotShowPalettesDialog()
     dialog.exec();
     dialog.disconnect();
 }
-void ZentrelMainWindow::slotShowAboutDialog() {}
-void ZentrelMainWindow::slotSelectTargetProduct() {}
+void ZentrelMainWindow::slotShowAboutDialog()
+{
+    UtAboutDialog dialog(this);
+    dialog.exec();
+}

@@ -1,11 +1,15 @@
 // The file commands of a window: new, save, save as and close, with the product question of New.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "commonUI/InputDialog.h"
+
 #include "commonUI/MessageBox.h"
 #include "config/Config.h"
 #include "config/Products.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "config/file/ReferenceAScanList.h"
+#include "hreports/csv/DataCSVDoc.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -17,10 +21,14 @@
 #include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QComboBox>
 #include <QSettings>
 
 namespace {
@@ -72,20 +80,24 @@ QString ZentrelMainWindow::askTargetProduct(QWidget* parent, const QString& curr
     const QString current =
         currentId.isEmpty() ? settings.value(QStringLiteral("lastproductid")).toString() : currentId;
     QStringList names;
-    int preselected = 0;
+    int preselected = -1;
     for (const auto& [name, id] : targetProducts()) {
-        if (id == current)
+        if (id == current && preselected < 0)
             preselected = names.size();
         names << name;
     }
-    QInputDialog dialog(parent);
+    zor::gui::InputDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("targetProductDialog"));
     dialog.setWindowTitle(tr("Select target product"));
     dialog.setLabelText(tr("Select target product"));
     dialog.setComboBoxItems(names);
     dialog.setComboBoxEditable(false);
-    if (!names.isEmpty())
+    if (preselected >= 0) {
         dialog.setTextValue(names.at(preselected));
+    } else if (auto* combo = dialog.findChild<QComboBox*>()) {
+        // A product that is not offered, or none yet: nothing is preselected.
+        combo->setCurrentIndex(-1);
+    }
     // The dialog's layout fixes its minimum to its contents; an explicit size keeps it wide.
     dialog.resize(qMax(600, dialog.sizeHint().width()), dialog.sizeHint().height());
     if (dialog.exec() != QDialog::Accepted || dialog.textValue().isEmpty())
@@ -348,4 +360,88 @@ void ZentrelMainWindow::closeFile()
             m_currentSessionFile.clear();
     }
     slotRefreshWindowTitle();
+}
+
+void ZentrelMainWindow::slotSelectTargetProduct()
+{
+    zor::config::File* file = zor::config::findOpenFile(m_fileId);
+    if (m_fileId.isEmpty() || !file)
+        return;
+    QString current;
+    bool analysis = false;
+    {
+        zor::param::Transaction guard;
+        current = file->config().productId().get().value();
+    }
+    {
+        zor::param::Transaction guard;
+        analysis = file->config().analysis().get().value();
+    }
+    if (analysis) {
+        QString name;
+        for (const auto& [uiName, id] : targetProducts())
+            if (id == current) {
+                name = uiName;
+                break;
+            }
+        QMessageBox::information(this, tr("Select target product"),
+                                 tr("Select target product") + QStringLiteral(": ") + name, QMessageBox::Ok);
+        return;
+    }
+    const QString chosen = askTargetProduct(this, current);
+    if (chosen.isEmpty())
+        return;
+    // The file may have gone while the question was open.
+    if (zor::config::File* still = zor::config::findOpenFile(m_fileId)) {
+        zor::param::Transaction guard;
+        still->config().productId().setValue(zor::config::Config::ProductId::TType(chosen));
+    }
+}
+
+void ZentrelMainWindow::slotOpenRefAScanFile()
+{
+    zor::config::File* file = zor::config::findOpenFile(m_fileId);
+    if (m_fileId.isEmpty() || !file)
+        return;
+    {
+        zor::param::Transaction guard;
+        const zor::config::ReferenceAScanList& references = file->config().referencesAScansList();
+        if (unsigned(references.children().size()) >= references.maxQty()) {
+            zor::gui::MessageBox::postMessage(
+                QMessageBox::Critical,
+                tr("References A-Scan files imported limit (%1) is already reached.").arg(references.maxQty()));
+            return;
+        }
+    }
+    QSettings settings = windowSettings();
+    const QString folder =
+        settings.value(QStringLiteral("lastdirectoryrefascan"), qApp->property("MyFilesPath")).toString();
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Import Reference A-Scan CSV File"), folder, tr("CSV files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    settings.setValue(QStringLiteral("lastdirectoryrefascan"), QFileInfo(path).absolutePath());
+    settings.sync();
+    if (!QFileInfo::exists(path))
+        return;
+    // Read outside any transaction; the item is added in one.
+    QVector<signed short> samples;
+    bool imported = false;
+    {
+        zor::session::DataCSVDoc document(this, 0, 0, 1, 0, 1, 0);
+        document.setAmplitudeVector(&samples);
+        imported = document.importFromFile(path);
+    }
+    zor::param::Transaction guard;
+    file = zor::config::findOpenFile(m_fileId);
+    if (!file)
+        return;
+    if (!imported) {
+        zor::gui::MessageBox::postMessage(
+            QMessageBox::Critical,
+            tr("File %1 cannot be opened. Only Dravik CSV Ref. A-Scan files can be imported.").arg(path));
+        return;
+    }
+    file->config().referencesAScansList().addReferenceAScan(QFileInfo(path).completeBaseName(), samples);
+    statusBar()->showMessage(tr("Reference A-Scan file imported successfully, see A-Scan view properties panel."));
 }
