@@ -119,6 +119,13 @@ public:
     // conventional and TOFD scans in order; false, with nothing renumbered, when they do not match.
     bool remapScanIds(int entry, zor::config::Config* config);
 
+    // Carries the options (and, with withCursors, the cursors and annotations) of the views of another single-sheet
+    // document onto the matching views of this one: same class, sub-type and scan of the same kind. Each view keeps
+    // its own orientation axis and depth mode; zoom and frame window travel only with keepZoom.
+    void applyViewSettings(const HLayoutDoc& other, bool withCursors, bool keepZoom);
+    static void copyViewOptions(const StViewInfo& from, StViewInfo& to, bool keepZoom);
+    static void mergeCursors(const StViewInfo& from, StViewInfo& to);
+
     int type = SingleScanLayout;
     QVector<Window> windows;
     QVector<ConfigFile> configFiles;

@@ -1,6 +1,7 @@
 #include "zentrelW6/sheet/MainTabWidget.h"
 
 #include "layout/doc/HLayoutDoc.h"
+#include "layout/filter/HLayoutFilter.h"
 #include "param/enums/EnumsView.h"
 #include "support/ErrorLog.h"
 #include "zentrelW6/dialogs/SaveLayoutDialog.h"
@@ -222,6 +223,11 @@ TEST_F(SaveSheetTest, theSavedLayoutReopensWithTheSameSheetWithoutAnnotations)
     ASSERT_EQ(read.windows[0].size(), 1);
     EXPECT_EQ(read.windows[0][0].views.size(), 2);
     EXPECT_EQ(read.windows[0][0].root.childSizes(), sizesBefore);
+
+    // The user layout list reads it.
+    HLayoutFilter filter(myFiles.path() + QStringLiteral("/db/layouts"));
+    ASSERT_EQ(filter.entries().size(), 1);
+    EXPECT_EQ(filter.entries()[0]->doc.name, QStringLiteral("Weld scan"));
 
     // Loaded into a new sheet, it shows the same two views.
     tabs->slotAddTab();
