@@ -12,6 +12,7 @@
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/GateVTK.h"
+#include "i3d/scan/NearFieldWindowVTK.h"
 #include "i3d/scan/ScanWindowVTK.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -92,9 +93,11 @@ ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QStrin
     m_scanWindow = std::make_unique<ScanWindowVTK>(this);
     m_focusPoints = std::make_unique<FocusPointVTK>(this);
     m_focalLaws = std::make_unique<FocalLawsVTK>(this);
+    m_nearFieldWindow = std::make_unique<NearFieldWindowVTK>(this);
     m_gate = std::make_unique<GateVTK>(*this, isTwoProbeConventional());
     for (ObjectVTK* child : {static_cast<ObjectVTK*>(m_scanWindow.get()), static_cast<ObjectVTK*>(m_focusPoints.get()),
-                             static_cast<ObjectVTK*>(m_focalLaws.get()), static_cast<ObjectVTK*>(m_gate.get())})
+                             static_cast<ObjectVTK*>(m_focalLaws.get()),
+                             static_cast<ObjectVTK*>(m_nearFieldWindow.get()), static_cast<ObjectVTK*>(m_gate.get())})
         connect(child, &ObjectVTK::transformationApplied, this, &ObjectVTK::transformationApplied);
     try {
         m_gate->loadGates(scanName, fileId);
@@ -108,7 +111,8 @@ ScanVTK::~ScanVTK() = default;
 
 QList<vtkSmartPointer<vtkActor>> ScanVTK::actors() const
 {
-    return m_scanWindow->actors() + m_focalLaws->actors() + m_focusPoints->actors() + m_gate->actors();
+    return m_scanWindow->actors() + m_focalLaws->actors() + m_focusPoints->actors() + m_nearFieldWindow->actors() +
+           m_gate->actors();
 }
 
 void ScanVTK::setVisible(const bool& visible)
@@ -117,6 +121,7 @@ void ScanVTK::setVisible(const bool& visible)
     m_scanWindow->setVisible(visible);
     m_focalLaws->setVisible(visible);
     m_focusPoints->setVisible(visible);
+    m_nearFieldWindow->setVisible(visible);
     m_gate->setVisible(visible);
     m_scanWindowVisible = visible;
     m_focalLawsVisible = visible;
@@ -124,10 +129,42 @@ void ScanVTK::setVisible(const bool& visible)
     m_gateVisible = visible;
 }
 
+void ScanVTK::setNearFieldVisible(bool on)
+{
+    m_nearFieldVisible = on;
+    m_nearFieldWindow->setVisible(on);
+}
+
 void ScanVTK::setGateVisible(bool on)
 {
     m_gateVisible = on;
     m_gate->setVisible(on);
+}
+
+void ScanVTK::showRecordedVisibilities()
+{
+    m_scanWindow->setVisible(m_scanWindowVisible);
+    m_focalLaws->setVisible(m_focalLawsVisible);
+    m_focusPoints->setVisible(m_focusPointsVisible);
+    m_nearFieldWindow->setVisible(m_nearFieldVisible);
+    m_gate->setVisible(m_gateVisible);
+}
+
+void ScanVTK::applyVisibilities()
+{
+    showRecordedVisibilities();
+    m_visible =
+        m_scanWindowVisible || m_nearFieldVisible || m_focusPointsVisible || m_focalLawsVisible || m_gateVisible;
+}
+
+void ScanVTK::setVisibilities(bool window, bool nearField, bool focusPoints, bool beams)
+{
+    setScanWindowVisible(window);
+    setNearFieldVisible(nearField);
+    setFocusPointsVisible(focusPoints);
+    setFocalLawsVisible(beams);
+    setGateVisible(beams);
+    m_visible = window || nearField || focusPoints || beams;
 }
 
 void ScanVTK::setScanWindowVisible(bool on)
@@ -165,6 +202,7 @@ void ScanVTK::applyTransformation()
     m_scanWindow->applyTransformation();
     m_focalLaws->applyTransformation();
     m_focusPoints->applyTransformation();
+    m_nearFieldWindow->applyTransformation();
     m_gate->applyTransformation();
 }
 
@@ -174,6 +212,7 @@ void ScanVTK::resetActorTransforms()
     m_scanWindow->resetActorTransforms();
     m_focalLaws->resetActorTransforms();
     m_focusPoints->resetActorTransforms();
+    m_nearFieldWindow->resetActorTransforms();
     m_gate->resetActorTransforms();
 }
 
@@ -184,6 +223,7 @@ void ScanVTK::transformActors(const math::Point3f& translation, const math::Poin
     m_scanWindow->transformActors(translation, rotation, origin);
     m_focalLaws->transformActors(translation, rotation, origin);
     m_focusPoints->transformActors(translation, rotation, origin);
+    m_nearFieldWindow->transformActors(translation, rotation, origin);
     m_gate->transformActors(translation, rotation, origin);
 }
 
@@ -193,6 +233,7 @@ void ScanVTK::setViewMode(int mode)
     m_scanWindow->setViewMode(mode);
     m_focalLaws->setViewMode(mode);
     m_focusPoints->setViewMode(mode);
+    m_nearFieldWindow->setViewMode(mode);
     m_gate->setViewMode(mode);
 }
 
@@ -201,6 +242,7 @@ bool ScanVTK::prePaint()
     m_scanWindow->prePaint();
     m_focalLaws->prePaint();
     m_focusPoints->prePaint();
+    m_nearFieldWindow->prePaint();
     m_gate->prePaint();
     return true;
 }
@@ -226,11 +268,9 @@ bool ScanVTK::refresh()
     m_scanWindow->refresh();
     m_focalLaws->refresh();
     m_focusPoints->refresh();
+    m_nearFieldWindow->refresh();
     m_gate->refresh();
-    m_scanWindow->setVisible(m_scanWindowVisible);
-    m_focalLaws->setVisible(m_focalLawsVisible);
-    m_focusPoints->setVisible(m_focusPointsVisible);
-    m_gate->setVisible(m_gateVisible);
+    showRecordedVisibilities();
     try {
         param::Transaction guard;
         scanOf(m_scanName, m_fileId);

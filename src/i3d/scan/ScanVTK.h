@@ -19,6 +19,7 @@ namespace zor::i3d {
 class FocalLawsVTK;
 class FocusPointVTK;
 class GateVTK;
+class NearFieldWindowVTK;
 class ScanWindowVTK;
 
 // The beams of one scan seen from one of its probes: the receiving side, or the transmitting side of a pitch-catch
@@ -83,6 +84,7 @@ public:
     FocalLawsVTK* focalLaws() const { return m_focalLaws.get(); }
     FocusPointVTK* focusPoints() const { return m_focusPoints.get(); }
     ScanWindowVTK* scanWindow() const { return m_scanWindow.get(); }
+    NearFieldWindowVTK* nearFieldWindow() const { return m_nearFieldWindow.get(); }
     GateVTK* gate() const { return m_gate.get(); }
     // The scan exists and its checks accept it.
     bool scanIsValid() const;
@@ -126,10 +128,15 @@ public Q_SLOTS:
     int divergenceCoefficient() const { return m_divergenceCoefficient; }
     void setDivergenceCoefficient(int index) { m_divergenceCoefficient = index; }
     void setScanWindowVisible(bool on);
-    void setNearFieldVisible(bool on) { m_nearFieldVisible = on; }
+    void setNearFieldVisible(bool on);
     void setFocusPointsVisible(bool on);
     void setFocalLawsVisible(bool on);
     void setGateVisible(bool on);
+    // Each child its recorded visibility again; the object shows when any child does.
+    void applyVisibilities();
+    // Sets and records the window's, the near field's, the focus points' and the beams' (the gate follows the
+    // beams); the object shows when any of them does.
+    void setVisibilities(bool window, bool nearField, bool focusPoints, bool beams);
     bool isScanWindowVisible() const { return m_scanWindowVisible; }
     bool isNearFieldVisible() const { return m_nearFieldVisible; }
     bool areFocusPointsVisible() const { return m_focusPointsVisible; }
@@ -141,6 +148,7 @@ private:
     // checks refuse.
     void setupFocalLawsProps() const;
     void recalculateVirtualBeams() const;
+    void showRecordedVisibilities();
     void trace(const config::Scan& scan) const;
     const FocalLawBeam* lawAt(int law) const;
 
@@ -151,6 +159,7 @@ private:
     std::unique_ptr<FocalLawsVTK> m_focalLaws;
     std::unique_ptr<FocusPointVTK> m_focusPoints;
     std::unique_ptr<ScanWindowVTK> m_scanWindow;
+    std::unique_ptr<NearFieldWindowVTK> m_nearFieldWindow;
     std::unique_ptr<GateVTK> m_gate;
     mutable ReboundRay m_gatePath;
     int m_userType = MonoPE;

@@ -47,27 +47,29 @@ void ScanWindowVTK::fillBeamRays(ReboundRaySheet& sheet) const
         sheet.rays.append(m_owner->virtualBeam(i).fromPath(m_owner->startPath()));
 }
 
-bool ScanWindowVTK::refresh()
+void ScanWindowVTK::resetDrawing()
 {
-    m_refreshPending = false;
     m_ribbonPoints->Reset();
     m_ribbonPolygons->Reset();
     m_edgePoints->Reset();
     m_edgeLines->Reset();
-    // The fan and the envelopes of single-element beams come with their divergence.
-    if (!m_owner->isConventional() && !m_owner->isTransmitSide() && m_owner->scanIsValid()) {
-        ReboundRaySheet sheet;
-        fillBeamRays(sheet);
-        sheet.buildQuads();
-        for (const ReboundRaySheet::Quad& quad : qAsConst(sheet.quads)) {
-            vtkIdType ids[4];
-            for (int k = 0; k < 4; ++k)
-                ids[k] = m_ribbonPoints->InsertNextPoint(double(quad[std::size_t(k)]->x()),
-                                                         double(quad[std::size_t(k)]->y()),
-                                                         double(quad[std::size_t(k)]->z()));
-            m_ribbonPolygons->InsertNextCell(4, ids);
-        }
+}
+
+void ScanWindowVTK::addQuads(ReboundRaySheet& sheet)
+{
+    sheet.buildQuads();
+    for (const ReboundRaySheet::Quad& quad : qAsConst(sheet.quads)) {
+        vtkIdType ids[4];
+        for (int k = 0; k < 4; ++k)
+            ids[k] =
+                m_ribbonPoints->InsertNextPoint(double(quad[std::size_t(k)]->x()), double(quad[std::size_t(k)]->y()),
+                                                double(quad[std::size_t(k)]->z()));
+        m_ribbonPolygons->InsertNextCell(4, ids);
     }
+}
+
+void ScanWindowVTK::finishDrawing()
+{
     m_ribbonPoints->Modified();
     m_ribbonPolygons->Modified();
     m_edgePoints->Modified();
@@ -75,6 +77,19 @@ bool ScanWindowVTK::refresh()
     transformFilterAt(0)->Update();
     transformFilterAt(1)->Update();
     applyTransformation();
+}
+
+bool ScanWindowVTK::refresh()
+{
+    m_refreshPending = false;
+    resetDrawing();
+    // The fan and the envelopes of single-element beams come with their divergence.
+    if (!m_owner->isConventional() && !m_owner->isTransmitSide() && m_owner->scanIsValid()) {
+        ReboundRaySheet sheet;
+        fillBeamRays(sheet);
+        addQuads(sheet);
+    }
+    finishDrawing();
     return true;
 }
 

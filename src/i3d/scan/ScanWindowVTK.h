@@ -23,6 +23,13 @@ public:
     // The rays the ribbon joins, from the owner's beams.
     virtual void fillBeamRays(ReboundRaySheet& sheet) const;
 
+    // Builds the ribbon between the sheet's rays, four new points a quad.
+    void addQuads(ReboundRaySheet& sheet);
+    // Empties the ribbon and the edges.
+    void resetDrawing();
+    // Marks what was drawn for the next render and places it.
+    void finishDrawing();
+
     vtkPoints* ribbonPoints() const { return m_ribbonPoints; }
     vtkCellArray* ribbonPolygons() const { return m_ribbonPolygons; }
     vtkPoints* edgePoints() const { return m_edgePoints; }

@@ -9,6 +9,7 @@
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/GateVTK.h"
+#include "i3d/scan/NearFieldWindowVTK.h"
 #include "i3d/scan/ScanVTK.h"
 #include "i3d/scan/ScanWindowVTK.h"
 #include "param/Transaction.h"
@@ -99,7 +100,8 @@ TEST_F(SampleGates, aScanWithoutGatesDrawsNothingNotEvenTheBeam)
     EXPECT_EQ(scan->gate()->beamPoints()->GetNumberOfPoints(), 0);
     EXPECT_EQ(scan->gate()->gateLines()->GetNumberOfCells(), 0);
     EXPECT_EQ(scan->actors().size() - 3, scan->scanWindow()->actors().size() + scan->focalLaws()->actors().size() +
-                                             scan->focusPoints()->actors().size());
+                                             scan->focusPoints()->actors().size() +
+                                             scan->nearFieldWindow()->actors().size());
 }
 
 TEST_F(SampleGates, twoGatesOnOneLawDrawTheBeamTwiceAndTwoColouredStretches)
@@ -257,6 +259,32 @@ TEST(TofdGatePath, runsStraightDownThroughTheWallUnderTheBeamMeasuredByDepth)
     EXPECT_NEAR(double(top.point.x()), double(focus.x()), 1e-3);
     EXPECT_NEAR(double(top.point.z()), double(focus.z()), 1e-3);
     EXPECT_TRUE(tofd.gate()->records().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SampleGates, theGateFollowsTheBeamsAndTheScanShowsWhileAnyPartDoes)
+{
+    addGate(1, 10, 20);
+    const auto scan = beams();
+    scan->setVisibilities(false, false, false, true);
+    EXPECT_TRUE(scan->isVisible());
+    EXPECT_TRUE(scan->gate()->actorAt(1)->GetVisibility());
+    EXPECT_FALSE(scan->scanWindow()->isVisible());
+    scan->setVisibilities(true, false, false, false);
+    EXPECT_TRUE(scan->isVisible());
+    EXPECT_FALSE(scan->isGateVisible());
+    EXPECT_FALSE(scan->gate()->actorAt(1)->GetVisibility());
+    scan->setVisibilities(false, false, false, false);
+    EXPECT_FALSE(scan->isVisible());
+    // The recorded flags come back whole after the children were shown otherwise.
+    scan->setGateVisible(true);
+    scan->gate()->setVisible(false);
+    scan->applyVisibilities();
+    EXPECT_TRUE(scan->gate()->actorAt(0)->GetVisibility());
+    EXPECT_TRUE(scan->isVisible());
 }
 
 } // namespace

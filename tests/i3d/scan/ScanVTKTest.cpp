@@ -8,6 +8,7 @@
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/ScanVTK.h"
+#include "i3d/scan/NearFieldWindowVTK.h"
 #include "i3d/scan/ScanWindowVTK.h"
 #include "param/Transaction.h"
 
@@ -322,6 +323,43 @@ TEST_F(SampleScan, ASingleLawHasNoScanWindow)
     ASSERT_EQ(beams.virtualBeamCount(), 1);
     EXPECT_EQ(beams.scanWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
     EXPECT_EQ(beams.scanWindow()->ribbonPoints()->GetNumberOfPoints(), 0);
+}
+
+TEST_F(SampleScan, TheNearFieldRibbonRunsFromEachLawsOriginUpToItsNearFieldLength)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    beams.refresh();
+    NearFieldWindowVTK& window = *beams.nearFieldWindow();
+    ReboundRaySheet sheet;
+    window.fillBeamRays(sheet);
+    ASSERT_EQ(sheet.rays.size(), beams.focalLawCount());
+    int laws = 0;
+    for (int i = 0; i < sheet.rays.size(); ++i) {
+        const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(i);
+        const ReboundRay& ray = sheet.rays.at(i);
+        if (law.nearFieldLength <= 0) {
+            EXPECT_TRUE(ray.points.isEmpty()) << i;
+            continue;
+        }
+        ++laws;
+        ASSERT_GE(ray.points.size(), 2) << i;
+        EXPECT_TRUE(near(ray.points.first().point, law.origin)) << i;
+        // Measured from the origin: up to the near field, or the whole beam when it is shorter.
+        const double whole = double((beams.virtualBeam(i).points.first().point - law.origin).norm()) +
+                             beams.virtualBeam(i).points.last().path - beams.virtualBeam(i).points.first().path;
+        EXPECT_NEAR(ray.points.last().path, std::min(law.nearFieldLength, whole), 1e-3) << i;
+    }
+    ASSERT_GT(laws, 1);
+    EXPECT_GT(window.ribbonPolygons()->GetNumberOfCells(), 0);
+    EXPECT_EQ(window.ribbonPoints()->GetNumberOfPoints(), 4 * window.ribbonPolygons()->GetNumberOfCells());
+    EXPECT_EQ(window.edgeLines()->GetNumberOfCells(), 0);
+    double rgb[3];
+    window.actorAt(0)->GetProperty()->GetColor(rgb);
+    EXPECT_TRUE(near(point(rgb), Point3f(1, 1, 0)));
+    // Shown and hidden with the scan's near-field flag.
+    beams.setNearFieldVisible(false);
+    EXPECT_FALSE(window.actorAt(0)->GetVisibility());
+    EXPECT_FALSE(beams.isNearFieldVisible());
 }
 
 } // namespace
