@@ -10,6 +10,7 @@
 #include "hreports/csv/CSVDoc.h"
 #include "layout/core/LayoutItem.h"
 #include "param/System.h"
+#include "param/model/Model.h"
 #include "param/Transaction.h"
 #include "session/AnnotationBox.h"
 #include "session/Session.h"
@@ -356,6 +357,9 @@ TEST_F(SampleAnnotationTest, uncheckingAColumnInAnnotationsColumnsRemovesItFromT
     QString title;
     QSize size;
     bool groupHasCheck = true;
+    int leafCheck = -1;
+    bool definitionHasCheck = true;
+    QString definition;
     QTimer::singleShot(100, [&] {
         auto* dialog = qobject_cast<AnnotationPreferenceDialog*>(QApplication::activeModalWidget());
         if (!dialog)
@@ -368,6 +372,12 @@ TEST_F(SampleAnnotationTest, uncheckingAColumnInAnnotationsColumnsRemovesItFromT
             groups << model->index(r, 0).data().toString();
         title += "|" + groups.join(",");
         groupHasCheck = model->index(0, 1).data(Qt::CheckStateRole).isValid();
+        const QModelIndex general = model->index(0, 0);
+        if (model->rowCount(general) > 0) {
+            leafCheck = model->index(0, 1, general).data(Qt::CheckStateRole).toInt();
+            definitionHasCheck = model->index(0, 2, general).data(Qt::CheckStateRole).isValid();
+            definition = model->index(0, 2, general).data().toString();
+        }
         const QModelIndex measures = model->index(2, 0);
         for (int r = 0; r < model->rowCount(measures); ++r)
             if (model->index(r, 0, measures).data().toString() == "Mean")
@@ -383,6 +393,9 @@ TEST_F(SampleAnnotationTest, uncheckingAColumnInAnnotationsColumnsRemovesItFromT
                      "Measurements");
     EXPECT_EQ(size, QSize(500, 500));
     EXPECT_FALSE(groupHasCheck);
+    EXPECT_EQ(leafCheck, Qt::Checked) << "the View column is on";
+    EXPECT_FALSE(definitionHasCheck);
+    EXPECT_EQ(definition, "Name of the view where the annotation was marked");
     EXPECT_EQ(columnsWhileOpen, 35);
     EXPECT_EQ(rowTexts(table->model(), 0).size(), 35);
     {
@@ -402,10 +415,18 @@ TEST_F(SampleAnnotationTest, theDefectZoneDockShowsTheAmplitudeSettingsOfTheChos
     EXPECT_EQ(dialog->bondingView()->height(), 30);
     EXPECT_EQ(dialog->thicknessView()->height(), 60);
     EXPECT_GE(dialog->amplitudeView()->minimumHeight(), 90);
+    // The settings each view lists, by their parameters' names.
     auto rowsOf = [](ParamTreeView* view) {
         QStringList rows;
-        for (int r = 0; r < view->model()->rowCount(); ++r)
-            rows << view->model()->index(r, 0).data().toString();
+        for (int r = 0; r < view->model()->rowCount(); ++r) {
+            auto* p = view->model()->index(r, 0).data(zor::param::Model::ParamRole).value<zor::param::Param*>();
+            zor::param::Transaction guard;
+            // A setting with a display unit is shown through its "_ui" companion.
+            QString name = p ? p->objectName() : QString();
+            if (name.endsWith(QLatin1String("_ui")))
+                name.chop(3);
+            rows << name;
+        }
         return rows;
     };
     auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("amplDetectionMode"));
@@ -414,27 +435,28 @@ TEST_F(SampleAnnotationTest, theDefectZoneDockShowsTheAmplitudeSettingsOfTheChos
     ASSERT_NE(file, nullptr);
     auto& mode = file->config().inspection().annotationDefectAmplDef;
     const QStringList dbRows = rowsOf(dialog->amplitudeView());
-    const QStringList thickness = rowsOf(dialog->thicknessView());
-    ASSERT_EQ(thickness.size(), 2);
+    EXPECT_EQ(rowsOf(dialog->thicknessView()), (QStringList{"annotationMinDepth", "annotationMaxDepth"}));
+    EXPECT_EQ(rowsOf(dialog->bondingView()), QStringList{"bondingRatioReference"});
     combo->setCurrentIndex(1);
     {
         zor::param::Transaction guard;
         EXPECT_EQ(int(mode.get().value()), 1);
     }
     EXPECT_EQ(combo->currentText(), "%FSH");
-    EXPECT_EQ(rowsOf(dialog->amplitudeView()).size(), 3);
+    const QStringList fshRows{"annotationAmplAbsolute", "annotationMinAmpl", "annotationMaxAmpl"};
+    EXPECT_EQ(rowsOf(dialog->amplitudeView()), fshRows);
     combo->setCurrentIndex(0);
     {
         zor::param::Transaction guard;
         EXPECT_EQ(int(mode.get().value()), 0);
     }
     EXPECT_EQ(rowsOf(dialog->amplitudeView()), dbRows);
-    EXPECT_EQ(dbRows.size(), 2);
+    EXPECT_EQ(dbRows, (QStringList{"annotationDbInverted", "annotationdbAtt"})) << "mode 0 at build fills the dB pair";
     // A new dialog for a file in mode 1 opens on "%FSH".
     combo->setCurrentIndex(1);
     AnnotationPropertyDialog again(window, window->fileId());
     EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("amplDetectionMode"))->currentText(), "%FSH");
-    EXPECT_EQ(rowsOf(again.amplitudeView()).size(), 3);
+    EXPECT_EQ(rowsOf(again.amplitudeView()), fshRows);
     combo->setCurrentIndex(0);
 
     window->defectZoneDock()->hide();
