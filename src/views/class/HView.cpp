@@ -1728,8 +1728,13 @@ void HView::dataSizeChangedEncodedLines()
     calculateNbBucketStripes();
     mDataDims.samplesPerBeam = unsigned(mViewState.samplesPerLine);
     // One line per encoder position, which the stripe painters read at the position's offset.
-    resizeCellBuffer(mViewState.samplesPerLine * std::max(mDataDims.positionCount[0], 0), 0);
-    allocateAccumulation();
+    const int positions = std::max(mDataDims.positionCount[0], 0);
+    resizeCellBuffer(mViewState.samplesPerLine * positions, 0);
+    // A layout of unchanged size keeps the samples held (a resize or turn during an acquisition repaints them).
+    const ExtendedProperties* ext = mViewState.extendedProperties;
+    const long long samples = static_cast<long long>(mDataDims.samplesPerBeam) * positions;
+    if (!ext || ext->accumulation.size() != samples || samples == 0 || ext->acquiredPositions.size() != positions)
+        allocateAccumulation();
 }
 
 // ---- Palette

@@ -379,6 +379,8 @@ protected:
     void dataSizeChangedBeamFrames();
     void dataSizeChangedLines();
     void dataSizeChangedScrollingLines();
+    // The encoded stripe views' lines: one colour line per encoder position; the accumulation is made anew only
+    // when its size changes, so a new layout keeps the samples held.
     void dataSizeChangedEncodedLines();
     // The colour line takes `length` entries of `fill` at its next write.
     void resizeCellBuffer(int length, QRgb fill);

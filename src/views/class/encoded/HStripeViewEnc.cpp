@@ -21,7 +21,7 @@ HStripeViewEnc::HStripeViewEnc(int viewType, const QString& fileKey, const QStri
     : HSinglePassEncodedView(viewType, fileKey, scanId, false, false, cursor::Axis(enums::Axis::SCAN_ENCODER),
                              secondAxis, masterCursorName, stepCreators)
 {
-    MDataSizeChanged = static_cast<DataSizeChanged>(&HStripeViewEnc::dataSizeChangedKeepingSamples);
+    MDataSizeChanged = &HStripeViewEnc::dataSizeChangedEncodedLines;
     mViewState.extendedProperties->followUpIndexMap = &indexMapLineSamples;
 }
 
@@ -71,21 +71,6 @@ void HStripeViewEnc::clearBuffers()
     positionPixelMap(&mDataDims, &mViewState);
     if (mViewState.drawer)
         repaintAcquiredPositions(&mDataDims, &mViewState, drawCallbacks);
-}
-
-void HStripeViewEnc::dataSizeChangedKeepingSamples()
-{
-    if (mDataDims.dataResolution == 1)
-        mDataSize = mViewState.samplesPerLine * 2;
-    calculateNbBucketStripes();
-    mDataDims.samplesPerBeam = unsigned(mViewState.samplesPerLine);
-    // One line per encoder position, which the stripe painters read at the position's offset.
-    resizeCellBuffer(mViewState.samplesPerLine * std::max(mDataDims.positionCount[0], 0), 0);
-    const ExtendedProperties* ext = mViewState.extendedProperties;
-    const int count = accumulationSize(mDataDims.samplesPerBeam, mDataDims.positionCount[0]);
-    if (!ext || ext->accumulation.size() != count ||
-        ext->acquiredPositions.size() != (count > 0 ? mDataDims.positionCount[0] : 0))
-        allocateAccumulation();
 }
 
 void HStripeViewEnc::addPrepareCallback()

@@ -38,10 +38,6 @@ protected:
     void fillExtractorSettings(const zor::param::Transaction& transaction,
                                zor::datasource::ExtractorSettings& settings) override;
 
-    // The encoded line layout for the data: line bytes, stripes and colour line; the accumulation is made anew
-    // only when its size changes, so a new layout keeps the samples held, which the next clearBuffers repaints.
-    void dataSizeChangedKeepingSamples();
-
     // The encoder-axis limits of the stripe views: the index columns when both axes are encoded and the columns do
     // not follow the scan axis, the scan axis when they do; otherwise the limits stay.
     void encoderAxisLimits(float& start, float& end) const;
