@@ -72,14 +72,17 @@ protected:
         Transaction guard;
         return firstScan(*open.file).objectName();
     }
-    // A live file encoded on its scan axis from `start`, one position every `step` mm over `distance`.
+    // The axes start this far along, so that a frame the playing file may bring at 0 mm falls outside them.
+    static constexpr double origin = 5.0;
+
+    // A live file encoded on its scan axis from origin + `start`, one position every `step` mm over `distance`.
     void setLive(double start, double step, double distance)
     {
         Transaction guard;
         open.file->config().analysis().setValue(BaseType<bool>(false));
         config::EncodersConfig& encoders = open.file->config().encoders();
         config::test::setSetup(encoders, enums::Encoder::Setup::SCAN_AXIS_ONLY);
-        config::test::setGrid(encoders.scanAxis, start, step, distance, enums::Encoder::Coverage::SPOTS);
+        config::test::setGrid(encoders.scanAxis, origin + start, step, distance, enums::Encoder::Coverage::SPOTS);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     static void settle()
@@ -98,10 +101,11 @@ protected:
         for (int i = 0; i < 3; ++i)
             DataViewShow::inThread(view, [] {});
     }
-    // One frame of the view's line at scan position `mm`, every stripe at `value`, into the view's last step.
+    // One frame of the view's line at scan position origin + `mm`, every stripe at `value`, into the view's last
+    // step.
     static void feed(HView& view, double mm, qint16 value)
     {
-        const auto encoder = qint32(std::lround(mm * 1000.0));
+        const auto encoder = qint32(std::lround((origin + mm) * 1000.0));
         const auto stripes = quint32(view.nbBucketStripes());
         DataViewShow::inThread(view, [&] {
             view.viewThread()->stepList()->last()->input(datasource::Slice::owning(stripes, value, encoder, 0));
@@ -169,8 +173,8 @@ TEST_F(HEncodedViewsTest, afterKPositionsKStripesCarryTheDataAndTheRestIsBackgro
     float lo = 0;
     float hi = 0;
     view.axisLimits(true, lo, hi);
-    EXPECT_FLOAT_EQ(lo, -0.5f);
-    EXPECT_FLOAT_EQ(hi, 9.5f);
+    EXPECT_FLOAT_EQ(lo, float(origin - 0.5));
+    EXPECT_FLOAT_EQ(hi, float(origin + 9.5));
 }
 
 TEST_F(HEncodedViewsTest, aResizeRepaintsEveryAcquiredPositionAndAClearEmptiesThePicture)
@@ -238,10 +242,13 @@ TEST_F(HEncodedViewsTest, theMapsFollowTheImageAndTheOrientationAndOnlyTheHeldPo
     view.clearBuffers();
     const ViewState& state = view.viewState();
     EXPECT_EQ(state.indexMap.size(), 100);
-    // Every position pending again but the one held, which is painted again at once.
-    QVector<quint8> pending(10, 1);
-    pending[3] = 0;
-    EXPECT_EQ(state.positionPending, pending);
+    // Every position pending again but those held, which are painted again at once (the playing file's own
+    // frames may have brought position 0 too).
+    const QVector<quint8>& acquired = state.extendedProperties->acquiredPositions;
+    ASSERT_EQ(acquired.size(), 10);
+    EXPECT_NE(acquired[3], 0);
+    for (int p = 0; p < 10; ++p)
+        EXPECT_EQ(state.positionPending.value(p), acquired[p] ? 0 : 1) << p;
     EXPECT_EQ(state.pixelMap.size(), 10);
     EXPECT_EQ(state.pixelMap.value(3), 60);
     EXPECT_EQ(state.extendedProperties->currentPosition, -1);
