@@ -276,6 +276,31 @@ void ProbeVTK::setProbeName(const QString& name)
     m_scanProbeName = name;
 }
 
+ScanWindowVTK* ProbeVTK::scanWindow(int index) const
+{
+    return scan(index)->scanWindow();
+}
+
+FocusPointVTK* ProbeVTK::focusPoint(int index) const
+{
+    return scan(index)->focusPoints();
+}
+
+FocalLawsVTK* ProbeVTK::focalLaws(int index) const
+{
+    return scan(index)->focalLaws();
+}
+
+NearFieldWindowVTK* ProbeVTK::nearFieldWindow(int index) const
+{
+    return scan(index)->nearFieldWindow();
+}
+
+GateVTK* ProbeVTK::gate(int index) const
+{
+    return scan(index)->gate();
+}
+
 int ProbeVTK::firstSelectedScan() const
 {
     for (std::size_t i = 0; i < m_scans.size(); ++i)

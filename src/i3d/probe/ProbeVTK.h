@@ -18,7 +18,12 @@ class vtkTransform;
 namespace zor::i3d {
 
 class ElementsVTK;
+class FocalLawsVTK;
+class FocusPointVTK;
+class GateVTK;
+class NearFieldWindowVTK;
 class ScanVTK;
+class ScanWindowVTK;
 class WedgeVTK;
 
 // One probe of one open file in the 3D scene: its wedge solid, its elements, the beams of every scan side that
@@ -67,6 +72,12 @@ public:
     ElementsVTK* elements() const { return m_elements.get(); }
     int scanCount() const { return int(m_scans.size()); }
     ScanVTK* scan(int index) const { return m_scans.at(std::size_t(index))->scan.get(); }
+    // The children of the scan at that index.
+    ScanWindowVTK* scanWindow(int index) const;
+    FocusPointVTK* focusPoint(int index) const;
+    FocalLawsVTK* focalLaws(int index) const;
+    NearFieldWindowVTK* nearFieldWindow(int index) const;
+    GateVTK* gate(int index) const;
     bool isScanSelected(int index) const { return m_scans.at(std::size_t(index))->selected; }
     bool isTransmitSide(int index) const { return m_scans.at(std::size_t(index))->transmitSide; }
     int firstSelectedScan() const;

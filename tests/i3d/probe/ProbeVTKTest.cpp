@@ -353,6 +353,13 @@ TEST_F(SampleProbe, SelectionAndDisplayOptionsReachOnlySelectedScans)
     });
     ProbeVTK assembly(ProbeName, FileId, false);
     ASSERT_EQ(assembly.scanCount(), 2);
+    // Each side's own children.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(assembly.gate(i), assembly.scan(i)->gate());
+        EXPECT_EQ(assembly.nearFieldWindow(i), assembly.scan(i)->nearFieldWindow());
+        EXPECT_EQ(assembly.scanWindow(i), assembly.scan(i)->scanWindow());
+    }
+    EXPECT_NE(assembly.gate(0), assembly.gate(1));
     assembly.hideAllScans();
     assembly.showScan(1, 7);
     EXPECT_FALSE(assembly.isScanSelected(0));
