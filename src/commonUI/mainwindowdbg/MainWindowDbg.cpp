@@ -284,10 +284,10 @@ void MainWindowDbg::buildMenus()
     entry(tests, QStringLiteral("Run Test 4"), &MainWindowDbg::runTest4);
     entry(tests, QStringLiteral("Run Test 5"), &MainWindowDbg::runTest5);
     tests->addSeparator();
-    entry(tests, QStringLiteral("Run Test TCG Sanity"));
-    entry(tests, QStringLiteral("Run Test Probe/Wedge Parsing"));
-    entry(tests, QStringLiteral("Run Test Curved Wedge"));
-    entry(tests, QStringLiteral("Print 1st Wedge angles"));
+    entry(tests, QStringLiteral("Run Test TCG Sanity"), &MainWindowDbg::runTestTcgSanity);
+    entry(tests, QStringLiteral("Run Test Probe/Wedge Parsing"), &MainWindowDbg::runTestProbeWedge);
+    entry(tests, QStringLiteral("Run Test Curved Wedge"), &MainWindowDbg::runTestCurvedWedge);
+    entry(tests, QStringLiteral("Print 1st Wedge angles"), &MainWindowDbg::printAnglesFor1stWedge);
     tests->addSeparator();
     entry(tests, QStringLiteral("Start/Stop session Hold torture"), &MainWindowDbg::toggleHoldTorture);
 

@@ -79,6 +79,10 @@ public Q_SLOTS:
     void runUpdateConfigs();
     void undo();
     void savePointFile();
+    void runTestTcgSanity();
+    void runTestProbeWedge();
+    void printAnglesFor1stWedge();
+    void runTestCurvedWedge();
     void addProbe1d();
     void addProbe2d();
     void addProbeMonoRound();

@@ -8,6 +8,7 @@
 #include "param/Transaction.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -67,7 +68,10 @@ TEST(HoldTortureTest, firstUseArmsATickAfter15msAndTheSecondStopsIt)
     EXPECT_FALSE(timer->isActive());
     window.toggleHoldTorture();
     EXPECT_TRUE(timer->isActive()) << "a third use starts it again";
-    QTest::qWait(80);
+    // The tick comes 15 ms later on an idle machine; a loaded one may take longer.
+    QDeadlineTimer deadline(5000);
+    while (timer->isActive() && !deadline.hasExpired())
+        QTest::qWait(10);
     EXPECT_FALSE(timer->isActive()) << "without a file the first tick ends the torture";
 }
 
