@@ -13,6 +13,7 @@
 #include "param/model/Model.h"
 #include "param/Transaction.h"
 #include "session/AnnotationBox.h"
+#include "session/MoveProperties.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/class/HCScan.h"
@@ -462,4 +463,31 @@ TEST_F(SampleAnnotationTest, theDefectZoneDockShowsTheAmplitudeSettingsOfTheChos
     window->defectZoneDock()->hide();
     window->actions().action(QStringLiteral("edit_annotproperties"))->trigger();
     EXPECT_TRUE(spin([&] { return window->defectZoneDock()->isVisible(); }));
+}
+
+TEST_F(SampleAnnotationTest, aRowWithoutABoxInItsViewLeavesTheCurrentCursorAlone)
+{
+    const QStringList names = addAnnotations(1);
+    HViewCursorManager& cursors = cScan->cursorManager();
+    // A cursor other than the last one is current: the box, the last added, would come back as current anyway.
+    ASSERT_GT(cursors.count(), 1);
+    cursors.setCurrentCursor(0);
+    const QString current = cursors.currentCursorName();
+    ASSERT_NE(current, names.at(0));
+    QString path;
+    {
+        zor::param::Transaction guard;
+        zor::session::CursorList& list = annotatedSession(window->fileId()).annotations;
+        list.beginModifyChildren();
+        auto* orphan = new zor::session::AnnotationBox(&list, QStringLiteral("orphan"), -1, zor::enums::CursorType::BOX,
+                                                       zor::cursor::MoveProperties(), cScan->model()->objectName());
+        list.endModifyChildren();
+        path = orphan->path().mid(1);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_EQ(cursors.indexOfCursor(QStringLiteral("orphan")), -1) << "no view box of that name";
+    dock->setAnnotationIds({path});
+    ASSERT_TRUE(spin([&] { return table->model()->rowCount() == 1; }));
+    dock->selectCursor(table->model()->index(0, 1));
+    EXPECT_EQ(cursors.currentCursorName(), current);
 }
