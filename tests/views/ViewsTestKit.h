@@ -1,9 +1,11 @@
 #pragma once
 
+#include "layout/palette/GlobalViewPalettes.h"
 #include "support/ErrorLog.h"
 
 #include <QColor>
 #include <QImage>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -25,5 +27,26 @@ inline QRect litRect(const QImage& image, QRgb background)
     }
     return rect;
 }
+
+// While it lives, the views' only palette is "Rainbow", blue to green to red; the palettes before come back after.
+class RampPalette
+{
+public:
+    RampPalette()
+        : m_saved(globalViewPalettes())
+    {
+        globalViewPalettes().clear();
+        HColorPalette ramp;
+        ramp.name = QStringLiteral("Rainbow");
+        ramp.stops = {{0.0, QColor(0, 0, 255)}, {0.5, QColor(0, 255, 0)}, {1.0, QColor(255, 0, 0)}};
+        globalViewPalettes().insert(ramp.name, ramp);
+    }
+    ~RampPalette() { globalViewPalettes() = m_saved; }
+    RampPalette(const RampPalette&) = delete;
+    RampPalette& operator=(const RampPalette&) = delete;
+
+private:
+    const QMap<QString, HColorPalette> m_saved;
+};
 
 } // namespace zor::views::test

@@ -7,13 +7,13 @@
 #include "config/scan/Scan.h"
 #include "config/scan/SoundPath.h"
 #include "layout/doc/StViewInfo.h"
-#include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
 #include "session/Box.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
+#include "views/ViewsTestKit.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
 #include "views/draw/HViewCursor.h"
@@ -75,13 +75,7 @@ TEST(HTopViewSampleTest, aCursorPlacedOnTheHoleFromItsBeamAndPathIsDrawnOnTheHol
     int holeSample = 0;
     double holeX = 0;
     double holeZ = 0;
-    // The view's palette: blue to green to red.
-    const QMap<QString, HColorPalette> saved = globalViewPalettes();
-    globalViewPalettes().clear();
-    HColorPalette ramp;
-    ramp.name = QStringLiteral("Rainbow");
-    ramp.stops = {{0.0, QColor(0, 0, 255)}, {0.5, QColor(0, 255, 0)}, {1.0, QColor(255, 0, 0)}};
-    globalViewPalettes().insert(ramp.name, ramp);
+    const views::test::RampPalette palette;
     {
         Transaction guard;
         auto& session = static_cast<session::Session&>(open.file->session());
@@ -228,6 +222,4 @@ TEST(HTopViewSampleTest, aCursorPlacedOnTheHoleFromItsBeamAndPathIsDrawnOnTheHol
         changed += differs ? 1 : 0;
     }
     EXPECT_GT(changed, along / 2) << "the cursor is drawn along its place";
-    frame.reset();
-    globalViewPalettes() = saved;
 }

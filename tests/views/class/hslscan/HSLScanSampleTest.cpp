@@ -33,12 +33,7 @@ QString slSampleData()
 TEST(HSLScanSampleTest, theRecordedSectorialFrameIsDrawnInsideTheFanInPaletteColours)
 {
     ASSERT_TRUE(QFile::exists(slSampleData())) << slSampleData().toStdString();
-    const QMap<QString, HColorPalette> saved = globalViewPalettes();
-    globalViewPalettes().clear();
-    HColorPalette ramp;
-    ramp.name = QStringLiteral("Rainbow");
-    ramp.stops = {{0.0, QColor(0, 0, 255)}, {0.5, QColor(0, 255, 0)}, {1.0, QColor(255, 0, 0)}};
-    globalViewPalettes().insert(ramp.name, ramp);
+    const RampPalette palette;
     {
         const OpenFile open{QStringLiteral("slSample"), QString()};
         open.file->load(slSampleData(), true);
@@ -155,5 +150,4 @@ TEST(HSLScanSampleTest, theRecordedSectorialFrameIsDrawnInsideTheFanInPaletteCol
         EXPECT_EQ(picture.pixel(echo) | 0xFF000000u, colourOf(valueAt(20, hole1)));
         view.reset();
     }
-    globalViewPalettes() = saved;
 }
