@@ -1,5 +1,6 @@
 #include "zentrelW6/sheet/Sheet.h"
 
+#include "config/ConfigTestKit.h"
 #include "param/Transaction.h"
 #include "support/ErrorLog.h"
 #include "views/class/HView.h"
@@ -9,6 +10,7 @@
 
 #include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -385,4 +387,40 @@ TEST_F(SheetLoadLayoutTest, aTabCopyShowsEachViewOnTheScanOfTheOriginal)
     processEvents();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(scansOf(tabs->sheet(1)), original);
+}
+
+// The copy of a sheet whose views show scans of different kinds, sectorial, linear and conventional, each view of a
+// kind its scan takes: every view of the copy shows the scan its original shows, as the same kind of view.
+TEST_F(SheetLoadLayoutTest, aTabCopyOfViewsOnScansOfDifferentKindsShowsEachOnItsOwnScan)
+{
+    zor::config::test::setUp(
+        config, {QStringLiteral("config::Probe1d"), QStringLiteral("config::ProbeMono")},
+        {QStringLiteral("config::SScan"), QStringLiteral("config::LScan"), QStringLiteral("config::Conventional")});
+    sheet()->slotLoadLayout(
+        root(),
+        write("<ViewLayout version=\"1\" name=\"mixed\"><window><sheet><row height=\"100\">"
+              "<view id=\"1\" type=\"slscan\" scanid=\"0\" width=\"34\"/>"
+              "<view id=\"2\" type=\"slscan\" scanid=\"1\" width=\"33\"/>"
+              "<view id=\"3\" type=\"ascan\" scanid=\"2\" width=\"33\"/></row></sheet></window></ViewLayout>"),
+        context());
+    processEvents();
+    const auto viewsOf = [](QWidget* page) {
+        QStringList views;
+        for (HViewFrame* frame : page->findChildren<HViewFrame*>())
+            if (frame->view())
+                views << frame->view()->scanId() + QLatin1Char('/') + QString::number(frame->view()->viewType());
+        views.sort();
+        return views;
+    };
+    const QStringList original = viewsOf(tabs->sheet(0));
+    ASSERT_EQ(original.size(), 3) << qPrintable(original.join(QLatin1Char(' ')));
+    QStringList scans;
+    for (const QString& view : original)
+        scans << view.section(QLatin1Char('/'), 0, 0);
+    ASSERT_EQ(QSet<QString>(scans.begin(), scans.end()).size(), 3) << "one view on each scan";
+    tabs->setCurrentIndex(0);
+    tabs->slotCopyTab();
+    processEvents();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(viewsOf(tabs->sheet(1)), original);
 }
