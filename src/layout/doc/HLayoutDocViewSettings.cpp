@@ -175,7 +175,7 @@ void HLayoutDoc::copyViewOptions(const StViewInfo& from, StViewInfo& to, bool ke
             values.insert(QLatin1String(key), QString());
     }
     const QDomElement source = from.options.documentElement();
-    QDomDocument options(QLatin1String(viewOptionKey::options));
+    QDomDocument options{QString(QLatin1String(viewOptionKey::options))};
     QDomElement root = options.createElement(QLatin1String(viewOptionKey::options));
     root.setAttribute(QStringLiteral("ver"), source.attribute(QStringLiteral("ver")));
     options.appendChild(root);
