@@ -8,11 +8,13 @@
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/frame/LayoutFrame.h"
 #include "zentrelW6/frame/LayoutItemDefault.h"
+#include "zentrelW6/frame/LayoutItemMeasurement.h"
 
 void Layout::Init()
 {
     LayoutItemFactory::Register<HViewFrame>(QStringLiteral("HViewFrame"));
     LayoutItemFactory::Register<LayoutItemDefault>(QStringLiteral("LayoutItemDefault"));
+    LayoutItemFactory::Register<LayoutItemMeasurement>(QStringLiteral("LayoutItemMeasurement"));
     LayoutContainerFactory::Register<LayoutContainer>(QStringLiteral("LayoutContainer"));
     LayoutContainerFactory::Register<LayoutFrame>(QStringLiteral("LayoutFrame"));
     LayoutContainerFactory::Register<LayoutContainerView3D>(QStringLiteral("LayoutContainerView3D"));

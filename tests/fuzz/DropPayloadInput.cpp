@@ -4,17 +4,21 @@
 #include "layout/core/LayoutContainer.h"
 #include "layout/core/LayoutContainerFactory.h"
 #include "layout/core/LayoutItemFactory.h"
+#include "layout/doc/StViewInfo.h"
 #include "ptwutils/lib/Exception.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/frame/LayoutFrame.h"
 #include "zentrelW6/frame/LayoutItemDefault.h"
+#include "zentrelW6/frame/LayoutItemMeasurement.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
 
 #include <QByteArray>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -34,6 +38,8 @@ void registerClasses()
             }
             LayoutItemFactory::Register<LayoutItemDefault>(QStringLiteral("LayoutItemDefault"));
         }
+        if (!LayoutItemFactory::isRegistered(QStringLiteral("LayoutItemMeasurement")))
+            LayoutItemFactory::Register<LayoutItemMeasurement>(QStringLiteral("LayoutItemMeasurement"));
         if (!LayoutContainerFactory::isRegistered(QStringLiteral("LayoutFrame"))) {
             try {
                 LayoutContainerFactory::Init();
@@ -55,6 +61,37 @@ const char* checkCell(UTChildSheet& cell)
         return "the cell holds no container";
     if (!container->child())
         return "the cell's container holds no item";
+    return nullptr;
+}
+
+// The same bytes as a list of dragged parameters on a measurement cell: refused whole or read whole, and only the
+// cell's own pool is taken.
+const char* checkMeasurementDrop(const QByteArray& bytes)
+{
+    struct Target : LayoutItemMeasurement
+    {
+        using LayoutItemMeasurement::dropEvent;
+    };
+    Target item;
+    StViewInfo record;
+    record.configName = QStringLiteral("fuzz");
+    item.loadViewInfo(&record, StLayoutContext());
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(LayoutItemMeasurement::pathMimeType), bytes);
+    QDropEvent event(QPointF(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    item.dropEvent(&event);
+    QStringList paths;
+    const bool reads = LayoutItemMeasurement::readDroppedPaths(bytes, paths);
+    if (!reads && !paths.isEmpty())
+        return "a refused path list left paths behind";
+    if (!reads && !item.measurements().isEmpty())
+        return "a refused path list changed the measurement cell";
+    for (const QString& path : item.measurements()) {
+        if (!path.startsWith(QStringLiteral("/files/fuzz/measurementsPool/")))
+            return "a measurement cell took a path outside its file's pool";
+    }
+    if (item.measurements().size() != QSet<QString>(item.measurements().begin(), item.measurements().end()).size())
+        return "a measurement cell lists a path twice";
     return nullptr;
 }
 
@@ -123,7 +160,7 @@ const char* dropPayloadInput(const uint8_t* data, size_t size)
             again.context.configName != read.context.configName)
             return "a payload read back differs";
     }
-    return nullptr;
+    return checkMeasurementDrop(bytes);
 }
 
 } // namespace zor::fuzz

@@ -4,7 +4,7 @@
 
 MeasureItemSelection::MeasureItemSelection(zor::param::Param* parent, const QString& name,
                                            zor::param::ParamListT<zor::param::Leaf>* pool)
-    : ItemSelection(parent, name, pool)
+    : ItemSelection(parent, name, pool, true)
 {}
 
 MeasureItemSelection::~MeasureItemSelection() = default;

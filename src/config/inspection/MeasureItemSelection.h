@@ -8,7 +8,7 @@ class MeasureItemSelection : public zor::param::ParamListT<zor::param::Leaf>::It
     ZOR_PARAM_TYPE_NAMES(MeasureItemSelection, zor::param::ParamListT<zor::param::Leaf>::ItemSelection)
 
 public:
-    // pool: the file's "measurementsPool".
+    // pool: the file's "measurementsPool". Starts empty: the cell adds nothing until a measurement is chosen.
     MeasureItemSelection(zor::param::Param* parent, const QString& name,
                          zor::param::ParamListT<zor::param::Leaf>* pool);
     ~MeasureItemSelection() override;

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "zentrelW6/palette/PopupValue.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
 
-class PopupValue;
 class QPaintEvent;
 
 // One stop of the ramp editor: a 20-pixel marker from the top of the editor down to the bottom of its bar, with a

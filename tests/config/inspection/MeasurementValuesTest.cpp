@@ -124,11 +124,12 @@ TEST_F(MeasurementValuesTest, readingsAreNeverStoredInTheFile)
     EXPECT_FALSE(stored.contains("cursor1ML leafValue")) << stored.constData();
 }
 
-TEST_F(MeasurementValuesTest, theMeasurementSelectionChoosesAmongThePoolsMeasurements)
+TEST_F(MeasurementValuesTest, theMeasurementSelectionStartsEmptyAndChoosesAmongThePoolsMeasurements)
 {
     Param parentMeasure(nullptr, QStringLiteral("parentMeasure"));
     Transaction guard;
     auto* selection = new MeasureItemSelection(&parentMeasure, QStringLiteral("measureItemSelection"), &pool);
+    EXPECT_TRUE(QString(selection->get()).isEmpty()) << "a new selection starts without a choice";
     EXPECT_EQ(selection->targetList(), &pool);
     EXPECT_EQ(selection->uiNameShort(), QStringLiteral("Measurement Selection"));
     EXPECT_EQ(selection->widgetProperties(),
@@ -138,8 +139,10 @@ TEST_F(MeasurementValuesTest, theMeasurementSelectionChoosesAmongThePoolsMeasure
     EXPECT_EQ(selection->item(), loss);
     QString reason(QLatin1String(""));
     EXPECT_EQ(selection->validate(reason), 2) << reason.toStdString();
+    // No choice is a valid state: the measurement cell then adds nothing.
     selection->setValue(QStringLiteral("noSuchMeasurement"));
-    EXPECT_EQ(selection->validate(reason), 0);
+    EXPECT_TRUE(QString(selection->get()).isEmpty());
+    EXPECT_EQ(selection->validate(reason), 2);
     delete selection;
 }
 
