@@ -147,7 +147,7 @@ void ZentrelMainWindow::createFileDocks(const QString& fileId)
 
 void ZentrelMainWindow::createInstrumentToolbarDock(const QString& fileId)
 {
-    auto* dock = new HInstrumentToolbar(fileId, this);
+    auto* dock = new HInstrumentToolbar(fileId, this, QStringLiteral("HInstrumentToolbar"));
     m_instrumentToolbar = dock;
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     connect(dock, &HInstrumentToolbar::signalHelpWanted, m_helpDock, &HelpDisplayDock::setHtml, Qt::QueuedConnection);

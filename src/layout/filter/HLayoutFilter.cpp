@@ -101,7 +101,9 @@ Mix mixOf(const std::array<int, HLayoutFilter::maxScans>& types, int count)
     return mix;
 }
 
-bool beamsAtZero(const zor::config::Scan& scan)
+} // namespace
+
+bool HLayoutFilter::beamsAtZero(const zor::config::Scan& scan)
 {
     const int type = scan.type.get().value();
     if (type == ScanType::LINEAR) {
@@ -114,8 +116,6 @@ bool beamsAtZero(const zor::config::Scan& scan)
     }
     return false;
 }
-
-} // namespace
 
 HLayoutFilter::HLayoutFilter(const QString& root)
 {

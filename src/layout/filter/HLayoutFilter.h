@@ -7,6 +7,10 @@
 
 #include <array>
 
+namespace zor::config {
+class Scan;
+}
+
 // Offers the layouts of a folder tree that suit an open file: reads every layout file once, describes each by the
 // scans and views it needs, and on request answers those that fit a description of a configuration, sorted by
 // name. Workspace layouts are never offered.
@@ -52,6 +56,8 @@ public:
     static bool matches(const Entry& entry, const FilterInfo& filter);
     static void describe(Entry& entry);
     static bool accepts(const HLayoutDoc& doc, const FilterInfo& filter);
+    // A linear scan at 0 degrees or a conventional one whose first law is refracted at 0 degrees.
+    static bool beamsAtZero(const zor::config::Scan& scan);
 
 private:
     void clearLayouts();

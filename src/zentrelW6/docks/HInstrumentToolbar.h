@@ -3,23 +3,32 @@
 #include <QDockWidget>
 #include <QString>
 
-// The instrument tool box of the file a window shows: its configuration pages, views tree and parameter lists.
-// An empty dock for now; the pages come later.
+class HInstrumentToolbarWidget;
+
+// The instrument tool box of the file a window shows, titled with the file's name. Closing it closes the file.
 class HInstrumentToolbar : public QDockWidget
 {
     Q_OBJECT
 
 public:
-    HInstrumentToolbar(const QString& fileId, QWidget* parent);
+    HInstrumentToolbar(const QString& fileId, QWidget* parent, const QString& name);
     ~HInstrumentToolbar() override;
 
-    QString fileId() const { return m_fileId; }
+    QString fileId() const;
+    HInstrumentToolbarWidget* toolBox() const { return m_toolBox; }
 
 Q_SIGNALS:
-    void signalHelpWanted(QString page);
-    void layoutFilesChanged();
+    void signalHelpWanted(const QString& help);
     void refreshLayoutList();
+    void layoutFilesChanged();
+
+public Q_SLOTS:
+    void slotFileNameChanged();
+    void slotSelected(bool visible);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    QString m_fileId;
+    HInstrumentToolbarWidget* m_toolBox;
 };

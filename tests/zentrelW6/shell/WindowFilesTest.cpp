@@ -66,7 +66,7 @@ TEST(WindowFilesTest, aNewFileIsAFreshConfigurationShownWithItsDocks)
     EXPECT_EQ(shownTitle(window), QStringLiteral("New File - Zentrel Standard 3.11.7"));
     QDockWidget* toolBox = window->instrumentToolbarDock();
     ASSERT_NE(toolBox, nullptr);
-    EXPECT_EQ(toolBox->objectName(), QStringLiteral("HInstrumentToolbar"));
+    EXPECT_EQ(toolBox->objectName(), QStringLiteral("HInstrumentToolbar_") + first);
     EXPECT_EQ(window->dockWidgetArea(toolBox), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(toolBox->isVisible());
     QDockWidget* defects = window->defectZoneDock();

@@ -1,0 +1,139 @@
+#include "zentrelW6/docks/HInstrumentToolbarWidget.h"
+
+#include "commonUI/menubuilder/MenuBuilder.h"
+#include "commonUI/ParamTreeView.h"
+#include "config/Config.h"
+#include "config/file/FileList.h"
+#include "config/ProductLimits.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "zentrelW6/docks/ProbeParamListView.h"
+#include "zentrelW6/docks/ScanParamListView.h"
+#include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
+#include "zentrelW6/docks/WedgeParamListView.h"
+
+#include <QAbstractItemView>
+#include <QIcon>
+#include <QVBoxLayout>
+
+HInstrumentToolbarWidget::HInstrumentToolbarWidget(const QString& fileId, QWidget* parent, const QString& name)
+    : QToolBox(parent)
+    , m_fileId(fileId)
+{
+    setObjectName(name);
+
+    m_viewsTree = new ViewsAndExtractionsTreeView(fileId, this, QString());
+    m_viewsTree->setHeaderHidden(true);
+    m_viewsTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_viewsTree->setDragEnabled(true);
+    m_viewsTree->viewport()->setAcceptDrops(false);
+    m_viewsTree->setDropIndicatorShown(true);
+    connect(m_viewsTree, &ViewsAndExtractionsTreeView::layoutFilesChanged, this,
+            &HInstrumentToolbarWidget::layoutFilesChanged);
+    connect(this, &HInstrumentToolbarWidget::refreshLayoutList, m_viewsTree,
+            &ViewsAndExtractionsTreeView::refreshLayoutList);
+
+    m_inspection = new ParamTreeView(this, name + QStringLiteral("_inspection_tab"));
+    m_part = new ParamTreeView(this, name + QStringLiteral("_part_tab"));
+    m_probes = new ProbeParamListView(fileId, this, name + QStringLiteral("_probe_tab"));
+    m_wedges = new WedgeParamListView(fileId, this, name + QStringLiteral("_wedge_tab"));
+    m_scans = new ScanParamListView(fileId, this, name + QStringLiteral("_scan_tab"));
+    m_geometry = new ParamTreeView(this, name + QStringLiteral("_geo_tab"));
+    m_encoder = new ParamTreeView(this, name + QStringLiteral("_encoder_tab"));
+
+    m_measurementPool = new ParamTreeView(this, name + QStringLiteral("_measpool_tab"));
+    m_measurementReference = new ParamTreeView(this, name + QStringLiteral("_measpool_ref"));
+    m_measurementPage = new QWidget(this);
+    m_measurementLayout = new QVBoxLayout(m_measurementPage);
+    m_measurementReference->setFixedHeight(30);
+    m_measurementReference->setContentsMargins(0, 2, 0, 2);
+    m_measurementLayout->addWidget(m_measurementReference);
+    m_measurementPool->setFilterEnabled(false);
+    m_measurementPool->setRootIsDecorated(false);
+    m_measurementPool->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_measurementPool->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_measurementLayout->addWidget(m_measurementPool);
+    m_measurementLayout->setContentsMargins(0, 0, 0, 0);
+
+    m_inspection->setParams(MenuBuilder::menuInspection(fileId));
+    m_part->setParams(MenuBuilder::menuPart(fileId));
+    m_geometry->setParams(MenuBuilder::menuGeometry(fileId));
+    m_encoder->setParams(MenuBuilder::menuEncoder(fileId));
+    m_measurementReference->setParams(
+        {QStringLiteral("files/%1/config/inspection/encodedAxisReference/@").arg(fileId)});
+
+    addItem(m_viewsTree, QIcon(QStringLiteral(":/icons/tabs/view.png")), tr("Views"));
+    addItem(m_inspection, QIcon(QStringLiteral(":/icons/tabs/inspection.png")), tr("Inspection"));
+    addItem(m_part, QIcon(QStringLiteral(":/icons/tabs/part.png")), tr("Part"));
+    addItem(m_probes, QIcon(QStringLiteral(":/icons/tabs/probe.png")), tr("Probe"));
+    addItem(m_wedges, QIcon(QStringLiteral(":/icons/tabs/wedge.png")), tr("Wedge"));
+    addItem(m_scans, QIcon(QStringLiteral(":/icons/tabs/scans.png")), tr("Scan"));
+    addItem(m_geometry, QIcon(QStringLiteral(":/icons/tabs/geometry.png")), tr("Geometry"));
+    addItem(m_encoder, QIcon(QStringLiteral(":/icons/tabs/encode.png")), tr("Encoder"));
+    addItem(m_measurementPage, QIcon(QStringLiteral(":/icons/tabs/measurement.png")), tr("Measurements"));
+
+    connect(m_inspection, &ParamTreeView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_part, &ParamTreeView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_probes, &ParamListView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_wedges, &ParamListView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_scans, &ParamListView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_geometry, &ParamTreeView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_encoder, &ParamTreeView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_measurementReference, &ParamTreeView::signalHelpWanted, this,
+            &HInstrumentToolbarWidget::signalHelpWanted);
+    connect(m_measurementPool, &ParamTreeView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
+
+    bool bound = false;
+    {
+        zor::param::Transaction guard;
+        if (zor::config::File* file = zor::config::findOpenFile(fileId)) {
+            m_inspection->setRoot(zor::param::System::instance(), false);
+            m_inspection->setFileId(fileId);
+            m_part->setRoot(file, true);
+            m_geometry->setRoot(file, true);
+            m_encoder->setRoot(file, true);
+            m_measurementReference->setRoot(zor::param::System::instance(), false);
+            m_measurementReference->setFileId(fileId);
+            m_measurementPool->setRoot(&file->measurementsPool(), true);
+            zor::config::Config& config = file->config();
+            config.scans().connectAffected(this, SLOT(slotRefreshScanButtons()));
+            config.probes().connectAffected(this, SLOT(slotRefreshProbeButtons()));
+            config.paut().connectAffected(this, SLOT(slotRefreshScanButtons()));
+            config.paut().connectAffected(this, SLOT(slotRefreshProbeButtons()));
+            bound = true;
+        }
+    }
+    if (bound) {
+        slotRefreshScanButtons();
+        slotRefreshProbeButtons();
+    }
+    setMinimumWidth(20);
+}
+
+HInstrumentToolbarWidget::~HInstrumentToolbarWidget() = default;
+
+void HInstrumentToolbarWidget::slotRefreshScanButtons()
+{
+    try {
+        zor::param::Transaction guard;
+        zor::config::File& file = zor::config::openFile(m_fileId);
+        m_scans->setDeleteEnabled(file.config().scans().children().size() >= 2);
+        m_scans->setAddEnabled(zor::products::canAddScan(m_fileId));
+        m_scans->setAddVisible(zor::products::scanQtyAdjustable(m_fileId));
+    } catch (const zor::Exception&) {
+        // The file has gone since the change was queued: the buttons stay.
+    }
+}
+
+void HInstrumentToolbarWidget::slotRefreshProbeButtons()
+{
+    try {
+        zor::param::Transaction guard;
+        zor::config::File& file = zor::config::openFile(m_fileId);
+        m_probes->setDeleteEnabled(file.config().probes().children().size() >= 2);
+        m_probes->setAddEnabled(zor::products::canAddProbe(m_fileId));
+        m_probes->setAddVisible(zor::products::probeQtyAdjustable(m_fileId));
+    } catch (const zor::Exception&) {
+        // The file has gone since the change was queued: the buttons stay.
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <QToolBox>
+
+class ParamTreeView;
+class ProbeParamListView;
+class QVBoxLayout;
+class ScanParamListView;
+class ViewsAndExtractionsTreeView;
+class WedgeParamListView;
+
+// The pages of the instrument tool box: the views tree, the inspection, part, probe, wedge, scan, geometry and
+// encoder settings and the measurement pool of one file.
+class HInstrumentToolbarWidget : public QToolBox
+{
+    Q_OBJECT
+
+public:
+    HInstrumentToolbarWidget(const QString& fileId, QWidget* parent, const QString& name);
+    ~HInstrumentToolbarWidget() override;
+
+    QString fileId() const { return m_fileId; }
+
+    ViewsAndExtractionsTreeView* viewsTree() const { return m_viewsTree; }
+    ParamTreeView* inspectionView() const { return m_inspection; }
+    ParamTreeView* partView() const { return m_part; }
+    ProbeParamListView* probeView() const { return m_probes; }
+    WedgeParamListView* wedgeView() const { return m_wedges; }
+    ScanParamListView* scanView() const { return m_scans; }
+    ParamTreeView* encoderView() const { return m_encoder; }
+    ParamTreeView* geometryView() const { return m_geometry; }
+    ParamTreeView* measurementPoolView() const { return m_measurementPool; }
+    ParamTreeView* measurementReferenceView() const { return m_measurementReference; }
+
+Q_SIGNALS:
+    void signalHelpWanted(const QString& help);
+    void refreshLayoutList();
+    void layoutFilesChanged();
+
+public Q_SLOTS:
+    void slotRefreshScanButtons();
+    void slotRefreshProbeButtons();
+
+private:
+    ViewsAndExtractionsTreeView* m_viewsTree = nullptr;
+    ParamTreeView* m_inspection = nullptr;
+    ParamTreeView* m_part = nullptr;
+    ProbeParamListView* m_probes = nullptr;
+    WedgeParamListView* m_wedges = nullptr;
+    ScanParamListView* m_scans = nullptr;
+    ParamTreeView* m_encoder = nullptr;
+    ParamTreeView* m_geometry = nullptr;
+    ParamTreeView* m_measurementPool = nullptr;
+    QVBoxLayout* m_measurementLayout = nullptr;
+    ParamTreeView* m_measurementReference = nullptr;
+    QWidget* m_measurementPage = nullptr;
+    QString m_fileId;
+};
