@@ -27,6 +27,9 @@ public:
     // The preview's offset from the mouse at (x, y): above and to the left near the screen's bottom and right.
     static void adjustPreviewOffset(int x, int y, QPoint& offset);
 
+    // The drag data of the first entry: a layout, an item of a sheet, or nothing.
+    QMimeData* mimeData(const QList<QTreeWidgetItem*> items) const override;
+
     static constexpr int previewWidth = 150;
     static constexpr int previewHeight = 100;
 
@@ -43,7 +46,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    QMimeData* mimeData(const QList<QTreeWidgetItem*> items) const override;
 
 private:
     void hidePreview();

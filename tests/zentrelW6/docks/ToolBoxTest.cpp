@@ -33,7 +33,7 @@ using zor::shelltest::spin;
 
 namespace {
 
-void settle()
+void settleToolBox()
 {
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
@@ -72,7 +72,7 @@ protected:
         window->resize(1024, 768);
         window->show();
         ASSERT_TRUE(window->openFile(sample.path()));
-        settle();
+        settleToolBox();
         dock = toolBoxOf(window);
         ASSERT_NE(dock, nullptr);
         box = dock->toolBox();
@@ -195,7 +195,7 @@ TEST(ToolBoxTest, aNewFileIsTitledNewFileAndItsButtonsFollowTheScanAndProbeCount
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->windowTitle(), QStringLiteral("New File"));
     HInstrumentToolbarWidget* box = dock->toolBox();
-    settle();
+    settleToolBox();
     ScanParamListView* scans = box->scanView();
     EXPECT_FALSE(scans->deleteButton()->isEnabled());
     EXPECT_FALSE(scans->addButton()->isHidden());
@@ -227,5 +227,5 @@ TEST(ToolBoxTest, anUnknownFileIsTitledNoneAndBindsNothing)
     EXPECT_EQ(dock.toolBox()->scanView()->currentIndex(), -1);
     // Closing without a window's close command does nothing at all.
     dock.close();
-    settle();
+    settleToolBox();
 }
