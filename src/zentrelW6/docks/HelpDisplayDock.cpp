@@ -28,7 +28,7 @@ HelpDisplayDock::~HelpDisplayDock() = default;
 
 void HelpDisplayDock::setHtml(const QString& text)
 {
-    if (text.startsWith(QLatin1String("<html>"), Qt::CaseInsensitive))
+    if (text.startsWith(QLatin1String("<html>")))
         m_browser->setHtml(text);
     else
         m_browser->setSource(QUrl(QStringLiteral("qrc:/") + text));

@@ -17,7 +17,7 @@ public:
     QTextBrowser* browser() const { return m_browser; }
 
 public Q_SLOTS:
-    // A text beginning with "<html>" (any case) is shown as rich text, any other one opens "qrc:/" + the text.
+    // A text beginning with "<html>" (in lower case) is shown as rich text, any other one opens "qrc:/" + the text.
     void setHtml(const QString& text);
 
 private:

@@ -2,11 +2,12 @@
 
 #include <QDockWidget>
 #include <QString>
+#include <QStringList>
 
+class ParamTreeView;
 class QTabWidget;
 
-// The properties dock: the settings of the current view and of the current cursor, in two tabs. The two
-// parameter trees come later; until then the dock keeps what it was asked to show.
+// The properties dock: the settings pages of the current view and of the current cursor, in two tabs.
 class PropertiesDock : public QDockWidget
 {
     Q_OBJECT
@@ -16,19 +17,23 @@ public:
     ~PropertiesDock() override;
 
     QTabWidget* tabs() const { return m_tabs; }
+    ParamTreeView* viewTree() const { return m_viewTree; }
+    ParamTreeView* cursorTree() const { return m_cursorTree; }
     // (file id, view id) and (file id, cursor id) last asked for.
     QStringList shownView() const { return m_view; }
     QStringList shownCursor() const { return m_cursor; }
 
 Q_SIGNALS:
-    void signalHelpWanted(QString page);
+    void signalHelpWanted(const QString& help);
 
 public Q_SLOTS:
-    void slotCursorChanged(QString fileId, QString cursorId);
-    void slotViewChanged(QString fileId, QString viewId);
+    void slotCursorChanged(const QString& fileId, const QString& cursorId);
+    void slotViewChanged(const QString& fileId, const QString& viewId);
 
 private:
     QTabWidget* m_tabs;
+    ParamTreeView* m_viewTree;
+    ParamTreeView* m_cursorTree;
     QStringList m_view;
     QStringList m_cursor;
 };
