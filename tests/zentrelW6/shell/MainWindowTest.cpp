@@ -105,7 +105,7 @@ TEST(MainWindowTest, theHelpRequestsOfThePropertiesDockReachTheHelpDockAfterTheE
     ZentrelMainWindow* window = container().createMainWindow();
     HelpDisplayDock* help = window->helpDock();
     help->show();
-    emit window->propertiesDock()->signalHelpWanted(QStringLiteral("<HTML><body>Gate start</body></html>"));
+    emit window->propertiesDock()->signalHelpWanted(QStringLiteral("<html><body>Gate start</body></html>"));
     EXPECT_TRUE(help->browser()->toPlainText().isEmpty()) << "queued, not direct";
     ASSERT_TRUE(spin([&] { return help->browser()->toPlainText() == QStringLiteral("Gate start"); }));
     const QImage page = help->browser()->viewport()->grab().toImage();
