@@ -787,6 +787,28 @@ TEST_F(LayoutContainerViewData2DTest, theMenuOnACursorOffersItsCommandsAndTrigge
     }
 }
 
+TEST_F(LayoutContainerViewData2DTest, theMenuOnAnAnnotationOffersItsDeleteInPlaceOfTheCursorCommands)
+{
+    show(0);
+    window.show();
+    container->slotCursorActionTriggered(action(QStringLiteral("annotation_rectbox")));
+    const QString name = view->cursorManager().currentCursorName();
+    {
+        Transaction guard;
+        ASSERT_TRUE(session.annotations.hasChild(name)) << "the add made no annotation";
+    }
+    HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+    const QPoint on(0, 0);
+    ASSERT_EQ(view->cursorManager().cursorNameAt(on), name);
+    container->knownNames = menuNames;
+    action(QStringLiteral("cursorprop_triggeredby"))->setEnabled(false);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, on, widget->mapToGlobal(on));
+    QCoreApplication::sendEvent(container, &event);
+    EXPECT_EQ(container->shownMenu.join(QLatin1Char(' ')).toStdString(),
+              "cursor_all annotation_rectbox - annotation_delete - cursorprop_lock cursorprop_color - "
+              "view_cursorproperties");
+}
+
 TEST_F(LayoutContainerViewData2DTest, aCellWithoutViewOpensNoMenu)
 {
     container->setChild(new HViewFrame());
