@@ -103,12 +103,6 @@ void HReportMaker::setContents(const QList<ReportViewEntry>& views_, const QStri
     sections = sections_;
 }
 
-bool HReportMaker::createReport(const QString& /*path*/)
-{
-    // The page layout of a whole report is not made yet: nothing is written.
-    return false;
-}
-
 bool HReportMaker::beginPainting(const QString& path)
 {
     currentY = 0;

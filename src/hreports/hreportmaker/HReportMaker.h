@@ -19,6 +19,7 @@ class QRect;
 
 namespace zor::config {
 class Config;
+class File;
 class RulesGroup;
 } // namespace zor::config
 
@@ -72,6 +73,14 @@ public:
     static bool rowTexts(const ReportRow& row, QString* values, QString* label);
     static QString brokenRulesText(zor::config::RulesGroup* group, bool general, const QString& probeName,
                                    const QString& scanName);
+
+    // Tables of the report's first page; each raises currentY to its bottom.
+    bool drawFileTable();
+    bool drawLegend(const QPixmap* thumbnail, int x, int y);
+    // Draws the rows under the two headers and deletes them; false, drawing nothing, when there are none.
+    bool drawSummary(ReportTable* rows, const QString& title, const QString& valueHeader, int width, int* height, int x,
+                     int y);
+    bool drawScanSummaries(int width, int* height, int x, int y);
 
     // Reported scans and probes.
     bool collectScansAndProbes();
@@ -133,6 +142,7 @@ public:
 private:
     void buildMeasureColumns();
     zor::config::Config& config() const;
+    zor::config::File& file() const;
     // The entry's 2D view; null when the file or view is missing or the view is not 2D.
     zor::session::View2dData* view2d(const ReportViewEntry& entry) const;
     QList<zor::session::Cursor*> entryCursors(const ReportViewEntry& entry) const;

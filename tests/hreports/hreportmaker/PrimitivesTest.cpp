@@ -45,19 +45,6 @@ QFont reportFont(int points, bool bold)
     return font;
 }
 
-QPixmap filled(int width, int height, const QColor& colour)
-{
-    QPixmap pixmap(width, height);
-    pixmap.fill(colour);
-    return pixmap;
-}
-
-bool near(QRgb pixel, const QColor& colour, int tolerance = 6)
-{
-    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
-           std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
-}
-
 class ReportHeaderTest : public SampleFixture
 {
 };

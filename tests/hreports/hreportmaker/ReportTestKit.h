@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace zor::report::test {
@@ -22,6 +25,19 @@ namespace zor::report::test {
 inline QString sampleFile(const char* name)
 {
     return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QLatin1String(name));
+}
+
+inline QPixmap filled(int width, int height, const QColor& colour)
+{
+    QPixmap pixmap(width, height);
+    pixmap.fill(colour);
+    return pixmap;
+}
+
+inline bool near(QRgb pixel, const QColor& colour, int tolerance = 6)
+{
+    return std::abs(qRed(pixel) - colour.red()) <= tolerance && std::abs(qGreen(pixel) - colour.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
 
 // One word of a PDF page as pdftotext places it, in points from the page's top left.
@@ -125,6 +141,17 @@ public:
         resolution = maker.printer->resolution();
         draw(maker);
         maker.endPainting();
+        words = pdfWords(path);
+        return true;
+    }
+
+    // Writes the whole report through the maker; false when it refused.
+    bool create()
+    {
+        origin = maker.printer->pageRect(QPrinter::DevicePixel).toRect().topLeft() + QPoint(10, 10);
+        resolution = maker.printer->resolution();
+        if (!maker.createReport(path))
+            return false;
         words = pdfWords(path);
         return true;
     }

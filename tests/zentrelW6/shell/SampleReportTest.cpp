@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -198,7 +199,7 @@ TEST_F(SampleReportTest, eachCellGivesItsViewWithTheCursorsItOwnsInLeafOrder)
     EXPECT_TRUE(other.first().viewName.isEmpty());
 }
 
-TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressAndReportsTheMakerFailing)
+TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressWritesTheReportAndReportsAFailure)
 {
     SheetReport::setFileDialog(&answerReportDialog);
     QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
@@ -221,17 +222,25 @@ TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressAndReports
     EXPECT_FALSE(seen.cancelButton);
     EXPECT_TRUE(shown.messages.isEmpty());
 
-    // Until the report's layout is made the maker writes nothing, and the command says so.
     const QString folder = sample.dir.filePath(QStringLiteral("reports"));
     QDir().mkpath(folder);
     reportNextPath = folder + QStringLiteral("/inspection");
     seen = runCommand();
+    EXPECT_TRUE(shown.messages.isEmpty());
+    QFile pdf(folder + QStringLiteral("/inspection.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_FALSE(QImage(folder + QStringLiteral("/inspection.pdf.png")).isNull());
+    EXPECT_EQ(settings.value(QStringLiteral("lastdirectory")).toString(), folder);
+
+    // A report the maker cannot write is said so.
+    reportNextPath = sample.dir.filePath(QStringLiteral("missing/inspection"));
+    runCommand();
     ASSERT_EQ(shown.messages.size(), 1);
     EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("Error creating report file."));
     EXPECT_EQ(shown.messages.at(0).icon, 3);
     shown.messages.clear();
-    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/inspection.pdf")));
-    EXPECT_EQ(settings.value(QStringLiteral("lastdirectory")).toString(), folder);
+    EXPECT_FALSE(QFile::exists(sample.dir.filePath(QStringLiteral("missing"))));
     // The defaults ask for an expanded report with 3D pictures.
     EXPECT_EQ(seen.values, (QList<int>{1, 20, 40, 60, 80, 90, 100}));
 }

@@ -1,0 +1,227 @@
+#include "hreports/hreportmaker/HReportMaker.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
+#include "config/scan/ScanList.h"
+#include "hreports/hreportmaker/ReportParams.h"
+#include "param/ChildNotFoundException.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/leaf/Leaf.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "storage/Storage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <memory>
+
+using zor::param::Param;
+using zor::report::key;
+using zor::report::reportMsg;
+
+namespace {
+
+QString contents(Param* param)
+{
+    auto* leaf = dynamic_cast<zor::param::Leaf*>(param);
+    return leaf ? leaf->contentsString() : QString();
+}
+
+// A stored version number; false when the entry holds something else.
+bool storedVersion(const zor::Storage& storage, const char* name, quint64& version)
+{
+    const QVariant value = storage.value(QString::fromLatin1(name));
+    if (!value.isValid()) {
+        version = 1;
+        return true;
+    }
+    bool ok = false;
+    version = value.toULongLong(&ok);
+    return ok;
+}
+
+// A file beside the target that the finished output is renamed from.
+QString siblingTemporary(const QString& target)
+{
+    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(false);
+    if (!file.open())
+        return QString();
+    return file.fileName();
+}
+
+// A two-column table of the rows: names under the title, values under the value header.
+QList<QStringList> rowColumns(const ReportTable& rows, const QString& title, const QString& valueHeader)
+{
+    QList<QStringList> columns{{title}, {valueHeader}};
+    for (const ReportRow& row : rows) {
+        QString values;
+        QString label;
+        HReportMaker::rowTexts(row, &values, &label);
+        columns[0].append(label);
+        columns[1].append(values);
+    }
+    return columns;
+}
+
+} // namespace
+
+zor::config::File& HReportMaker::file() const
+{
+    Param* files = (*zor::param::System::instance())[zor::param::filesName];
+    auto* found = dynamic_cast<zor::config::File*>((*files)[fileId]);
+    if (!found)
+        throw zor::param::ChildNotFoundException(files, fileId);
+    return *found;
+}
+
+bool HReportMaker::createReport(const QString& path)
+{
+    zor::param::Transaction guard;
+    currentY = 0;
+    if (path.isEmpty())
+        return true;
+    const QString pdfPart = siblingTemporary(path);
+    if (pdfPart.isEmpty())
+        return false;
+    const QString pngTarget = path + QStringLiteral(".png");
+    QString pngPart;
+    if (!beginPainting(pdfPart)) {
+        QFile::remove(pdfPart);
+        return false;
+    }
+    // The footer names the report, not the file it is written through.
+    fileName = path;
+    bool painted = true;
+    try {
+        collectScansAndProbes();
+        drawHeader();
+        drawFileTable();
+        currentY += 10;
+        pngPart = siblingTemporary(pngTarget);
+        if (!pngPart.isEmpty() && !sheetPixmap.save(pngPart, "PNG", 100)) {
+            QFile::remove(pngPart);
+            pngPart.clear();
+        }
+        drawSheetImage(sheetPixmap);
+        currentY += 5;
+        const int top = currentY;
+        const int width = pageWidth();
+        const int columnWidth = int(0.35 * width);
+        const int rightX = int(0.6275 * width + 5);
+        drawLegend(&layoutPixmap, 0, top);
+        int height = 0;
+        drawSummary(inspectionSummaryTable(), reportMsg("Inspection"), reportMsg("Info %1").arg(QLatin1Char(' ')),
+                    columnWidth, &height, 210, top);
+        drawSummary(encoderSummaryTable(), reportMsg("Encoder Info"), QString(), columnWidth, &height, rightX, top);
+        drawSummary(partSummaryTable(), reportMsg("Part"), reportMsg("Info %1").arg(QLatin1Char(' ')), columnWidth,
+                    &height, rightX, top + height + 5);
+        currentY += 35;
+        drawScanSummaries(columnWidth, &height, rightX, currentY);
+        drawFooter(true);
+    } catch (const zor::Exception& e) {
+        HLogger::warn(QStringLiteral("HReportMaker::createReport failed... ") + e.message());
+        painted = false;
+    }
+    endPainting();
+    painted = painted && printer->printerState() != QPrinter::Error;
+    if (!painted || std::rename(QFile::encodeName(pdfPart).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(pdfPart);
+        if (!pngPart.isEmpty())
+            QFile::remove(pngPart);
+        return false;
+    }
+    if (!pngPart.isEmpty() &&
+        std::rename(QFile::encodeName(pngPart).constData(), QFile::encodeName(pngTarget).constData()) != 0)
+        QFile::remove(pngPart);
+    return true;
+}
+
+bool HReportMaker::drawFileTable()
+{
+    zor::param::Transaction guard;
+    zor::config::File& reported = file();
+    zor::config::Config& conf = reported.config();
+    QList<QStringList> columns;
+    Param* component = key(&conf.part(), "component");
+    columns.append({component->uiNameMedium(), contents(component)});
+    columns.append({reported.uiNameMedium(), QFileInfo(reported.value().toString()).fileName()});
+    const bool analysis = reported.isAnalysis();
+    quint64 version = 1;
+    quint64 frameVersion = 1;
+    const zor::Storage& storage = reported.storage();
+    const bool readable = storage.isOpen() && storedVersion(storage, "configFileVersion", version);
+    columns.append({reportMsg("File Vers."), readable ? QString::number(version) : QStringLiteral("N/A")});
+    if (analysis) {
+        const bool frameReadable = readable && storedVersion(storage, "frameVersion", frameVersion);
+        columns.append({reportMsg("Data File Vers."), frameReadable ? QString::number(frameVersion) : QString()});
+    }
+    Param* operatorName = key(&conf.inspection(), "operatorName");
+    columns.append({operatorName->uiNameMedium(), contents(operatorName)});
+    Param* procedure = key(&conf.inspection(), "procedureRef");
+    columns.append({procedure->uiNameMedium(), contents(procedure)});
+    const QString date = analysis
+                             ? reported.dateOfRecording().get().value().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                             : QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd h:mm"));
+    columns.append({reportMsg("Inspection Date"), date});
+    int height = 0;
+    int y = currentY;
+    return drawTable(columns, pageWidth(), &height, 0, &y, true, true);
+}
+
+bool HReportMaker::drawLegend(const QPixmap* thumbnail, int x, int y)
+{
+    painter->drawRect(QRect(QPoint(x, y), QPoint(x + 203, y + 159)));
+    painter->drawText(QPoint(x + 5, y + 10), reportMsg("Legend :"));
+    if (thumbnail)
+        drawPixmapInRect(*thumbnail, QRect(x + 5, y + 15, 66, 44));
+    QList<QStringList> columns;
+    columns.append({reportMsg("Abbrev."), reportMsg("BPL"), reportMsg("D"), reportMsg("SD"), reportMsg("A"),
+                    reportMsg("L"), reportMsg("DLT")});
+    columns.append({reportMsg("Description"), reportMsg("Path Length"), reportMsg("Depth"), reportMsg("Surface Dist."),
+                    reportMsg("Amplitude"), reportMsg("Length"), reportMsg("Delta")});
+    int height = 0;
+    int top = y + 15;
+    drawTable(columns, 125, &height, x + 76, &top, true, true);
+    // The footnote explains the signal processing of the scans; without a scan there is none.
+    if (scanNames.isEmpty())
+        return true;
+    zor::param::Transaction guard;
+    Param* scan = (*static_cast<Param*>(&config().scans()))[scanNames.first()];
+    const QString note = QStringLiteral("*[") + key(scan, "smoothing")->uiNameLong() + QStringLiteral(", ") +
+                         key(scan, "subSamplingSelector")->uiNameMedium() + QStringLiteral("]");
+    painter->drawText(QPoint(x + 5, top + height + 15), note);
+    return true;
+}
+
+bool HReportMaker::drawSummary(ReportTable* rows, const QString& title, const QString& valueHeader, int width,
+                               int* height, int x, int y)
+{
+    std::unique_ptr<ReportTable> owned(rows);
+    if (owned->empty())
+        return false;
+    QList<QStringList> columns = rowColumns(*owned, title, valueHeader);
+    return drawTable(columns, width, height, x, &y, true, true);
+}
+
+bool HReportMaker::drawScanSummaries(int width, int* height, int x, int y)
+{
+    for (const QString& name : scanNames) {
+        QString title;
+        std::unique_ptr<ReportTable> rows(scanSummaryTable(name, title));
+        QList<QStringList> columns = rowColumns(*rows, title, reportMsg("Value"));
+        drawTable(columns, width, height, x, &y, true, true);
+        y += *height;
+    }
+    return true;
+}
