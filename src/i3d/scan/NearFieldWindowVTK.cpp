@@ -43,14 +43,21 @@ void NearFieldWindowVTK::fillBeamRays(ReboundRaySheet& sheet) const
     }
 }
 
+void NearFieldWindowVTK::fillDivergenceRays(ReboundRaySheet& sheet)
+{
+    sheet.rays = {m_owner->nearFieldRay(0), m_owner->nearFieldRay(1)};
+}
+
 bool NearFieldWindowVTK::refresh()
 {
     m_refreshPending = false;
     resetDrawing();
-    // A single-element beam's near field comes with its divergence, which this scene does not draw yet.
-    if (!m_owner->isConventional()) {
+    if (!(m_owner->isConventional() && m_owner->divergenceCoefficient() == 0)) {
         ReboundRaySheet sheet;
-        fillBeamRays(sheet);
+        if (m_owner->isConventional())
+            fillDivergenceRays(sheet);
+        else
+            fillBeamRays(sheet);
         addQuads(sheet);
     }
     finishDrawing();

@@ -8,6 +8,7 @@
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "i3d/geometry/H3DRayCaster.h"
+#include "i3d/geometry/Plane.h"
 #include "i3d/object/ConfigLookup.h"
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
@@ -54,11 +55,36 @@ struct SideFrames
     const param::FrozenTransformStack tx;
 };
 
-int bounceLimit()
+const config::Prefs* prefs()
 {
     param::Param* root = param::System::instance();
-    const auto* prefs = root ? dynamic_cast<const config::Prefs*>(root->findChild(QStringLiteral("prefs"))) : nullptr;
-    return prefs ? int(prefs->nbBounceMax.get().value()) : 30;
+    return root ? dynamic_cast<const config::Prefs*>(root->findChild(QStringLiteral("prefs"))) : nullptr;
+}
+
+bool finite(const Point3f& p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
+// A path with a point VTK cannot place is dropped whole.
+void dropIfNotFinite(ReboundRay& ray)
+{
+    for (const ReboundPoint& p : qAsConst(ray.points))
+        if (!finite(p.point)) {
+            ray.points.clear();
+            return;
+        }
+}
+
+Point3f lerp(const Point3f& a, const Point3f& b, float t)
+{
+    return a + t * (b - a);
+}
+
+int bounceLimit()
+{
+    const config::Prefs* p = prefs();
+    return p ? int(p->nbBounceMax.get().value()) : 30;
 }
 
 void copyFromPart(const QVector<ReboundPoint>& cast, int count, const SideFrames& frames, bool transmit,
@@ -285,9 +311,11 @@ void ScanVTK::setupFocalLawsProps() const
 {
     m_focalLawBeams.clear();
     m_focalLawsDirty = false;
+    m_divergenceDirty = true;
     try {
         param::Transaction guard;
         config::Scan* scan = scanOf(m_scanName, m_fileId);
+        readSingleElementValues(*scan);
         QString reason;
         if (!scan->isValid(reason))
             return;
@@ -521,6 +549,348 @@ int ScanVTK::focalLawElementCount(int law) const
 {
     const FocalLawBeam* r = lawAt(law);
     return r ? int(r->elements.size()) : 0;
+}
+
+void ScanVTK::readSingleElementValues(const config::Scan& scan) const
+{
+    const config::Probe* probe = probeOf(m_probeName, m_fileId);
+    m_roundElement = int(probe->shape.get().value()) == 1;
+    m_frequency = probe->frequency.get().value() / 1e6;
+    m_elementSize = probe->elementSizeDim1 ? probe->elementSizeDim1->get().value() : 0.0;
+    m_scanVelocity = scan.velocity.get().value();
+    m_straightBeam = true;
+    m_wedgeVelocity = m_scanVelocity;
+    try {
+        const config::Wedge* wedge = probe->wedge();
+        if (wedge && wedge->classType() != 0) {
+            const int type = int(wedge->type.get().value());
+            m_straightBeam = type == 0 || type == 2;
+            m_wedgeVelocity = wedge->lwVelocity.get().value();
+        }
+    } catch (const config::Wedge::WedgeNotFoundException&) {
+        // Straight into the part.
+    }
+}
+
+bool ScanVTK::isStraightBeam() const
+{
+    if (m_focalLawsDirty)
+        setupFocalLawsProps();
+    return m_straightBeam;
+}
+
+double ScanVTK::divergenceFactor(int coefficient, bool roundElement)
+{
+    static const double rectangular[] = {0.0, 0.32, 0.44, 0.6, 0.79};
+    static const double round[] = {0.0, 0.37, 0.51, 0.7, 0.93};
+    if (coefficient < 0 || coefficient > 4)
+        return 0.0;
+    return roundElement ? round[coefficient] : rectangular[coefficient];
+}
+
+void ScanVTK::updateDivergence() const
+{
+    if (m_focalLawsDirty)
+        setupFocalLawsProps();
+    if (m_divergenceDirty)
+        computeDivergenceWindow();
+}
+
+const ScanVTK::DivergenceWindow& ScanVTK::divergenceWindow() const
+{
+    updateDivergence();
+    return m_divergenceWindow;
+}
+
+void ScanVTK::computeDivergenceWindow() const
+{
+    m_divergenceDirty = false;
+    m_divergenceRaysDirty = true;
+    m_envelopeDirty = true;
+    m_nearFieldDirty = true;
+    m_divergenceWindow = DivergenceWindow();
+    if (m_focalLawBeams.empty())
+        return;
+    const FocalLawBeam& r = m_focalLawBeams.front();
+    const math::Point3d F = r.focusPoint.cast<double>();
+    const math::Point3d E = (m_transmitSide ? r.exitPointTx : r.exitPointRx).cast<double>();
+    const math::Point3d O = r.origin.cast<double>();
+    const double K = divergenceFactor(m_divergenceCoefficient, m_roundElement);
+    const double D = m_elementSize;
+    const double f = m_frequency;
+    const double vw = m_wedgeVelocity;
+    const double vp = m_scanVelocity;
+    // Without these the spread has no meaning and the arcsines below no real value.
+    if (!(D > 0.0) || !(f > 0.0) || !(vw > 0.0) || !(vp > 0.0))
+        return;
+    const bool straight = m_straightBeam;
+    const double alpha = straight ? 0.0 : std::atan2(std::abs(O.x() - E.x()), std::abs(O.y() - E.y()));
+    math::Point3d c0 = F, c1 = F, c2, c3;
+    const double depth = std::abs(E.y() - F.y());
+    if (O.y() == 0.0 && m_userType == MonoPE) {
+        // In contact: the spread starts at the element's two ends.
+        const double sine = K * vp / (D * f);
+        if (!(sine <= 1.0))
+            return;
+        const double a = depth * std::tan(std::asin(sine));
+        const double x0 = O.x() - D / 2, x1 = O.x() + D / 2;
+        c0 = math::Point3d(x0 - a, F.y(), F.z());
+        c1 = math::Point3d(x1 + a, F.y(), F.z());
+        c2 = math::Point3d(x0, E.y(), E.z());
+        c3 = math::Point3d(x1, E.y(), E.z());
+    } else {
+        const double sine = (vw / f) * K / D;
+        if (!(sine <= 1.0))
+            return;
+        const double delta = std::asin(sine);
+        const double x0 = straight ? O.x() - D / 2 : O.x();
+        const double x1 = straight ? O.x() + D / 2 : O.x();
+        const double h = O.y() - E.y();
+        const double xL = std::tan(alpha - delta) * h + x0;
+        const double xR = std::tan(alpha + delta) * h + x1;
+        c2 = math::Point3d(xL, E.y(), E.z());
+        c3 = math::Point3d(xR, E.y(), E.z());
+        const double thetaL = std::atan2(std::abs(x0 - xL), std::abs(h));
+        const double thetaR = std::atan2(std::abs(x1 - xR), std::abs(h));
+        const double sR = std::sin(thetaR) / vw * vp;
+        if (sR > 1.0)
+            c1.y() = 0.0; // beyond the critical angle: on the surface
+        else if (straight)
+            c1.x() = xR + depth * std::tan(thetaR);
+        else
+            c1.y() = std::min(0.0, F.y() + depth - std::abs(xR - F.x()) * std::tan(M_PI / 2 - std::asin(sR)));
+        const double sL = std::sin(thetaL) / vw * vp;
+        if (!straight && sL > 1.0) {
+            c0.y() = 0.0; // as the right edge does
+        } else {
+            const double phiL = straight ? thetaL : M_PI / 2 - std::asin(sL);
+            if (phiL > 1.57 && phiL < 1.571) {
+                c0 = 2.0 * F - c1;
+            } else if (straight) {
+                c0.x() = xL - depth * std::tan(phiL);
+            } else {
+                const double a = std::abs(xL - F.x()) * std::tan(phiL) - E.y();
+                if (a >= 0.0)
+                    c0.y() = -a;
+                else
+                    c0 = math::Point3d(xL, a, F.z());
+            }
+        }
+    }
+    DivergenceWindow w;
+    w.corners[0] = c0.cast<float>();
+    w.corners[1] = c1.cast<float>();
+    w.corners[2] = c2.cast<float>();
+    w.corners[3] = c3.cast<float>();
+    w.valid = true;
+    for (const Point3f& c : w.corners)
+        w.valid = w.valid && finite(c);
+    if (w.valid)
+        m_divergenceWindow = w;
+}
+
+void ScanVTK::adjustedFarCorners(Point3f& left, Point3f& right) const
+{
+    left = m_divergenceWindow.corners[0];
+    right = m_divergenceWindow.corners[1];
+    if (m_straightBeam || left.y() == 0.0f || m_userType == MonoPC || m_userType == Tofd)
+        return;
+    const Point3f F = m_focalLawBeams.front().focusPoint;
+    left = Point3f(F.x() + (left.y() - F.y()), F.y(), left.z());
+    right = Point3f(F.x() + (right.y() - F.y()), F.y(), right.z());
+}
+
+int ScanVTK::divergenceRayCount() const
+{
+    updateDivergence();
+    if (m_divergenceRaysDirty || m_divergenceRays.isEmpty())
+        computeDivergenceRays();
+    return m_divergenceRays.size();
+}
+
+const ReboundRay& ScanVTK::divergenceRay(int i) const
+{
+    divergenceRayCount();
+    return m_divergenceRays.at(i);
+}
+
+void ScanVTK::computeDivergenceRays() const
+{
+    m_divergenceRaysDirty = false;
+    m_divergenceRays.clear();
+    if (!m_divergenceWindow.valid)
+        return;
+    try {
+        param::Transaction guard;
+        config::Scan* scan = scanOf(m_scanName, m_fileId);
+        const H3DRayCaster* shared = configOf(m_fileId)->part().trueGeometry.get();
+        if (!shared || !prefs())
+            return;
+        H3DRayCaster caster(*shared);
+        const SideFrames frames(*scan);
+        const FocalLawBeam& r = m_focalLawBeams.front();
+        Point3f far0, far1;
+        adjustedFarCorners(far0, far1);
+        const Point3f half(float(m_elementSize / 2), 0.0f, 0.0f);
+        const Point3f o1 = m_straightBeam ? Point3f(r.origin - half) : r.origin;
+        const Point3f o2 = m_straightBeam ? Point3f(r.origin + half) : r.origin;
+        const Point3f exit = m_transmitSide ? r.exitPointTx : r.exitPointRx;
+        const float length = (r.focusPoint - exit).norm();
+        const Point3f* c = m_divergenceWindow.corners;
+        QVector<ReboundPoint> cast;
+        for (int j = 0; j < DivergenceRayCount; ++j) {
+            const float t = float(j) / float(DivergenceRayCount - 1);
+            int count = bounceLimit();
+            caster.setRay(frames.toPart(lerp(c[2], c[3], t), m_transmitSide),
+                          frames.toPart(lerp(far0, far1, t), m_transmitSide), length);
+            caster.cast(count, cast);
+            ReboundRay ray;
+            copyFromPart(cast, count, frames, m_transmitSide, ray.points);
+            ray.points.prepend(ReboundPoint(lerp(o1, o2, t), 0.0, 0.0));
+            dropIfNotFinite(ray);
+            m_divergenceRays.append(ray);
+        }
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("ScanVTK::divergenceRays failed... ") + e.message());
+        m_divergenceRays.clear();
+    }
+}
+
+int ScanVTK::envelopeRayCount() const
+{
+    updateDivergence();
+    if (m_envelopeDirty || m_envelopeRays.isEmpty())
+        computeEnvelopeRays();
+    return m_envelopeRays.size();
+}
+
+const ReboundRay& ScanVTK::envelopeRay(int i) const
+{
+    envelopeRayCount();
+    return m_envelopeRays.at(i);
+}
+
+void ScanVTK::computeEnvelopeRays() const
+{
+    m_envelopeDirty = false;
+    m_envelopeRays.clear();
+    if (!m_divergenceWindow.valid)
+        return;
+    try {
+        param::Transaction guard;
+        config::Scan* scan = scanOf(m_scanName, m_fileId);
+        const config::Part& part = configOf(m_fileId)->part();
+        const H3DRayCaster* shared = part.trueGeometry.get();
+        const config::Prefs* preferences = prefs();
+        if (!shared || !preferences)
+            return;
+        H3DRayCaster caster(*shared);
+        const int halfSkips = int(preferences->halfSkip.get().value());
+        if (!part.partGeometry.isPipe() && halfSkips >= 2) {
+            // Only the top and the bottom of the half-skips shown.
+            const float bottom = float(halfSkips * part.thickness.get().value());
+            caster.setSurfaces(
+                {new Plane(Point3f(0, 0, 0), Point3f(0, -1, 0)), new Plane(Point3f(0, -bottom, 0), Point3f(0, 1, 0))},
+                double(bottom));
+        }
+        const SideFrames frames(*scan);
+        const Point3f* c = m_divergenceWindow.corners;
+        const Point3f p0 = frames.toPart(c[0], m_transmitSide), p1 = frames.toPart(c[1], m_transmitSide);
+        const Point3f p2 = frames.toPart(c[2], m_transmitSide), p3 = frames.toPart(c[3], m_transmitSide);
+        QVector<ReboundPoint> left, right;
+        int leftCount = bounceLimit(), rightCount = bounceLimit();
+        caster.setRay(p2, p0, (p2 - p0).norm());
+        caster.cast(leftCount, left);
+        caster.setRay(p3, p1, (p3 - p1).norm());
+        caster.cast(rightCount, right);
+        left.resize(std::min(leftCount, left.size()));
+        right.resize(std::min(rightCount, right.size()));
+        if (right.size() == 2 && std::abs(right.at(1).point.y()) < 1e-4f && left.size() > 1) {
+            // The right edge ends on the top surface: close the band along it.
+            right.append(ReboundPoint(Point3f(right.at(1).point.x(), 0, 0), 0.0, 0.0));
+            left.resize(2);
+            left.append(
+                ReboundPoint(Point3f(right.at(2).point.x(), left.at(1).point.y(), left.at(1).point.z()), 0.0, 0.0));
+        }
+        const Point3f origin = m_focalLawBeams.front().origin;
+        for (const QVector<ReboundPoint>* cast : {&left, &right}) {
+            ReboundRay ray;
+            copyFromPart(*cast, cast->size(), frames, m_transmitSide, ray.points);
+            ray.points.prepend(ReboundPoint(origin, 0.0, 0.0));
+            dropIfNotFinite(ray);
+            m_envelopeRays.append(ray);
+        }
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("ScanVTK::envelopeRays failed... ") + e.message());
+        m_envelopeRays.clear();
+    }
+}
+
+const ReboundRay& ScanVTK::nearFieldRay(int i) const
+{
+    updateDivergence();
+    if (m_nearFieldDirty)
+        computeNearFieldRays();
+    static const ReboundRay none;
+    return i == 0 || i == 1 ? m_nearFieldRays[i] : none;
+}
+
+void ScanVTK::computeNearFieldRays() const
+{
+    m_nearFieldDirty = false;
+    m_nearFieldRays[0].points.clear();
+    m_nearFieldRays[1].points.clear();
+    if (!m_divergenceWindow.valid)
+        return;
+    const FocalLawBeam& r = m_focalLawBeams.front();
+    const double nearField = r.nearFieldLength;
+    if (!(nearField > 0.0))
+        return;
+    Point3f far0, far1;
+    adjustedFarCorners(far0, far1);
+    const Point3f origin = r.origin;
+    const Point3f* c = m_divergenceWindow.corners;
+    const double d = double((origin - c[2]).norm());
+    if (d > nearField) {
+        // It ends in the wedge.
+        for (int k = 0; k < 2; ++k) {
+            const Point3f towards = c[2 + k] - origin;
+            const float length = towards.norm();
+            if (length <= 0.0f)
+                continue;
+            m_nearFieldRays[k].points = {
+                ReboundPoint(origin, 0.0, 0.0),
+                ReboundPoint(origin + towards * float(nearField / double(length)), nearField, nearField)};
+        }
+        return;
+    }
+    try {
+        param::Transaction guard;
+        config::Scan* scan = scanOf(m_scanName, m_fileId);
+        const H3DRayCaster* shared = configOf(m_fileId)->part().trueGeometry.get();
+        if (!shared || !prefs())
+            return;
+        H3DRayCaster caster(*shared);
+        const SideFrames frames(*scan);
+        const Point3f q = frames.toPart(origin, m_transmitSide);
+        const Point3f p2 = frames.toPart(c[2], m_transmitSide), p3 = frames.toPart(c[3], m_transmitSide);
+        const float lengths[2] = {float(nearField - d), float(nearField - double((q - p3).norm()))};
+        const Point3f starts[2] = {p2, p3};
+        const Point3f targets[2] = {frames.toPart(far0, m_transmitSide), frames.toPart(far1, m_transmitSide)};
+        QVector<ReboundPoint> cast;
+        for (int k = 0; k < 2; ++k) {
+            int count = bounceLimit();
+            caster.setRay(starts[k], targets[k], lengths[k]);
+            caster.cast(count, cast);
+            copyFromPart(cast, count, frames, m_transmitSide, m_nearFieldRays[k].points);
+            m_nearFieldRays[k].points.prepend(ReboundPoint(origin, 0.0, 0.0));
+            dropIfNotFinite(m_nearFieldRays[k]);
+        }
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("ScanVTK::nearFieldRays failed... ") + e.message());
+        m_nearFieldRays[0].points.clear();
+        m_nearFieldRays[1].points.clear();
+    }
 }
 
 } // namespace zor::i3d

@@ -121,12 +121,39 @@ public:
     double elementDelay(int law, int element) const;
     int focalLawElementCount(int law) const;
 
+    // How far a single-element beam spreads (law 0): the divergence window's corners c0 far left, c1 far right, c2
+    // near left and c3 near right, the near ones on the wedge-part interface. Invalid when there is no law, the
+    // coefficient is unknown or the element, the frequency or an edge's angle gives no real spread.
+    struct DivergenceWindow
+    {
+        bool valid = false;
+        math::Point3f corners[4] = {math::Point3f::Zero(), math::Point3f::Zero(), math::Point3f::Zero(),
+                                    math::Point3f::Zero()};
+    };
+    static constexpr int DivergenceRayCount = 10;
+    // The divergence half-angle's coefficient by its index (0 dB, -1.5, -3, -6, -12 dB); 0 for an unknown index.
+    static double divergenceFactor(int coefficient, bool roundElement);
+    const DivergenceWindow& divergenceWindow() const;
+    // The fan of rays across the window from the element into the part; none without a window.
+    int divergenceRayCount() const;
+    const ReboundRay& divergenceRay(int i) const;
+    // The window's two edges followed through the part: 0 left, 1 right.
+    int envelopeRayCount() const;
+    const ReboundRay& envelopeRay(int i) const;
+    // The near field along the window's two edges: 0 left, 1 right; empty outside them or without a near field.
+    const ReboundRay& nearFieldRay(int i) const;
+    bool isStraightBeam() const;
+
 public Q_SLOTS:
     void invalidateFocalLaws() { m_focalLawsDirty = true; }
     void invalidateVirtualBeams() { m_virtualBeamsDirty = true; }
 
     int divergenceCoefficient() const { return m_divergenceCoefficient; }
-    void setDivergenceCoefficient(int index) { m_divergenceCoefficient = index; }
+    void setDivergenceCoefficient(int index)
+    {
+        m_divergenceCoefficient = index;
+        m_divergenceDirty = true;
+    }
     void setScanWindowVisible(bool on);
     void setNearFieldVisible(bool on);
     void setFocusPointsVisible(bool on);
@@ -151,6 +178,15 @@ private:
     void showRecordedVisibilities();
     void trace(const config::Scan& scan) const;
     const FocalLawBeam* lawAt(int law) const;
+    void readSingleElementValues(const config::Scan& scan) const;
+    // The window first when it is stale.
+    void updateDivergence() const;
+    void computeDivergenceWindow() const;
+    void computeDivergenceRays() const;
+    void computeEnvelopeRays() const;
+    void computeNearFieldRays() const;
+    // The window's far corners pulled level with the focus for the fan and the near field.
+    void adjustedFarCorners(math::Point3f& left, math::Point3f& right) const;
 
     mutable std::vector<FocalLawBeam> m_focalLawBeams;
     mutable bool m_focalLawsDirty = true;
@@ -162,6 +198,21 @@ private:
     std::unique_ptr<NearFieldWindowVTK> m_nearFieldWindow;
     std::unique_ptr<GateVTK> m_gate;
     mutable ReboundRay m_gatePath;
+    // Single-element beam values, read with the records.
+    mutable bool m_straightBeam = true;
+    mutable bool m_roundElement = false;
+    mutable double m_wedgeVelocity = 0.0; // mm/us
+    mutable double m_scanVelocity = 0.0;  // mm/us
+    mutable double m_frequency = 0.0;     // MHz
+    mutable double m_elementSize = 0.0;   // mm
+    mutable DivergenceWindow m_divergenceWindow;
+    mutable bool m_divergenceDirty = true;
+    mutable QList<ReboundRay> m_divergenceRays;
+    mutable bool m_divergenceRaysDirty = true;
+    mutable QList<ReboundRay> m_envelopeRays;
+    mutable bool m_envelopeDirty = true;
+    mutable ReboundRay m_nearFieldRays[2];
+    mutable bool m_nearFieldDirty = true;
     int m_userType = MonoPE;
     double m_startPath = 0.0;
     double m_stopPath = 0.0;

@@ -7,6 +7,8 @@
 
 namespace zor::i3d {
 
+using math::Point3f;
+
 ScanWindowVTK::ScanWindowVTK(ScanVTK* owner)
     : m_ribbonPoints(vtkSmartPointer<vtkPoints>::New())
     , m_ribbonPolygons(vtkSmartPointer<vtkCellArray>::New())
@@ -47,6 +49,35 @@ void ScanWindowVTK::fillBeamRays(ReboundRaySheet& sheet) const
         sheet.rays.append(m_owner->virtualBeam(i).fromPath(m_owner->startPath()));
 }
 
+void ScanWindowVTK::fillDivergenceRays(ReboundRaySheet& sheet)
+{
+    sheet.rays.clear();
+    const int n = m_owner->divergenceRayCount();
+    for (int i = 0; i < n; ++i)
+        sheet.rays.append(m_owner->divergenceRay(i));
+    if (n == 0)
+        return;
+    for (const int i : {0, n - 1}) {
+        const QVector<ReboundPoint>& points = sheet.rays.at(i).points;
+        for (int k = 0; k < points.size(); ++k) {
+            const Point3f& p = points.at(k).point;
+            const vtkIdType id = m_edgePoints->InsertNextPoint(double(p.x()), double(p.y()), double(p.z()));
+            if (k > 0) {
+                const vtkIdType line[2] = {id - 1, id};
+                m_edgeLines->InsertNextCell(2, line);
+            }
+        }
+    }
+}
+
+void ScanWindowVTK::fillEnvelopeRays(ReboundRaySheet& sheet) const
+{
+    sheet.rays.clear();
+    const int n = m_owner->envelopeRayCount();
+    for (int i = 0; i < n; ++i)
+        sheet.rays.append(m_owner->envelopeRay(i));
+}
+
 void ScanWindowVTK::resetDrawing()
 {
     m_ribbonPoints->Reset();
@@ -83,10 +114,15 @@ bool ScanWindowVTK::refresh()
 {
     m_refreshPending = false;
     resetDrawing();
-    // The fan and the envelopes of single-element beams come with their divergence.
-    if (!m_owner->isConventional() && !m_owner->isTransmitSide() && m_owner->scanIsValid()) {
+    // A single-element beam without a divergence coefficient has no window to show.
+    if (!(m_owner->isConventional() && m_owner->divergenceCoefficient() == 0) && !m_owner->isTransmitSide()) {
         ReboundRaySheet sheet;
-        fillBeamRays(sheet);
+        if (m_owner->isMonoPulseEcho())
+            fillDivergenceRays(sheet);
+        else if (m_owner->isTwoProbeConventional())
+            fillEnvelopeRays(sheet);
+        else if (m_owner->scanIsValid())
+            fillBeamRays(sheet);
         addQuads(sheet);
     }
     finishDrawing();

@@ -11,7 +11,9 @@ namespace zor::i3d {
 class ScanVTK;
 
 // The region a scan covers: a translucent ribbon of quads between the beams of consecutive laws, from the scan's
-// start path to the end of each beam. Quads share no points. Entries: 0 the ribbon, 1 the edges.
+// start path to the end of each beam; for a single-element pulse-echo beam its divergence fan, whose two outer rays
+// are drawn thick; for a two-probe single-element scan the band between its envelope rays. Quads share no points.
+// Entries: 0 the ribbon, 1 the edges.
 class ScanWindowVTK : public MultiActorObjectVTK
 {
 public:
@@ -22,6 +24,9 @@ public:
 
     // The rays the ribbon joins, from the owner's beams.
     virtual void fillBeamRays(ReboundRaySheet& sheet) const;
+    // The owner's divergence fan; its outer rays also become the edges.
+    virtual void fillDivergenceRays(ReboundRaySheet& sheet);
+    void fillEnvelopeRays(ReboundRaySheet& sheet) const;
 
     // Builds the ribbon between the sheet's rays, four new points a quad.
     void addQuads(ReboundRaySheet& sheet);

@@ -1,0 +1,317 @@
+#include "config/ConfigEnvironment.h"
+#include "i3d/I3dTestKit.h"
+
+#include "config/ConfigTestKit.h"
+#include "config/ProbeTestKit.h"
+#include "config/ScanTestKit.h"
+#include "config/wedge/WedgePosition.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
+#include "config/scan/Scan.h"
+#include "config/wedge/Wedge.h"
+#include "i3d/scan/NearFieldWindowVTK.h"
+#include "i3d/scan/ScanVTK.h"
+#include "i3d/scan/ScanWindowVTK.h"
+#include "param/Transaction.h"
+
+#include <vtkCellArray.h>
+#include <vtkPoints.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace zor;
+using namespace zor::i3d;
+using namespace zor::i3d::test;
+using math::Point3f;
+
+namespace {
+
+const QString SpreadFile = QStringLiteral("file1");
+
+class SingleElement : public ::testing::Test
+{
+protected:
+    explicit SingleElement(const QString& probeType = QStringLiteral("config::ProbeMono"),
+                           const QString& scanType = QStringLiteral("config::Conventional"))
+        : open(SpreadFile, QString())
+    {
+        config::test::setUp(open.file->config(), {probeType}, {scanType});
+        param::Transaction guard;
+        probeName = open.file->config().probes()[0u]->objectName();
+        scanName = open.file->config().scans()[0u]->objectName();
+    }
+    config::Probe* probe() const { return open.file->config().probes()[0u]; }
+    void setProbe(double megahertz, double size)
+    {
+        param::Transaction guard;
+        probe()->frequency.setValue(datatype::Frequency(megahertz * 1e6));
+        probe()->elementSizeDim1->setValue(datatype::Length(size));
+        guard.validateAndCommitOrCancel();
+    }
+
+    const config::test::OpenFile open;
+    QString probeName;
+    QString scanName;
+};
+
+bool finitePoints(vtkPoints* points)
+{
+    for (vtkIdType i = 0; i < points->GetNumberOfPoints(); ++i) {
+        const double* p = points->GetPoint(i);
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            return false;
+    }
+    return true;
+}
+
+vtkIdType shownPoints(const ScanVTK& beams)
+{
+    return beams.scanWindow()->ribbonPoints()->GetNumberOfPoints() +
+           beams.scanWindow()->edgePoints()->GetNumberOfPoints() +
+           beams.nearFieldWindow()->ribbonPoints()->GetNumberOfPoints();
+}
+
+TEST(DivergenceFactor, followsTheDecibelLevelAndTheElementShape)
+{
+    const struct
+    {
+        int index;
+        double rectangular;
+        double round;
+    } cases[] = {{0, 0, 0}, {1, 0.32, 0.37}, {2, 0.44, 0.51}, {3, 0.6, 0.7}, {4, 0.79, 0.93}, {5, 0, 0}, {-1, 0, 0}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(ScanVTK::divergenceFactor(c.index, false), c.rectangular) << c.index;
+        EXPECT_DOUBLE_EQ(ScanVTK::divergenceFactor(c.index, true), c.round) << c.index;
+    }
+}
+
+TEST_F(SingleElement, zeroDecibelsDrawsNeitherWindowAndKeepsTheEdgesUnderTheElementEnds)
+{
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(0);
+    beams.refresh();
+    EXPECT_EQ(shownPoints(beams), 0);
+    EXPECT_EQ(beams.scanWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
+    EXPECT_EQ(beams.nearFieldWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
+    // No spread: straight down from the element's two ends to the focus depth.
+    const ScanVTK::DivergenceWindow& window = beams.divergenceWindow();
+    ASSERT_TRUE(window.valid);
+    ASSERT_TRUE(beams.isStraightBeam());
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(0);
+    float size = 0;
+    {
+        param::Transaction guard;
+        size = float(probe()->elementSizeDim1->get().value());
+    }
+    EXPECT_TRUE(near(window.corners[2], law.origin - Point3f(size / 2, 0, 0)));
+    EXPECT_TRUE(near(window.corners[3], law.origin + Point3f(size / 2, 0, 0)));
+    EXPECT_TRUE(near(window.corners[0], law.focusPoint - Point3f(size / 2, 0, 0)));
+    EXPECT_TRUE(near(window.corners[1], law.focusPoint + Point3f(size / 2, 0, 0)));
+}
+
+TEST_F(SingleElement, aContactProbesFanOpensByItsHalfAngleAndShowsItsOuterRaysAsEdges)
+{
+    setProbe(5, 10);
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(3); // -6 dB, rectangular: 0.6
+    beams.refresh();
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(0);
+    double velocity = 0;
+    {
+        param::Transaction guard;
+        velocity = open.file->config().scans()[0u]->velocity.get().value();
+    }
+    const double delta = std::asin(0.6 * velocity / (10 * 5));
+    const float spread = float(std::abs(law.exitPointRx.y() - law.focusPoint.y()) * std::tan(delta));
+    const ScanVTK::DivergenceWindow& window = beams.divergenceWindow();
+    ASSERT_TRUE(window.valid);
+    EXPECT_TRUE(near(window.corners[0], law.focusPoint - Point3f(5 + spread, 0, 0)));
+    EXPECT_TRUE(near(window.corners[1], law.focusPoint + Point3f(5 + spread, 0, 0)));
+
+    // Ten rays from along the element across the window; the outer two drawn as thick polylines.
+    ASSERT_EQ(beams.divergenceRayCount(), ScanVTK::DivergenceRayCount);
+    for (int j = 0; j < ScanVTK::DivergenceRayCount; ++j) {
+        const ReboundRay& ray = beams.divergenceRay(j);
+        ASSERT_GE(ray.points.size(), 3) << j;
+        EXPECT_TRUE(near(ray.points.first().point, law.origin + Point3f(-5 + 10 * float(j) / 9, 0, 0))) << j;
+    }
+    const ScanWindowVTK& fan = *beams.scanWindow();
+    const int outer = beams.divergenceRay(0).points.size() + beams.divergenceRay(9).points.size();
+    ASSERT_EQ(fan.edgePoints()->GetNumberOfPoints(), outer);
+    EXPECT_EQ(fan.edgeLines()->GetNumberOfCells(), outer - 2);
+    EXPECT_TRUE(near(pointOf(fan.edgePoints(), 0), law.origin - Point3f(5, 0, 0)));
+    EXPECT_TRUE(near(pointOf(fan.edgePoints(), outer - 1), beams.divergenceRay(9).points.last().point));
+    // The left edge heads for the far left corner: leftwards and down.
+    const Point3f second = pointOf(fan.edgePoints(), 2);
+    EXPECT_LT(second.x(), law.origin.x() - 5);
+    EXPECT_LT(second.y(), 0.0f);
+    EXPECT_GT(fan.ribbonPolygons()->GetNumberOfCells(), 9);
+    EXPECT_EQ(fan.ribbonPoints()->GetNumberOfPoints(), 4 * fan.ribbonPolygons()->GetNumberOfCells());
+    EXPECT_TRUE(finitePoints(fan.ribbonPoints()));
+}
+
+TEST_F(SingleElement, aNearFieldEndingInTheWedgeGivesTwoPointRaysOfItsLength)
+{
+    setProbe(5, 0.762);
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(3);
+    beams.refresh();
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(0);
+    ASSERT_GT(law.nearFieldLength, 0.0);
+    ASSERT_LT(law.nearFieldLength, double((law.origin - beams.divergenceWindow().corners[2]).norm()));
+    for (int k = 0; k < 2; ++k) {
+        const ReboundRay& ray = beams.nearFieldRay(k);
+        ASSERT_EQ(ray.points.size(), 2) << k;
+        EXPECT_TRUE(near(ray.points.first().point, law.origin)) << k;
+        EXPECT_NEAR((ray.points.last().point - law.origin).norm(), law.nearFieldLength, 1e-4) << k;
+    }
+    // Left goes left, right goes right; drawn as one yellow quad.
+    EXPECT_LT(beams.nearFieldRay(0).points.last().point.x(), law.origin.x());
+    EXPECT_GT(beams.nearFieldRay(1).points.last().point.x(), law.origin.x());
+    EXPECT_EQ(beams.nearFieldWindow()->ribbonPolygons()->GetNumberOfCells(), 1);
+    EXPECT_TRUE(beams.nearFieldRay(2).points.isEmpty());
+}
+
+TEST_F(SingleElement, aLongNearFieldFollowsTheEdgesIntoThePartUpToItsLength)
+{
+    setProbe(10, 20);
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(2);
+    beams.refresh();
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(0);
+    const ScanVTK::DivergenceWindow& window = beams.divergenceWindow();
+    ASSERT_TRUE(window.valid);
+    ASSERT_GT(law.nearFieldLength, double((law.origin - window.corners[2]).norm()));
+    for (int k = 0; k < 2; ++k) {
+        const ReboundRay& ray = beams.nearFieldRay(k);
+        ASSERT_GE(ray.points.size(), 3) << k;
+        EXPECT_TRUE(near(ray.points.at(1).point, window.corners[2 + k])) << k;
+        EXPECT_LT(ray.points.last().point.y(), 0.0f) << k;
+    }
+    EXPECT_GT(beams.nearFieldWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
+}
+
+TEST_F(SingleElement, anAngledRoundElementSpreadsByTheWedgeWavelength)
+{
+    setProbe(5, 10);
+    {
+        param::Transaction guard;
+        probe()->shape.setValue(config::ProbeShapeValue(enums::Probe::Shape::CIRCULAR));
+        probe()->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+        // Longitudinal waves below the first critical angle; a new type replaces the wedge.
+        config::Scan* scan = open.file->config().scans()[0u];
+        scan->waveMode.setValue(config::Scan::WaveMode::TType(enums::WaveMode::LW_VELOCITY));
+        probe()->wedge()->lwVelocity.setValue(datatype::Velocity(2.33));
+        probe()->wedge()->cutAngle.setValue(datatype::Angle(10));
+        guard.validateAndCommitOrCancel();
+    }
+    {
+        param::Transaction guard;
+        QString reason;
+        ASSERT_TRUE(open.file->config().scans()[0u]->isValid(reason)) << reason.toStdString();
+    }
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(3);
+    beams.refresh();
+    ASSERT_FALSE(beams.isStraightBeam());
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(0);
+    const ScanVTK::DivergenceWindow& window = beams.divergenceWindow();
+    ASSERT_TRUE(window.valid);
+    const double delta = std::asin(0.7 * 0.466 / 10);
+    const Point3f o = law.origin, e = law.exitPointRx;
+    const double alpha = std::atan2(std::abs(o.x() - e.x()), std::abs(o.y() - e.y()));
+    const double h = o.y() - e.y();
+    EXPECT_NEAR(window.corners[2].x(), std::tan(alpha - delta) * h + o.x(), 1e-3);
+    EXPECT_NEAR(window.corners[3].x(), std::tan(alpha + delta) * h + o.x(), 1e-3);
+    EXPECT_NEAR(window.corners[2].y(), e.y(), 1e-4);
+    EXPECT_TRUE(finitePoints(beams.scanWindow()->ribbonPoints()));
+    EXPECT_GT(beams.scanWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
+}
+
+TEST_F(SingleElement, anElementTooSmallForItsSpreadDrawsNothingAndNoNaN)
+{
+    // Smaller than the coefficient times the wavelength, of no size, or at no frequency.
+    const struct
+    {
+        double megahertz;
+        double size;
+        int coefficient;
+    } cases[] = {{1, 0.1, 4}, {5, 0, 3}, {0.001, 5, 2}, {2, 1e-6, 1}};
+    for (const auto& c : cases) {
+        setProbe(c.megahertz, c.size);
+        ScanVTK beams(probeName, scanName, SpreadFile, false);
+        beams.setDivergenceCoefficient(c.coefficient);
+        beams.refresh();
+        const std::string name = std::to_string(c.megahertz) + " MHz " + std::to_string(c.size) + " mm";
+        EXPECT_FALSE(beams.divergenceWindow().valid) << name;
+        EXPECT_EQ(beams.divergenceRayCount(), 0) << name;
+        EXPECT_EQ(beams.envelopeRayCount(), 0) << name;
+        EXPECT_TRUE(beams.nearFieldRay(0).points.isEmpty()) << name;
+        EXPECT_EQ(shownPoints(beams), 0) << name;
+    }
+}
+
+TEST(TwoProbeSpread, theTofdWindowIsTheBandBetweenTheEnvelopesOnTheReceivingSideOnly)
+{
+    const config::test::OpenFile open(SpreadFile, QString());
+    config::Config& config = open.file->config();
+    config::test::setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {"config::TOFD"});
+    {
+        param::Transaction guard;
+        config.part().thickness.setValue(datatype::Length(25));
+        config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
+        config.part().shearWaveVelocity.setValue(datatype::Velocity(5.92));
+        config::test::pairForTofd(config::test::scanAt(config, 0), config::test::probeAt(config, 0),
+                                  config::test::probeAt(config, 1), 60);
+        config::test::probeAt(config, 1)->wedgePos->scanOffset.setValue(datatype::Position(60));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QString rx, tx, scanName;
+    {
+        param::Transaction guard;
+        config::Scan* scan = open.file->config().scans()[0u];
+        rx = scan->probeNameRx.get().value();
+        tx = scan->probeNameTx.get().value();
+        scanName = scan->objectName();
+    }
+    ScanVTK receive(rx, scanName, SpreadFile, false);
+    ScanVTK transmit(tx, scanName, SpreadFile, true);
+    ASSERT_EQ(receive.userType(), ScanVTK::Tofd);
+    for (ScanVTK* side : {&receive, &transmit}) {
+        side->setDivergenceCoefficient(3);
+        side->refresh();
+    }
+    ASSERT_TRUE(receive.divergenceWindow().valid);
+    ASSERT_EQ(receive.envelopeRayCount(), 2);
+    const ScanVTK::FocalLawBeam& law = receive.focalLawBeam(0);
+    for (int k = 0; k < 2; ++k) {
+        const ReboundRay& ray = receive.envelopeRay(k);
+        ASSERT_GE(ray.points.size(), 3) << k;
+        EXPECT_TRUE(near(ray.points.first().point, law.origin)) << k;
+        EXPECT_TRUE(near(ray.points.at(1).point, receive.divergenceWindow().corners[2 + k], 1e-3f)) << k;
+    }
+    const ScanWindowVTK& band = *receive.scanWindow();
+    EXPECT_GT(band.ribbonPolygons()->GetNumberOfCells(), 0);
+    EXPECT_EQ(band.edgeLines()->GetNumberOfCells(), 0);
+    EXPECT_TRUE(finitePoints(band.ribbonPoints()));
+    EXPECT_EQ(transmit.scanWindow()->ribbonPoints()->GetNumberOfPoints(), 0);
+}
+
+TEST_F(SingleElement, aChangedCoefficientRedrawsTheFanAtTheNextRefresh)
+{
+    setProbe(5, 10);
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(1);
+    beams.refresh();
+    const Point3f narrow = beams.divergenceWindow().corners[1];
+    beams.setDivergenceCoefficient(4);
+    beams.refresh();
+    EXPECT_GT(beams.divergenceWindow().corners[1].x(), narrow.x() + 0.1f);
+    beams.setDivergenceCoefficient(0);
+    beams.refresh();
+    EXPECT_EQ(shownPoints(beams), 0);
+}
+
+} // namespace
