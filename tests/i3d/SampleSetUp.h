@@ -2,12 +2,15 @@
 
 #include "config/Config.h"
 #include "config/ConfigTestKit.h"
+#include "config/ProbeTestKit.h"
+#include "config/ScanTestKit.h"
 #include "config/part/Part.h"
 #include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/SScan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,21 @@ inline void setUpSample(config::Config& config)
     scan->stopAngleUser.setValue(datatype::Angle(70));
     scan->angularResolution.setValue(datatype::Angle(1));
     ASSERT_TRUE(scanGuard.validateAndCommitOrCancel());
+}
+
+// A TOFD pair on a 25 mm plate of 5.92 mm/us, the receiver 60 mm from the transmitter, both wedges cut for 60
+// degrees; committed.
+inline void setUpTofdPair(config::Config& config)
+{
+    config::test::setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {"config::TOFD"});
+    param::Transaction guard;
+    config.part().thickness.setValue(datatype::Length(25));
+    config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
+    config.part().shearWaveVelocity.setValue(datatype::Velocity(5.92));
+    config::test::pairForTofd(config::test::scanAt(config, 0), config::test::probeAt(config, 0),
+                              config::test::probeAt(config, 1), 60);
+    config::test::probeAt(config, 1)->wedgePos->scanOffset.setValue(datatype::Position(60));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
 }
 
 } // namespace zor::i3d::test

@@ -81,6 +81,30 @@ Point3f lerp(const Point3f& a, const Point3f& b, float t)
     return a + t * (b - a);
 }
 
+// What one tracing through the part reads, in the caller's open transaction.
+struct PartTracing
+{
+    PartTracing(const QString& scanName, const QString& fileId)
+        : scan(*scanOf(scanName, fileId))
+        , part(configOf(fileId)->part())
+        , frames(scan)
+    {}
+    // A copy of the part's caster; false without part geometry or preferences.
+    bool ready()
+    {
+        const H3DRayCaster* shared = part.trueGeometry.get();
+        if (!shared || !prefs())
+            return false;
+        caster = *shared;
+        return true;
+    }
+
+    const config::Scan& scan;
+    const config::Part& part;
+    const SideFrames frames;
+    H3DRayCaster caster;
+};
+
 int bounceLimit()
 {
     const config::Prefs* p = prefs();
@@ -722,12 +746,11 @@ void ScanVTK::computeDivergenceRays() const
         return;
     try {
         param::Transaction guard;
-        config::Scan* scan = scanOf(m_scanName, m_fileId);
-        const H3DRayCaster* shared = configOf(m_fileId)->part().trueGeometry.get();
-        if (!shared || !prefs())
+        PartTracing tracing(m_scanName, m_fileId);
+        if (!tracing.ready())
             return;
-        H3DRayCaster caster(*shared);
-        const SideFrames frames(*scan);
+        H3DRayCaster& caster = tracing.caster;
+        const SideFrames& frames = tracing.frames;
         const FocalLawBeam& r = m_focalLawBeams.front();
         Point3f far0, far1;
         adjustedFarCorners(far0, far1);
@@ -778,14 +801,12 @@ void ScanVTK::computeEnvelopeRays() const
         return;
     try {
         param::Transaction guard;
-        config::Scan* scan = scanOf(m_scanName, m_fileId);
-        const config::Part& part = configOf(m_fileId)->part();
-        const H3DRayCaster* shared = part.trueGeometry.get();
-        const config::Prefs* preferences = prefs();
-        if (!shared || !preferences)
+        PartTracing tracing(m_scanName, m_fileId);
+        if (!tracing.ready())
             return;
-        H3DRayCaster caster(*shared);
-        const int halfSkips = int(preferences->halfSkip.get().value());
+        H3DRayCaster& caster = tracing.caster;
+        const config::Part& part = tracing.part;
+        const int halfSkips = int(prefs()->halfSkip.get().value());
         if (!part.partGeometry.isPipe() && halfSkips >= 2) {
             // Only the top and the bottom of the half-skips shown.
             const float bottom = float(halfSkips * part.thickness.get().value());
@@ -793,7 +814,7 @@ void ScanVTK::computeEnvelopeRays() const
                 {new Plane(Point3f(0, 0, 0), Point3f(0, -1, 0)), new Plane(Point3f(0, -bottom, 0), Point3f(0, 1, 0))},
                 double(bottom));
         }
-        const SideFrames frames(*scan);
+        const SideFrames& frames = tracing.frames;
         const Point3f* c = m_divergenceWindow.corners;
         const Point3f p0 = frames.toPart(c[0], m_transmitSide), p1 = frames.toPart(c[1], m_transmitSide);
         const Point3f p2 = frames.toPart(c[2], m_transmitSide), p3 = frames.toPart(c[3], m_transmitSide);
@@ -866,12 +887,11 @@ void ScanVTK::computeNearFieldRays() const
     }
     try {
         param::Transaction guard;
-        config::Scan* scan = scanOf(m_scanName, m_fileId);
-        const H3DRayCaster* shared = configOf(m_fileId)->part().trueGeometry.get();
-        if (!shared || !prefs())
+        PartTracing tracing(m_scanName, m_fileId);
+        if (!tracing.ready())
             return;
-        H3DRayCaster caster(*shared);
-        const SideFrames frames(*scan);
+        H3DRayCaster& caster = tracing.caster;
+        const SideFrames& frames = tracing.frames;
         const Point3f q = frames.toPart(origin, m_transmitSide);
         const Point3f p2 = frames.toPart(c[2], m_transmitSide), p3 = frames.toPart(c[3], m_transmitSide);
         const float lengths[2] = {float(nearField - d), float(nearField - double((q - p3).norm()))};

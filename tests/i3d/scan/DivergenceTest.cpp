@@ -1,11 +1,7 @@
 #include "config/ConfigEnvironment.h"
 #include "i3d/I3dTestKit.h"
+#include "i3d/SampleSetUp.h"
 
-#include "config/ConfigTestKit.h"
-#include "config/ProbeTestKit.h"
-#include "config/ScanTestKit.h"
-#include "config/wedge/WedgePosition.h"
-#include "config/part/Part.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/wedge/Wedge.h"
@@ -257,17 +253,7 @@ TEST(TwoProbeSpread, theTofdWindowIsTheBandBetweenTheEnvelopesOnTheReceivingSide
 {
     const config::test::OpenFile open(SpreadFile, QString());
     config::Config& config = open.file->config();
-    config::test::setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {"config::TOFD"});
-    {
-        param::Transaction guard;
-        config.part().thickness.setValue(datatype::Length(25));
-        config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
-        config.part().shearWaveVelocity.setValue(datatype::Velocity(5.92));
-        config::test::pairForTofd(config::test::scanAt(config, 0), config::test::probeAt(config, 0),
-                                  config::test::probeAt(config, 1), 60);
-        config::test::probeAt(config, 1)->wedgePos->scanOffset.setValue(datatype::Position(60));
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
-    }
+    ASSERT_NO_FATAL_FAILURE(setUpTofdPair(config));
     QString rx, tx, scanName;
     {
         param::Transaction guard;

@@ -222,17 +222,7 @@ TEST(TofdGatePath, runsStraightDownThroughTheWallUnderTheBeamMeasuredByDepth)
 {
     const config::test::OpenFile open(QStringLiteral("tofd1"), QString());
     config::Config& config = open.file->config();
-    config::test::setUp(config, {"config::ProbeMono", "config::ProbeMono"}, {"config::TOFD"});
-    {
-        param::Transaction guard;
-        config.part().thickness.setValue(datatype::Length(25));
-        config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
-        config.part().shearWaveVelocity.setValue(datatype::Velocity(5.92));
-        config::test::pairForTofd(config::test::scanAt(config, 0), config::test::probeAt(config, 0),
-                                  config::test::probeAt(config, 1), 60);
-        config::test::probeAt(config, 1)->wedgePos->scanOffset.setValue(datatype::Position(60));
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
-    }
+    ASSERT_NO_FATAL_FAILURE(setUpTofdPair(config));
     QString scanName, rxName;
     {
         param::Transaction guard;
