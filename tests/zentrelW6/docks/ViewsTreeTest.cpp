@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -356,4 +357,37 @@ TEST(ViewsTreePreviewTest, thePreviewGoesAboveAndLeftNearTheScreensBottomRight)
         ViewsAndExtractionsTreeView::adjustPreviewOffset(c.at.x(), c.at.y(), offset);
         EXPECT_EQ(offset, c.offset) << c.at.x() << "," << c.at.y();
     }
+}
+
+TEST_F(ViewsTreeOnTheSample, repeatedRefreshesDuplicateNoEntry)
+{
+    QTreeWidgetItem* views3d = root->child(2);
+    const int entries3d = views3d->childCount();
+    const int topEntries = root->childCount();
+    const int scanChildren = scanEntry()->childCount();
+    for (int i = 0; i < 3; ++i) {
+        tree->configTreeItem()->slotProbeListChanged();
+        tree->configTreeItem()->slotScanListChanged();
+    }
+    settleTree();
+    EXPECT_EQ(views3d->childCount(), entries3d);
+    EXPECT_EQ(root->childCount(), topEntries);
+    EXPECT_EQ(tree->configTreeItem()->scanItems().size(), 1);
+    EXPECT_EQ(scanEntry()->childCount(), scanChildren);
+}
+
+TEST_F(ViewsTreeOnTheSample, theUserSeesTheEntriesAndOpeningThe3dViewsShowsMore)
+{
+    tree->resize(300, 400);
+    tree->collapseAll();
+    settleTree();
+    const QImage closed = tree->grab().toImage();
+    EXPECT_GT(zor::shelltest::inkPixels(closed), 200);
+    tree->slotItemClicked(root->child(2), 0);
+    settleTree();
+    const QImage open = tree->grab().toImage();
+    EXPECT_GT(zor::shelltest::differingPixels(closed, open), 200);
+    // The seven 3D entries push the rows below them down by seven rows.
+    const QRect acquisition = tree->visualItemRect(root->child(3));
+    EXPECT_EQ(acquisition.top(), tree->visualItemRect(root->child(2)).bottom() + 1 + 7 * acquisition.height());
 }
