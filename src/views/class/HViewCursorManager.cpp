@@ -18,6 +18,7 @@
 #include "views/draw/HCCursor.h"
 #include "views/draw/HCartExtractorCursor.h"
 #include "views/draw/HCartesianCursor.h"
+#include "views/draw/HFrameExtractor.h"
 #include "views/draw/HFreeHandCursor.h"
 #include "views/draw/HGateCursor.h"
 #include "views/draw/HIFTGateCursor.h"
@@ -135,9 +136,9 @@ QString HViewCursorManager::addGateCursor(int layoutId)
     return initCursor(new HGateCursor(layoutId, mView, mContext.axisFrame, enums::CursorType::GATE));
 }
 
-QString HViewCursorManager::addFrameExtractor(int)
+QString HViewCursorManager::addFrameExtractor(int layoutId)
 {
-    return QString();
+    return initCursor(new HFrameExtractor(layoutId, mView, mContext.axisFrame));
 }
 
 QString HViewCursorManager::addCartExtractorCursor(int layoutId)
