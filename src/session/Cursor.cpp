@@ -147,8 +147,8 @@ bool Cursor::IsExtractor::recalculate() const
     auto* self = const_cast<IsExtractor*>(this);
     auto* cursor = dynamic_cast<Cursor*>(self->parentParam());
     const int type = cursor ? int(cursor->cursorType.get().value()) : -1;
-    // The extractor kinds exist to be extracted from.
-    if (type == enums::CursorType::FRAME_EXTRACTOR || type == enums::CursorType::CARTESIAN_EXTRACTOR) {
+    // The cartesian extractor exists to be extracted from; a frame extractor only once a view takes its frame.
+    if (type == enums::CursorType::CARTESIAN_EXTRACTOR) {
         storedValue() = TType(true);
         return true;
     }

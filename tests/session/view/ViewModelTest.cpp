@@ -397,12 +397,15 @@ TEST_F(ViewModelTest, aCursorIsAnExtractionSourceWhileAnotherViewTakesItAsMaster
         Transaction guard;
         return cursor->isExtractor.get().value();
     };
-    // A view's own master cursor is not extracted from; the extractor kinds always are.
+    // A view's own master cursor is not extracted from; the cartesian extractor always is, a frame extractor only
+    // while another view takes its frame.
     select(aScan->masterCursor, QStringLiteral("m1"));
     EXPECT_FALSE(extractor(angular));
     EXPECT_FALSE(extractor(own));
-    EXPECT_TRUE(extractor(frame));
+    EXPECT_FALSE(extractor(frame));
     EXPECT_TRUE(extractor(cart));
+    select(aScan->masterCursor, QStringLiteral("f1"));
+    EXPECT_TRUE(extractor(frame));
     // The A-scan takes its beam from the angular cursor, then from its own again.
     select(aScan->masterCursor, QStringLiteral("a1"));
     EXPECT_TRUE(extractor(angular));

@@ -151,6 +151,9 @@ TEST_F(HViewCursorManagerTest, deletionKeepsLockedAndExtractedFromCursorsAndRemo
     TestCursor* locked = add();
     write(locked->session().locked, BaseType<bool>(true));
     TestCursor* extractor = add(enums::CursorType::FRAME_EXTRACTOR);
+    // Another view takes its frame from the extractor.
+    CursorTestView extracted(QStringLiteral("file1"));
+    write(extracted.model()->masterCursor, BaseType<QString>(extractor->name()));
     TestCursor* plain = add();
     const QString plainName = plain->name();
     {
@@ -479,4 +482,16 @@ TEST_F(HViewCursorManagerTest, cursorsAddedAndDeletedWhileTheRenderingThreadWalk
     renderer.join();
     EXPECT_GT(walks.load(), 0);
     EXPECT_EQ(manager().count(), 1);
+}
+
+TEST_F(HViewCursorManagerTest, aFrameExtractorNoViewTakesItsFrameFromIsDeleted)
+{
+    session::test::MessageCatcher messages;
+    TestCursor* extractor = add(enums::CursorType::FRAME_EXTRACTOR);
+    const QString name = extractor->name();
+    manager().DeleteCursor(extractor);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_EQ(manager().count(), 0);
+    EXPECT_EQ(sessionCursor(name), nullptr);
 }
