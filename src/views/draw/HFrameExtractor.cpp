@@ -72,15 +72,12 @@ void HFrameExtractor::setPosFromData()
     QMutexLocker locker(&cursorMutex());
     int x = 0;
     int y = 0;
+    if (!pixelOfPlacedFirstPoint(x, y))
+        return;
     try {
         param::Transaction guard;
-        session::Cursor& cursor = sessionCursor();
-        if (!cursor.wasPositioned.get().value() || cursor.pointQty.get().value() == 0)
-            return;
-        session::CursorPos* point = cursor.point[0u];
-        if (!point->isInScanArea.get().value())
+        if (!sessionCursor().point[0u]->isInScanArea.get().value())
             HLogger::error(QStringLiteral("HFrameExtractor outside scan area?"));
-        pixelOfPosition(point, x, y);
     } catch (const Exception&) {
         return;
     }
