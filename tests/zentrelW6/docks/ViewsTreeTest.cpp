@@ -14,6 +14,7 @@
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
+#include "zentrelW6/sheet/UTChildSheet.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
@@ -390,4 +391,20 @@ TEST_F(ViewsTreeOnTheSample, theUserSeesTheEntriesAndOpeningThe3dViewsShowsMore)
     // The seven 3D entries push the rows below them down by seven rows.
     const QRect acquisition = tree->visualItemRect(root->child(3));
     EXPECT_EQ(acquisition.top(), tree->visualItemRect(root->child(2)).bottom() + 1 + 7 * acquisition.height());
+}
+
+TEST_F(ViewsTreeOnTheSample, aDroppedLayoutEntryIsLoadedIntoAnEmptyCellForItsScan)
+{
+    QTreeWidgetItem* paA = childWithPath(scanEntry(), QStringLiteral(":/layouts/1pa/1PAV_1AH.xml"));
+    ASSERT_NE(paA, nullptr);
+    std::unique_ptr<QMimeData> data(tree->mimeData({paA}));
+    auto* cell = new UTChildSheet(nullptr, 1);
+    std::unique_ptr<UTChildSheet> owner(cell);
+    QSignalSpy loads(cell, &ChildSheet::signalLoadLayout);
+    EXPECT_TRUE(cell->handleDrop(data.get()));
+    ASSERT_EQ(loads.size(), 1);
+    EXPECT_EQ(loads.first().at(1).toString(), QStringLiteral(":/layouts/1pa/1PAV_1AH.xml"));
+    const auto context = loads.first().at(2).value<StLayoutContext>();
+    EXPECT_EQ(context.scanName, scanName);
+    EXPECT_EQ(context.configName, window->fileId());
 }
