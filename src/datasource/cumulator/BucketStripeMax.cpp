@@ -1,5 +1,6 @@
 #include "datasource/cumulator/BucketStripeMax.h"
 
+#include "datasource/slice/SampleAt.h"
 #include "datasource/slice/Slice.h"
 
 namespace zor::datasource {
@@ -20,10 +21,10 @@ BucketStripeMax BucketStripeMax::find(const BucketStripe& stripe, const hcl::Buc
     for (const quint32 b : stripe) {
         if (b >= count)
             continue;
-        const int v = samples[b];
-        const int magnitude = v < 0 ? -v : v;
+        const hcl::Bucket v = sampleAt(samples, b);
+        const int magnitude = v < 0 ? -int(v) : int(v);
         if (magnitude > bestMagnitude) {
-            best = BucketStripeMax(samples[b], b);
+            best = BucketStripeMax(v, b);
             bestMagnitude = magnitude;
             if (magnitude > 32751)
                 break;
@@ -48,10 +49,10 @@ BucketStripeMax BucketStripeMax::find(const BucketStripe& stripe, const hcl::Buc
         const qint64 f = qint64(b) + shift;
         if (f < 0 || f >= qint64(samplesPerBeam) * (qint64(beam) + 1) || f >= qint64(count))
             continue;
-        const int v = samples[f];
-        const int magnitude = v < 0 ? -v : v;
+        const hcl::Bucket v = sampleAt(samples, f);
+        const int magnitude = v < 0 ? -int(v) : int(v);
         if (magnitude > bestMagnitude) {
-            best = BucketStripeMax(samples[f], b);
+            best = BucketStripeMax(v, b);
             bestMagnitude = magnitude;
             if (magnitude > 32751)
                 break;

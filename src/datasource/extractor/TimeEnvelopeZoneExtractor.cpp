@@ -1,4 +1,5 @@
 #include "datasource/extractor/TimeEnvelopeZoneExtractor.h"
+#include "datasource/slice/SampleAt.h"
 
 #include "hcl/FrameData.h"
 
@@ -40,9 +41,9 @@ void TimeEnvelopeZoneExtractor::input(const hcl::FrameData& frame)
         if (entry < 0 || entry >= stripe.size() || position >= qint64(accumulator.count()))
             return;
         const quint32 bucket = stripe.at(int(entry));
-        if (bucket >= count || group.samples[bucket] <= accumulator.at(quint32(position)))
+        if (bucket >= count || sampleAt(group.samples, bucket) <= accumulator.at(quint32(position)))
             return;
-        accumulator.setSample(quint32(position), group.samples[bucket]);
+        accumulator.setSample(quint32(position), sampleAt(group.samples, bucket));
         accumulator.setSourceEncoders(scan, index, quint32(position));
     };
     if (!s.syncGate.enabled) {

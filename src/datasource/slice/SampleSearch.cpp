@@ -1,5 +1,7 @@
 #include "datasource/slice/SampleSearch.h"
 
+#include "datasource/slice/SampleAt.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -17,14 +19,6 @@
 namespace zor::datasource {
 
 namespace {
-
-// A sample read without assuming its alignment: frames of a data file are mapped at any byte offset.
-inline qint16 sampleAt(const hcl::Bucket* samples, qint64 i)
-{
-    qint16 v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(samples) + 2 * i, sizeof v);
-    return v;
-}
 
 // The clamped window of a search, or false when there is none. The signed maximum and the falling flank refuse a
 // window that ends at count; the other searches accept it and clamp.
