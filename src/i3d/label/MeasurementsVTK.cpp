@@ -259,7 +259,7 @@ void MeasurementsVTK::setDimension(const int& index, const math::Point3f& from, 
 }
 
 void MeasurementsVTK::setArc(const int& index, const math::Point3f& from, const math::Point3f& to,
-                             const math::Point3f& offset, const ArcSpec& arc, unsigned placement)
+                             const math::Point3f& offset, const ArcShape& arc, unsigned placement)
 {
     // A probe moved across a pipe by more than its diameter gives such a chord in the paint pass: the measurement
     // is hidden, never the program ended.

@@ -31,7 +31,7 @@ public:
         TowardMinusZ = 5,
     };
 
-    struct ArcSpec
+    struct ArcShape
     {
         double radius = 0.0;
         math::Point3f side = math::Point3f::Zero();   // towards where the arc bulges
@@ -71,7 +71,7 @@ public:
     // The arc from-to reading its length. A chord beyond the diameter or an arc without finite points hides the
     // measurement and logs why.
     void setArc(const int& index, const math::Point3f& from, const math::Point3f& to, const math::Point3f& offset,
-                const ArcSpec& arc, unsigned placement);
+                const ArcShape& arc, unsigned placement);
 
     // The preferences' unit system is imperial (read at every call).
     static bool isImperialUnits();

@@ -667,7 +667,7 @@ void ProbeVTK::createMeasurements()
         return;
     }
     const Point3f c = markerCentre();
-    const MeasurementsVTK::ArcSpec arc{m_partRadius, m_pipeAxisPoint, m_pipeAxisDirection};
+    const MeasurementsVTK::ArcShape arc{m_partRadius, m_pipeAxisPoint, m_pipeAxisDirection};
     if (mode == 3) {
         if (!m_standalone) {
             const Point3f o = Point3f::Zero();

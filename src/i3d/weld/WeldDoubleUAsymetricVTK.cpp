@@ -234,7 +234,7 @@ void WeldDoubleUAsymetricVTK::build(const Section& in, const PartDimensions& geo
     finishBuild(t, geometry);
 }
 
-void WeldDoubleUAsymetricVTK::buildBevelArc(const ArcSpec& a, double thickness, double zf, double zb)
+void WeldDoubleUAsymetricVTK::buildBevelArc(const ArcShape& a, double thickness, double zf, double zb)
 {
     m_bevelFaces->Modified();
     const double s = a.first, e = a.last;

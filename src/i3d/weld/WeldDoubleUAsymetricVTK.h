@@ -47,7 +47,7 @@ public:
     vtkCellArray* edgeLines() const { return m_edgeLines; }
 
 private:
-    struct ArcSpec
+    struct ArcShape
     {
         Arc arc;
         double first;
@@ -60,7 +60,7 @@ private:
     };
 
     void buildUpperSection();
-    void buildBevelArc(const ArcSpec& spec, double thickness, double zf, double zb);
+    void buildBevelArc(const ArcShape& arc, double thickness, double zf, double zb);
     void placeDimensions(const Section& section);
     // Back to the cells the constructor made.
     void cutBack(vtkCellArray* cells, const vtkIdType size[2]);
