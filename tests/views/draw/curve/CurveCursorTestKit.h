@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,20 @@ protected:
     void setInCalibration(bool on)
     {
         commit([&] { view.model()->options.viewInCalibration.setValue(BaseType<bool>(on)); });
+        settle();
+    }
+
+    // Shows the A-scan, then stops the emulator and lets the view take in the frames it already sent: the peaks a test
+    // sets or computes are then not overwritten by the emulator's echoes a moment later (a paused device still has
+    // its last frame drawn again, with its cursors' peaks).
+    void showStill(int width, int height)
+    {
+        shown.show(view, *open.file, width, height);
+        settle();
+        EXPECT_TRUE(session::test::setUserState(*open.file, enums::UserState::STOP));
+        settle();
+        QThread::msleep(20);
+        DataViewShow::inThread(view, [] {});
         settle();
     }
 

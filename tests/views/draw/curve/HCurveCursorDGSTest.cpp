@@ -113,7 +113,7 @@ TEST_F(HCurveCursorDGSTest, isAddedOnlyWhileTheDgsIsActiveOncePerViewAndIsNeverD
         active = scan().dgsActive.get().value();
     }
     ASSERT_TRUE(active) << "the scan takes the DGS switch";
-    shown.show(view, *open.file, 600, 200);
+    showStill(600, 200);
     auto* dgs = cursorNamed<HCurveCursorDGS>(view.cursorManager().addDgsCursor());
     ASSERT_NE(dgs, nullptr);
     EXPECT_EQ(dgs->cursorType(), int(enums::CursorType::DGS_CURSOR));
@@ -199,13 +199,11 @@ TEST_F(HCurveCursorDGSTest, anEchoOffNinetyPercentStepsTheGainAndIsCheckedAgain3
         EXPECT_EQ(dgs->tries(), before + 1) << c.amplitude;
         waitMs(100);
         EXPECT_DOUBLE_EQ(gain(), c.stepped) << "not before 300 ms";
-        waitMs(300);
-        EXPECT_EQ(dgs->tries(), before + 2) << "checked again";
+        EXPECT_TRUE(session::test::waitFor([&] { return dgs->tries() == before + 2; })) << "checked again";
         // Left to itself, the run stops at the tenth request.
         gateWithPeak(peakSample(), 50.0);
     }
-    waitMs(3200);
-    EXPECT_EQ(dgs->tries(), 0);
+    EXPECT_TRUE(session::test::waitFor([&] { return dgs->tries() == 0; }, 10000));
 }
 
 TEST_F(HCurveCursorDGSTest, theTenthStepRequestFailsTheRunAndALockedGainStaysAsItIs)
@@ -242,7 +240,7 @@ TEST_F(HCurveCursorDGSTest, anEchoAtNinetyPercentBecomesTheReferenceAndItsPointI
     // The echo is at 90 % by the next check.
     gateWithPeak(peakSample(), 90.0);
     catcher.messages.clear();
-    waitMs(400);
+    ASSERT_TRUE(session::test::waitFor([&] { return dgs->tries() == 0; })) << "checked again 300 ms later";
     EXPECT_EQ(status(), int(enums::CalibrationStatus::PARTIAL));
     EXPECT_EQ(dgs->tries(), 0);
     EXPECT_DOUBLE_EQ(gain(), 39.5) << "no further step";

@@ -92,7 +92,7 @@ protected:
     {
         setDac(true, 2);
         setCurve(points);
-        shown.show(view, *open.file, 600, 200);
+        showStill(600, 200);
         HCurveCursorDac* dac = addDac();
         settle();
         return dac;
@@ -159,7 +159,7 @@ TEST_F(HCurveCursorDacTest, isAddedOnlyWhileTheDacIsActiveAndOncePerView)
 
 TEST_F(HCurveCursorDacTest, pointSelectionWrapsAroundAndEveryTogglePressSelectsTheNextPoint)
 {
-    shown.show(view, *open.file, 600, 200);
+    showStill(600, 200);
     HCurveCursorDac* dac = addDac();
     ASSERT_NE(dac, nullptr);
     dac->setPosFromData();
@@ -324,7 +324,7 @@ TEST_F(HCurveCursorDacTest, thePeakIsTheEchoStrongestAgainstTheCurveAndTheGateRe
 TEST_F(HCurveCursorDacTest, curvesOfAnyShapeAreDrawnAndSearchedWithinTheSliceAndTheCurve)
 {
     setDac(true, 3);
-    shown.show(view, *open.file, 600, 200);
+    showStill(600, 200);
     HCurveCursorDac* dac = addDac();
     ASSERT_NE(dac, nullptr);
     const struct
@@ -389,7 +389,7 @@ TEST_F(HCurveCursorDacTest, aStepIsRefusedWithTheSizingCurveMessage)
 
 TEST_F(HCurveCursorDacTest, deleteRemovesTheSelectedPointInCalibrationOnly)
 {
-    shown.show(view, *open.file, 600, 200);
+    showStill(600, 200);
     setCurve({{10, 20, 80}, {30, 100, 60}, {50, 200, 40}});
     HCurveCursorDac* dac = addDac();
     ASSERT_NE(dac, nullptr);

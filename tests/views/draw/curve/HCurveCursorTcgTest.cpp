@@ -71,7 +71,7 @@ protected:
 
     HCurveCursorTcg* shownTcg()
     {
-        shown.show(view, *open.file, 600, 200);
+        showStill(600, 200);
         const QString name = view.cursorManager().addTcgCursor();
         settle();
         return cursorNamed<HCurveCursorTcg>(name);
