@@ -283,7 +283,9 @@ TEST_F(MainWindowDbgTest, browseAsksTheDepthAndShowsTheGraphOfTheCurrentRow)
     {
         QFile viewer(dir.filePath(QStringLiteral("dotty")));
         ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));
-        viewer.write("#!/bin/sh\n/bin/cp \"$1\" '" + dir.path().toLocal8Bit() + "/graph'\n");
+        // Copied aside and renamed, so that the test never reads a half-written graph.
+        const QByteArray graph = "'" + dir.path().toLocal8Bit() + "/graph";
+        viewer.write("#!/bin/sh\n/bin/cp \"$1\" " + graph + ".part' && /bin/mv " + graph + ".part' " + graph + "'\n");
         viewer.close();
         viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

@@ -239,6 +239,10 @@ TEST_F(HEncodedViewsTest, theMapsFollowTheImageAndTheOrientationAndOnlyTheHeldPo
     CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
     show(view, 200, 100);
     feed(view, 3, 16376);
+    // The emulator stopped, so that none of its frames changes the maps while they are read.
+    session::test::setUserState(*open.file, enums::UserState::STOP);
+    settle();
+    DataViewShow::inThread(view, [] {});
     view.clearBuffers();
     const ViewState& state = view.viewState();
     EXPECT_EQ(state.indexMap.size(), 100);
