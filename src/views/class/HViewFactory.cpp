@@ -5,6 +5,7 @@
 #include "views/class/HCScan.h"
 #include "views/class/HDScan.h"
 #include "views/class/HEndView.h"
+#include "views/class/HNCSScan.h"
 #include "views/class/HTopView.h"
 #include "views/class/HView.h"
 #include "views/class/calibration/HSensitivityCurveView.h"
@@ -46,7 +47,7 @@ const QMap<int, FactoryRow>& factoryRows()
         {9, {"L-Scan View", &makeView<zor::view::HSLScan>}},
         {14, {"Top View", &makeView<HTopView>}},
         {16, {"End View", &makeView<HEndView>}},
-        {17, {"Non-Corrected View", nullptr}},
+        {17, {"Non-Corrected View", &makeView<HNCSScan>}},
         {19, {"C-Scan View", nullptr}},
         {20, {"End View", nullptr}},
         {21, {"Top View", nullptr}},

@@ -187,7 +187,7 @@ TEST_F(HViewFactoryTest, aMissingScanOrAnUnbuiltTypeLeavesTheFrameWithoutAView)
          "- ASSERT: view type not implemented yet in virtual void HViewFrame::loadViewInfo(StViewInfo*, "
          "const StLayoutContext&)"},
         // A type whose class is not built yet takes the same row.
-        {17, -1, "- ASSERT: view type not implemented yet in"},
+        {36, -1, "- ASSERT: view type not implemented yet in"},
     };
     for (const Case& c : cases) {
         ErrorLog log;
