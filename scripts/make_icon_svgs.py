@@ -32,7 +32,7 @@ COLOURS = {"tabs": "#2f6f9f", "menus": "#3d7f4a", "menus/cursors": "#8a5a14", "m
            "menus/scans": "#2a6a6a", "menus/views": "#5a6a2a", "zoom": "#555555"}
 WHITE = "#ffffff"
 DOTS = {"3dview": ["green", "red", "yellow"]}
-DOT_COLOURS = {"green": "#20b040", "red": "#d02020", "yellow": "#e0c020"}
+DOT_COLOURS = {"green": "#00ff00", "red": "#ff0000", "yellow": "#fff000"}
 
 # Drawn pictograms on a 32 x 32 tile, white strokes.
 S = 'fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"'

@@ -69,7 +69,6 @@ TEST(ShellResourcesTest, everyIconOfTheShellIsAPictureOfItsOwn)
                         "showwedge showwireframe topruler triggeredby verticalgrid zoomin zoomout"},
         {"windows", "closeItem maximizeItem unmaximizeItem"},
         {"zoom", "zoom_down zoom_left zoom_right zoom_up"},
-        {"3dview", "circle_green circle_red circle_yellow"},
     };
     int menus = 0;
     QSet<QByteArray> pictures;
@@ -97,13 +96,6 @@ TEST(ShellResourcesTest, everyIconOfTheShellIsAPictureOfItsOwn)
     EXPECT_TRUE(near(add.pixel(16, 16), qRgb(255, 255, 255))) << std::hex << add.pixel(16, 16);
     EXPECT_TRUE(near(add.pixel(5, 5), qRgb(0x3d, 0x7f, 0x4a))) << std::hex << add.pixel(5, 5);
     EXPECT_FALSE(near(add.pixel(5, 16), qRgb(255, 255, 255)));
-    for (const auto& [colour, rgb] : {std::pair<const char*, QRgb>{"green", qRgb(0x20, 0xb0, 0x40)},
-                                      {"red", qRgb(0xd0, 0x20, 0x20)},
-                                      {"yellow", qRgb(0xe0, 0xc0, 0x20)}}) {
-        const QImage dot = QImage(QStringLiteral(":/icons/3dview/circle_") + QLatin1String(colour) + ".png")
-                               .convertToFormat(QImage::Format_ARGB32);
-        EXPECT_TRUE(near(dot.pixel(dot.width() / 2, dot.height() / 2), rgb)) << colour;
-    }
     EXPECT_GE(pictures.size(), 100) << "icons are told apart by their pictures";
     // Addressed by some places, deliberately not built in.
     EXPECT_FALSE(QFile::exists(QStringLiteral(":/images/undock.bmp")));

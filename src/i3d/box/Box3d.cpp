@@ -1,0 +1,344 @@
+#include "i3d/box/Box3d.h"
+
+#include "config/Config.h"
+#include "config/file/FileList.h"
+#include "config/part/Part.h"
+#include "config/part/Weld.h"
+#include "config/part/WeldAsymetricalDoubleU.h"
+#include "config/part/WeldAsymetricalDoubleV.h"
+#include "i3d/box/LegendBox.h"
+#include "i3d/label/MeasurementsVTK.h"
+#include "i3d/object/ConfigLookup.h"
+#include "param/ChildNotFoundException.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "param/model/Prefs.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+
+#include <QEvent>
+#include <QGestureEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPinchGesture>
+#include <QPixmap>
+
+#include <vtkActor2D.h>
+#include <vtkImageMapper.h>
+#include <vtkQImageToImageSource.h>
+
+namespace zor::i3d {
+
+namespace {
+
+param::Param* childOf(param::Param* parent, const char* name)
+{
+    return (*parent)[QLatin1String(name)];
+}
+
+} // namespace
+
+Box3d::Box3d(QWidget* parent)
+    : QVTKOpenGLNativeWidget(parent)
+    , m_legend(std::make_unique<LegendBox>())
+    , m_legendActor(vtkSmartPointer<vtkActor2D>::New())
+    , m_legendMapper(vtkSmartPointer<vtkImageMapper>::New())
+    , m_legendSource(vtkSmartPointer<vtkQImageToImageSource>::New())
+{
+    grabGesture(Qt::PinchGesture);
+    m_legendMapper->SetInputConnection(m_legendSource->GetOutputPort(0));
+    // 8-bit colours pass unchanged.
+    m_legendMapper->SetColorWindow(255);
+    m_legendMapper->SetColorLevel(127.5);
+    m_legendActor->SetMapper(m_legendMapper);
+}
+
+Box3d::~Box3d()
+{
+    disconnect();
+}
+
+void Box3d::refreshView()
+{
+    requestPaint();
+}
+
+QString Box3d::fileId() const
+{
+    return m_connected ? m_configId : QString();
+}
+
+vtkActor2D* Box3d::legendActor() const
+{
+    return m_legendActor;
+}
+
+void Box3d::connetToConfig(const QString& fileId)
+{
+    if (m_connected)
+        return;
+    m_configId = fileId;
+    try {
+        param::Transaction guard;
+        param::Param* config = configOf(m_configId);
+        param::Param* part = childOf(config, "part");
+        param::Param* encoders = childOf(config, "encoders");
+        param::Param* scanAxis = childOf(encoders, "scanAxis");
+        param::Param* indexAxis = childOf(encoders, "indexAxis");
+        param::Param* prefs = childOf(param::System::instance(), "prefs");
+        const struct
+        {
+            param::Param* param;
+            const char* slot;
+        } watched[] = {
+            {encoders, SLOT(refreshScanPlan())},
+            {childOf(config, "probes"), SLOT(refreshProbes())},
+            {childOf(config, "scans"), SLOT(refreshProbes())},
+            {childOf(part, "thickness"), SLOT(refreshPart())},
+            {childOf(part, "thickness"), SLOT(refreshProbes())},
+            {childOf(part, "haz"), SLOT(refreshPart())},
+            {childOf(part, "weld"), SLOT(refreshPart())},
+            {childOf(part, "partGeometry"), SLOT(refreshPart())},
+            {childOf(part, "radius"), SLOT(refreshPart())},
+            {childOf(scanAxis, "distance"), SLOT(refreshPart())},
+            {childOf(scanAxis, "start"), SLOT(refreshPart())},
+            {childOf(indexAxis, "distance"), SLOT(refreshPart())},
+            {childOf(indexAxis, "start"), SLOT(refreshPart())},
+            {childOf(prefs, "unitSystem"), SLOT(refreshLegend())},
+        };
+        for (const auto& w : watched)
+            w.param->connectAffected(this, w.slot);
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("Box3d::connetToConfig failed... ") + e.message());
+        return;
+    }
+    m_connected = true;
+}
+
+void Box3d::refreshWeldConnection()
+{
+    m_watchedWeld.clear();
+    param::Transaction guard;
+    config::File* file = config::findOpenFile(m_configId);
+    if (!file)
+        return;
+    config::Weld* weld = nullptr;
+    try {
+        weld = partOf(m_configId)->weld();
+    } catch (const param::ChildNotFoundException&) {
+        return;
+    }
+    if (!weld)
+        return;
+    QStringList paths;
+    const int type = int(weld->weldType.get().value());
+    const char* const bevels[] = {"bottomLeftBevel", "bottomRightBevel", "topRightBevel", "topLeftBevel"};
+    switch (type) {
+    case enums::Weld::Type::NONE:
+        break;
+    case enums::Weld::Type::SINGLE_U:
+    case enums::Weld::Type::DOUBLE_U:
+    case enums::Weld::Type::CUSTOM_U_J:
+        if (!dynamic_cast<config::WeldAsymetricalDoubleU*>(weld)) {
+            HLogger::error(QStringLiteral("Box3d::refreshWeldConnection failed... "));
+            return;
+        }
+        for (const char* bevel : bevels)
+            for (const char* leaf : {"width", "offset", "offsetX", "radius"})
+                paths << QLatin1String(bevel) + QLatin1Char('/') + QLatin1String(leaf);
+        paths << QStringLiteral("rootGap");
+        break;
+    default:
+        if (!dynamic_cast<config::WeldAsymetricalDoubleV*>(weld)) {
+            HLogger::error(QStringLiteral("Box3d::refreshWeldConnection failed... "));
+            return;
+        }
+        // The angle follows the width and height: watching it would rebuild twice.
+        for (const char* bevel : bevels)
+            for (const char* leaf : {"width", "height"})
+                paths << QLatin1String(bevel) + QLatin1Char('/') + QLatin1String(leaf);
+        paths << QStringLiteral("rootGap");
+        break;
+    }
+    paths << QStringLiteral("direction");
+    try {
+        for (const QString& path : paths) {
+            param::Param* p = weld;
+            for (const QString& name : path.split(QLatin1Char('/')))
+                p = (*p)[name];
+            p->connectAffected(this, SLOT(refreshPart()));
+            m_watchedWeld << path;
+        }
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("Box3d::refreshWeldConnection failed... ") + e.message());
+    }
+}
+
+void Box3d::applyTransformation()
+{
+    requestPaint();
+}
+
+void Box3d::paint()
+{
+    update();
+}
+
+void Box3d::refreshProbes()
+{
+    m_probesDirty = true;
+    requestPaint();
+}
+
+void Box3d::refreshPart()
+{
+    m_partDirty = true;
+    requestPaint();
+}
+
+void Box3d::refreshLegend()
+{
+    m_legendDirty = true;
+    requestPaint();
+}
+
+void Box3d::doRefreshLegend()
+{
+    const bool imperial = MeasurementsVTK::isImperialUnits();
+    m_legend->addItem(imperial ? QStringLiteral("Units:in") : QStringLiteral("Units:mm"), QString());
+    renderLegendImage();
+}
+
+void Box3d::doRefreshProbes()
+{
+    m_probesDirty = false;
+}
+
+void Box3d::doRefreshPart()
+{
+    m_partDirty = false;
+}
+
+bool Box3d::gestureEvent(QGestureEvent* event)
+{
+    if (QGesture* pinch = event->gesture(Qt::PinchGesture))
+        pinchTriggered(static_cast<QPinchGesture*>(pinch));
+    return true;
+}
+
+void Box3d::pinchTriggered(QPinchGesture* pinch)
+{
+    pinchStep(pinch->changeFlags() & QPinchGesture::ScaleFactorChanged, pinch->property("scaleFactor").toDouble(),
+              pinch->state() == Qt::GestureFinished);
+}
+
+void Box3d::pinchStep(bool scaleChanged, double scaleFactor, bool finished)
+{
+    if (scaleChanged) {
+        m_pinching = true;
+        zoomCamera(scaleFactor);
+        requestPaint();
+    }
+    if (finished)
+        m_pinching = false;
+}
+
+void Box3d::requestPaint()
+{
+    update();
+}
+
+void Box3d::doPaint()
+{
+    renderWindowNow();
+}
+
+void Box3d::renderWindowNow()
+{
+    QVTKOpenGLNativeWidget::paintGL();
+}
+
+bool Box3d::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Gesture:
+        return gestureEvent(static_cast<QGestureEvent*>(event));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            // The parent's context menu, never VTK's dolly.
+            event->ignore();
+            return false;
+        }
+        if (m_pinching)
+            return true;
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // The layout item turns keys into camera moves.
+        event->ignore();
+        return false;
+    default:
+        break;
+    }
+    return QVTKOpenGLNativeWidget::event(event);
+}
+
+void Box3d::paintGL()
+{
+    if (m_inPaint)
+        return;
+    m_inPaint = true;
+    try {
+        doPaint();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in Box3d::paintGL : ") + e.message());
+    }
+    m_inPaint = false;
+}
+
+void Box3d::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        m_legend->retranslate();
+        renderLegendImage();
+        requestPaint();
+        return;
+    }
+    QVTKOpenGLNativeWidget::changeEvent(event);
+}
+
+void Box3d::placeLegend(const int* windowSize)
+{
+    if (m_legendImage)
+        m_legendActor->SetPosition(windowSize[0] - m_legendImage->width(), windowSize[1] - m_legendImage->height());
+}
+
+void Box3d::renderLegendImage()
+{
+    m_legend->adjustSize();
+    QPixmap pixmap(m_legend->size());
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    m_legend->setDarkLabels(m_lightBackground);
+    m_legend->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    m_legendImage = std::make_unique<QImage>(pixmap.toImage());
+    m_legendSource->SetQImage(m_legendImage.get());
+    m_legendSource->Modified();
+    m_legendDirty = false;
+}
+
+QImage Box3d::grabBoxImage()
+{
+    m_grabbing = true;
+    QImage image = grabFramebuffer();
+    m_grabbing = false;
+    return image;
+}
+
+} // namespace zor::i3d

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkSmartPointer.h>
+
+#include <memory>
+
+class QGestureEvent;
+class QImage;
+class QPinchGesture;
+class vtkActor2D;
+class vtkImageMapper;
+class vtkQImageToImageSource;
+
+namespace zor::i3d {
+
+class LegendBox;
+
+// The widget base of the two 3D boxes of a 3D cell: binds the box to one open file (which parameters make it rebuild
+// what), defers every rebuild to the paint pass through dirty flags, draws the legend over the scene from an image,
+// and filters the input: pinch zooms, a right button goes to the parent (its context menu), keys go to the layout
+// item. The derived box owns the renderers, the camera and the scene.
+class Box3d : public QVTKOpenGLNativeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Box3d(QWidget* parent = nullptr);
+    ~Box3d() override;
+
+    virtual void zoomCamera(double factor) = 0;
+    virtual void moveCameraHorizontal(double amount, bool translate) = 0;
+    virtual void moveCameraVertical(double amount, bool translate) = 0;
+    virtual void refreshView();
+    // Binds once for the box's life; a failed lookup is logged and leaves it unbound.
+    virtual void connetToConfig(const QString& fileId);
+
+    // The id when bound, else a null string.
+    QString fileId() const;
+    // The id last asked for, bound or not.
+    const QString& requestedFileId() const { return m_configId; }
+    bool isConnected() const { return m_connected; }
+    bool isLightBackground() const { return m_lightBackground; }
+    void setLightBackground(bool light) { m_lightBackground = light; }
+    bool probesDirty() const { return m_probesDirty; }
+    bool partDirty() const { return m_partDirty; }
+    bool legendDirty() const { return m_legendDirty; }
+    bool isPinching() const { return m_pinching; }
+    LegendBox* legendBox() const { return m_legend.get(); }
+    vtkActor2D* legendActor() const;
+    const QImage* legendImage() const { return m_legendImage.get(); }
+    // The weld parameters last connected, by path below the weld.
+    const QStringList& watchedWeldParameters() const { return m_watchedWeld; }
+
+    // Puts the legend image into the top-right corner of a window of that size (width, height).
+    void placeLegend(const int* windowSize);
+    void renderLegendImage();
+
+    // A picture of what the box shows now (its frame buffer), for reports and the cell's picture.
+    QImage grabBoxImage();
+    bool isGrabbing() const { return m_grabbing; }
+    void setGrabbing(bool on) { m_grabbing = on; }
+
+public Q_SLOTS:
+    void applyTransformation();
+    void paint();
+    void refreshProbes();
+    void refreshPart();
+    void refreshLegend();
+
+protected:
+    virtual void doRefreshLegend();
+    virtual void doRefreshProbes();
+    virtual void doRefreshPart();
+    virtual void refreshWeldConnection();
+    virtual bool gestureEvent(QGestureEvent* event);
+    virtual void pinchTriggered(QPinchGesture* pinch);
+    // A pinch's step: zooms while the scale factor changes; the end lets mouse buttons through again.
+    void pinchStep(bool scaleChanged, double scaleFactor, bool finished);
+    virtual void requestPaint();
+    // The paint pass: the derived boxes run their pending rebuilds, then render.
+    virtual void doPaint();
+
+    bool event(QEvent* event) override;
+    void paintGL() override;
+    void changeEvent(QEvent* event) override;
+
+    // Renders the VTK window now.
+    void renderWindowNow();
+
+private:
+    QString m_configId;
+    bool m_connected = false;
+    bool m_lightBackground = false;
+    bool m_probesDirty = false;
+    bool m_partDirty = false;
+    bool m_legendDirty = false;
+    bool m_pinching = false;
+    bool m_grabbing = false;
+    bool m_inPaint = false;
+    std::unique_ptr<LegendBox> m_legend;
+    std::unique_ptr<QImage> m_legendImage;
+    vtkSmartPointer<vtkActor2D> m_legendActor;
+    vtkSmartPointer<vtkImageMapper> m_legendMapper;
+    vtkSmartPointer<vtkQImageToImageSource> m_legendSource;
+    QStringList m_watchedWeld;
+};
+
+} // namespace zor::i3d

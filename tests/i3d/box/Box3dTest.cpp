@@ -1,0 +1,384 @@
+// The box base and its legend on the test run's X server: the binding to a file, the deferred rebuilds, the input
+// filter, the legend's lines and their dots.
+#include "config/ConfigEnvironment.h"
+#include "i3d/SampleSetUp.h"
+#include "support/ErrorLog.h"
+
+#include "config/Config.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/part/Part.h"
+#include "config/part/Weld.h"
+#include "i3d/box/Box3d.h"
+#include "i3d/box/LegendBox.h"
+#include "param/Transaction.h"
+#include "param/model/Prefs.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTranslator>
+
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkRenderWindowInteractor.h>
+
+#include <gtest/gtest.h>
+
+using namespace zor;
+using namespace zor::i3d;
+
+namespace {
+
+const QString FileId = QStringLiteral("file1");
+
+// The smallest derived box: counts what the paint pass rebuilds.
+class CountingBox : public Box3d
+{
+    Q_OBJECT
+
+public:
+    using Box3d::Box3d;
+    using Box3d::pinchStep;
+
+    void zoomCamera(double factor) override { zooms << factor; }
+    void moveCameraHorizontal(double, bool) override {}
+    void moveCameraVertical(double, bool) override {}
+    void refreshView() override { Box3d::refreshView(); }
+
+    int partRebuilds = 0;
+    int probeRebuilds = 0;
+    int paintRequests = 0;
+    QList<double> zooms;
+    int legendRebuilds = 0;
+    int scanPlanRefreshes = 0;
+
+public Q_SLOTS:
+    void refreshScanPlan() { ++scanPlanRefreshes; }
+
+protected:
+    void doRefreshPart() override
+    {
+        Box3d::doRefreshPart();
+        ++partRebuilds;
+        refreshWeldConnection();
+    }
+    void doRefreshProbes() override
+    {
+        Box3d::doRefreshProbes();
+        ++probeRebuilds;
+    }
+    void doRefreshLegend() override
+    {
+        ++legendRebuilds;
+        legendBox()->clear();
+        Box3d::doRefreshLegend();
+    }
+    void requestPaint() override
+    {
+        ++paintRequests;
+        Box3d::requestPaint();
+    }
+    void doPaint() override
+    {
+        if (partDirty())
+            doRefreshPart();
+        if (probesDirty())
+            doRefreshProbes();
+        if (legendDirty())
+            doRefreshLegend();
+        Box3d::doPaint();
+    }
+};
+
+// Receives what the box passes on.
+class Parent : public QWidget
+{
+public:
+    int mousePresses = 0;
+    int keyPresses = 0;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { ++mousePresses; }
+    void keyPressEvent(QKeyEvent*) override { ++keyPresses; }
+};
+
+class BoxOnSample : public ::testing::Test
+{
+protected:
+    BoxOnSample()
+        : open(FileId, QString())
+    {
+        i3d::test::setUpSample(open.file->config());
+        box = new CountingBox(&parent);
+        parent.resize(200, 200);
+        box->resize(200, 200);
+        parent.show();
+    }
+    ~BoxOnSample() override { setImperial(false); }
+
+    static void setImperial(bool imperial)
+    {
+        param::Transaction guard;
+        param::Prefs::instance()->unitSystem()->setValue(param::Prefs::UnitSystem::TType(
+            imperial ? enums::Prefs::UnitSystem::IMPERIAL : enums::Prefs::UnitSystem::METRIC));
+        guard.validateAndCommitOrCancel();
+    }
+
+    config::Config& config() const { return open.file->config(); }
+
+    // What the queued connections of the last change did.
+    void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QString lastLegendLine() const
+    {
+        const QList<QLabel*>& labels = box->legendBox()->textLabels();
+        return labels.isEmpty() ? QString() : labels.last()->text();
+    }
+
+    const config::test::OpenFile open;
+    Parent parent;
+    CountingBox* box = nullptr;
+};
+
+TEST_F(BoxOnSample, eachWatchedParameterMarksItsRebuildOnceEvenAfterASecondBinding)
+{
+    box->connetToConfig(FileId);
+    ASSERT_TRUE(box->isConnected());
+    EXPECT_EQ(box->fileId(), FileId);
+    // A second binding, to the same or another file, changes nothing.
+    box->connetToConfig(FileId);
+    box->connetToConfig(QStringLiteral("other"));
+    EXPECT_EQ(box->fileId(), FileId);
+
+    param::Transaction guard;
+    config::Part& part = config().part();
+    config::EncodersConfig& encoders = config().encoders();
+    struct Case
+    {
+        const char* name;
+        param::Param* param;
+        int part, probes, legend, scanPlan, requests;
+    };
+    const Case cases[] = {
+        {"encoders", &encoders, 0, 0, 0, 1, 0},
+        {"probes", &config().probes(), 0, 1, 0, 0, 1},
+        {"scans", &config().scans(), 0, 1, 0, 0, 1},
+        {"thickness", &part.thickness, 1, 1, 0, 0, 2},
+        {"haz", &part.haz, 1, 0, 0, 0, 1},
+        {"weld", (*static_cast<param::Param*>(&part))[QStringLiteral("weld")], 1, 0, 0, 0, 1},
+        {"partGeometry", &part.partGeometry, 1, 0, 0, 0, 1},
+        {"radius", &part.radius, 1, 0, 0, 0, 1},
+        {"scan distance", &encoders.scanAxis.distance, 1, 0, 0, 0, 1},
+        {"scan start", &encoders.scanAxis.start, 1, 0, 0, 0, 1},
+        {"index distance", &encoders.indexAxis.distance, 1, 0, 0, 0, 1},
+        {"index start", &encoders.indexAxis.start, 1, 0, 0, 0, 1},
+        {"unitSystem", param::Prefs::instance()->unitSystem(), 0, 0, 1, 0, 1},
+    };
+    guard.cancel();
+    box->grabFramebuffer();
+    for (const Case& c : cases) {
+        const int requests = box->paintRequests;
+        const int parts = box->partRebuilds;
+        const int probes = box->probeRebuilds;
+        const int legends = box->legendRebuilds;
+        const int plans = box->scanPlanRefreshes;
+        Q_EMIT c.param->affected();
+        settle();
+        box->grabFramebuffer();
+        EXPECT_EQ(box->partRebuilds - parts, c.part) << c.name;
+        EXPECT_EQ(box->probeRebuilds - probes, c.probes) << c.name;
+        EXPECT_EQ(box->legendRebuilds - legends, c.legend) << c.name;
+        EXPECT_EQ(box->scanPlanRefreshes - plans, c.scanPlan) << c.name;
+        EXPECT_EQ(box->paintRequests - requests, c.requests) << c.name;
+    }
+}
+
+TEST_F(BoxOnSample, aFailedBindingLeavesTheBoxUnboundAndALaterOneMayBindIt)
+{
+    {
+        zor::test::ErrorLog log;
+        box->connetToConfig(QStringLiteral("missing"));
+        EXPECT_NE(log.take().find("Box3d::connetToConfig failed... "), std::string::npos);
+    }
+    EXPECT_FALSE(box->isConnected());
+    EXPECT_TRUE(box->fileId().isNull());
+    EXPECT_EQ(box->requestedFileId(), QStringLiteral("missing"));
+    box->connetToConfig(FileId);
+    EXPECT_EQ(box->fileId(), FileId);
+}
+
+TEST_F(BoxOnSample, threePartRefreshesBeforeAPaintCostOneRebuild)
+{
+    box->connetToConfig(FileId);
+    box->refreshPart();
+    box->refreshPart();
+    box->refreshPart();
+    EXPECT_EQ(box->partRebuilds, 0) << "nothing is rebuilt outside the paint pass";
+    box->grabFramebuffer();
+    EXPECT_EQ(box->partRebuilds, 1);
+    EXPECT_FALSE(box->partDirty());
+    box->grabFramebuffer();
+    EXPECT_EQ(box->partRebuilds, 1);
+}
+
+TEST_F(BoxOnSample, theRightButtonGoesToTheParentAndAPinchSwallowsTheOthers)
+{
+    parent.show();
+    int vtkPresses = 0;
+    auto counter = vtkSmartPointer<vtkCallbackCommand>::New();
+    counter->SetClientData(&vtkPresses);
+    counter->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<int*>(data); });
+    box->interactor()->AddObserver(vtkCommand::RightButtonPressEvent, counter);
+    box->interactor()->AddObserver(vtkCommand::LeftButtonPressEvent, counter);
+
+    auto press = [&](Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(50, 50), button, button, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(50, 50), button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &release);
+    };
+    press(Qt::RightButton);
+    EXPECT_EQ(vtkPresses, 0);
+    EXPECT_EQ(parent.mousePresses, 1);
+
+    press(Qt::LeftButton);
+    EXPECT_EQ(vtkPresses, 1);
+
+    box->pinchStep(true, 1.25, false);
+    EXPECT_TRUE(box->isPinching());
+    EXPECT_EQ(box->zooms, QList<double>{1.25});
+    press(Qt::LeftButton);
+    EXPECT_EQ(vtkPresses, 1) << "dropped during the pinch";
+    box->pinchStep(false, 1.0, true);
+    press(Qt::LeftButton);
+    EXPECT_EQ(vtkPresses, 2) << "passed on after the pinch";
+}
+
+TEST_F(BoxOnSample, keysReachTheParent)
+{
+    parent.show();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Up, Qt::KeypadModifier);
+    QApplication::sendEvent(box, &key);
+    EXPECT_EQ(parent.keyPresses, 1);
+}
+
+TEST_F(BoxOnSample, theLastLegendLineNamesTheUnitSystemAtTheNextPaint)
+{
+    box->connetToConfig(FileId);
+    box->refreshLegend();
+    box->grabFramebuffer();
+    EXPECT_EQ(lastLegendLine(), QStringLiteral("Units:mm"));
+    setImperial(true);
+    settle();
+    box->grabFramebuffer();
+    EXPECT_EQ(lastLegendLine(), QStringLiteral("Units:in"));
+    setImperial(false);
+    settle();
+    box->grabFramebuffer();
+    EXPECT_EQ(lastLegendLine(), QStringLiteral("Units:mm"));
+}
+
+TEST_F(BoxOnSample, theWatchedWeldParametersFollowTheWeldType)
+{
+    box->connetToConfig(FileId);
+    box->refreshPart();
+    box->grabFramebuffer();
+    EXPECT_EQ(box->watchedWeldParameters(), QStringList{QStringLiteral("direction")});
+
+    auto setType = [&](enums::Weld::Type::E type) {
+        param::Transaction guard;
+        config().part().weld()->weldType.setValue(config::WeldTypeValue(type));
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+        settle();
+        box->grabFramebuffer();
+    };
+    setType(enums::Weld::Type::DOUBLE_U);
+    const QStringList u = box->watchedWeldParameters();
+    EXPECT_EQ(u.size(), 18);
+    EXPECT_TRUE(u.contains(QStringLiteral("topLeftBevel/offsetX")));
+    EXPECT_EQ(u.last(), QStringLiteral("direction"));
+
+    setType(enums::Weld::Type::SINGLE_V);
+    const QStringList v = box->watchedWeldParameters();
+    EXPECT_EQ(v.size(), 10);
+    EXPECT_TRUE(v.contains(QStringLiteral("bottomRightBevel/height")));
+    for (const QString& path : v)
+        EXPECT_FALSE(path.endsWith(QLatin1String("angle"))) << qPrintable(path);
+
+    // A watched bevel leaf rebuilds the part.
+    const int before = box->partRebuilds;
+    Q_EMIT(*(*config().part().weld())[QStringLiteral("rootGap")]).affected();
+    settle();
+    box->grabFramebuffer();
+    EXPECT_EQ(box->partRebuilds, before + 1);
+}
+
+// Answers every legend text of the 3D boxes in capitals.
+class Capitals : public QTranslator
+{
+public:
+    QString translate(const char* context, const char* source, const char* = nullptr, int = -1) const override
+    {
+        return QLatin1String(context) == QLatin1String("InspectionBox") ? QString::fromLatin1(source).toUpper()
+                                                                        : QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+TEST_F(BoxOnSample, aLanguageChangeRetranslatesTheLegendAtOnce)
+{
+    box->legendBox()->addItem(QStringLiteral("Part Datum"), QStringLiteral("yellow"));
+    Capitals capitals;
+    QCoreApplication::installTranslator(&capitals);
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(box, &change);
+    EXPECT_EQ(box->legendBox()->textLabels().first()->text(), QStringLiteral("PART DATUM"));
+    QCoreApplication::removeTranslator(&capitals);
+}
+
+TEST(LegendBoxTest, anEmptyColourGivesAnEmptyDotCellAndClearStartsAtRowZero)
+{
+    LegendBox legend;
+    legend.addItem(QStringLiteral("3D View"), QString());
+    legend.addItem(QStringLiteral("Part Datum"), QStringLiteral("yellow"));
+    auto dotAt = [&](int row) { return static_cast<QLabel*>(legend.grid()->itemAtPosition(row, 0)->widget()); };
+    EXPECT_TRUE(dotAt(0)->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(dotAt(1)->pixmap(Qt::ReturnByValue).size(), QSize(12, 12));
+    EXPECT_EQ(legend.grid()->itemAtPosition(0, 1)->widget(), legend.textLabels().at(0));
+    EXPECT_EQ(legend.textLabels().at(0)->text(), QStringLiteral("3D View"));
+
+    legend.clear();
+    EXPECT_EQ(legend.lineCount(), 0);
+    EXPECT_TRUE(legend.findChildren<QLabel*>().isEmpty());
+    legend.addItem(QStringLiteral("Grp Ref"), QStringLiteral("green"));
+    EXPECT_EQ(legend.grid()->itemAtPosition(0, 1)->widget(), legend.textLabels().at(0));
+    legend.setDarkLabels(true);
+    EXPECT_EQ(legend.textLabels().at(0)->styleSheet(), QStringLiteral("QLabel { color : black; }"));
+}
+
+TEST(LegendBoxTest, theThreeDotsHaveTheirColoursAtTheCentreAndAreTransparentOutside)
+{
+    LegendBox legend; // registers the dots
+    const struct
+    {
+        const char* word;
+        QRgb rgb;
+    } dots[] = {{"green", qRgb(0, 255, 0)}, {"yellow", qRgb(255, 240, 0)}, {"red", qRgb(255, 0, 0)}};
+    for (const auto& dot : dots) {
+        const QImage image = QImage(QStringLiteral(":/icons/3dview/circle_") + QLatin1String(dot.word) + ".png")
+                                 .convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(image.size(), QSize(12, 12)) << dot.word;
+        EXPECT_EQ(image.pixel(6, 6) & 0xffffff, dot.rgb & 0xffffff) << dot.word;
+        EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << dot.word;
+    }
+}
+
+} // namespace
+
+#include "Box3dTest.moc"
