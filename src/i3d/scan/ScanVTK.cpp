@@ -3,13 +3,16 @@
 #include "config/Config.h"
 #include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
+#include "config/probe/FlcProbeWedge3D.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "i3d/geometry/H3DRayCaster.h"
 #include "i3d/geometry/Plane.h"
+#include "i3d/label/MeasurementsVTK.h"
 #include "i3d/object/ConfigLookup.h"
+#include "i3d/object/PartVTKType.h"
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/GateVTK.h"
@@ -21,6 +24,7 @@
 #include "param/value/FrozenTransformStack.h"
 #include "ptwutils/lib/HLogger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::i3d {
@@ -54,6 +58,11 @@ struct SideFrames
     const param::FrozenTransformStack rx;
     const param::FrozenTransformStack tx;
 };
+
+constexpr int labelCount = 6;
+// Below this squared length (mm2) a dimension would read 0 on top of its own ends.
+constexpr float minSquaredLength = 0.001f;
+constexpr double mmToInch = 0.03937007874015748;
 
 const config::Prefs* prefs()
 {
@@ -123,7 +132,8 @@ void copyFromPart(const QVector<ReboundPoint>& cast, int count, const SideFrames
 } // namespace
 
 ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QString& fileId, bool transmitSide)
-    : m_probeName(probeName)
+    : MultiObjMeasureVTK(labelCount)
+    , m_probeName(probeName)
     , m_scanName(scanName)
     , m_fileId(fileId)
     , m_transmitSide(transmitSide)
@@ -134,6 +144,13 @@ ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QStrin
     m_userType = int(scan->userType.get().value());
     m_startPath = scan->startPath.get().value();
     m_stopPath = scan->stopPath.get().value();
+    m_circumferentialOnPipe = scan->isCircumferentialOnPipe();
+    m_connector = int(probeOf(probeName, fileId)->connector.get().value());
+    const config::Part& part = configOf(fileId)->part();
+    m_isPipe = part.partGeometry.isPipe();
+    m_partRadius = part.radius.get().value();
+    m_pipeAxisPoint = pipeAxisPoint(part);
+    m_pipeAxisDirection = pipeAxisDirection();
     scan->bouncePointListRx.connectAffected(this, SLOT(invalidateFocalLaws()));
     scan->bouncePointListTx.connectAffected(this, SLOT(invalidateFocalLaws()));
     scan->focalLawList.connectAffected(this, SLOT(invalidateFocalLaws()));
@@ -149,6 +166,8 @@ ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QStrin
                              static_cast<ObjectVTK*>(m_focalLaws.get()),
                              static_cast<ObjectVTK*>(m_nearFieldWindow.get()), static_cast<ObjectVTK*>(m_gate.get())})
         connect(child, &ObjectVTK::transformationApplied, this, &ObjectVTK::transformationApplied);
+    measurements()->setMeasurementTransformable(3, false);
+    measurements()->setMeasurementTransformable(5, false);
     try {
         m_gate->loadGates(scanName, fileId);
         m_gate->rebuildGeometry();
@@ -162,7 +181,7 @@ ScanVTK::~ScanVTK() = default;
 QList<vtkSmartPointer<vtkActor>> ScanVTK::actors() const
 {
     return m_scanWindow->actors() + m_focalLaws->actors() + m_focusPoints->actors() + m_nearFieldWindow->actors() +
-           m_gate->actors();
+           m_gate->actors() + m_measurements->actors();
 }
 
 void ScanVTK::setVisible(const bool& visible)
@@ -176,7 +195,13 @@ void ScanVTK::setVisible(const bool& visible)
     m_scanWindowVisible = visible;
     m_focalLawsVisible = visible;
     m_focusPointsVisible = visible;
+    m_nearFieldVisible = visible;
     m_gateVisible = visible;
+    if (viewMode() != 0 && visible && focalLawCount() > 0 && m_focalLaws->selectedElement() != -1 && scanIsValid())
+        buildLabels();
+    else
+        hideLabels();
+    m_measurements->emitTransformationApplied();
 }
 
 void ScanVTK::setNearFieldVisible(bool on)
@@ -258,7 +283,7 @@ void ScanVTK::applyTransformation()
 
 void ScanVTK::resetActorTransforms()
 {
-    MultiActorObjectVTK::resetActorTransforms();
+    MultiObjMeasureVTK::resetActorTransforms();
     m_scanWindow->resetActorTransforms();
     m_focalLaws->resetActorTransforms();
     m_focusPoints->resetActorTransforms();
@@ -269,7 +294,7 @@ void ScanVTK::resetActorTransforms()
 void ScanVTK::transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                               const math::Point3f& origin)
 {
-    MultiActorObjectVTK::transformActors(translation, rotation, origin);
+    MultiObjMeasureVTK::transformActors(translation, rotation, origin);
     m_scanWindow->transformActors(translation, rotation, origin);
     m_focalLaws->transformActors(translation, rotation, origin);
     m_focusPoints->transformActors(translation, rotation, origin);
@@ -320,15 +345,151 @@ bool ScanVTK::refresh()
     m_focusPoints->refresh();
     m_nearFieldWindow->refresh();
     m_gate->refresh();
-    showRecordedVisibilities();
+    applyVisibilities();
     try {
         param::Transaction guard;
         scanOf(m_scanName, m_fileId);
     } catch (const param::ChildNotFoundException& e) {
         HLogger::error(QStringLiteral("ScanVTK::refresh failed... ") + e.message());
+        hideLabels();
         return false;
     }
+    const int n = focalLawCount();
+    if (n != 0 && virtualBeamCount() == n) {
+        if (viewMode() != 0 && m_focalLaws->selectedElement() != -1 && m_visible)
+            buildLabels();
+        else
+            hideLabels();
+        m_measurements->emitTransformationApplied();
+    } else {
+        hideLabels();
+    }
     return true;
+}
+
+void ScanVTK::hideLabels()
+{
+    for (int i = 0; i < labelCount; ++i)
+        m_measurements->setMeasurementVisible(i, false);
+}
+
+void ScanVTK::buildLabels()
+{
+    MeasurementsVTK& labels = *m_measurements;
+    for (int i : {0, 1, 2, 4, 5})
+        labels.setMeasurementVisible(i, false);
+    const int mode = viewMode();
+    if (mode != 4 && mode != 5)
+        return;
+    const FocalLawBeam* law = lawAt(m_focalLaws->selectedLaw());
+    if (!law)
+        return;
+    const int index = std::max(0, m_focalLaws->selectedElement());
+    if (index >= int(law->elements.size()))
+        return;
+    const ElementRecord& element = law->elements[std::size_t(index)];
+    const MeasurementsVTK::ArcShape arc{m_partRadius, m_pipeAxisPoint, m_pipeAxisDirection};
+    const bool twoProbe = isTwoProbeConventional();
+    const bool ownChannel = m_connector == 1 || m_connector == 3; // a transmit-receive channel
+    try {
+        param::Transaction guard;
+        const config::Scan& scan = *scanOf(m_scanName, m_fileId);
+        const SideFrames frames(scan);
+
+        // The wedge's reference: the centre of a flat wedge's contact face, the point of an angle wedge's front
+        // edge nearest the element's entry; none without a wedge.
+        bool hasReference = false;
+        Point3f reference = Point3f::Zero();
+        config::Probe* probe = probeOf(m_probeName, m_fileId);
+        try {
+            const config::Wedge* wedge = probe->wedge();
+            const int type = wedge && wedge->classType() != 0 ? int(wedge->type.get().value()) : 0;
+            if (type == 1 || type == 2) {
+                const flc::ProbeWedge3D& geometry = probe->flcProbeWedge3D->get();
+                const Point3f a = drawn(geometry.outline[0]);
+                const Point3f b = drawn(geometry.outline[3]);
+                if (type == 2) {
+                    reference = drawn((geometry.outline[0] + geometry.outline[2]) / 2.0);
+                } else {
+                    const Point3f ab = b - a;
+                    const float length2 = ab.squaredNorm();
+                    const float t =
+                        length2 > 0.0f ? std::clamp((element.interfacePoint - a).dot(ab) / length2, 0.0f, 1.0f) : 0.0f;
+                    reference = a + t * ab;
+                }
+                hasReference = finite(reference);
+            }
+        } catch (const config::Wedge::WedgeNotFoundException&) {
+            // No wedge, no wedge distances.
+        }
+
+        if (mode != 5) {
+            if (hasReference && !twoProbe && (reference - element.interfacePoint).squaredNorm() >= minSquaredLength) {
+                if (m_circumferentialOnPipe)
+                    labels.setArc(0, element.interfacePoint, reference, Point3f(0, 3, 15), arc,
+                                  MeasurementsVTK::Centred);
+                else
+                    labels.setDimension(0, element.interfacePoint, reference, Point3f(0, 3, 15),
+                                        MeasurementsVTK::Centred);
+                labels.setMeasurementVisible(0, true);
+            }
+            if ((element.elementPoint - element.interfacePoint).squaredNorm() >= minSquaredLength) {
+                labels.setDimension(2, element.elementPoint, element.interfacePoint, Point3f(-10, 0.5f, 15),
+                                    MeasurementsVTK::LeftOf);
+                labels.setMeasurementVisible(2, true);
+            }
+        }
+
+        if (((mode != 5 && ownChannel) || twoProbe) && !element.tracedRay.isEmpty()) {
+            const ReboundPoint& end = element.tracedRay.last();
+            const config::Part& part = configOf(m_fileId)->part();
+            const H3DRayCaster* shared = part.trueGeometry.get();
+            const double thickness = part.thickness.get().value();
+            if (shared && shared->surfaceCount() > 0 && thickness > 0.0) {
+                const Point3f p = end.point;
+                const Point3f q =
+                    frames.fromPart(shared->surface(0)->project(frames.toPart(p, m_transmitSide)), m_transmitSide);
+                const double depth = std::abs(double((p - q).norm()) / thickness * 100.0);
+                const bool imperial = MeasurementsVTK::isImperialUnits();
+                const QString path =
+                    imperial ? QString::number(end.path * mmToInch, 'f', 3) : QString::number(end.path, 'f', 1);
+                if (finite(p) && finite(q)) {
+                    labels.setLabel(1, p,
+                                    QStringLiteral(" PL:") + path + QStringLiteral(" D:") +
+                                        QString::number(depth, 'f', 1) + QStringLiteral("%"),
+                                    Point3f(10, 1, 15));
+                    if (m_circumferentialOnPipe)
+                        labels.setArc(4, q, p, Point3f(-0.5f, 0, 15), arc, MeasurementsVTK::LeftOf);
+                    else
+                        labels.setDimension(4, q, p, Point3f(-0.5f, 0, 15), MeasurementsVTK::LeftOf);
+                    labels.setMeasurementVisible(1, true);
+                    labels.setMeasurementVisible(4, true);
+                }
+            }
+        }
+
+        const bool pair =
+            m_userType == SectorialPC || m_userType == LinearPC || m_userType == MonoPC || m_userType == Tofd;
+        if (pair && ownChannel) {
+            // Both exit points come in the receiving probe's frame, as every focal-law result does.
+            const Point3f r = frames.toPart(law->exitPointRx, false);
+            const Point3f t = frames.toPart(law->exitPointTx, false);
+            if (r.x() == t.x() && r.y() == t.y() && r.z() == t.z())
+                return;
+            const float lift = m_isPipe ? 10.0f : 0.0f;
+            labels.setDimension(3, r, t, Point3f(0, lift + 28, 0), MeasurementsVTK::Centred);
+            labels.setMeasurementVisible(3, true);
+            if (hasReference) {
+                labels.setDimension(5, frames.toPart(reference, false), frames.toPart(reference, true),
+                                    Point3f(0, lift + 18, 0), MeasurementsVTK::Centred);
+                labels.setMeasurementVisible(5, true);
+            }
+        }
+    } catch (const param::ChildNotFoundException&) {
+        // The file was closed: nothing to measure.
+    } catch (const zor::Exception& e) {
+        HLogger::error(QStringLiteral("ScanVTK::labels failed... ") + e.message());
+    }
 }
 
 void ScanVTK::setupFocalLawsProps() const

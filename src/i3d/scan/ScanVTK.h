@@ -2,7 +2,7 @@
 
 #include "i3d/geometry/ReboundPoint.h"
 #include "i3d/geometry/ReboundRay.h"
-#include "i3d/object/MultiActorObjectVTK.h"
+#include "i3d/object/MultiObjMeasureVTK.h"
 
 #include <QString>
 #include <QVector>
@@ -24,8 +24,11 @@ class ScanWindowVTK;
 
 // The beams of one scan seen from one of its probes: the receiving side, or the transmitting side of a pitch-catch
 // pair. It turns the scan's focal laws into beam records in the probe's drawing frame (x, -z, -y of the
-// configuration), recomputed only when a change of the scan's beams marks them stale.
-class ScanVTK : public MultiActorObjectVTK
+// configuration), recomputed only when a change of the scan's beams marks them stale. Six labels measure the selected
+// law at its middle shown element: 0 interface to the wedge's reference, 1 the sound path " PL:.. D:..%", 2 element
+// to interface, 3 the two probes' exit points, 4 the path's end to the surface, 5 the two wedges' references (3 and
+// 5 in the part frame, left where the probe's transforms would move them).
+class ScanVTK : public MultiObjMeasureVTK
 {
     Q_OBJECT
 
@@ -70,13 +73,14 @@ public:
     bool refresh() override;
     // The selected law's rays again.
     bool lightRefresh() override;
-    // The children's.
+    // The children's, then the labels'.
     QList<vtkSmartPointer<vtkActor>> actors() const override;
     void setVisible(const bool& visible) override;
     void applyTransformation() override;
     void resetActorTransforms() override;
     void transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                          const math::Point3f& origin) override;
+    // The children's; the labels show in modes 4 (one scan) and 5 (all scans, no wedge distances), never in 0.
     void setViewMode(int mode);
     // Refreshes the children that wait for it.
     bool prePaint();
@@ -176,6 +180,10 @@ private:
     void setupFocalLawsProps() const;
     void recalculateVirtualBeams() const;
     void showRecordedVisibilities();
+    // The selected law's labels, or all hidden when there is nothing to measure.
+    void updateLabels(bool emitChange);
+    void hideLabels();
+    void buildLabels();
     void trace(const config::Scan& scan) const;
     const FocalLawBeam* lawAt(int law) const;
     void readSingleElementValues(const config::Scan& scan) const;
@@ -214,6 +222,12 @@ private:
     mutable ReboundRay m_nearFieldRays[2];
     mutable bool m_nearFieldDirty = true;
     int m_userType = MonoPE;
+    int m_connector = 0;
+    bool m_circumferentialOnPipe = false;
+    bool m_isPipe = false;
+    double m_partRadius = 0.0;
+    math::Point3f m_pipeAxisPoint = math::Point3f::Zero();
+    math::Point3f m_pipeAxisDirection = math::Point3f::Zero();
     double m_startPath = 0.0;
     double m_stopPath = 0.0;
     QString m_probeName;

@@ -366,6 +366,7 @@ TEST_F(SampleProbe, SelectionAndDisplayOptionsReachOnlySelectedScans)
     EXPECT_TRUE(assembly.isScanSelected(1));
     EXPECT_EQ(assembly.scan(1)->currentFocalLaw(), 7);
     EXPECT_EQ(assembly.firstSelectedScan(), 1);
+    assembly.scan(0)->setNearFieldVisible(true);
     assembly.setDisplayOptions(false, false, true, false, true, false, true);
     EXPECT_TRUE(assembly.isAssemblyVisible());
     EXPECT_FALSE(assembly.scan(1)->isNearFieldVisible());

@@ -6,6 +6,7 @@
 #include "i3d/SampleSetUp.h"
 #include "support/ErrorLog.h"
 
+#include "i3d/label/MeasurementsVTK.h"
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
 #include "i3d/scan/GateVTK.h"
@@ -101,7 +102,8 @@ TEST_F(SampleGates, aScanWithoutGatesDrawsNothingNotEvenTheBeam)
     EXPECT_EQ(scan->gate()->gateLines()->GetNumberOfCells(), 0);
     EXPECT_EQ(scan->actors().size() - 3, scan->scanWindow()->actors().size() + scan->focalLaws()->actors().size() +
                                              scan->focusPoints()->actors().size() +
-                                             scan->nearFieldWindow()->actors().size());
+                                             scan->nearFieldWindow()->actors().size() +
+                                             scan->measurements()->actors().size());
 }
 
 TEST_F(SampleGates, twoGatesOnOneLawDrawTheBeamTwiceAndTwoColouredStretches)
