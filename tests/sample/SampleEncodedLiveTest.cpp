@@ -4,6 +4,9 @@
 
 #include "views/class/encoded/HEndViewEnc.h"
 #include "views/class/encoded/HTopViewEnc.h"
+#include "views/class/HAScan.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
 
 #include "config/ConfigEnvironment.h"
 #include "config/file/File.h"
@@ -256,4 +259,35 @@ TEST_F(SampleEncodedLiveTest, theTopAndEndViewsShowTheHoleInTheBoxAtItsXAndZ)
         view.reset();
         liveSpin([] { return false; }, 100);
     }
+}
+
+// A configuration stores no frames: the reference comes from the session's last frame, whatever frame the master
+// cursor names.
+TEST_F(SampleEncodedLiveTest, theReferenceOfALiveFileIsTheBeamOfTheSessionsLastFrame)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    HAScan view(QStringLiteral("encodedLive"), scanName, QString());
+    {
+        Transaction guard;
+        session::CursorPos* point = view.masterCursor()->point[0u];
+        point->calculateFromUTPos(0, hole.beam);
+        point->setScanFrame(40);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_TRUE(session::test::setUserState(*open.file, enums::UserState::PLAY));
+    ASSERT_TRUE(liveSpin([&] { return session().lastFrame().id() > 0; }, 15000));
+    session::test::setUserState(*open.file, enums::UserState::PAUSE);
+    const session::Frame last = session().lastFrame();
+    ASSERT_FALSE(last.isNull());
+    QVector<signed short> expected;
+    HAScan::appendBeamSamples(*last.rawFrame(), 0, hole.beam, expected);
+    ASSERT_EQ(expected.size(), 256);
+    QVector<signed short> reference;
+    view.getRefAScanData(&reference);
+    EXPECT_EQ(reference, expected);
+    int peak = 0;
+    for (int i = 1; i < reference.size(); ++i)
+        peak = reference[i] > reference[peak] ? i : peak;
+    const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+    EXPECT_NEAR(peak, bucket, 3);
 }

@@ -15,14 +15,20 @@
 #include "datasource/reader/ReaderSettings.h"
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "datasource/transformer/TransformerStepCreatorT.h"
+#include "hcl/FrameData.h"
+#include "hcl/ScanBlock.h"
+#include "hreports/csv/DataCSVDoc.h"
 #include "math/GeometryTypes.h"
 #include "param/ChildNotFoundException.h"
 #include "param/model/Prefs.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "storage/Storage.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/Frame.h"
+#include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/ViewThread.h"
@@ -67,6 +73,12 @@ session::CursorPos* aScanMasterPoint(const ViewDataDims& dims)
     if (master.pointQty.get().value() == 0)
         throw param::ChildNotFoundException(QStringLiteral("The master cursor has no point"));
     return master.point[0u];
+}
+
+// The scan's number in its configuration, which the frames' blocks carry.
+int aScanIndex(config::Scan& scan)
+{
+    return std::max(scan[QStringLiteral("index")]->value().toInt(), 0);
 }
 
 // The curve cursor kinds of the cursor manager.
@@ -633,4 +645,104 @@ void HAScan::paintPartOverlay(QPainter* painter)
     painter->setPen(pen);
     painter->drawLines(dashes);
     painter->restore();
+}
+
+void HAScan::appendBeamSamples(const hcl::FrameData& frame, quint32 scanIndex, int beam, QVector<signed short>& out)
+{
+    // The block walk of the frame keeps every block whole inside its bytes, so a beam of the block is too.
+    const hcl::ScanBlock block = frame.scan(scanIndex);
+    if (block.isNull() || beam < 0 || quint32(beam) >= block.beamCount())
+        return;
+    const quint32 n = block.samplesPerBeam();
+    out.reserve(out.size() + int(n));
+    for (quint32 i = 0; i < n; ++i)
+        out.append(block.sample(quint32(beam), i));
+}
+
+void HAScan::loadRefAScan(QVector<signed short> samples)
+{
+    {
+        DatafeedMutexLocker locker(this);
+        mViewState.referenceTrace = samples;
+    }
+    requestViewThreadSettingsUpdate();
+}
+
+void HAScan::saveEnvelopeToRefAScan(QVector<signed short>& out, bool maximum)
+{
+    DatafeedMutexLocker locker(this);
+    const QVector<short>& envelope = maximum ? mViewState.envelopeMax : mViewState.envelopeMin;
+    if (mViewState.envelopeMax.isEmpty() || envelope.isEmpty())
+        return;
+    // A rectified view's lower envelope may keep an older size than the upper one: out takes the copied length.
+    out = envelope;
+}
+
+void HAScan::getRefAScanData(QVector<signed short>* out)
+{
+    if (!out)
+        return;
+    QByteArray bytes;
+    quint32 scanIndex = 0;
+    int beam = -1;
+    try {
+        param::Transaction guard;
+        const session::CursorPos* point = aScanMasterPoint(mDataDims);
+        const long long frame = point->scanFrame() + (long long)point->indexFrame() * mScanFrameCount;
+        beam = point->focalLaw();
+        config::File& file = view::viewFile(mDataDims);
+        scanIndex = quint32(aScanIndex(view::viewScan(mDataDims)));
+        if (frame >= 0)
+            bytes = file.storage().readFrame(quint64(frame)).toByteArray();
+        if (bytes.isEmpty()) {
+            // A live or configuration file holds no frames: the session's last one stands in.
+            if (auto* session = dynamic_cast<session::Session*>(&file.session())) {
+                const session::Frame last = session->lastFrame();
+                if (const hcl::FrameData* record = last.rawFrame())
+                    bytes = QByteArray(reinterpret_cast<const char*>(record->data()), int(record->size()));
+            }
+        }
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HAScan::getRefAScanData failed... ") + e.message());
+        return;
+    }
+    appendBeamSamples(hcl::FrameData(bytes), scanIndex, beam, *out);
+}
+
+void HAScan::saveRefAScanToCSV(QString fileName, QVector<signed short>* samples)
+{
+    writeAScanCSV(fileName, samples, true);
+}
+
+void HAScan::exportToCSV(QString fileName)
+{
+    writeAScanCSV(fileName, nullptr, false);
+}
+
+void HAScan::writeAScanCSV(const QString& fileName, QVector<signed short>* samples, bool raw)
+{
+    int scanIndex = 0;
+    int beam = 0;
+    long long frame = 0;
+    try {
+        param::Transaction guard;
+        view::viewFile(mDataDims);
+        scanIndex = aScanIndex(view::viewScan(mDataDims));
+        const session::CursorPos* point = aScanMasterPoint(mDataDims);
+        beam = std::max(point->focalLaw(), 0);
+        frame = std::max(point->scanFrame() + (long long)point->indexFrame() * mScanFrameCount, 0LL);
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HAScan::exportToCSV failed... ") + e.message());
+        return;
+    }
+    session::DataCSVDoc doc(widget(), scanIndex, int(frame), int(frame) + 1, unsigned(beam), beam + 1, raw);
+    doc.setFileId(mFileKey);
+    doc.setScanName(mScanId);
+    if (samples)
+        doc.setAmplitudeVector(samples);
+    try {
+        doc.saveOrExport(fileName, viewTypeName());
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HAScan::exportToCSV failed... ") + e.message());
+    }
 }

@@ -6,6 +6,10 @@
 
 #include <mutex>
 
+namespace zor::hcl {
+class FrameData;
+}
+
 // One A-scan: the samples of the master cursor's beam (and, for recorded data, its frame) against the sound path,
 // with the envelope, the reference trace, half-skip lines, the curve and IFT gate cursors the scan uses and the
 // TOFD marks. The interface-following cursors ask for raw positions, which leave the interface shift out.
@@ -42,10 +46,30 @@ public:
     void subscribeToParamSys() override;
     // The sample of the interface trigger, as the last rendering found it.
     int iftTriggerSample() const;
+    // Appends the samples of a beam of the frame's block of that scan; nothing when the frame does not hold that
+    // block whole or the block has no such beam. Reads stay within the frame whatever its headers say.
+    static void appendBeamSamples(const zor::hcl::FrameData& frame, quint32 scanIndex, int beam,
+                                  QVector<signed short>& out);
+
+    using HView::exportToCSV;
+    using HView::getRefAScanData;
+    using HView::saveEnvelopeToRefAScan;
+    using HView::saveRefAScanToCSV;
 
 public Q_SLOTS:
     void updateParamSysCritical() override;
     void updateParamSysMeasure() override;
+
+    // The reference trace becomes a copy of the samples, of whatever length; the trace draws what both cover.
+    void loadRefAScan(QVector<signed short> samples) override;
+    // The upper (maximum) or lower envelope into out, which takes its length; out stays as it is without one.
+    void saveEnvelopeToRefAScan(QVector<signed short>& out, bool maximum) override;
+    // Appends the master cursor's beam of its frame, or of the session's last frame for a file without frames.
+    void getRefAScanData(QVector<signed short>* out) override;
+    // The master cursor's beam of its frame as raw samples (each one written also appended to samples), or in
+    // percent of full screen height; the save dialog for an empty name.
+    void saveRefAScanToCSV(QString fileName, QVector<signed short>* samples) override;
+    void exportToCSV(QString fileName) override;
 
 protected:
     void computeIndexScale() override;
@@ -93,6 +117,8 @@ private:
 
     // The TOFD marks of the record, or the neutral values for another scan; inside the caller's Transaction.
     void fillTofdMarks();
+    // The written A-scan: raw for the reference, else in percent.
+    void writeAScanCSV(const QString& fileName, QVector<signed short>* samples, bool raw);
     void createAScanExtendedProperties();
     bool isSixteenBits() const { return mDataDims.dataResolution == 1; }
 

@@ -26,6 +26,7 @@
 #include "param/ParamDoc.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "param/enums/Enum.h"
 #include "param/ValueChangedBreaker.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
@@ -242,6 +243,14 @@ session::Cursor* HView::masterCursor() const
     if (!model)
         throw param::ChildNotFoundException(mViewName + QStringLiteral(" is not a 2D view model"));
     return dynamic_cast<session::Cursor*>(model->masterCursor.item());
+}
+
+QString HView::viewTypeName() const
+{
+    const QStringList& names = enums::View2dType::strings.list();
+    return mViewType >= 0 && mViewType < names.size()
+               ? names.at(mViewType)
+               : detail::outOfRangeEnumText(typeid(enums::View2dType::E).name(), mViewType);
 }
 
 QString HView::masterCursorName() const

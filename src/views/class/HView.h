@@ -114,6 +114,8 @@ public:
     double sliceValue(int index) const override;
 
     int viewType() const { return mViewType; }
+    // The display name of the view's type, as exports propose it; the out-of-range text past the named types.
+    QString viewTypeName() const;
     const QString& fileKey() const { return mFileKey; }
     const QString& scanId() const { return mScanId; }
     const QString& viewName() const { return mViewName; }

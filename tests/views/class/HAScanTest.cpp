@@ -17,8 +17,12 @@
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
+#include "datasource/DatasourceTestUtil.h"
+#include "hcl/ScanHeader.h"
 
+#include <QFile>
 #include <QSemaphore>
+#include <QTemporaryDir>
 
 #include <QThread>
 
@@ -450,6 +454,28 @@ TEST_F(HAScanTest, aViewOfAMissingScanLogsItsFailures)
     EXPECT_NE(text.find("Failed in HAScan::updateParamSysMeasure : "), std::string::npos);
 }
 
+TEST_F(HAScanTest, exportsOfAViewOfAMissingScanLogAndWriteNothing)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), QStringLiteral("noSuchScan"), QString());
+    ErrorLog log;
+    // Neither export finds the scan: a line each, no file; the reference gets nothing.
+    QTemporaryDir dir;
+    view.exportToCSV(dir.filePath(QStringLiteral("a.csv")));
+    view.saveRefAScanToCSV(dir.filePath(QStringLiteral("r.csv")));
+    QVector<signed short> reference;
+    view.getRefAScanData(&reference);
+    view.getRefAScanData();
+    const std::string exports = log.take();
+    size_t lines = 0;
+    for (size_t at = exports.find("HAScan::exportToCSV failed... "); at != std::string::npos;
+         at = exports.find("HAScan::exportToCSV failed... ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 2u) << exports;
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.csv"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("r.csv"))));
+    EXPECT_TRUE(reference.isEmpty());
+}
+
 TEST(HAScanTofdTest, aTofdScanShowsItsLateralWaveAndBackWallAndAThicknessChangeMovesTheBackWall)
 {
     const config::test::OpenFile open(QStringLiteral("tofdFile"), QStringLiteral("arvixplus"));
@@ -516,4 +542,127 @@ TEST(HAScanTofdTest, aTofdScanShowsItsLateralWaveAndBackWallAndAThicknessChangeM
     EXPECT_LT(lateral, wall);
     EXPECT_NEAR(lateral, ext.markerPosition * 400, 3);
     EXPECT_NEAR(wall, ext.secondMarkerPosition * 400, 3);
+}
+
+// A frame of one scan block of 3 beams of 4 samples: beam b's sample i is 100 x b + i.
+QByteArray threeBeamFrame()
+{
+    zor::test::TestGroup group;
+    group.beams = 3;
+    group.samplesPerBeam = 4;
+    for (qint16 b = 0; b < 3; ++b)
+        for (qint16 i = 0; i < 4; ++i)
+            group.samples.push_back(qint16(100 * b + i));
+    return zor::test::frameOf(group);
+}
+
+// The reference comes from a frame whatever its headers claim: reads stay within its bytes, and a block that does
+// not fit or a beam it lacks gives nothing.
+TEST(HAScanReferenceFrameTest, theBeamsSamplesAreReadOnlyFromWholeBlocksOfTheFrame)
+{
+    const QByteArray good = threeBeamFrame();
+    QByteArray beamless;
+    {
+        zor::test::TestGroup group;
+        group.beams = 0;
+        group.samplesPerBeam = 4;
+        beamless = zor::test::frameOf(group);
+    }
+    hcl::ScanHeader::Fields nine = hcl::ScanHeader(reinterpret_cast<const uchar*>(good.constData())).fields();
+    nine.scanCount = 9;
+    QByteArray nineBlocks = good;
+    hcl::ScanHeader::write(reinterpret_cast<uchar*>(nineBlocks.data()), nine);
+    nine.scanCount = 0;
+    QByteArray noBlock = good;
+    hcl::ScanHeader::write(reinterpret_cast<uchar*>(noBlock.data()), nine);
+    hcl::ScanHeader::Fields longer = hcl::ScanHeader(reinterpret_cast<const uchar*>(good.constData())).fields();
+    longer.sampleCount = 4000;
+    QByteArray pastTheFrame = good;
+    hcl::ScanHeader::write(reinterpret_cast<uchar*>(pastTheFrame.data()), longer);
+    const struct
+    {
+        const char* what;
+        QByteArray frame;
+        quint32 scan;
+        int beam;
+        QVector<signed short> samples;
+    } cases[] = {
+        {"the first beam", good, 0, 0, {0, 1, 2, 3}},
+        {"the last beam ends with the block's last sample", good, 0, 2, {200, 201, 202, 203}},
+        {"a beam past the block's beams", good, 0, 3, {}},
+        {"a negative beam", good, 0, -1, {}},
+        {"a scan the frame does not hold", good, 1, 0, {}},
+        {"no frame", QByteArray(), 0, 0, {}},
+        {"a frame shorter than its header", good.left(100), 0, 0, {}},
+        {"a block cut short", good.left(good.size() - 2), 0, 2, {}},
+        {"no block", noBlock, 0, 0, {}},
+        {"nine blocks", nineBlocks, 0, 0, {}},
+        {"a beam count of 0", beamless, 0, 0, {}},
+        {"a block size past the frame", pastTheFrame, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        QVector<signed short> out{7};
+        HAScan::appendBeamSamples(hcl::FrameData(c.frame), c.scan, c.beam, out);
+        EXPECT_EQ(out, QVector<signed short>{7} + c.samples) << c.what;
+    }
+}
+
+TEST_F(HAScanTest, aLoadedReferenceKeepsItsLengthAndIsDrawnGreyOverTheCommonRange)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    view.updateParamSysCritical();
+    const int n = samplesPerBeam();
+    DataViewShow shown;
+    shown.show(view, *open.file, 320, 200);
+    view.setReferenceAScan(true);
+    for (int length : {3, n / 2, n + 40}) {
+        QVector<signed short> reference(length, 16376);
+        view.loadRefAScan(reference);
+        EXPECT_EQ(view.viewState().referenceTrace, reference) << length;
+    }
+    // The reference at 100 % over its first half only: grey at the top on the left, not on the right.
+    view.loadRefAScan(QVector<signed short>(n / 2, 16376));
+    view.updateViewThreadSettings();
+    DataViewShow::render(view, peakSlice(0, 0));
+    const QImage picture = shown.grabbed();
+    const int end = view.dataToScreen(16376, n / 2 - 1, false).x();
+    ASSERT_GT(end, 100);
+    ASSERT_LT(end, 220);
+    int left = 0;
+    int right = 0;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (picture.pixel(x, y) == 0xFF808080u && x < end - 2)
+                ++left;
+            else if (picture.pixel(x, y) == 0xFF808080u && x > end + 2)
+                ++right;
+        }
+    }
+    EXPECT_GT(left, 100);
+    EXPECT_EQ(right, 0);
+}
+
+TEST_F(HAScanTest, theEnvelopeIsSavedByItsOwnLengthAndNotWithoutOne)
+{
+    AScanUnderTest view(QStringLiteral("aScanFile"), scanName(), QString());
+    const QVector<short> reference = view.viewState().referenceTrace;
+    const QVector<signed short> before{1, 2};
+    QVector<signed short> out = before;
+    view.viewState().envelopeMax.clear();
+    view.viewState().envelopeMin = {5, 6, 7};
+    view.saveEnvelopeToRefAScan(out);
+    EXPECT_EQ(out, before) << "no upper envelope";
+    view.saveEnvelopeToRefAScan(out, false);
+    EXPECT_EQ(out, before) << "no upper envelope, lower asked";
+    view.viewState().envelopeMax = {10, 20, 30, 40};
+    view.viewState().envelopeMin.clear();
+    view.saveEnvelopeToRefAScan(out, false);
+    EXPECT_EQ(out, before) << "a rectified view's empty lower envelope";
+    view.saveEnvelopeToRefAScan(out);
+    EXPECT_EQ(out, QVector<signed short>({10, 20, 30, 40}));
+    // A lower envelope of an older size: out takes its length, never reading past it.
+    view.viewState().envelopeMin = {5, 6};
+    view.saveEnvelopeToRefAScan(out, false);
+    EXPECT_EQ(out, QVector<signed short>({5, 6}));
+    EXPECT_EQ(view.viewState().referenceTrace, reference) << "the view's own reference stays";
 }

@@ -131,3 +131,17 @@ TEST(HViewDefaultsTest, theBaseExportAndReferenceSlotsDoNothingAndReportNothing)
 }
 
 } // namespace
+
+// Exports propose the type's display name; a type past the named ones says so.
+TEST(HViewDefaultsTest, theTypeNameOfAnExportIsTheDisplayNameOrTheOutOfRangeText)
+{
+    const struct
+    {
+        int type;
+        const char* name;
+    } cases[] = {{1, "A-scan"}, {4, "Thickness B-Scan"}, {36, "Merged C-Scan"}, {47, "enums::View2dType::E::47(BAD)"}};
+    for (const auto& c : cases) {
+        TestView view(QStringLiteral("noFile"), {}, false, c.type);
+        EXPECT_EQ(view.viewTypeName(), QString::fromLatin1(c.name)) << c.type;
+    }
+}

@@ -682,10 +682,7 @@ void HSLScan::exportToCSV(QString fileName)
         HLogger::error(QStringLiteral("HSLScan::exportToCSV failed... ") + QStringLiteral("no frame under the cursor"));
         return;
     }
-    const int type = viewType();
-    const QString suffix = type >= 0 && type < enums::View2dType::_E_COUNT
-                               ? QString(enums::View2dType::strings[type])
-                               : QStringLiteral("%1::%2(BAD)").arg(QStringLiteral("enums::View2dType::E")).arg(type);
+    const QString suffix = viewTypeName();
     session::DataCSVDoc doc(widget(), scanIndex, frame, frame + 1, 0, beams, false);
     doc.setFileId(mFileKey);
     doc.setScanName(mScanId);
