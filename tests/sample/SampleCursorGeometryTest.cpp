@@ -74,7 +74,7 @@ TEST_F(SampleCursorGeometryTest, theBeamsSamplePointsAndTheCursorsLieInOneFrame)
     session::CursorPos* point = newPoint(QStringLiteral("c1"));
     Transaction guard;
     const int buckets = int(scan->bucketsPerBeam.get().value());
-    const QList<QPointF> samples = scan->samplePoints.get();
+    const QVector<QPointF> samples = scan->samplePoints.get();
     const QVector<config::Scan::InterExitPoint> exits = scan->interExitPointList.get();
     ASSERT_EQ(samples.size(), 31 * buckets);
     ASSERT_EQ(exits.size(), 31);

@@ -45,7 +45,7 @@ constexpr unsigned buckets = 8192;
 void samples(benchmark::State& state)
 {
     const QVector<Scan::InterExitPoint> records = fan(beams);
-    QList<QPointF> points;
+    QVector<QPointF> points;
     for (auto _ : state) {
         geometry::fillSamples(records, buckets, points);
         benchmark::DoNotOptimize(points.constFirst());

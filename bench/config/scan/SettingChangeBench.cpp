@@ -3,6 +3,7 @@
 // one screen refresh, 16 ms). The setting is the part's sound velocity, which both scans' laws depend on; beside it
 // the bare computation of both scans' laws and delays.
 #include "config/BenchEnvironment.h"
+#include "kit/YardstickRatio.h"
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/part/Part.h"
@@ -78,6 +79,45 @@ void readBack(const QVector<zor::param::Param*>& outputs)
     }
 }
 
+// Both scans' set-ups as the scans fill them, for the bare computation.
+struct BareSetup
+{
+    zor::flc::ScanSetup scan;
+    zor::flc::ProbeSetup tx;
+    zor::flc::ProbeSetup rx;
+    zor::flc::DelaySettings delays;
+};
+
+bool fillBareSetups(QVector<BareSetup>& setups)
+{
+    Transaction guard;
+    for (SScan* scan : scans()) {
+        BareSetup setup;
+        if (!scan->fillFlcStructs(setup.scan, setup.tx, setup.rx) || !scan->fillDelayStructs(setup.delays))
+            return false;
+        setup.tx.orientation = setup.tx.position = zor::math::Point3d::Zero();
+        setups << setup;
+    }
+    return true;
+}
+
+// Both scans' laws and delays straight from the calculator, once; the number of laws.
+int computeBareLawsAndDelays(QVector<BareSetup>& setups)
+{
+    int laws = 0;
+    for (BareSetup& setup : setups) {
+        QVector<zor::flc::FocalLawTxRx> lawList;
+        zor::flc::calculateFocalLaws(setup.scan, setup.tx, setup.tx, lawList, false);
+        QVector<zor::flc::FocalLawDelayTxRx> delays;
+        zor::flc::DelayCalculator calculator;
+        calculator.init(&lawList, &delays, &setup.delays);
+        calculator.calculate();
+        laws += lawList.size();
+        benchmark::DoNotOptimize(delays.constData());
+    }
+    return laws;
+}
+
 void committedSettingChange(benchmark::State& state)
 {
     const QList<SScan*> all = scans();
@@ -89,8 +129,15 @@ void committedSettingChange(benchmark::State& state)
         base = changed.get().value();
         readBack(outputs);
     }
+    QVector<BareSetup> setups;
+    if (!fillBareSetups(setups)) {
+        state.SkipWithError("a scan cannot be filled");
+        return;
+    }
     bool up = false;
     int laws = 0;
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
     for (auto _ : state) {
         up = !up;
         {
@@ -107,6 +154,7 @@ void committedSettingChange(benchmark::State& state)
         for (SScan* scan : all)
             laws += scan->focalLawList.get().size();
     }
+    ratio.report("bare_laws", [&] { benchmark::DoNotOptimize(computeBareLawsAndDelays(setups)); });
     state.counters["laws"] = laws;
     state.counters["outputs"] = outputs.size();
 }
@@ -115,40 +163,14 @@ BENCHMARK(committedSettingChange)->Unit(benchmark::kMillisecond);
 // Both scans' laws and delays straight from the calculator, with the scans' own fill.
 void bareLawsAndDelays(benchmark::State& state)
 {
-    struct Setup
-    {
-        zor::flc::ScanSetup scan;
-        zor::flc::ProbeSetup tx;
-        zor::flc::ProbeSetup rx;
-        zor::flc::DelaySettings delays;
-    };
-    QVector<Setup> setups;
-    {
-        Transaction guard;
-        for (SScan* scan : scans()) {
-            Setup setup;
-            if (!scan->fillFlcStructs(setup.scan, setup.tx, setup.rx) || !scan->fillDelayStructs(setup.delays)) {
-                state.SkipWithError("a scan cannot be filled");
-                return;
-            }
-            setup.tx.orientation = setup.tx.position = zor::math::Point3d::Zero();
-            setups << setup;
-        }
+    QVector<BareSetup> setups;
+    if (!fillBareSetups(setups)) {
+        state.SkipWithError("a scan cannot be filled");
+        return;
     }
     int laws = 0;
-    for (auto _ : state) {
-        laws = 0;
-        for (Setup& setup : setups) {
-            QVector<zor::flc::FocalLawTxRx> lawList;
-            zor::flc::calculateFocalLaws(setup.scan, setup.tx, setup.tx, lawList, false);
-            QVector<zor::flc::FocalLawDelayTxRx> delays;
-            zor::flc::DelayCalculator calculator;
-            calculator.init(&lawList, &delays, &setup.delays);
-            calculator.calculate();
-            laws += lawList.size();
-            benchmark::DoNotOptimize(delays.constData());
-        }
-    }
+    for (auto _ : state)
+        laws = computeBareLawsAndDelays(setups);
     state.counters["laws"] = laws;
 }
 BENCHMARK(bareLawsAndDelays)->Unit(benchmark::kMillisecond);

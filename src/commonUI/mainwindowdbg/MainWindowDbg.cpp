@@ -818,7 +818,7 @@ void MainWindowDbg::togglePulsers()
     m_pulsers->setChecked(false);
 }
 
-QByteArray MainWindowDbg::pointFileBytes(const QList<QPointF>& points)
+QByteArray MainWindowDbg::pointFileBytes(const QVector<QPointF>& points)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -834,7 +834,7 @@ QByteArray MainWindowDbg::pointFileBytes(const QList<QPointF>& points)
 void MainWindowDbg::savePointFile()
 {
     try {
-        QList<QPointF> points;
+        QVector<QPointF> points;
         {
             Transaction guard;
             const auto& scans = zor::config::File::defaultFile()->config().scans().children();

@@ -5,6 +5,7 @@
 #include <QModelIndexList>
 #include <QPointF>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -42,7 +43,7 @@ public:
 
     // The sample-point file: the first point as two truncated 32-bit integers, every further one as two doubles,
     // big-endian.
-    static QByteArray pointFileBytes(const QList<QPointF>& points);
+    static QByteArray pointFileBytes(const QVector<QPointF>& points);
     // The GUI thread's draws of 0 to 32767 that the test commands share; seeded with the millisecond unless set.
     static int randomNumber();
     static void seedRandom(quint32 seed);

@@ -2,16 +2,17 @@
 
 #include "param/Output.h"
 
-#include <QList>
 #include <QPointF>
+#include <QVector>
 
 namespace zor::config {
 
 class Scan;
 
-// Evenly spaced sample positions along every beam of a scan, bucket count per beam. The scan's class names it; it
+// Evenly spaced sample positions along every beam of a scan, bucket count per beam, in one
+// contiguous store (a list would allocate every point on its own). The scan's class names it; it
 // keeps no type names of its own.
-class BeamSamplePoints : public param::Output<QList<QPointF>>
+class BeamSamplePoints : public param::Output<QVector<QPointF>>
 {
 public:
     // The scan's "focalLawList", "rangePath", "startPath" and "bucketsPerBeam" must exist when it is built.

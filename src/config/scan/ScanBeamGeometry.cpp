@@ -6,20 +6,14 @@
 
 namespace zor::config::beamgeometry {
 
-void fillSamples(const QVector<Scan::InterExitPoint>& records, unsigned buckets, QList<QPointF>& samples)
+void fillSamples(const QVector<Scan::InterExitPoint>& records, unsigned buckets, QVector<QPointF>& samples)
 {
     const qsizetype wanted = qsizetype(records.size()) * qsizetype(buckets);
-    if (samples.size() > wanted)
-        samples.erase(samples.begin() + int(wanted), samples.end());
-    else {
-        samples.reserve(int(wanted));
-        while (samples.size() < wanted)
-            samples.append(QPointF());
-    }
+    samples.resize(int(wanted));
     if (wanted == 0)
         return;
-    // One detach, then plain writes through the list's nodes.
-    QList<QPointF>::iterator out = samples.begin();
+    // One detach, then plain writes into contiguous storage.
+    QPointF* out = samples.data();
     const double last = buckets > 1 ? double(buckets - 1) : 1.0;
     for (const Scan::InterExitPoint& r : records) {
         const double ax = r.startPoint.x();

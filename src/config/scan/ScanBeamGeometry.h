@@ -2,7 +2,6 @@
 
 #include "config/scan/Scan.h"
 
-#include <QList>
 #include <QPointF>
 #include <QPolygonF>
 #include <QVector>
@@ -16,8 +15,8 @@ namespace beamgeometry {
 constexpr double polygonOffset = 0.0035;
 
 // Replaces the samples by `buckets` evenly spaced points from each record's start to its stop point, beam after
-// beam; one bucket gives the start point. The points already in the list are written over, not reallocated.
-void fillSamples(const QVector<Scan::InterExitPoint>& records, unsigned buckets, QList<QPointF>& samples);
+// beam; one bucket gives the start point. The points already in the vector are written over, not reallocated.
+void fillSamples(const QVector<Scan::InterExitPoint>& records, unsigned buckets, QVector<QPointF>& samples);
 
 // Replaces the polygons by one quadrilateral per record between its start and stop paths and its two boundary
 // rays, the first two corners on the side the beams start from, each side pushed out by polygonOffset (across the

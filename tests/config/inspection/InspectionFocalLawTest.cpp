@@ -127,7 +127,7 @@ TEST_F(CurvedLawsTest, samplesAndPolygonsCoverEveryLawOfTheScan)
     ASSERT_GT(buckets, 1u);
     const QVector<Scan::InterExitPoint>& records = scan->interExitPointList.get();
     ASSERT_EQ(records.size(), laws);
-    const QList<QPointF>& samples = scan->samplePoints.get();
+    const QVector<QPointF>& samples = scan->samplePoints.get();
     ASSERT_EQ(samples.size(), laws * int(buckets));
     EXPECT_NEAR(samples.first().x(), records.first().startPoint.x(), 1e-9);
     EXPECT_NEAR(samples.first().y(), records.first().startPoint.z(), 1e-9);

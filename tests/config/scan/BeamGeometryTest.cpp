@@ -61,7 +61,7 @@ void expectCorners(const QPolygonF& polygon, const QVector<QPointF>& corners, co
 TEST(BeamSamplesTest, bucketsAreSpreadEvenlyFromStartToStopOfEveryBeam)
 {
     const QVector<Scan::InterExitPoint> one{beam(0, 0, 10, 40, -0.5, 0, 0.5, 0)};
-    QList<QPointF> samples;
+    QVector<QPointF> samples;
     geometry::fillSamples(one, 4, samples);
     ASSERT_EQ(samples.size(), 4);
     for (int k = 0; k < 4; ++k) {
@@ -83,7 +83,7 @@ TEST(BeamSamplesTest, bucketsAreSpreadEvenlyFromStartToStopOfEveryBeam)
 TEST(BeamSamplesTest, noBucketGivesNoSampleAndOneBucketTheStartPoint)
 {
     const QVector<Scan::InterExitPoint> records = threeLinearBeams(false);
-    QList<QPointF> samples{QPointF(1, 1), QPointF(2, 2)};
+    QVector<QPointF> samples{QPointF(1, 1), QPointF(2, 2)};
     geometry::fillSamples(records, 0, samples);
     EXPECT_TRUE(samples.isEmpty());
     // One bucket would divide 0 by 0: each beam gives its start point.
@@ -100,9 +100,9 @@ TEST(BeamSamplesTest, noBucketGivesNoSampleAndOneBucketTheStartPoint)
 TEST(BeamSamplesTest, aShorterListIsRefilledWithoutStaleTail)
 {
     const QVector<Scan::InterExitPoint> records = threeLinearBeams(false);
-    QList<QPointF> samples;
+    QVector<QPointF> samples;
     geometry::fillSamples(records, 8, samples);
-    const QList<QPointF> shared = samples;
+    const QVector<QPointF> shared = samples;
     geometry::fillSamples(records.mid(0, 1), 2, samples);
     ASSERT_EQ(samples.size(), 2);
     EXPECT_EQ(samples.at(0), QPointF(0, 10));

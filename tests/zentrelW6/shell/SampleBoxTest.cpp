@@ -106,7 +106,7 @@ TEST_F(SampleBoxTest, aBoxRoundTheHolesEchoIsDrawnAroundItAndReadsTheEchosAmplit
         const zor::config::SoundPath path = zor::config::SoundPath::of(scan);
         sample = int(std::lround(path.bucketOfPath(hole.pathMm)));
         const int deeperSample = int(std::lround(path.bucketOfPath(hole.pathMm + 6.0)));
-        const QList<QPointF> points = scan.samplePoints.get();
+        const QVector<QPointF> points = scan.samplePoints.get();
         ASSERT_LT(hole.beam * buckets + deeperSample, points.size());
         place = points.at(hole.beam * buckets + sample);
         deeper = points.at(hole.beam * buckets + deeperSample);

@@ -176,7 +176,7 @@ void HSLScan::rebuildSceneGeometry()
     try {
         param::Transaction guard;
         config::Scan& scan = viewScan(mDataDims);
-        const QList<QPointF> samplePoints = scan.samplePoints.get();
+        const QVector<QPointF>& samplePoints = scan.samplePoints.get();
         polygons = scan.focalLawPolygons.get();
         QVector<QVector3D> points;
         points.reserve(samplePoints.size());
