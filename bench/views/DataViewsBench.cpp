@@ -3,6 +3,7 @@
 // trace against drawing its points with QPainter::drawPolyline, its min-max form against drawLines. The floor of
 // the trace is a plain line loop writing the same segments' pixels; where Qt's drawing paths were turned off at
 // start-up, the trace also runs once in a child of this program on Qt's own choice of paths, to show what it saves.
+#include "kit/QtAvx2PathRun.h"
 #include "kit/YardstickRatio.h"
 #include "ptwutils/lib/QtFillPath.h"
 #include "datasource/slice/SliceList.h"
@@ -18,19 +19,13 @@
 #include "views/StripeListBenchView.h"
 #include "views/ViewsBenchEnvironment.h"
 
-#include <QCoreApplication>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QPainter>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -70,14 +65,18 @@ DataBenchStripeView& dataBenchTopView()
     return view;
 }
 
-// The yardstick: index, sample, table for every pixel, then one blit.
+// The yardstick, once: index, sample, table for every pixel, then one blit.
+void remapAndBlitOnce(DataBenchStripeView& view)
+{
+    view.remapPlainly(dataBenchWidth * dataBenchHeight);
+    QPainter painter(&view.target);
+    view.drawer->h2dBlit(0, 0, -1, -1, &painter);
+}
+
 void plainRemapAndBlit(benchmark::State& run, DataBenchStripeView& view)
 {
-    for (auto _ : run) {
-        view.remapPlainly(dataBenchWidth * dataBenchHeight);
-        QPainter painter(&view.target);
-        view.drawer->h2dBlit(0, 0, -1, -1, &painter);
-    }
+    for (auto _ : run)
+        remapAndBlitOnce(view);
 }
 
 // What the C-scan and the top view run for a slice list: the colouring, the grid step, then the paint's blit.
@@ -85,6 +84,8 @@ void stripeRepaint(benchmark::State& run, DataBenchStripeView& view)
 {
     const void* out = nullptr;
     int outCount = 0;
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
     for (auto _ : run) {
         colorAndDrawStripeList16Bits(&view.dims, &view.state, &view.list, 0, &out, &outCount, nullptr);
         drawGridCallback(&view.dims, &view.state, out, outCount, &out, &outCount, nullptr);
@@ -92,6 +93,7 @@ void stripeRepaint(benchmark::State& run, DataBenchStripeView& view)
         view.drawer->h2dBlit(0, 0, -1, -1, &painter);
         benchmark::DoNotOptimize(out);
     }
+    ratio.report("remap", [&] { remapAndBlitOnce(view); });
 }
 
 void cScanPlainRemap(benchmark::State& run)
@@ -215,32 +217,6 @@ void drawFloor(DataBenchAScan& scan, const QPolygon& points)
     scan.drawer->unlock();
 }
 
-// The trace's time per iteration in a child of this program that runs on Qt's AVX2 paths (QT_NO_CPU_FEATURE set to
-// no feature), in seconds; 0 when this process runs on them itself or the child fails.
-double avx2PathSeconds()
-{
-    static const double seconds = [] {
-        if (QtFillPath::lastChoice() != QtFillPath::Choice::Avx2Off)
-            return 0.0;
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(QtFillPath::environmentVariable), QStringLiteral("none"));
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--benchmark_filter=^aScanPolyline$"), QStringLiteral("--benchmark_format=json"),
-                     QStringLiteral("--benchmark_min_time=0.2")});
-        if (!child.waitForFinished(60000) || child.exitCode() != 0)
-            return 0.0;
-        const QJsonArray runs = QJsonDocument::fromJson(child.readAllStandardOutput()).object()["benchmarks"].toArray();
-        if (runs.isEmpty())
-            return 0.0;
-        const QJsonObject first = runs.first().toObject();
-        const double scale = first["time_unit"].toString() == QLatin1String("us") ? 1e-6 : 1e-9;
-        return first["real_time"].toDouble() * scale;
-    }();
-    return seconds;
-}
-
 void aScanPolyline(benchmark::State& run)
 {
     DataBenchAScan& scan = dataBenchPolylineScan();
@@ -255,13 +231,7 @@ void aScanPolyline(benchmark::State& run)
 void aScanPolylineAgainstQtsAvx2Path(benchmark::State& run)
 {
     DataBenchAScan& scan = dataBenchPolylineScan();
-    const double avx2Seconds = avx2PathSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    aScanTrace(run, scan);
-    const double own = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                       double(std::max<benchmark::IterationCount>(run.iterations(), 1));
-    // How many times faster than on Qt's AVX2 paths (1 where this process runs on them).
-    run.counters["x_speedup_over_avx2_path"] = avx2Seconds > 0 && own > 0 ? avx2Seconds / own : 1.0;
+    zor::bench::againstQtsAvx2Paths(run, "aScanPolyline", [&](benchmark::State& loop) { aScanTrace(loop, scan); });
 }
 
 // The floor itself, for its absolute time.
@@ -292,28 +262,44 @@ void plainDrawPolyline(benchmark::State& run)
     ratio.report("floor", [&] { drawFloor(scan, points); });
 }
 
+// The min-max lines of the trace's shape, already made.
+QVector<QLine> minMaxLines(DataBenchAScan& scan)
+{
+    QVector<QLine> lines;
+    const HorizontalScanAssembler assembler(&scan.state, &scan.state.pixelMap, &scan.state.indexMap);
+    for (int x = 0; x < dataBenchWidth; ++x)
+        assembler.appendLine(lines, short(-8000 + x), short(8000 - x), x);
+    return lines;
+}
+
+void drawLinesOnce(DataBenchAScan& scan, const QVector<QLine>& lines)
+{
+    scan.drawer->lock();
+    {
+        QPainter painter(scan.drawer->h2dImage());
+        painter.setPen(scan.drawer->h2dPen());
+        painter.drawLines(lines);
+    }
+    scan.drawer->unlock();
+}
+
 void aScanMinMax(benchmark::State& run)
 {
-    aScanTrace(run, dataBenchMinMaxScan());
+    DataBenchAScan& scan = dataBenchMinMaxScan();
+    const QVector<QLine> lines = minMaxLines(scan);
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    aScanTrace(run, scan);
+    ratio.report("draw_lines", [&] { drawLinesOnce(scan, lines); });
 }
 
 // The yardstick: the min-max lines, already made, drawn at once.
 void plainDrawLines(benchmark::State& run)
 {
     DataBenchAScan& scan = dataBenchMinMaxScan();
-    QVector<QLine> lines;
-    const HorizontalScanAssembler assembler(&scan.state, &scan.state.pixelMap, &scan.state.indexMap);
-    for (int x = 0; x < dataBenchWidth; ++x)
-        assembler.appendLine(lines, short(-8000 + x), short(8000 - x), x);
-    for (auto _ : run) {
-        scan.drawer->lock();
-        {
-            QPainter painter(scan.drawer->h2dImage());
-            painter.setPen(scan.drawer->h2dPen());
-            painter.drawLines(lines);
-        }
-        scan.drawer->unlock();
-    }
+    const QVector<QLine> lines = minMaxLines(scan);
+    for (auto _ : run)
+        drawLinesOnce(scan, lines);
 }
 
 BENCHMARK(cScanPlainRemap)->Unit(benchmark::kMicrosecond);

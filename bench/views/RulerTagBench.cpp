@@ -1,4 +1,7 @@
-// The paint of a ruler and of a row of value tags, each beside the bare QPainter work it amounts to.
+// The paint of a ruler and of a row of value tags, each beside the bare QPainter work it amounts to; the ruler also
+// against its paint on Qt's AVX2 paths where the program turned them off.
+#include "kit/QtAvx2PathRun.h"
+#include "kit/YardstickRatio.h"
 #include "param/Transaction.h"
 #include "param/leaf/LeafT.h"
 #include "param/model/Units.h"
@@ -39,43 +42,66 @@ struct RulerBenchSetup
     QImage image;
 };
 
-void rulerPaint(benchmark::State& state)
+// The same background, tick lines and label texts drawn straight with QPainter, once.
+void drawLinesAndLabels(RulerBenchSetup& setup, const QList<int>& positions, const QFont& font,
+                        const QFontMetrics& metrics)
 {
-    RulerBenchSetup setup;
+    const int t = rulerBenchThickness - 1;
+    QPainter painter(&setup.image);
+    painter.fillRect(setup.image.rect(), QColor(0, 0, 128));
+    painter.setPen(Qt::white);
+    painter.setFont(font);
+    for (int i = 0; i + 1 < positions.size(); ++i) {
+        const int a = positions[i];
+        const double n = (positions[i + 1] - a) / 10.0;
+        painter.drawLine(a, t - qRound(0.75 * t), a, t);
+        for (int j = 1; j < 10; ++j) {
+            const int x = qRound(a + j * n);
+            painter.drawLine(x, t - (j == 5 ? qRound(0.5 * t) : qRound(0.25 * t)), x, t);
+        }
+        const QString label = QString::number(i * 100 - 100, 'g', 4);
+        if (metrics.horizontalAdvance(label) < positions[i + 1] - a)
+            painter.drawText(a + 1, metrics.ascent(), label);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(setup.image.constBits());
+}
+
+void renderRuler(benchmark::State& state, RulerBenchSetup& setup)
+{
     for (auto _ : state) {
         setup.ruler.render(&setup.image);
         benchmark::DoNotOptimize(setup.image.constBits());
     }
 }
 
-// The same background, tick lines and label texts drawn straight with QPainter.
+void rulerPaint(benchmark::State& state)
+{
+    RulerBenchSetup setup;
+    const QList<int> positions = setup.ruler.bigTickPositions();
+    const QFont font = setup.ruler.font();
+    const QFontMetrics metrics(font);
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
+    renderRuler(state, setup);
+    ratio.report("lines_and_labels", [&] { drawLinesAndLabels(setup, positions, font, metrics); });
+}
+
+// The paint on this process's choice of Qt's paths against the same paint on Qt's AVX2 paths.
+void rulerPaintAgainstQtsAvx2Path(benchmark::State& state)
+{
+    RulerBenchSetup setup;
+    zor::bench::againstQtsAvx2Paths(state, "rulerPaint", [&](benchmark::State& loop) { renderRuler(loop, setup); });
+}
+
 void rulerLinesAndLabelsAlone(benchmark::State& state)
 {
     RulerBenchSetup setup;
     const QList<int> positions = setup.ruler.bigTickPositions();
-    const int t = rulerBenchThickness - 1;
     const QFont font = setup.ruler.font();
     const QFontMetrics metrics(font);
-    for (auto _ : state) {
-        QPainter painter(&setup.image);
-        painter.fillRect(setup.image.rect(), QColor(0, 0, 128));
-        painter.setPen(Qt::white);
-        painter.setFont(font);
-        for (int i = 0; i + 1 < positions.size(); ++i) {
-            const int a = positions[i];
-            const double n = (positions[i + 1] - a) / 10.0;
-            painter.drawLine(a, t - qRound(0.75 * t), a, t);
-            for (int j = 1; j < 10; ++j) {
-                const int x = qRound(a + j * n);
-                painter.drawLine(x, t - (j == 5 ? qRound(0.5 * t) : qRound(0.25 * t)), x, t);
-            }
-            const QString label = QString::number(i * 100 - 100, 'g', 4);
-            if (metrics.horizontalAdvance(label) < positions[i + 1] - a)
-                painter.drawText(a + 1, metrics.ascent(), label);
-        }
-        painter.end();
-        benchmark::DoNotOptimize(setup.image.constBits());
-    }
+    for (auto _ : state)
+        drawLinesAndLabels(setup, positions, font, metrics);
 }
 
 class BenchLength : public zor::param::LeafT<zor::datatype::Length>
@@ -102,48 +128,58 @@ struct TagBenchSetup
     QImage image;
 };
 
+// Twenty transactions reading what a tag reads, and the same drawText calls, once.
+void readAndDrawTwentyTags(TagBenchSetup& setup, const QFont& font, const QRect& r)
+{
+    for (auto& leaf : setup.leaves) {
+        QVariant value;
+        QString unit;
+        int decimals = 0;
+        {
+            zor::param::Transaction guard;
+            value = leaf->value();
+            benchmark::DoNotOptimize(leaf->valueMetaType());
+            unit = zor::datatype::unitSymbol(leaf->unit(), false);
+            decimals = leaf->decimals();
+            benchmark::DoNotOptimize(leaf->isValid());
+        }
+        QPainter painter(&setup.image);
+        painter.fillRect(r, Qt::lightGray);
+        painter.setFont(font);
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("A: ") + QString::number(value.toDouble(), 'f', decimals) + unit);
+    }
+    benchmark::DoNotOptimize(setup.image.constBits());
+}
+
 void twentyValueTagsRepaint(benchmark::State& state)
 {
     TagBenchSetup setup;
+    const QFont font = setup.tags.front()->font();
+    const QRect r(QPoint(0, 0), QPoint(setup.image.width() - 1, setup.image.height() - 1));
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
     for (auto _ : state) {
         for (auto& tag : setup.tags)
             tag->render(&setup.image);
         benchmark::DoNotOptimize(setup.image.constBits());
     }
+    ratio.report("reads_and_texts", [&] { readAndDrawTwentyTags(setup, font, r); });
 }
 
-// Twenty transactions reading what a tag reads, and the same drawText calls.
 void twentyLeafReadsAndDrawTextAlone(benchmark::State& state)
 {
     TagBenchSetup setup;
     const QFont font = setup.tags.front()->font();
     const QRect r(QPoint(0, 0), QPoint(setup.image.width() - 1, setup.image.height() - 1));
-    for (auto _ : state) {
-        for (auto& leaf : setup.leaves) {
-            QVariant value;
-            QString unit;
-            int decimals = 0;
-            {
-                zor::param::Transaction guard;
-                value = leaf->value();
-                benchmark::DoNotOptimize(leaf->valueMetaType());
-                unit = zor::datatype::unitSymbol(leaf->unit(), false);
-                decimals = leaf->decimals();
-                benchmark::DoNotOptimize(leaf->isValid());
-            }
-            QPainter painter(&setup.image);
-            painter.fillRect(r, Qt::lightGray);
-            painter.setFont(font);
-            painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter,
-                             QStringLiteral("A: ") + QString::number(value.toDouble(), 'f', decimals) + unit);
-        }
-        benchmark::DoNotOptimize(setup.image.constBits());
-    }
+    for (auto _ : state)
+        readAndDrawTwentyTags(setup, font, r);
 }
 
 } // namespace
 
 BENCHMARK(rulerPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(rulerPaintAgainstQtsAvx2Path)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rulerLinesAndLabelsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(twentyValueTagsRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(twentyLeafReadsAndDrawTextAlone)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,9 @@
 // One frame of a sectorial scan of 128 beams x 1,024 samples: the colour copy into the view's image beside a
 // memcpy of the same bytes, and the copy plus the scene's paint into an 800 x 600 picture beside a plain
-// lookup-table remap of the same pixels.
+// lookup-table remap of the same pixels; the frame and the solid beams also against Qt's AVX2 paths where the
+// program turned them off.
+#include "kit/QtAvx2PathRun.h"
+#include "kit/YardstickRatio.h"
 #include "views/class/hslscan/GenericScanItemBrusher.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/ScanItem.h"
@@ -84,41 +87,51 @@ SLScanBenchFan& slBenchFan()
     return fan;
 }
 
+void memcpyTheColours(SLScanBenchFan& fan)
+{
+    std::memcpy(fan.image.bits(), fan.colours.constData(), std::size_t(fan.colours.size()) * sizeof(QRgb));
+    benchmark::DoNotOptimize(fan.image.constBits());
+}
+
+void remapThePicture(SLScanBenchFan& fan)
+{
+    auto* out = reinterpret_cast<QRgb*>(fan.picture.bits());
+    const QRgb* table = fan.table.constData();
+    const int* index = fan.index.data();
+    for (int i = 0; i < slBenchWidth * slBenchHeight; ++i)
+        out[i] = table[index[i]];
+    benchmark::DoNotOptimize(fan.picture.constBits());
+}
+
 void plainMemcpyOfTheColours(benchmark::State& run)
 {
     SLScanBenchFan& fan = slBenchFan();
-    for (auto _ : run) {
-        std::memcpy(fan.image.bits(), fan.colours.constData(), std::size_t(fan.colours.size()) * sizeof(QRgb));
-        benchmark::DoNotOptimize(fan.image.constBits());
-    }
+    for (auto _ : run)
+        memcpyTheColours(fan);
 }
 
 void colourCopy(benchmark::State& run)
 {
     SLScanBenchFan& fan = slBenchFan();
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
     for (auto _ : run) {
         benchmark::DoNotOptimize(
             zor::view::HSLScan::copyColours(fan.colours.constData(), fan.colours.size(), fan.image));
         benchmark::DoNotOptimize(fan.image.constBits());
     }
+    ratio.report("memcpy", [&] { memcpyTheColours(fan); });
 }
 
 void plainRemapOfThePicture(benchmark::State& run)
 {
     SLScanBenchFan& fan = slBenchFan();
-    for (auto _ : run) {
-        auto* out = reinterpret_cast<QRgb*>(fan.picture.bits());
-        const QRgb* table = fan.table.constData();
-        const int* index = fan.index.data();
-        for (int i = 0; i < slBenchWidth * slBenchHeight; ++i)
-            out[i] = table[index[i]];
-        benchmark::DoNotOptimize(fan.picture.constBits());
-    }
+    for (auto _ : run)
+        remapThePicture(fan);
 }
 
-void drawOneFrame(benchmark::State& run)
+void drawFrames(benchmark::State& run, SLScanBenchFan& fan)
 {
-    SLScanBenchFan& fan = slBenchFan();
     for (auto _ : run) {
         zor::view::HSLScan::copyColours(fan.colours.constData(), fan.colours.size(), fan.image);
         QPainter painter(&fan.picture);
@@ -128,10 +141,27 @@ void drawOneFrame(benchmark::State& run)
     }
 }
 
+void drawOneFrame(benchmark::State& run)
+{
+    SLScanBenchFan& fan = slBenchFan();
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    drawFrames(run, fan);
+    ratio.report("remap", [&] { remapThePicture(fan); });
+}
+
+// The frame on this process's choice of Qt's paths against the same frame on Qt's AVX2 paths.
+void drawOneFrameAgainstQtsAvx2Path(benchmark::State& run)
+{
+    zor::bench::againstQtsAvx2Paths(run, "drawOneFrame",
+                                    [&](benchmark::State& loop) { drawFrames(loop, slBenchFan()); });
+}
+
 BENCHMARK(plainMemcpyOfTheColours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(colourCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(plainRemapOfThePicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawOneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(drawOneFrameAgainstQtsAvx2Path)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -173,6 +203,13 @@ void solidBeamsAlone(benchmark::State& run)
 {
     fillTheBeams(run, false, [](int i) { return QColor(i, 0, 0); });
 }
+// The solid beams on this process's choice of Qt's paths against the same on Qt's AVX2 paths.
+void solidBeamsAloneAgainstQtsAvx2Path(benchmark::State& run)
+{
+    zor::bench::againstQtsAvx2Paths(run, "solidBeamsAlone", [](benchmark::State& loop) {
+        fillTheBeams(loop, false, [](int i) { return QColor(i, 0, 0); });
+    });
+}
 // The floor of any fill of these polygons with an image brush: a texture Qt needs neither to rotate nor to scale.
 void untransformedTexturedBeamsAlone(benchmark::State& run)
 {
@@ -206,6 +243,7 @@ void smoothTexturedBeamsAlone(benchmark::State& run)
 }
 BENCHMARK(texturedBeamsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(solidBeamsAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(solidBeamsAloneAgainstQtsAvx2Path)->Unit(benchmark::kMicrosecond);
 BENCHMARK(untransformedTexturedBeamsAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(smoothTexturedBeamsAlone)->Unit(benchmark::kMicrosecond);
 
