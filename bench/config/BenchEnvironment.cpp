@@ -18,8 +18,8 @@ namespace zor::config::bench {
 
 using param::Transaction;
 
-BenchEnvironment::BenchEnvironment(int& argc, char** argv, bool withSystemTransform)
-    : m_app(argc, argv)
+BenchEnvironment::BenchEnvironment(int& argc, char** argv, bool withSystemTransform, AppMaker makeApp)
+    : m_app(makeApp ? makeApp(argc, argv) : std::make_unique<QCoreApplication>(argc, argv))
     , m_systemTransform(withSystemTransform)
 {
     // The settings a run writes stay out of the user's home.

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 
+#include <memory>
+
 namespace zor::config {
 class Config;
 class File;
@@ -18,8 +20,11 @@ namespace zor::config::bench {
 class BenchEnvironment
 {
 public:
+    // Makes the application object; a widget benchmark passes one that makes a QApplication.
+    using AppMaker = std::unique_ptr<QCoreApplication> (*)(int& argc, char** argv);
+
     // withSystemTransform: also the system's identity transform, where the encoders' frame chain ends.
-    BenchEnvironment(int& argc, char** argv, bool withSystemTransform = false);
+    BenchEnvironment(int& argc, char** argv, bool withSystemTransform = false, AppMaker makeApp = nullptr);
     ~BenchEnvironment();
     BenchEnvironment(const BenchEnvironment&) = delete;
     BenchEnvironment& operator=(const BenchEnvironment&) = delete;
@@ -34,7 +39,7 @@ public:
     static int runBenchmarks(int& argc, char** argv);
 
 private:
-    QCoreApplication m_app;
+    std::unique_ptr<QCoreApplication> m_app;
     QTemporaryDir m_home;
     const bool m_systemTransform;
     QVector<File*> m_files;

@@ -3,6 +3,7 @@
 #include "layout/core/LayoutContainer.h"
 #include "layout/core/LayoutContainerFactory.h"
 #include "layout/core/LayoutItemFactory.h"
+#include "layout/items/LayoutItemSummary.h"
 #include "views/class/HViewFrame.h"
 #include "zentrelW6/frame/LayoutContainerView3D.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
@@ -15,6 +16,7 @@ void Layout::Init()
     LayoutItemFactory::Register<HViewFrame>(QStringLiteral("HViewFrame"));
     LayoutItemFactory::Register<LayoutItemDefault>(QStringLiteral("LayoutItemDefault"));
     LayoutItemFactory::Register<LayoutItemMeasurement>(QStringLiteral("LayoutItemMeasurement"));
+    LayoutItemFactory::Register<LayoutItemSummary>(QStringLiteral("LayoutItemSummary"));
     LayoutContainerFactory::Register<LayoutContainer>(QStringLiteral("LayoutContainer"));
     LayoutContainerFactory::Register<LayoutFrame>(QStringLiteral("LayoutFrame"));
     LayoutContainerFactory::Register<LayoutContainerView3D>(QStringLiteral("LayoutContainerView3D"));

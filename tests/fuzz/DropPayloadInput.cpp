@@ -5,6 +5,7 @@
 #include "layout/core/LayoutContainerFactory.h"
 #include "layout/core/LayoutItemFactory.h"
 #include "layout/doc/StViewInfo.h"
+#include "layout/items/LayoutItemSummary.h"
 #include "ptwutils/lib/Exception.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/frame/LayoutFrame.h"
@@ -40,6 +41,8 @@ void registerClasses()
         }
         if (!LayoutItemFactory::isRegistered(QStringLiteral("LayoutItemMeasurement")))
             LayoutItemFactory::Register<LayoutItemMeasurement>(QStringLiteral("LayoutItemMeasurement"));
+        if (!LayoutItemFactory::isRegistered(QStringLiteral("LayoutItemSummary")))
+            LayoutItemFactory::Register<LayoutItemSummary>(QStringLiteral("LayoutItemSummary"));
         if (!LayoutContainerFactory::isRegistered(QStringLiteral("LayoutFrame"))) {
             try {
                 LayoutContainerFactory::Init();

@@ -329,7 +329,7 @@ TEST_F(MainTabWidgetTest, aDocumentOfMoreThanSixteenSheetsLoadsTheFirstSixteen)
 TEST_F(MainTabWidgetTest, aBadRecordIsLoggedAndTheNextRecordsStillLoad)
 {
     QByteArray xml = zor::sheettest::layoutXml({1, 1, 1}, QStringLiteral("TestViewItem"), {"A", "B", "C"});
-    xml.replace("<view id=\"2\" class=\"TestViewItem\"", "<view id=\"2\" class=\"LayoutItemSummary\"");
+    xml.replace("<view id=\"2\" class=\"TestViewItem\"", "<view id=\"2\" class=\"UnregisteredLayoutItem\"");
     HLayoutDoc doc;
     doc.loadFromByteArray(xml);
     zor::test::ErrorLog log;
@@ -339,7 +339,7 @@ TEST_F(MainTabWidgetTest, aBadRecordIsLoggedAndTheNextRecordsStillLoad)
     EXPECT_EQ(viewCells(tabs->sheet(0)), 1);
     EXPECT_TRUE(tabs->sheet(1)->isEmpty());
     EXPECT_EQ(viewCells(tabs->sheet(2)), 1);
-    EXPECT_NE(lines.find("LayoutItemSummary"), std::string::npos);
+    EXPECT_NE(lines.find("UnregisteredLayoutItem"), std::string::npos);
 }
 
 TEST_F(MainTabWidgetTest, theFileDocumentDescribesTheFileAndRebuildsTheSameTabs)

@@ -41,7 +41,7 @@ namespace {
 QStringList registeredLayoutClasses()
 {
     QStringList names;
-    for (const char* item : {"HViewFrame", "LayoutItemDefault", "LayoutItemMeasurement"})
+    for (const char* item : {"HViewFrame", "LayoutItemDefault", "LayoutItemMeasurement", "LayoutItemSummary"})
         if (LayoutItemFactory::isRegistered(QLatin1String(item)))
             names << QLatin1String(item);
     for (const char* container :
@@ -96,8 +96,8 @@ TEST(StartupTest, startUpLogsItsStepsInOrderAndBuildsWhatTheWindowsNeed)
     EXPECT_EQ(trees, (QStringList{"dev", "files", "prefs"}));
     EXPECT_TRUE(hcl::isInitialized());
     EXPECT_EQ(registeredLayoutClasses(),
-              (QStringList{"HViewFrame", "LayoutItemDefault", "LayoutItemMeasurement", "LayoutContainer", "LayoutFrame",
-                           "LayoutContainerView3D", "LayoutContainerViewData2D"}));
+              (QStringList{"HViewFrame", "LayoutItemDefault", "LayoutItemMeasurement", "LayoutItemSummary",
+                           "LayoutContainer", "LayoutFrame", "LayoutContainerView3D", "LayoutContainerViewData2D"}));
     EXPECT_EQ(QApplication::startDragDistance(), 10);
     EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_DontShowIconsInMenus));
     EXPECT_TRUE(globalViewPalettes().contains(QStringLiteral("Rainbow")));
