@@ -7,10 +7,13 @@
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
 #include "param/Transaction.h"
+#include "param/leaf/LeafInput.h"
+#include "param/value/Point.h"
 #include "support/ErrorLog.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,4 +132,146 @@ TEST_F(RandomLeafTest, lockedSetupLeavesOnlyUnlockedLeavesTestable)
     EXPECT_TRUE(zor::systemtest::isTestableLeaf(row));
     Transaction guard;
     open.file->config().inspection().lockSetup.setValue(QVariant(false));
+}
+
+namespace {
+
+// A closed choice whose every value its range refuses.
+class RefusedChoiceRow : public zor::commonui::test::ChoiceRow
+{
+public:
+    using ChoiceRow::ChoiceRow;
+    ChoiceList enumValues(bool onlyInRange) const override
+    {
+        return onlyInRange ? ChoiceList() : ChoiceRow::enumValues(false);
+    }
+};
+
+// A point: neither a number, a text nor a choice.
+class PointRow : public zor::param::LeafInput<zor::datatype::Point>
+{
+public:
+    PointRow(Param* parent, const QString& name)
+        : LeafInput(parent, name, zor::datatype::Point(1, 2, 3))
+    {}
+};
+
+class RandomLeafKindsTest : public RandomLeafTest
+{
+protected:
+    // The leaf made alone under a branch of its own, so that every draw picks it.
+    template <class Leaf, class... Args>
+    Leaf* alone(Args&&... args)
+    {
+        Transaction guard;
+        auto* branch = new Param(target, QStringLiteral("alone"));
+        auto* leaf = new Leaf(branch, std::forward<Args>(args)...);
+        guard.validateAndCommitOrCancel();
+        return leaf;
+    }
+    // One test on the leaf's branch; answers the lines it logged.
+    QString testOnce(zor::param::Leaf* leaf)
+    {
+        zor::test::LogCapture log;
+        {
+            Transaction guard;
+            generator->testRandomLeaf(leaf->parentParam());
+        }
+        return QString::fromStdString(log.take());
+    }
+    void setState(zor::enums::UserState::E state)
+    {
+        Transaction guard;
+        open.file->config().userState().setValue(zor::config::UserStateValue(state));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    static QString lineOf(zor::param::Leaf* leaf, const QString& rest)
+    {
+        Transaction guard;
+        return QStringLiteral("RANDOM TEST - %1: ").arg(leaf->typeName()) + rest;
+    }
+};
+
+} // namespace
+
+TEST_F(RandomLeafKindsTest, anEnumerableLeafTakesOneOfItsChoicesAndTheLineNamesItsTextAndValue)
+{
+    MainWindowDbg::seedRandom(5);
+    auto* choice = alone<zor::commonui::test::ChoiceRow>(QStringLiteral("choice"), 1u);
+    const QStringList names{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")};
+    QSet<unsigned> seen;
+    for (int i = 0; i < 30; ++i) {
+        QString before;
+        {
+            Transaction guard;
+            before = choice->contentsString();
+        }
+        zor::test::LogCapture log;
+        unsigned value = 0;
+        {
+            Transaction guard;
+            generator->testRandomLeaf(choice->parentParam());
+            value = choice->value().toUInt();
+            guard.validateAndCommitOrCancel();
+        }
+        const QString text = QString::fromStdString(log.take());
+        ASSERT_TRUE(value >= 1 && value <= 3) << value;
+        seen.insert(value);
+        EXPECT_TRUE(text.contains(
+            lineOf(choice, QStringLiteral("\"%1\" --> \"%2\" (%3)").arg(before, names.at(int(value) - 1)).arg(value))))
+            << text.toStdString();
+        EXPECT_EQ(text.count(QStringLiteral("RANDOM TEST")), 1) << text.toStdString();
+    }
+    EXPECT_GT(seen.size(), 1u) << "the choice is drawn";
+}
+
+TEST_F(RandomLeafKindsTest, anEnumerableLeafWhoseRangeRefusesEveryChoiceLogsOnceAndEndsTheStep)
+{
+    auto* choice = alone<RefusedChoiceRow>(QStringLiteral("refused"), 2u);
+    QString before;
+    {
+        Transaction guard;
+        before = choice->contentsString();
+    }
+    const QString text = testOnce(choice);
+    EXPECT_EQ(text.count(QStringLiteral("RANDOM TEST")), 1) << "no other leaf tried: " << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(lineOf(choice, QStringLiteral("\"%1\": CANNOT TEST, choiceList all filtered out").arg(before))))
+        << text.toStdString();
+    Transaction guard;
+    EXPECT_EQ(choice->value().toUInt(), 2u);
+}
+
+TEST_F(RandomLeafKindsTest, aLeafOfAnotherTypeLogsCannotTestForEachOfTheFifteenChildrenTried)
+{
+    auto* point = alone<PointRow>(QStringLiteral("point"));
+    const QString text = testOnce(point);
+    EXPECT_EQ(text.count(lineOf(point, QStringLiteral("CANNOT TEST (not a numerical, string or enumerable type)"))), 15)
+        << text.toStdString();
+    Transaction guard;
+    EXPECT_EQ(point->contentsString(), zor::datatype::Point(1, 2, 3).toString());
+}
+
+TEST_F(RandomLeafKindsTest, inPlayOnlyLeavesEnabledInPlayChange)
+{
+    setState(zor::enums::UserState::PLAY);
+    const struct
+    {
+        int flags;
+        bool changes;
+    } cases[] = {
+        {Param::WP_PLAYMODE_ENABLED, true},
+        {Param::WP_ALWAYS_ENABLED, true},
+        {Param::WP_PAUSEMODE_ENABLED | Param::WP_RECMODE_ENABLED | Param::WP_UNLOCKED, false},
+        {0, false},
+    };
+    for (const auto& c : cases) {
+        row->flags = c.flags;
+        MainWindowDbg::seedRandom(11);
+        bool changed = false;
+        for (int i = 0; i < 10 && !changed; ++i)
+            changed = valueAfterTest(50) != 50.0;
+        EXPECT_EQ(changed, c.changes) << c.flags;
+    }
+    setState(zor::enums::UserState::STOP);
 }

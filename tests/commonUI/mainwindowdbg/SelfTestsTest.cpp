@@ -6,6 +6,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/Transaction.h"
+#include "session/RegisterClasses.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -73,6 +74,92 @@ TEST(HoldTortureTest, firstUseArmsATickAfter15msAndTheSecondStopsIt)
     while (timer->isActive() && !deadline.hasExpired())
         QTest::qWait(10);
     EXPECT_FALSE(timer->isActive()) << "without a file the first tick ends the torture";
+}
+
+namespace {
+
+int userStateOf(zor::config::File& file)
+{
+    Transaction guard;
+    return int(file.config().userState().get().value());
+}
+
+// Counts the queued calls delivered to an object.
+class QueuedCalls : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+TEST(HoldTortureTest, aStoppedFileIsPlayedThenATenthOfTheTicksLiftTheSuspensionAndTheRestAskForASync)
+{
+    zor::session::registerClasses();
+    zor::config::test::OpenFile open(QStringLiteral("torture"), QString());
+    MainWindowDbg window;
+    auto* timer = window.findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    // The draws the ticks will take, in order.
+    const quint32 seed = 17;
+    MainWindowDbg::seedRandom(seed);
+    QList<int> draws;
+    for (int i = 0; i < 200; ++i)
+        draws << MainWindowDbg::randomNumber();
+    MainWindowDbg::seedRandom(seed);
+    int next = 0;
+    int lifted = 0;
+    int asked = 0;
+    for (int tick = 0; tick < 40; ++tick) {
+        const bool stopped = userStateOf(*open.file) == 0;
+        window.holdTorture();
+        const int state = userStateOf(*open.file);
+        if (stopped) {
+            EXPECT_EQ(state, 1) << "a stopped file is played, tick " << tick;
+        } else if (draws.at(next++) < 3276.7) {
+            // Lifting the suspension stops the acquisition first: the state reads Stop.
+            EXPECT_EQ(state, 0) << "tick " << tick;
+            ++lifted;
+        } else {
+            EXPECT_EQ(state, 1) << "a sync request leaves the state, tick " << tick;
+            ++asked;
+        }
+        EXPECT_TRUE(timer->isActive()) << tick;
+        EXPECT_EQ(timer->interval(), int(draws.at(next++) / 32767.0 * 150)) << tick;
+        EXPECT_LE(timer->interval(), 150);
+    }
+    EXPECT_GT(lifted, 0);
+    EXPECT_GT(asked, lifted);
+    window.toggleHoldTorture();
+    EXPECT_FALSE(timer->isActive()) << "the next use stops it";
+    Transaction guard;
+    open.file->config().userState().setValue(zor::config::UserStateValue(zor::enums::UserState::STOP));
+}
+
+TEST(QuickCommandTest, syncSessionZeroQueuesTheSessionsSyncAndReturnsBeforeItRuns)
+{
+    zor::session::registerClasses();
+    zor::config::test::OpenFile open(QStringLiteral("sync"), QString());
+    MainWindowDbg window;
+    QObject* session = nullptr;
+    {
+        Transaction guard;
+        session = &zor::config::File::defaultFile()->session();
+    }
+    QCoreApplication::processEvents();
+    QueuedCalls calls;
+    session->installEventFilter(&calls);
+    window.syncSessionState();
+    EXPECT_EQ(calls.count, 0) << "nothing ran during the command";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls.count, 1) << "the sync ran from the event loop";
+    session->removeEventFilter(&calls);
 }
 
 TEST(PulsersTest, everyUseLeavesTheEntryUnchecked)

@@ -8,6 +8,7 @@
 #include "session/Session.h"
 #include "session/SessionTestKit.h"
 #include "session/ViewAppearance.h"
+#include "support/ErrorLog.h"
 #include "views/class/TestView.h"
 #include "views/draw/HViewCursor.h"
 
@@ -147,37 +148,7 @@ inline HitRegion squareRegion(int part, const QPoint& centre, int half = 5, int 
 }
 
 // Collects both standard output (trace to info) and standard error (warn to fatal) while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        HLogger::setRunTimeLevel(HLogger::Trace);
-        ::testing::internal::CaptureStdout();
-        ::testing::internal::CaptureStderr();
-    }
-    ~LogCapture()
-    {
-        if (!m_taken)
-            take();
-        HLogger::setRunTimeLevel(HLogger::notLoadedLevel);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::string take()
-    {
-        if (m_taken)
-            return m_text;
-        m_taken = true;
-        m_text = ::testing::internal::GetCapturedStdout();
-        m_text += ::testing::internal::GetCapturedStderr();
-        return m_text;
-    }
-
-private:
-    bool m_taken = false;
-    std::string m_text;
-};
+using zor::test::LogCapture;
 
 // An open file with the view appearance loaded, and helpers on its session cursors.
 class CursorFixture : public ::testing::Test
