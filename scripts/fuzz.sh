@@ -33,8 +33,8 @@ for target in "${targets[@]}"; do
     for folder in "$top/tests/fuzz/regressions/$target" "$top/tests/fuzz/corpus/$target"; do
         [ -d "$folder" ] && inputs+=("$folder")
     done
-    # Whole configuration documents are opened like any file.
-    if [ "$target" = open_file ]; then
+    # Whole configuration documents are opened like any file, and applied like any parameter document.
+    if [ "$target" = open_file ] || [ "$target" = param_doc ]; then
         inputs+=("$top/tests/fuzz/corpus/config")
     fi
     limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10)

@@ -1,0 +1,123 @@
+#include "fuzz/ConfigDocInput.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "fuzz/ConfigTree.h"
+#include "param/ParamDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QtGlobal>
+
+#include <exception>
+
+namespace zor::fuzz {
+
+namespace {
+
+using config::File;
+using param::ParamDoc;
+using param::Transaction;
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+QByteArray configXmlOf(File& file)
+{
+    Transaction guard;
+    return ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
+}
+
+// Applies the bytes onto the configuration; false when they were refused.
+bool applyBytes(const QByteArray& bytes, File& file)
+{
+    try {
+        ParamDoc doc;
+        doc.fromByteArray(bytes);
+        // Its own transaction: validated and committed whole, or cancelled whole.
+        return doc.applyWhole(&file.config());
+    } catch (const zor::Exception&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The file every input is applied to, built once per process: building a configuration costs far more than most
+// documents. `before` is its configuration's document.
+struct Bench
+{
+    QPointer<File> file;
+    QByteArray before;
+
+    bool alive() const { return file && file->parentParam() == config::FileList::instance(); }
+};
+
+Bench& bench()
+{
+    static Bench instance;
+    return instance;
+}
+
+File& benchFile()
+{
+    Bench& b = bench();
+    if (!b.alive()) {
+        {
+            Transaction guard;
+            b.file = new File(config::FileList::instance(), QStringLiteral("fuzzConfigDoc"), QString());
+        }
+        b.before = configXmlOf(*b.file);
+    }
+    return *b.file;
+}
+
+// A file whose state is no longer known is closed: the next input gets a new one.
+void dropBench()
+{
+    Bench& b = bench();
+    if (b.alive()) {
+        Transaction guard;
+        config::FileList::instance()->removeChild(b.file);
+    }
+    b.file = nullptr;
+}
+
+} // namespace
+
+const char* configDocInput(const uint8_t* data, size_t size)
+{
+    static const bool setUp = [] {
+        qInstallMessageHandler(quiet);
+        ensureConfigTree();
+        HLogger::setRunTimeLevel(HLogger::NoLogs);
+        return true;
+    }();
+    (void)setUp;
+
+    File& file = benchFile();
+    const QByteArray before = bench().before;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const bool accepted = applyBytes(bytes, file);
+    if (Transaction::isOpen())
+        return "the transaction stayed open";
+    const QByteArray after = configXmlOf(file);
+    if (!accepted) {
+        if (after == before)
+            return nullptr;
+        dropBench();
+        return "a refused document left the configuration changed";
+    }
+    if (after == before)
+        return nullptr;
+    if (!applyBytes(before, file) || configXmlOf(file) != before) {
+        dropBench();
+        return "the configuration's first document did not put it back";
+    }
+    return nullptr;
+}
+
+} // namespace zor::fuzz
