@@ -107,9 +107,11 @@ void printAngles(zor::config::Config& config)
     const zor::math::Point3d centre = probe.flcProbeWedge3D->get().centre;
     const zor::math::Point3d exit = laws.first().tx.exitPoint;
     const zor::math::Point3d focus = laws.first().tx.focusPoint;
-    const double degrees = 180.0 / M_PI;
-    const double incidence = std::atan((exit.x() - centre.x()) / (exit.z() - centre.z())) * degrees;
-    const double refracted = std::atan((centre.x() - focus.x()) / (centre.z() - focus.z())) * degrees;
+    // A point straight below another (same x) is 0 degrees off the vertical, also where both lie on the surface
+    // (0 / 0 would print nan).
+    const auto angle = [](double dx, double dz) { return dx == 0.0 ? 0.0 : std::atan(dx / dz) * 180.0 / M_PI; };
+    const double incidence = angle(exit.x() - centre.x(), exit.z() - centre.z());
+    const double refracted = angle(centre.x() - focus.x(), centre.z() - focus.z());
     const QString separator(59, QLatin1Char('='));
     qDebug() << separator;
     qDebug() << "WEDGE elem center =" << pointText(centre);

@@ -205,16 +205,14 @@ TEST(SetupTestsTest, theFirstWedgesAnglesArePrintedBesideThoseOfTheFirstFocalLaw
     Transaction guard;
     const zor::math::Point3d centre = firstProbe(*open.file).flcProbeWedge3D->get().centre;
     const zor::flc::FocalLaw& law = firstScan(*open.file).focalLawList.get().first().tx;
-    const double incidence =
-        std::atan((law.exitPoint.x() - centre.x()) / (law.exitPoint.z() - centre.z())) * 180.0 / M_PI;
+    // A probe with no wedge under it has its elements on the surface, the exit point under the centre: 0 degrees.
+    ASSERT_EQ(law.exitPoint.x(), centre.x());
+    EXPECT_EQ(number(Output::lines().at(6)), 0.0) << Output::lines().at(6).toStdString();
     const double refracted =
-        std::atan((centre.x() - law.focusPoint.x()) / (centre.z() - law.focusPoint.z())) * 180.0 / M_PI;
-    // A probe with no wedge under it has its elements on the surface: 0 / 0, as the formula gives.
-    const auto same = [](double printed, double computed) {
-        return (std::isnan(printed) && std::isnan(computed)) || std::abs(printed - computed) < 1e-9;
-    };
-    EXPECT_TRUE(same(number(Output::lines().at(6)), incidence)) << Output::lines().at(6).toStdString();
-    EXPECT_TRUE(same(number(Output::lines().at(8)), refracted)) << Output::lines().at(8).toStdString();
+        centre.x() == law.focusPoint.x()
+            ? 0.0
+            : std::atan((centre.x() - law.focusPoint.x()) / (centre.z() - law.focusPoint.z())) * 180.0 / M_PI;
+    EXPECT_NEAR(number(Output::lines().at(8)), refracted, 1e-9) << Output::lines().at(8).toStdString();
     EXPECT_TRUE(Output::lines().at(1).contains(
         QStringLiteral("%1, %2, %3").arg(centre.x(), 0, 'g').arg(centre.y(), 0, 'g').arg(centre.z(), 0, 'g')));
 }
