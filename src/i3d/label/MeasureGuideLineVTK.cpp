@@ -44,7 +44,6 @@ MeasureGuideLineVTK::MeasureGuideLineVTK()
     for (const auto& entry : entries) {
         vtkSmartPointer<vtkActor> actor = createTransformedActor();
         transformFilter()->SetInputConnection(entry.source->GetOutputPort());
-        transformFilter()->Update();
         vtkProperty* property = actor->GetProperty();
         property->SetColor(0.8, 0.8, 0.8);
         property->SetOpacity(1.0);

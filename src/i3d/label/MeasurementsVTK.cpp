@@ -77,7 +77,6 @@ MeasurementsVTK::MeasurementsVTK(const int& count)
         callback->anchorSource = sphere;
         vtkSmartPointer<vtkActor> anchor = createTransformedFollower();
         transformFilter()->SetInputConnection(sphere->GetOutputPort());
-        transformFilter()->Update();
         anchor->GetProperty()->SetColor(0.6, 0.6, 0.6);
         anchor->GetProperty()->SetSpecularPower(5.0);
         anchor->SetVisibility(false);
@@ -126,18 +125,26 @@ void MeasurementsVTK::resetActorTransforms()
 void MeasurementsVTK::transformActor(int index, const math::Point3f& translation, const math::Point3f& rotation,
                                      const math::Point3f& origin)
 {
+    transformMeasurement(index, stepMatrix(translation, rotation, origin).data());
+}
+
+void MeasurementsVTK::transformMeasurement(int index, const double* step)
+{
     if (!isMeasurementTransformable(index))
         return;
-    guideLine(index)->transformActors(translation, rotation, origin);
-    MultiActorObjectVTK::transformActor(2 * index + 1, translation, rotation, origin);
+    MeasureGuideLineVTK& guide = *guideLine(index);
+    for (int k = 0; k < guide.actorCount(); ++k)
+        guide.concatenateStep(k, step);
+    concatenateStep(2 * index + 1, step);
     placeLabel(index);
 }
 
 void MeasurementsVTK::transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                                       const math::Point3f& origin)
 {
+    const std::array<double, 16> step = stepMatrix(translation, rotation, origin);
     for (int i = 0; i < count(); ++i)
-        transformActor(i, translation, rotation, origin);
+        transformMeasurement(i, step.data());
 }
 
 bool MeasurementsVTK::isMeasurementTransformable(const int& index) const

@@ -52,6 +52,8 @@ public:
                         const math::Point3f& origin) override;
     void transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                          const math::Point3f& origin) override;
+    // A row-major step (stepMatrix) given to measurement i's guide line and anchor, where it is transformable.
+    void transformMeasurement(int index, const double* step);
     virtual bool isMeasurementTransformable(const int& index) const;
     virtual void setMeasurementTransformable(const int& index, const bool& on);
 

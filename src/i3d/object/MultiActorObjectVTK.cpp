@@ -1,11 +1,16 @@
 #include "i3d/object/MultiActorObjectVTK.h"
 
+#include <Eigen/Geometry>
+
 #include <vtkActor.h>
 #include <vtkFollower.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkProperty.h>
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
+
+#include <array>
+#include <cmath>
 
 namespace zor::i3d {
 
@@ -92,30 +97,46 @@ void MultiActorObjectVTK::resetActorTransforms()
         resetActorTransform(i);
 }
 
+std::array<double, 16> MultiActorObjectVTK::stepMatrix(const math::Point3f& translation, const math::Point3f& rotation,
+                                                       const math::Point3f& origin)
+{
+    const auto turn = [](float degrees, const Eigen::Vector3d& axis) {
+        return Eigen::AngleAxisd(double(degrees) * M_PI / 180.0, axis);
+    };
+    const Eigen::Affine3d step =
+        Eigen::Translation3d(translation.cast<double>()) * turn(rotation.x(), Eigen::Vector3d::UnitX()) *
+        turn(rotation.z(), Eigen::Vector3d::UnitZ()) * turn(rotation.y(), Eigen::Vector3d::UnitY()) *
+        Eigen::Translation3d(-origin.cast<double>());
+    std::array<double, 16> elements;
+    Eigen::Map<Eigen::Matrix<double, 4, 4, Eigen::RowMajor>>(elements.data()) = step.matrix();
+    return elements;
+}
+
 void MultiActorObjectVTK::transformActor(int index, const math::Point3f& translation, const math::Point3f& rotation,
                                          const math::Point3f& origin)
+{
+    if (!actorFollowsTransformation(index) || !m_transforms.at(index))
+        return;
+    concatenateStep(index, stepMatrix(translation, rotation, origin).data());
+}
+
+void MultiActorObjectVTK::concatenateStep(int index, const double* step)
 {
     vtkTransform* own = m_transforms.at(index);
     if (!actorFollowsTransformation(index) || !own)
         return;
-    m_transform = vtkSmartPointer<vtkTransform>::New();
-    m_transform->Identity();
-    m_transform->PreMultiply();
-    m_transform->Translate(double(translation.x()), double(translation.y()), double(translation.z()));
-    m_transform->RotateWXYZ(double(rotation.x()), 1.0, 0.0, 0.0);
-    m_transform->RotateWXYZ(double(rotation.z()), 0.0, 0.0, 1.0);
-    m_transform->RotateWXYZ(double(rotation.y()), 0.0, 1.0, 0.0);
-    m_transform->Translate(-double(origin.x()), -double(origin.y()), -double(origin.z()));
-    // After the steps already there; the matrix is taken, so the step list does not grow with every move.
+    // After the steps already there; a matrix step merges into the last one, so the list does not grow.
     own->PostMultiply();
-    own->Concatenate(m_transform->GetMatrix());
+    own->Concatenate(step);
 }
 
 void MultiActorObjectVTK::transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                                           const math::Point3f& origin)
 {
+    // One step for all: a move of the whole scene reaches every actor of every object.
+    const std::array<double, 16> step = stepMatrix(translation, rotation, origin);
     for (int i = 0; i < m_actorList.size(); ++i)
-        transformActor(i, translation, rotation, origin);
+        concatenateStep(i, step.data());
 }
 
 void MultiActorObjectVTK::resetActorTransform(int index)

@@ -8,6 +8,8 @@
 #include <vtkTransform.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <array>
+
 namespace zor::i3d {
 
 // A 3D object of several actors, each with its mapper and, for a transformed actor, its own transform and filter
@@ -33,6 +35,11 @@ public:
     virtual void transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                                  const math::Point3f& origin);
     virtual void resetActorTransform(int index);
+    // Adds a row-major 4x4 step after the actor's own steps, where the actor follows the transformation.
+    void concatenateStep(int index, const double* step);
+    // T(translation) Rx Rz Ry T(-origin), row-major; angles in degrees.
+    static std::array<double, 16> stepMatrix(const math::Point3f& translation, const math::Point3f& rotation,
+                                             const math::Point3f& origin);
 
     vtkSmartPointer<vtkActor> createActor();
     // The caller feeds its poly data into the new transformFilter().

@@ -34,11 +34,12 @@ void MultiObjMeasureVTK::resetActorTransforms()
 void MultiObjMeasureVTK::transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                                          const math::Point3f& origin)
 {
+    const std::array<double, 16> step = stepMatrix(translation, rotation, origin);
     if (m_measurementsEnabled)
         for (int i = 0; i < m_measurements->count(); ++i)
-            m_measurements->transformActor(i, translation, rotation, origin);
+            m_measurements->transformMeasurement(i, step.data());
     for (int i = 0; i < m_actorList.size(); ++i)
-        transformActor(i, translation, rotation, origin);
+        concatenateStep(i, step.data());
 }
 
 } // namespace zor::i3d
