@@ -57,23 +57,14 @@ QList<cursor::AxisDescriptor> HDScan::linkableAxes() const
             cursor::AxisDescriptor{false, enums::Axis::INDEX_ENCODER, mFileKey, master, 0, 0}};
 }
 
-cursor::Axis HDScan::shownAxis(const cursor::Axis& axis) const
-{
-    if (axis.type() == enums::Axis::SCAN_ENCODER && mDataDims.encodingMode == 0)
-        return cursor::Axis(enums::Axis::FRAME);
-    if (mDepthPath == 1 && axis.type() == enums::Axis::METAL_PATH)
-        return cursor::Axis(enums::Axis::Z);
-    return axis;
-}
-
 cursor::Axis HDScan::horizontalAxis() const
 {
-    return shownAxis(isTurned() ? mSecondAxis : mFirstAxis);
+    return depthPathHorizontalAxis();
 }
 
 cursor::Axis HDScan::verticalAxis() const
 {
-    return shownAxis(isTurned() ? mFirstAxis : mSecondAxis);
+    return depthPathVerticalAxis();
 }
 
 void HDScan::computeIndexScale()
@@ -141,16 +132,7 @@ void HDScan::fillReaderSettings(const param::Transaction& transaction, datasourc
 void HDScan::fillExtractorSettings(const param::Transaction& transaction, datasource::ExtractorSettings& settings)
 {
     HNCView::fillExtractorSettings(transaction, settings);
-    try {
-        param::Transaction guard;
-        session::Cursor* master = masterCursor();
-        if (master && master->pointQty.get().value() > 0) {
-            const session::CursorPos* point = master->point[0u];
-            if (point->isInScanArea.get().value() && point->focalLaw() >= 0)
-                settings.beamIndex = quint32(point->focalLaw());
-        }
-    } catch (const param::ChildNotFoundException&) {
-    }
+    takeMasterBeam(settings);
     setDepthPath(mDepthPath);
 }
 

@@ -38,7 +38,4 @@ protected:
                                zor::datasource::ExtractorSettings& settings) override;
     void fillCumulatorSettings(const zor::param::Transaction& transaction,
                                zor::datasource::CumulatorSettings& settings) override;
-
-private:
-    zor::cursor::Axis shownAxis(const zor::cursor::Axis& axis) const;
 };

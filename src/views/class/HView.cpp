@@ -521,6 +521,32 @@ cursor::Axis HView::verticalAxis() const
     return hviewShownAxis(vertical ? mFirstAxis : mSecondAxis, mDataDims.encodingMode);
 }
 
+cursor::Axis HView::depthPathHorizontalAxis() const
+{
+    const cursor::Axis axis = HView::horizontalAxis();
+    return mDepthPath == 1 && axis.type() == enums::Axis::METAL_PATH ? cursor::Axis(enums::Axis::Z) : axis;
+}
+
+cursor::Axis HView::depthPathVerticalAxis() const
+{
+    const cursor::Axis axis = HView::verticalAxis();
+    return mDepthPath == 1 && axis.type() == enums::Axis::METAL_PATH ? cursor::Axis(enums::Axis::Z) : axis;
+}
+
+void HView::takeMasterBeam(datasource::ExtractorSettings& settings)
+{
+    try {
+        param::Transaction guard;
+        session::Cursor* master = masterCursor();
+        if (master && master->pointQty.get().value() > 0) {
+            const session::CursorPos* point = master->point[0u];
+            if (point->isInScanArea.get().value() && point->focalLaw() >= 0)
+                settings.beamIndex = quint32(point->focalLaw());
+        }
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
 void HView::updateCursorsFromSlice(const datasource::Slice& slice)
 {
     datasource::SliceList list;

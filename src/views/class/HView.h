@@ -167,6 +167,9 @@ public:
     // shown as a frame axis.
     virtual zor::cursor::Axis horizontalAxis() const;
     virtual zor::cursor::Axis verticalAxis() const;
+    // The same, with the sound path shown as depth while the view's Depth/Path option is 1.
+    zor::cursor::Axis depthPathHorizontalAxis() const;
+    zor::cursor::Axis depthPathVerticalAxis() const;
 
     void updateCursorsFromSlice(const zor::datasource::Slice& slice);
     void updateCursorsFromSliceList(const zor::datasource::SliceList& list);
@@ -392,6 +395,9 @@ protected:
     // match the beams throw.
     void extractBoxStripes(const zor::param::Transaction& transaction, zor::datasource::ExtractorSettings& settings);
 
+    // The beam of the master cursor's first point while that point lies in the scan area; else, or without a
+    // cursor or point, the beam stays.
+    void takeMasterBeam(zor::datasource::ExtractorSettings& settings);
     // The data gate's level as the 16-bit amplitude threshold; a gate without a point, or none, keeps it.
     void readMasterLevelThreshold();
     // The breaker follows the box the master cursor spans (X and Z of its points 0 and 3) and its level.

@@ -16,6 +16,11 @@
 #include "views/class/calibration/HWedgeAngleCurveView.h"
 #include "views/class/calibration/HWedgeDelayCurveView.h"
 #include "views/class/hslscan/HSLScan.h"
+#include "views/class/scrolling/HScrollingBScan.h"
+#include "views/class/scrolling/HScrollingCScan.h"
+#include "views/class/scrolling/HScrollingEnd.h"
+#include "views/class/scrolling/HScrollingTOFDScan.h"
+#include "views/class/scrolling/HScrollingTop.h"
 
 #include <QMap>
 
@@ -48,11 +53,11 @@ const QMap<int, FactoryRow>& factoryRows()
         {14, {"Top View", &makeView<HTopView>}},
         {16, {"End View", &makeView<HEndView>}},
         {17, {"Non-Corrected View", &makeView<HNCSScan>}},
-        {19, {"C-Scan View", nullptr}},
-        {20, {"End View", nullptr}},
-        {21, {"Top View", nullptr}},
-        {22, {"D-Scan View", nullptr}},
-        {23, {"TOFD View", nullptr}},
+        {19, {"C-Scan View", &makeView<HScrollingCScan>}},
+        {20, {"End View", &makeView<HScrollingEnd>}},
+        {21, {"Top View", &makeView<HScrollingTop>}},
+        {22, {"D-Scan View", &makeView<HScrollingBScan>}},
+        {23, {"TOFD View", &makeView<HScrollingTOFDScan>}},
         {25, {"C-Scan View", &makeView<HCScanEnc>}},
         {26, {"Encoded D-Scan View", nullptr}},
         {27, {"Encoded TOFD View", nullptr}},

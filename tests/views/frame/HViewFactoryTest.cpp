@@ -19,6 +19,8 @@
 #include "views/class/HViewInfoBar.h"
 #include "views/class/HViewTag.h"
 #include "views/class/hslscan/HSLScan.h"
+#include "views/class/scrolling/HScrollingBScan.h"
+#include "views/class/scrolling/HScrollingCScan.h"
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
@@ -825,4 +827,29 @@ TEST_F(HViewFactoryTest, aViewShowingAGateStoresItByNameAndItsOwnMastersRecordLe
     EXPECT_EQ(options.firstChildElement(QStringLiteral("dataGate")).attribute(QStringLiteral("leafValue")), shortName);
     EXPECT_EQ(options.firstChildElement(QStringLiteral("refGate")).attribute(QStringLiteral("leafValue")),
               QStringLiteral("Absolute"));
+}
+
+TEST_F(HViewFactoryTest, aLiveContextWithoutEncodersDropsTheBAndCScanAsTheirScrollingViews)
+{
+    {
+        // A sound path the D-scan can show as depth.
+        param::Transaction guard;
+        auto* scan = static_cast<config::Scan*>(open.file->config().scans().children().first());
+        scan->travelMode.setValue(param::EnumValueOf<enums::TravelMode>(enums::TravelMode::HALF_PATH));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const StLayoutContext live = contextOf(true, 0);
+    auto bScan = load(2, live);
+    ASSERT_NE(dynamic_cast<HScrollingBScan*>(bScan->view()), nullptr);
+    EXPECT_EQ(bScan->view()->viewType(), 22);
+    auto cScan = load(7, live);
+    ASSERT_NE(dynamic_cast<HScrollingCScan*>(cScan->view()), nullptr);
+    EXPECT_EQ(cScan->view()->viewType(), 19);
+    param::Transaction guard;
+    EXPECT_TRUE(modelOf(*bScan).title.get().value().endsWith(QLatin1String(" | D-Scan View")));
+    EXPECT_TRUE(modelOf(*cScan).title.get().value().endsWith(QLatin1String(" | C-Scan View")));
+    EXPECT_TRUE(modelOf(*bScan).options.scrollingMode.isEnabled());
+    EXPECT_TRUE(modelOf(*bScan).options.depthPath.isEnabled());
+    EXPECT_TRUE(modelOf(*cScan).options.scrollingMode.isEnabled());
+    EXPECT_FALSE(modelOf(*cScan).options.depthPath.isEnabled());
 }
