@@ -17,6 +17,7 @@
 #include "hcl/FrameData.h"
 #include "hcl/SampleFile.h"
 #include "param/Transaction.h"
+#include "sample/SampleLiveKit.h"
 #include "sample/SampleMaker.h"
 #include "session/Box.h"
 #include "session/Gate.h"
@@ -43,49 +44,12 @@
 
 using namespace zor;
 using param::Transaction;
+using sample::test::backgroundOf;
+using sample::test::LiveHoles;
+using sample::test::liveSpin;
+using sample::test::loud;
 
 namespace {
-
-bool liveSpin(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done())
-            return true;
-        QThread::msleep(5);
-    }
-    return done();
-}
-
-// Points the emulator at the sample's holes as the configuration's beams see them while it lives.
-class LiveHoles
-{
-public:
-    explicit LiveHoles(config::File& file)
-        : saved(hcl::SampleFile::searchFolders())
-    {
-        QByteArray scans;
-        {
-            Transaction guard;
-            scans = sample::SampleMaker::emulatorSampleFile(
-                *static_cast<const config::Scan*>(file.config().scans().children().first()));
-        }
-        QFile out(dir.filePath(QLatin1String(hcl::SampleFile::fileName)));
-        if (out.open(QIODevice::WriteOnly))
-            out.write(scans);
-        out.close();
-        hcl::SampleFile::setSearchFolders({dir.path() + QLatin1Char('/')});
-    }
-    ~LiveHoles() { hcl::SampleFile::setSearchFolders(saved); }
-    LiveHoles(const LiveHoles&) = delete;
-    LiveHoles& operator=(const LiveHoles&) = delete;
-
-private:
-    QTemporaryDir dir;
-    const QStringList saved;
-};
 
 class SampleEncodedLiveTest : public ::testing::Test
 {
@@ -142,23 +106,6 @@ protected:
         session::test::setUserState(*open.file, enums::UserState::PAUSE);
         return shown.grabbed();
     }
-    static QRgb backgroundOf(HView& view)
-    {
-        view.drawer()->lock();
-        const QRgb background = view.drawer()->h2dBackgroundColor() | 0xFF000000u;
-        view.drawer()->unlock();
-        return background;
-    }
-    // A colour of the view's palette at 15 % of full screen height or more.
-    static bool loud(HView& view, QRgb pixel)
-    {
-        const QVector<QRgb>& table = view.viewState().colorTable;
-        for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0))); i < nodataColorIndex; ++i)
-            if ((table[i] | 0xFF000000u) == (pixel | 0xFF000000u))
-                return true;
-        return false;
-    }
-
     const config::test::OpenFile open{QStringLiteral("encodedLive"), QString()};
     std::unique_ptr<LiveHoles> holes;
     const views::test::GreyFallbackPalette grey;

@@ -1,12 +1,7 @@
 #include "views/class/encoded/HCScanEnc.h"
 
-#include "datasource/cumulator/CumulatorStepCreatorT.h"
-#include "datasource/cumulator/SingleCumulator.h"
-#include "datasource/extractor/ExtractorStepCreatorT.h"
-#include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
-#include "datasource/transformer/SoftGainTransformer.h"
-#include "datasource/transformer/TransformerStepCreatorT.h"
 #include "param/Transaction.h"
+#include "views/class/SingleSliceStepCreators.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/CursorPosProcess.h"
@@ -14,22 +9,9 @@
 
 using namespace zor;
 
-namespace {
-
-QList<datasource::StepCreator*> cScanEncStepCreators()
-{
-    static datasource::ExtractorStepCreatorT<datasource::SpaceGatedZoneEnvelopeExtractor,
-                                             datasource::ExtractorType::SpaceGatedZoneEnvelope>
-        extractor;
-    static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
-    static datasource::CumulatorStepCreatorT<datasource::SingleCumulator, datasource::CumulatorType::Single> cumulator;
-    return {&extractor, &gain, &cumulator};
-}
-
-} // namespace
-
 HCScanEnc::HCScanEnc(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
-    : HStripeViewEnc(25, fileKey, scanId, cursor::Axis(enums::Axis::X), masterCursorName, cScanEncStepCreators())
+    : HStripeViewEnc(25, fileKey, scanId, cursor::Axis(enums::Axis::X), masterCursorName,
+                     singleSliceStepCreators(datasource::ExtractorType::SpaceGatedZoneEnvelope))
     , mHandler(this)
 {}
 

@@ -1,15 +1,10 @@
 #include "views/class/encoded/HTopViewEnc.h"
 
-#include "datasource/cumulator/CumulatorStepCreatorT.h"
-#include "datasource/cumulator/SingleCumulator.h"
-#include "datasource/extractor/ExtractorStepCreatorT.h"
-#include "datasource/extractor/SpaceEnvelopeZoneExtractor.h"
-#include "datasource/transformer/SoftGainTransformer.h"
-#include "datasource/transformer/TransformerStepCreatorT.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "views/class/SingleSliceStepCreators.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/CursorPosProcess.h"
@@ -19,27 +14,13 @@
 
 using namespace zor;
 
-namespace {
-
-QList<datasource::StepCreator*> topViewEncStepCreators()
-{
-    static datasource::ExtractorStepCreatorT<datasource::SpaceEnvelopeZoneExtractor,
-                                             datasource::ExtractorType::SpaceEnvelopeZone>
-        extractor;
-    static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
-    static datasource::CumulatorStepCreatorT<datasource::SingleCumulator, datasource::CumulatorType::Single> cumulator;
-    return {&extractor, &gain, &cumulator};
-}
-
-} // namespace
-
 HTopViewEnc::HTopViewEnc(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
     : HTopViewEnc(28, fileKey, scanId, masterCursorName)
 {}
 
 HTopViewEnc::HTopViewEnc(int viewType, const QString& fileKey, const QString& scanId, const QString& masterCursorName)
     : HStripeViewEnc(viewType, fileKey, scanId, cursor::Axis(viewType == 29 ? enums::Axis::Z : enums::Axis::X),
-                     masterCursorName, topViewEncStepCreators())
+                     masterCursorName, singleSliceStepCreators(datasource::ExtractorType::SpaceEnvelopeZone))
 {}
 
 HTopViewEnc::~HTopViewEnc()

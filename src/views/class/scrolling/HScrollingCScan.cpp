@@ -1,36 +1,17 @@
 #include "views/class/scrolling/HScrollingCScan.h"
 
-#include "datasource/cumulator/CumulatorStepCreatorT.h"
-#include "datasource/cumulator/SingleCumulator.h"
-#include "datasource/extractor/ExtractorStepCreatorT.h"
-#include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
-#include "datasource/transformer/SoftGainTransformer.h"
-#include "datasource/transformer/TransformerStepCreatorT.h"
 #include "param/Transaction.h"
 #include "views/class/DatafeedMutexLocker.h"
+#include "views/class/SingleSliceStepCreators.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/CursorPosProcess.h"
 
 using namespace zor;
 
-namespace {
-
-QList<datasource::StepCreator*> scrollingCScanStepCreators()
-{
-    static datasource::ExtractorStepCreatorT<datasource::SpaceGatedZoneEnvelopeExtractor,
-                                             datasource::ExtractorType::SpaceGatedZoneEnvelope>
-        extractor;
-    static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
-    static datasource::CumulatorStepCreatorT<datasource::SingleCumulator, datasource::CumulatorType::Single> cumulator;
-    return {&extractor, &gain, &cumulator};
-}
-
-} // namespace
-
 HScrollingCScan::HScrollingCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
     : HScrollingStripe(19, fileKey, scanId, cursor::Axis(enums::Axis::X), masterCursorName,
-                       scrollingCScanStepCreators())
+                       singleSliceStepCreators(datasource::ExtractorType::SpaceGatedZoneEnvelope))
     , mHandler(this)
 {}
 
@@ -57,20 +38,12 @@ void HScrollingCScan::updateParamSysMeasure()
 
 void HScrollingCScan::horizontalLimits(float& start, float& end) const
 {
-    auto& state = const_cast<ViewState&>(mViewState);
-    if (mViewState.orientation <= 1)
-        FindHLimitsForPixels(mDataDims, state, start, end);
-    else if (mViewState.orientation <= 3)
-        FindVLimitsForCScan(mDataDims, state, start, end);
+    scrollingLimits(true, &FindVLimitsForCScan, start, end);
 }
 
 void HScrollingCScan::verticalLimits(float& start, float& end) const
 {
-    auto& state = const_cast<ViewState&>(mViewState);
-    if (mViewState.orientation <= 1)
-        FindVLimitsForCScan(mDataDims, state, start, end);
-    else if (mViewState.orientation <= 3)
-        FindHLimitsForPixels(mDataDims, state, start, end);
+    scrollingLimits(false, &FindVLimitsForCScan, start, end);
 }
 
 void HScrollingCScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)

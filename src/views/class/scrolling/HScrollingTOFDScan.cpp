@@ -1,21 +1,16 @@
 #include "views/class/scrolling/HScrollingTOFDScan.h"
 
 #include "config/Config.h"
+#include "config/curve/Interpolator.h"
 #include "config/file/File.h"
 #include "config/part/Part.h"
 #include "config/scan/TOFD.h"
-#include "datasource/cumulator/CumulatorStepCreatorT.h"
-#include "datasource/cumulator/SingleCumulator.h"
-#include "datasource/extractor/ExtractorStepCreatorT.h"
-#include "datasource/extractor/ScanExtractor.h"
-#include "datasource/transformer/SoftGainTransformer.h"
-#include "datasource/transformer/TransformerStepCreatorT.h"
-#include "config/curve/Interpolator.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "session/CursorPos.h"
 #include "views/class/DatafeedMutexLocker.h"
+#include "views/class/SingleSliceStepCreators.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/IndexMaps.h"
 #include "views/process/Roundings.h"
@@ -27,19 +22,26 @@ using namespace zor;
 
 namespace {
 
-QList<datasource::StepCreator*> scrollingTOFDStepCreators()
+// A scan without the TOFD law, or a law that gives no number, keeps the limits.
+void tofdDepthLimits(const ViewDataDims& dims, ViewState& state, float& start, float& end)
 {
-    static datasource::ExtractorStepCreatorT<datasource::ScanExtractor, datasource::ExtractorType::Scan> extractor;
-    static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
-    static datasource::CumulatorStepCreatorT<datasource::SingleCumulator, datasource::CumulatorType::Single> cumulator;
-    return {&extractor, &gain, &cumulator};
+    try {
+        float lo = start;
+        float hi = end;
+        FindVLimitsForTOFD(dims, state, lo, hi);
+        if (std::isfinite(lo) && std::isfinite(hi)) {
+            start = lo;
+            end = hi;
+        }
+    } catch (const Exception&) {
+    }
 }
 
 } // namespace
 
 HScrollingTOFDScan::HScrollingTOFDScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
     : HScrollingView(23, fileKey, scanId, true, cursor::Axis(enums::Axis::SCAN_ENCODER), cursor::Axis(enums::Axis::Z),
-                     masterCursorName, scrollingTOFDStepCreators())
+                     masterCursorName, singleSliceStepCreators(datasource::ExtractorType::Scan))
 {
     MDataSizeChanged = &HScrollingTOFDScan::dataSizeChangedSingleBeam;
 }
@@ -69,34 +71,14 @@ QString HScrollingTOFDScan::addHyperbolicCursor(int layoutId)
     return mCursorManager.addHyperbolicCursor(layoutId);
 }
 
-void HScrollingTOFDScan::depthLimits(float& start, float& end) const
-{
-    try {
-        float lo = start;
-        float hi = end;
-        FindVLimitsForTOFD(mDataDims, const_cast<ViewState&>(mViewState), lo, hi);
-        if (std::isfinite(lo) && std::isfinite(hi)) {
-            start = lo;
-            end = hi;
-        }
-    } catch (const Exception&) {
-    }
-}
-
 void HScrollingTOFDScan::horizontalLimits(float& start, float& end) const
 {
-    if (mViewState.orientation <= 1)
-        FindHLimitsForPixels(mDataDims, const_cast<ViewState&>(mViewState), start, end);
-    else if (mViewState.orientation <= 3)
-        depthLimits(start, end);
+    scrollingLimits(true, &tofdDepthLimits, start, end);
 }
 
 void HScrollingTOFDScan::verticalLimits(float& start, float& end) const
 {
-    if (mViewState.orientation <= 1)
-        depthLimits(start, end);
-    else if (mViewState.orientation <= 3)
-        FindHLimitsForPixels(mDataDims, const_cast<ViewState&>(mViewState), start, end);
+    scrollingLimits(false, &tofdDepthLimits, start, end);
 }
 
 void HScrollingTOFDScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)

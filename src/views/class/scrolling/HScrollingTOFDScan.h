@@ -24,7 +24,4 @@ protected:
     void cursorPosToPixel(const zor::session::CursorPos* position, int& x, int& y, bool raw = false) override;
     // Under the data-feed lock: the scrolling base's, then pixel i shows sample trunc(i x samplesPerBeam / n).
     void clearBuffers() override;
-
-private:
-    void depthLimits(float& start, float& end) const;
 };

@@ -27,7 +27,4 @@ protected:
                                zor::datasource::ExtractorSettings& settings) override;
 
     bool isEndView() const { return mViewType == 20; }
-
-private:
-    void projectionAxisLimits(float& start, float& end) const;
 };

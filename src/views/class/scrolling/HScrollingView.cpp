@@ -4,6 +4,7 @@
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/OverlayLines.h"
 #include "views/draw/ScrollPainters.h"
+#include "views/process/AxisLimits.h"
 #include "views/process/DataToPixel.h"
 #include "views/process/PixelScales.h"
 
@@ -43,6 +44,19 @@ void HScrollingView::computeIndexScale()
 {
     if (mViewState.orientation <= 3)
         CalculateRatioStripe(mDataDims, mViewState);
+}
+
+void HScrollingView::scrollingLimits(bool horizontal, LineLimits lineLimits, float& start, float& end) const
+{
+    const int orientation = mViewState.orientation;
+    if (orientation > 3)
+        return;
+    auto& state = const_cast<ViewState&>(mViewState);
+    // Orientations 0-1 write the lines as columns: the frames run across.
+    if (horizontal == (orientation <= 1))
+        FindHLimitsForPixels(mDataDims, state, start, end);
+    else
+        lineLimits(mDataDims, state, start, end);
 }
 
 QPoint HScrollingView::dataToPixel(const int& column, const int& row)

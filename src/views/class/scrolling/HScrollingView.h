@@ -34,6 +34,11 @@ protected:
     void addLineCallback() override;
     void addFinishCallback() override;
 
+    // The limits of one direction of the picture: the frames in pixels across the lines, `lineLimits` along them,
+    // as the orientation places them; orientations above 3 leave them.
+    using LineLimits = void (*)(const ViewDataDims&, ViewState&, float&, float&);
+    void scrollingLimits(bool horizontal, LineLimits lineLimits, float& start, float& end) const;
+
 private:
     void createScrollingExtendedProperties();
 };

@@ -364,3 +364,38 @@ TEST_F(HScrollingViewKindsTest, aScrollingTofdViewOnAnotherScanLeavesItsCursorsA
     EXPECT_EQ(x, 11);
     EXPECT_EQ(y, 12);
 }
+
+TEST_F(HScrollingViewKindsTest, theFramesSpanThePixelsAcrossTheLinesAndTheSamplesRunAlongThemInEveryOrientation)
+{
+    Exposed<HScrollingBScan> view(QStringLiteral("scrollingKinds"), scanName(), QString());
+    view.updateParamSysCritical();
+    view.viewState().imageWidth = 120;
+    view.viewState().imageHeight = 80;
+    view.viewState().firstSample = 0;
+    view.viewState().lastSample = int(view.dims().samplesPerBeam) - 1;
+    ASSERT_GT(view.dims().samplesPerBeam, 1u);
+    float samples[2][2] = {};
+    for (int orientation : {0, 1, 2, 3}) {
+        view.viewState().orientation = orientation;
+        float h[2] = {-1, -1};
+        float v[2] = {-1, -1};
+        view.horizontalLimits(h[0], h[1]);
+        view.verticalLimits(v[0], v[1]);
+        const bool columns = orientation <= 1;
+        const float* frames = columns ? h : v;
+        const float* path = columns ? v : h;
+        EXPECT_EQ(frames[0], 0.0f) << orientation;
+        EXPECT_EQ(frames[1], columns ? 120.0f : 80.0f) << orientation;
+        samples[columns ? 0 : 1][0] = path[0];
+        samples[columns ? 0 : 1][1] = path[1];
+        EXPECT_LT(path[0], path[1]) << orientation;
+    }
+    EXPECT_EQ(samples[0][0], samples[1][0]);
+    EXPECT_EQ(samples[0][1], samples[1][1]);
+    float start = -5;
+    float end = -6;
+    view.viewState().orientation = 4;
+    view.horizontalLimits(start, end);
+    EXPECT_EQ(start, -5.0f);
+    EXPECT_EQ(end, -6.0f);
+}

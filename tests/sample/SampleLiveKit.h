@@ -1,0 +1,85 @@
+#pragma once
+
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "hcl/SampleFile.h"
+#include "param/Transaction.h"
+#include "sample/SampleMaker.h"
+#include "views/class/HView.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/process/Roundings.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+namespace zor::sample::test {
+
+// Runs the event loop until done answers true or the time is up; answers done.
+inline bool liveSpin(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done())
+            return true;
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// Points the emulator at the sample's holes as the configuration's beams see them while it lives.
+class LiveHoles
+{
+public:
+    explicit LiveHoles(config::File& file)
+        : saved(hcl::SampleFile::searchFolders())
+    {
+        QByteArray scans;
+        {
+            param::Transaction guard;
+            scans = SampleMaker::emulatorSampleFile(
+                *static_cast<const config::Scan*>(file.config().scans().children().first()));
+        }
+        QFile out(dir.filePath(QLatin1String(hcl::SampleFile::fileName)));
+        if (out.open(QIODevice::WriteOnly))
+            out.write(scans);
+        out.close();
+        hcl::SampleFile::setSearchFolders({dir.path() + QLatin1Char('/')});
+    }
+    ~LiveHoles() { hcl::SampleFile::setSearchFolders(saved); }
+    LiveHoles(const LiveHoles&) = delete;
+    LiveHoles& operator=(const LiveHoles&) = delete;
+
+private:
+    QTemporaryDir dir;
+    const QStringList saved;
+};
+
+// The colour the view's drawer clears its picture to.
+inline QRgb backgroundOf(HView& view)
+{
+    view.drawer()->lock();
+    const QRgb background = view.drawer()->h2dBackgroundColor() | 0xFF000000u;
+    view.drawer()->unlock();
+    return background;
+}
+
+// A colour of the view's palette at 15 % of full screen height or more.
+inline bool loud(HView& view, QRgb pixel)
+{
+    const QVector<QRgb>& table = view.viewState().colorTable;
+    for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0))); i < nodataColorIndex; ++i)
+        if ((table[i] | 0xFF000000u) == (pixel | 0xFF000000u))
+            return true;
+    return false;
+}
+
+} // namespace zor::sample::test

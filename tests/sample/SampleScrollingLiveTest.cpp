@@ -1,0 +1,260 @@
+// The scrolling views during a live acquisition of the sample's configuration set up to acquire on time: the
+// emulator plays the sample's holes, every frame drawn is one more column of the strip chart.
+#include "views/class/scrolling/HScrollingBScan.h"
+#include "views/class/scrolling/HScrollingCScan.h"
+
+#include "config/ConfigEnvironment.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
+#include "param/Transaction.h"
+#include "sample/SampleLiveKit.h"
+#include "sample/SampleMaker.h"
+#include "session/CursorPos.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "session/SessionTestKit.h"
+#include "session/view/View2dData.h"
+#include "views/class/DataViewKit.h"
+#include "views/class/HViewFactory.h"
+#include "views/class/ViewThread.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/process/ExtendedProperties.h"
+#include "views/process/IndexMaps.h"
+#include "views/process/Roundings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+
+using namespace zor;
+using param::Transaction;
+using sample::test::backgroundOf;
+using sample::test::LiveHoles;
+using sample::test::liveSpin;
+using sample::test::loud;
+
+namespace {
+
+// What the rendering thread holds between two frames: the frames it drew, the next line to write, the lines.
+struct Drawn
+{
+    qint64 frames = 0;
+    int writePosition = 0;
+    QImage layer;
+    // The column the newest frame gives, written afresh from its colour line.
+    QImage newest;
+};
+
+class SampleScrollingLiveTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString configuration = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.zudav"));
+        ASSERT_TRUE(QFile::exists(configuration));
+        open.file->load(configuration, false);
+        holes = std::make_unique<LiveHoles>(*open.file);
+        Transaction guard;
+        open.file->config().encoders().setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::TIME_BASED));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        scanName = open.file->config().scans().children().first()->objectName();
+        ASSERT_FALSE(open.file->config().analysis().get().value());
+    }
+    void TearDown() override
+    {
+        session::test::setUserState(*open.file, enums::UserState::STOP);
+        if (shownView)
+            views::test::DataViewShow::inThread(*shownView, [] {});
+    }
+    config::Scan& scan() const { return *static_cast<config::Scan*>(open.file->config().scans().children().first()); }
+    session::Session& session() { return session::test::sessionOf(*open.file); }
+    int bucketOf(double pathMm)
+    {
+        Transaction guard;
+        return int(std::lround(config::SoundPath::of(scan()).bucketOfPath(pathMm)));
+    }
+
+    // The view as the live context without encoders makes it for the layout's entry of that type.
+    std::unique_ptr<HView> viewFor(int layoutType, const QString& master)
+    {
+        StLayoutContext live;
+        live.liveConfig = true;
+        live.encoderSetup = 0;
+        return std::unique_ptr<HView>(
+            HViewFactory::create(HViewFactory::mapViewTypeToContext(layoutType, live), file, scanName, master));
+    }
+    // Shows the view, counts the frames its rendering thread draws, and plays.
+    void play(HView& view, int mode, int width, int height)
+    {
+        {
+            Transaction guard;
+            view.model()->options.scrollingMode.setValue(
+                session::ViewOptions2dData::ScrollingModeValue(enums::viewoptions::ScrollingMode::E(mode)));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        view.updateParamSysCritical();
+        view.updateParamSysRuntime();
+        view.updatePalette();
+        shownView = &view;
+        shown.show(view, *open.file, width, height);
+        view.startView();
+        ASSERT_EQ(view.scrollingMode(), mode);
+        ASSERT_TRUE(liveSpin([&] { return view.viewThread() != nullptr; }, 5000));
+        QObject::connect(
+            view.viewThread(), &ViewThread::displayFrame, &receiver, [this] { ++frames; }, Qt::DirectConnection);
+        ASSERT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
+    }
+    // Between two frames, once at least that many were drawn.
+    Drawn drawnAfter(HView& view, qint64 atLeast)
+    {
+        EXPECT_TRUE(liveSpin([&] { return frames.load() >= atLeast; }, 30000)) << frames.load();
+        Drawn drawn;
+        views::test::DataViewShow::inThread(view, [&] {
+            drawn.frames = frames.load();
+            drawn.writePosition = view.viewState().extendedProperties->writePosition;
+            view.drawer()->lock();
+            drawn.layer = view.drawer()->h2dFrameLayer()->copy().convertToFormat(QImage::Format_RGB32);
+            view.drawer()->unlock();
+            drawn.newest = QImage(1, drawn.layer.height(), QImage::Format_RGB32);
+            drawn.newest.fill(Qt::black);
+            fillImageColumn(&view.viewState(), &drawn.newest, 0);
+        });
+        return drawn;
+    }
+    static bool isBackgroundColumn(const QImage& image, int x, QRgb background)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            if ((image.pixel(x, y) | 0xFF000000u) != background)
+                return false;
+        return true;
+    }
+    // The columns before the write position carry data, the others are background.
+    void expectDataColumnsUpTo(HView& view, const QImage& image, int columns)
+    {
+        const QRgb background = backgroundOf(view);
+        for (int x = 0; x < image.width(); ++x)
+            EXPECT_EQ(isBackgroundColumn(image, x, background), x >= columns) << x << " of " << columns;
+    }
+
+    const QString file = QStringLiteral("scrollingLive");
+    const config::test::OpenFile open{file, QString()};
+    std::unique_ptr<LiveHoles> holes;
+    const views::test::GreyFallbackPalette grey;
+    QString scanName;
+    views::test::DataViewShow shown;
+    HView* shownView = nullptr;
+    QObject receiver;
+    std::atomic<qint64> frames{0};
+};
+
+} // namespace
+
+TEST_F(SampleScrollingLiveTest, theDScanDrawsAColumnPerFrameWithTheHoleOfItsBeamAtItsSoundPath)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const int bucket = bucketOf(hole.pathMm);
+    std::unique_ptr<HView> view = viewFor(2, QString());
+    ASSERT_NE(dynamic_cast<HScrollingBScan*>(view.get()), nullptr);
+    int buckets = 0;
+    {
+        Transaction guard;
+        view->masterCursor()->point[0u]->calculateFromUTPos(bucket, hole.beam);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        buckets = int(scan().bucketsPerBeam.get().value());
+    }
+    const int width = 200;
+    const int height = 150;
+    play(*view, 0, width, height);
+    const Drawn drawn = drawnAfter(*view, 12);
+    ASSERT_LT(drawn.frames, width);
+    EXPECT_EQ(drawn.writePosition, drawn.frames);
+    expectDataColumnsUpTo(*view, drawn.layer, int(drawn.frames));
+    // The hole's echo at its sound path down the picture, each column loud about it and quiet far above it.
+    const int holeRow = int(double(bucket) / buckets * height);
+    EXPECT_NEAR(double(holeRow) / height, 0.33, 0.02);
+    for (int x = 0; x < drawn.frames; ++x) {
+        bool loudAtHole = false;
+        for (int y = holeRow - 2; y <= holeRow + 2; ++y)
+            loudAtHole = loudAtHole || loud(*view, drawn.layer.pixel(x, y));
+        EXPECT_TRUE(loudAtHole) << x;
+        EXPECT_FALSE(loud(*view, drawn.layer.pixel(x, holeRow / 3))) << x;
+    }
+    // The widget shows what the lines hold.
+    session::test::setUserState(*open.file, enums::UserState::PAUSE);
+    liveSpin([] { return false; }, 300);
+    const Drawn paused = drawnAfter(*view, 0);
+    const QImage picture = shown.grabbed();
+    EXPECT_EQ(picture.size(), paused.layer.size());
+    expectDataColumnsUpTo(*view, picture, paused.writePosition);
+    EXPECT_TRUE(loud(*view, picture.pixel(paused.writePosition / 2, holeRow)) ||
+                loud(*view, picture.pixel(paused.writePosition / 2, holeRow + 1)));
+}
+
+TEST_F(SampleScrollingLiveTest, theCScanDrawsAColumnPerFrameWithTheGatesBandAtTheHolesBeam)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const int bucket = bucketOf(hole.pathMm);
+    const QString g1 = QStringLiteral("G1");
+    {
+        Transaction guard;
+        auto* gate =
+            new session::Gate(&session().cursors, g1, -1, enums::CursorType::GATE, cursor::MoveProperties(), QString());
+        gate->point[0u]->setSample(bucket - 12);
+        gate->point[1u]->setSample(bucket + 12);
+        gate->point[0u]->setAmplitude(10.0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    std::unique_ptr<HView> view = viewFor(7, g1);
+    ASSERT_NE(dynamic_cast<HScrollingCScan*>(view.get()), nullptr);
+    const int width = 200;
+    const int height = 124;
+    play(*view, 0, width, height);
+    const Drawn drawn = drawnAfter(*view, 12);
+    ASSERT_LT(drawn.frames, width);
+    EXPECT_EQ(drawn.writePosition, drawn.frames);
+    expectDataColumnsUpTo(*view, drawn.layer, int(drawn.frames));
+    const int beams = view->nbBucketStripes();
+    ASSERT_GT(beams, hole.beam);
+    // One band of rows per beam, as the recording's C-scan shows them: the hole's beam loud, the first beams not.
+    const auto rowOfBeam = [&](int beam) { return int((beam + 0.5) / beams * height); };
+    for (int x = 0; x < drawn.frames; ++x) {
+        EXPECT_TRUE(loud(*view, drawn.layer.pixel(x, rowOfBeam(hole.beam)))) << x;
+        EXPECT_FALSE(loud(*view, drawn.layer.pixel(x, rowOfBeam(1)))) << x;
+    }
+}
+
+TEST_F(SampleScrollingLiveTest, stackingMovesThePictureBackByHalfItsWidthWhenTheWidthIsFull)
+{
+    std::unique_ptr<HView> view = viewFor(2, QString());
+    const int width = 40;
+    play(*view, 0, width, 60);
+    // Past the first wrap, before the second.
+    const Drawn drawn = drawnAfter(*view, width + 6);
+    ASSERT_LT(drawn.frames, width + width / 2);
+    EXPECT_EQ(drawn.writePosition, drawn.frames - width / 2);
+    // The lines moved left by half the width; the right part stays background until new lines fill it.
+    expectDataColumnsUpTo(*view, drawn.layer, drawn.writePosition);
+}
+
+TEST_F(SampleScrollingLiveTest, smoothKeepsTheNewestColumnAtTheLeftEdge)
+{
+    std::unique_ptr<HView> view = viewFor(2, QString());
+    const int width = 60;
+    play(*view, 1, width, 60);
+    for (qint64 atLeast : {8, 20}) {
+        const Drawn drawn = drawnAfter(*view, atLeast);
+        ASSERT_LT(drawn.frames, width);
+        expectDataColumnsUpTo(*view, drawn.layer, int(drawn.frames));
+        for (int y = 0; y < drawn.layer.height(); ++y)
+            ASSERT_EQ(drawn.layer.pixel(0, y), drawn.newest.pixel(0, y)) << y;
+    }
+}
