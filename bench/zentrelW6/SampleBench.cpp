@@ -21,6 +21,7 @@
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
+#include "layout/core/StLayoutContext.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
@@ -36,6 +37,7 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
 #include "zentrelW6/Startup.h"
+#include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 
@@ -52,9 +54,12 @@
 #include <QThread>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
+#include <cxxabi.h>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -532,6 +537,10 @@ struct LivePass
     double seconds = 0;
     quint64 frames = 0;
     QList<qint64> pictures;
+    // The frames the session delivered that each view had not drawn yet: the most in the first and in the second
+    // half of the pass.
+    QList<qint64> earlyWaiting;
+    QList<qint64> lateWaiting;
     QStringList names;
     int views = 0;
     bool ok = false;
@@ -545,7 +554,19 @@ bool liveUserState(zor::config::File* file, zor::enums::UserState::E state)
     return zor::param::Transaction::Validate(reason) && guard.validateAndCommitOrCancel();
 }
 
-LivePass playTheSample(bool withViews, bool timeBased, int ms)
+// The view's own class, also for the views without a meta-object of their own.
+QString classNameOf(const HView& view)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(view).name(), nullptr, nullptr, &status),
+                                                std::free);
+    const QString full =
+        status == 0 && name ? QString::fromLatin1(name.get()) : QString::fromLatin1(view.metaObject()->className());
+    return full.section(QLatin1String("::"), -1);
+}
+
+// With views, the data file's sheet, or that layout dropped into it as onto a live file without encoder.
+LivePass playTheSample(bool withViews, bool timeBased, int ms, const char* layout = nullptr)
 {
     LivePass pass;
     QTemporaryDir dir;
@@ -586,7 +607,17 @@ LivePass playTheSample(bool withViews, bool timeBased, int ms)
         window->resize(1280, 960);
         window->show();
         window->setFileId(id);
-        window->restoreSheets(data.value(QStringLiteral("sessionLayout")).toByteArray());
+        if (!layout)
+            window->restoreSheets(data.value(QStringLiteral("sessionLayout")).toByteArray());
+        Sheet* sheet = window->findChildren<Sheet*>().value(0);
+        if (layout && sheet) {
+            // Dropped as the views tree drops a layout onto a live file without encoder.
+            StLayoutContext live;
+            live.configName = id;
+            live.liveConfig = true;
+            live.encoderSetup = 0;
+            sheet->slotLoadLayout(&sheet->tree().root(), QLatin1String(layout), live);
+        }
         spinUntil([] { return false; }, 300);
     }
     const auto lastId = [&] {
@@ -603,8 +634,7 @@ LivePass playTheSample(bool withViews, bool timeBased, int ms)
                 if (HView* view = frame->view()) {
                     auto count = std::make_shared<std::atomic<qint64>>(0);
                     counts.append(count);
-                    pass.names.append(
-                        QString::fromLatin1(view->metaObject()->className()).section(QLatin1String("::"), -1));
+                    pass.names.append(classNameOf(*view));
                     // In the rendering thread, as each picture is done.
                     QObject::connect(
                         view->viewThread(), &ViewThread::displayFrame, &receiver, [count] { ++*count; },
@@ -615,9 +645,19 @@ LivePass playTheSample(bool withViews, bool timeBased, int ms)
         QList<qint64> firstPictures;
         for (const auto& count : counts)
             firstPictures.append(count->load());
+        for (int i = 0; i < counts.size(); ++i) {
+            pass.earlyWaiting.append(0);
+            pass.lateWaiting.append(0);
+        }
         QElapsedTimer timer;
         timer.start();
-        spinUntil([] { return false; }, ms);
+        while (timer.elapsed() < ms) {
+            spinUntil([] { return false; }, 250);
+            const qint64 delivered = qint64(lastId() - firstId);
+            QList<qint64>& waiting = timer.elapsed() < ms / 2 ? pass.earlyWaiting : pass.lateWaiting;
+            for (int i = 0; i < counts.size(); ++i)
+                waiting[i] = qMax(waiting[i], delivered - (counts.at(i)->load() - firstPictures.at(i)));
+        }
         pass.seconds = timer.elapsed() / 1000.0;
         pass.frames = lastId() - firstId;
         for (int i = 0; i < counts.size(); ++i)
@@ -670,6 +710,38 @@ void BM_LiveIntoTheSampleSheet(benchmark::State& state)
     for (int i = 0; i < pass.pictures.size(); ++i)
         state.counters[(pass.names.value(i) + QStringLiteral("/s")).toStdString()] =
             double(pass.pictures.at(i)) / pass.seconds;
+}
+
+// The sample acquiring on time into the scrolling views a live layout of an S-scan, an A-scan, a B-scan and a
+// C-scan makes without encoder, for 10 s: the pictures each scrolling view draws per second against the frames the
+// session delivers meanwhile (at least 0.95 of them each), and the frames delivered but not drawn yet, which stay
+// as few in the second half of the pass as in the first.
+void BM_LiveIntoScrollingViews(benchmark::State& state)
+{
+    LivePass pass;
+    for (auto _ : state)
+        pass = playTheSample(true, true, 10000, ":/layouts/1pa/1PAV_1AH_1BH_1CV.xml");
+    if (!pass.ok) {
+        state.SkipWithError("the emulator did not play");
+        return;
+    }
+    const double delivered = double(pass.frames) / pass.seconds;
+    state.counters["frames/s"] = delivered;
+    int scrolling = 0;
+    for (int i = 0; i < pass.pictures.size(); ++i) {
+        const QString name = pass.names.value(i);
+        if (!name.startsWith(QLatin1String("HScrolling")))
+            continue;
+        ++scrolling;
+        const double drawn = double(pass.pictures.at(i)) / pass.seconds;
+        state.counters[(name + QStringLiteral("/s")).toStdString()] = drawn;
+        state.counters[(name + QStringLiteral("/delivered")).toStdString()] = delivered > 0 ? drawn / delivered : 0;
+        state.counters[(name + QStringLiteral(" waitingEarly")).toStdString()] = double(pass.earlyWaiting.at(i));
+        state.counters[(name + QStringLiteral(" waitingLate")).toStdString()] = double(pass.lateWaiting.at(i));
+    }
+    state.counters["scrollingViews"] = scrolling;
+    if (scrolling == 0)
+        state.SkipWithError("the live layout made no scrolling view");
 }
 
 // A receiver of the frames in a thread of its own, as a view's rendering thread is, that takes `delayMs` a frame.
@@ -842,6 +914,7 @@ BENCHMARK(BM_LiveIntoTheSampleSheet)
     ->ArgName("timeBased")
     ->Arg(0)
     ->Arg(1);
+BENCHMARK(BM_LiveIntoScrollingViews)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RecordWithASlowReceiver)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
