@@ -29,6 +29,7 @@ class Leaf;
 
 namespace zor::session {
 class Cursor;
+class Session;
 class View2dData;
 } // namespace zor::session
 
@@ -40,6 +41,23 @@ bool elideToWidth(QString& text, const QRect& box, const QFontMetrics& metrics);
 class HReportMaker
 {
 public:
+    // The parts of the report, the bits of setContents' sections.
+    enum Section : int {
+        Expanded = 0x1,
+        InspectionSection = 0x2,
+        ProbeSections = 0x4,
+        WedgeSections = 0x8,
+        ScanSections = 0x10,
+        EncoderSection = 0x20,
+        CursorTables = 0x100,
+        DgsSections = 0x200,
+        View3dMeasurements = 0x400,
+        View3dInspection = 0x1000,
+        PartSection = 0x4000,
+        Warnings = 0x8000,
+        AnnotationTable = 0x10000,
+    };
+
     HReportMaker(const QString& fileId, const QString& scanName);
     ~HReportMaker();
     HReportMaker(const HReportMaker&) = delete;
@@ -81,6 +99,40 @@ public:
     bool drawSummary(ReportTable* rows, const QString& title, const QString& valueHeader, int width, int* height, int x,
                      int y);
     bool drawScanSummaries(int width, int* height, int x, int y);
+    // The measurement bar's read-outs across the page at currentY.
+    bool drawMeasurementBar();
+    // The broken rules of the file, its scans and its probes, across the page; nothing without one.
+    bool drawWarnings(int x, int y);
+    // What every cursor of the views measured, one row per cursor; nothing without a row. Leaves tableHeight alone
+    // when it draws nothing.
+    bool drawCursorMeasurements(const QList<ReportViewEntry>& entries, int width, int* tableHeight, int x, int y);
+
+    // Set-up sections of the expanded report: a full-width title over that many name/value pairs side by side,
+    // rowsPerPair rows each, gap units apart; y is the top of the pairs afterwards.
+    bool drawSection(int width, int* height, int x, int* y, int pairs, int rowsPerPair, int gap,
+                     const ReportTable& rows, const QString& title);
+    bool drawInspectionSection(int width, int* height, int x, int y);
+    bool drawPartSection(int width, int* height, int x, int y);
+    bool drawGeometrySection(int width, int* height, int x, int y);
+    bool drawEncoderSection(int width, int* height, int x, int y);
+    // One section per probe, wedge or scan, 5 units apart; a name without rows is left out.
+    bool drawProbeSections(int width, int* height, int x, int y);
+    bool drawWedgeSections(int width, int* height, int x, int y);
+    bool drawScanSections(int width, int* height, int x, int y);
+    bool drawDgsSections(int width, int* height, int x, int y);
+
+    // The cursor list: one table per view whose type has columns, one row per reported point of its cursors.
+    bool drawCursorTables(const QList<ReportViewEntry>& entries);
+    bool drawCursorTable(const ReportViewEntry& entry, int width, int* height, int x, int y);
+    QString cursorCellText(const MeasureColumn& item, zor::session::Cursor* cursor);
+
+    // The annotation table: one row per box of the entries, in bands of columns as wide as the page.
+    bool drawAnnotations(const QStringList* entries, int width, int* height, int x, int y);
+    void fillAnnotationColumns(QList<AnnotationColumn>* columns, const QStringList& entries);
+    // Draws the columns under their group and header rows; columns too many for the width go into further bands,
+    // 5 units apart, each led by a copy of the first column. y is the top of the first band afterwards.
+    bool drawGroupedTable(QList<AnnotationColumn>& columns, int width, int* height, int x, int* y, bool centred,
+                          bool showHeader, bool showGroup);
 
     // Reported scans and probes.
     bool collectScansAndProbes();
@@ -141,6 +193,9 @@ public:
 
 private:
     void buildMeasureColumns();
+    // A section of rows in two pairs, or three beyond 5 rows, or always in that many; nothing without rows.
+    bool drawRowSection(ReportTable* rows, const QString& title, int width, int* height, int x, int* y, int pairs = 0);
+    zor::session::Session& session() const;
     zor::config::Config& config() const;
     zor::config::File& file() const;
     // The entry's 2D view; null when the file or view is missing or the view is not 2D.

@@ -4,6 +4,7 @@
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
 #include "config/part/Part.h"
+#include "config/rules/GeneralRulesGroup.h"
 #include "config/scan/ScanList.h"
 #include "hreports/hreportmaker/ReportParams.h"
 #include "param/ChildNotFoundException.h"
@@ -30,6 +31,9 @@ using zor::report::key;
 using zor::report::reportMsg;
 
 namespace {
+
+// Where a page's content starts, under its header.
+constexpr int firstContentY = 76;
 
 QString contents(Param* param)
 {
@@ -107,7 +111,10 @@ bool HReportMaker::createReport(const QString& path)
         collectScansAndProbes();
         drawHeader();
         drawFileTable();
-        currentY += 10;
+        currentY += 5;
+        if (userState == 1 || userState == 2)
+            drawMeasurementBar();
+        currentY += 5;
         pngPart = siblingTemporary(pngTarget);
         if (!pngPart.isEmpty() && !sheetPixmap.save(pngPart, "PNG", 100)) {
             QFile::remove(pngPart);
@@ -127,7 +134,46 @@ bool HReportMaker::createReport(const QString& path)
         drawSummary(partSummaryTable(), reportMsg("Part"), reportMsg("Info %1").arg(QLatin1Char(' ')), columnWidth,
                     &height, rightX, top + height + 5);
         currentY += 35;
-        drawScanSummaries(columnWidth, &height, rightX, currentY);
+        int right = currentY;
+        if (sections & CursorTables) {
+            const int page = pageNumber;
+            int tableHeight = 0;
+            drawCursorMeasurements(views, int(0.6275 * width), &tableHeight, 0, right);
+            // Tables that ran onto later pages leave the scan summaries under the last page's header.
+            if (pageNumber != page)
+                right = firstContentY;
+        }
+        drawScanSummaries(columnWidth, &height, rightX, right);
+        if (sections & Expanded) {
+            newPage();
+            if ((sections & View3dMeasurements) && (sections & View3dInspection))
+                drawImagePair(view3dPixmap, view3dPixmap2);
+            else if (sections & View3dMeasurements)
+                drawImage(view3dPixmap);
+            else if (sections & View3dInspection)
+                drawImage(view3dPixmap2);
+            if (sections & InspectionSection)
+                drawInspectionSection(width, &height, 0, currentY + 5);
+            if (sections & PartSection)
+                drawPartSection(width, &height, 0, currentY + 5);
+            if (sections & ProbeSections)
+                drawProbeSections(width, &height, 0, currentY + 5);
+            if (sections & WedgeSections)
+                drawWedgeSections(width, &height, 0, currentY + 5);
+            if (sections & ScanSections)
+                drawScanSections(width, &height, 0, currentY + 5);
+            drawGeometrySection(width, &height, 0, currentY + 5);
+            if (sections & EncoderSection)
+                drawEncoderSection(width, &height, 0, currentY + 5);
+            if (sections & DgsSections)
+                drawDgsSections(width, &height, 0, currentY + 5);
+            if (sections & CursorTables)
+                drawCursorTables(views);
+            if (sections & AnnotationTable)
+                drawAnnotations(&annotations, width, &height, 0, currentY + 5);
+        }
+        if (sections & Warnings)
+            drawWarnings(0, currentY + 5);
         drawFooter(true);
     } catch (const zor::Exception& e) {
         HLogger::warn(QStringLiteral("HReportMaker::createReport failed... ") + e.message());
@@ -224,4 +270,51 @@ bool HReportMaker::drawScanSummaries(int width, int* height, int x, int y)
         y += *height;
     }
     return true;
+}
+
+bool HReportMaker::drawMeasurementBar()
+{
+    zor::param::Transaction guard;
+    QList<QStringList> columns;
+    for (Param* child : config().inspection().measurementBarItem.children()) {
+        auto* item = dynamic_cast<zor::config::Inspection::MeasurementBarItem*>(child);
+        if (!item)
+            continue;
+        const QString text = item->value.get().value();
+        columns.append({item->value.uiNameShort(), text});
+    }
+    int height = 0;
+    int y = currentY;
+    return drawTable(columns, pageWidth(), &height, 0, &y, true, true);
+}
+
+bool HReportMaker::drawWarnings(int x, int y)
+{
+    zor::param::Transaction guard;
+    zor::config::File& reported = file();
+    zor::config::RulesGroup* rules = &reported.rules();
+    QList<QStringList> columns{{reportMsg("Warning Messages")}, {reportMsg("Value")}};
+    const auto addRows = [&columns](const QString& label, const QString& messages) {
+        for (const QString& message : messages.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            columns[0].append(label);
+            columns[1].append(message);
+        }
+    };
+    addRows(QString(), brokenRulesText(rules, true, QString(), QString()));
+    try {
+        Param* scans = &reported.config().scans();
+        for (const QString& name : scanNames) {
+            Param* scan = (*scans)[name];
+            addRows(reportMsg("Scan %1").arg(scan->uiNameShort()), brokenRulesText(rules, false, QString(), name));
+        }
+    } catch (const zor::param::ChildNotFoundException&) {
+        // A scan gone meanwhile: the messages gathered so far stand.
+    }
+    for (int i = 0; i < probeNames.size(); ++i)
+        addRows(QStringLiteral("Probe ") + QString::number(i + 1),
+                brokenRulesText(rules, false, probeNames.at(i), QString()));
+    if (columns.at(0).size() < 2)
+        return true;
+    int height = 0;
+    return drawTable(columns, pageWidth(), &height, x, &y, true, true);
 }

@@ -154,6 +154,11 @@ void HReportMaker::buildMeasureColumns()
         measureColumns.insert(type, tofd);
 }
 
+zor::session::Session& HReportMaker::session() const
+{
+    return *sessionOfFile(fileId);
+}
+
 zor::session::View2dData* HReportMaker::view2d(const ReportViewEntry& entry) const
 {
     try {
