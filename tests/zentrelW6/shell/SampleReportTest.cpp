@@ -2,13 +2,20 @@
 // the report preferences it turns into the report's sections.
 #include "zentrelW6/sheet/SheetReport.h"
 
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/Inspection.h"
 #include "config/prefs/Prefs.h"
+#include "config/rules/GeneralRulesGroup.h"
+#include "hreports/hreportmaker/HReportMaker.h"
 #include "layout/core/LayoutContainer.h"
 #include "layout/core/LayoutItem.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "param/leaf/Leaf.h"
 #include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Peak.h"
 #include "session/Session.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/dialogs/ReportDialog.h"
@@ -21,7 +28,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QSettings>
 #include <QTimer>
 
@@ -76,6 +86,53 @@ QList<zor::param::Leaf*> reportLeaves()
     zor::config::Prefs& p = prefs();
     return {&p.cursorsInfo, &p.annotationsInfo, &p.inspectionInfo, &p.probeInfo,  &p.wedgeInfo,  &p.scanInfo,
             &p.encoderInfo, &p.dacInfo,         &p.dgsInfo,        &p.view3DInfo, &p.warningInfo};
+}
+
+// The texts of the PDF's pages as pdftotext reads them in raw order, one text per page.
+QStringList pdfPages(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+int pdfInfoPages(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    process.waitForFinished(30000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// The page rendered at that resolution.
+QImage pdfPageImage(const QString& pdf, int page, int dpi)
+{
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                                               QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
+    process.waitForFinished(30000);
+    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// A leaf's display companion as a cell names it: its medium name, a blank, its text.
+QString namedText(zor::param::Param* owner, const char* name)
+{
+    auto* leaf = dynamic_cast<zor::param::Leaf*>(owner->findChild(QLatin1String(name)));
+    if (!leaf)
+        return QStringLiteral("<no ") + QLatin1String(name) + QLatin1Char('>');
+    leaf = leaf->uiLeaf();
+    return leaf->uiNameMedium() + QLatin1Char(' ') + leaf->contentsString();
 }
 
 class SampleReportTest : public OpenedSample
@@ -243,4 +300,217 @@ TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressWritesTheR
     EXPECT_FALSE(QFile::exists(sample.dir.filePath(QStringLiteral("missing"))));
     // The defaults ask for an expanded report with 3D pictures.
     EXPECT_EQ(seen.values, (QList<int>{1, 20, 40, 60, 80, 90, 100}));
+}
+
+namespace {
+
+class SampleReportPagesTest : public SampleReportTest
+{
+protected:
+    zor::config::File& file() const
+    {
+        return *dynamic_cast<zor::config::File*>(
+            (*(*zor::param::System::instance())[zor::param::filesName])[window->fileId()]);
+    }
+    zor::session::Session& session() const { return static_cast<zor::session::Session&>(file().session()); }
+
+    // Writes the sample's report with the default preferences; its path.
+    QString writeReport()
+    {
+        SheetReport::setFileDialog(&answerReportDialog);
+        reportNextPath = sample.dir.filePath(QStringLiteral("whole"));
+        runCommand();
+        EXPECT_TRUE(shown.messages.isEmpty());
+        return reportNextPath + QStringLiteral(".pdf");
+    }
+
+    // The rows the measurement table gives the sheet's cursors, in session order: caption, "/", short name.
+    QStringList cursorLabels()
+    {
+        QList<ReportViewEntry> entries;
+        sheet()->collectReportItems(entries, window->fileId());
+        HReportMaker maker(window->fileId(), QString());
+        zor::param::Transaction guard;
+        QStringList labels;
+        for (const ReportViewEntry& entry : entries) {
+            const QString caption = maker.viewCaption(entry);
+            if (caption.isEmpty())
+                continue;
+            for (const QString& name : entry.cursorNames) {
+                auto* cursor = static_cast<zor::session::Cursor*>(session().cursors[name]);
+                if (cursor->pointQty.value().toUInt() > 0)
+                    labels << caption + QLatin1Char('/') + cursor->shortName.value().toString();
+            }
+        }
+        return labels;
+    }
+};
+
+// Where each text starts on the page, in order; -1 for the first one missing and those after it.
+QList<int> placesInOrder(const QString& page, const QStringList& texts)
+{
+    QList<int> places;
+    int from = 0;
+    for (const QString& text : texts) {
+        const int at = from < 0 ? -1 : page.indexOf(text, from);
+        places.append(at);
+        from = at < 0 ? -1 : at + int(text.size());
+    }
+    return places;
+}
+
+} // namespace
+
+TEST_F(SampleReportPagesTest, theFirstPageHoldsItsBlocksInOrderWithTheValuesOfTheSessionAndConfiguration)
+{
+    const QString pdf = writeReport();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2);
+    QString recorded;
+    QStringList barTexts;
+    QString g1Row;
+    bool g2Found = true;
+    {
+        zor::param::Transaction guard;
+        recorded = file().dateOfRecording().get().value().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        ASSERT_TRUE(file().config().userState().value().toInt() == 1 ||
+                    file().config().userState().value().toInt() == 2);
+        for (zor::param::Param* child : file().config().inspection().measurementBarItem.children())
+            barTexts << static_cast<zor::config::Inspection::MeasurementBarItem*>(child)->value.contentsString();
+        for (zor::param::Param* child : session().cursors.children()) {
+            auto* cursor = static_cast<zor::session::Cursor*>(child);
+            if (cursor->shortName.value().toString() == QLatin1String("G2"))
+                g2Found = cursor->peakFound.value().toBool();
+            if (cursor->shortName.value().toString() != QLatin1String("G1"))
+                continue;
+            ASSERT_TRUE(cursor->peakFound.value().toBool());
+            zor::session::Peak* peak = &cursor->peak;
+            auto* amplitude = dynamic_cast<zor::param::Leaf*>(peak->findChild(QStringLiteral("amplitude")))->uiLeaf();
+            g1Row = QStringLiteral("/G1 ") + namedText(peak, "metalPath") + QLatin1Char(' ') +
+                    namedText(&peak->userPos, "zUser") + QLatin1Char(' ') + namedText(&peak->userPos, "xUser") +
+                    QStringLiteral(" Peak ") + amplitude->contentsString();
+        }
+    }
+    ASSERT_EQ(barTexts.size(), 6);
+    ASSERT_FALSE(g1Row.isEmpty());
+    const QString first = pages.at(0);
+    const QList<int> places = placesInOrder(
+        first, {QStringLiteral("Arvix+ Inspection Report"), QStringLiteral("Software: "),
+                QStringLiteral("Component Config File Name File Vers. Data File Vers. Operator Procedure Ref "
+                               "Inspection Date"),
+                QStringLiteral("plate.duzozi 8 1 ") + recorded, barTexts.join(QLatin1Char(' ')),
+                QStringLiteral("Legend :"), QStringLiteral("*[Smoothing, Sub-Sampling]"),
+                QStringLiteral("Inspection Info"), QStringLiteral("Probe 1 [Freq, Model]"),
+                QStringLiteral("Wedge 1 [Velo, Model]"), QStringLiteral("Encoder Info\nEncoding Setup Scan Axis Only"),
+                QStringLiteral("Part Info\nMaterial Steel"), QStringLiteral("Velocity [LW/SW]"),
+                QStringLiteral("Part Geometry Plate"), QStringLiteral("Weld None"), QStringLiteral("Page 1")});
+    EXPECT_FALSE(places.contains(-1)) << places.indexOf(-1) << " missing in " << qPrintable(first);
+
+    // The cursor table does not fit under the summaries: it starts the second page, and the scan summary starts
+    // under that page's header beside it.
+    const QString second = pages.at(1);
+    QStringList rows{QStringLiteral("Scan / Cursor Value1 Value2 Value3 Value4")};
+    const QStringList labels = cursorLabels();
+    ASSERT_GE(labels.size(), 8);
+    for (const QString& label : labels)
+        rows << QLatin1Char('\n') + label + QLatin1Char(' ');
+    rows << QStringLiteral("Scan S1 - Sectorial PE Value") << QStringLiteral("Page 2");
+    const QList<int> tableRows = placesInOrder(second, rows);
+    EXPECT_FALSE(tableRows.contains(-1)) << tableRows.indexOf(-1) << " missing in " << qPrintable(second);
+    EXPECT_TRUE(second.contains(g1Row)) << qPrintable(g1Row) << " in " << qPrintable(second);
+    // G2 finds no echo: its four cells say so.
+    EXPECT_FALSE(g2Found);
+    EXPECT_TRUE(second.contains(QStringLiteral("A-Scan/G2 N/A N/A N/A N/A\n"))) << qPrintable(second);
+}
+
+TEST_F(SampleReportPagesTest, theSheetPictureOnTheFirstPageShowsTheGrabbedViews)
+{
+    const QString pdf = writeReport();
+    const QImage grab(pdf + QStringLiteral(".png"));
+    ASSERT_FALSE(grab.isNull());
+    // The report's page: its printable width, the font's rows, the header, the file table and the measurement bar.
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setFullPage(false);
+    const int width = printer.width();
+    const int row = QFontMetrics(QFont(QStringLiteral("Arial"), 7), &printer).height() + 5;
+    const int top = 76 + 2 * row + 5 + 2 * row + 5;
+    int drawnHeight = int(double(width) * grab.height() / grab.width());
+    int drawnWidth = width;
+    if (drawnHeight > 475) {
+        drawnHeight = 475;
+        drawnWidth = int(475.0 * grab.width() / grab.height());
+    }
+    const QPoint origin = printer.pageRect(QPrinter::DevicePixel).toRect().topLeft() + QPoint(10, 10);
+    const QImage page = pdfPageImage(pdf, 1, printer.resolution());
+    ASSERT_FALSE(page.isNull());
+    const QRect onPage(origin.x() + (width - drawnWidth) / 2, origin.y() + top, drawnWidth, drawnHeight);
+    const QImage expected = grab.scaled(onPage.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    // Text and one-pixel lines differ once scaled; a picture misplaced by a few rows matches far less.
+    int close = 0;
+    int coloured = 0;
+    int total = 0;
+    for (int y = 2; y < onPage.height() - 2; y += 2)
+        for (int x = 2; x < onPage.width() - 2; x += 2) {
+            const QRgb want = expected.pixel(x, y);
+            const QRgb got = page.pixel(onPage.x() + x, onPage.y() + y);
+            ++total;
+            if (std::abs(qRed(want) - qRed(got)) < 60 && std::abs(qGreen(want) - qGreen(got)) < 60 &&
+                std::abs(qBlue(want) - qBlue(got)) < 60)
+                ++close;
+            if (std::abs(qRed(got) - qGreen(got)) > 60 || std::abs(qGreen(got) - qBlue(got)) > 60)
+                ++coloured;
+        }
+    EXPECT_GT(close, total * 88 / 100) << close << " of " << total;
+    // The views' colours, not a grey or white rectangle.
+    EXPECT_GT(coloured, total / 50);
+    // Above the picture lies the white under the measurement bar, below it the white above the legend.
+    const QRgb above = page.pixel(onPage.center().x(), onPage.top() - 3);
+    EXPECT_GT(qRed(above) + qGreen(above) + qBlue(above), 3 * 240);
+}
+
+TEST_F(SampleReportPagesTest, theLaterPagesHoldTheSetUpSectionsAndTheCursorListAndTheFootersCountThePages)
+{
+    const QString pdf = writeReport();
+    const QStringList pages = pdfPages(pdf);
+    const int count = pdfInfoPages(pdf);
+    ASSERT_EQ(pages.size(), count);
+    ASSERT_GE(count, 3);
+    for (int i = 0; i < count; ++i) {
+        const QString footer = QStringLiteral("Page %1").arg(i + 1);
+        EXPECT_TRUE(pages.at(i).contains(footer + (i == count - 1 ? QStringLiteral(" (End)") : QStringLiteral("\n"))))
+            << qPrintable(pages.at(i));
+        EXPECT_EQ(pages.at(i).contains(QStringLiteral("(End)")), i == count - 1) << i;
+    }
+    QString later;
+    for (int i = 2; i < count; ++i)
+        later += pages.at(i);
+    // The expanded part starts a page of its own after the cursor table's page.
+    const QList<int> sections = placesInOrder(
+        pages.at(2), {QStringLiteral("\nInspection\nProbe Qty 1"), QStringLiteral("\nPart\nMaterial Steel"),
+                      QStringLiteral("\nProbe P0"), QStringLiteral("\nWedge P0"), QStringLiteral("\nScan S1"),
+                      QStringLiteral("\nGeometry\n"), QStringLiteral("\nEncoder parameters\n")});
+    EXPECT_FALSE(sections.contains(-1)) << sections.indexOf(-1) << " missing in " << qPrintable(pages.at(2));
+    EXPECT_FALSE(later.contains(QStringLiteral("DGS Parameters")));
+    const QList<int> tables = placesInOrder(later, {QStringLiteral("1: S1 S-Scan BPL Depth SD Angle Beam Peak Delta\n"),
+                                                    QStringLiteral("2: S1 A-Scan BPL Depth SD Amplitude\n"),
+                                                    QStringLiteral("3: S1 C-Scan SD Scan Axis Amplitude\n")});
+    EXPECT_FALSE(tables.contains(-1)) << tables.indexOf(-1) << " missing in " << qPrintable(later);
+    // The gates' rows: the gate and its peak, no reference columns without DGS, DAC or TCG.
+    EXPECT_TRUE(later.contains(QStringLiteral("\nGate 1 (G1) ")));
+    EXPECT_TRUE(later.contains(QStringLiteral("\nGate 1 (Peak) ")));
+    for (const char* absent : {"Ref Ampl", "Ref dB", "ERS", "Scan Frame", "Index Axis"})
+        EXPECT_FALSE(later.contains(QLatin1String(absent))) << absent;
+    // G1 feeds the C-scan: an extractor never leads a delta pair, so the A-scan gives no delta row.
+    EXPECT_FALSE(later.contains(QStringLiteral("Delta (G1-G2)")));
+    // No annotations on the sheet, and the warning table only for a broken rule.
+    EXPECT_FALSE(later.contains(QStringLiteral("\nName\n")));
+    QString broken;
+    {
+        zor::param::Transaction guard;
+        broken = HReportMaker::brokenRulesText(&file().rules(), true, QString(), QString());
+    }
+    EXPECT_EQ(later.contains(QStringLiteral("Warning Messages")), !broken.isEmpty());
 }
