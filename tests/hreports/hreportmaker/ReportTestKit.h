@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -105,6 +106,31 @@ inline QString pageText(const QList<PdfWord>& words, int page)
         if (word.page == page)
             texts.append(word.text);
     return texts.join(QLatin1Char(' '));
+}
+
+// The words of one page line by line, top to bottom, each line's words left to right joined by blanks.
+inline QStringList pageLines(const QList<PdfWord>& words, int page)
+{
+    QList<PdfWord> onPage;
+    for (const PdfWord& word : words)
+        if (word.page == page)
+            onPage.append(word);
+    std::stable_sort(onPage.begin(), onPage.end(), [](const PdfWord& a, const PdfWord& b) {
+        if (std::abs(a.yMin - b.yMin) > 1.0)
+            return a.yMin < b.yMin;
+        return a.xMin < b.xMin;
+    });
+    QStringList lines;
+    double top = -100;
+    for (const PdfWord& word : onPage) {
+        if (std::abs(word.yMin - top) > 1.0) {
+            lines.append(word.text);
+            top = word.yMin;
+        } else {
+            lines.last() += QLatin1Char(' ') + word.text;
+        }
+    }
+    return lines;
 }
 
 // One page rendered at that resolution.

@@ -10,6 +10,8 @@
 #include "param/Transaction.h"
 #include "param/leaf/Leaf.h"
 #include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "hreports/hreportmaker/ReportParams.h"
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
@@ -329,6 +331,145 @@ TEST_F(ReportViewTablesTest, annotationColumnsFollowThePreferencesInTheirOrder)
     for (int i = 0; i < all.size(); ++i)
         all.at(i)->setValue(saved.at(i));
     guard.validateAndCommitOrCancel();
+}
+
+// The measurement table of the entries, drawn on a page, as its words read.
+QString measurementText(const QString& fileId, const QList<ReportViewEntry>& entries, int* height = nullptr)
+{
+    PaintedReport report(fileId);
+    int drawn = -7;
+    report.paint([&](HReportMaker& maker) {
+        maker.drawCursorMeasurements(entries, int(0.6275 * maker.pageWidth()), &drawn, 0, 100);
+    });
+    if (height)
+        *height = drawn;
+    return pageLines(report.words, 1).join(QLatin1Char('\n'));
+}
+
+QString namedCell(param::Param* owner, const char* name)
+{
+    auto* leaf = dynamic_cast<param::Leaf*>(owner->findChild(QLatin1String(name)))->uiLeaf();
+    return leaf->uiNameMedium() + QLatin1Char(' ') + leaf->contentsString();
+}
+
+TEST_F(ReportViewTablesTest, measurementRowsOfLikeCursorsOnASectorialViewEndInTheirDifference)
+{
+    addView(QStringLiteral("v1"), enums::View2dType::SL_SCAN);
+    session::Cursor* c1 = addCursor(QStringLiteral("c1"), enums::CursorType::CARTESIAN, QStringLiteral("C1"));
+    addCursor(QStringLiteral("c2"), enums::CursorType::CARTESIAN, QStringLiteral("C2"));
+    addCursor(QStringLiteral("c3"), enums::CursorType::CARTESIAN, QStringLiteral("C3"));
+    addCursor(QStringLiteral("box"), enums::CursorType::BOX, QStringLiteral("B1"));
+    const int type = enums::View2dType::SL_SCAN;
+    QString c1Cells;
+    {
+        param::Transaction guard;
+        session::CursorPos* p = c1->points().at(0);
+        auto* angle = dynamic_cast<param::Leaf*>(p->findChild(QStringLiteral("angle")))->uiLeaf();
+        c1Cells = namedCell(p, "metalPath") + QLatin1Char(' ') + namedCell(&p->userPos, "zUser") + QLatin1Char(' ') +
+                  namedCell(&p->userPos, "xUser") + QLatin1Char(' ') + angle->contentsString();
+    }
+    const QString pair = measurementText(fileId(), {entry(QStringLiteral("v1"), type, 1, {"c1", "c2", "box"})});
+    EXPECT_TRUE(pair.startsWith(QStringLiteral("Scan / Cursor Value1 Value2 Value3 Value4\n"))) << qPrintable(pair);
+    EXPECT_TRUE(pair.contains(QStringLiteral("\n1: S1 S-Scan/C1 ") + c1Cells + QLatin1Char('\n'))) << qPrintable(pair);
+    const int second = int(pair.indexOf(QStringLiteral("S-Scan/C2 ")));
+    const int difference = int(pair.indexOf(QStringLiteral("S-Scan/(C1-C2) ")));
+    EXPECT_GT(second, 0);
+    EXPECT_GT(difference, second);
+    EXPECT_TRUE(pair.mid(difference).contains(QStringLiteral(" Cross ")));
+    EXPECT_FALSE(pair.contains(QStringLiteral("/B1")));
+    // A third like cursor makes no pair.
+    const QString three = measurementText(fileId(), {entry(QStringLiteral("v1"), type, 1, {"c1", "c2", "c3"})});
+    EXPECT_TRUE(three.contains(QStringLiteral("S-Scan/C3 ")));
+    EXPECT_FALSE(three.contains(QStringLiteral("(C1-C2)")));
+}
+
+TEST_F(ReportViewTablesTest, aGateWithoutEchoReadsNotAvailableAndAFreehandCursorItsLengthPlaceAndExtent)
+{
+    addView(QStringLiteral("a"), enums::View2dType::A_SCAN);
+    addView(QStringLiteral("c"), enums::View2dType::C_SCAN);
+    addCursor(QStringLiteral("g1"), enums::CursorType::GATE, QStringLiteral("G1"));
+    session::Cursor* f1 = addCursor(QStringLiteral("f1"), enums::CursorType::FREEHAND, QStringLiteral("F1"));
+    QString length;
+    {
+        param::Transaction guard;
+        f1->point.addNewItem();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        param::Transaction guard;
+        ASSERT_EQ(f1->points().size(), 2);
+        length = dynamic_cast<param::Leaf*>(report::uiParam(&f1->abs3dLength))->contentsString();
+    }
+    const QString text = measurementText(fileId(), {entry(QStringLiteral("a"), enums::View2dType::A_SCAN, 2, {"g1"}),
+                                                    entry(QStringLiteral("c"), enums::View2dType::C_SCAN, 3, {"f1"})});
+    EXPECT_TRUE(text.contains(QStringLiteral("\n2: S1 A-Scan/G1 N/A N/A N/A N/A\n"))) << qPrintable(text);
+    const int freehand = int(text.indexOf(QStringLiteral("3: S1 C-Scan/F1 L: ") + length + QLatin1Char(' ')));
+    ASSERT_GE(freehand, 0) << qPrintable(text);
+    // Its own cells, not the C-scan's, and the vertical extent first.
+    const QString row = text.mid(freehand);
+    EXPECT_FALSE(row.contains(QStringLiteral("scanEncoderUser")));
+    static const QRegularExpression extent(QStringLiteral("DLT\\(\\d+\\.\\d+ \\S+, \\d+\\.\\d+ \\S+\\)$"));
+    EXPECT_TRUE(extent.match(row).hasMatch()) << qPrintable(row);
+}
+
+TEST_F(ReportViewTablesTest, entriesWithoutARowDrawNothingAndLeaveTheHeightAlone)
+{
+    addView(QStringLiteral("v1"), enums::View2dType::SL_SCAN);
+    addView(QStringLiteral("noScan"), enums::View2dType::SL_SCAN, false);
+    addCursor(QStringLiteral("box"), enums::CursorType::BOX, QStringLiteral("B1"));
+    addCursor(QStringLiteral("c1"), enums::CursorType::CARTESIAN, QStringLiteral("C1"));
+    int height = 0;
+    EXPECT_TRUE(measurementText(fileId(), {}, &height).isEmpty());
+    EXPECT_EQ(height, -7);
+    EXPECT_TRUE(
+        measurementText(fileId(), {entry(QStringLiteral("v1"), enums::View2dType::SL_SCAN, 0, {"box"})}, &height)
+            .isEmpty());
+    EXPECT_EQ(height, -7);
+    // A view without a scan has no caption and gives no row.
+    EXPECT_TRUE(
+        measurementText(fileId(), {entry(QStringLiteral("noScan"), enums::View2dType::SL_SCAN, 0, {"c1"})}).isEmpty());
+}
+
+TEST_F(ReportViewTablesTest, aCursorGoneMeanwhileOrAOnePointFreehandFailsTheWholeReport)
+{
+    addView(QStringLiteral("v1"), enums::View2dType::SL_SCAN);
+    addCursor(QStringLiteral("f1"), enums::CursorType::FREEHAND, QStringLiteral("F1"));
+    for (const char* cursor : {"gone", "f1"}) {
+        PaintedReport report(fileId());
+        report.maker.setImages(QPixmap(), filled(40, 20, Qt::red), QPixmap(), QPixmap());
+        report.maker.setContents({entry(QStringLiteral("v1"), enums::View2dType::SL_SCAN, 1, {cursor})}, nullptr,
+                                 HReportMaker::CursorTables);
+        EXPECT_FALSE(report.create()) << cursor;
+        EXPECT_FALSE(report.maker.painter->isActive());
+        EXPECT_TRUE(QDir(report.dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << cursor;
+    }
+}
+
+TEST_F(ReportViewTablesTest, cursorListCellsReadTheirLeavesAndNotAvailableWhereNothingApplies)
+{
+    addView(QStringLiteral("a"), enums::View2dType::A_SCAN);
+    session::Cursor* c1 = addCursor(QStringLiteral("c1"), enums::CursorType::CARTESIAN, QStringLiteral("C1"));
+    session::Cursor* g1 = addCursor(QStringLiteral("g1"), enums::CursorType::GATE, QStringLiteral("G1"));
+    session::Cursor* f1 = addCursor(QStringLiteral("f1"), enums::CursorType::FREEHAND, QStringLiteral("F1"));
+    HReportMaker maker(fileId(), QString());
+    param::Transaction guard;
+    // One point: no extent.
+    EXPECT_EQ(maker.cursorCellText(MeasureColumn{0, 17}, f1), QStringLiteral("N/A"));
+    f1->point.addNewItem();
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    EXPECT_EQ(maker.cursorCellText(MeasureColumn{0, 2}, c1),
+              HReportMaker::measureLeaf(MeasureColumn{0, 2}, c1)->contentsString());
+    EXPECT_EQ(maker.cursorCellText(MeasureColumn{0, 1}, f1),
+              QStringLiteral("L: ") + dynamic_cast<param::Leaf*>(report::uiParam(&f1->abs3dLength))->contentsString());
+    for (int measure : {0, 11, 12, 13, 18})
+        EXPECT_EQ(maker.cursorCellText(MeasureColumn{0, measure}, c1), QStringLiteral("N/A")) << measure;
+    // No echo: no peak cells; the sample's scan has no DGS, DAC or TCG: no reference cells of the point either.
+    EXPECT_EQ(maker.cursorCellText(MeasureColumn{5, 4}, g1), QStringLiteral("N/A"));
+    EXPECT_EQ(maker.cursorCellText(MeasureColumn{0, 15}, g1), QStringLiteral("N/A"));
+    static const QRegularExpression delta(QStringLiteral("^\\d+\\.\\d+ \\S+, \\d+\\.\\d+ \\S+$"));
+    EXPECT_TRUE(delta.match(maker.cursorCellText(MeasureColumn{0, 17}, f1)).hasMatch())
+        << qPrintable(maker.cursorCellText(MeasureColumn{0, 17}, f1));
+    EXPECT_EQ(maker.cursorCellText(MeasureColumn{0, 17}, c1), QStringLiteral("N/A"));
 }
 
 } // namespace
