@@ -3,6 +3,7 @@
 #include "hreports/hreportmaker/ReportTestKit.h"
 
 #include "config/Config.h"
+#include "config/inspection/Inspection.h"
 #include "config/scan/ScanList.h"
 #include "param/Transaction.h"
 
@@ -161,6 +162,113 @@ TEST_F(CreateReportTest, aMissingFolderOrAFolderInTheWayFailsAndLeavesNoPartialF
     EXPECT_TRUE(QFileInfo(blocked.path).isDir());
     EXPECT_EQ(QDir(blocked.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("report.pdf")});
+}
+
+class CreateReportPartsTest : public CreateReportTest
+{
+protected:
+    void setUserState(int state)
+    {
+        zor::param::Transaction guard;
+        open.file->config().userState().setValue(zor::config::UserStateValue(zor::enums::UserState::E(state)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+};
+
+TEST_F(CreateReportPartsTest, anExpandedReportWithEveryPartOffStillGivesTheGeometryOnASecondPage)
+{
+    PaintedReport report(fileId());
+    report.maker.setImages(QPixmap(), sheet(), QPixmap(), QPixmap());
+    report.maker.setContents({}, nullptr, HReportMaker::Expanded);
+    ASSERT_TRUE(report.create());
+    ASSERT_EQ(pdfPageCount(report.path), 2);
+    const QStringList first = pageLines(report.words, 1);
+    const QStringList second = pageLines(report.words, 2);
+    EXPECT_TRUE(first.last().endsWith(QLatin1String("Page 1"))) << qPrintable(first.join(QLatin1Char('|')));
+    EXPECT_TRUE(second.last().endsWith(QLatin1String("Page 2 (End)"))) << qPrintable(second.join(QLatin1Char('|')));
+    // Under the page header: the geometry section alone.
+    ASSERT_GE(second.size(), 4);
+    EXPECT_EQ(second.at(2), QStringLiteral("Geometry"));
+    const QString text = second.mid(2).join(QLatin1Char('\n'));
+    for (const char* absent : {"Inspection", "Encoder parameters", "Probe", "Wedge", "Scan S1"})
+        EXPECT_FALSE(text.contains(QLatin1String(absent))) << absent;
+    const PdfWord* geometry = report.word(QStringLiteral("Geometry"), 2);
+    ASSERT_TRUE(geometry);
+    EXPECT_GT(report.toY(geometry->yMin), 76 + 5);
+    EXPECT_LT(report.toY(geometry->yMin), 76 + 5 + 10);
+}
+
+TEST_F(CreateReportPartsTest, theSectionsOfTheExpandedPartFollowInTheirOrder)
+{
+    PaintedReport report(fileId());
+    report.maker.setImages(QPixmap(), sheet(), QPixmap(), QPixmap());
+    report.maker.setContents({}, nullptr,
+                             HReportMaker::Expanded | HReportMaker::InspectionSection | HReportMaker::PartSection |
+                                 HReportMaker::ProbeSections | HReportMaker::WedgeSections |
+                                 HReportMaker::ScanSections | HReportMaker::EncoderSection | HReportMaker::DgsSections |
+                                 HReportMaker::Warnings);
+    ASSERT_TRUE(report.create());
+    QStringList titles;
+    for (int page = 2; page <= pdfPageCount(report.path); ++page)
+        for (const QString& line : pageLines(report.words, page))
+            if (line == QLatin1String("Inspection") || line == QLatin1String("Part") ||
+                line.startsWith(QLatin1String("Probe P")) || line.startsWith(QLatin1String("Wedge P")) ||
+                line.startsWith(QLatin1String("Scan S")) || line == QLatin1String("Geometry") ||
+                line == QLatin1String("Encoder parameters") || line.startsWith(QLatin1String("DGS")) ||
+                line.startsWith(QLatin1String("Warning")))
+                titles.append(line.section(QLatin1Char(' '), 0, 0));
+    // No DGS on the sample, and no broken rule.
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Inspection"), QStringLiteral("Part"), QStringLiteral("Probe"),
+                                   QStringLiteral("Wedge"), QStringLiteral("Scan"), QStringLiteral("Geometry"),
+                                   QStringLiteral("Encoder")}));
+}
+
+TEST_F(CreateReportPartsTest, theMeasurementBarStandsUnderTheFileTableOnlyWhilePlayingOrPaused)
+{
+    QString header;
+    QString value;
+    {
+        zor::param::Transaction guard;
+        auto* item = static_cast<zor::config::Inspection::MeasurementBarItem*>(
+            open.file->config().inspection().measurementBarItem.children().value(0));
+        ASSERT_TRUE(item);
+        const zor::param::Leaf::ChoiceList choices = item->select.enumValues(true);
+        for (const zor::param::Leaf::Choice& choice : choices)
+            if (!choice.second.toString().isEmpty()) {
+                static_cast<zor::param::Leaf&>(item->select).setValue(choice.second);
+                break;
+            }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        zor::param::Transaction guard;
+        auto* item = static_cast<zor::config::Inspection::MeasurementBarItem*>(
+            open.file->config().inspection().measurementBarItem.children().value(0));
+        header = item->value.uiNameShort();
+        value = item->value.get().value();
+    }
+    ASSERT_FALSE(header.isEmpty());
+    for (int state : {0, 1, 2, 3}) {
+        setUserState(state);
+        PaintedReport report(fileId());
+        report.maker.setImages(QPixmap(), sheet(), QPixmap(), QPixmap());
+        report.maker.setContents({}, nullptr, 0);
+        ASSERT_TRUE(report.create());
+        const QStringList lines = pageLines(report.words, 1);
+        const int files = int(lines.indexOf(QRegularExpression(QStringLiteral("^plate\\.duzozi .*"))));
+        ASSERT_GE(files, 0);
+        const bool shown = state == 1 || state == 2;
+        EXPECT_EQ(lines.value(files + 1).startsWith(header), shown)
+            << state << qPrintable(lines.join(QLatin1Char('|')));
+        if (shown)
+            EXPECT_TRUE(lines.value(files + 2).startsWith(value)) << qPrintable(lines.value(files + 2));
+        // The picture moves down by the bar's two rows.
+        const int rowHeight = QFontMetrics(report.maker.font, report.maker.printer).height() + 5;
+        const int top = 76 + 2 * rowHeight + 10 + (shown ? 2 * rowHeight : 0);
+        const QImage page = report.image();
+        EXPECT_TRUE(near(report.pixel(page, 3, top - 3), Qt::white)) << state;
+        EXPECT_TRUE(near(report.pixel(page, 3, top + 2), Qt::red)) << state;
+    }
 }
 
 } // namespace

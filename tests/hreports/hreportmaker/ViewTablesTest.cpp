@@ -472,4 +472,36 @@ TEST_F(ReportViewTablesTest, cursorListCellsReadTheirLeavesAndNotAvailableWhereN
     EXPECT_EQ(maker.cursorCellText(MeasureColumn{0, 17}, c1), QStringLiteral("N/A"));
 }
 
+TEST_F(ReportViewTablesTest, aMeasurementTableRunningOntoANewPageTakesTheScanSummariesUnderItsHeader)
+{
+    addView(QStringLiteral("v1"), enums::View2dType::SL_SCAN);
+    QStringList names;
+    for (int i = 0; i < 12; ++i) {
+        names << QStringLiteral("c%1").arg(i);
+        addCursor(names.last(), enums::CursorType::ANGULAR, QStringLiteral("A%1").arg(i));
+    }
+    for (const bool cursors : {false, true}) {
+        PaintedReport report(fileId());
+        // A sheet picture as tall as it may be leaves room for a few rows only under the summaries.
+        report.maker.setImages(QPixmap(), filled(100, 400, Qt::red), QPixmap(), QPixmap());
+        report.maker.setContents({entry(QStringLiteral("v1"), enums::View2dType::SL_SCAN, 1, names)}, nullptr,
+                                 cursors ? HReportMaker::CursorTables : 0);
+        ASSERT_TRUE(report.create());
+        const int pages = pdfPageCount(report.path);
+        const PdfWord* scan = report.word(QStringLiteral("Value"), pages);
+        ASSERT_TRUE(scan) << cursors;
+        if (!cursors) {
+            EXPECT_EQ(pages, 1);
+            EXPECT_GT(report.toY(scan->yMin), 475);
+            continue;
+        }
+        ASSERT_EQ(pages, 2);
+        const PdfWord* table = report.word(QStringLiteral("Value1"), 2);
+        ASSERT_TRUE(table);
+        EXPECT_NEAR(report.toY(scan->yMin), report.toY(table->yMin), 1);
+        EXPECT_LT(report.toY(scan->yMin), 76 + 10);
+        EXPECT_GT(report.toX(scan->xMin), 0.6275 * report.maker.pageWidth());
+    }
+}
+
 } // namespace
