@@ -4,6 +4,8 @@
 
 #include "config/Config.h"
 #include "config/inspection/Inspection.h"
+#include "config/rules/GeneralRulesGroup.h"
+#include "config/rules/Rule.h"
 #include "config/scan/ScanList.h"
 #include "param/Transaction.h"
 
@@ -268,6 +270,82 @@ TEST_F(CreateReportPartsTest, theMeasurementBarStandsUnderTheFileTableOnlyWhileP
         const QImage page = report.image();
         EXPECT_TRUE(near(report.pixel(page, 3, top - 3), Qt::white)) << state;
         EXPECT_TRUE(near(report.pixel(page, 3, top + 2), Qt::red)) << state;
+    }
+}
+
+// A rule that is broken, with a message for the file, for the scan and for the probe of those names.
+class BrokenRule : public zor::config::Rule
+{
+public:
+    BrokenRule(zor::param::Param* parent, const QString& scan, const QString& probe)
+        : Rule(parent, QStringLiteral("brokenForTheTest"))
+        , m_scan(scan)
+        , m_probe(probe)
+    {}
+    bool recalculate() const override
+    {
+        storedValue() = BaseType<bool>(false);
+        return true;
+    }
+    QStringList messages() const override { return {QStringLiteral("general one"), QStringLiteral("general two")}; }
+    QStringList scanMessages(const QString& name) const override
+    {
+        return name == m_scan ? QStringList{QStringLiteral("scan note")} : QStringList();
+    }
+    QStringList probeMessages(const QString& name) const override
+    {
+        return name == m_probe ? QStringList{QStringLiteral("probe note")} : QStringList();
+    }
+
+private:
+    QString m_scan;
+    QString m_probe;
+};
+
+TEST_F(CreateReportPartsTest, warningsListTheFileScanAndProbeMessagesNumberingEveryProbeAndNothingWithoutOne)
+{
+    PaintedReport none(fileId());
+    int afterNone = 0;
+    ASSERT_TRUE(none.paint([&](HReportMaker& maker) {
+        maker.collectScansAndProbes();
+        maker.currentY = 100;
+        maker.drawWarnings(0, 105);
+        afterNone = maker.currentY;
+    }));
+    EXPECT_TRUE(none.words.isEmpty());
+    EXPECT_EQ(afterNone, 100);
+
+    QString scanName;
+    QString scanShort;
+    {
+        zor::param::Transaction guard;
+        zor::param::Param* scan = open.file->config().scans().children().value(0);
+        ASSERT_TRUE(scan);
+        scanName = scan->objectName();
+        scanShort = scan->uiNameShort();
+        auto* rule = new BrokenRule(&open.file->rules(), scanName, QStringLiteral("second"));
+        open.file->rules().addRule(rule);
+        guard.validateAndCommitOrCancel();
+    }
+    PaintedReport report(fileId());
+    ASSERT_TRUE(report.paint([&](HReportMaker& maker) {
+        maker.collectScansAndProbes();
+        maker.probeNames = QStringList{QStringLiteral("first"), QStringLiteral("second")};
+        maker.drawWarnings(0, 100);
+    }));
+    EXPECT_EQ(
+        pageLines(report.words, 1),
+        (QStringList{QStringLiteral("Warning Messages Value"), QStringLiteral("general one"),
+                     QStringLiteral("general two"), QStringLiteral("Scan ") + scanShort + QStringLiteral(" scan note"),
+                     QStringLiteral("Probe 2 probe note")}));
+    // Both report forms end with it.
+    for (int form : {0, int(HReportMaker::Expanded)}) {
+        PaintedReport whole(fileId());
+        whole.maker.setImages(QPixmap(), sheet(), QPixmap(), QPixmap());
+        whole.maker.setContents({}, nullptr, form | HReportMaker::Warnings);
+        ASSERT_TRUE(whole.create());
+        const QStringList last = pageLines(whole.words, pdfPageCount(whole.path));
+        EXPECT_TRUE(last.contains(QStringLiteral("Warning Messages Value"))) << form;
     }
 }
 
