@@ -27,19 +27,22 @@
 using zor::report::makerText;
 using zor::report::reportMsg;
 
-namespace {
+using zor::report::cellBrush;
+using zor::report::headerBrush;
 
-const QBrush& headerBrush()
+const QBrush& zor::report::headerBrush()
 {
     static const QBrush brush(QColor(160, 160, 160));
     return brush;
 }
 
-const QBrush& cellBrush()
+const QBrush& zor::report::cellBrush()
 {
     static const QBrush brush(QColor(224, 224, 224));
     return brush;
 }
+
+namespace {
 
 // Room left under a table at the bottom of a page.
 constexpr int bottomMargin = 30;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFontMetrics;
 class QPainter;
 class QPrinter;
@@ -195,6 +197,10 @@ private:
     void buildMeasureColumns();
     // A section of rows in two pairs, or three beyond 5 rows, or always in that many; nothing without rows.
     bool drawRowSection(ReportTable* rows, const QString& title, int width, int* height, int x, int* y, int pairs = 0);
+    // One section per name with the rows and title the function gives it, 5 units apart; empty rows are left out.
+    bool drawRepeatedSections(const QStringList& names,
+                              const std::function<ReportTable*(const QString&, QString&)>& rowsOf, int width,
+                              int* height, int x, int y);
     zor::session::Session& session() const;
     zor::config::Config& config() const;
     zor::config::File& file() const;

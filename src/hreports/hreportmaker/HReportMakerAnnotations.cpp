@@ -31,18 +31,6 @@ const QBrush& groupBrush()
     return brush;
 }
 
-const QBrush& groupHeaderBrush()
-{
-    static const QBrush brush(QColor(160, 160, 160));
-    return brush;
-}
-
-const QBrush& groupCellBrush()
-{
-    static const QBrush brush(QColor(224, 224, 224));
-    return brush;
-}
-
 // Columns of one band, indexes into the table, and their widths.
 struct Band
 {
@@ -187,7 +175,8 @@ bool HReportMaker::drawGroupedTable(QList<AnnotationColumn>& columns, int width,
                 int span = band.widths.at(i);
                 for (int j = i + 1; j < band.columns.size() && columns.at(band.columns.at(j)).header.isEmpty(); ++j)
                     span += band.widths.at(j) + 1;
-                drawCell(QRect(left, top + (showGroup ? pitch : 0), span, line + 4), groupHeaderBrush(), column.header);
+                drawCell(QRect(left, top + (showGroup ? pitch : 0), span, line + 4), zor::report::headerBrush(),
+                         column.header);
             }
             left += band.widths.at(i) + 1;
         }
@@ -214,7 +203,7 @@ bool HReportMaker::drawGroupedTable(QList<AnnotationColumn>& columns, int width,
             }
             int left = x;
             for (int i = 0; i < band.columns.size(); ++i) {
-                drawCell(QRect(left, top, band.widths.at(i), line + 4), groupCellBrush(),
+                drawCell(QRect(left, top, band.widths.at(i), line + 4), zor::report::cellBrush(),
                          columns.at(band.columns.at(i)).cells.value(r));
                 left += band.widths.at(i) + 1;
             }

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 using zor::report::reportMsg;
@@ -87,53 +88,48 @@ bool HReportMaker::drawEncoderSection(int width, int* height, int x, int y)
     return drawRowSection(encoderTable(), reportMsg("Encoder parameters"), width, height, x, &y, 3);
 }
 
-bool HReportMaker::drawProbeSections(int width, int* height, int x, int y)
+bool HReportMaker::drawRepeatedSections(const QStringList& names,
+                                        const std::function<ReportTable*(const QString&, QString&)>& rowsOf, int width,
+                                        int* height, int x, int y)
 {
-    for (const QString& name : probeNames) {
+    for (const QString& name : names) {
         QString title;
-        std::unique_ptr<ReportTable> rows(probeTable(name, title));
+        std::unique_ptr<ReportTable> rows(rowsOf(name, title));
         if (rows->empty())
             continue;
         drawRowSection(rows.release(), title, width, height, x, &y);
         y += *height + sectionGap;
     }
     return true;
+}
+
+bool HReportMaker::drawProbeSections(int width, int* height, int x, int y)
+{
+    return drawRepeatedSections(
+        probeNames, [this](const QString& name, QString& title) { return probeTable(name, title); }, width, height, x,
+        y);
 }
 
 bool HReportMaker::drawWedgeSections(int width, int* height, int x, int y)
 {
-    for (const QString& name : probeNames) {
-        QString title;
-        std::unique_ptr<ReportTable> rows(wedgeTable(name, title));
-        if (rows->empty())
-            continue;
-        drawRowSection(rows.release(), title, width, height, x, &y);
-        y += *height + sectionGap;
-    }
-    return true;
+    return drawRepeatedSections(
+        probeNames, [this](const QString& name, QString& title) { return wedgeTable(name, title); }, width, height, x,
+        y);
 }
 
 bool HReportMaker::drawScanSections(int width, int* height, int x, int y)
 {
-    for (const QString& name : scanNames) {
-        QString title;
-        std::unique_ptr<ReportTable> rows(scanTable(name, title));
-        if (rows->empty())
-            continue;
-        drawRowSection(rows.release(), title, width, height, x, &y);
-        y += *height + sectionGap;
-    }
-    return true;
+    return drawRepeatedSections(
+        scanNames, [this](const QString& name, QString& title) { return scanTable(name, title); }, width, height, x, y);
 }
 
 bool HReportMaker::drawDgsSections(int width, int* height, int x, int y)
 {
-    for (const QString& name : scanNames) {
-        std::unique_ptr<ReportTable> rows(dgsTable(name));
-        if (rows->empty())
-            continue;
-        drawRowSection(rows.release(), reportMsg("DGS Parameters"), width, height, x, &y);
-        y += *height + sectionGap;
-    }
-    return true;
+    return drawRepeatedSections(
+        scanNames,
+        [this](const QString& name, QString& title) {
+            title = reportMsg("DGS Parameters");
+            return dgsTable(name);
+        },
+        width, height, x, y);
 }

@@ -6,6 +6,8 @@
 
 #include "hreports/hreportmaker/ReportRow.h"
 
+class QBrush;
+
 namespace zor::param {
 class Param;
 }
@@ -16,6 +18,9 @@ namespace zor::report {
 // Report texts in their translation contexts.
 QString reportMsg(const char* text);
 QString makerText(const char* text);
+// The fills of a table's header cells and of its other cells.
+const QBrush& headerBrush();
+const QBrush& cellBrush();
 
 // The leaf through which the parameter shows its value in the user's units, or the parameter itself.
 param::Param* uiParam(param::Param* parameter);

@@ -21,6 +21,7 @@
 #include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/shell/SampleKit.h"
+#include "hreports/hreportmaker/ReportTestKit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -110,19 +111,6 @@ int pdfInfoPages(const QString& pdf)
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
-}
-
-// The page rendered at that resolution.
-QImage pdfPageImage(const QString& pdf, int page, int dpi)
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                               QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                               QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, prefix});
-    process.waitForFinished(30000);
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
 // A leaf's display companion as a cell names it: its medium name, a blank, its text.
@@ -443,7 +431,7 @@ TEST_F(SampleReportPagesTest, theSheetPictureOnTheFirstPageShowsTheGrabbedViews)
         drawnWidth = int(475.0 * grab.width() / grab.height());
     }
     const QPoint origin = printer.pageRect(QPrinter::DevicePixel).toRect().topLeft() + QPoint(10, 10);
-    const QImage page = pdfPageImage(pdf, 1, printer.resolution());
+    const QImage page = zor::report::test::pdfPage(pdf, 1, printer.resolution());
     ASSERT_FALSE(page.isNull());
     const QRect onPage(origin.x() + (width - drawnWidth) / 2, origin.y() + top, drawnWidth, drawnHeight);
     const QImage expected = grab.scaled(onPage.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
