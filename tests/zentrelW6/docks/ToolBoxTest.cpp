@@ -5,6 +5,7 @@
 #include "commonUI/ParamTreeView.h"
 #include "config/Config.h"
 #include "config/file/FileList.h"
+#include "config/part/Part.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QSet>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -140,6 +142,47 @@ TEST_F(OnTheSample, thePagesShowTheFilesSettingsRowsWithValues)
     zor::config::Config& config = zor::config::openFile(window->fileId()).config();
     EXPECT_EQ(box->scanView()->titleLabel()->text(), config.scans().children().first()->uiNameShort());
     EXPECT_EQ(box->probeView()->titleLabel()->text(), config.probes().children().first()->uiNameShort());
+}
+
+TEST_F(OnTheSample, thePartPageDrawsTheThicknessAndRedrawsItWhenItChanges)
+{
+    box->setCurrentIndex(2);
+    settleToolBox();
+    ParamTreeView* tree = box->partView();
+    ASSERT_TRUE(tree->isVisible());
+    const QAbstractItemModel* model = tree->model();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("Thickness"), 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << qPrintable(rowsOf(model).join('\n'));
+    const QModelIndex value = found.first().siblingAtColumn(1);
+    ASSERT_TRUE(value.isValid()) << qPrintable(rowsOf(model).join('\n'));
+    const QRect cell = tree->visualRect(value);
+    ASSERT_FALSE(cell.isEmpty());
+    const auto cellPixels = [&] {
+        return tree->viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // Text in the cell: more than one colour there.
+    const auto colours = [](const QImage& image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return seen.size();
+    };
+    const QImage before = cellPixels();
+    EXPECT_GT(colours(before), 2) << "the value is drawn";
+    {
+        zor::param::Transaction guard;
+        zor::config::Config& config = zor::config::openFile(window->fileId()).config();
+        const double thickness = config.part().thickness.get().value();
+        config.part().thickness.setValue(zor::datatype::Length(thickness + 12.5));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    settleToolBox();
+    EXPECT_TRUE(value.data().toString().contains(QLatin1String("37.5"))) << qPrintable(value.data().toString());
+    const QImage after = cellPixels();
+    EXPECT_GT(colours(after), 2);
+    EXPECT_NE(after, before) << "the new thickness is drawn";
 }
 
 TEST_F(OnTheSample, aRecordingOffersNoAddAndNoDeleteOfItsOnlyScanAndProbe)
