@@ -4,11 +4,18 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/ReferenceAScanList.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "layout/doc/HLayoutDoc.h"
 #include "layout/doc/StViewInfo.h"
+#include "layout/filter/HLayoutFilter.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
+#include "session/LayoutId.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
@@ -16,7 +23,10 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
+#include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/sheet/NewItemPayload.h"
+#include "zentrelW6/sheet/UTChildSheet.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,6 +37,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QSettings>
@@ -370,7 +381,8 @@ void LayoutContainerViewData2D::beginPendingExtraction(const QHash<QString, QVar
 {
     m_pendingExtraction = extraction;
     m_linkSourceCursor.clear();
-    grabMouse();
+    const QPixmap pointer(extraction.value(QStringLiteral("pixmap")).toString());
+    grabMouse(pointer.isNull() ? QCursor(Qt::DragCopyCursor) : QCursor(pointer));
     grabKeyboard();
 }
 
@@ -418,14 +430,33 @@ void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent* event)
         return;
     bool onCursor = false;
     bool annotation = false;
+    QString cursorName;
+    int cursorType = 0;
+    int cursorLayoutId = -1;
+    int scanType = -1;
+    int setup = 0;
+    bool thickness = false;
     try {
         zor::param::Transaction guard;
-        auto* session = dynamic_cast<zor::session::Session*>(
-            (*(*(*zor::param::System::instance())[QStringLiteral("files")])[fileId()])[QStringLiteral("session")]);
+        zor::config::File& file = openFile();
+        auto* session = dynamic_cast<zor::session::Session*>(file[QStringLiteral("session")]);
+        zor::config::Config& config = file.config();
+        scanType = int(config.scans()[view->scanId()]->type.get().value());
+        setup = int(config.encoders().setup.get().value());
+        for (zor::param::Param* child : config.scans().children()) {
+            const auto* scan = dynamic_cast<const zor::config::Scan*>(child);
+            if (scan && HLayoutFilter::beamsAtZero(*scan)) {
+                thickness = true;
+                break;
+            }
+        }
         const QString name = view->cursorManager().cursorNameAt(frame->viewWidget()->mapFromGlobal(event->globalPos()));
         if (!name.isEmpty() && session) {
-            session->cursorByName(name);
+            zor::session::Cursor* cursor = session->cursorByName(name);
             onCursor = true;
+            cursorName = name;
+            cursorType = int(cursor->cursorType.get().value());
+            cursorLayoutId = cursor->layoutIdValue();
             annotation = session->annotations.hasChild(name);
         }
     } catch (const zor::param::ChildNotFoundException&) {
@@ -439,6 +470,10 @@ void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent* event)
             into->addAction(found);
         (void)menu;
     };
+    // An annotation box extracts nothing.
+    if (!annotation)
+        addExtractionMenu(menu, view->viewType(), scanType, setup, thickness, onCursor, cursorName, cursorType,
+                          cursorLayoutId);
     if (onCursor) {
         place(&menu, "cursor_all");
         place(&menu, "annotation_rectbox");
@@ -572,12 +607,189 @@ void LayoutContainerViewData2D::completeLink(const QPoint& globalPosition)
     }
 }
 
-// The extraction and the exports come with their own work.
-void LayoutContainerViewData2D::slotCreateExtractedView() {}
-bool LayoutContainerViewData2D::createMimeDataForExtraction(QHash<QString, QVariant>&, QMimeData&, QString&)
+QAction* LayoutContainerViewData2D::addExtractAction(QMenu* menu, const QString& icon, const QString& text, int extract,
+                                                     const QString& layoutFile, int cursorType,
+                                                     const QString& cursorName, int cursorLayoutId)
 {
-    return false;
+    QAction* action = menu->addAction(QIcon(icon), text);
+    QHash<QString, QVariant> description;
+    description.insert(QStringLiteral("extract"), extract);
+    description.insert(QStringLiteral("cursorId"), cursorName);
+    description.insert(QStringLiteral("layoutfile"), layoutFile);
+    description.insert(QStringLiteral("cursorType"), cursorType);
+    description.insert(QStringLiteral("cursorLayoutId"), cursorLayoutId);
+    description.insert(QStringLiteral("pixmap"), icon);
+    action->setData(QVariant::fromValue(description));
+    connect(action, &QAction::triggered, this, &LayoutContainerViewData2D::slotCreateExtractedView);
+    return action;
 }
+
+void LayoutContainerViewData2D::addExtractionMenu(QMenu& menu, int viewType, int scanType, int setup, bool thickness,
+                                                  bool onCursor, const QString& cursorName, int cursorType,
+                                                  int cursorLayoutId)
+{
+    enum { sectorial, linear, conventional, tofd };
+    const QString aIcon = QStringLiteral(":/icons/menus/scans/A_scan.png");
+    const QString topIcon = QStringLiteral(":/icons/menus/scans/top.png");
+    const QString mergedIcon = QStringLiteral(":/icons/menus/scans/mergedtop.png");
+    QMenu* sub = nullptr;
+    const auto open = [&] {
+        sub = menu.addMenu(onCursor ? tr("Extract From -- current cursor") : tr("Extract From -- new cursor"));
+    };
+    const auto add = [&](const QString& icon, const QString& text, int extract, const char* layout, int kind) {
+        const QString path = QStringLiteral(":/default_view_layouts/") + QLatin1String(layout);
+        if (onCursor)
+            addExtractAction(sub, icon, text, extract, path, kind, cursorName, cursorLayoutId);
+        else
+            addExtractAction(sub, icon, text, extract, path, kind);
+    };
+    switch (viewType) {
+    case 2:
+    case 8:
+    case 31:
+        if ((scanType == conventional || scanType == tofd) &&
+            (!onCursor || cursorType == 9 || cursorType == 10 || cursorType == 11)) {
+            open();
+            add(aIcon, tr("A-Scan"), 1, "1AH.xml", onCursor ? cursorType : 10);
+        }
+        break;
+    case 0:
+    case 9:
+    case 17: {
+        const bool angular = !onCursor || cursorType == 3;
+        const bool box = !onCursor || cursorType == 6;
+        if (!angular && !box)
+            break;
+        open();
+        if (angular) {
+            add(aIcon, tr("A-Scan"), 1, "1AH.xml", 3);
+            add(QStringLiteral(":/icons/menus/scans/B_scan.png"), tr("B-Scan"), 2, "1BV.xml", 3);
+        }
+        if (box) {
+            add(topIcon, tr("Top View"), 14, "1TOPH.xml", 6);
+            if (setup == 2)
+                add(mergedIcon, tr("Merged Top View"), 37, "1MERGEDTOPH.xml", 6);
+            add(QStringLiteral(":/icons/menus/scans/end.png"), tr("End View"), 16, "1ENDH.xml", 6);
+        }
+        break;
+    }
+    case 1:
+    case 30:
+        if ((scanType == linear || scanType == conventional) && (!onCursor || cursorType == 5)) {
+            open();
+            add(topIcon, tr("C-Scan"), 7, "1CSCANH.xml", 5);
+            if (thickness)
+                add(QStringLiteral(":/icons/menus/scans/D_scan.png"), tr("Thickness B-Scan"), 4, "1THICKNESSB.xml", 5);
+            if (setup == 2)
+                add(mergedIcon, tr("Merged C-Scan"), 36, "1MERGEDCSCANH.xml", 5);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void LayoutContainerViewData2D::slotCreateExtractedView()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action)
+        return;
+    const QHash<QString, QVariant> description = action->data().toHash();
+    for (const char* key : {"extract", "pixmap", "cursorId", "cursorLayoutId", "cursorType", "layoutfile"}) {
+        if (!description.contains(QString::fromLatin1(key)))
+            return;
+    }
+    beginPendingExtraction(description);
+}
+
+bool LayoutContainerViewData2D::createMimeDataForExtraction(QHash<QString, QVariant>& extraction, QMimeData& data,
+                                                            QString& createdCursor)
+{
+    const QString cursorId = extraction.value(QStringLiteral("cursorId")).toString();
+    NewItemPayload payload;
+    int layoutId = -1;
+    HViewFrame* frame = viewFrame();
+    HView* view = frame ? frame->view() : nullptr;
+    if (cursorId == QLatin1String("New")) {
+        layoutId = zor::session::nextLayoutId();
+        if (!view)
+            return false;
+        int kind = extraction.value(QStringLiteral("cursorType")).toInt();
+        if (kind < 0 || kind > 16)
+            kind = 0;
+        if (view->cursorManager().count() > HViewCursorManager::maxCursors - 1) {
+            zor::gui::MessageBox::postMessage(QMessageBox::Warning,
+                                              tr("You have reached the maximum number of cursors. Extract the view "
+                                                 "from an existing cursor or delete an unused cursor."),
+                                              tr("Unable to add cursor"));
+            return false;
+        }
+        QString name;
+        {
+            zor::param::Transaction guard;
+            if (kind == 5)
+                name = view->addGateCursor(layoutId);
+            else if (kind == 3)
+                name = view->addAngularCursor(layoutId);
+            else if (kind == 6)
+                name = view->addSquareBox(layoutId, false);
+            else if (kind == 10)
+                name = view->addFrameExtractor(layoutId);
+        }
+        view->cursorManager().refreshCursorsFromData();
+        if (name.isEmpty()) {
+            zor::gui::MessageBox::postMessage(QMessageBox::Critical,
+                                              tr("Can't create cursor for extraction, too many cursors!"));
+            return false;
+        }
+        createdCursor = name;
+    } else {
+        layoutId = extraction.value(QStringLiteral("cursorLayoutId")).toInt();
+    }
+
+    HLayoutDoc document;
+    try {
+        document.load(extraction.value(QStringLiteral("layoutfile")).toString());
+    } catch (const zor::Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in LayoutContainerViewData2D::createMimeDataForExtraction: ") +
+                      e.message());
+        return false;
+    }
+    if (document.windows.isEmpty() || document.windows.first().isEmpty() ||
+        document.windows.first().first().views.isEmpty())
+        return false;
+    // The records move into the payload: the document lives for this call only.
+    StViewInfo* record = document.windows.first().first().views.first();
+    payload.view.id = record->id;
+    payload.view.configId = record->configId;
+    payload.view.configName = record->configName;
+    payload.view.className = record->className;
+    payload.view.subType = record->subType;
+    payload.view.options = record->options;
+    payload.view.cursors.swap(record->cursors);
+    payload.view.annotations.swap(record->annotations);
+    payload.view.scanId = -1;
+    payload.view.noDataCursor = false;
+    payload.view.dataCursor = layoutId;
+    payload.view.referenceCursor = -1;
+    ZentrelMainWindow* window = ZentrelMainWindow::findMainWindow(this);
+    payload.fileId = window ? window->fileId() : fileId();
+    payload.className = QStringLiteral("HViewFrame");
+    try {
+        zor::param::Transaction guard;
+        zor::config::File& file = openFile();
+        const auto& setup = file.config().encoders().setup;
+        payload.context.encoderSetup = setup.isEncoded() ? qint32(setup.get().value()) : 0;
+        payload.context.liveConfig = !file.config().analysis().get().value();
+    } catch (const zor::param::ChildNotFoundException&) {
+        return false;
+    }
+    payload.context.configName = fileId();
+    payload.context.scanName = view ? view->scanId() : QString();
+    data.setData(QString::fromLatin1(NewItemPayload::mimeType), payload.toBytes());
+    return true;
+}
+
 void LayoutContainerViewData2D::slotExportToCSV()
 {
     HView* view = nullptr;
@@ -707,4 +919,32 @@ zor::config::File& LayoutContainerViewData2D::openFile() const
     return *open;
 }
 
-void LayoutContainerViewData2D::placeExtraction(const QPoint&) {}
+void LayoutContainerViewData2D::placeExtraction(const QPoint& globalPosition)
+{
+    const auto sheetAbove = [](QWidget* widget) -> UTChildSheet* {
+        for (QWidget* at = widget ? widget->parentWidget() : nullptr; at; at = at->parentWidget()) {
+            if (auto* sheet = qobject_cast<UTChildSheet*>(at))
+                return sheet;
+        }
+        return nullptr;
+    };
+    QWidget* under = QApplication::widgetAt(globalPosition);
+    UTChildSheet* target = qobject_cast<UTChildSheet*>(under);
+    if (!target)
+        target = sheetAbove(under);
+    UTChildSheet* source = sheetAbove(this);
+    if (!target || !source || target == source || !target->isLeaf())
+        return;
+    QMimeData mime;
+    QString createdCursor;
+    if (!createMimeDataForExtraction(m_pendingExtraction, mime, createdCursor))
+        return;
+    if (target->handleDrop(&mime) || createdCursor.isEmpty())
+        return;
+    HView* view = hostedView();
+    if (!view)
+        return;
+    const int index = view->cursorManager().indexOfCursor(createdCursor);
+    if (HViewCursor* cursor = index >= 0 ? view->cursorManager().cursorAt(index) : nullptr)
+        view->deleteCursor(cursor);
+}

@@ -68,7 +68,9 @@ public Q_SLOTS:
     void slotCloseEvent();
     void slotZoomInView();
     void slotZoomOutView();
-    bool createMimeDataForExtraction(QHash<QString, QVariant>& extraction, QMimeData& data, QString& error);
+    // Writes the new-item payload of the extraction, first adding the source cursor when the description asks for a
+    // "New" one (createdCursor then names it). False, with a message posted, when nothing was written.
+    bool createMimeDataForExtraction(QHash<QString, QVariant>& extraction, QMimeData& data, QString& createdCursor);
     void slotExportToCSV();
     void slotExportToPNG();
     void slotSaveRefAScan();
@@ -86,6 +88,11 @@ protected:
     // Asks the user for a file to write; empty when cancelled.
     virtual QString askSaveFileName(QWidget* parent, const QString& caption, const QString& start,
                                     const QString& filter);
+    // An "Extract From" entry whose data is the extraction description; without a cursor name it asks for a new
+    // cursor ("New", layout id -1).
+    QAction* addExtractAction(QMenu* menu, const QString& icon, const QString& text, int extract,
+                              const QString& layoutFile, int cursorType,
+                              const QString& cursorName = QStringLiteral("New"), int cursorLayoutId = -1);
     // Runs the built context menu; a test reads the menu here instead of running it.
     virtual void runMenu(QMenu& menu, const QPoint& globalPosition);
 
@@ -104,6 +111,10 @@ private:
     // Makes the reference the view's own unless its option is locked.
     static void showReference(zor::session::View2dData* model, const QString& reference);
     void endPending();
+    // The "Extract From" submenu for the view type, its scan's type, the file's encoder setup, whether a scan allows
+    // a thickness B-scan, and the cursor under the mouse.
+    void addExtractionMenu(QMenu& menu, int viewType, int scanType, int setup, bool thickness, bool onCursor,
+                           const QString& cursorName, int cursorType, int cursorLayoutId);
     void placeExtraction(const QPoint& globalPosition);
     void completeLink(const QPoint& globalPosition);
 

@@ -17,6 +17,7 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
 #include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/sheet/NewItemPayload.h"
 #include "zentrelW6/actions/ActionChoiceList.h"
 #include "zentrelW6/actions/ActionSpinBox.h"
 #include "zentrelW6/actions/BridgeParamAndAction.h"
@@ -27,6 +28,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
@@ -752,9 +754,10 @@ TEST_F(LayoutContainerViewData2DTest, theMenuOffACursorOffersTheViewAndCellComma
     container->knownNames = menuNames;
     QCoreApplication::sendEvent(container, &event);
     EXPECT_EQ(container->shownMenu,
-              (QStringList{"-", "cursor_all", "annotation_rectbox", "-", "view_exportToCSV", "view_exportToPNG",
-                           "view_saveReferenceAScan", "view_saveEnvelopeToRefAScan", "-", "layout_splitHor",
-                           "layout_splitVert", "layout_deleteArea", "-",
+              (QStringList{"Extract From -- new cursor{A-Scan,B-Scan,Top View,End View}", "-", "cursor_all",
+                           "annotation_rectbox", "-", "view_exportToCSV", "view_exportToPNG", "view_saveReferenceAScan",
+                           "view_saveEnvelopeToRefAScan", "-", "layout_splitHor", "layout_splitVert",
+                           "layout_deleteArea", "-",
                            "&Quick Properties{view_rulers,view_paletteposition,view_palette,view_depthAmpl,-,view_tag,"
                            "view_overlay,view_fixedaspectratio,-,view_rotate}",
                            "view_viewproperties"}));
@@ -807,6 +810,57 @@ TEST_F(LayoutContainerViewData2DTest, theMenuOnAnAnnotationOffersItsDeleteInPlac
     EXPECT_EQ(container->shownMenu.join(QLatin1Char(' ')).toStdString(),
               "cursor_all annotation_rectbox - annotation_delete - cursorprop_lock cursorprop_color - "
               "view_cursorproperties");
+}
+
+TEST_F(LayoutContainerViewData2DTest, theExtractionSubmenuFollowsTheViewType)
+{
+    container->knownNames = menuNames;
+    const auto firstEntry = [&](int viewType) {
+        show(viewType);
+        window.show();
+        HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+        const QPoint on(0, 0);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, on, widget->mapToGlobal(on));
+        container->shownMenu.clear();
+        QCoreApplication::sendEvent(container, &event);
+        return container->shownMenu.value(0).toStdString();
+    };
+    for (int type : {0, 9, 17})
+        EXPECT_EQ(firstEntry(type), "Extract From -- new cursor{A-Scan,B-Scan,Top View,End View}") << type;
+    // A phased-array B-scan extracts nothing.
+    EXPECT_EQ(firstEntry(2), "-");
+}
+
+TEST_F(LayoutContainerViewData2DTest, anExtractionFromANewCursorAddsItWithTheNextLayoutIdAndWritesThePayload)
+{
+    show(0);
+    window.show();
+    QHash<QString, QVariant> description;
+    description.insert(QStringLiteral("cursorId"), QStringLiteral("New"));
+    description.insert(QStringLiteral("cursorType"), 3);
+    description.insert(QStringLiteral("layoutfile"), QStringLiteral(":/default_view_layouts/1AH.xml"));
+    QMimeData mime;
+    QString created;
+    const int before = view->cursorManager().count();
+    ASSERT_TRUE(container->createMimeDataForExtraction(description, mime, created));
+    ASSERT_FALSE(created.isEmpty());
+    EXPECT_EQ(view->cursorManager().count(), before + 1);
+    NewItemPayload payload;
+    ASSERT_TRUE(payload.fromBytes(mime.data(QString::fromLatin1(NewItemPayload::mimeType))));
+    int layoutId = -2;
+    {
+        Transaction guard;
+        layoutId = session.cursorByName(created)->layoutIdValue();
+    }
+    EXPECT_EQ(payload.className, QStringLiteral("HViewFrame"));
+    EXPECT_EQ(payload.view.scanId, -1);
+    EXPECT_FALSE(payload.view.noDataCursor);
+    EXPECT_EQ(payload.view.dataCursor, layoutId);
+    EXPECT_EQ(payload.view.referenceCursor, -1);
+    EXPECT_EQ(payload.view.subType, 1) << "the layout's A-scan";
+    EXPECT_EQ(payload.view.cursors.size(), 2);
+    EXPECT_EQ(payload.context.configName, container->fileId());
+    EXPECT_EQ(payload.context.scanName, view->scanId());
 }
 
 TEST_F(LayoutContainerViewData2DTest, aCellWithoutViewOpensNoMenu)
