@@ -11,6 +11,7 @@
 #include "param/leaf/Leaf.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/Peak.h"
 #include "hreports/hreportmaker/ReportParams.h"
 #include "session/Gate.h"
 #include "session/Session.h"
@@ -502,6 +503,50 @@ TEST_F(ReportViewTablesTest, aMeasurementTableRunningOntoANewPageTakesTheScanSum
         EXPECT_LT(report.toY(scan->yMin), 76 + 10);
         EXPECT_GT(report.toX(scan->xMin), 0.6275 * report.maker.pageWidth());
     }
+}
+
+TEST_F(ReportViewTablesTest, curveCursorsWithAnEchoReportTheirPeakByKindAndAnEncodedDScanOnlyFillers)
+{
+    addView(QStringLiteral("a"), enums::View2dType::A_SCAN);
+    addView(QStringLiteral("d"), enums::View2dType::ENCODED_D_SCAN);
+    struct Case
+    {
+        const char* name;
+        enums::CursorType::E type;
+        const char* second;
+        const char* third;
+    } cases[] = {{"G1", enums::CursorType::GATE, "zUser", "xUser"},
+                 {"S1", enums::CursorType::DGS_CURSOR, "refAmplitude", "ers"},
+                 {"D1", enums::CursorType::DAC_CURSOR, nullptr, "refAmplitude"}};
+    QStringList names;
+    QStringList expected;
+    for (const Case& c : cases) {
+        session::Cursor* cursor = addCursor(QString::fromLatin1(c.name).toLower(), c.type, QLatin1String(c.name));
+        names << cursor->objectName();
+        param::Transaction guard;
+        static_cast<param::Leaf&>(cursor->peakFound).setValue(QVariant(true));
+        guard.validateAndCommitOrCancel();
+        session::Peak* peak = &cursor->peak;
+        const auto cell = [&](const char* name) {
+            if (!name)
+                return QStringLiteral("---");
+            param::Param* owner = name[1] == 'U' ? static_cast<param::Param*>(&peak->userPos) : peak;
+            return namedCell(owner, name);
+        };
+        auto* amplitude = dynamic_cast<param::Leaf*>(peak->findChild(QStringLiteral("amplitude")))->uiLeaf();
+        expected << QStringLiteral("2: S1 A-Scan/") + QLatin1String(c.name) + QLatin1Char(' ') + cell("metalPath") +
+                        QLatin1Char(' ') + cell(c.second) + QLatin1Char(' ') + cell(c.third) +
+                        QStringLiteral(" Peak ") + amplitude->contentsString();
+    }
+    addCursor(QStringLiteral("k1"), enums::CursorType::CARTESIAN, QStringLiteral("K1"));
+    const QStringList lines =
+        measurementText(fileId(), {entry(QStringLiteral("a"), enums::View2dType::A_SCAN, 2, names),
+                                   entry(QStringLiteral("d"), enums::View2dType::ENCODED_D_SCAN, 4, {"k1"})})
+            .split(QLatin1Char('\n'));
+    for (const QString& row : expected)
+        EXPECT_TRUE(lines.contains(row)) << qPrintable(row) << " in " << qPrintable(lines.join(QLatin1Char('|')));
+    EXPECT_TRUE(lines.contains(QStringLiteral("4: S1 B-Scan/K1 --- --- --- ---")))
+        << qPrintable(lines.join(QLatin1Char('|')));
 }
 
 } // namespace
