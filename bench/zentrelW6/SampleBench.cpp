@@ -6,9 +6,15 @@
 //   configuration, beside the frames per second the emulator builds with no view;
 // - one C-scan pipeline pass over every frame, beside a plain summing pass over the same mapped bytes;
 // - recording while one receiver of the frames (as a view's rendering thread) takes 40 ms a frame, beside the same
-//   recording with every receiver at the device's rate: memory, frames recorded and the receivers' rates.
+//   recording with every receiver at the device's rate: memory, frames recorded and the receivers' rates;
+// - Save As of the long recording from the window, beside copying its bytes;
+// - on the built-in sample's own sheet: a frame step with the analysis bar, a cursor's key step, a gain change, the
+//   sectorial view resized and zoomed, each until the last view has painted, beside a whole-window repaint; and the
+//   whole-window repaint beside blitting the views' pictures.
 // The program's start-up runs once, in a home of its own, on the offscreen platform.
 #include "config/Config.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "config/inspection/EncodersConfig.h"
@@ -22,22 +28,30 @@
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
 #include "layout/core/StLayoutContext.h"
+#include "kit/YardstickRatio.h"
 #include "param/Transaction.h"
+#include "param/leaf/Leaf.h"
+#include "param/leaf/LeafT.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "ptwutils/lib/QtFillPath.h"
 #include "sample/SampleMaker.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
 #include "session/Frame.h"
 #include "session/Recorder.h"
 #include "session/Session.h"
 #include "storage/Storage.h"
+#include "views/class/HCScan.h"
 #include "views/class/HNCView.h"
 #include "views/class/HView.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
+#include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/Startup.h"
 #include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 
@@ -46,20 +60,28 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdlib>
 #include <cstdio>
 #include <cxxabi.h>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -270,7 +292,12 @@ bool requireRecording(benchmark::State& state)
 class PictureCounter : public QObject
 {
 public:
-    PictureCounter() { qApp->installEventFilter(this); }
+    PictureCounter()
+    {
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, &m_wait, &QEventLoop::quit);
+        qApp->installEventFilter(this);
+    }
     ~PictureCounter() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -278,7 +305,8 @@ public:
             if (auto* widget = qobject_cast<HViewWidget*>(watched))
                 if (HView* view = widget->view(); view && view->drawer())
                     if (!dynamic_cast<HNCView*>(view) || !view->storedSliceList().list.slices.isEmpty())
-                        ++pictures[widget];
+                        if (++pictures[widget] == 1 && m_window && allShown(m_window))
+                            m_wait.quit();
         return false;
     }
     // Every view of the window has shown at least one picture.
@@ -292,7 +320,25 @@ public:
                 return false;
         return true;
     }
+    // Runs the event loop until every view of the window has shown a picture, woken by the views' own updates
+    // rather than polling (a poll took most of the GUI thread); false after `ms`.
+    bool waitUntilAllShown(QWidget* window, int ms)
+    {
+        if (allShown(window))
+            return true;
+        m_window = window;
+        m_deadline.start(ms);
+        m_wait.exec();
+        m_deadline.stop();
+        m_window = nullptr;
+        return allShown(window);
+    }
     QHash<QObject*, qint64> pictures;
+
+private:
+    QEventLoop m_wait;
+    QTimer m_deadline;
+    QWidget* m_window = nullptr;
 };
 
 int viewCount(QWidget* window)
@@ -303,7 +349,22 @@ int viewCount(QWidget* window)
     return views;
 }
 
-// Open to first view: the real window opens the long file and every view of its sheet draws once.
+// The container's index and values and the first `frames` frames, every byte read; their sum.
+quint64 readIndexAndFirstFrames(const QString& path, int frames)
+{
+    quint64 sum = 0;
+    zor::Storage storage(path, zor::Storage::ReadOnly);
+    for (int i = 0; i < frames; ++i) {
+        const zor::Storage::Frame frame = storage.readFrame(quint64(i));
+        const auto* words = reinterpret_cast<const quint64*>(frame.constData());
+        for (int w = 0; w < frame.size() / 8; ++w)
+            sum += words[w];
+    }
+    return sum;
+}
+
+// Open to first view: the real window opens the long file and every view of its sheet draws once; x_read is its
+// time over reading the index and every frame the C-scan's first picture needs, timed after it.
 void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
 {
     if (!requireRecording(state))
@@ -312,6 +373,7 @@ void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
     qint64 anonGrowthKb = 0;
     qint64 fileGrowthKb = 0;
     int views = 0;
+    double openSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -323,10 +385,13 @@ void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
         QCoreApplication::processEvents();
         PictureCounter counter;
         state.ResumeTiming();
-        if (!window->openFile(path) || !spinUntil([&] { return counter.allShown(window); }, 20000)) {
+        QElapsedTimer opening;
+        opening.start();
+        if (!window->openFile(path) || !counter.waitUntilAllShown(window, 20000)) {
             state.SkipWithError("the long file did not show its views");
             break;
         }
+        openSeconds += double(opening.nsecsElapsed()) * 1e-9;
         state.PauseTiming();
         views = viewCount(window);
         anonGrowthKb = qMax(anonGrowthKb, statusKb("RssAnon:") - anonBefore);
@@ -338,6 +403,13 @@ void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
     state.counters["anonMB"] = double(anonGrowthKb) / 1024.0;
     state.counters["mappedMB"] = double(fileGrowthKb) / 1024.0;
     state.counters["fileMB"] = double(QFileInfo(path).size()) / 1048576.0;
+    if (state.iterations() > 0 && openSeconds > 0) {
+        QElapsedTimer reading;
+        reading.start();
+        benchmark::DoNotOptimize(readIndexAndFirstFrames(path, longFrameQty));
+        const double readSeconds = double(reading.nsecsElapsed()) * 1e-9;
+        state.counters["x_read"] = openSeconds / double(state.iterations()) / readSeconds;
+    }
 }
 
 // The yardstick: the container's index and values, the one frame the sectorial view and the A-scan show and
@@ -349,15 +421,8 @@ void BM_OpenLongRecordingIndexAndFirstFrames(benchmark::State& state)
     const QString path = LongRecording::instance().dataPath();
     const int frames = int(state.range(0));
     quint64 sum = 0;
-    for (auto _ : state) {
-        zor::Storage storage(path, zor::Storage::ReadOnly);
-        for (int i = 0; i < frames; ++i) {
-            const zor::Storage::Frame frame = storage.readFrame(quint64(i));
-            const auto* words = reinterpret_cast<const quint64*>(frame.constData());
-            for (int w = 0; w < frame.size() / 8; ++w)
-                sum += words[w];
-        }
-    }
+    for (auto _ : state)
+        sum += readIndexAndFirstFrames(path, frames);
     benchmark::DoNotOptimize(sum);
     state.counters["frames"] = frames;
 }
@@ -891,6 +956,395 @@ void BM_RecordWithASlowReceiver(benchmark::State& state)
     state.counters["rssGrowthMB"] = double(pass.rssLateKb - pass.rssEarlyKb) / 1024.0;
 }
 
+// Save As of the long recording from the real window, each time to a new name beside it (the one saved before is
+// removed once the file shown has moved on); x_copy is its time over copying the same bytes with QFile::copy,
+// timed after it (goal: within 1.5x).
+void BM_SaveAsLongRecording(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    QTemporaryDir dir(QFileInfo(LongRecording::instance().dataPath()).absolutePath() + QStringLiteral("/saveXXXXXX"));
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    QCoreApplication::processEvents();
+    PictureCounter counter;
+    if (!dir.isValid() || !window->openFile(LongRecording::instance().dataPath()) ||
+        !counter.waitUntilAllShown(window, 20000)) {
+        state.SkipWithError("the long file did not open");
+        closeEverything();
+        return;
+    }
+    int saved = 0;
+    QString previous;
+    double saveSeconds = 0;
+    for (auto _ : state) {
+        const QString target = dir.filePath(QStringLiteral("saved%1.duzozi").arg(saved++));
+        QElapsedTimer saving;
+        saving.start();
+        if (!window->saveFileTo(QFileInfo(target), window->fileId())) {
+            state.SkipWithError("the Save As failed");
+            break;
+        }
+        saveSeconds += double(saving.nsecsElapsed()) * 1e-9;
+        state.PauseTiming();
+        if (!previous.isEmpty())
+            QFile::remove(previous);
+        previous = target;
+        state.ResumeTiming();
+    }
+    closeEverything();
+    if (state.iterations() > 0 && saveSeconds > 0 && !previous.isEmpty()) {
+        const QString copy = dir.filePath(QStringLiteral("copy.duzozi"));
+        QElapsedTimer copying;
+        copying.start();
+        const bool copied = QFile::copy(previous, copy);
+        const double copySeconds = double(copying.nsecsElapsed()) * 1e-9;
+        QFile::remove(copy);
+        const double perSave = saveSeconds / double(state.iterations());
+        state.counters["fileMB"] = double(QFileInfo(previous).size()) / 1048576.0;
+        state.counters["save_ms"] = perSave * 1e3;
+        if (copied)
+            state.counters["x_copy"] = perSave / copySeconds;
+    }
+}
+
+// Times how long a change takes to reach the views of a window: from the change to the last new picture of a view
+// (or paint of one), once no rendering thread is busy and nothing came for a while (that quiet tail is not counted).
+// Woken by the views' own updates and a timer, never by polling.
+class SheetSettle : public QObject
+{
+public:
+    explicit SheetSettle(QWidget* window)
+        : m_window(window)
+    {
+        m_quiet.setSingleShot(true);
+        m_deadline.setSingleShot(true);
+        connect(&m_quiet, &QTimer::timeout, this, [this] {
+            if (settled())
+                m_wait.quit();
+            else
+                m_quiet.start(quietMs);
+        });
+        connect(&m_deadline, &QTimer::timeout, this, [this] {
+            m_timedOut = true;
+            m_wait.quit();
+        });
+        qApp->installEventFilter(this);
+    }
+    ~SheetSettle() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A view's new picture reaches the GUI thread as the queued update its rendering thread sends (the blit
+        // that follows is measured by the whole-window repaint); a view drawn by the GUI thread alone is painted.
+        if ((event->type() == QEvent::Paint || event->type() == QEvent::MetaCall) && m_clock.isValid())
+            if (auto* widget = qobject_cast<HViewWidget*>(watched); widget && widget->window() == m_window) {
+                m_lastPaintNs = m_clock.nsecsElapsed();
+                m_painted.insert(widget);
+                m_quiet.start(quietMs);
+            }
+        return false;
+    }
+
+    // Runs `change`, then the event loop until the views are settled: every widget of `mustPaint` (at least one
+    // view when empty) painted, no rendering thread busy, no paint for a while. The seconds from the change to the
+    // last view's paint; negative when that took more than 5 s.
+    double time(const std::function<void()>& change, const QList<HViewWidget*>& mustPaint = {})
+    {
+        m_mustPaint = mustPaint;
+        m_painted.clear();
+        m_timedOut = false;
+        m_lastPaintNs = -1;
+        m_clock.start();
+        change();
+        m_quiet.start(quietMs);
+        m_deadline.start(5000);
+        m_wait.exec();
+        m_quiet.stop();
+        m_deadline.stop();
+        m_clock.invalidate();
+        return m_timedOut || m_lastPaintNs < 0 ? -1.0 : double(m_lastPaintNs) * 1e-9;
+    }
+    // The view widgets painted during the last change.
+    int paintedViews() const { return m_painted.size(); }
+
+private:
+    static constexpr int quietMs = 40;
+
+    bool settled() const
+    {
+        if (m_painted.isEmpty() || anyRendering())
+            return false;
+        for (HViewWidget* widget : m_mustPaint)
+            if (!m_painted.contains(widget))
+                return false;
+        return true;
+    }
+
+    bool anyRendering() const
+    {
+        for (HViewWidget* widget : m_window->findChildren<HViewWidget*>())
+            if (widget->view() && widget->view()->isRendering())
+                return true;
+        return false;
+    }
+
+    QWidget* m_window;
+    QEventLoop m_wait;
+    QTimer m_quiet;
+    QTimer m_deadline;
+    QElapsedTimer m_clock;
+    qint64 m_lastPaintNs = -1;
+    bool m_timedOut = false;
+    QSet<QWidget*> m_painted;
+    QList<HViewWidget*> m_mustPaint;
+};
+
+// The built-in sample open in the real window, in a copy of its own, its views drawn once.
+class OpenedSampleSheet
+{
+public:
+    OpenedSampleSheet()
+    {
+        const QString copy = m_dir.filePath(QStringLiteral("plate.duzozi"));
+        if (!m_dir.isValid() || !QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), copy))
+            return;
+        m_window = ZentrelMainWindowContainer::instance()->createMainWindow();
+        m_window->resize(1280, 960);
+        m_window->show();
+        QCoreApplication::processEvents();
+        PictureCounter counter;
+        if (!m_window->openFile(copy) || !counter.waitUntilAllShown(m_window, 20000))
+            return;
+        // Whatever the opening left to do, outside the measurements.
+        spinUntil([] { return false; }, 300);
+        m_ok = true;
+    }
+    ~OpenedSampleSheet() { closeEverything(); }
+    OpenedSampleSheet(const OpenedSampleSheet&) = delete;
+    OpenedSampleSheet& operator=(const OpenedSampleSheet&) = delete;
+
+    bool isOpen() const { return m_ok; }
+    ZentrelMainWindow* window() const { return m_window; }
+    QList<HViewWidget*> views() const
+    {
+        QList<HViewWidget*> widgets;
+        for (HViewWidget* widget : m_window->findChildren<HViewWidget*>())
+            if (widget->view())
+                widgets.append(widget);
+        return widgets;
+    }
+    template <typename View>
+    HViewWidget* viewOf() const
+    {
+        for (HViewWidget* widget : views())
+            if (dynamic_cast<View*>(widget->view()))
+                return widget;
+        return nullptr;
+    }
+    // The first analysis bar of a cursor over one of the axes.
+    AnalysisBarCursor* barOver(std::initializer_list<zor::enums::Axis::E> axes) const
+    {
+        for (AnalysisBarCursor* bar : m_window->findChildren<AnalysisBarCursor*>())
+            for (zor::enums::Axis::E axis : axes)
+                if (bar->descriptor().axis == axis && bar->isVisibleTo(m_window))
+                    return bar;
+        return nullptr;
+    }
+    zor::config::Scan* scan() const
+    {
+        zor::param::Transaction guard;
+        auto* file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(m_window->fileId()));
+        if (!file || file->config().scans().children().isEmpty())
+            return nullptr;
+        return static_cast<zor::config::Scan*>(file->config().scans().children().first());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    ZentrelMainWindow* m_window = nullptr;
+    bool m_ok = false;
+};
+
+// One whole-window repaint of the sheet, as an expose or a dock change asks for, into the window's backing store.
+void repaintWholeWindow(QWidget* window)
+{
+    window->repaint();
+}
+
+// What a change cost, per iteration: the settle times' mean and worst in milliseconds and the views painted
+// (at least), beside a whole-window repaint of the same sheet timed after it.
+void reportSettle(benchmark::State& state, const std::vector<double>& seconds, int views, int painted, QWidget* window)
+{
+    if (seconds.empty())
+        return;
+    double sum = 0;
+    double worst = 0;
+    for (double s : seconds) {
+        sum += s;
+        worst = std::max(worst, s);
+    }
+    const double mean = sum / double(seconds.size());
+    QElapsedTimer repaint;
+    repaint.start();
+    int repaints = 0;
+    do {
+        repaintWholeWindow(window);
+        ++repaints;
+    } while (repaints < 5 || repaint.nsecsElapsed() < 50'000'000);
+    const double repaintSeconds = double(repaint.nsecsElapsed()) * 1e-9 / repaints;
+    state.counters["mean_ms"] = mean * 1e3;
+    state.counters["worst_ms"] = worst * 1e3;
+    state.counters["views"] = views;
+    state.counters["painted_views"] = painted;
+    state.counters["x_repaint"] = repaintSeconds > 0 ? mean / repaintSeconds : 0.0;
+}
+
+// Times `change(i)` for every iteration on the opened sample's sheet, `views` of whose views must paint.
+template <typename Change>
+void timeSheetChanges(benchmark::State& state, OpenedSampleSheet& sheet, Change&& change,
+                      const QList<HViewWidget*>& mustPaint)
+{
+    SheetSettle settle(sheet.window());
+    std::vector<double> seconds;
+    int painted = 0;
+    int i = 0;
+    for (auto _ : state) {
+        const double s = settle.time([&] { change(i++); }, mustPaint);
+        if (s < 0) {
+            state.SkipWithError("the views were not all painted within 5 s");
+            return;
+        }
+        painted = settle.paintedViews();
+        state.SetIterationTime(s);
+        seconds.push_back(s);
+    }
+    reportSettle(state, seconds, sheet.views().size(), painted, sheet.window());
+}
+
+// One key step, back and forth, sent to a view widget as a user presses and releases it.
+void keyStep(QWidget* widget, int i)
+{
+    const int key = i % 2 == 0 ? Qt::Key_Right : Qt::Key_Left;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// The frame stepped back and forth by a key step on the C-scan: the sectorial view and the A-scan show the new frame
+// (goal 16 ms).
+void BM_SheetFrameStep(benchmark::State& state)
+{
+    OpenedSampleSheet sheet;
+    HViewWidget* map = sheet.isOpen() ? sheet.viewOf<HCScan>() : nullptr;
+    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
+    if (!map || !fan) {
+        state.SkipWithError("the sample's sheet has no C-scan or no sectorial view");
+        return;
+    }
+    map->setFocus();
+    timeSheetChanges(state, sheet, [&](int i) { keyStep(map, i); }, {fan});
+}
+
+// The sectorial view's cursor moved by one key step, back and forth: its readings and the views that follow it
+// (goal 16 ms).
+void BM_SheetCursorKeyStep(benchmark::State& state)
+{
+    OpenedSampleSheet sheet;
+    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
+    if (!fan) {
+        state.SkipWithError("the sample's sheet has no sectorial view");
+        return;
+    }
+    fan->setFocus();
+    timeSheetChanges(state, sheet, [&](int i) { keyStep(fan, i); }, {fan});
+}
+
+// The scan's software gain changed by 1 dB and back in analysis: the sheet redrawn (goal 16 ms).
+void BM_SheetGainChange(benchmark::State& state)
+{
+    OpenedSampleSheet sheet;
+    zor::config::Scan* scan = sheet.isOpen() ? sheet.scan() : nullptr;
+    if (!scan) {
+        state.SkipWithError("the sample did not open");
+        return;
+    }
+    double base = 0;
+    {
+        zor::param::Transaction guard;
+        base = scan->softwareGain.get().value();
+    }
+    timeSheetChanges(
+        state, sheet,
+        [&](int i) {
+            zor::param::Transaction guard;
+            scan->softwareGain.setValue(zor::datatype::Gain(i % 2 == 0 ? base + 1.0 : base));
+            guard.validateAndCommitOrCancel();
+        },
+        sheet.views());
+}
+
+// The sectorial view's frame resized and the view zoomed one step: the first new picture (goal 2 frame periods).
+void BM_SheetSectorialResize(benchmark::State& state)
+{
+    OpenedSampleSheet sheet;
+    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
+    if (!fan) {
+        state.SkipWithError("the sample's sheet has no sectorial view");
+        return;
+    }
+    const QSize size = sheet.window()->size();
+    timeSheetChanges(state, sheet, [&](int i) { sheet.window()->resize(i % 2 == 0 ? size - QSize(80, 60) : size); },
+                     {fan});
+}
+
+void BM_SheetSectorialZoom(benchmark::State& state)
+{
+    OpenedSampleSheet sheet;
+    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
+    if (!fan) {
+        state.SkipWithError("the sample's sheet has no sectorial view");
+        return;
+    }
+    fan->setFocus();
+    timeSheetChanges(state, sheet,
+                     [&](int i) {
+                         QKeyEvent press(QEvent::KeyPress, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus,
+                                         Qt::ControlModifier);
+                         QCoreApplication::sendEvent(fan, &press);
+                     },
+                     {fan});
+}
+
+// A whole-window repaint of the sample's sheet beside blitting its views' pictures, already grabbed, into a
+// picture of the window's size (goal: within 2x).
+void BM_SheetWholeWindowRepaint(benchmark::State& state)
+{
+    OpenedSampleSheet sheet;
+    if (!sheet.isOpen()) {
+        state.SkipWithError("the sample did not open");
+        return;
+    }
+    QWidget* window = sheet.window();
+    QList<QPair<QPoint, QImage>> pictures;
+    for (HViewWidget* widget : sheet.views())
+        pictures.append({widget->mapTo(window, QPoint(0, 0)), widget->grab().toImage()});
+    QImage target(window->size(), QImage::Format_RGB32);
+    const auto blit = [&] {
+        QPainter painter(&target);
+        for (const auto& picture : qAsConst(pictures))
+            painter.drawImage(picture.first, picture.second);
+    };
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
+    for (auto _ : state)
+        repaintWholeWindow(window);
+    ratio.report("blit", blit);
+    state.counters["views"] = pictures.size();
+}
+
 BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->Unit(benchmark::kMillisecond)
@@ -900,6 +1354,13 @@ BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
 BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CScanPassAgainstPlainSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_SaveAsLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_SheetFrameStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_SheetCursorKeyStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
+BENCHMARK(BM_SheetGainChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_SheetSectorialResize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_SheetSectorialZoom)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+BENCHMARK(BM_SheetWholeWindowRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiveEmulatorAlone)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
