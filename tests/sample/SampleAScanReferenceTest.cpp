@@ -21,6 +21,7 @@
 #include "views/class/DataViewKit.h"
 #include "views/class/HViewFrame.h"
 #include "views/draw/AScanTraces.h"
+#include "sample/SampleViewKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,11 +40,6 @@ using namespace zor;
 namespace {
 
 constexpr QRgb liveColour = 0xFF00FF00u;
-
-QString referenceSampleData()
-{
-    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi"));
-}
 
 QString referenceDialogStart;
 
@@ -84,25 +80,12 @@ protected:
         viewAppearance.aScanLineColor = liveColour & 0xFFFFFFu;
         viewAppearance.aScanLineHighContrastColor = liveColour & 0xFFFFFFu;
         viewAppearance.aScanLineWidth = 1;
-        ASSERT_TRUE(QFile::exists(referenceSampleData()));
-        open.file->load(referenceSampleData(), true);
-        StViewInfo info;
-        info.className = QStringLiteral("HViewFrame");
-        info.subType = 1;
-        info.scanId = 0;
-        info.configName = open.file->objectName();
-        frame = std::make_unique<HViewFrame>();
-        frame->loadViewInfo(&info, StLayoutContext());
-        frame->resize(500, 400);
-        frame->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QFile::exists(sampletest::recordedSample()));
+        open.file->load(sampletest::recordedSample(), true);
+        frame = sampletest::playingFrame(*open.file, 1, 500, 400);
+        ASSERT_NE(frame, nullptr);
         view = dynamic_cast<HAScan*>(frame->view());
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(session::test::setUserState(*open.file, enums::UserState::PLAY));
-        view->resumeDrawing();
-        view->updateParamSysState();
-        QCoreApplication::processEvents();
-        view->applyPendingResize();
     }
     void TearDown() override { viewAppearance = saved; }
 

@@ -18,6 +18,7 @@
 #include "views/class/DataViewKit.h"
 #include "views/class/HViewFrame.h"
 #include "views/draw/Colouring16Bits.h"
+#include "sample/SampleViewKit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,11 +36,6 @@ using namespace zor;
 
 namespace {
 
-QString dScanSampleData()
-{
-    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi"));
-}
-
 QString dScanDialogStart;
 
 QString dScanDialog(bool, QWidget*, const QString&, const QString& start, const QString&)
@@ -53,27 +49,12 @@ class SampleDScanTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::exists(dScanSampleData()));
-        open.file->load(dScanSampleData(), true);
-        StViewInfo info;
-        info.className = QStringLiteral("HViewFrame");
-        info.subType = 8;
-        info.scanId = 0;
-        info.configName = open.file->objectName();
-        frame = std::make_unique<HViewFrame>();
-        frame->loadViewInfo(&info, StLayoutContext());
-        frame->resize(500, 400);
-        frame->show();
-        QCoreApplication::processEvents();
-        ASSERT_NE(frame->view(), nullptr);
+        ASSERT_TRUE(QFile::exists(sampletest::recordedSample()));
+        open.file->load(sampletest::recordedSample(), true);
+        frame = sampletest::playingFrame(*open.file, 8, 500, 400);
+        ASSERT_NE(frame, nullptr);
         view = dynamic_cast<HDScan*>(frame->view());
         ASSERT_NE(view, nullptr);
-        // A view draws once its file plays.
-        ASSERT_TRUE(session::test::setUserState(*open.file, enums::UserState::PLAY));
-        view->resumeDrawing();
-        view->updateParamSysState();
-        QCoreApplication::processEvents();
-        view->applyPendingResize();
         view->updatePalette();
     }
 

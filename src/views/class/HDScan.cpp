@@ -100,21 +100,14 @@ void HDScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y
 
 QPoint HDScan::dataToPixel(const int& column, const int& row)
 {
-    int x = 0;
-    int y = 0;
-    FindXYForColumnsAndRows(mDataDims, mViewState, column, row, x, y);
-    mirrorPoint(x, y);
-    return QPoint(x, y);
+    return frameStripePixel(column, row);
 }
 
 void HDScan::clearBuffers()
 {
     DatafeedMutexLocker locker(this);
     HNCView::clearBuffers();
-    if (mViewState.orientation == 0 || mViewState.orientation == 1)
-        indexMapStripesByColumn(&mDataDims, &mViewState);
-    else if (isTurned())
-        indexMapStripesByRow(&mDataDims, &mViewState);
+    mapFrameStripes();
 }
 
 void HDScan::addColouringCallback()

@@ -17,6 +17,7 @@
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/OverlayLines.h"
 #include "views/process/AxisLimits.h"
+#include "views/process/DataToPixel.h"
 #include "views/process/IndexMaps.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
@@ -241,6 +242,23 @@ void HNCView::clearBuffers()
         indexMapLinesByColumn(&mDataDims, &mViewState);
     else if (isTurned())
         indexMapLinesByRow(&mDataDims, &mViewState);
+}
+
+QPoint HNCView::frameStripePixel(int column, int row)
+{
+    int x = 0;
+    int y = 0;
+    FindXYForColumnsAndRows(mDataDims, mViewState, column, row, x, y);
+    mirrorPoint(x, y);
+    return QPoint(x, y);
+}
+
+void HNCView::mapFrameStripes()
+{
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        indexMapStripesByColumn(&mDataDims, &mViewState);
+    else if (isTurned())
+        indexMapStripesByRow(&mDataDims, &mViewState);
 }
 
 void HNCView::paintOverlay(QPainter* painter)

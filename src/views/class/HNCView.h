@@ -53,6 +53,10 @@ protected:
     void fillIndexLineFrames(zor::datasource::ReaderSettings& settings, bool setEncoderPosition);
 
     bool isTurned() const { return mViewState.orientation == 2 || mViewState.orientation == 3; }
+    // The views of one stripe of samples per frame (a column; a row when turned): the pixel of a sample of a frame
+    // stripe, mirrored, and the index map of the stripes.
+    QPoint frameStripePixel(int column, int row);
+    void mapFrameStripes();
 
 private:
     void createNCExtendedProperties();

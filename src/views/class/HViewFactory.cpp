@@ -21,6 +21,7 @@
 #include "views/class/scrolling/HScrollingEnd.h"
 #include "views/class/scrolling/HScrollingTOFDScan.h"
 #include "views/class/scrolling/HScrollingTop.h"
+#include "views/class/thickness/HThicknessBScan.h"
 
 #include <QMap>
 
@@ -44,7 +45,7 @@ const QMap<int, FactoryRow>& factoryRows()
     static const QMap<int, FactoryRow> rows = {
         {0, {"S-Scan View", &makeView<zor::view::HSLScan>}},
         {1, {"A-Scan View", &makeView<HAScan>}},
-        {4, {"Thickness B-Scan View", nullptr}},
+        {4, {"Thickness B-Scan View", &makeView<HThicknessBScan>}},
         {5, {"Thickness B-Scan View", nullptr}},
         {6, {"Thickness B-Scan View", nullptr}},
         {7, {"C-Scan View", &makeView<HCScan>}},

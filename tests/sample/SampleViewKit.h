@@ -1,0 +1,47 @@
+#pragma once
+
+#include "config/file/File.h"
+#include "layout/doc/StViewInfo.h"
+#include "session/SessionTestKit.h"
+#include "views/class/HView.h"
+#include "views/class/HViewFrame.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+#include <memory>
+
+namespace zor::sampletest {
+
+// The data file the build recorded.
+inline QString recordedSample()
+{
+    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi"));
+}
+
+// A frame of that view type on the file's first scan, shown at that size with the file playing; the view has
+// applied its size. Null when the frame made no view.
+inline std::unique_ptr<HViewFrame> playingFrame(config::File& file, int subType, int width, int height)
+{
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.subType = subType;
+    info.scanId = 0;
+    info.configName = file.objectName();
+    auto frame = std::make_unique<HViewFrame>();
+    frame->loadViewInfo(&info, StLayoutContext());
+    frame->resize(width, height);
+    frame->show();
+    QCoreApplication::processEvents();
+    HView* view = frame->view();
+    if (!view || !session::test::setUserState(file, enums::UserState::PLAY))
+        return nullptr;
+    view->resumeDrawing();
+    view->updateParamSysState();
+    QCoreApplication::processEvents();
+    view->applyPendingResize();
+    return frame;
+}
+
+} // namespace zor::sampletest
