@@ -4,7 +4,9 @@
 #include "layout/doc/StViewInfo.h"
 #include "session/SessionTestKit.h"
 #include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
+#include "views/draw/HViewCursor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +44,14 @@ inline std::unique_ptr<HViewFrame> playingFrame(config::File& file, int subType,
     QCoreApplication::processEvents();
     view->applyPendingResize();
     return frame;
+}
+
+// Hides the view's cursors, which are drawn over the picture.
+inline void hideCursors(HView& view)
+{
+    for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+        if (HViewCursor* cursor = view.cursorManager().cursorAt(i))
+            cursor->setVisible(false);
 }
 
 } // namespace zor::sampletest

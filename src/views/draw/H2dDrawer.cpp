@@ -159,6 +159,16 @@ void H2dDrawer::h2dDrawLine(int x, int y)
     currentY = y;
 }
 
+void H2dDrawer::h2dDrawLines(const QVector<QLine>& lines)
+{
+    DrawerTryGuard guard(bufferMutex, "h2dDrawLines() MUTEX LOCKED");
+    if (!guard || lines.isEmpty())
+        return;
+    QPainter painter(image);
+    painter.setPen(pen);
+    painter.drawLines(lines);
+}
+
 void H2dDrawer::h2dDrawLineDirect(int x, int y)
 {
     DrawerTryGuard guard(bufferMutex, "h2dDrawLineDirect() MUTEX LOCKED");

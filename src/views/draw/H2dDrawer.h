@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QList>
 #include <QMutex>
+#include <QLine>
 #include <QPen>
+#include <QVector>
 #include <QPoint>
 #include <QPolygonF>
 #include <QString>
@@ -58,6 +60,8 @@ public:
     void h2dDrawBoxDirect(int x, int y, int width, int height);
     void h2dMoveTo(int x, int y);
     void h2dDrawLine(int x, int y);
+    // The segments with the pen in one painting; the current point stays.
+    void h2dDrawLines(const QVector<QLine>& lines);
     void h2dDrawLineDirect(int x, int y);
     void h2dDrawLineDirectSmooth(int x, int y);
     void h2dDrawLineDirectDifference(int x, int y, const QColor& color);

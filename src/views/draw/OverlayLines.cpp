@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPaintDevice>
+#include <QLine>
 #include <QPainter>
 
 #include <algorithm>
@@ -350,6 +351,21 @@ void drawThicknessListCallback(const ViewDataDims*, ViewState* state, const void
         for (int c = 0; c < 4; ++c)
             pixels[k][c] = values[c] == 0 ? 0 : truncation(m * values[c]);
     }
+    // One painting per line and pass: a painter per segment would cost more than the segments.
+    std::array<QVector<QLine>, 4> segments;
+    for (int c = 0; c < 4; ++c) {
+        if (state->thicknessLineColors[c] < 0)
+            continue;
+        segments[c].reserve(n);
+        for (int k = 1; k < n; ++k) {
+            if (pixels[k - 1][c] == 0 || pixels[k][c] == 0)
+                continue;
+            const int x0 = truncation(e * 0.5 + e * (k - 1));
+            const int x1 = truncation(e * 0.5 + e * k);
+            segments[c].append(turned ? QLine(pixels[k - 1][c], x0, pixels[k][c], x1)
+                                      : QLine(x0, pixels[k - 1][c], x1, pixels[k][c]));
+        }
+    }
     H2dDrawer* drawer = state->drawer;
     for (int pass = 0; pass < 2; ++pass) {
         for (int c = 0; c < 4; ++c) {
@@ -357,12 +373,7 @@ void drawThicknessListCallback(const ViewDataDims*, ViewState* state, const void
                 continue;
             drawer->h2dSetPenSettings(pass == 0 ? overlayWhite : QRgb(state->thicknessLineColors[c]), pass == 0 ? 4 : 2,
                                       false);
-            for (int k = 1; k < n; ++k) {
-                if (pixels[k - 1][c] == 0 || pixels[k][c] == 0)
-                    continue;
-                drawLineOriented(drawer, turned, truncation(e * 0.5 + e * (k - 1)), pixels[k - 1][c],
-                                 truncation(e * 0.5 + e * k), pixels[k][c]);
-            }
+            drawer->h2dDrawLines(segments[c]);
         }
     }
 }

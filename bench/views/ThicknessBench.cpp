@@ -1,0 +1,124 @@
+// The thickness B-scan's redraw of its four lines over 301 columns of an 800 x 600 picture, against QPainter's
+// drawLines of the same segments with the same two pens (the white border, then the line's colour).
+#include "kit/YardstickRatio.h"
+#include "datasource/slice/SliceList.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/draw/OverlayLines.h"
+#include "views/process/ExtendedProperties.h"
+#include "views/process/ViewDataDims.h"
+#include "views/process/ViewState.h"
+#include "views/ViewsBenchEnvironment.h"
+
+#include <QLine>
+#include <QPainter>
+#include <QPen>
+#include <QVector>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+const int thicknessWidth = 800;
+const int thicknessHeight = 600;
+const int thicknessColumns = 301;
+const int thicknessSamples = 256;
+
+struct ThicknessBenchView
+{
+    ThicknessBenchView()
+    {
+        drawer = std::make_unique<H2dDrawer>(&widget, thicknessWidth, thicknessHeight);
+        state.drawer = drawer.get();
+        state.imageWidth = thicknessWidth;
+        state.imageHeight = thicknessHeight;
+        state.extendedProperties = &ext;
+        ext.depthExtent = thicknessSamples;
+        const int colours[4] = {0xFFFFFF, 0xFF3333, 0x0007D0, 0x00FF00};
+        std::copy(colours, colours + 4, state.thicknessLineColors);
+        for (int k = 0; k < thicknessColumns; ++k) {
+            zor::datasource::Slice slice = zor::datasource::Slice::owning(thicknessSamples, 0);
+            zor::datasource::SliceData& d = slice.data();
+            d.thickness = 80 + (k * 7) % 20;
+            d.minThickness = 60 + (k * 3) % 10;
+            d.maxThickness = 120 + (k * 5) % 30;
+            d.meanThickness = 90 + (k * 11) % 15;
+            d.samplesPerBeam = thicknessSamples;
+            d.noThickness = false;
+            list.slices.append(slice);
+        }
+        // The same segments as the lines: column centres along the width, depth in pixels per sample.
+        const double m = double(thicknessHeight) / thicknessSamples;
+        const double e = double(thicknessWidth) / thicknessColumns;
+        for (int c = 0; c < 4; ++c) {
+            for (int k = 1; k < thicknessColumns; ++k) {
+                const auto rowOf = [&](int column) {
+                    const zor::datasource::SliceData& d = list.slices.at(column).payload();
+                    const int values[4] = {d.thickness, d.minThickness, d.maxThickness, d.meanThickness};
+                    return int(m * values[c]);
+                };
+                segments[c].append(QLine(int(e * 0.5 + e * (k - 1)), rowOf(k - 1), int(e * 0.5 + e * k), rowOf(k)));
+            }
+        }
+    }
+
+    QWidget widget;
+    ViewDataDims dims;
+    ViewState state;
+    ExtendedProperties ext;
+    std::unique_ptr<H2dDrawer> drawer;
+    zor::datasource::SliceList list;
+    std::array<QVector<QLine>, 4> segments;
+};
+
+ThicknessBenchView& thicknessView()
+{
+    static ThicknessBenchView view;
+    return view;
+}
+
+void drawSegmentsPlainly(ThicknessBenchView& view)
+{
+    view.drawer->lock();
+    {
+        QPainter painter(view.drawer->h2dImage());
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int c = 0; c < 4; ++c) {
+                painter.setPen(
+                    QPen(QColor(pass == 0 ? 0xFFFFFF : view.state.thicknessLineColors[c]), pass == 0 ? 4 : 2));
+                painter.drawLines(view.segments[c]);
+            }
+        }
+    }
+    view.drawer->unlock();
+}
+
+void thicknessLinesRedraw(benchmark::State& run)
+{
+    ThicknessBenchView& view = thicknessView();
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    for (auto _ : run)
+        drawThicknessListCallback(&view.dims, &view.state, &view.list, 0, nullptr, nullptr, nullptr);
+    ratio.report("drawLines", [&] { drawSegmentsPlainly(view); });
+}
+
+void thicknessPlainDrawLines(benchmark::State& run)
+{
+    ThicknessBenchView& view = thicknessView();
+    for (auto _ : run)
+        drawSegmentsPlainly(view);
+}
+
+BENCHMARK(thicknessLinesRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(thicknessPlainDrawLines)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return zor::views::bench::runOffscreenBenchmarks(argc, argv);
+}
