@@ -41,14 +41,6 @@ namespace {
 
 constexpr QRgb liveColour = 0xFF00FF00u;
 
-QString referenceDialogStart;
-
-QString referenceDialog(bool, QWidget*, const QString&, const QString& start, const QString&)
-{
-    referenceDialogStart = start;
-    return QString();
-}
-
 int countOf(const QImage& image, QRgb colour)
 {
     int n = 0;
@@ -235,10 +227,10 @@ TEST_F(SampleAScanReferenceTest, theReferenceCsvHoldsExactlyTheSamplesItHandsBac
         percentRows += QByteArray::number(double(s) * 200.0 / 32752.0, 'g', 6) + '\n';
     EXPECT_TRUE(percent.endsWith(percentRows + '\n'));
 
-    // Without a name the save dialog proposes the view type's name.
-    config::CSVDoc::setFileDialog(&referenceDialog);
-    referenceDialogStart.clear();
-    view->exportToCSV();
-    config::CSVDoc::setFileDialog(nullptr);
-    EXPECT_TRUE(referenceDialogStart.endsWith(QStringLiteral("A-scan.csv"))) << referenceDialogStart.toStdString();
+    {
+        // Without a name the save dialog proposes the view type's name.
+        const sampletest::ProposedCsvName dialog;
+        view->exportToCSV();
+        EXPECT_TRUE(dialog.name().endsWith(QStringLiteral("A-scan.csv"))) << dialog.name().toStdString();
+    }
 }

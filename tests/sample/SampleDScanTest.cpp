@@ -36,14 +36,6 @@ using namespace zor;
 
 namespace {
 
-QString dScanDialogStart;
-
-QString dScanDialog(bool, QWidget*, const QString&, const QString& start, const QString&)
-{
-    dScanDialogStart = start;
-    return QString();
-}
-
 class SampleDScanTest : public ::testing::Test
 {
 protected:
@@ -166,9 +158,10 @@ TEST_F(SampleDScanTest, theExportWritesANamedFileDirectlyAndOtherwiseAsksUnderIt
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.startsWith("#Data export from file,plate.duzozi\n")) << bytes.left(200).constData();
     EXPECT_NE(bytes.indexOf("#Depth (mm):,"), -1);
-    config::CSVDoc::setFileDialog(&dScanDialog);
-    dScanDialogStart.clear();
-    view->exportToCSV();
-    config::CSVDoc::setFileDialog(nullptr);
-    EXPECT_TRUE(dScanDialogStart.endsWith(QStringLiteral("D-scan.csv"))) << dScanDialogStart.toStdString();
+    {
+        // Without a name the save dialog proposes the view type's name.
+        const sampletest::ProposedCsvName dialog;
+        view->exportToCSV();
+        EXPECT_TRUE(dialog.name().endsWith(QStringLiteral("D-scan.csv"))) << dialog.name().toStdString();
+    }
 }

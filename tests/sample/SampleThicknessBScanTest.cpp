@@ -38,14 +38,6 @@ namespace {
 
 constexpr QRgb white = 0xFFFFFFFFu;
 
-QString thicknessDialogStart;
-
-QString thicknessDialog(bool, QWidget*, const QString&, const QString& start, const QString&)
-{
-    thicknessDialogStart = start;
-    return QString();
-}
-
 class SampleThicknessBScanTest : public ::testing::Test
 {
 protected:
@@ -239,10 +231,10 @@ TEST_F(SampleThicknessBScanTest, theExportWritesTheColumnsAndOtherwiseAsksUnderT
     const QByteArray bytes = written.readAll();
     EXPECT_TRUE(bytes.startsWith("#Data export from file,plate.duzozi\n")) << bytes.left(200).constData();
     EXPECT_NE(bytes.indexOf("#Depth (mm):,"), -1);
-    config::CSVDoc::setFileDialog(&thicknessDialog);
-    thicknessDialogStart.clear();
-    view->exportToCSV();
-    config::CSVDoc::setFileDialog(nullptr);
-    EXPECT_TRUE(thicknessDialogStart.endsWith(QStringLiteral("Thickness B-Scan.csv")))
-        << thicknessDialogStart.toStdString();
+    {
+        // Without a name the save dialog proposes the view type's name.
+        const sampletest::ProposedCsvName dialog;
+        view->exportToCSV();
+        EXPECT_TRUE(dialog.name().endsWith(QStringLiteral("Thickness B-Scan.csv"))) << dialog.name().toStdString();
+    }
 }

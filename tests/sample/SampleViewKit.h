@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/file/File.h"
+#include "hreports/csv/CSVDoc.h"
 #include "layout/doc/StViewInfo.h"
 #include "session/SessionTestKit.h"
 #include "views/class/HView.h"
@@ -45,6 +46,34 @@ inline std::unique_ptr<HViewFrame> playingFrame(config::File& file, int subType,
     view->applyPendingResize();
     return frame;
 }
+
+// While it lives, the CSV documents' file dialog is cancelled and the name it proposed is kept.
+class ProposedCsvName
+{
+public:
+    ProposedCsvName()
+    {
+        proposed().clear();
+        config::CSVDoc::setFileDialog(&cancel);
+    }
+    ~ProposedCsvName() { config::CSVDoc::setFileDialog(nullptr); }
+    ProposedCsvName(const ProposedCsvName&) = delete;
+    ProposedCsvName& operator=(const ProposedCsvName&) = delete;
+
+    QString name() const { return proposed(); }
+
+private:
+    static QString& proposed()
+    {
+        static QString start;
+        return start;
+    }
+    static QString cancel(bool, QWidget*, const QString&, const QString& start, const QString&)
+    {
+        proposed() = start;
+        return QString();
+    }
+};
 
 // Hides the view's cursors, which are drawn over the picture.
 inline void hideCursors(HView& view)

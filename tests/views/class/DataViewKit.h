@@ -7,6 +7,9 @@
 #include "config/scan/ScanList.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
+#include "session/CursorPos.h"
+#include "session/Gate.h"
+#include "session/Session.h"
 #include "session/SessionTestKit.h"
 #include "views/class/HView.h"
 #include "views/class/ViewThread.h"
@@ -21,7 +24,26 @@
 
 #include <functional>
 
+#include <gtest/gtest.h>
+
 namespace zor::views::test {
+
+// A gate of the file's session from sample `start` to `end` at `level` % of full screen height, with that trigger
+// (0 peak, 1 leading flank); owned by the named view, whose scan its points then lie on. Committed at once.
+inline QString addTestGate(config::File& file, const QString& name, int start, int end, double level, int trigger,
+                           bool absolute, const QString& ownerView = QString())
+{
+    param::Transaction guard;
+    auto* gate = new session::Gate(&session::test::sessionOf(file).cursors, name, -1, enums::CursorType::GATE,
+                                   cursor::MoveProperties(), ownerView);
+    gate->point[0u]->setSample(start);
+    gate->point[1u]->setSample(end);
+    gate->point[0u]->setAmplitude(level);
+    gate->triggeredBy.setValue(session::GateTriggerValue(enums::GateTriggerReferenceType::E(trigger)));
+    gate->isAbsoluteTriggered.setValue(QVariant(absolute));
+    EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    return name;
+}
 
 // The widget a data view paints into, inside a parent that stands for its frame.
 class DataViewHost : public QWidget

@@ -53,16 +53,7 @@ protected:
     // A gate from sample `start` to `end` at `level` % of full screen height.
     QString addGate(const QString& name, int start, int end, double level, int trigger, bool absolute)
     {
-        Transaction guard;
-        auto* gate = new session::Gate(&session().cursors, name, -1, enums::CursorType::GATE, cursor::MoveProperties(),
-                                       QString());
-        gate->point[0u]->setSample(start);
-        gate->point[1u]->setSample(end);
-        gate->point[0u]->setAmplitude(level);
-        gate->triggeredBy.setValue(session::GateTriggerValue(enums::GateTriggerReferenceType::E(trigger)));
-        gate->isAbsoluteTriggered.setValue(QVariant(absolute));
-        EXPECT_TRUE(guard.validateAndCommitOrCancel());
-        return name;
+        return addTestGate(*open.file, name, start, end, level, trigger, absolute);
     }
     template <class Edit>
     void commit(Edit edit)

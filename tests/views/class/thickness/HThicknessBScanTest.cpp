@@ -51,19 +51,10 @@ protected:
     }
     session::Session& session() { return session::test::sessionOf(*open.file); }
 
-    // A gate of the view (its points lie on the view's scan) from sample `start` to `end` at `level` %.
+    // A gate of the view: its points lie on the view's scan.
     QString addGate(HView& view, const QString& name, int start, int end, double level, int trigger, bool absolute)
     {
-        Transaction guard;
-        auto* gate = new session::Gate(&session().cursors, name, -1, enums::CursorType::GATE, cursor::MoveProperties(),
-                                       view.viewDataDims().viewName);
-        gate->point[0u]->setSample(start);
-        gate->point[1u]->setSample(end);
-        gate->point[0u]->setAmplitude(level);
-        gate->triggeredBy.setValue(session::GateTriggerValue(enums::GateTriggerReferenceType::E(trigger)));
-        gate->isAbsoluteTriggered.setValue(QVariant(absolute));
-        EXPECT_TRUE(guard.validateAndCommitOrCancel());
-        return name;
+        return addTestGate(*open.file, name, start, end, level, trigger, absolute, view.viewDataDims().viewName);
     }
     template <class Edit>
     void commit(Edit edit)
