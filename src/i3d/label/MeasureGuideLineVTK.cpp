@@ -10,6 +10,9 @@
 #include <vtkProperty.h>
 #include <vtkTransformPolyDataFilter.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zor::i3d {
 
 namespace {
@@ -112,7 +115,19 @@ void MeasureGuideLineVTK::setGuides(const math::Point3f& p1, const math::Point3f
     setLine(m_tick2, e2 + t2, e2 - t2);
     m_span->SetPoint1(double(e1.x()), double(e1.y()), double(e1.z()));
     m_span->SetPoint2(double(e2.x()), double(e2.y()), double(e2.z()));
-    m_span->SetCenter(double(centre.x()), double(centre.y()), double(centre.z()));
+    if (curved) {
+        m_span->SetCenter(double(centre.x()), double(centre.y()), double(centre.z()));
+    } else {
+        // A straight span is the one segment of an arc about a centre beside it, as far from both ends: about
+        // the middle itself the two ends lie opposite, where a rounding puts the arc's angle beyond acos (NaN).
+        const Eigen::Vector3d a = e1.cast<double>(), b = e2.cast<double>();
+        const Eigen::Vector3d d = b - a;
+        Eigen::Index axis = 0;
+        d.cwiseAbs().minCoeff(&axis);
+        const Eigen::Vector3d side = d.cross(Eigen::Vector3d::Unit(axis)).normalized();
+        const Eigen::Vector3d c = (a + b) / 2 + side * std::max(d.norm(), 1.0);
+        m_span->SetCenter(c.x(), c.y(), c.z());
+    }
     m_span->SetResolution(curved ? 100 : 1);
 }
 

@@ -89,6 +89,28 @@ TEST(GuideLineTest, aDimensionDrawsLeadersTicksAndSpanAndAnchorsAtTheMiddle)
         EXPECT_TRUE(actor->GetVisibility());
 }
 
+TEST(GuideLineTest, aStraightSpanBetweenUnevenEndsRunsFromEndToEndWithoutNaN)
+{
+    // Ends whose middle rounds off the chord in single precision: an arc about that middle had no real angle.
+    const struct
+    {
+        Point3f from, to, offset;
+    } cases[] = {
+        {{10.720179557800293f, 10.330897331237793f, -14.6f}, {14.274235725402832f, 0, -14.6f}, {-10, 0.5f, 15}},
+        {{10.720179557800293f, 10.330897331237793f, -14.6f}, {13.460427284240723f, 0, -14.6f}, {-10, 0.5f, 15}},
+        {{-3.1f, 0.7f, 123.456f}, {17.3f, -0.2f, -1e-3f}, {0, 3, 15}},
+        {{0, 0, 0}, {0, 0, -40}, {-20, 100, 0.5f}}};
+    for (const auto& c : cases) {
+        MeasureGuideLineVTK guide;
+        guide.showDimension(c.from, c.to, c.offset);
+        guide.span()->Update();
+        vtkPolyData* span = guide.span()->GetOutput();
+        ASSERT_EQ(span->GetNumberOfPoints(), 2);
+        EXPECT_TRUE(near(pointOf(span->GetPoints(), 0), c.from + c.offset, 1e-3f));
+        EXPECT_TRUE(near(pointOf(span->GetPoints(), 1), c.to + c.offset, 1e-3f));
+    }
+}
+
 TEST(GuideLineTest, aDimensionPushedSidewaysInXHasTicksAlongX)
 {
     MeasureGuideLineVTK guide;
