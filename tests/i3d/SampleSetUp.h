@@ -5,17 +5,25 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 #include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
 #include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/SScan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "config/wedge/WedgePosition.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 
 #include <gtest/gtest.h>
 
 namespace zor::i3d::test {
+
+// The application's preferences (rebound count, half-skips shown).
+inline config::Prefs& prefs()
+{
+    return *dynamic_cast<config::Prefs*>(param::System::instance()->findChild(QStringLiteral("prefs")));
+}
 
 // The built-in sample's set-up: a 25 mm steel plate, "probe1" of 64 elements 0.5 wide at a pitch of 0.6 and 5 MHz
 // on an angle wedge, and "scan1", a sectorial scan from 40 to 70 degrees by 1 fired and received by it.

@@ -3,7 +3,11 @@
 #include "support/ErrorLog.h"
 
 #include "config/Config.h"
+#include "config/ConfigTestKit.h"
 #include "config/inspection/EncodersConfig.h"
+#include "config/probe/Probe.h"
+#include "config/scan/Scan.h"
+#include "config/wedge/WedgePosition.h"
 #include "i3d/plan/ScanPlanVTK.h"
 #include "param/Transaction.h"
 
@@ -202,6 +206,40 @@ TEST(ScanPlan, AnOpenFilesPlanIsPlacedByTheEncodingArea)
     EXPECT_EQ(plan.plan().fileName, QStringLiteral("file1"));
     // The origin marker stands at the encoding area's origin, whatever the mode.
     EXPECT_TRUE(near(movedBy(plan.transformAt(3), Point3f::Zero()), Point3f(3, 0, -5)));
+}
+
+TEST(ScanPlan, ARealLinearScanGivesItsBandTheSpanOfItsExitsAtItsProbesOffsets)
+{
+    const config::test::OpenFile open(QStringLiteral("file1"), QString());
+    config::Config& config = open.file->config();
+    config::test::setUp(config, {QStringLiteral("config::Probe1d")}, {QStringLiteral("config::LScan")});
+    double span = 0;
+    {
+        param::Transaction guard;
+        config.encoders().setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AXIS_ONLY));
+        config::Scan* scan = config.scans()[0u];
+        config::WedgePosition& position = *config.probes()[0u]->wedgePos;
+        position.scanOffset.setValue(datatype::Position(-7));
+        position.indexOffset.setValue(datatype::Position(4));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        const auto exits = scan->interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        span = config::Scan::InterExitPointList::maxExitX(exits) - config::Scan::InterExitPointList::minExitX(exits);
+    }
+    ASSERT_GT(span, 1.0);
+    ScanPlanVTK plan;
+    plan.createFrom(QStringLiteral("file1"));
+    EXPECT_EQ(plan.plan().mode, 1);
+    EXPECT_NEAR(plan.plan().bandWidth, span, 1e-9);
+    ASSERT_EQ(plan.coverageCells()->GetNumberOfCells(), 1);
+    const std::vector<Point3f> band = cornersOf(plan, plan.coverageCells(), 0);
+    const float x = float(plan.plan().indexStart);
+    // Across the strip by the exits' span, moved by the probe's index offset, back along z by its scan offset.
+    EXPECT_NEAR(band[0].x(), x - float(span / 2) + 4, 1e-4);
+    EXPECT_NEAR(band[1].x(), x + float(span / 2) + 4, 1e-4);
+    EXPECT_NEAR(band[2].z(), float(-(plan.plan().scanStart + plan.plan().scanDistance)) + 7, 1e-4);
+    for (const Point3f& c : band)
+        EXPECT_FLOAT_EQ(c.y(), 1.0f);
 }
 
 } // namespace

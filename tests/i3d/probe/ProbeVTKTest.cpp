@@ -18,10 +18,13 @@
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/scan/ScanVTK.h"
 #include "i3d/wedge/WedgeVTK.h"
+#include "config/probe/FlcProbeWedge3D.h"
 #include "param/Transaction.h"
+#include "param/model/Prefs.h"
 #include "i3d/SampleSetUp.h"
 #include "session/Session.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <vtkActor.h>
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zor;
@@ -329,6 +333,36 @@ TEST_F(SampleProbe, ANewWedgeKindAsksOnceForANewAssembly)
     EXPECT_EQ(rebuilt.wedgeKind(), 7);
 }
 
+TEST_F(SampleProbe, ALostWedgeAsksOnceThenTheRebuiltAssemblyHasNoneAndLogsItAtEachRefresh)
+{
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_TRUE(assembly.prePaint());
+    ASSERT_NE(assembly.wedgeKind(), 0);
+    // Held open: the probe without its wedge stays as long as the test needs it.
+    param::Transaction guard;
+    probe()->wedgeHolder->removeChild(probe()->wedge());
+    QSignalSpy corrupted(&assembly, &ObjectVTK::objectCorrupted);
+    assembly.refresh();
+    EXPECT_EQ(corrupted.count(), 1);
+
+    zor::test::ErrorLog log;
+    ProbeVTK rebuilt(ProbeName, FileId, false);
+    EXPECT_EQ(rebuilt.wedgeKind(), 0);
+    EXPECT_EQ(rebuilt.wedge(), nullptr);
+    log.take();
+    zor::test::ErrorLog refreshes;
+    QSignalSpy again(&rebuilt, &ObjectVTK::objectCorrupted);
+    rebuilt.refresh();
+    rebuilt.refresh();
+    EXPECT_EQ(again.count(), 0);
+    const std::string out = refreshes.take();
+    std::size_t count = 0;
+    for (std::size_t at = out.find("ProbeVTK::createFrom no Wedge"); at != std::string::npos;
+         at = out.find("ProbeVTK::createFrom no Wedge", at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << out;
+}
+
 TEST_F(SampleProbe, MissingProbeIsLoggedAndNumberedZero)
 {
     zor::test::ErrorLog log;
@@ -464,6 +498,63 @@ TEST_F(ProbeLabels, SurfaceDistanceReadsFromTheDatumToTheProbe)
     ASSERT_TRUE(shown(0));
     EXPECT_EQ(textOf(0), "50.00");
     EXPECT_FALSE(shown(1));
+}
+
+TEST_F(ProbeLabels, WedgeEdgeModeMeasuresFromTheProbeCentreToTheWedgesSideOnAnAngleWedge)
+{
+    assembly.setViewMode(1);
+    const Point3f c(12, 30, -4);
+    markerAt(c);
+    assembly.createMeasurements();
+    math::Point3d w2, w5;
+    {
+        param::Transaction guard;
+        w2 = probe()->flcProbeWedge3D->get().outline[2];
+        w5 = probe()->flcProbeWedge3D->get().outline[5];
+    }
+    // The edge from W2 to W5 on the contact plane; the label stands off it by half its length and 4.
+    const Point3f p(float(w2.x()), 0, float(-w2.y())), q(float(w5.x()), 0, float(-w5.y()));
+    const Point3f v(c.x(), 0, c.z());
+    const float t = std::clamp((v - p).dot(q - p) / (q - p).squaredNorm(), 0.0f, 1.0f);
+    const Point3f f = p + t * (q - p);
+    ASSERT_TRUE(shown(0));
+    MeasureGuideLineVTK* edge = labels().guideLine(0);
+    EXPECT_TRUE(near(point(edge->leader1()->GetPoint1()), v));
+    EXPECT_TRUE(near(point(edge->leader2()->GetPoint1()), f, 1e-3f));
+    EXPECT_TRUE(near(point(edge->leader1()->GetPoint2()) - v, Point3f(0, 0, (q - p).norm() / 2 + 4), 1e-3f));
+    EXPECT_EQ(textOf(0), QString::number(double((f - v).norm()), 'f', 2).toStdString());
+}
+
+TEST_F(SampleProbe, WedgeEdgeModeMakesNoLabelForAnArrayOnAFlatWedge)
+{
+    commit([&] { probe()->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::FLAT)); });
+    ProbeVTK assembly(ProbeName, FileId, false);
+    assembly.setViewMode(1);
+    assembly.prePaint();
+    assembly.createMeasurements();
+    EXPECT_FALSE(assembly.measurements()->labelActor(0)->GetVisibility());
+}
+
+TEST_F(ProbeLabels, AUnitChangeRereadsTheLabelsInInchesWithThreeDecimals)
+{
+    assembly.setViewMode(3);
+    markerAt(Point3f(25, 12, -40));
+    assembly.createMeasurements();
+    ASSERT_EQ(textOf(0), "25.00");
+    const auto setImperial = [](bool on) {
+        param::Transaction guard;
+        param::Prefs::instance()->unitSystem()->setValue(param::Prefs::UnitSystem::TType(
+            on ? enums::Prefs::UnitSystem::IMPERIAL : enums::Prefs::UnitSystem::METRIC));
+        guard.validateAndCommitOrCancel();
+    };
+    setImperial(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textOf(0), "0.984");
+    EXPECT_EQ(textOf(1), "1.575");
+    setImperial(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(textOf(0), "25.00");
+    EXPECT_EQ(textOf(1), "40.00");
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 #include "i3d/I3dTestKit.h"
 #include "i3d/SampleSetUp.h"
 
+#include "config/part/Part.h"
+#include "config/prefs/Prefs.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/wedge/Wedge.h"
 #include "i3d/scan/NearFieldWindowVTK.h"
 #include "i3d/scan/ScanVTK.h"
 #include "i3d/scan/ScanWindowVTK.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 
 #include <vtkCellArray.h>
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace zor;
@@ -39,6 +43,25 @@ protected:
         scanName = open.file->config().scans()[0u]->objectName();
     }
     config::Probe* probe() const { return open.file->config().probes()[0u]; }
+    config::Scan* scan() const { return open.file->config().scans()[0u]; }
+    // A 10 mm round element at 5 MHz behind a 10 degree wedge, longitudinal waves, on a 25 mm plate; the beam runs
+    // `path` mm from its exit point.
+    void setAngledBeam(double path)
+    {
+        setProbe(5, 10);
+        param::Transaction guard;
+        open.file->config().part().thickness.setValue(datatype::Length(25));
+        probe()->shape.setValue(config::ProbeShapeValue(enums::Probe::Shape::CIRCULAR));
+        probe()->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+        scan()->waveMode.setValue(config::Scan::WaveMode::TType(enums::WaveMode::LW_VELOCITY));
+        probe()->wedge()->lwVelocity.setValue(datatype::Velocity(2.33));
+        probe()->wedge()->cutAngle.setValue(datatype::Angle(10));
+        scan()->startPath.setValue(datatype::TravelLength(0));
+        scan()->rangePath.setValue(datatype::TravelLength(path));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        QString reason;
+        ASSERT_TRUE(scan()->isValid(reason)) << reason.toStdString();
+    }
     void setProbe(double megahertz, double size)
     {
         param::Transaction guard;
@@ -51,6 +74,26 @@ protected:
     QString probeName;
     QString scanName;
 };
+
+void setHalfSkips(unsigned count)
+{
+    param::Transaction guard;
+    prefs().halfSkip.setValue(BaseType<unsigned>(count));
+    guard.validateAndCommitOrCancel();
+}
+
+// The depths at which a ray turns: its inner points, where the direction of y changes.
+QVector<float> turningDepths(const ReboundRay& ray)
+{
+    QVector<float> depths;
+    for (int k = 1; k + 1 < ray.points.size(); ++k) {
+        const float before = ray.points.at(k).point.y() - ray.points.at(k - 1).point.y();
+        const float after = ray.points.at(k + 1).point.y() - ray.points.at(k).point.y();
+        if ((before < 0) != (after < 0))
+            depths.append(ray.points.at(k).point.y());
+    }
+    return depths;
+}
 
 bool finitePoints(vtkPoints* points)
 {
@@ -298,6 +341,103 @@ TEST_F(SingleElement, aChangedCoefficientRedrawsTheFanAtTheNextRefresh)
     beams.setDivergenceCoefficient(0);
     beams.refresh();
     EXPECT_EQ(shownPoints(beams), 0);
+}
+
+TEST_F(SingleElement, threeHalfSkipsOnAPlateTurnTheEnvelopeOnlyAtTheTopAndThreeThicknessesDown)
+{
+    ASSERT_NO_FATAL_FAILURE(setAngledBeam(400));
+    for (unsigned skips : {1u, 3u}) {
+        setHalfSkips(skips);
+        ScanVTK beams(probeName, scanName, SpreadFile, false);
+        beams.setDivergenceCoefficient(3);
+        beams.refresh();
+        ASSERT_EQ(beams.envelopeRayCount(), 2) << skips;
+        // One thickness turns the edges at the back wall, three let them run through the half-skips shown.
+        const float bottom = skips == 3 ? -75.0f : -25.0f;
+        for (int k = 0; k < 2; ++k) {
+            const QVector<float> depths = turningDepths(beams.envelopeRay(k));
+            ASSERT_GE(depths.size(), 2) << skips << " " << k;
+            bool reachesBottom = false;
+            for (float y : depths) {
+                EXPECT_TRUE(std::abs(y) < 1e-3f || std::abs(y - bottom) < 1e-3f) << skips << " " << k << ": " << y;
+                reachesBottom = reachesBottom || std::abs(y - bottom) < 1e-3f;
+            }
+            EXPECT_TRUE(reachesBottom) << skips << " " << k;
+            for (const ReboundPoint& p : beams.envelopeRay(k).points)
+                EXPECT_GE(p.point.y(), bottom - 1e-3f) << skips << " " << k;
+        }
+    }
+    setHalfSkips(1);
+}
+
+TEST_F(SingleElement, aFlatWedgeSpreadsStraightDownFromTheElementEnds)
+{
+    setProbe(5, 10);
+    {
+        param::Transaction guard;
+        probe()->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::FLAT));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(3);
+    beams.refresh();
+    ASSERT_TRUE(beams.isStraightBeam());
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(0);
+    const ScanVTK::DivergenceWindow& window = beams.divergenceWindow();
+    ASSERT_TRUE(window.valid);
+    double wedgeVelocity = 0;
+    {
+        param::Transaction guard;
+        wedgeVelocity = probe()->wedge()->lwVelocity.get().value();
+    }
+    // Behind a delay line: the edges leave the element's ends and open by the wedge's half-angle over its height.
+    const double delta = std::asin(wedgeVelocity / 5 * 0.6 / 10);
+    const double h = double(law.origin.y() - law.exitPointRx.y());
+    ASSERT_GT(h, 0.0);
+    EXPECT_NEAR(window.corners[2].x(), std::tan(-delta) * h + law.origin.x() - 5, 1e-3);
+    EXPECT_NEAR(window.corners[3].x(), std::tan(delta) * h + law.origin.x() + 5, 1e-3);
+    EXPECT_NEAR(window.corners[2].y(), law.exitPointRx.y(), 1e-4);
+    // The fan starts along the element and leaves the window's near corners downwards, one on each side.
+    ASSERT_EQ(beams.divergenceRayCount(), ScanVTK::DivergenceRayCount);
+    EXPECT_TRUE(near(beams.divergenceRay(0).points.first().point, law.origin - Point3f(5, 0, 0)));
+    EXPECT_TRUE(near(beams.divergenceRay(9).points.first().point, law.origin + Point3f(5, 0, 0)));
+    EXPECT_LT(beams.divergenceRay(0).points.at(2).point.x(), window.corners[2].x());
+    EXPECT_GT(beams.divergenceRay(9).points.at(2).point.x(), window.corners[3].x());
+    EXPECT_TRUE(finitePoints(beams.scanWindow()->ribbonPoints()));
+    EXPECT_GT(beams.scanWindow()->ribbonPolygons()->GetNumberOfCells(), 0);
+}
+
+TEST_F(SingleElement, onAPipeTheEnvelopeFollowsThePipeNotTheHalfSkipPlanes)
+{
+    ASSERT_NO_FATAL_FAILURE(setAngledBeam(200));
+    {
+        param::Transaction guard;
+        config::Part& part = open.file->config().part();
+        part.partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
+        part.radius.setValue(datatype::Length(150));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // The half-skip planes are a plate's: a pipe's edges follow its own curved faces.
+    setHalfSkips(3);
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(3);
+    beams.refresh();
+    ASSERT_EQ(beams.envelopeRayCount(), 2);
+    float deepest = 0;
+    for (int k = 0; k < 2; ++k) {
+        const ReboundRay& ray = beams.envelopeRay(k);
+        ASSERT_GE(ray.points.size(), 4) << k;
+        for (int i = 1; i < ray.points.size(); ++i) {
+            const Point3f p = ray.points.at(i).point;
+            ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z())) << k;
+            // The outer face curves away below the probe's contact line.
+            EXPECT_LE(p.y(), 1e-3f) << k;
+            deepest = std::min(deepest, p.y());
+        }
+    }
+    // Beside the probe the pipe's layers curve down below where a plate's bottom plane would have turned it.
+    EXPECT_LT(deepest, -76.0f);
+    setHalfSkips(1);
 }
 
 } // namespace
