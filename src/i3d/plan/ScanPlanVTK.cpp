@@ -147,6 +147,8 @@ void ScanPlanVTK::createFrom(const QString& fileName)
                 config::Scan* scan = scans[unsigned(i)];
                 if (int(scan->type.get().value()) != 1)
                     continue;
+                // The exits come in the scan's frame, the probe's turn already applied: their span along x is the
+                // band's width seen along the index axis (a turned probe's narrower span), taken once.
                 const auto exits = scan->interExitPointList.get();
                 m_plan.bandWidth = config::Scan::InterExitPointList::maxExitX(exits) -
                                    config::Scan::InterExitPointList::minExitX(exits);
@@ -154,9 +156,6 @@ void ScanPlanVTK::createFrom(const QString& fileName)
                 config::WedgePosition& position = *probe->wedgePos;
                 m_plan.scanOffset = position.scanOffset.get().value();
                 m_plan.indexOffset = position.indexOffset.get().value();
-                const double rotationZ = position.rotationZ.get().value();
-                if (rotationZ != 90.0)
-                    m_plan.bandWidth *= std::abs(std::cos((90.0 - rotationZ) * M_PI / 180.0));
                 position.scanOffset.connectAffected(this, SLOT(slotRefresh()));
                 position.indexOffset.connectAffected(this, SLOT(slotRefresh()));
                 scan->interExitPointList.connectAffected(this, SLOT(slotRefresh()));

@@ -240,6 +240,18 @@ TEST(ScanPlan, ARealLinearScanGivesItsBandTheSpanOfItsExitsAtItsProbesOffsets)
     EXPECT_NEAR(band[2].z(), float(-(plan.plan().scanStart + plan.plan().scanDistance)) + 7, 1e-4);
     for (const Point3f& c : band)
         EXPECT_FLOAT_EQ(c.y(), 1.0f);
+
+    // The probe turned to 30 degrees: the exits' span seen along the index axis is half as wide, once (the exits
+    // come already turned).
+    {
+        param::Transaction guard;
+        config.probes()[0u]->wedgePos->rotationZ.setValue(datatype::Angle(30));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    plan.createFrom(QStringLiteral("file1"));
+    EXPECT_NEAR(plan.plan().bandWidth, span / 2, 1e-6);
+    const std::vector<Point3f> turned = cornersOf(plan, plan.coverageCells(), 0);
+    EXPECT_NEAR(turned[1].x() - turned[0].x(), float(span / 2), 1e-4);
 }
 
 } // namespace
