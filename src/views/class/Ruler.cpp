@@ -506,6 +506,25 @@ void Ruler::drawSubTick(QPainter& painter, double value, int pixel, int tickLeng
     drawTick(painter, pixel, tickLength);
 }
 
+const Ruler::LabelText& Ruler::labelText(const QString& text) const
+{
+    // A new font lays every label out anew; a bounded number of labels are kept.
+    if (mLabelFont != font() || mLabelTexts.size() > 512) {
+        mLabelTexts.clear();
+        mLabelFont = font();
+    }
+    auto found = mLabelTexts.find(text);
+    if (found == mLabelTexts.end()) {
+        LabelText label;
+        label.advance = QFontMetrics(mLabelFont).horizontalAdvance(text);
+        label.text.setText(text);
+        label.text.setTextFormat(Qt::PlainText);
+        label.text.prepare(QTransform(), mLabelFont);
+        found = mLabelTexts.insert(text, label);
+    }
+    return found.value();
+}
+
 void Ruler::drawLabel(QPainter& painter, const QTransform& frame, double value, int pixel, int room,
                       bool& unitDrawn) const
 {
@@ -514,9 +533,8 @@ void Ruler::drawLabel(QPainter& painter, const QTransform& frame, double value, 
     if (!mAxis.hasLabels())
         return;
     const QString number = QString::number(value, 'g', 4);
-    const QString full = number + zor::datatype::unitSymbol(mUnit, false);
-    const QFontMetrics metrics(font());
-    if (metrics.horizontalAdvance(number) >= room)
+    const LabelText& numberText = labelText(number);
+    if (numberText.advance >= room)
         return;
     const QTransform kept = painter.transform();
     painter.setTransform(frame);
@@ -524,12 +542,18 @@ void Ruler::drawLabel(QPainter& painter, const QTransform& frame, double value, 
         painter.setPen(mLineColor);
     else
         painter.setPen(value < 0.0 ? mNegativeLabelColor : mPositiveLabelColor);
-    if (!unitDrawn && pixel + 1 >= 0 && pixel + 1 + metrics.horizontalAdvance(full) <= length()) {
-        painter.drawText(pixel + 1, 0, full);
-        unitDrawn = true;
-    } else {
-        painter.drawText(pixel + 1, 0, number);
+    const QString full = unitDrawn ? QString() : number + zor::datatype::unitSymbol(mUnit, false);
+    const LabelText* drawn = &numberText;
+    if (!unitDrawn) {
+        const LabelText& fullText = labelText(full);
+        if (pixel + 1 >= 0 && pixel + 1 + fullText.advance <= length()) {
+            drawn = &fullText;
+            unitDrawn = true;
+        }
     }
+    // The static text's place is its top left; the label's baseline lies on the frame's origin.
+    painter.setFont(mLabelFont);
+    painter.drawStaticText(QPointF(pixel + 1, -QFontMetricsF(mLabelFont).ascent()), drawn->text);
     painter.setTransform(kept);
     painter.setPen(mLineColor);
 }

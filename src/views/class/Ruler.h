@@ -4,9 +4,12 @@
 #include "session/Axis.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPainter>
+#include <QStaticText>
 #include <QVector>
 
 // The graduated strip along one side of a 2D view: big ticks with labels, sub-ticks and up to five indicator marks
@@ -125,6 +128,14 @@ protected:
     QVector<IndicatorMark> mIndicators;
 
 private:
+    // A label's width and its laid-out glyphs, kept across paints: shaping the same few numbers again on every
+    // repaint was most of a ruler's paint.
+    struct LabelText
+    {
+        int advance = 0;
+        QStaticText text;
+    };
+    const LabelText& labelText(const QString& text) const;
     void setUp();
     void updateMinimumSize();
     bool validIndicator(int i) const { return i >= 0 && i < mIndicators.size(); }
@@ -137,6 +148,9 @@ private:
                          double start, double end, bool& unitDrawn) const;
     QTransform tickFrame() const;
     QTransform labelFrame() const;
+
+    mutable QHash<QString, LabelText> mLabelTexts;
+    mutable QFont mLabelFont;
 };
 
 Q_DECLARE_METATYPE(Ruler::Indicator)
