@@ -50,6 +50,7 @@
 #include "views/class/ViewThread.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/Startup.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/ZentrelMainWindow.h"
@@ -1167,10 +1168,10 @@ private:
     bool m_ok = false;
 };
 
-// One whole-window repaint of the sheet, as an expose or a dock change asks for, into the window's backing store.
-void repaintWholeWindow(QWidget* window)
+// One repaint of a widget and all it holds, as an expose or a dock change asks for, into the window's backing store.
+void repaintWholeWindow(QWidget* widget)
 {
-    window->repaint();
+    widget->repaint();
 }
 
 // What a change cost, per iteration: the settle times' mean and worst in milliseconds and the views painted
@@ -1318,8 +1319,9 @@ void BM_SheetSectorialZoom(benchmark::State& state)
                      {fan});
 }
 
-// A whole-window repaint of the sample's sheet beside blitting its views' pictures, already grabbed, into a
-// picture of the window's size (goal: within 2x).
+// A repaint of the sample's sheet beside blitting its views' pictures, already grabbed, into a picture of the
+// repainted area (goal: within 2x); the argument: 0 the whole window, 1 the sheet's tab alone (the window's tool
+// bars, docks and their texts are most of the whole window's time).
 void BM_SheetWholeWindowRepaint(benchmark::State& state)
 {
     OpenedSampleSheet sheet;
@@ -1327,11 +1329,16 @@ void BM_SheetWholeWindowRepaint(benchmark::State& state)
         state.SkipWithError("the sample did not open");
         return;
     }
-    QWidget* window = sheet.window();
+    QWidget* area =
+        state.range(0) == 0 ? static_cast<QWidget*>(sheet.window()) : sheet.window()->tabWidget()->currentWidget();
+    if (!area) {
+        state.SkipWithError("the window shows no sheet");
+        return;
+    }
     QList<QPair<QPoint, QImage>> pictures;
     for (HViewWidget* widget : sheet.views())
-        pictures.append({widget->mapTo(window, QPoint(0, 0)), widget->grab().toImage()});
-    QImage target(window->size(), QImage::Format_RGB32);
+        pictures.append({widget->mapTo(sheet.window(), QPoint(0, 0)), widget->grab().toImage()});
+    QImage target(sheet.window()->size(), QImage::Format_RGB32);
     const auto blit = [&] {
         QPainter painter(&target);
         for (const auto& picture : qAsConst(pictures))
@@ -1340,7 +1347,7 @@ void BM_SheetWholeWindowRepaint(benchmark::State& state)
     zor::bench::YardstickRatio ratio(state);
     ratio.start();
     for (auto _ : state)
-        repaintWholeWindow(window);
+        repaintWholeWindow(area);
     ratio.report("blit", blit);
     state.counters["views"] = pictures.size();
 }
@@ -1360,7 +1367,7 @@ BENCHMARK(BM_SheetCursorKeyStep)->Unit(benchmark::kMillisecond)->UseManualTime()
 BENCHMARK(BM_SheetGainChange)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_SheetSectorialResize)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(BM_SheetSectorialZoom)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
-BENCHMARK(BM_SheetWholeWindowRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetWholeWindowRepaint)->Unit(benchmark::kMillisecond)->ArgName("sheetOnly")->Arg(0)->Arg(1);
 BENCHMARK(BM_LiveEmulatorAlone)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
