@@ -24,12 +24,14 @@
 #include "views/class/HViewFactory.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/ExtendedProperties.h"
+#include "views/process/Roundings.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace zor;
@@ -398,4 +400,88 @@ TEST_F(HScrollingViewKindsTest, theFramesSpanThePixelsAcrossTheLinesAndTheSample
     view.horizontalLimits(start, end);
     EXPECT_EQ(start, -5.0f);
     EXPECT_EQ(end, -6.0f);
+}
+
+TEST_F(HScrollingTOFDScanTest, aLateralWaveAtEitherEndOfTheWindowStillPlacesCursorsByTheLaw)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(config::TOFD&)> set;
+    } cases[] = {
+        // The tree holds the lateral wave inside the window: asked beyond it, it stands at the window's ends.
+        {"a lateral wave past the window",
+         [](config::TOFD& scan) {
+             scan.lateralWavePosition.setValue(datatype::Lapse(scan.startTime.get().value() + 1.0e6));
+         }},
+        {"a lateral wave before the window",
+         [](config::TOFD& scan) { scan.lateralWavePosition.setValue(datatype::Lapse(0.0)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            Transaction guard;
+            c.set(*tofd);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        Exposed<HScrollingTOFDScan> view(QStringLiteral("scrollingTofd"), name, QString());
+        view.updateParamSysCritical();
+        view.updateParamSysRuntime();
+        view.viewState().imageWidth = 100;
+        view.viewState().imageHeight = 100;
+        interpolation::Interpolator law;
+        law.setTOFD(QStringLiteral("scrollingTofd"), name, false);
+        view.setOrientation(0, true);
+        float start = -3;
+        float end = -4;
+        view.verticalLimits(start, end);
+        if (std::isfinite(law.map(0.0)) && std::isfinite(law.map(1.0))) {
+            EXPECT_FLOAT_EQ(start, float(law.map(0.0)));
+            EXPECT_FLOAT_EQ(end, float(law.map(1.0)));
+        } else {
+            EXPECT_EQ(start, -3.0f);
+            EXPECT_EQ(end, -4.0f);
+        }
+        for (const double depth : {0.0, 10.0, 1.0e4}) {
+            int x = -7;
+            int y = -7;
+            double z = 0;
+            {
+                Transaction guard;
+                session::CursorPos* point = view.masterCursor()->point[0u];
+                point->setScanCoordinate(2, depth);
+                z = point->scanPos.zScan.get().value();
+                view.cursorPosToPixel(point, x, y);
+            }
+            const double fraction = law.inverse(z);
+            // A fraction that is no number leaves the pixel where it was.
+            EXPECT_EQ(y, std::isfinite(fraction) ? truncation(fraction * 100) : -7) << depth;
+        }
+    }
+}
+
+TEST_F(HScrollingTOFDScanTest, movingTheLateralWaveOrChangingTheThicknessRunsTheMeasureUpdate)
+{
+    Exposed<HScrollingTOFDScan> view(QStringLiteral("scrollingTofd"), name, QString());
+    view.subscribeToParamSys();
+    QList<int> codes;
+    view.setFrameNotifier([&](int code) { codes.append(code); });
+    const std::function<void()> changes[] = {
+        [this] {
+            tofd->lateralWavePosition.setValue(datatype::Lapse(tofd->theoreticalTimeLateralWave.get().value() + 0.25));
+        },
+        [this] { open.file->config().part().thickness.setValue(datatype::Length(24)); },
+    };
+    for (const auto& change : changes) {
+        codes.clear();
+        {
+            Transaction guard;
+            change();
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        // The measure update asks the frame to adjust its rulers.
+        EXPECT_TRUE(codes.contains(0));
+    }
 }
