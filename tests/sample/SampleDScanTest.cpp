@@ -4,6 +4,7 @@
 
 #include "config/ConfigEnvironment.h"
 #include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/SoundPath.h"
@@ -13,17 +14,21 @@
 #include "sample/SampleMaker.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/Session.h"
 #include "session/SessionTestKit.h"
 #include "session/view/View2dData.h"
 #include "views/class/DataViewKit.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
 #include "views/draw/Colouring16Bits.h"
 #include "sample/SampleViewKit.h"
+#include "views/draw/HFrameExtractor.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -164,4 +169,74 @@ TEST_F(SampleDScanTest, theExportWritesANamedFileDirectlyAndOtherwiseAsksUnderIt
         view->exportToCSV();
         EXPECT_TRUE(dialog.name().endsWith(QStringLiteral("D-scan.csv"))) << dialog.name().toStdString();
     }
+}
+
+// The frame extracted views take, marked on the recording's D-scan.
+TEST_F(SampleDScanTest, aNewFrameExtractorStandsAtTheMiddleOfTheRecordingAsADashedLineAcrossTheDScan)
+{
+    gateOn(sample::SampleMaker::holes().first().beam, sample::SampleMaker::holes().first().pathMm);
+    double start = 0;
+    double stop = 0;
+    double step = 0;
+    {
+        param::Transaction guard;
+        const config::EncodersConfig& encoders = open.file->config().encoders();
+        start = encoders.scanAxis.start.get().value();
+        stop = encoders.scanAxis.stop.get().value();
+        step = encoders.scanAxis.step.get().value();
+    }
+    ASSERT_DOUBLE_EQ(start, 0.0);
+    ASSERT_DOUBLE_EQ(stop, 300.0);
+    HViewCursorManager& cursors = view->cursorManager();
+    const QString name = cursors.addFrameExtractor(-1);
+    auto* extractor = dynamic_cast<HFrameExtractor*>(cursors.cursorAt(cursors.indexOfCursor(name)));
+    ASSERT_NE(extractor, nullptr);
+    cursors.refreshCursorsFromData();
+    QCoreApplication::processEvents();
+    const auto scanPosition = [&] {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(open.file->session());
+        return session.cursorByName(name)->point[0u]->scanEncoder();
+    };
+    EXPECT_NEAR(scanPosition(), 150.0, 1e-9);
+    const QImage shown = picture();
+    const int x = extractor->position().x();
+    EXPECT_NEAR(x, shown.width() / 2, 2);
+    extractor->setCurrent(false);
+    const QImage drawnOnce = picture();
+    const QRgb colour = extractor->color() | 0xFF000000u;
+    const auto inColour = [&](const QImage& image, int column) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            n += (image.pixel(column, y) | 0xFF000000u) == colour ? 1 : 0;
+        return n;
+    };
+    // Dashed over the whole height: from the top to the bottom, gaps between.
+    const int lit = inColour(drawnOnce, x);
+    EXPECT_GT(lit, drawnOnce.height() / 4);
+    EXPECT_LT(lit, drawnOnce.height() - 2);
+    EXPECT_EQ((drawnOnce.pixel(x, 0) | 0xFF000000u), colour);
+    for (int beside : {x - 6, x + 6})
+        EXPECT_LT(inColour(drawnOnce, beside), lit / 4) << beside;
+    // Twice as wide when current.
+    extractor->setCurrent(true);
+    const QImage current = picture();
+    EXPECT_GT(std::max(inColour(current, x - 1), inColour(current, x + 1)), lit / 2);
+    QList<HitRegion> regions;
+    {
+        QMutexLocker locker(&extractor->cursorMutex());
+        regions = extractor->hitRegions();
+    }
+    ASSERT_EQ(regions.size(), 1);
+    const int middle = shown.height() / 2;
+    for (int dx : {-3, 0, 3})
+        EXPECT_TRUE(regions[0].area.containsPoint(QPoint(x + dx, middle), Qt::OddEvenFill)) << dx;
+    for (int dx : {-5, 5})
+        EXPECT_FALSE(regions[0].area.containsPoint(QPoint(x + dx, middle), Qt::OddEvenFill)) << dx;
+    // A key moves it by a pixel's worth along the scan axis, and its line goes with it.
+    extractor->stepAlongMoveAxis(true);
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(scanPosition(), 150.0 + (stop - start) / shown.width(), 0.01);
+    EXPECT_LT(scanPosition(), 150.0 + 2 * step);
+    EXPECT_GT(extractor->position().x(), x);
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace zor;
 
@@ -67,9 +68,33 @@ void HFrameExtractor::updateGeometry()
     }
 }
 
+void HFrameExtractor::keepFrameAtScanPosition()
+{
+    try {
+        param::Transaction guard;
+        const config::EncodersConfig& encoders = view::viewFile(mView->viewDataDims()).config().encoders();
+        if (!encoders.setup.isEncoded())
+            return;
+        session::CursorPos& point = *sessionCursor().point[0u];
+        const double start = encoders.scanAxis.start.get().value();
+        const double step = encoders.scanAxis.step.get().value();
+        const int frames = int(encoders.scanAxis.frameQty.get().value());
+        const double k = std::round((point.scanEncoder() - start) / step);
+        if (!(step > 0.0) || frames <= 0 || !std::isfinite(k))
+            return;
+        const int frame = int(std::clamp(k, 0.0, double(frames - 1)));
+        if (frame == point.scanFrame())
+            return;
+        point.setScanFrame(frame);
+        guard.validateAndCommitOrCancel();
+    } catch (const Exception&) {
+    }
+}
+
 void HFrameExtractor::setPosFromData()
 {
     QMutexLocker locker(&cursorMutex());
+    keepFrameAtScanPosition();
     int x = 0;
     int y = 0;
     if (!pixelOfPlacedFirstPoint(x, y))

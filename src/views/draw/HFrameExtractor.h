@@ -26,4 +26,7 @@ public Q_SLOTS:
 private:
     // Which of the cursor's move axes is the scan encoder: 1 horizontal, 2 vertical, 0 neither.
     int scanEncoderAxis() const;
+    // The views that place frames by their number (the D-scan) read the point's scan frame: on an encoded file it
+    // follows the scan-encoder position, as the frame acquired there.
+    void keepFrameAtScanPosition();
 };
