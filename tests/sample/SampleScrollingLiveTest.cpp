@@ -237,12 +237,23 @@ TEST_F(SampleScrollingLiveTest, stackingMovesThePictureBackByHalfItsWidthWhenThe
     std::unique_ptr<HView> view = viewFor(2, QString());
     const int width = 40;
     play(*view, 0, width, 60);
-    // Past the first wrap, before the second.
-    const Drawn drawn = drawnAfter(*view, width + 6);
-    ASSERT_LT(drawn.frames, width + width / 2);
-    EXPECT_EQ(drawn.writePosition, drawn.frames - width / 2);
-    // The lines moved left by half the width; the right part stays background until new lines fill it.
-    expectDataColumnsUpTo(*view, drawn.layer, drawn.writePosition);
+    // The lines just before the width is full, then the first ones after it.
+    Drawn before = drawnAfter(*view, width - 8);
+    Drawn after = before;
+    while (after.frames <= width) {
+        if (after.frames >= width / 2)
+            before = after;
+        after = drawnAfter(*view, 0);
+    }
+    ASSERT_GE(before.frames, width / 2);
+    ASSERT_LE(before.frames, width);
+    ASSERT_LT(after.frames, width + width / 2);
+    EXPECT_EQ(after.writePosition, after.frames - width / 2);
+    // What stood in the right half now stands in the left, and behind the new lines the picture is background.
+    for (int x = 0; x < before.frames - width / 2; ++x)
+        for (int y = 0; y < after.layer.height(); y += 3)
+            ASSERT_EQ(after.layer.pixel(x, y), before.layer.pixel(x + width / 2, y)) << x << "," << y;
+    expectDataColumnsUpTo(*view, after.layer, after.writePosition);
 }
 
 TEST_F(SampleScrollingLiveTest, smoothKeepsTheNewestColumnAtTheLeftEdge)
