@@ -12,6 +12,7 @@
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
+#include "sample/SampleViewKit.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
@@ -21,7 +22,6 @@
 #include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
 #include "views/draw/Colouring16Bits.h"
-#include "sample/SampleViewKit.h"
 #include "views/draw/HFrameExtractor.h"
 
 #include <QCoreApplication>
