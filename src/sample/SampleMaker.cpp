@@ -276,19 +276,32 @@ QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
         }
     }
 
+    return emulatorFileOf(echoes, beams, buckets, startColumn, false);
+}
+
+QByteArray SampleMaker::emulatorFileOf(const QVector<double>& echoes, int beams, int buckets, int startColumn,
+                                       bool signedSignal)
+{
+    if (beams <= 0 || beams > sampleFileRows / 2 || buckets <= 0 || startColumn < 0 ||
+        echoes.size() != qint64(beams) * buckets)
+        throw sampleError(
+            QStringLiteral("The emulator's sample A-scans need %1 x %2 echo levels").arg(beams).arg(buckets));
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out << qint32(sampleFileRows) << qint32(startColumn + buckets) << qint32(sampleFileFrames);
     std::mt19937 random(20261219u);
     std::normal_distribution<double> noise(0.0, noiseLevel);
+    const double lowest = signedSignal ? -fullScreen : 0.0;
     for (qint32 f = 0; f < sampleFileFrames; ++f) {
         for (qint32 r = 0; r < sampleFileRows; ++r) {
             const int b = r - sampleFileRows / 2;
             for (int c = 0; c < startColumn + buckets; ++c) {
                 const int k = c - startColumn;
                 const double echo = b >= 0 && b < beams && k >= 0 ? echoes[b * buckets + k] : 0.0;
-                const double value = std::clamp((echo + std::fabs(noise(random))) * fullScreen, 0.0, fullScreen);
+                const double n = noise(random);
+                const double value =
+                    std::clamp((echo + (signedSignal ? n : std::fabs(n))) * fullScreen, lowest, fullScreen);
                 out << qint16(std::lround(value));
             }
         }
@@ -296,9 +309,15 @@ QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
     return bytes;
 }
 
-SampleMaker::SampleMaker(const QString& folder, const QString& baseName)
+SampleMaker::Setup SampleMaker::plateSetup()
+{
+    return {&SampleMaker::configure, &SampleMaker::emulatorSampleFile, QLatin1String(standardLayoutPath)};
+}
+
+SampleMaker::SampleMaker(const QString& folder, const QString& baseName, Setup setup)
     : m_folder(folder)
     , m_baseName(baseName)
+    , m_setup(std::move(setup))
 {}
 
 QString SampleMaker::configPath() const
@@ -374,8 +393,13 @@ void SampleMaker::configure(config::Config& config)
 
 QByteArray SampleMaker::standardSessionLayout()
 {
+    return sessionLayoutOf(QLatin1String(standardLayoutPath));
+}
+
+QByteArray SampleMaker::sessionLayoutOf(const QString& layoutPath)
+{
     HLayoutDoc doc;
-    doc.load(QLatin1String(standardLayoutPath));
+    doc.load(layoutPath);
     // The standard layouts leave their sheets unnamed; a stored sheet shows its name on its tab, as a new one would.
     for (HLayoutDoc::Window& window : doc.windows) {
         for (int i = 0; i < window.size(); ++i) {
@@ -399,18 +423,20 @@ void SampleMaker::make()
         throw sampleError(
             QStringLiteral("Cannot write into the sample's folder %1: %2").arg(m_folder, work.errorString()));
     const SampleMaker inWork(work.path(), m_baseName);
-    const QByteArray sessionLayout = standardSessionLayout();
+    if (!m_setup.configure || !m_setup.emulatorScans)
+        throw sampleError(QStringLiteral("The sample has no set-up to record"));
+    const QByteArray sessionLayout = sessionLayoutOf(m_setup.layoutPath);
     {
         SampleMessages messages;
         const SampleRecordingMedium medium(work.path());
         const SampleOpenFile open;
-        configure(open.file->config());
+        m_setup.configure(open.file->config());
         open.file->saveAs(inWork.configPath(), true);
         // The emulator reads its A-scans from a file of the holes as this set-up's beams see them.
         QByteArray scans = m_emulatorScans;
         if (scans.isEmpty()) {
             Transaction guard;
-            scans = emulatorSampleFile(*static_cast<const config::Scan*>(open.file->config().scans()[0]));
+            scans = m_setup.emulatorScans(*static_cast<const config::Scan*>(open.file->config().scans()[0]));
         }
         QFile scansFile(QDir(work.path()).absoluteFilePath(QLatin1String(hcl::SampleFile::fileName)));
         if (!scansFile.open(QIODevice::WriteOnly) || scansFile.write(scans) != scans.size() || !scansFile.flush())

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -14,18 +15,30 @@ class Scan;
 
 namespace zor::sample {
 
-// The program's built-in sample: a sectorial scan over a weld-free 25 mm steel plate, recorded from the emulated
-// instrument along a one-axis encoder, saved as a configuration file and a data file whose session layout is the
-// standard sectorial, A-scan and C-scan layout. Needs the process's parameter tree with the session library
-// registered; everything else it makes and removes itself.
+// Records a set-up from the emulated instrument along a one-axis encoder and saves it as a configuration file and a
+// data file with a session layout. The program's built-in sample is the plate set-up: a sectorial scan over a
+// weld-free 25 mm steel plate with the standard sectorial, A-scan and C-scan layout. Needs the process's parameter
+// tree with the session library registered; everything else it makes and removes itself.
 class SampleMaker
 {
 public:
     static constexpr const char* standardLayoutPath = ":/layouts/1pa/1PAV_1AH_1CV.xml";
     static constexpr const char* defaultBaseName = "plate";
 
+    // What a recording is made of: the set-up (in one committed transaction, throwing with the refusal), the
+    // emulator's A-scans for the set-up's first scan (the format of hcl::SampleFile) and the stored layout.
+    struct Setup
+    {
+        std::function<void(config::Config&)> configure;
+        std::function<QByteArray(const config::Scan&)> emulatorScans;
+        QString layoutPath;
+    };
+    // The built-in sample's.
+    static Setup plateSetup();
+
     // The files go into the folder, named after the base name.
-    explicit SampleMaker(const QString& folder, const QString& baseName = QLatin1String(defaultBaseName));
+    explicit SampleMaker(const QString& folder, const QString& baseName = QLatin1String(defaultBaseName),
+                         Setup setup = plateSetup());
 
     QString configPath() const;
     QString dataPath() const;
@@ -41,6 +54,8 @@ public:
     static void configure(config::Config& config);
     // The standard layout's document as the bytes a file stores in its "sessionLayout".
     static QByteArray standardSessionLayout();
+    // A layout's document so, its sheets named as new ones are.
+    static QByteArray sessionLayoutOf(const QString& layoutPath);
 
     // A side-drilled hole of the plate, along the scan axis over the whole scan: placed on a beam of the sectorial
     // scan at a sound path, which gives its place in the plate.
@@ -56,6 +71,11 @@ public:
     // row on, where the emulator reads them), one sample per bucket, a few frames that differ in their noise only.
     // The file format of hcl::SampleFile; throws zor::Exception when the scan has no beam geometry.
     static QByteArray emulatorSampleFile(const config::Scan& scan);
+    // The emulator's file of per-beam echo levels (beams x buckets, in shares of full screen height, the same in
+    // every frame) with noise: rows from the middle one on carry the beams, bucket k lies at column startColumn + k.
+    // A signed signal keeps the echoes' signs and takes noise of both signs.
+    static QByteArray emulatorFileOf(const QVector<double>& echoes, int beams, int buckets, int startColumn,
+                                     bool signedSignal);
 
 private:
     // Drives the emulated encoder over the scan axis while recording; `failed` tells of a problem posted meanwhile.
@@ -64,6 +84,7 @@ private:
     QString m_folder;
     QString m_baseName;
     QByteArray m_emulatorScans;
+    Setup m_setup;
 };
 
 } // namespace zor::sample

@@ -1,4 +1,5 @@
-// Writes the program's built-in sample into a folder: zor_make_sample <folder> [<base name>].
+// Writes the program's built-in sample into a folder: zor_make_sample <folder> [<base name> [tofd]]; "tofd" records
+// the TOFD sample instead.
 #include "config/Config.h"
 #include "config/file/FileList.h"
 #include "config/prefs/Prefs.h"
@@ -8,6 +9,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "sample/SampleMaker.h"
+#include "sample/TofdSample.h"
 #include "session/RegisterClasses.h"
 
 #include <QCoreApplication>
@@ -67,14 +69,16 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("zor_make_sample"));
     QCoreApplication::setApplicationName(QStringLiteral("zor_make_sample"));
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: zor_make_sample <folder> [<base name>]\n");
+    const bool tofd = args.size() == 4 && args.at(3) == QLatin1String("tofd");
+    if (args.size() < 2 || args.size() > 4 || (args.size() == 4 && !tofd)) {
+        std::fprintf(stderr, "usage: zor_make_sample <folder> [<base name> [tofd]]\n");
         return 2;
     }
     try {
         const SampleProcess process;
         zor::sample::SampleMaker maker(
-            args.at(1), args.size() > 2 ? args.at(2) : QLatin1String(zor::sample::SampleMaker::defaultBaseName));
+            args.at(1), args.size() > 2 ? args.at(2) : QLatin1String(zor::sample::SampleMaker::defaultBaseName),
+            tofd ? zor::sample::TofdSample::setup() : zor::sample::SampleMaker::plateSetup());
         maker.make();
         std::printf("%s\n%s\n", qPrintable(maker.configPath()), qPrintable(maker.dataPath()));
         return 0;

@@ -1,0 +1,167 @@
+#include "sample/TofdSample.h"
+
+#include "config/Config.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/part/Part.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
+#include "config/scan/TOFD.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+
+#include <cmath>
+
+namespace zor::sample {
+
+namespace {
+
+using param::Transaction;
+
+constexpr double tofdFrequencyHz = 5000000;
+// The cursors of the views stand on the pair's beam: at this angle it reaches the back wall inside the window.
+constexpr double tofdRefractedAngle = 45;
+constexpr double tofdScanLengthMm = 300;
+constexpr double tofdScanStepMm = 1;
+// The window opens this long before the lateral wave and closes this long after the back wall, µs.
+constexpr double tofdLeadUs = 1.0;
+constexpr double tofdTailUs = 1.5;
+// The length of an echo along the time axis (standard deviation, µs).
+constexpr double tofdEchoLengthUs = 0.04;
+
+zor::Exception tofdError(const QString& text)
+{
+    return zor::Exception(text, zor::Exception::StorageError);
+}
+
+void tofdCommit(Transaction& guard, const QString& what)
+{
+    QString reason(QLatin1String(""));
+    if (!Transaction::Validate(reason)) {
+        Transaction::cancel();
+        throw tofdError(QStringLiteral("The TOFD sample's %1 was refused: %2").arg(what, reason));
+    }
+    if (!guard.validateAndCommitOrCancel())
+        throw tofdError(QStringLiteral("The TOFD sample's %1 was refused").arg(what));
+}
+
+} // namespace
+
+SampleMaker::Setup TofdSample::setup()
+{
+    return {&TofdSample::configure, &TofdSample::emulatorSampleFile, QLatin1String(layoutPath)};
+}
+
+double TofdSample::timeOfFlight(double depthMm, double spacingMm, double velocity)
+{
+    return 2.0 * std::sqrt(spacingMm * spacingMm / 4.0 + depthMm * depthMm) / velocity;
+}
+
+void TofdSample::configure(config::Config& config)
+{
+    using Connector = enums::Probe::Connector;
+    Transaction guard;
+    while (!config.scans().children().isEmpty())
+        config.scans().removeChild();
+    while (!config.probes().children().isEmpty())
+        config.probes().removeChild();
+    config::Part& part = config.part();
+    part.partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::PLATE));
+    part.material.setValue(BaseType<QString>(QStringLiteral("Steel")));
+    part.thickness.setValue(datatype::Length(backWallDepthMm));
+    config::Probe* pair[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        pair[i] = static_cast<config::Probe*>(
+            config.probes().addNamedChild(QStringLiteral("probe%1").arg(i + 1), QStringLiteral("config::ProbeMono")));
+        pair[i]->frequency.setValue(datatype::Frequency(tofdFrequencyHz));
+    }
+    pair[0]->connector.setValue(config::ProbeConnectorValue(Connector::CH_A_TX_RX));
+    pair[1]->connector.setValue(config::ProbeConnectorValue(Connector::CH_A_RX));
+    for (config::Probe* probe : pair)
+        probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+    tofdCommit(guard, QStringLiteral("probes"));
+
+    Transaction wedgeGuard;
+    // A new wedge type replaces the wedge: each is read again. The pair works in longitudinal waves.
+    for (config::Probe* probe : pair) {
+        probe->wedge()->waveMode.setValue(config::WaveModeValue(enums::WaveMode::LW_VELOCITY));
+        probe->wedge()->refractedAngle.setValue(datatype::Angle(tofdRefractedAngle));
+    }
+    pair[1]->wedgePos->scanOffset.setValue(datatype::Position(probeCenterSpacingMm));
+    tofdCommit(wedgeGuard, QStringLiteral("wedges"));
+
+    Transaction scanGuard;
+    auto* scan = static_cast<config::TOFD*>(
+        config.scans().addNamedChild(QStringLiteral("scan1"), QStringLiteral("config::TOFD")));
+    scan->probeNameTx.setValue(pair[0]->objectName());
+    scan->probeNameRx.setValue(pair[1]->objectName());
+    scan->waveMode.setValue(config::WaveModeValue(enums::WaveMode::LW_VELOCITY));
+    tofdCommit(scanGuard, QStringLiteral("TOFD scan"));
+
+    // The window from before the lateral wave to after the back wall; its times are twice the paths over the
+    // velocity.
+    Transaction windowGuard;
+    const double velocity = scan->velocity.get().value();
+    const double spacing = scan->probeCenterSpacing.get().value();
+    if (!(velocity > 0.0) || !(spacing > 0.0)) {
+        Transaction::cancel();
+        throw tofdError(QStringLiteral("The TOFD sample's pair has no spacing or velocity"));
+    }
+    const double start = timeOfFlight(0.0, spacing, velocity) - tofdLeadUs;
+    const double stop = timeOfFlight(backWallDepthMm, spacing, velocity) + tofdTailUs;
+    scan->startPath.setValue(datatype::TravelLength(start * velocity / 2.0));
+    scan->rangePath.setValue(datatype::TravelLength((stop - start) * velocity / 2.0));
+    tofdCommit(windowGuard, QStringLiteral("window"));
+
+    // The measured lateral wave where the theory puts it, so that depth 0 is its arrival.
+    Transaction waveGuard;
+    scan->lateralWavePosition.setValue(datatype::Lapse(scan->theoreticalTimeLateralWave.get().value()));
+    tofdCommit(waveGuard, QStringLiteral("lateral wave"));
+
+    Transaction encoderGuard;
+    config::EncodersConfig& encoders = config.encoders();
+    encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AXIS_ONLY));
+    encoders.scanAxis.start.setValue(datatype::Position(0));
+    encoders.scanAxis.step.setValue(datatype::Length(tofdScanStepMm));
+    encoders.scanAxis.distance.setValue(datatype::Length(tofdScanLengthMm));
+    tofdCommit(encoderGuard, QStringLiteral("encoder"));
+}
+
+QByteArray TofdSample::emulatorSampleFile(const config::Scan& scan)
+{
+    Transaction guard;
+    const auto* tofd = dynamic_cast<const config::TOFD*>(&scan);
+    if (!tofd)
+        throw tofdError(QStringLiteral("The TOFD sample's scan is not a TOFD scan"));
+    const int buckets = int(scan.bucketsPerBeam.get().value());
+    const config::SoundPath soundPath = config::SoundPath::of(scan);
+    const double velocity = scan.velocity.get().value();
+    const double spacing = tofd->probeCenterSpacing.get().value();
+    if (buckets <= 0 || !soundPath.isValid() || !(velocity > 0.0))
+        throw tofdError(QStringLiteral("The TOFD sample's scan has no window to place its echoes in"));
+    const int startColumn = int(std::min<quint32>(soundPath.startSample(), 1u << 20));
+    struct Echo
+    {
+        double timeUs;
+        double level;
+    };
+    const Echo echoes[] = {{tofd->theoreticalTimeLateralWave.get().value(), lateralWavePercent / 100.0},
+                           {timeOfFlight(tipDepthMm, spacing, velocity), tipPercent / 100.0},
+                           {timeOfFlight(backWallDepthMm, spacing, velocity), backWallPercent / 100.0}};
+    // Bucket k holds the time of twice its path over the velocity.
+    const double usPerBucket = 2.0 * soundPath.perBucket() / velocity;
+    QVector<double> levels(buckets, 0.0);
+    for (const Echo& echo : echoes) {
+        const double at = soundPath.bucketOfPath(echo.timeUs * velocity / 2.0);
+        for (int k = 0; k < buckets; ++k) {
+            const double along = (k - at) * usPerBucket;
+            levels[k] += echo.level * std::exp(-along * along / (2 * tofdEchoLengthUs * tofdEchoLengthUs));
+        }
+    }
+    return SampleMaker::emulatorFileOf(levels, 1, buckets, startColumn, true);
+}
+
+} // namespace zor::sample
