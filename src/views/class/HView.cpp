@@ -39,6 +39,7 @@
 #include "views/class/HViewGrid.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
+#include "views/class/tofd/TofdViewGeometry.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/Roundings.h"
@@ -2203,7 +2204,8 @@ void HView::setupInterpolator(interpolation::Interpolator& interpolator, int dir
         axis = verticalAxis();
     }
     const bool tofdView = mViewType == 23 || mViewType == 27 || mViewType == 31;
-    if (tofdView && axis.type() == enums::Axis::Z) {
+    // A TOFD view on another kind of scan has said so once already.
+    if (tofdView && axis.type() == enums::Axis::Z && tofdScanOf(mDataDims)) {
         try {
             interpolator.setTOFD(mFileKey, mScanId, false);
             return;

@@ -26,6 +26,7 @@
 #include "views/draw/curve/HCurveCursorDac.h"
 #include "views/draw/curve/HCurveCursorTcg.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/HyperbolicCursor.h"
 #include "views/draw/box/HAngularBox.h"
 #include "views/draw/box/HSquareBox.h"
 #include "views/process/ViewLookups.h"
@@ -148,9 +149,9 @@ QString HViewCursorManager::addCartExtractorCursor(int layoutId)
     return initCursor(new HCartExtractorCursor(layoutId, mView, mContext.axisFrame));
 }
 
-QString HViewCursorManager::addHyperbolicCursor(int)
+QString HViewCursorManager::addHyperbolicCursor(int layoutId)
 {
-    return QString();
+    return initCursor(new HyperbolicCursor(layoutId, mView, mContext.axisFrame));
 }
 
 QString HViewCursorManager::addSquareBox(int layoutId, bool annotation)

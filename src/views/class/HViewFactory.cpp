@@ -22,6 +22,8 @@
 #include "views/class/scrolling/HScrollingTOFDScan.h"
 #include "views/class/scrolling/HScrollingTop.h"
 #include "views/class/thickness/HThicknessBScan.h"
+#include "views/class/tofd/HTOFDView.h"
+#include "views/class/tofd/HTOFDViewEnc.h"
 
 #include <QMap>
 
@@ -61,11 +63,11 @@ const QMap<int, FactoryRow>& factoryRows()
         {23, {"TOFD View", &makeView<HScrollingTOFDScan>}},
         {25, {"C-Scan View", &makeView<HCScanEnc>}},
         {26, {"Encoded D-Scan View", nullptr}},
-        {27, {"Encoded TOFD View", nullptr}},
+        {27, {"Encoded TOFD View", &makeView<HTOFDViewEnc>}},
         {28, {"Encoded Top View", &makeView<HTopViewEnc>}},
         {29, {"Encoded End View", &makeView<HEndViewEnc>}},
         {30, {"A-Scan View", &makeView<HAScan>}},
-        {31, {"TOFD View", nullptr}},
+        {31, {"TOFD View", &makeView<HTOFDView>}},
         {36, {"Merged C-Scan View", nullptr}},
         {37, {"Merged Top View", nullptr}},
         {40, {"Merged C-Scan View", nullptr}},

@@ -2,6 +2,7 @@
 
 #include "param/enums/EnumsView.h"
 #include "views/class/DatafeedMutexLocker.h"
+#include "views/process/AxisLimits.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/draw/StripePainters.h"
@@ -72,4 +73,14 @@ void HEncodedView::updateParamSysState()
     }
     if (!mLoading)
         updateViewThreadSettings();
+}
+
+void HEncodedView::encoderAxisLimits(float& start, float& end) const
+{
+    auto& state = const_cast<ViewState&>(mViewState);
+    const int mode = mDataDims.encodingMode;
+    if (mode == 2 && mDataDims.useScanAxis == 0)
+        FindHLimitsForIndexColumns(mDataDims, state, start, end);
+    else if ((mode == 2 || mode == 1) && mDataDims.useScanAxis > 0)
+        FindHLimitsForScanAxis(mDataDims, state, start, end);
 }

@@ -28,4 +28,8 @@ protected:
     void addColouringCallback() override;
     // The band painter along the orientation's scan direction; nothing above orientation 3.
     void addLineCallback() override;
+
+    // The encoder-axis limits of the encoded views: the index columns when both axes are encoded and the columns do
+    // not follow the scan axis, the scan axis when they do; otherwise the limits stay.
+    void encoderAxisLimits(float& start, float& end) const;
 };

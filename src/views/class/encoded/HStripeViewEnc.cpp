@@ -90,13 +90,3 @@ void HStripeViewEnc::fillExtractorSettings(const param::Transaction& transaction
     HView::fillExtractorSettings(transaction, settings);
     extractBoxStripes(transaction, settings);
 }
-
-void HStripeViewEnc::encoderAxisLimits(float& start, float& end) const
-{
-    auto& state = const_cast<ViewState&>(mViewState);
-    const int mode = mDataDims.encodingMode;
-    if (mode == 2 && mDataDims.useScanAxis == 0)
-        FindHLimitsForIndexColumns(mDataDims, state, start, end);
-    else if ((mode == 2 || mode == 1) && mDataDims.useScanAxis > 0)
-        FindHLimitsForScanAxis(mDataDims, state, start, end);
-}

@@ -37,8 +37,4 @@ protected:
     // The base's settings, then the measuring box cut into the view's stripes.
     void fillExtractorSettings(const zor::param::Transaction& transaction,
                                zor::datasource::ExtractorSettings& settings) override;
-
-    // The encoder-axis limits of the stripe views: the index columns when both axes are encoded and the columns do
-    // not follow the scan axis, the scan axis when they do; otherwise the limits stay.
-    void encoderAxisLimits(float& start, float& end) const;
 };

@@ -1,0 +1,450 @@
+// The TOFD view on the TOFD recording the build made of the sample's plate with the layout of an A-scan beside a
+// TOFD view: the lateral wave, the hole's tip and the back wall where the scan's time law puts their depths.
+#include "views/class/tofd/HTOFDView.h"
+
+#include "config/ConfigEnvironment.h"
+#include "config/curve/Interpolator.h"
+#include "config/file/File.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/TOFD.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "layout/doc/StViewInfo.h"
+#include "param/Transaction.h"
+#include "sample/TofdSample.h"
+#include "session/Cursor.h"
+#include "session/SessionTestKit.h"
+#include "session/view/View2dData.h"
+#include "support/ErrorLog.h"
+#include "views/class/DataViewKit.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/DatafeedMutexLocker.h"
+#include "views/class/tofd/HTOFDViewEnc.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/HViewCursor.h"
+#include "views/draw/HyperbolicCursor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace zor;
+
+namespace {
+
+QString samplePathOf(const QString& baseName)
+{
+    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(baseName + QStringLiteral(".duzozi"));
+}
+
+// The layout's record of its TOFD view, for the file.
+StViewInfo* tofdViewRecord(HLayoutDoc& doc, const QString& fileKey)
+{
+    doc.load(QLatin1String(sample::TofdSample::layoutPath));
+    if (doc.windows.isEmpty() || doc.windows[0].isEmpty())
+        return nullptr;
+    for (StViewInfo* record : doc.windows[0][0].views) {
+        if (record->subType == 31) {
+            record->configName = fileKey;
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+// A frame of a layout record on a file that plays, drawing.
+std::unique_ptr<HViewFrame> shownFrame(config::File& file, StViewInfo* record)
+{
+    auto frame = std::make_unique<HViewFrame>();
+    frame->loadViewInfo(record, StLayoutContext());
+    frame->resize(420, 520);
+    frame->show();
+    QCoreApplication::processEvents();
+    HView* view = frame->view();
+    if (!view)
+        return frame;
+    session::test::setUserState(file, enums::UserState::PLAY);
+    view->resumeDrawing();
+    view->updateParamSysState();
+    QCoreApplication::processEvents();
+    view->applyPendingResize();
+    view->updatePalette();
+    return frame;
+}
+
+QImage pictureOf(HView* view)
+{
+    return view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class SampleTofdViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(samplePathOf(QLatin1String(sample::TofdSample::baseName))));
+        open.file->load(samplePathOf(QLatin1String(sample::TofdSample::baseName)), true);
+        StViewInfo* record = tofdViewRecord(doc, open.file->objectName());
+        ASSERT_NE(record, nullptr);
+        frame = shownFrame(*open.file, record);
+        view = dynamic_cast<HTOFDView*>(frame->view());
+        ASSERT_NE(view, nullptr);
+    }
+
+    void hideCursors()
+    {
+        for (int i = 0; i < view->cursorManager().count(); ++i)
+            view->cursorManager().cursorAt(i)->setVisible(false);
+    }
+    // The picture once drawn and settled: the same twice a while apart, and not blank.
+    QImage settled()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QImage before = pictureOf(view);
+        while (timer.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(60);
+            QCoreApplication::processEvents();
+            const QImage now = pictureOf(view);
+            if (now == before && now.pixel(0, 0) != now.pixel(now.width() / 2, now.height() / 2))
+                return now;
+            before = now;
+        }
+        return before;
+    }
+    int strengthAt(const QImage& image, int x, int y) const
+    {
+        const QVector<QRgb>& table = view->viewState().colorTable;
+        const QRgb p = image.pixel(x, y) | 0xFF000000u;
+        for (int i = 0; i < nodataColorIndex; ++i)
+            if ((table[i] | 0xFF000000u) == p)
+                return std::abs(i - 4095);
+        return -1;
+    }
+    // The time-window fraction of a depth through the scan's time law.
+    double fractionOfDepth(double depth) const
+    {
+        interpolation::Interpolator law;
+        law.setTOFD(open.file->objectName(), view->scanId(), false);
+        return law.inverse(depth);
+    }
+
+    const config::test::OpenFile open{QStringLiteral("tofdSample"), QString()};
+    const views::test::GreyFallbackPalette grey;
+    HLayoutDoc doc;
+    std::unique_ptr<HViewFrame> frame;
+    HTOFDView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(SampleTofdViewTest, theRecordingIsATofdScanOfTheWholePlateWithItsLayout)
+{
+    param::Transaction guard;
+    auto* scan = dynamic_cast<config::TOFD*>(open.file->config().scans()[0u]);
+    ASSERT_NE(scan, nullptr);
+    EXPECT_NEAR(scan->probeCenterSpacing.get().value(), sample::TofdSample::probeCenterSpacingMm, 1e-6);
+    EXPECT_NEAR(scan->lateralWavePosition.get().value(), scan->theoreticalTimeLateralWave.get().value(), 0.01);
+    EXPECT_EQ(view->viewDataDims().frameQty, 301);
+    EXPECT_TRUE(view->hasTofdScan());
+    session::View2dData* model = view->model();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->title.get().value().endsWith(QStringLiteral(" | TOFD View")))
+        << model->title.get().value().toStdString();
+    EXPECT_EQ(model->options.palette.get().value(), QStringLiteral("TOFD"));
+    EXPECT_EQ(view->orientation(), 2);
+}
+
+// Orientation 2 ("Vertical Top"): the frames run down, time across. The lateral wave, the tip and the back wall are
+// columns at truncate(inverse(depth) x width) in every frame; the plate between them is quiet.
+TEST_F(SampleTofdViewTest, theWaveTheTipAndTheBackWallStandAtTheirDepthsInEveryFrame)
+{
+    hideCursors();
+    view->updateViewThreadSettings();
+    const QImage shown = settled();
+    const int w = shown.width();
+    const double depths[] = {0.0, sample::TofdSample::tipDepthMm, sample::TofdSample::backWallDepthMm};
+    int columns[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        columns[i] = int(fractionOfDepth(depths[i]) * w);
+        ASSERT_GT(columns[i], 2) << depths[i];
+        ASSERT_LT(columns[i], w - 3) << depths[i];
+    }
+    for (int y : {shown.height() / 5, shown.height() / 2, shown.height() * 4 / 5}) {
+        for (int i = 0; i < 3; ++i) {
+            int loudest = -1;
+            for (int x = columns[i] - 2; x <= columns[i] + 2; ++x)
+                loudest = std::max(loudest, strengthAt(shown, x, y));
+            EXPECT_GT(loudest, 800) << "depth " << depths[i] << " row " << y;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const int between = (columns[i] + columns[i + 1]) / 2;
+            EXPECT_LT(strengthAt(shown, between, y), 400) << "between " << depths[i] << " row " << y;
+        }
+    }
+}
+
+// A TOFD view on a sectorial scan: one error line naming the view and the scan, no settings, an empty picture,
+// and the program goes on.
+TEST(SampleTofdViewOnOtherScanTest, aTofdViewOnASectorialScanSaysSoOnceAndShowsNothing)
+{
+    ASSERT_TRUE(QFile::exists(samplePathOf(QStringLiteral("plate"))));
+    const config::test::OpenFile open{QStringLiteral("notTofd"), QString()};
+    open.file->load(samplePathOf(QStringLiteral("plate")), true);
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.subType = 31;
+    info.scanId = 0;
+    info.configName = open.file->objectName();
+    test::ErrorLog log(HLogger::Error);
+    std::unique_ptr<HViewFrame> frame = shownFrame(*open.file, &info);
+    auto* view = dynamic_cast<HTOFDView*>(frame->view());
+    ASSERT_NE(view, nullptr);
+    for (int i = 0; i < view->cursorManager().count(); ++i)
+        view->cursorManager().cursorAt(i)->setVisible(false);
+    view->updateViewThreadSettings();
+    view->requestRender();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 1500) {
+        QCoreApplication::processEvents();
+        QThread::msleep(20);
+    }
+    const QImage shown = pictureOf(view);
+    const std::string text = log.take();
+    EXPECT_FALSE(view->hasTofdScan());
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("is not a TOFD scan"); at != std::string::npos;
+         at = text.find("is not a TOFD scan", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << text;
+    EXPECT_NE(text.find(view->viewName().toStdString()), std::string::npos) << text;
+    EXPECT_NE(text.find(view->scanId().toStdString()), std::string::npos) << text;
+    // Nothing but the background.
+    const QRgb background = shown.pixel(0, 0);
+    int other = 0;
+    for (int y = 0; y < shown.height(); y += 3)
+        for (int x = 0; x < shown.width(); x += 3)
+            other += shown.pixel(x, y) != background ? 1 : 0;
+    EXPECT_EQ(other, 0);
+}
+
+namespace {
+
+QList<HyperbolicCursor*> hyperbolicCursorsOf(HView* view)
+{
+    QList<HyperbolicCursor*> found;
+    for (int i = 0; i < view->cursorManager().count(); ++i)
+        if (auto* cursor = dynamic_cast<HyperbolicCursor*>(view->cursorManager().cursorAt(i)))
+            found.append(cursor);
+    return found;
+}
+
+} // namespace
+
+// The layout's two "hyperbolic" entries: the first cursor at half of each axis, the second at two thirds, each
+// drawing its arc through its point, symmetric about it and later (further along the time direction) on either side.
+TEST_F(SampleTofdViewTest, theLayoutsTwoHyperbolicCursorsStandAtHalfAndTwoThirdsWithTheirArcs)
+{
+    hideCursors();
+    const QList<HyperbolicCursor*> cursors = hyperbolicCursorsOf(view);
+    ASSERT_EQ(cursors.size(), 2);
+    view->updateViewThreadSettings();
+    settled();
+    const int w = view->viewState().imageWidth;
+    const int h = view->viewState().imageHeight;
+    const double fractions[] = {0.5, 2.0 / 3.0};
+    for (int c = 0; c < 2; ++c) {
+        HyperbolicCursor* cursor = cursors[c];
+        cursor->setVisible(true);
+        cursor->setPosFromData();
+        EXPECT_NEAR(cursor->position().x(), fractions[c] * w, 2.0) << c;
+        EXPECT_NEAR(cursor->position().y(), fractions[c] * h, 2.0) << c;
+        const QImage shown = pictureOf(view);
+        cursor->setVisible(false);
+        // Orientation 2: the scan runs down, time across; the arc's entry i lies at row y + i.
+        const QVector<int>& arc = cursor->arcOffsets();
+        ASSERT_EQ(arc.size(), 2 * HyperbolicCursor::halfWidth + 1);
+        const int centre = arc[HyperbolicCursor::halfWidth];
+        EXPECT_NEAR(centre, cursor->position().x(), 1.0) << c;
+        for (int i : {10, 20, 30}) {
+            ASSERT_LT(arc[HyperbolicCursor::halfWidth + i], w - 1) << i;
+            EXPECT_EQ(arc[HyperbolicCursor::halfWidth + i], arc[HyperbolicCursor::halfWidth - i]) << i;
+            EXPECT_GT(arc[HyperbolicCursor::halfWidth + i], centre) << i;
+            const int y = cursor->position().y() + i;
+            const QRgb colour = cursor->color() | 0xFF000000u;
+            bool drawn = false;
+            for (int x = arc[HyperbolicCursor::halfWidth + i] - 1; x <= arc[HyperbolicCursor::halfWidth + i] + 1; ++x)
+                drawn = drawn || shown.pixel(x, y) == colour;
+            EXPECT_TRUE(drawn) << "cursor " << c << " offset " << i;
+        }
+    }
+}
+
+namespace {
+
+// The settings and layout records the TOFD views fill, read directly.
+template <class View>
+class Filled : public View
+{
+public:
+    using View::View;
+    datasource::ExtractorSettings extractor()
+    {
+        DatafeedMutexLocker locker(this);
+        param::Transaction guard;
+        datasource::ExtractorSettings settings;
+        this->fillExtractorSettings(guard, settings);
+        return settings;
+    }
+    ViewState& state() { return this->mViewState; }
+};
+
+class TofdSettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFile::exists(samplePathOf(QLatin1String(sample::TofdSample::baseName))));
+        open.file->load(samplePathOf(QLatin1String(sample::TofdSample::baseName)), true);
+        param::Transaction guard;
+        scanName = open.file->config().scans()[0u]->objectName();
+    }
+    config::TOFD& scan() const { return *static_cast<config::TOFD*>(open.file->config().scans()[0u]); }
+    template <class Set>
+    void commit(Set set)
+    {
+        param::Transaction guard;
+        set(scan());
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // Time to the fraction of the window and to its bucket, as the straightening reads them.
+    double fraction(double time) const
+    {
+        param::Transaction guard;
+        return (time - scan().startTime.get().value()) /
+               (scan().stopTime.get().value() - scan().startTime.get().value());
+    }
+    unsigned buckets() const
+    {
+        param::Transaction guard;
+        return unsigned(scan().bucketsPerBeam.get().value());
+    }
+
+    const config::test::OpenFile open{QStringLiteral("tofdSettings"), QString()};
+    QString scanName;
+};
+
+} // namespace
+
+// Straightening on: the window round the measured lateral wave within its tolerance, the reference at it, the
+// polarity's sign; off: all 0 and no green band. The removal zone's band only with both of its flags.
+TEST_F(TofdSettingsTest, theStraighteningGateAndTheBandsFollowTheScansSettings)
+{
+    Filled<HTOFDView> view(open.file->objectName(), scanName, QString());
+    view.updateAll();
+    view.state().imageWidth = 400;
+    view.state().imageHeight = 300;
+    struct Case
+    {
+        bool straighten;
+        bool indicators;
+        int polarity;
+        bool removal;
+        bool removalIndicators;
+        int bands;
+    };
+    const Case cases[] = {
+        {true, true, enums::LWPeakPolarity::POSITIVE, false, true, 1},
+        {true, true, enums::LWPeakPolarity::NEGATIVE, true, true, 2},
+        {true, false, enums::LWPeakPolarity::NEGATIVE, true, false, 0},
+        {false, true, enums::LWPeakPolarity::POSITIVE, false, true, 0},
+        {false, true, enums::LWPeakPolarity::POSITIVE, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        commit([&](config::TOFD& s) {
+            s.activateStraightening.setValue(BaseType<bool>(c.straighten));
+            s.showStraighteningIndicators.setValue(BaseType<bool>(c.indicators));
+            s.lateralWaveIFTPeakPolarity.setValue(config::LWPeakPolarityValue(enums::LWPeakPolarity::E(c.polarity)));
+            s.lwRemovalActive.setValue(BaseType<bool>(c.removal));
+            s.lWRemovalIndicators.setValue(BaseType<bool>(c.removalIndicators));
+            s.lwRemovalZoneRange.setValue(datatype::Lapse(0.5));
+        });
+        const datasource::ExtractorSettings settings = view.extractor();
+        const datasource::ExtractorGate& gate = settings.syncGate;
+        double p = 0;
+        double t = 0;
+        double zone = 0;
+        {
+            param::Transaction guard;
+            p = scan().lateralWavePosition.get().value();
+            t = scan().lateralWaveIFTTolerance.get().value();
+            zone = scan().lwRemovalZoneStart.get().value();
+        }
+        const std::string name = std::to_string(c.straighten) + std::to_string(c.indicators) +
+                                 std::to_string(c.polarity) + std::to_string(c.removal) +
+                                 std::to_string(c.removalIndicators);
+        EXPECT_EQ(gate.enabled, c.straighten) << name;
+        EXPECT_EQ(gate.detection, 0u) << name;
+        if (c.straighten) {
+            EXPECT_EQ(gate.start, unsigned(fraction(p - t) * buckets())) << name;
+            EXPECT_EQ(gate.end, unsigned(fraction(p + t) * buckets())) << name;
+            EXPECT_EQ(gate.reference, unsigned(fraction(p) * buckets())) << name;
+            EXPECT_EQ(gate.threshold, c.polarity == enums::LWPeakPolarity::POSITIVE ? 1 : -1) << name;
+        } else {
+            EXPECT_EQ(gate.start, 0u) << name;
+            EXPECT_EQ(gate.end, 0u) << name;
+            EXPECT_EQ(gate.reference, 0u) << name;
+            EXPECT_EQ(gate.threshold, 0) << name;
+        }
+        const ViewState& state = view.state();
+        ASSERT_EQ(state.overlayPolygons.size(), c.bands) << name;
+        ASSERT_EQ(state.overlayColors.size(), c.bands) << name;
+        int at = 0;
+        if (c.straighten && c.indicators) {
+            EXPECT_EQ(state.overlayColors[at], QColor(0, 128, 0, 64)) << name;
+            // Orientation 0: across the image, from the window's fraction of P - T to that of P + T.
+            const QPolygonF& band = state.overlayPolygons[at];
+            ASSERT_EQ(band.size(), 5) << name;
+            EXPECT_EQ(band.first(), band.last()) << name;
+            EXPECT_NEAR(band[0].y(), fraction(p - t) * 300, 1e-6) << name;
+            EXPECT_NEAR(band[2].y(), fraction(p + t) * 300, 1e-6) << name;
+            EXPECT_EQ(band[1].x(), 400) << name;
+            ++at;
+        }
+        if (c.removal && c.removalIndicators) {
+            EXPECT_EQ(state.overlayColors[at], QColor(255, 165, 0, 80)) << name;
+            EXPECT_NEAR(state.overlayPolygons[at][0].y(), fraction(zone) * 300, 1e-6) << name;
+            EXPECT_NEAR(state.overlayPolygons[at][2].y(), fraction(zone + 0.5) * 300, 1e-6) << name;
+        }
+    }
+}
+
+// The encoded TOFD view: three pixels a position, the focal-law and index axes to link, and straightening on the
+// lateral wave's theoretical arrival (depth 0) rather than its measured place.
+TEST_F(TofdSettingsTest, theEncodedViewStraightensOnTheTheoreticalLateralWave)
+{
+    commit([](config::TOFD& s) { s.activateStraightening.setValue(BaseType<bool>(true)); });
+    Filled<HTOFDViewEnc> view(open.file->objectName(), scanName, QString());
+    view.updateAll();
+    ASSERT_NE(view.state().extendedProperties, nullptr);
+    EXPECT_EQ(view.state().extendedProperties->columnsPerPixel, 0.33333334f);
+    EXPECT_EQ(view.state().extendedProperties->stripeWidth, 3.0f);
+    const QList<cursor::AxisDescriptor> axes = view.linkableAxes();
+    ASSERT_EQ(axes.size(), 2);
+    EXPECT_EQ(int(axes[0].axis), int(enums::Axis::FOCAL_LAW));
+    EXPECT_EQ(int(axes[1].axis), int(enums::Axis::INDEX_ENCODER));
+    const datasource::ExtractorSettings settings = view.extractor();
+    interpolation::Interpolator law;
+    law.setTOFD(open.file->objectName(), scanName, false);
+    EXPECT_TRUE(settings.syncGate.enabled);
+    EXPECT_EQ(settings.syncGate.reference, unsigned(std::floor(law.inverse(0.0) * buckets() + 0.5)));
+}
