@@ -21,6 +21,7 @@
 #include "views/draw/HViewCursor.h"
 
 #include <QCoreApplication>
+#include <QDomNode>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -224,4 +225,12 @@ TEST_F(SampleNCSScanTest, theReaderTakesTheMasterCursorsFrame)
     const datasource::ReaderSettings settings = reading.reader();
     ASSERT_EQ(settings.frameIds.size(), 1);
     EXPECT_EQ(settings.frameIds.first(), 150u);
+}
+
+// A layout's "hyperbolic" entry on a view that is not a TOFD view adds nothing.
+TEST_F(SampleNCSScanTest, aHyperbolicEntryAddsNoCursorHere)
+{
+    const int before = view->cursorManager().count();
+    EXPECT_TRUE(view->addCursorOfType(enums::CursorType::HYPERBOLIC, QDomNode(), -1).isEmpty());
+    EXPECT_EQ(view->cursorManager().count(), before);
 }

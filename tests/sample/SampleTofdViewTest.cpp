@@ -12,6 +12,8 @@
 #include "param/Transaction.h"
 #include "sample/TofdSample.h"
 #include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
 #include "session/SessionTestKit.h"
 #include "session/view/View2dData.h"
 #include "support/ErrorLog.h"
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -447,4 +450,147 @@ TEST_F(TofdSettingsTest, theEncodedViewStraightensOnTheTheoreticalLateralWave)
     law.setTOFD(open.file->objectName(), scanName, false);
     EXPECT_TRUE(settings.syncGate.enabled);
     EXPECT_EQ(settings.syncGate.reference, unsigned(std::floor(law.inverse(0.0) * buckets() + 0.5)));
+}
+
+namespace {
+
+// A TOFD view of the TOFD sample drawn into a widget of its own size, and its hyperbolic cursors drawn alone.
+class HyperbolicCursorTest : public TofdSettingsTest
+{
+protected:
+    void show(int orientation, int width, int height)
+    {
+        view = std::make_unique<HTOFDView>(open.file->objectName(), scanName, QString());
+        {
+            param::Transaction guard;
+            view->model()->options.orientation.setValue(
+                session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(orientation)));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        view->updateAll();
+        shown.show(*view, *open.file, width, height);
+        ASSERT_EQ(view->orientation(), orientation);
+        ASSERT_EQ(view->viewState().imageWidth, width);
+    }
+    HyperbolicCursor* add()
+    {
+        const QString name = view->addHyperbolicCursor(-1);
+        for (int i = 0; i < view->cursorManager().count(); ++i)
+            if (auto* cursor = dynamic_cast<HyperbolicCursor*>(view->cursorManager().cursorAt(i)))
+                if (cursor->name() == name)
+                    return cursor;
+        return nullptr;
+    }
+    void place(HyperbolicCursor* cursor, double scanEncoder, double depth)
+    {
+        {
+            param::Transaction guard;
+            auto& session = static_cast<session::Session&>(open.file->session());
+            session::Cursor* placed = session.cursorByName(cursor->name());
+            ASSERT_NE(placed, nullptr);
+            placed->point[0u]->setEncoderPosition(placed->point[0u]->indexEncoder(), scanEncoder);
+            placed->point[0u]->setScanCoordinate(2, depth);
+            placed->wasPositioned.storeDirectly(true);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        cursor->setPosFromData();
+    }
+    QImage drawn(HyperbolicCursor* cursor) const
+    {
+        QImage image(view->viewState().imageWidth, view->viewState().imageHeight, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        cursor->draw(&painter);
+        return image;
+    }
+    int timePixel(double depth, int extent) const { return int(fractionOfDepth(depth) * extent); }
+    double fractionOfDepth(double depth) const
+    {
+        interpolation::Interpolator law;
+        law.setTOFD(open.file->objectName(), scanName, false);
+        return law.inverse(depth);
+    }
+
+    std::unique_ptr<HTOFDView> view;
+    views::test::DataViewShow shown;
+};
+
+} // namespace
+
+// 602 pixels over the 301 mm of the scan axis: 0.5 mm a pixel. A cursor at depth 0 draws the times of the depths
+// |i| x 0.5 mm, the same on both sides of its column.
+TEST_F(HyperbolicCursorTest, atDepthZeroTheArcIsTheTimesOfTheScanOffsetsSymmetricAboutThePoint)
+{
+    show(0, 602, 400);
+    HyperbolicCursor* cursor = add();
+    ASSERT_NE(cursor, nullptr);
+    place(cursor, 150, 0.0);
+    drawn(cursor);
+    const QVector<int>& arc = cursor->arcOffsets();
+    ASSERT_EQ(arc.size(), 121);
+    for (int i = -60; i <= 60; ++i)
+        EXPECT_EQ(arc[i + 60], timePixel(std::abs(i) * 0.5, 400)) << i;
+}
+
+// 10 pixels from the left edge: nothing is drawn left of column 0. Left of the point each column carries its
+// segment towards its left neighbour, so column 0 carries none and column 1 the one from column 1 to column 0.
+TEST_F(HyperbolicCursorTest, nearTheLeftEdgeNoSegmentReachesPastColumnZero)
+{
+    show(0, 602, 400);
+    HyperbolicCursor* cursor = add();
+    ASSERT_NE(cursor, nullptr);
+    // Two pixels a frame, the frame's centre: x = truncate(2 f + 1.5).
+    place(cursor, 4.25, 12.0);
+    ASSERT_EQ(cursor->position().x(), 10);
+    cursor->setCurrent(false);
+    const QImage image = drawn(cursor);
+    const QVector<int>& arc = cursor->arcOffsets();
+    const QRgb colour = cursor->color() | 0xFF000000u;
+    int inColumnZero = 0;
+    for (int y = 0; y < image.height(); ++y)
+        inColumnZero += image.pixel(0, y) == colour ? 1 : 0;
+    EXPECT_EQ(inColumnZero, 0);
+    EXPECT_EQ(image.pixel(1, arc[51]), colour);
+    EXPECT_EQ(image.pixel(1, arc[50]), colour);
+}
+
+// Orientation 2: the time line runs across through the point and every arc segment lies along a row.
+TEST_F(HyperbolicCursorTest, turnedTheTimeLineAndTheArcSegmentsLieAlongTheRows)
+{
+    show(2, 400, 602);
+    HyperbolicCursor* cursor = add();
+    ASSERT_NE(cursor, nullptr);
+    place(cursor, 150, 12.0);
+    cursor->setCurrent(false);
+    const QImage image = drawn(cursor);
+    const QRgb colour = cursor->color() | 0xFF000000u;
+    const int y = cursor->position().y();
+    EXPECT_EQ(image.pixel(0, y), colour);
+    EXPECT_EQ(image.pixel(image.width() - 1, y), colour);
+    const QVector<int>& arc = cursor->arcOffsets();
+    for (int i : {15, 30, 45}) {
+        // The row of offset i holds its segment from entry i to entry i + 1, and nothing far before it.
+        EXPECT_EQ(image.pixel(arc[60 + i], y + i), colour) << i;
+        EXPECT_EQ(image.pixel(arc[60 + i], y - i), colour) << i;
+        EXPECT_NE(image.pixel(arc[60] - 3, y + i), colour) << i;
+    }
+}
+
+// Only the current cursor shows its labels; otherwise the line, the target and the arc alone, in its colour.
+TEST_F(HyperbolicCursorTest, aCursorThatIsNotCurrentDrawsNoLabels)
+{
+    show(0, 602, 400);
+    HyperbolicCursor* cursor = add();
+    ASSERT_NE(cursor, nullptr);
+    place(cursor, 150, 12.0);
+    cursor->setCurrent(false);
+    const QImage plain = drawn(cursor);
+    const QRgb colour = cursor->color() | 0xFF000000u;
+    int other = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            other += plain.pixel(x, y) != colour && plain.pixel(x, y) != 0xFF000000u ? 1 : 0;
+    EXPECT_EQ(other, 0);
+    cursor->setCurrent(true);
+    EXPECT_NE(drawn(cursor), plain);
 }

@@ -89,7 +89,9 @@ void HyperbolicCursor::draw(QPainter* painter)
     painter->save();
     mTargetHalfSize = int(viewAppearance.targetPixelSize);
     updateColor();
-    painter->setPen(QPen(QColor::fromRgb(mColor), int(viewAppearance.cursorLineWidth), Qt::SolidLine));
+    // A one-pixel line is drawn cosmetic, as the drawer draws it: the same pixels by the fast line path.
+    const int width = int(viewAppearance.cursorLineWidth);
+    painter->setPen(QPen(QColor::fromRgb(mColor), width <= 1 ? 0 : width, Qt::SolidLine));
     painter->setBrush(Qt::NoBrush);
     const int x = mPosition.x();
     const int y = mPosition.y();
