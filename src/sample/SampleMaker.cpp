@@ -81,23 +81,6 @@ bool sampleWaitFor(const std::function<bool()>& condition, int timeoutMs = sampl
     return true;
 }
 
-zor::Exception sampleError(const QString& text)
-{
-    return zor::Exception(text, zor::Exception::StorageError);
-}
-
-// Commits the transaction or throws with what refused it.
-void commitOrThrow(Transaction& guard, const QString& what)
-{
-    QString reason(QLatin1String(""));
-    if (!Transaction::Validate(reason)) {
-        Transaction::cancel();
-        throw sampleError(QStringLiteral("The sample's %1 was refused: %2").arg(what, reason));
-    }
-    if (!guard.validateAndCommitOrCancel())
-        throw sampleError(QStringLiteral("The sample's %1 was refused").arg(what));
-}
-
 // Keeps the warnings the program's code posts for a user: there is none to show them to.
 class SampleMessages : public gui::MessagePresenter
 {
@@ -127,10 +110,10 @@ public:
         Transaction guard;
         m_storage = device::List::localDevice()->storage->internal();
         if (!m_storage)
-            throw sampleError(QStringLiteral("The local device has no internal medium to record on"));
+            throw SampleMaker::error(QStringLiteral("The local device has no internal medium to record on"));
         m_previous = m_storage->mountPoint->get().value();
         m_storage->mountPoint->setValue(BaseType<QString>(folder));
-        commitOrThrow(guard, QStringLiteral("recording medium"));
+        SampleMaker::commitOrThrow(guard, QStringLiteral("recording medium"));
     }
     ~SampleRecordingMedium()
     {
@@ -226,6 +209,22 @@ math::Point3d beamPoint(const config::Scan& scan, const param::TransformStack& w
 
 } // namespace
 
+zor::Exception SampleMaker::error(const QString& text)
+{
+    return zor::Exception(text, zor::Exception::StorageError);
+}
+
+void SampleMaker::commitOrThrow(Transaction& guard, const QString& what)
+{
+    QString reason(QLatin1String(""));
+    if (!Transaction::Validate(reason)) {
+        Transaction::cancel();
+        throw error(QStringLiteral("The sample's %1 was refused: %2").arg(what, reason));
+    }
+    if (!guard.validateAndCommitOrCancel())
+        throw error(QStringLiteral("The sample's %1 was refused").arg(what));
+}
+
 QList<SampleMaker::Hole> SampleMaker::holes()
 {
     // One hole near the surface, inside gate G1's default range, and one deeper, inside G2's.
@@ -243,10 +242,10 @@ QByteArray SampleMaker::emulatorSampleFile(const config::Scan& scan)
     const auto* probe = dynamic_cast<const config::Probe*>(scan.probeNameRx.item());
     if (beams <= 0 || beams > sampleFileRows / 2 || buckets <= 0 || !soundPath.isValid() || !probe || !probe->wedge() ||
         scan.bouncePointListRx.get().size() < beams)
-        throw sampleError(QStringLiteral("The sample's scan has no beam geometry to place its holes on"));
+        throw SampleMaker::error(QStringLiteral("The sample's scan has no beam geometry to place its holes on"));
     for (int b = 0; b < beams; ++b)
         if (scan.bouncePointListRx.get().at(b).points.isEmpty())
-            throw sampleError(QStringLiteral("The sample's scan has no path for beam %1").arg(b));
+            throw SampleMaker::error(QStringLiteral("The sample's scan has no path for beam %1").arg(b));
     const param::TransformStack wedgeFrame = probe->wedge()->transform(0);
 
     QList<math::Point3d> places;
@@ -284,7 +283,7 @@ QByteArray SampleMaker::emulatorFileOf(const QVector<double>& echoes, int beams,
 {
     if (beams <= 0 || beams > sampleFileRows / 2 || buckets <= 0 || startColumn < 0 ||
         echoes.size() != qint64(beams) * buckets)
-        throw sampleError(
+        throw SampleMaker::error(
             QStringLiteral("The emulator's sample A-scans need %1 x %2 echo levels").arg(beams).arg(buckets));
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -351,7 +350,7 @@ void SampleMaker::configure(config::Config& config)
     probe->elementPitchDim1->setValue(datatype::Length(samplePitchMm));
     probe->frequency.setValue(datatype::Frequency(sampleFrequencyHz));
     probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
-    commitOrThrow(guard, QStringLiteral("probe"));
+    SampleMaker::commitOrThrow(guard, QStringLiteral("probe"));
 
     Transaction scanGuard;
     auto* scan = static_cast<config::SScan*>(
@@ -360,7 +359,7 @@ void SampleMaker::configure(config::Config& config)
     scan->startAngle.setValue(datatype::Angle(sampleStartAngle));
     scan->stopAngleUser.setValue(datatype::Angle(sampleStopAngle));
     scan->angularResolution.setValue(datatype::Angle(sampleAngleStep));
-    commitOrThrow(scanGuard, QStringLiteral("sectorial scan"));
+    SampleMaker::commitOrThrow(scanGuard, QStringLiteral("sectorial scan"));
 
     // The samples follow the range through the digitiser's rounding: the first range that gives them is taken.
     Transaction rangeGuard;
@@ -377,10 +376,10 @@ void SampleMaker::configure(config::Config& config)
     }
     if (unsigned(scan->samplesPerBeam.get().value()) != sampleSamplesPerBeam) {
         Transaction::cancel();
-        throw sampleError(
+        throw SampleMaker::error(
             QStringLiteral("No range of the sample's scan gives %1 samples per beam").arg(sampleSamplesPerBeam));
     }
-    commitOrThrow(rangeGuard, QStringLiteral("sampling"));
+    SampleMaker::commitOrThrow(rangeGuard, QStringLiteral("sampling"));
 
     Transaction encoderGuard;
     config::EncodersConfig& encoders = config.encoders();
@@ -388,7 +387,7 @@ void SampleMaker::configure(config::Config& config)
     encoders.scanAxis.start.setValue(datatype::Position(0));
     encoders.scanAxis.step.setValue(datatype::Length(sampleScanStepMm));
     encoders.scanAxis.distance.setValue(datatype::Length(sampleScanLengthMm));
-    commitOrThrow(encoderGuard, QStringLiteral("encoder"));
+    SampleMaker::commitOrThrow(encoderGuard, QStringLiteral("encoder"));
 }
 
 QByteArray SampleMaker::standardSessionLayout()
@@ -414,17 +413,17 @@ void SampleMaker::make()
 {
     const QFileInfo folder(m_folder);
     if (!folder.exists())
-        throw sampleError(QStringLiteral("The sample's folder %1 does not exist").arg(m_folder));
+        throw SampleMaker::error(QStringLiteral("The sample's folder %1 does not exist").arg(m_folder));
     if (!folder.isDir())
-        throw sampleError(QStringLiteral("The sample's folder %1 is a file").arg(m_folder));
+        throw SampleMaker::error(QStringLiteral("The sample's folder %1 is a file").arg(m_folder));
     // Both files are made in a folder of their own beside the targets and take their places only once complete.
     QTemporaryDir work(QDir(m_folder).absoluteFilePath(QStringLiteral(".") + m_baseName + QStringLiteral("-XXXXXX")));
     if (!work.isValid())
-        throw sampleError(
+        throw SampleMaker::error(
             QStringLiteral("Cannot write into the sample's folder %1: %2").arg(m_folder, work.errorString()));
     const SampleMaker inWork(work.path(), m_baseName);
     if (!m_setup.configure || !m_setup.emulatorScans)
-        throw sampleError(QStringLiteral("The sample has no set-up to record"));
+        throw SampleMaker::error(QStringLiteral("The sample has no set-up to record"));
     const QByteArray sessionLayout = sessionLayoutOf(m_setup.layoutPath);
     {
         SampleMessages messages;
@@ -440,7 +439,8 @@ void SampleMaker::make()
         }
         QFile scansFile(QDir(work.path()).absoluteFilePath(QLatin1String(hcl::SampleFile::fileName)));
         if (!scansFile.open(QIODevice::WriteOnly) || scansFile.write(scans) != scans.size() || !scansFile.flush())
-            throw sampleError(QStringLiteral("Cannot write the emulator's sample A-scans into %1").arg(work.path()));
+            throw SampleMaker::error(
+                QStringLiteral("Cannot write the emulator's sample A-scans into %1").arg(work.path()));
         scansFile.close();
         const SampleEmulatorScans emulatorScans(work.path());
         try {
@@ -448,11 +448,11 @@ void SampleMaker::make()
         } catch (const zor::Exception& e) {
             if (messages.problems.isEmpty())
                 throw;
-            throw sampleError(e.message() + QStringLiteral(": ") + messages.problems.join(QLatin1Char(' ')));
+            throw SampleMaker::error(e.message() + QStringLiteral(": ") + messages.problems.join(QLatin1Char(' ')));
         }
         if (!messages.problems.isEmpty())
-            throw sampleError(QStringLiteral("The sample's recording failed: ") +
-                              messages.problems.join(QLatin1Char(' ')));
+            throw SampleMaker::error(QStringLiteral("The sample's recording failed: ") +
+                                     messages.problems.join(QLatin1Char(' ')));
         {
             Transaction guard;
             open.file->sessionLayout().setValue(sessionLayout);
@@ -462,7 +462,7 @@ void SampleMaker::make()
     for (const auto& [from, to] :
          {std::make_pair(inWork.configPath(), configPath()), std::make_pair(inWork.dataPath(), dataPath())}) {
         if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            throw sampleError(QStringLiteral("Cannot move the sample into place as %1").arg(to));
+            throw SampleMaker::error(QStringLiteral("Cannot move the sample into place as %1").arg(to));
     }
 }
 
@@ -481,17 +481,17 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
     }
     const QString refusal = setSampleUserState(file, enums::UserState::RECORD);
     if (!refusal.isNull())
-        throw sampleError(QStringLiteral("The sample's recording could not start: ") + refusal);
+        throw SampleMaker::error(QStringLiteral("The sample's recording could not start: ") + refusal);
     if (!sampleWaitFor([&] { return failed() || (session.device() && session.recorder().isBusy()); }) || failed()) {
         setSampleUserState(file, enums::UserState::STOP);
-        throw sampleError(QStringLiteral("The emulated instrument did not start recording"));
+        throw SampleMaker::error(QStringLiteral("The emulated instrument did not start recording"));
     }
     // The emulated encoder moves one step at a time; the step is done once a frame at its position is delivered.
     for (int i = 0; i < steps; ++i) {
         const int counts = int(std::lround((start + i * step) * 1000.0));
         hcl::Device* device = session.device();
         if (!device)
-            throw sampleError(QStringLiteral("The emulated instrument stopped at %1 mm").arg(counts / 1000.0));
+            throw SampleMaker::error(QStringLiteral("The emulated instrument stopped at %1 mm").arg(counts / 1000.0));
         device->setEncoderPositions(&counts, nullptr);
         const bool reached = sampleWaitFor([&] {
             if (failed())
@@ -501,15 +501,15 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
         });
         if (!reached || failed()) {
             setSampleUserState(file, enums::UserState::STOP);
-            throw sampleError(
+            throw SampleMaker::error(
                 QStringLiteral("The emulated instrument delivered no frame at %1 mm").arg(counts / 1000.0));
         }
     }
     const QString stopRefusal = setSampleUserState(file, enums::UserState::STOP);
     if (!stopRefusal.isNull())
-        throw sampleError(QStringLiteral("The sample's recording could not stop: ") + stopRefusal);
+        throw SampleMaker::error(QStringLiteral("The sample's recording could not stop: ") + stopRefusal);
     if (!sampleWaitFor([&] { return !session.recorder().isBusy() && session.deviceIsFree(); }))
-        throw sampleError(QStringLiteral("The sample's recording did not end"));
+        throw SampleMaker::error(QStringLiteral("The sample's recording did not end"));
 }
 
 } // namespace zor::sample

@@ -13,6 +13,13 @@ class File;
 class Scan;
 } // namespace zor::config
 
+namespace zor {
+class Exception;
+}
+namespace zor::param {
+class Transaction;
+}
+
 namespace zor::sample {
 
 // Records a set-up from the emulated instrument along a one-axis encoder and saves it as a configuration file and a
@@ -76,6 +83,10 @@ public:
     // A signed signal keeps the echoes' signs and takes noise of both signs.
     static QByteArray emulatorFileOf(const QVector<double>& echoes, int beams, int buckets, int startColumn,
                                      bool signedSignal);
+
+    // The maker's failure, and the commit of a step of a set-up that throws it with what refused the step.
+    static zor::Exception error(const QString& text);
+    static void commitOrThrow(param::Transaction& guard, const QString& what);
 
 private:
     // Drives the emulated encoder over the scan axis while recording; `failed` tells of a problem posted meanwhile.

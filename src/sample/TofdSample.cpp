@@ -32,22 +32,6 @@ constexpr double tofdTailUs = 1.5;
 // The length of an echo along the time axis (standard deviation, µs).
 constexpr double tofdEchoLengthUs = 0.04;
 
-zor::Exception tofdError(const QString& text)
-{
-    return zor::Exception(text, zor::Exception::StorageError);
-}
-
-void tofdCommit(Transaction& guard, const QString& what)
-{
-    QString reason(QLatin1String(""));
-    if (!Transaction::Validate(reason)) {
-        Transaction::cancel();
-        throw tofdError(QStringLiteral("The TOFD sample's %1 was refused: %2").arg(what, reason));
-    }
-    if (!guard.validateAndCommitOrCancel())
-        throw tofdError(QStringLiteral("The TOFD sample's %1 was refused").arg(what));
-}
-
 } // namespace
 
 SampleMaker::Setup TofdSample::setup()
@@ -82,7 +66,7 @@ void TofdSample::configure(config::Config& config)
     pair[1]->connector.setValue(config::ProbeConnectorValue(Connector::CH_A_RX));
     for (config::Probe* probe : pair)
         probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
-    tofdCommit(guard, QStringLiteral("probes"));
+    SampleMaker::commitOrThrow(guard, QStringLiteral("probes"));
 
     Transaction wedgeGuard;
     // A new wedge type replaces the wedge: each is read again. The pair works in longitudinal waves.
@@ -91,7 +75,7 @@ void TofdSample::configure(config::Config& config)
         probe->wedge()->refractedAngle.setValue(datatype::Angle(tofdRefractedAngle));
     }
     pair[1]->wedgePos->scanOffset.setValue(datatype::Position(probeCenterSpacingMm));
-    tofdCommit(wedgeGuard, QStringLiteral("wedges"));
+    SampleMaker::commitOrThrow(wedgeGuard, QStringLiteral("wedges"));
 
     Transaction scanGuard;
     auto* scan = static_cast<config::TOFD*>(
@@ -99,7 +83,7 @@ void TofdSample::configure(config::Config& config)
     scan->probeNameTx.setValue(pair[0]->objectName());
     scan->probeNameRx.setValue(pair[1]->objectName());
     scan->waveMode.setValue(config::WaveModeValue(enums::WaveMode::LW_VELOCITY));
-    tofdCommit(scanGuard, QStringLiteral("TOFD scan"));
+    SampleMaker::commitOrThrow(scanGuard, QStringLiteral("TOFD scan"));
 
     // The window from before the lateral wave to after the back wall; its times are twice the paths over the
     // velocity.
@@ -108,18 +92,18 @@ void TofdSample::configure(config::Config& config)
     const double spacing = scan->probeCenterSpacing.get().value();
     if (!(velocity > 0.0) || !(spacing > 0.0)) {
         Transaction::cancel();
-        throw tofdError(QStringLiteral("The TOFD sample's pair has no spacing or velocity"));
+        throw SampleMaker::error(QStringLiteral("The TOFD sample's pair has no spacing or velocity"));
     }
     const double start = timeOfFlight(0.0, spacing, velocity) - tofdLeadUs;
     const double stop = timeOfFlight(backWallDepthMm, spacing, velocity) + tofdTailUs;
     scan->startPath.setValue(datatype::TravelLength(start * velocity / 2.0));
     scan->rangePath.setValue(datatype::TravelLength((stop - start) * velocity / 2.0));
-    tofdCommit(windowGuard, QStringLiteral("window"));
+    SampleMaker::commitOrThrow(windowGuard, QStringLiteral("window"));
 
     // The measured lateral wave where the theory puts it, so that depth 0 is its arrival.
     Transaction waveGuard;
     scan->lateralWavePosition.setValue(datatype::Lapse(scan->theoreticalTimeLateralWave.get().value()));
-    tofdCommit(waveGuard, QStringLiteral("lateral wave"));
+    SampleMaker::commitOrThrow(waveGuard, QStringLiteral("lateral wave"));
 
     Transaction encoderGuard;
     config::EncodersConfig& encoders = config.encoders();
@@ -127,7 +111,7 @@ void TofdSample::configure(config::Config& config)
     encoders.scanAxis.start.setValue(datatype::Position(0));
     encoders.scanAxis.step.setValue(datatype::Length(tofdScanStepMm));
     encoders.scanAxis.distance.setValue(datatype::Length(tofdScanLengthMm));
-    tofdCommit(encoderGuard, QStringLiteral("encoder"));
+    SampleMaker::commitOrThrow(encoderGuard, QStringLiteral("encoder"));
 }
 
 QByteArray TofdSample::emulatorSampleFile(const config::Scan& scan)
@@ -135,13 +119,13 @@ QByteArray TofdSample::emulatorSampleFile(const config::Scan& scan)
     Transaction guard;
     const auto* tofd = dynamic_cast<const config::TOFD*>(&scan);
     if (!tofd)
-        throw tofdError(QStringLiteral("The TOFD sample's scan is not a TOFD scan"));
+        throw SampleMaker::error(QStringLiteral("The TOFD sample's scan is not a TOFD scan"));
     const int buckets = int(scan.bucketsPerBeam.get().value());
     const config::SoundPath soundPath = config::SoundPath::of(scan);
     const double velocity = scan.velocity.get().value();
     const double spacing = tofd->probeCenterSpacing.get().value();
     if (buckets <= 0 || !soundPath.isValid() || !(velocity > 0.0))
-        throw tofdError(QStringLiteral("The TOFD sample's scan has no window to place its echoes in"));
+        throw SampleMaker::error(QStringLiteral("The TOFD sample's scan has no window to place its echoes in"));
     const int startColumn = int(std::min<quint32>(soundPath.startSample(), 1u << 20));
     struct Echo
     {

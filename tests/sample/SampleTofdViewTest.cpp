@@ -7,6 +7,9 @@
 #include "config/file/File.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/TOFD.h"
+#include "config/curve/TOFDInterpolant.h"
+#include "views/class/tofd/TofdViewGeometry.h"
+#include "views/process/ViewState.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
@@ -36,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace zor;
@@ -593,4 +597,36 @@ TEST_F(HyperbolicCursorTest, aCursorThatIsNotCurrentDrawsNoLabels)
     EXPECT_EQ(other, 0);
     cursor->setCurrent(true);
     EXPECT_NE(drawn(cursor), plain);
+}
+
+// What a file may hold: a window without length (rangeTime 0), a depth law without a real root (radicand at or
+// below 0), a lateral wave outside the window. No pixel takes a number that is not finite, no band leaves the image
+// by more than its size.
+TEST(TofdViewGeometryTest, windowsWithoutLengthAndWavesOutsideTheWindowGiveFinitePixels)
+{
+    // No range: every position of the window is the start time.
+    const math::TOFDInterpolant noRange(0.0, 8.0, 9.0, 10.0, 60.0, 5.9, false);
+    EXPECT_FALSE(std::isfinite(noRange.inverseAt(12.0)));
+    EXPECT_EQ(tofdFractionPixel(noRange.inverseAt(12.0), 400), 0);
+    EXPECT_EQ(tofdFractionPixel(std::nan(""), 400), 0);
+    EXPECT_EQ(tofdFractionPixel(-std::numeric_limits<double>::infinity(), 400), 0);
+    // Times before the lateral wave read depth 0, not the root of a negative number.
+    const math::TOFDInterpolant wide(10.0, 0.0, 9.0, 10.0, 60.0, 5.9, false);
+    EXPECT_EQ(wide.at(0.0), 0.0);
+    EXPECT_TRUE(std::isfinite(wide.at(0.05)));
+
+    ViewState state;
+    state.imageWidth = 400;
+    state.imageHeight = 300;
+    EXPECT_TRUE(tofdBand(state, std::nan(""), 0.5).isEmpty());
+    EXPECT_TRUE(tofdBand(state, 0.1, std::numeric_limits<double>::infinity()).isEmpty());
+    // A lateral wave far outside the window: the band stays within an image's size of it.
+    const QPolygonF far = tofdBand(state, 1e9, 2e9);
+    ASSERT_EQ(far.size(), 5);
+    for (const QPointF& p : far) {
+        EXPECT_LE(p.y(), 2.0 * 300);
+        EXPECT_GE(p.y(), -300.0);
+    }
+    state.orientation = 4;
+    EXPECT_TRUE(tofdBand(state, 0.1, 0.2).isEmpty());
 }

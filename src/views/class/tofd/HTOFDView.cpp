@@ -97,28 +97,18 @@ void HTOFDView::computeIndexScale()
         CalculateRatioTopView(mDataDims, mViewState);
 }
 
-void HTOFDView::depthLimits(float& start, float& end) const
-{
-    if (!tofdScanOf(mDataDims))
-        return;
-    try {
-        FindVLimitsForTOFD(mDataDims, const_cast<ViewState&>(mViewState), start, end);
-    } catch (const Exception&) {
-    }
-}
-
 void HTOFDView::horizontalLimits(float& start, float& end) const
 {
     if (mViewState.orientation <= 1)
         FindHLimitsForScanAxis(mDataDims, const_cast<ViewState&>(mViewState), start, end);
     else if (isTurned())
-        depthLimits(start, end);
+        tofdViewDepthLimits(mDataDims, const_cast<ViewState&>(mViewState), start, end);
 }
 
 void HTOFDView::verticalLimits(float& start, float& end) const
 {
     if (mViewState.orientation <= 1)
-        depthLimits(start, end);
+        tofdViewDepthLimits(mDataDims, const_cast<ViewState&>(mViewState), start, end);
     else if (isTurned())
         FindHLimitsForScanAxis(mDataDims, const_cast<ViewState&>(mViewState), start, end);
 }

@@ -44,8 +44,6 @@ protected:
                                zor::datasource::CumulatorSettings& settings) override;
 
 private:
-    // The depth limits of the scan's time law; nothing without it.
-    void depthLimits(float& start, float& end) const;
     // Reads whether the scan is a TOFD scan; the first time it is not, one error line names the view and scan.
     bool checkTofdScan();
 

@@ -118,28 +118,18 @@ void HTOFDViewEnc::encoderLimits(float& start, float& end) const
         encoderAxisLimits(start, end);
 }
 
-void HTOFDViewEnc::depthLimits(float& start, float& end) const
-{
-    if (!tofdScanOf(mDataDims))
-        return;
-    try {
-        FindVLimitsForTOFD(mDataDims, const_cast<ViewState&>(mViewState), start, end);
-    } catch (const Exception&) {
-    }
-}
-
 void HTOFDViewEnc::horizontalLimits(float& start, float& end) const
 {
     if (mViewState.orientation <= 1)
         encoderLimits(start, end);
     else if (isTurned())
-        depthLimits(start, end);
+        tofdViewDepthLimits(mDataDims, const_cast<ViewState&>(mViewState), start, end);
 }
 
 void HTOFDViewEnc::verticalLimits(float& start, float& end) const
 {
     if (mViewState.orientation <= 1)
-        depthLimits(start, end);
+        tofdViewDepthLimits(mDataDims, const_cast<ViewState&>(mViewState), start, end);
     else if (isTurned())
         encoderLimits(start, end);
 }

@@ -45,6 +45,5 @@ protected:
 private:
     void createTofdExtendedProperties();
     void encoderLimits(float& start, float& end) const;
-    void depthLimits(float& start, float& end) const;
     bool isScrolling() const { return isEncodedScrollStacking(); }
 };

@@ -6,6 +6,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "session/CursorPos.h"
+#include "views/process/AxisLimits.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewDataDims.h"
@@ -52,6 +53,16 @@ double tofdFrameOf(const ViewDataDims& dims, const session::CursorPos& position)
     if (dims.encodingMode != 0 && dims.scanStep > 0.0)
         return (position.scanEncoder() - dims.scanStart) / dims.scanStep;
     return position.scanFrame();
+}
+
+void tofdViewDepthLimits(const ViewDataDims& dims, ViewState& state, float& start, float& end)
+{
+    if (!tofdScanOf(dims))
+        return;
+    try {
+        FindVLimitsForTOFD(dims, state, start, end);
+    } catch (const Exception&) {
+    }
 }
 
 int tofdFractionPixel(double fraction, int extent)

@@ -23,6 +23,10 @@ class CursorPos;
 // The view's scan when it is a TOFD scan; null for another kind or a missing scan. Inside the caller's Transaction.
 zor::config::TOFD* tofdScanOf(const ViewDataDims& dims);
 
+// The depth limits of the scan's time law (FindVLimitsForTOFD); nothing, so the caller keeps its limits, for a scan
+// that is not a TOFD scan.
+void tofdViewDepthLimits(const ViewDataDims& dims, ViewState& state, float& start, float& end);
+
 // A fraction of an image extent as a pixel, toward zero; a fraction that is not finite (a window without length,
 // a zero velocity) gives 0.
 int tofdFractionPixel(double fraction, int extent);
