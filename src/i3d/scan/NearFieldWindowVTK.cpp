@@ -31,7 +31,7 @@ void NearFieldWindowVTK::fillBeamRays(ReboundRaySheet& sheet) const
         ReboundRay ray;
         if (nearField > 0.0) {
             // From the law's origin, measured again from there.
-            ray.points.append(ReboundPoint(law.origin, 0.0, 0.0));
+            ray.points.append(ReboundPoint(m_owner->focalLawOrigin(i), 0.0, 0.0));
             ray.points += m_owner->virtualBeam(i).points;
             double accumulated = 0.0;
             for (int k = 0; k < ray.points.size(); ++k)

@@ -495,6 +495,8 @@ void ScanVTK::buildLabels()
 void ScanVTK::setupFocalLawsProps() const
 {
     m_focalLawBeams.clear();
+    m_sideOrigins.clear();
+    m_spreadBeam = SpreadBeam();
     m_focalLawsDirty = false;
     m_divergenceDirty = true;
     try {
@@ -566,9 +568,20 @@ void ScanVTK::setupFocalLawsProps() const
                 r.innerFocusPoint = r.focusPoint;
             }
         }
+        // The laws come in the receiving probe's frame; this side's origins and single beam in its own.
+        const auto ownFrame = [&](const Point3f& p) { return m_transmitSide ? frames.receiveToTransmit(p) : p; };
+        for (const FocalLawBeam& r : m_focalLawBeams)
+            m_sideOrigins.push_back(ownFrame(r.origin));
+        if (n > 0) {
+            const FocalLawBeam& r = m_focalLawBeams.front();
+            m_spreadBeam.focus = ownFrame(r.focusPoint);
+            m_spreadBeam.exit = ownFrame(m_transmitSide ? r.exitPointTx : r.exitPointRx);
+            m_spreadBeam.origin = ownFrame(r.origin);
+        }
         trace(*scan);
     } catch (const zor::Exception& e) {
         HLogger::error(QStringLiteral("void zor::i3d::ScanVTK::setupFocalLawsProps() failed: ") + e.message());
+        m_sideOrigins.clear();
         m_focalLawBeams.clear();
     }
 }
@@ -664,7 +677,7 @@ const ReboundRay& ScanVTK::gatePath() const
 {
     if (!isTwoProbeConventional() || focalLawCount() == 0)
         return m_gatePath;
-    const Point3f a = m_focalLawBeams.front().focusPoint;
+    const Point3f a = m_spreadBeam.focus;
     try {
         param::Transaction guard;
         config::Scan* scan = scanOf(m_scanName, m_fileId);
@@ -707,6 +720,13 @@ const ScanVTK::FocalLawBeam* ScanVTK::lawAt(int law) const
     if (law < 0 || law >= focalLawCount())
         return nullptr;
     return &m_focalLawBeams[std::size_t(law)];
+}
+
+Point3f ScanVTK::focalLawOrigin(int law) const
+{
+    if (!lawAt(law))
+        return Point3f::Zero();
+    return m_sideOrigins.at(std::size_t(law));
 }
 
 int ScanVTK::firstShownElement(int law) const
@@ -796,10 +816,9 @@ void ScanVTK::computeDivergenceWindow() const
     m_divergenceWindow = DivergenceWindow();
     if (m_focalLawBeams.empty())
         return;
-    const FocalLawBeam& r = m_focalLawBeams.front();
-    const math::Point3d F = r.focusPoint.cast<double>();
-    const math::Point3d E = (m_transmitSide ? r.exitPointTx : r.exitPointRx).cast<double>();
-    const math::Point3d O = r.origin.cast<double>();
+    const math::Point3d F = m_spreadBeam.focus.cast<double>();
+    const math::Point3d E = m_spreadBeam.exit.cast<double>();
+    const math::Point3d O = m_spreadBeam.origin.cast<double>();
     const double K = divergenceFactor(m_divergenceCoefficient, m_roundElement);
     const double D = m_elementSize;
     const double f = m_frequency;
@@ -880,7 +899,7 @@ void ScanVTK::adjustedFarCorners(Point3f& left, Point3f& right) const
     right = m_divergenceWindow.corners[1];
     if (m_straightBeam || left.y() == 0.0f || m_userType == MonoPC || m_userType == Tofd)
         return;
-    const Point3f F = m_focalLawBeams.front().focusPoint;
+    const Point3f F = m_spreadBeam.focus;
     left = Point3f(F.x() + (left.y() - F.y()), F.y(), left.z());
     right = Point3f(F.x() + (right.y() - F.y()), F.y(), right.z());
 }
@@ -912,14 +931,13 @@ void ScanVTK::computeDivergenceRays() const
             return;
         H3DRayCaster& caster = tracing.caster;
         const SideFrames& frames = tracing.frames;
-        const FocalLawBeam& r = m_focalLawBeams.front();
         Point3f far0, far1;
         adjustedFarCorners(far0, far1);
         const Point3f half(float(m_elementSize / 2), 0.0f, 0.0f);
-        const Point3f o1 = m_straightBeam ? Point3f(r.origin - half) : r.origin;
-        const Point3f o2 = m_straightBeam ? Point3f(r.origin + half) : r.origin;
-        const Point3f exit = m_transmitSide ? r.exitPointTx : r.exitPointRx;
-        const float length = (r.focusPoint - exit).norm();
+        const Point3f& origin = m_spreadBeam.origin;
+        const Point3f o1 = m_straightBeam ? Point3f(origin - half) : origin;
+        const Point3f o2 = m_straightBeam ? Point3f(origin + half) : origin;
+        const float length = (m_spreadBeam.focus - m_spreadBeam.exit).norm();
         const Point3f* c = m_divergenceWindow.corners;
         QVector<ReboundPoint> cast;
         for (int j = 0; j < DivergenceRayCount; ++j) {
@@ -994,7 +1012,7 @@ void ScanVTK::computeEnvelopeRays() const
             left.append(
                 ReboundPoint(Point3f(right.at(2).point.x(), left.at(1).point.y(), left.at(1).point.z()), 0.0, 0.0));
         }
-        const Point3f origin = m_focalLawBeams.front().origin;
+        const Point3f origin = m_spreadBeam.origin;
         for (const QVector<ReboundPoint>* cast : {&left, &right}) {
             ReboundRay ray;
             copyFromPart(*cast, cast->size(), frames, m_transmitSide, ray.points);
@@ -1030,7 +1048,7 @@ void ScanVTK::computeNearFieldRays() const
         return;
     Point3f far0, far1;
     adjustedFarCorners(far0, far1);
-    const Point3f origin = r.origin;
+    const Point3f origin = m_spreadBeam.origin;
     const Point3f* c = m_divergenceWindow.corners;
     const double d = double((origin - c[2]).norm());
     if (d > nearField) {

@@ -118,6 +118,8 @@ public:
     const FocalLawBeam& focalLawBeam(int i) const;
     int currentFocalLaw() const;
     void setCurrentFocalLaw(int law);
+    // Where law i's beam starts, in this side's frame (the records hold the receiving probe's); 0 outside the laws.
+    math::Point3f focalLawOrigin(int law) const;
     // 0 outside the laws.
     int firstShownElement(int law) const;
     int lastShownElement(int law) const;
@@ -197,6 +199,15 @@ private:
     void adjustedFarCorners(math::Point3f& left, math::Point3f& right) const;
 
     mutable std::vector<FocalLawBeam> m_focalLawBeams;
+    mutable std::vector<math::Point3f> m_sideOrigins;
+    // Law 0's focus, exit point and origin in this side's frame: what the single-element spread is built from.
+    struct SpreadBeam
+    {
+        math::Point3f focus = math::Point3f::Zero();
+        math::Point3f exit = math::Point3f::Zero();
+        math::Point3f origin = math::Point3f::Zero();
+    };
+    mutable SpreadBeam m_spreadBeam;
     mutable bool m_focalLawsDirty = true;
     mutable QList<ReboundRay> m_virtualBeams;
     mutable bool m_virtualBeamsDirty = true;

@@ -328,6 +328,47 @@ TEST(TwoProbeSpread, theTofdWindowIsTheBandBetweenTheEnvelopesOnTheReceivingSide
     EXPECT_EQ(transmit.scanWindow()->ribbonPoints()->GetNumberOfPoints(), 0);
 }
 
+TEST(TwoProbeSpread, eachSidesNearFieldStartsAtItsOwnProbe)
+{
+    const config::test::OpenFile open(SpreadFile, QString());
+    ASSERT_NO_FATAL_FAILURE(setUpTofdPair(open.file->config()));
+    QString rx, tx, scanName;
+    {
+        param::Transaction guard;
+        config::Scan* scan = open.file->config().scans()[0u];
+        rx = scan->probeNameRx.get().value();
+        tx = scan->probeNameTx.get().value();
+        scanName = scan->objectName();
+        // Elements large enough for a near field that reaches into the part.
+        for (unsigned k = 0; k < 2; ++k) {
+            config::Probe* probe = open.file->config().probes()[k];
+            probe->frequency.setValue(datatype::Frequency(10e6));
+            probe->elementSizeDim1->setValue(datatype::Length(12));
+        }
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ScanVTK receive(rx, scanName, SpreadFile, false);
+    ScanVTK transmit(tx, scanName, SpreadFile, true);
+    for (ScanVTK* side : {&receive, &transmit}) {
+        side->setDivergenceCoefficient(3);
+        side->refresh();
+        ASSERT_GT(side->focalLawBeam(0).nearFieldLength, 0.0);
+        // The element sits where its beam starts, both in the side's own probe frame.
+        const Point3f element = side->focalLawBeam(0).elements.at(0).elementPoint;
+        EXPECT_TRUE(near(side->focalLawOrigin(0), element, 1e-3f)) << side->isTransmitSide();
+        const ReboundRay& ray = side->nearFieldRay(0);
+        ASSERT_GE(ray.points.size(), 2) << side->isTransmitSide();
+        EXPECT_TRUE(near(ray.points.first().point, side->focalLawOrigin(0), 1e-3f)) << side->isTransmitSide();
+        // It ends within the near field's reach of its own element.
+        EXPECT_LT((ray.points.last().point - element).norm(), side->focalLawBeam(0).nearFieldLength + 1e-3)
+            << side->isTransmitSide();
+    }
+    // The records keep the receiving probe's frame: the transmitter's origin there lies by the probes' spacing.
+    EXPECT_GT((transmit.focalLawBeam(0).origin - transmit.focalLawOrigin(0)).norm(), 30.0f);
+    EXPECT_TRUE(near(receive.focalLawBeam(0).origin, receive.focalLawOrigin(0)));
+    EXPECT_TRUE(near(transmit.focalLawOrigin(-1), Point3f::Zero()));
+}
+
 TEST_F(SingleElement, aChangedCoefficientRedrawsTheFanAtTheNextRefresh)
 {
     setProbe(5, 10);
