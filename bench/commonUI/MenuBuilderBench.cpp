@@ -2,6 +2,7 @@
 // building its 101 strings with QString::arg alone (at most five times as long), and likewise a gate's page beside
 // its 15 strings.
 
+#include "kit/RatioReporter.h"
 #include "commonUI/menubuilder/MenuBuilder.h"
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -85,6 +86,9 @@ BENCHMARK(scanPage);
 BENCHMARK(scanPageStringsAlone);
 BENCHMARK(gatePage);
 BENCHMARK(gatePageStringsAlone);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(scanPage, scanPageStringsAlone, "strings");
+ZOR_BENCH_YARDSTICK(gatePage, gatePageStringsAlone, "strings");
 
 bool setUp()
 {

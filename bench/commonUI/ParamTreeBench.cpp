@@ -2,6 +2,7 @@
 // of the same page (the change must cost at most a twentieth of it), and 40 painted rows of the parameter tree
 // beside the same texts in a plain tree over a standard item model (at most twice as long).
 
+#include "kit/RatioReporter.h"
 #include "commonUI/menubuilder/MenuBuilder.h"
 #include "commonUI/ModelSortFilter.h"
 #include "commonUI/ParamTreeView.h"
@@ -101,6 +102,9 @@ BENCHMARK(oneLeafChangeUnderTheScanPage);
 BENCHMARK(fullEvaluationOfTheScanPage);
 BENCHMARK(paintFortyParameterRows);
 BENCHMARK(paintFortyStandardRows);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(oneLeafChangeUnderTheScanPage, fullEvaluationOfTheScanPage, "full_evaluation");
+ZOR_BENCH_YARDSTICK(paintFortyParameterRows, paintFortyStandardRows, "standard_rows");
 
 bool setUp()
 {

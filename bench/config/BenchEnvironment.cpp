@@ -1,3 +1,4 @@
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 
 #include "config/Config.h"
@@ -86,7 +87,7 @@ File* BenchEnvironment::openOneSectorialScanFile(const QString& name)
 int BenchEnvironment::runBenchmarks(int& argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zor::bench::runSpecifiedBenchmarksWithRatios();
     benchmark::Shutdown();
     return 0;
 }

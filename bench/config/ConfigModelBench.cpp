@@ -1,6 +1,7 @@
 // The configuration item model's answers that a tree view asks for every painted row (HiddenRole, TraitsRole,
 // HelpFileRole and the flags) over 5000 rows of a configuration, beside the generic model's answers for the same
 // rows in the same run.
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/ConfigModel.h"
@@ -108,6 +109,11 @@ BENCHMARK(configHelpFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(baseHelpFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(configFlags)->Unit(benchmark::kMicrosecond);
 BENCHMARK(baseFlags)->Unit(benchmark::kMicrosecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(configHidden, baseHidden, "base");
+ZOR_BENCH_YARDSTICK(configTraits, baseTraits, "base");
+ZOR_BENCH_YARDSTICK(configHelpFile, baseHelpFile, "base");
+ZOR_BENCH_YARDSTICK(configFlags, baseFlags, "base");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // A sectorial scan's chain from its focal-law list through the delays, the beam boundaries, the bounce paths, the
 // samples and the polygons, beside the bare computation of the same laws and delays, for 128 and 1024 laws.
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -86,6 +87,8 @@ void bareLawsAndDelays(benchmark::State& state)
     state.counters["laws"] = laws;
 }
 BENCHMARK(bareLawsAndDelays)->Arg(128)->Arg(1024)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(chain, bareLawsAndDelays, "bare_laws");
 
 } // namespace
 

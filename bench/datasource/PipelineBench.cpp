@@ -1,6 +1,7 @@
 // The pipeline's per-frame work on emulated frames of 31 beams x 1024 samples, each beside a plain loop over the
 // same bytes. The frames lie in a ring of 1,000 (64 MB), so that neither side profits from a frame left in the
 // cache by the previous iteration. The top view runs on two threads: both of its sides are timed by the clock.
+#include "kit/RatioReporter.h"
 #include "datasource/cumulator/PositionBasedCumulator.h"
 #include "datasource/cumulator/SingleCumulator.h"
 #include "datasource/cumulator/StaticCumulator.h"
@@ -354,5 +355,10 @@ BENCHMARK(BM_AScanPipeline);
 BENCHMARK(BM_AScanCopyAndGainByHand);
 BENCHMARK(BM_PositionBasedCumulation);
 BENCHMARK(BM_PositionBasedPlainMagnitudeMerge);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(BM_CScanPipeline, BM_CScanPlainWindowMaximum, "plain");
+ZOR_BENCH_YARDSTICK(BM_TopViewSpaceEnvelope, BM_TopViewPlainStripeLoop, "plain");
+ZOR_BENCH_YARDSTICK(BM_AScanPipeline, BM_AScanCopyAndGainByHand, "plain");
+ZOR_BENCH_YARDSTICK(BM_PositionBasedCumulation, BM_PositionBasedPlainMagnitudeMerge, "plain");
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

@@ -1,3 +1,4 @@
+#include "kit/RatioReporter.h"
 #include "flc/DirectBeam.h"
 #include "flc/InnerReboundBeam.h"
 #include "flc/PaSectorialConstantPathCurvedFocalisator.h"
@@ -175,5 +176,8 @@ BENCHMARK(BM_CurvedConstantResolution)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvedConstantResolutionBareBeams)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvedConstantPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvedConstantPathBareBeams)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(BM_CurvedConstantResolution, BM_CurvedConstantResolutionBareBeams, "bare_beams");
+ZOR_BENCH_YARDSTICK(BM_CurvedConstantPath, BM_CurvedConstantPathBareBeams, "bare_beams");
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

@@ -1,3 +1,4 @@
+#include "kit/RatioReporter.h"
 #include "flc/DelayCalculator.h"
 #include "flc/FocalLawsComputation.h"
 #include "flc/ProbeSetup.h"
@@ -177,5 +178,10 @@ BENCHMARK(BM_SectorialBareQuartics)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearLawsAndDelays)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearLawsAndDelaysReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinearBareQuartics)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(BM_SectorialLawsAndDelays, BM_SectorialBareQuartics, "bare_quartics");
+ZOR_BENCH_YARDSTICK(BM_SectorialLawsAndDelaysReused, BM_SectorialBareQuartics, "bare_quartics");
+ZOR_BENCH_YARDSTICK(BM_LinearLawsAndDelays, BM_LinearBareQuartics, "bare_quartics");
+ZOR_BENCH_YARDSTICK(BM_LinearLawsAndDelaysReused, BM_LinearBareQuartics, "bare_quartics");
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The emulator's frame building for the largest configuration (8 scans of 128 beams of 4096 samples, 8.4 MB a
 // frame) beside a bare memcpy of the same bytes. Both write into a rotation of destination buffers as large as
 // the emulator's frame ring, so that neither profits from a destination that stays in the cache.
+#include "kit/RatioReporter.h"
 #include "hcl/EmuFrameBuilder.h"
 #include "hcl/SampleFile.h"
 #include "hcl/ScanRecord.h"
@@ -96,5 +97,7 @@ void BM_MemcpyFrame(benchmark::State& state)
 
 BENCHMARK(BM_EmuBuildFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_MemcpyFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(BM_EmuBuildFrame, BM_MemcpyFrame, "memcpy");
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

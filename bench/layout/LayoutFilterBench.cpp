@@ -1,6 +1,7 @@
 // The layout lists of an open file beside their yardstick in the same run: reading the built-in layouts, choosing
 // those that suit the sample recording's description and drawing a 16 x 16 thumbnail of each, against reading the
 // same files into QDomDocuments.
+#include "kit/RatioReporter.h"
 #include "kit/YardstickRatio.h"
 #include "layout/filter/HLayoutFilter.h"
 #include "layout/widget/HLayoutWidget.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zor::bench::runSpecifiedBenchmarksWithRatios();
     benchmark::Shutdown();
     return 0;
 }

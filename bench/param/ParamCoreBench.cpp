@@ -1,5 +1,6 @@
 // Hot paths of the parameter core, each beside its yardstick: an uncontended std::mutex
 // lock/unlock pair for the guard and the stamp, a bare QHash lookup for the child cache.
+#include "kit/RatioReporter.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Param.h"
 #include "param/list/ParamListT.h"
@@ -157,12 +158,17 @@ static void typedListItemAt(benchmark::State& state)
         benchmark::DoNotOptimize(list.children().at(last));
 }
 BENCHMARK(typedListItemAt)->Arg(10)->Arg(1000);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(nestedGuardEnterLeave, uncontendedMutexPair, "mutex");
+ZOR_BENCH_YARDSTICK(outermostGuardEnterLeave, uncontendedMutexPair, "mutex");
+ZOR_BENCH_YARDSTICK(childLookupHit, bareHashLookup, "hash");
+ZOR_BENCH_YARDSTICK(childLookupMiss, bareHashLookup, "hash");
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zor::bench::runSpecifiedBenchmarksWithRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Parameter XML of a tree of 10 000 leaves (a list of 100 items of 100 leaves each): applying a document onto the
 // existing tree and writing the tree, each beside the bare DOM parse or serialisation of the same bytes; and the
 // guard that looks at outside XML before the DOM parser does.
+#include "kit/RatioReporter.h"
 #include "param/leaf/LeafT.h"
 #include "param/ParamDoc.h"
 #include "param/ParamList.h"
@@ -136,7 +137,12 @@ void serialiseParamDoc(benchmark::State& state)
         benchmark::DoNotOptimize(doc.toByteArray(-1));
 }
 BENCHMARK(serialiseParamDoc)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(applyDocument, bareParse, "parse");
+ZOR_BENCH_YARDSTICK(inputGuard, bareParse, "parse");
+ZOR_BENCH_YARDSTICK(writeDocument, bareSerialise, "serialise");
+ZOR_BENCH_YARDSTICK(serialiseParamDoc, bareSerialise, "serialise");
 
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 // Where the time goes: the placement's geometry alone (the sampling, the ray's point and the wedge's frame) and the
 // notification of the leaves one placement affects, counted in "affected" and written as many times.
 
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -138,6 +139,9 @@ BENCHMARK(calculateFromUTPos);
 BENCHMARK(writeLeavesAndPointAt);
 BENCHMARK(placementGeometryOnly);
 BENCHMARK(notifyWhatOnePlacementAffects);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(calculateFromUTPos, writeLeavesAndPointAt, "leaves");
+ZOR_BENCH_YARDSTICK(notifyWhatOnePlacementAffects, placementGeometryOnly, "geometry");
 
 } // namespace
 

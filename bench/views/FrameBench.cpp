@@ -1,5 +1,6 @@
 // The view frame's hot paths: the notification a rendering thread sends for every slice, and a ruler set-up that
 // finds nothing changed.
+#include "kit/RatioReporter.h"
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
@@ -173,6 +174,9 @@ BENCHMARK(tenThousandRulerNotifications)->Unit(benchmark::kMicrosecond);
 BENCHMARK(tenThousandExchangesAndOnePost)->Unit(benchmark::kMicrosecond);
 BENCHMARK(adjustRulersWithNothingChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(oneTransactionReadingTheRulerParameters)->Unit(benchmark::kMicrosecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(tenThousandRulerNotifications, tenThousandExchangesAndOnePost, "exchanges");
+ZOR_BENCH_YARDSTICK(adjustRulersWithNothingChanged, oneTransactionReadingTheRulerParameters, "one_transaction");
 
 int main(int argc, char** argv)
 {
@@ -183,7 +187,7 @@ int main(int argc, char** argv)
     // Frames need the parameter tree from the start.
     benchFile();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zor::bench::runSpecifiedBenchmarksWithRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // The cartesian cursor's thickness readings and the angular cursor's placement and drawing, each beside the bare
 // work it amounts to: the base peak search with a Transaction writing the five readings, and the same pixel
 // conversions with one drawLines.
+#include "kit/RatioReporter.h"
 #include "config/file/File.h"
 #include "config/inspection/MeasValue.h"
 #include "config/part/MaterialLossValue.h"
@@ -183,6 +184,9 @@ BENCHMARK(cartesianThicknessReadings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(baseSearchAndFiveLeaves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(theSamePointsAndOneDrawLines)->Unit(benchmark::kMicrosecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(cartesianThicknessReadings, baseSearchAndFiveLeaves, "base_search");
+ZOR_BENCH_YARDSTICK(angularPlaceAndDraw, theSamePointsAndOneDrawLines, "draw_lines");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The per-frame path of a view: a slice through renderSlice and one colouring callback into the picture, the blit
 // of the picture in the paint, and the coalescing of queued analysis requests.
+#include "kit/RatioReporter.h"
 #include "datasource/cumulator/Cumulator.h"
 #include "datasource/step/StepCreator.h"
 #include "layout/palette/GlobalViewPalettes.h"
@@ -284,6 +285,11 @@ BENCHMARK(paintWithoutCursors)->Unit(benchmark::kMicrosecond);
 BENCHMARK(drawImageAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(thousandQueuedAnalysisRequests)->Unit(benchmark::kMicrosecond);
 BENCHMARK(oneRunAndThousandEmptyQueuedCalls)->Unit(benchmark::kMicrosecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(renderSliceThroughTheChain, colouringCallbackAlone, "colouring");
+ZOR_BENCH_YARDSTICK(setPaletteForced, gradientTableByHand, "by_hand");
+ZOR_BENCH_YARDSTICK(paintWithoutCursors, drawImageAlone, "draw_image");
+ZOR_BENCH_YARDSTICK(thousandQueuedAnalysisRequests, oneRunAndThousandEmptyQueuedCalls, "empty_calls");
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "kit/RatioReporter.h"
 #include "views/ViewsBenchEnvironment.h"
 
 #include "config/Config.h"
@@ -86,7 +87,7 @@ ViewsBenchEnvironment::~ViewsBenchEnvironment()
 int ViewsBenchEnvironment::runBenchmarks(int& argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zor::bench::runSpecifiedBenchmarksWithRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,5 @@
 // The repaint of the palette editor's ramp while a stop is dragged, beside the bare QPainter work it amounts to.
+#include "kit/RatioReporter.h"
 #include "zentrelW6/palette/PaletteColor.h"
 
 #include "ptwutils/lib/QtFillPath.h"
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    zor::bench::runSpecifiedBenchmarksWithRatios();
     benchmark::Shutdown();
     return 0;
 }

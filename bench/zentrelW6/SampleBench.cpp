@@ -12,6 +12,7 @@
 //   sectorial view resized and zoomed, each until the last view has painted, beside a whole-window repaint; and the
 //   whole-window repaint beside blitting the views' pictures.
 // The program's start-up runs once, in a home of its own, on the offscreen platform.
+#include "kit/RatioReporter.h"
 #include "config/Config.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
@@ -1409,7 +1410,7 @@ int main(int argc, char** argv)
     zor::app::initialise();
     const BenchMessages messages;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    zor::bench::runSpecifiedBenchmarksWithRatios();
     closeEverything();
     LongRecording::release();
     zor::app::shutDown();

@@ -4,6 +4,7 @@
 // 128 and the laws between interpolated, beside clearing the table alone.
 // And a change of the DGS registration level, which rebuilds the real DGS curve of law 0 and the 128 interpolated
 // ones from the diagram, beside 128 single fits of the 44 points of such a curve (the target: within 3 times).
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/curve/Curve.h"
@@ -165,6 +166,10 @@ void fit128CurvesOf44Points(benchmark::State& state)
     Transaction::cancel();
 }
 BENCHMARK(fit128CurvesOf44Points)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(dragPointOfLawZero, resampleInterpolatedCurvesOnce, "resample");
+ZOR_BENCH_YARDSTICK(buildTcgTableOf129Laws, clearTcgTableOnly, "clear");
+ZOR_BENCH_YARDSTICK(changeDgsRegistrationLevel, fit128CurvesOf44Points, "fits");
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // Opening and saving the largest configuration (6 scans, 6 probes, 100 reference A-scans of 8192 samples) beside
 // parsing its stored "config" bytes with QDomDocument::setContent; and the legacy patcher on 1 000 000 frames
 // beside reading their first 16 bytes and building an index as big.
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/inspection/EncodersConfig.h"
@@ -171,6 +172,10 @@ void readMillionFrameHeadsAndIndex(benchmark::State& state)
     }
 }
 BENCHMARK(readMillionFrameHeadsAndIndex)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(openLargest, parseLargestConfigBytes, "parse");
+ZOR_BENCH_YARDSTICK(saveLargest, parseLargestConfigBytes, "parse");
+ZOR_BENCH_YARDSTICK(patchMillionFrames, readMillionFrameHeadsAndIndex, "read_heads");
 
 } // namespace
 

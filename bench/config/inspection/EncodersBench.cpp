@@ -1,6 +1,7 @@
 // The per-frame encoder look-up of a recording (isInArea, then frameIndexAt) beside one outermost transaction
 // open and close, alone and while another thread keeps taking short transactions. The "allocs" counter is the
 // number of heap allocations per iteration.
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/inspection/EncodersConfig.h"
@@ -151,6 +152,9 @@ void frameLookUpContended(benchmark::State& state)
     runFrameLookUp(state);
 }
 BENCHMARK(frameLookUpContended)->UseRealTime();
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(frameLookUp, outermostTransaction, "transaction");
+ZOR_BENCH_YARDSTICK(frameLookUpContended, outermostTransactionContended, "transaction");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The samples of 1024 beams of 8192 buckets each beside filling a plain vector of as many points, and the polygons
 // of 1024 beams.
+#include "kit/RatioReporter.h"
 #include "config/scan/ScanBeamGeometry.h"
 
 #include <QPointF>
@@ -86,7 +87,9 @@ void polygons(benchmark::State& state)
     }
 }
 BENCHMARK(polygons)->Unit(benchmark::kMicrosecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(samples, plainVectorFill, "vector_fill");
 
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // A sectorial scan of a configuration: writing it as parameter XML beside reading that element back into the scan,
 // and a change of its kind to linear and back (each a replacement of the scan in its list).
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -79,6 +80,8 @@ void changeKind(benchmark::State& state)
     }
 }
 BENCHMARK(changeKind)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(readScan, writeScan, "write");
 
 } // namespace
 

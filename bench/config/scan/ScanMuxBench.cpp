@@ -1,5 +1,6 @@
 // The scan's multiplexer check, run whenever a scan without full-aperture pulse-receive is validated: 1024 laws of
 // 32 active elements on both sides, beside a bare pass that only reads the same activity flags.
+#include "kit/RatioReporter.h"
 #include "config/scan/Scan.h"
 
 #include <benchmark/benchmark.h>
@@ -48,7 +49,9 @@ void muxConflictCheck(benchmark::State& state)
     }
 }
 BENCHMARK(muxConflictCheck);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(muxConflictCheck, bareFlagPass, "bare_flags");
 
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

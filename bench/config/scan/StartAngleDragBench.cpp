@@ -1,6 +1,7 @@
 // Dragging the start angle of a 1024-law sectorial scan whose TCG, DAC and DGS calibrations are accepted: each step
 // is one committed change that recomputes the laws, their delays and the effective angles and forgets the three
 // calibrations; beside it the bare computation of the same laws and delays.
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/scan/CalibrationStatus.h"
 #include "config/Config.h"
@@ -111,6 +112,8 @@ void bareLawsAndDelays(benchmark::State& state)
     state.counters["laws"] = laws;
 }
 BENCHMARK(bareLawsAndDelays)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(startAngleDrag, bareLawsAndDelays, "bare_laws");
 
 } // namespace
 

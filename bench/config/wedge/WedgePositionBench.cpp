@@ -2,6 +2,7 @@
 // (probe seat, wedge, rotation, translation, then the encoders' frames), each step refreshed, beside the same points
 // through the chain's matrices alone, for the whole chain and for the probe's own four frames; and an index-offset edit
 // on a pipe beside the same edit on a plate (each a committed, validated transaction).
+#include "kit/RatioReporter.h"
 #include "config/BenchEnvironment.h"
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -160,6 +161,10 @@ void pipeIndexOffsetEdit(benchmark::State& state)
     editIndexOffset(state, g_pipe);
 }
 BENCHMARK(pipeIndexOffsetEdit)->Unit(benchmark::kMicrosecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(placementTransforms, plainMatrices, "matrices");
+ZOR_BENCH_YARDSTICK(probeTransforms, plainMatrices, "matrices");
+ZOR_BENCH_YARDSTICK(pipeIndexOffsetEdit, plateIndexOffsetEdit, "plate");
 
 File* openFile(bench::BenchEnvironment& environment, const QString& name)
 {

@@ -2,6 +2,7 @@
 // into a file of the same folder.
 // - the view data of 1,000 slices of 1,000 samples;
 // - the raw data document of the sample recording's 301 frames in percent.
+#include "kit/RatioReporter.h"
 #include "config/file/File.h"
 #include "datasource/slice/SliceList.h"
 #include "hcl/FrameData.h"
@@ -152,6 +153,9 @@ BENCHMARK(viewDataFprintf)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewDataDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawDataFprintf)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawDataDocument)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(viewDataDocument, viewDataFprintf, "fprintf");
+ZOR_BENCH_YARDSTICK(rawDataDocument, rawDataFprintf, "fprintf");
 
 int main(int argc, char** argv)
 {

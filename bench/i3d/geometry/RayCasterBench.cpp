@@ -1,6 +1,7 @@
 // Each pair below is to stay within 2x: a cast beside the bare intersections it makes (independent ones, and the
 // same ones chained along the path), pointAt beside a binary search over the paths, and a cut beyond a path's end
 // beside one inside it (no failure with its back-trace is built per beam when a gate lies past the end).
+#include "kit/RatioReporter.h"
 #include "i3d/geometry/Cylinder.h"
 #include "i3d/geometry/H3DRayCaster.h"
 #include "i3d/geometry/Plane.h"
@@ -240,7 +241,10 @@ void BM_ToPathBeyondTheEnd(benchmark::State& state)
         benchmark::DoNotOptimize(path.toPath(at));
 }
 BENCHMARK(BM_ToPathBeyondTheEnd);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(BM_CastThroughPlate, BM_BareIntersectionsOfPlate, "bare");
+ZOR_BENCH_YARDSTICK(BM_CastThroughPipe, BM_BareIntersectionsOfPipe, "bare");
 
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 // The rebuild of the largest probe's elements, both banks marked, is to stay within 2x of filling the same points,
 // quads and colours into fresh VTK arrays in one loop: the bookkeeping around the boxes must cost next to nothing.
+#include "kit/RatioReporter.h"
 #include "i3d/probe/ElementsVTK.h"
 
 #include <vtkCellArray.h>
@@ -107,7 +108,9 @@ void BM_FillFreshArrays(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FillFreshArrays)->Unit(benchmark::kMillisecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(BM_RebuildBothBanks, BM_FillFreshArrays, "fresh_arrays");
 
 } // namespace
 
-BENCHMARK_MAIN();
+ZOR_BENCHMARK_MAIN();
