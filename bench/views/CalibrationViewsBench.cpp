@@ -137,7 +137,7 @@ void pairOf(benchmark::State& run, Measured measured, Yardstick yardstick)
     }
     run.counters["us"] = best / 1000.0;
     run.counters["yardstick_us"] = bestYardstick / 1000.0;
-    run.counters["ratio"] = best / bestYardstick;
+    run.counters["x_yardstick"] = best / bestYardstick;
 }
 
 void tcgLineAgainstOnePainter(benchmark::State& run)

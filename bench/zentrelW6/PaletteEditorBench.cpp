@@ -94,6 +94,8 @@ void rampShapesAlone(benchmark::State& state)
 
 BENCHMARK(rampRepaintDuringADrag)->Unit(benchmark::kMicrosecond);
 BENCHMARK(rampShapesAlone)->Unit(benchmark::kMicrosecond);
+// Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(rampRepaintDuringADrag, rampShapesAlone, "shapes");
 
 } // namespace
 

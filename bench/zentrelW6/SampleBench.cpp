@@ -594,6 +594,7 @@ void BM_CScanPassAgainstPlainSum(benchmark::State& state)
     state.counters["sumMs"] = fastestSum;
     state.counters["cscanMs"] = fastestPass;
     state.counters["ratio"] = fastestPass > 0.0 ? fastestSum / fastestPass : 0.0;
+    state.counters["x_plain_sum"] = fastestSum > 0.0 ? fastestPass / fastestSum : 0.0;
 }
 
 // The sample's configuration playing for a while, loaded below a window (which would lock its user state) and
@@ -1361,6 +1362,7 @@ BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->UseRealTime();
 BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+ZOR_BENCH_YARDSTICK(BM_CScanPassOverLongRecording, BM_PlainSumOverLongRecording, "plain_sum");
 BENCHMARK(BM_CScanPassAgainstPlainSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_SaveAsLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SheetFrameStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);

@@ -242,6 +242,11 @@ void BM_ToPathBeyondTheEnd(benchmark::State& state)
 }
 BENCHMARK(BM_ToPathBeyondTheEnd);
 // Each beside its yardstick (x_<name>).
+ZOR_BENCH_YARDSTICK(BM_PointAt, BM_UpperBoundOverPaths, "upper_bound");
+ZOR_BENCH_YARDSTICK(BM_CastThroughPlate, BM_BareIntersectionsAlongPlatePaths, "chained");
+ZOR_BENCH_YARDSTICK(BM_CastThroughPipe, BM_BareIntersectionsAlongPipePaths, "chained");
+ZOR_BENCH_YARDSTICK(BM_FromPathBeyondTheEnd, BM_FromPathInside, "inside");
+ZOR_BENCH_YARDSTICK(BM_ToPathBeyondTheEnd, BM_ToPathInside, "inside");
 ZOR_BENCH_YARDSTICK(BM_CastThroughPlate, BM_BareIntersectionsOfPlate, "bare");
 ZOR_BENCH_YARDSTICK(BM_CastThroughPipe, BM_BareIntersectionsOfPipe, "bare");
 
