@@ -83,14 +83,15 @@ protected:
         return int(std::lround(config::SoundPath::of(scan()).bucketOfPath(pathMm)));
     }
 
-    // The view as the live context without encoders makes it for the layout's entry of that type.
-    std::unique_ptr<HView> viewFor(int layoutType, const QString& master)
+    // The view as the live context without encoders makes it for the layout's entry of that type. The fixture owns
+    // it: its rendering thread is drained when the show ends, after the test.
+    HView* viewFor(int layoutType, const QString& master)
     {
         StLayoutContext live;
         live.liveConfig = true;
         live.encoderSetup = 0;
-        return std::unique_ptr<HView>(
-            HViewFactory::create(HViewFactory::mapViewTypeToContext(layoutType, live), file, scanName, master));
+        made.reset(HViewFactory::create(HViewFactory::mapViewTypeToContext(layoutType, live), file, scanName, master));
+        return made.get();
     }
     // Shows the view, counts the frames its rendering thread draws, and plays.
     void play(HView& view, int mode, int width, int height)
@@ -150,6 +151,7 @@ protected:
     std::unique_ptr<LiveHoles> holes;
     const views::test::GreyFallbackPalette grey;
     QString scanName;
+    std::unique_ptr<HView> made;
     views::test::DataViewShow shown;
     HView* shownView = nullptr;
     QObject receiver;
@@ -162,8 +164,8 @@ TEST_F(SampleScrollingLiveTest, theDScanDrawsAColumnPerFrameWithTheHoleOfItsBeam
 {
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
     const int bucket = bucketOf(hole.pathMm);
-    std::unique_ptr<HView> view = viewFor(2, QString());
-    ASSERT_NE(dynamic_cast<HScrollingBScan*>(view.get()), nullptr);
+    HView* view = viewFor(2, QString());
+    ASSERT_NE(dynamic_cast<HScrollingBScan*>(view), nullptr);
     int buckets = 0;
     {
         Transaction guard;
@@ -213,8 +215,8 @@ TEST_F(SampleScrollingLiveTest, theCScanDrawsAColumnPerFrameWithTheGatesBandAtTh
         gate->point[0u]->setAmplitude(10.0);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    std::unique_ptr<HView> view = viewFor(7, g1);
-    ASSERT_NE(dynamic_cast<HScrollingCScan*>(view.get()), nullptr);
+    HView* view = viewFor(7, g1);
+    ASSERT_NE(dynamic_cast<HScrollingCScan*>(view), nullptr);
     const int width = 200;
     const int height = 124;
     play(*view, 0, width, height);
@@ -234,7 +236,7 @@ TEST_F(SampleScrollingLiveTest, theCScanDrawsAColumnPerFrameWithTheGatesBandAtTh
 
 TEST_F(SampleScrollingLiveTest, stackingMovesThePictureBackByHalfItsWidthWhenTheWidthIsFull)
 {
-    std::unique_ptr<HView> view = viewFor(2, QString());
+    HView* view = viewFor(2, QString());
     const int width = 40;
     play(*view, 0, width, 60);
     // The lines just before the width is full, then the first ones after it.
@@ -258,7 +260,7 @@ TEST_F(SampleScrollingLiveTest, stackingMovesThePictureBackByHalfItsWidthWhenThe
 
 TEST_F(SampleScrollingLiveTest, smoothKeepsTheNewestColumnAtTheLeftEdge)
 {
-    std::unique_ptr<HView> view = viewFor(2, QString());
+    HView* view = viewFor(2, QString());
     const int width = 60;
     play(*view, 1, width, 60);
     for (qint64 atLeast : {8, 20}) {
