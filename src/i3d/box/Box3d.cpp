@@ -27,6 +27,7 @@
 #include <vtkActor2D.h>
 #include <vtkImageMapper.h>
 #include <vtkQImageToImageSource.h>
+#include <vtkRenderWindow.h>
 
 namespace zor::i3d {
 
@@ -182,7 +183,7 @@ void Box3d::applyTransformation()
 
 void Box3d::paint()
 {
-    update();
+    requestPaint();
 }
 
 void Box3d::refreshProbes()
@@ -246,6 +247,7 @@ void Box3d::pinchStep(bool scaleChanged, double scaleFactor, bool finished)
 
 void Box3d::requestPaint()
 {
+    m_renderPending = true;
     update();
 }
 
@@ -256,6 +258,8 @@ void Box3d::doPaint()
 
 void Box3d::renderWindowNow()
 {
+    // The base only shows what VTK rendered last.
+    renderWindow()->Render();
     QVTKOpenGLNativeWidget::paintGL();
 }
 
@@ -288,8 +292,12 @@ bool Box3d::event(QEvent* event)
 
 void Box3d::paintGL()
 {
-    if (m_inPaint)
+    // A VTK render asks Qt for a paint to show it: that one only shows the frame.
+    if (m_inPaint || !m_renderPending) {
+        QVTKOpenGLNativeWidget::paintGL();
         return;
+    }
+    m_renderPending = false;
     m_inPaint = true;
     try {
         doPaint();

@@ -80,6 +80,7 @@ protected:
     virtual void pinchTriggered(QPinchGesture* pinch);
     // A pinch's step: zooms while the scale factor changes; the end lets mouse buttons through again.
     void pinchStep(bool scaleChanged, double scaleFactor, bool finished);
+    // The next paint runs the paint pass; a paint without a request only shows the last frame.
     virtual void requestPaint();
     // The paint pass: the derived boxes run their pending rebuilds, then render.
     virtual void doPaint();
@@ -101,6 +102,7 @@ private:
     bool m_pinching = false;
     bool m_grabbing = false;
     bool m_inPaint = false;
+    bool m_renderPending = true;
     std::unique_ptr<LegendBox> m_legend;
     std::unique_ptr<QImage> m_legendImage;
     vtkSmartPointer<vtkActor2D> m_legendActor;

@@ -14,6 +14,7 @@
 #include "param/model/Prefs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,7 @@ public:
     int partRebuilds = 0;
     int probeRebuilds = 0;
     int paintRequests = 0;
+    int paints = 0;
     QList<double> zooms;
     int legendRebuilds = 0;
     int scanPlanRefreshes = 0;
@@ -88,6 +90,7 @@ protected:
             doRefreshProbes();
         if (legendDirty())
             doRefreshLegend();
+        ++paints;
         Box3d::doPaint();
     }
 };
@@ -197,6 +200,17 @@ TEST_F(BoxOnSample, eachWatchedParameterMarksItsRebuildOnceEvenAfterASecondBindi
         EXPECT_EQ(box->scanPlanRefreshes - plans, c.scanPlan) << c.name;
         EXPECT_EQ(box->paintRequests - requests, c.requests) << c.name;
     }
+}
+
+TEST_F(BoxOnSample, aRenderAsksForNoFurtherPaint)
+{
+    box->grabFramebuffer();
+    const int paints = box->paints;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(box->paints, paints);
 }
 
 TEST_F(BoxOnSample, aFailedBindingLeavesTheBoxUnboundAndALaterOneMayBindIt)
