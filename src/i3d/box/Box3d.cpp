@@ -24,7 +24,12 @@
 #include <QPinchGesture>
 #include <QPixmap>
 
+#include <vtkActor.h>
 #include <vtkActor2D.h>
+#include <vtkAssemblyNode.h>
+#include <vtkAssemblyPath.h>
+#include <vtkPropCollection.h>
+#include <vtkRenderer.h>
 #include <vtkImageMapper.h>
 #include <vtkQImageToImageSource.h>
 #include <vtkRenderWindow.h>
@@ -39,6 +44,19 @@ param::Param* childOf(param::Param* parent, const char* name)
 }
 
 } // namespace
+
+void forEachActor(vtkRenderer* renderer, const std::function<void(vtkActor*)>& visit)
+{
+    vtkPropCollection* props = renderer->GetViewProps();
+    vtkCollectionSimpleIterator it;
+    props->InitTraversal(it);
+    while (vtkProp* prop = props->GetNextProp(it)) {
+        prop->InitPathTraversal();
+        while (vtkAssemblyPath* path = prop->GetNextPath())
+            if (auto* actor = vtkActor::SafeDownCast(path->GetLastNode()->GetViewProp()))
+                visit(actor);
+    }
+}
 
 Box3d::Box3d(QWidget* parent)
     : QVTKOpenGLNativeWidget(parent)

@@ -6,9 +6,12 @@
 #include <QVTKOpenGLNativeWidget.h>
 #include <vtkSmartPointer.h>
 
+#include <functional>
 #include <memory>
 
 class QGestureEvent;
+class vtkActor;
+class vtkRenderer;
 class QImage;
 class QPinchGesture;
 class vtkActor2D;
@@ -18,6 +21,17 @@ class vtkQImageToImageSource;
 namespace zor::i3d {
 
 class LegendBox;
+
+// What the specular power of an actor's property tells the boxes about it (compared exactly).
+namespace actorTag {
+constexpr double axes = 5.0;        // never restyled
+constexpr double label = 5.5;       // camera-facing texts
+constexpr double line = 5.7;        // guide and dimension lines
+constexpr double translucent = 5.8; // see-through solids
+} // namespace actorTag
+
+// Visits every actor of the renderer's props through their assembly paths.
+void forEachActor(vtkRenderer* renderer, const std::function<void(vtkActor*)>& visit);
 
 // The widget base of the two 3D boxes of a 3D cell: binds the box to one open file (which parameters make it rebuild
 // what), defers every rebuild to the paint pass through dirty flags, draws the legend over the scene from an image,

@@ -37,26 +37,9 @@ namespace zor::i3d {
 
 namespace {
 
-const double axesTag = 5.0;
-const double labelTag = 5.5;
-const double lineTag = 5.7;
-const double translucentTag = 5.8;
-const double degreesPerRadian = 57.29577951308232;
+const double radianInDegrees = 57.29577951308232;
 
 } // namespace
-
-void forEachActor(vtkRenderer* renderer, const std::function<void(vtkActor*)>& visit)
-{
-    vtkPropCollection* props = renderer->GetViewProps();
-    vtkCollectionSimpleIterator it;
-    props->InitTraversal(it);
-    while (vtkProp* prop = props->GetNextProp(it)) {
-        prop->InitPathTraversal();
-        while (vtkAssemblyPath* path = prop->GetNextPath())
-            if (auto* actor = vtkActor::SafeDownCast(path->GetLastNode()->GetViewProp()))
-                visit(actor);
-    }
-}
 
 InspectionBoxVTK::InspectionBoxVTK(QWidget* parent)
     : Box3d(parent)
@@ -81,7 +64,7 @@ InspectionBoxVTK::InspectionBoxVTK(QWidget* parent)
     for (vtkProperty* p :
          {m_axes->GetXAxisTipProperty(), m_axes->GetXAxisShaftProperty(), m_axes->GetYAxisTipProperty(),
           m_axes->GetYAxisShaftProperty(), m_axes->GetZAxisTipProperty(), m_axes->GetZAxisShaftProperty()})
-        p->SetSpecularPower(axesTag);
+        p->SetSpecularPower(actorTag::axes);
     m_sceneRenderer->AddActor(m_axes);
     for (const auto& actor : m_scanPlan->actors())
         m_sceneRenderer->AddActor(actor);
@@ -197,7 +180,7 @@ void InspectionBoxVTK::moveCameraVertical(double amount, bool translate)
             for (int i = 0; i < 3; ++i)
                 v[i] /= n;
     }
-    const double a = std::acos(d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) * degreesPerRadian;
+    const double a = std::acos(d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) * radianInDegrees;
     double elevation = amount;
     if (a + amount > 179.0)
         elevation = 179.0 - a;
@@ -402,14 +385,14 @@ void InspectionBoxVTK::setWireFrame(const bool& on)
         forEachActor(renderer, [&](vtkActor* actor) {
             vtkProperty* p = actor->GetProperty();
             const double tag = p->GetSpecularPower();
-            if (tag == translucentTag) {
+            if (tag == actorTag::translucent) {
                 if (on) {
                     p->SetOpacity(0.0);
                 } else {
                     p->SetOpacity(opacity);
                     p->SetRepresentationToSurface();
                 }
-            } else if (tag != axesTag && tag != labelTag) {
+            } else if (tag != actorTag::axes && tag != actorTag::label) {
                 if (on)
                     p->SetRepresentationToWireframe();
                 else
@@ -429,13 +412,13 @@ void InspectionBoxVTK::refreshLabels()
         vtkCamera* active = renderer->GetActiveCamera();
         forEachActor(renderer, [&](vtkActor* actor) {
             const double tag = actor->GetProperty()->GetSpecularPower();
-            if (tag == labelTag) {
+            if (tag == actorTag::label) {
                 if (auto* follower = vtkFollower::SafeDownCast(actor))
                     follower->SetCamera(active);
                 actor->SetScale(4.25, 4.25, 4.25);
                 const double c = light ? 0.0 : 1.0;
                 actor->GetProperty()->SetColor(c, c, c);
-            } else if (tag == lineTag) {
+            } else if (tag == actorTag::line) {
                 const double c = light ? 0.0 : 0.8;
                 actor->GetProperty()->SetColor(c, c, c);
             }
@@ -449,10 +432,10 @@ void InspectionBoxVTK::applyContrast()
     for (vtkRenderer* renderer : {m_sceneRenderer.Get(), m_overlayRenderer.Get()})
         forEachActor(renderer, [&](vtkActor* actor) {
             const double tag = actor->GetProperty()->GetSpecularPower();
-            if (tag == labelTag) {
+            if (tag == actorTag::label) {
                 const double c = light ? 0.0 : 1.0;
                 actor->GetProperty()->SetColor(c, c, c);
-            } else if (tag == lineTag) {
+            } else if (tag == actorTag::line) {
                 const double c = light ? 0.0 : 0.8;
                 actor->GetProperty()->SetColor(c, c, c);
             }

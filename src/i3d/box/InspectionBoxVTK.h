@@ -8,7 +8,6 @@
 
 #include <vtkSmartPointer.h>
 
-#include <functional>
 #include <memory>
 
 class vtkActor;
@@ -140,8 +139,5 @@ private:
     QString m_scanItem;
     int m_beamIndex = 0;
 };
-
-// Visits every actor of the renderer's props through their assembly paths.
-void forEachActor(vtkRenderer* renderer, const std::function<void(vtkActor*)>& visit);
 
 } // namespace zor::i3d
