@@ -2,6 +2,7 @@
 // display options, the camera moves and what the sample looks like in it.
 #include "config/ConfigEnvironment.h"
 #include "i3d/SampleSetUp.h"
+#include "i3d/box/LegendDots.h"
 #include "support/ErrorLog.h"
 
 #include "config/Config.h"
@@ -316,17 +317,10 @@ TEST_F(InspectionBoxOnSample, theSampleShowsOnTheDarkBlueBackgroundWithTheLegend
     ASSERT_EQ(image.size(), QSize(400, 400));
     EXPECT_EQ(image.pixel(5, 395), qRgb(0, 0, 153)) << "the scene's background";
     // The legend's dots in the top-right corner.
-    int yellow = 0, red = 0, green = 0;
-    for (int y = 0; y < 120; ++y)
-        for (int x = 250; x < 400; ++x) {
-            const QRgb p = image.pixel(x, y);
-            yellow += p == qRgb(255, 240, 0);
-            red += p == qRgb(255, 0, 0);
-            green += p == qRgb(0, 255, 0);
-        }
-    EXPECT_GT(yellow, 10);
-    EXPECT_GT(red, 10);
-    EXPECT_GT(green, 10);
+    const i3d::test::LegendDots dots = i3d::test::legendDotsIn(image, QRect(250, 0, 150, 120));
+    EXPECT_GT(dots.yellow, 10);
+    EXPECT_GT(dots.red, 10);
+    EXPECT_GT(dots.green, 10);
 }
 
 TEST_F(InspectionBoxOnSample, aChangeOfBackgroundAndZoomShowsAtTheNextPaint)
