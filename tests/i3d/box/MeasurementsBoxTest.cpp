@@ -113,6 +113,21 @@ TEST_F(MeasurementsBoxOnSample, thePlanViewShowsEveryProbeAndAnUnknownProbeLeave
     EXPECT_EQ(box->probeCount(), 1);
 }
 
+TEST_F(MeasurementsBoxOnSample, aZoomAfterTheProbesWereBuiltSurvivesTheNextPaint)
+{
+    bind();
+    box->selectProbe(QStringLiteral("probe1"));
+    box->grabFramebuffer();
+    ASSERT_EQ(box->probeCount(), 1);
+    vtkCamera* camera = box->activeRenderer()->GetActiveCamera();
+    box->zoomCamera(2.0);
+    const double zoomed = camera->GetParallelScale();
+    box->refreshView();
+    box->grabFramebuffer();
+    EXPECT_DOUBLE_EQ(camera->GetParallelScale(), zoomed)
+        << "the new assembly is not built again, nor the view refitted";
+}
+
 TEST_F(MeasurementsBoxOnSample, aPropBeyond1000IsLeftOutOfEveryLaterFit)
 {
     auto renderer = vtkSmartPointer<vtkRenderer>::New();

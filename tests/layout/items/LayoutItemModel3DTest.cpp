@@ -17,6 +17,7 @@
 #include "session/view/View3dModel.h"
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QKeyEvent>
 
 #include <vtkCamera.h>
@@ -295,6 +296,51 @@ TEST_F(Model3DItem, reportPicturesAre400SquareOnWhiteWithoutGates)
     param::Transaction guard;
     EXPECT_EQ(session().views.children().size(), 0) << "the picture's item leaves no view model";
     EXPECT_TRUE(LayoutItemModel3D::renderReportPicture(QStringLiteral("closed"), QString(), 6, &window).isNull());
+}
+
+// Replaces every text or attribute value of the tree equal to `from`.
+void replaceValues(QDomNode node, const QString& from, const QString& to)
+{
+    for (; !node.isNull(); node = node.nextSibling()) {
+        if (node.isText() && node.nodeValue() == from)
+            node.setNodeValue(to);
+        if (node.isElement()) {
+            QDomNamedNodeMap attributes = node.attributes();
+            for (int i = 0; i < attributes.count(); ++i)
+                if (attributes.item(i).nodeValue() == from)
+                    attributes.item(i).setNodeValue(to);
+        }
+        replaceValues(node.firstChild(), from, to);
+    }
+}
+
+TEST_F(Model3DItem, aRecordWithForeignOrUnknownOptionsStillBindsAndTakesItsModesTitle)
+{
+    load(DisplayMode::LIVE_VIEW);
+    StViewInfo saved;
+    item->saveViewInfo(&saved);
+    delete item;
+    item = nullptr;
+    ASSERT_FALSE(saved.options.isNull());
+
+    QDomDocument unknownMode = saved.options.cloneNode(true).toDocument();
+    replaceValues(unknownMode.firstChild(), QStringLiteral("Live View"), QStringLiteral("Sideways View"));
+    QDomDocument foreign = saved.options.cloneNode(true).toDocument();
+    foreign.documentElement().firstChildElement().setTagName(QStringLiteral("ViewOptions2dData"));
+    for (const QDomDocument& options : {unknownMode, foreign}) {
+        item = new LayoutItemModel3D(&window);
+        StViewInfo info;
+        info.subType = DisplayMode::OVERALL_VIEW;
+        info.configName = CellFile;
+        info.options = options;
+        item->loadViewInfo(&info, StLayoutContext());
+        settle();
+        ASSERT_NE(item->viewModel(), nullptr);
+        EXPECT_EQ(title(), QStringLiteral("Overall View"));
+        EXPECT_FALSE(item->inspectionBox()->isHidden());
+        delete item;
+        item = nullptr;
+    }
 }
 
 class TofdModel3DItem : public Model3DItem
