@@ -11,6 +11,7 @@
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
+#include "sample/SampleViewKit.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/SessionTestKit.h"
@@ -36,11 +37,6 @@ using namespace zor;
 
 namespace {
 
-QString ncsSampleData()
-{
-    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi"));
-}
-
 // The reader's settings as the view fills them.
 class ReadNCSScan : public HNCSScan
 {
@@ -60,29 +56,14 @@ class SampleNCSScanTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::exists(ncsSampleData()));
-        open.file->load(ncsSampleData(), true);
-        StViewInfo info;
-        info.className = QStringLiteral("HViewFrame");
-        info.subType = 17;
-        info.scanId = 0;
-        info.configName = open.file->objectName();
-        frame = std::make_unique<HViewFrame>();
-        frame->loadViewInfo(&info, StLayoutContext());
-        frame->resize(560, 420);
-        frame->show();
-        QCoreApplication::processEvents();
-        ASSERT_NE(frame->view(), nullptr);
+        ASSERT_TRUE(QFile::exists(sampletest::recordedSample()));
+        open.file->load(sampletest::recordedSample(), true);
+        frame = sampletest::playingFrame(*open.file, 17, 560, 420);
+        ASSERT_NE(frame, nullptr);
         view = dynamic_cast<HNCSScan*>(frame->view());
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(session::test::setUserState(*open.file, enums::UserState::PLAY));
-        view->resumeDrawing();
-        view->updateParamSysState();
-        QCoreApplication::processEvents();
-        view->applyPendingResize();
         view->updatePalette();
-        for (int i = 0; i < view->cursorManager().count(); ++i)
-            view->cursorManager().cursorAt(i)->setVisible(false);
+        sampletest::hideCursors(*view);
     }
 
     QImage picture() const { return view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }

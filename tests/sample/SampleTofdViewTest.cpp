@@ -13,6 +13,7 @@
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
+#include "sample/SampleViewKit.h"
 #include "sample/TofdSample.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -105,11 +106,7 @@ protected:
         ASSERT_NE(view, nullptr);
     }
 
-    void hideCursors()
-    {
-        for (int i = 0; i < view->cursorManager().count(); ++i)
-            view->cursorManager().cursorAt(i)->setVisible(false);
-    }
+    void hideCursors() { sampletest::hideCursors(*view); }
     // The picture once drawn and settled: the same twice a while apart, and not blank.
     QImage settled()
     {
@@ -215,8 +212,7 @@ TEST(SampleTofdViewOnOtherScanTest, aTofdViewOnASectorialScanSaysSoOnceAndShowsN
     std::unique_ptr<HViewFrame> frame = shownFrame(*open.file, &info);
     auto* view = dynamic_cast<HTOFDView*>(frame->view());
     ASSERT_NE(view, nullptr);
-    for (int i = 0; i < view->cursorManager().count(); ++i)
-        view->cursorManager().cursorAt(i)->setVisible(false);
+    sampletest::hideCursors(*view);
     view->updateViewThreadSettings();
     view->requestRender();
     QElapsedTimer timer;
@@ -629,4 +625,70 @@ TEST(TofdViewGeometryTest, windowsWithoutLengthAndWavesOutsideTheWindowGiveFinit
     }
     state.orientation = 4;
     EXPECT_TRUE(tofdBand(state, 0.1, 0.2).isEmpty());
+}
+
+// "Fit" shows the whole scan axis; "Scroll" a window of three pixels a position that starts at the axis's start
+// while the newest position stays within three quarters of it.
+TEST_F(TofdSettingsTest, theEncodedViewFitsTheWholeScanAxisOrScrollsAWindowOfThreePixelsAPosition)
+{
+    Filled<HTOFDViewEnc> view(open.file->objectName(), scanName, QString());
+    view.updateAll();
+    views::test::DataViewShow shown;
+    shown.show(view, *open.file, 600, 300);
+    float start = 0;
+    float end = 0;
+    const auto modeTo = [&](enums::viewoptions::EncodedScrollingMode::E mode) {
+        {
+            param::Transaction guard;
+            view.model()->options.encodedScrollingMode.setEnabled(true);
+            view.model()->options.encodedScrollingMode.setValue(
+                session::ViewOptions2dData::EncodedScrollingModeValue(mode));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        view.updateParamSysCritical();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(view.isEncodedScrollStacking(), mode == enums::viewoptions::EncodedScrollingMode::SCROLL);
+    };
+    modeTo(enums::viewoptions::EncodedScrollingMode::FIT);
+    view.axisLimits(true, start, end);
+    EXPECT_FLOAT_EQ(start, -0.5f);
+    EXPECT_FLOAT_EQ(end, 300.5f);
+    modeTo(enums::viewoptions::EncodedScrollingMode::SCROLL);
+    view.axisLimits(true, start, end);
+    // 600 pixels of three a position: 200 positions of 1 mm.
+    EXPECT_FLOAT_EQ(start, -0.5f);
+    EXPECT_FLOAT_EQ(end, 199.5f);
+}
+
+// Straightening with its indicators: the window round the lateral wave is tinted green over the grey picture, and
+// nothing else is.
+TEST_F(SampleTofdViewTest, theStraighteningWindowIsAGreenBandRoundTheLateralWave)
+{
+    hideCursors();
+    double from = 0;
+    double to = 0;
+    {
+        param::Transaction guard;
+        auto* scan = static_cast<config::TOFD*>(open.file->config().scans()[0u]);
+        scan->activateStraightening.setValue(BaseType<bool>(true));
+        scan->showStraighteningIndicators.setValue(BaseType<bool>(true));
+        const double p = scan->lateralWavePosition.get().value();
+        const double t = scan->lateralWaveIFTTolerance.get().value();
+        const double start = scan->startTime.get().value();
+        const double range = scan->stopTime.get().value() - start;
+        from = (p - t - start) / range;
+        to = (p + t - start) / range;
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view->updateViewThreadSettings();
+    const QImage shown = settled();
+    const int w = shown.width();
+    const int inside = int((from + to) / 2 * w);
+    const int outside = int(fractionOfDepth(sample::TofdSample::tipDepthMm) * w);
+    ASSERT_LT(int(to * w) + 2, outside);
+    const auto greenOverRed = [&](int x, int y) { return qGreen(shown.pixel(x, y)) - qRed(shown.pixel(x, y)); };
+    for (int y : {shown.height() / 4, shown.height() / 2, shown.height() * 3 / 4}) {
+        EXPECT_GE(greenOverRed(inside, y), 20) << "row " << y;
+        EXPECT_LE(std::abs(greenOverRed(outside, y)), 3) << "row " << y;
+    }
 }
