@@ -26,6 +26,7 @@
 #include "datasource/reader/DuZoziFileReader.h"
 #include "datasource/step/StepList.h"
 #include "datasource/transformer/SoftGainTransformer.h"
+#include "hcl/Emu.h"
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
 #include "layout/core/StLayoutContext.h"
@@ -939,6 +940,134 @@ RecordPass recordTheSample(int slowMs, int ms)
     return pass;
 }
 
+// Live without the emulator's pacing: the sample's configuration, time based, built as fast as the ring takes its
+// frames for `ms`, recorded, and shown in the data file's sheet. The frames per second the session delivered, the
+// recorder kept and each view drew (a view drops a frame a newer one has overtaken; the recorder drops none).
+struct UnpacedPass
+{
+    bool ok = false;
+    double seconds = 0;
+    qint64 delivered = 0;
+    qint64 recorded = 0;
+    quint64 lost = 0;
+    double wholeSeconds = 0;
+    qint64 deliveredInAll = 0;
+    QList<qint64> pictures;
+    QStringList names;
+};
+
+UnpacedPass liveUnpaced(int ms)
+{
+    UnpacedPass pass;
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
+    if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
+        return pass;
+    QString mountBefore;
+    QString id;
+    zor::config::File* file = nullptr;
+    zor::session::Session* session = nullptr;
+    try {
+        zor::param::Transaction guard;
+        zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
+        mountBefore = internal->mountPoint->get().value();
+        internal->mountPoint->setValue(zor::BaseType<QString>(dir.path()));
+        ZentrelMainWindow::loadFile(config, false);
+        file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->children().last());
+        if (file) {
+            id = file->objectName();
+            session = static_cast<zor::session::Session*>(&file->session());
+            file->config().encoders().setup.setValue(
+                zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
+        }
+        if (!guard.validateAndCommitOrCancel())
+            session = nullptr;
+    } catch (const zor::Exception&) {
+        session = nullptr;
+    }
+    if (!session)
+        return pass;
+    const zor::Storage data(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    window->setFileId(id);
+    window->restoreSheets(data.value(QStringLiteral("sessionLayout")).toByteArray());
+    spinUntil([] { return false; }, 300);
+    FrameCounter counter;
+    session->connectNewFrame(&counter, SLOT(take(zor::session::Frame)));
+    QList<std::shared_ptr<std::atomic<qint64>>> counts;
+    QObject receiver;
+    zor::hcl::Emu::setUnpaced(true);
+    QElapsedTimer whole;
+    whole.start();
+    if (liveUserState(file, zor::enums::UserState::RECORD) &&
+        spinUntil([&] { return session->device() && counter.frames > 0; }, 15000)) {
+        // The first frames start the pipelines; the rates are measured after them.
+        spinUntil([] { return false; }, 500);
+        for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+            if (HView* view = frame->view()) {
+                auto count = std::make_shared<std::atomic<qint64>>(0);
+                counts.append(count);
+                pass.names.append(
+                    QString::fromLatin1(view->metaObject()->className()).section(QLatin1String("::"), -1));
+                QObject::connect(
+                    view->viewThread(), &ViewThread::displayFrame, &receiver, [count] { ++*count; },
+                    Qt::DirectConnection);
+            }
+        const qint64 firstDelivered = counter.frames;
+        QElapsedTimer timer;
+        timer.start();
+        spinUntil([] { return false; }, ms);
+        pass.seconds = timer.elapsed() / 1000.0;
+        pass.delivered = counter.frames - firstDelivered;
+        for (const auto& count : counts)
+            pass.pictures.append(count->load());
+        liveUserState(file, zor::enums::UserState::STOP);
+        zor::hcl::Emu::setUnpaced(false);
+        const double recordingSeconds = whole.elapsed() / 1000.0;
+        pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
+        QString recording;
+        {
+            zor::param::Transaction guard;
+            recording = file->tmpRecordingFilePath();
+        }
+        const zor::Storage stored(recording, zor::Storage::ReadOnly);
+        pass.recorded = stored.frameCount();
+        pass.lost = stored.value(QLatin1String(zor::session::Recorder::lostFramesKey)).toULongLong();
+        pass.wholeSeconds = recordingSeconds;
+        pass.deliveredInAll = counter.frames;
+    }
+    zor::hcl::Emu::setUnpaced(false);
+    liveUserState(file, zor::enums::UserState::STOP);
+    session->disconnectNewFrame(&counter, SLOT(take(zor::session::Frame)));
+    window->closeFile();
+    closeEverything();
+    zor::param::Transaction guard;
+    zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(zor::BaseType<QString>(mountBefore));
+    return pass;
+}
+
+// Five seconds unpaced (goal: at least 1,000 frames/s of the sample's 31 x 256 frames delivered and recorded).
+void BM_LiveUnpaced(benchmark::State& state)
+{
+    UnpacedPass pass;
+    for (auto _ : state)
+        pass = liveUnpaced(5000);
+    if (!pass.ok) {
+        state.SkipWithError("the unpaced recording did not run");
+        return;
+    }
+    state.counters["delivered/s"] = double(pass.delivered) / pass.seconds;
+    // Over the whole recording, from the start to the stop: every frame delivered is to be kept.
+    state.counters["recorded/s"] = pass.wholeSeconds > 0 ? double(pass.recorded) / pass.wholeSeconds : 0.0;
+    state.counters["not_recorded"] = double(pass.deliveredInAll - pass.recorded);
+    state.counters["lost"] = double(pass.lost);
+    for (int i = 0; i < pass.pictures.size(); ++i)
+        state.counters[(pass.names.value(i) + QStringLiteral("/s")).toStdString()] =
+            double(pass.pictures.at(i)) / pass.seconds;
+}
+
 // Recording the sample for 10 s; the argument is the slow receiver's time a frame (0: the yardstick, every receiver
 // at the device's rate). Memory stays flat, the fast receivers keep the device's rate and every frame is recorded.
 void BM_RecordWithASlowReceiver(benchmark::State& state)
@@ -1386,6 +1515,7 @@ BENCHMARK(BM_LiveIntoTheSampleSheet)
     ->Arg(0)
     ->Arg(1);
 BENCHMARK(BM_LiveIntoScrollingViews)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LiveUnpaced)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RecordWithASlowReceiver)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()

@@ -9,6 +9,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -157,6 +158,22 @@ void Emu::acquireFrame()
     EmuFrameBuilder::build(m_slots[slot], frameSize(), scans(), m_sampleFile, frame);
 }
 
+namespace {
+
+std::atomic<bool> g_unpaced{false};
+
+} // namespace
+
+void Emu::setUnpaced(bool unpaced)
+{
+    g_unpaced.store(unpaced, std::memory_order_relaxed);
+}
+
+bool Emu::isUnpaced()
+{
+    return g_unpaced.load(std::memory_order_relaxed);
+}
+
 void Emu::waitFrame(int timeoutMs)
 {
     if (triggerPaused().value()) {
@@ -164,7 +181,7 @@ void Emu::waitFrame(int timeoutMs)
         triggerPaused().waitUntil(false);
     }
     const qint64 elapsed = m_frameTimer.elapsed();
-    if (elapsed < m_framePeriodMs)
+    if (elapsed < m_framePeriodMs && !isUnpaced())
         sleepMs(m_framePeriodMs - elapsed + draw() % 3);
     const int mode = trigMode();
     if (mode == 3 || mode == 4) {
@@ -186,6 +203,8 @@ void Emu::waitFrame(int timeoutMs)
 void Emu::pace(double seconds)
 {
     pthread_testcancel();
+    if (isUnpaced())
+        return;
     const double remaining = seconds * 1000.0 - double(m_frameTimer.elapsed());
     if (remaining > 0)
         sleepMs(qint64(remaining));

@@ -33,6 +33,11 @@ public:
     int activeChannelQty() const override;
 
     int framePeriodMs() const { return m_framePeriodMs; }
+
+    // Frames built as fast as the ring takes them, without the configured scans' pace: for measuring what the rest
+    // of the program keeps up with. Off unless set; read at every frame.
+    static void setUnpaced(bool unpaced);
+    static bool isUnpaced();
     const SampleFile& sampleFile() const { return m_sampleFile; }
 
 protected:
