@@ -636,7 +636,9 @@ void ScanVTK::trace(const config::Scan& scan) const
             r.tracedFocus = r.elements[std::size_t(r.firstShownElement)].tracedRay.last().point;
         const bool distinct = !(r.innerFocusPoint.x() == r.focusPoint.x() &&
                                 r.innerFocusPoint.y() == r.focusPoint.y() && r.innerFocusPoint.z() == r.focusPoint.z());
-        r.secondMarker = distinct ? r.innerFocusPoint : r.tracedFocus;
+        // The inner focus comes in the receiving probe's frame, the traced rays in this side's.
+        const Point3f inner = m_transmitSide ? frames.receiveToTransmit(r.innerFocusPoint) : r.innerFocusPoint;
+        r.secondMarker = distinct ? inner : r.tracedFocus;
     }
 }
 

@@ -362,4 +362,39 @@ TEST_F(SampleScan, TheNearFieldRibbonRunsFromEachLawsOriginUpToItsNearFieldLengt
     EXPECT_FALSE(beams.isNearFieldVisible());
 }
 
+TEST_F(SampleScan, APitchCatchTransmittersInnerFocusLiesInItsOwnFrame)
+{
+    {
+        param::Transaction guard;
+        config::Config& config = open.file->config();
+        auto* second = static_cast<config::Probe*>(
+            config.probes().addNamedChild(QStringLiteral("probe2"), QStringLiteral("config::Probe1d")));
+        second->nbElementsDim1->setValue(BaseType<unsigned int>(64u));
+        second->elementSizeDim1->setValue(datatype::Length(0.5));
+        second->elementPitchDim1->setValue(datatype::Length(0.6));
+        second->frequency.setValue(datatype::Frequency(5000000));
+        second->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+        second->wedgePos->scanOffset.setValue(datatype::Position(60));
+        scan()->pitchCatch.setValue(BaseType<bool>(true));
+        scan()->probeNameRx.setValue(QStringLiteral("probe2"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ScanVTK receive(QStringLiteral("probe2"), BeamsScan, BeamsFile, false);
+    ScanVTK transmit(BeamsProbe, BeamsScan, BeamsFile, true);
+    ASSERT_GT(receive.focalLawCount(), 0);
+    ASSERT_EQ(transmit.focalLawCount(), receive.focalLawCount());
+    // Both sides' rays end at the same focus, and the inner focus is one point: seen from either probe, the two
+    // markers stand as far apart.
+    int inner = 0;
+    for (int i = 0; i < transmit.focalLawCount(); ++i) {
+        const ScanVTK::FocalLawBeam& r = receive.focalLawBeam(i);
+        const ScanVTK::FocalLawBeam& t = transmit.focalLawBeam(i);
+        if (r.noFocus || r.secondMarker == r.tracedFocus)
+            continue;
+        ++inner;
+        EXPECT_NEAR((t.secondMarker - t.tracedFocus).norm(), (r.secondMarker - r.tracedFocus).norm(), 1e-3) << i;
+    }
+    EXPECT_GT(inner, 0);
+}
+
 } // namespace
