@@ -217,6 +217,8 @@ TEST_F(SampleScrollingLiveTest, theCScanDrawsAColumnPerFrameWithTheGatesBandAtTh
     }
     HView* view = viewFor(7, g1);
     ASSERT_NE(dynamic_cast<HScrollingCScan*>(view), nullptr);
+    // Across the sectorial scan's beams, as the recording's C-scan, by focal law.
+    EXPECT_EQ(view->verticalAxis().type(), enums::Axis::FOCAL_LAW);
     const int width = 200;
     const int height = 124;
     play(*view, 0, width, height);

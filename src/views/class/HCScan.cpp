@@ -49,24 +49,6 @@ bool cScanIsLive(const QString& fileKey)
     }
 }
 
-// A sectorial scan's beams fan out from about one exit point: across them the C-scan reads each beam's refracted
-// angle (its focal law), where a linear scan's beams stand side by side along X.
-cursor::Axis cScanBeamAxis(const QString& fileKey, const QString& scanId)
-{
-    try {
-        param::Transaction guard;
-        if (!param::System::exists())
-            return cursor::Axis(enums::Axis::X);
-        param::Param* files = (*param::System::instance())[param::filesName];
-        const auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
-        const config::Scan* scan = file ? file->config().scans()[scanId] : nullptr;
-        if (scan && scan->classType() == enums::Scan::Type::SECTORIAL)
-            return cursor::Axis(enums::Axis::FOCAL_LAW);
-    } catch (const Exception&) {
-    }
-    return cursor::Axis(enums::Axis::X);
-}
-
 QList<datasource::StepCreator*> cScanStepCreators(bool live)
 {
     static datasource::ExtractorStepCreatorT<datasource::SpaceGatedZoneEnvelopeExtractor,
@@ -85,11 +67,27 @@ QList<datasource::StepCreator*> cScanStepCreators(bool live)
 } // namespace
 
 HCScan::HCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
-    : HNCView(7, fileKey, scanId, false, true, cursor::Axis(enums::Axis::SCAN_ENCODER), cScanBeamAxis(fileKey, scanId),
+    : HNCView(7, fileKey, scanId, false, true, cursor::Axis(enums::Axis::SCAN_ENCODER), beamAxis(fileKey, scanId),
               masterCursorName, cScanStepCreators(cScanIsLive(fileKey)))
     , mHandler(this)
 {
     MDataSizeChanged = &HCScan::dataSizeChangedBeamFrames;
+}
+
+cursor::Axis HCScan::beamAxis(const QString& fileKey, const QString& scanId)
+{
+    try {
+        param::Transaction guard;
+        if (!param::System::exists())
+            return cursor::Axis(enums::Axis::X);
+        param::Param* files = (*param::System::instance())[param::filesName];
+        const auto* file = dynamic_cast<config::File*>((*files)[fileKey]);
+        const config::Scan* scan = file ? file->config().scans()[scanId] : nullptr;
+        if (scan && scan->classType() == enums::Scan::Type::SECTORIAL)
+            return cursor::Axis(enums::Axis::FOCAL_LAW);
+    } catch (const Exception&) {
+    }
+    return cursor::Axis(enums::Axis::X);
 }
 
 HCScan::~HCScan()

@@ -16,6 +16,9 @@ public:
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     void subscribeToParamSys() override;
     HCScanExtractionSettingsHandler& extractionSettingsHandler() { return mHandler; }
+    // The axis across the beams: a sectorial scan's beams fan out from about one exit point, so across them a C-scan
+    // reads each beam's refracted angle (its focal law), where a linear scan's beams stand side by side along X.
+    static zor::cursor::Axis beamAxis(const QString& fileKey, const QString& scanId);
     using HView::exportToCSV;
 
 public Q_SLOTS:

@@ -1,6 +1,7 @@
 #include "views/class/scrolling/HScrollingCScan.h"
 
 #include "param/Transaction.h"
+#include "views/class/HCScan.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/SingleSliceStepCreators.h"
 #include "views/draw/Colouring16Bits.h"
@@ -10,7 +11,7 @@
 using namespace zor;
 
 HScrollingCScan::HScrollingCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
-    : HScrollingStripe(19, fileKey, scanId, cursor::Axis(enums::Axis::X), masterCursorName,
+    : HScrollingStripe(19, fileKey, scanId, HCScan::beamAxis(fileKey, scanId), masterCursorName,
                        singleSliceStepCreators(datasource::ExtractorType::SpaceGatedZoneEnvelope))
     , mHandler(this)
 {}

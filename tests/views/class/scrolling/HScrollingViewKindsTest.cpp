@@ -113,7 +113,7 @@ TEST_F(HScrollingViewKindsTest, eachLiveTypeBuildsItsOwnViewWithItsPipelineAndAx
         enums::Axis::E samplesAxis;
         int linkable;
     } cases[] = {
-        {19, [](HView* v) { return dynamic_cast<HScrollingCScan*>(v) != nullptr; }, 4, enums::Axis::X, 0},
+        {19, [](HView* v) { return dynamic_cast<HScrollingCScan*>(v) != nullptr; }, 4, enums::Axis::FOCAL_LAW, 0},
         {20, [](HView* v) { return dynamic_cast<HScrollingEnd*>(v) != nullptr; }, 3, enums::Axis::Z, 0},
         {21, [](HView* v) { return dynamic_cast<HScrollingTop*>(v) != nullptr; }, 3, enums::Axis::X, 0},
         {22, [](HView* v) { return dynamic_cast<HScrollingBScan*>(v) != nullptr; }, 1, enums::Axis::METAL_PATH, 2},
@@ -128,7 +128,8 @@ TEST_F(HScrollingViewKindsTest, eachLiveTypeBuildsItsOwnViewWithItsPipelineAndAx
         EXPECT_EQ(view->extractorKind(), c.extractor) << c.type;
         EXPECT_EQ(view->cumulatorKind(), 2) << c.type;
         EXPECT_EQ(view->stepCreators().size(), 3) << c.type;
-        // Orientation 0: the frames across, the line's samples down; no encoder: the frame axis counts frames.
+        // Orientation 0: the frames across, the line's samples down (the sectorial scan's C-scan by focal law); no
+        // encoder: the frame axis counts frames.
         EXPECT_EQ(view->verticalAxis().type(), c.samplesAxis) << c.type;
         EXPECT_EQ(view->horizontalAxis().type(), enums::Axis::FRAME) << c.type;
         EXPECT_EQ(view->linkableAxes().size(), c.linkable) << c.type;
