@@ -272,4 +272,13 @@ TEST_F(SampleScrollingLiveTest, smoothKeepsTheNewestColumnAtTheLeftEdge)
         for (int y = 0; y < drawn.layer.height(); ++y)
             ASSERT_EQ(drawn.layer.pixel(0, y), drawn.newest.pixel(0, y)) << y;
     }
+    // The widget shows the lines as they are: the newest at its left edge.
+    session::test::setUserState(*open.file, enums::UserState::PAUSE);
+    liveSpin([] { return false; }, 300);
+    const Drawn paused = drawnAfter(*view, 0);
+    const QImage picture = shown.grabbed();
+    ASSERT_EQ(picture.size(), paused.layer.size());
+    for (int y = 0; y < picture.height(); ++y)
+        ASSERT_EQ(picture.pixel(0, y) | 0xFF000000u, paused.newest.pixel(0, y) | 0xFF000000u) << y;
+    expectDataColumnsUpTo(*view, picture, int(std::min<qint64>(paused.frames, width)));
 }
