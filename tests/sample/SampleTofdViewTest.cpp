@@ -165,6 +165,18 @@ TEST_F(SampleTofdViewTest, theRecordingIsATofdScanOfTheWholePlateWithItsLayout)
         << model->title.get().value().toStdString();
     EXPECT_EQ(model->options.palette.get().value(), QStringLiteral("TOFD"));
     EXPECT_EQ(view->orientation(), 2);
+    // Depth 0 stands where the theory puts the lateral wave, moved by the measured one.
+    const double start = scan->startTime.get().value();
+    const double range = scan->rangeTime.get().value();
+    const double zero = (scan->lateralWavePosition.get().value() +
+                         scan->probeCenterSpacing.get().value() / scan->velocity.get().value() -
+                         scan->theoreticalTimeLateralWave.get().value() - start) /
+                        range;
+    EXPECT_NEAR(fractionOfDepth(0.0), zero, 1e-9);
+    // It links along the index encoder only.
+    const QList<cursor::AxisDescriptor> axes = view->linkableAxes();
+    ASSERT_EQ(axes.size(), 1);
+    EXPECT_EQ(int(axes[0].axis), int(enums::Axis::INDEX_ENCODER));
 }
 
 // Orientation 2 ("Vertical Top"): the frames run down, time across. The lateral wave, the tip and the back wall are
