@@ -6,8 +6,11 @@
 #include "config/Config.h"
 #include "config/file/FileList.h"
 #include "config/part/Part.h"
+#include "config/part/Weld.h"
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/MeasurementsBox.h"
+#include "i3d/object/PartVTK.h"
+#include "i3d/probe/ProbeVTK.h"
 #include "layout/core/StLayoutContext.h"
 #include "layout/doc/StViewInfo.h"
 #include "layout/items/LayoutItemModel3D.h"
@@ -20,11 +23,14 @@
 #include <QDomDocument>
 #include <QKeyEvent>
 
+#include <vtkActor.h>
 #include <vtkCamera.h>
+#include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 
 using namespace zor;
@@ -290,8 +296,9 @@ TEST_F(Model3DItem, reportPicturesAre400SquareOnWhiteWithoutGates)
         ASSERT_EQ(picture.size(), QSize(400, 400)) << mode;
         EXPECT_EQ(picture.pixel(0, 0), qRgb(255, 255, 255)) << mode;
         EXPECT_EQ(picture.pixel(399, 399), qRgb(255, 255, 255)) << mode;
-        if (mode == DisplayMode::OVERALL_VIEW)
+        if (mode == DisplayMode::OVERALL_VIEW) {
             EXPECT_EQ(picture.pixel(3, 396), qRgb(255, 255, 255)) << "the white scene background";
+        }
     }
     param::Transaction guard;
     EXPECT_EQ(session().views.children().size(), 0) << "the picture's item leaves no view model";
@@ -341,6 +348,88 @@ TEST_F(Model3DItem, aRecordWithForeignOrUnknownOptionsStillBindsAndTakesItsModes
         delete item;
         item = nullptr;
     }
+}
+
+TEST_F(Model3DItem, theBeamViewShowsTheChosenLawInsideItsFanAndTheFociOverTwoLayers)
+{
+    load(DisplayMode::BEAM_VIEW, QString(), QStringLiteral("scan1"));
+    {
+        param::Transaction guard;
+        options().beamIndex.setValue(datatype::IntegerIndex(15));
+        guard.validateAndCommitOrCancel();
+    }
+    settle();
+    i3d::InspectionBoxVTK* box = item->inspectionBox();
+    ASSERT_FALSE(box->isHidden());
+    EXPECT_EQ(box->scanItem(), QStringLiteral("scan1"));
+    EXPECT_EQ(box->beamIndex(), 15);
+    EXPECT_EQ(box->part()->skipsBuilt(), 2) << "two half-skip layers";
+    const QImage picture = item->getPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint offset((item->width() - box->width()) / 2, (item->height() - box->height()) / 2);
+    auto at = [&](double x, double y, int dy = 0) {
+        vtkRenderer* renderer = box->sceneRenderer();
+        renderer->SetWorldPoint(x, y, 0, 1);
+        renderer->WorldToDisplay();
+        const double* d = renderer->GetDisplayPoint();
+        return picture.pixel(offset + QPoint(int(d[0] + 0.5), box->height() - 1 - int(d[1] + 0.5) + dy));
+    };
+    auto lit = [](QRgb p) { return qRed(p) + qGreen(p) + qBlue(p) > 150; };
+    // The fan opens to the right of the probe, 40 to 70 degrees: left of the wedge the plate shows the background.
+    EXPECT_EQ(at(-70, -12), qRgb(0, 0, 0));
+    EXPECT_TRUE(lit(at(40, -25, -1)) || lit(at(40, -25)) || lit(at(40, -25, 1))) << "the first layer";
+    int foci = 0, ribbon = 0;
+    for (int y = offset.y() + box->height() / 2 + 2; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            foci += qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 60;
+            ribbon += qRed(p) < 100 && qGreen(p) > 120 && qBlue(p) > 200;
+        }
+    EXPECT_GT(foci, 20) << "the yellow foci inside the plate";
+    EXPECT_GT(ribbon, 100) << "the chosen law's ribbon inside the plate";
+}
+
+TEST_F(Model3DItem, thePartViewShowsADoubleVWeldsBodyAndEnvelopeWithItsDimensions)
+{
+    {
+        param::Transaction guard;
+        config::Part& part = config().part();
+        part.haz.setValue(datatype::Length(2));
+        part.weld()->weldType.setValue(config::WeldTypeValue(enums::Weld::Type::DOUBLE_V));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    load(DisplayMode::PART_VIEW);
+    i3d::MeasurementsBox* box = item->measurementsBox();
+    ASSERT_FALSE(box->isHidden());
+    EXPECT_EQ(box->viewMode(), 3);
+    auto shot = [&] { return item->getPicture().toImage().convertToFormat(QImage::Format_RGB32); };
+    // What the middle of the picture holds (the legend stays out, top right).
+    auto count = [](const QImage& picture, auto&& is) {
+        int n = 0;
+        for (int y = 100; y < 300; ++y)
+            for (int x = 150; x < 450; ++x)
+                n += is(picture.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const QImage dark = shot();
+    const QPoint offset((item->width() - box->width()) / 2, (item->height() - box->height()) / 2);
+    vtkRenderer* renderer = box->activeRenderer();
+    renderer->SetWorldPoint(0, -12.5, 0, 1);
+    renderer->WorldToDisplay();
+    const double* d = renderer->GetDisplayPoint();
+    const QRgb body = dark.pixel(offset + QPoint(int(d[0] + 0.5), box->height() - 1 - int(d[1] + 0.5)));
+    EXPECT_GT(qGreen(body), 50) << std::hex << body;
+    EXPECT_LT(std::abs(qGreen(body) - qBlue(body)), 25) << "the grey body " << std::hex << body;
+    EXPECT_GT(count(dark, [](QRgb p) { return qRed(p) > 60 && qGreen(p) < 20 && qBlue(p) < 20; }), 20)
+        << "the dark-red envelope";
+    auto white = [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) > 200; };
+    auto black = [](QRgb p) { return qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40; };
+    EXPECT_GT(count(dark, white), 150) << "white dimension texts on the dark background";
+
+    setPalette(1);
+    settle();
+    const QImage light = shot();
+    EXPECT_EQ(light.pixel(20, 380), qRgb(255, 255, 255));
+    EXPECT_GT(count(light, black), 150) << "black dimension texts on the white background";
 }
 
 class TofdModel3DItem : public Model3DItem
