@@ -1299,6 +1299,116 @@ private:
     bool m_ok = false;
 };
 
+// The sample's gate G1 of the long recording's sheet, both ends moved along the sound path as its view cursor writes
+// them while dragged.
+struct DraggedGate
+{
+    zor::session::Cursor* gate = nullptr;
+    double start = 0;
+    double stop = 0;
+
+    explicit DraggedGate(const QString& fileId)
+    {
+        zor::param::Transaction guard;
+        auto* file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(fileId));
+        auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+        if (!session)
+            return;
+        for (zor::param::Param* child : session->cursors.children())
+            if (auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+                cursor && cursor->shortName.get().value() == QLatin1String("G1") && cursor->pointQty.get().value() == 2)
+                gate = cursor;
+        if (gate) {
+            start = gate->point[0u]->metalPathLeaf().get().value();
+            stop = gate->point[1u]->metalPathLeaf().get().value();
+        }
+    }
+    // One step of the drag, `by` along the sound path from where it started.
+    void moveBy(double by)
+    {
+        zor::param::Transaction guard;
+        gate->point[1u]->metalPathLeaf().setValue(zor::datatype::TravelLength(stop + by));
+        gate->point[0u]->metalPathLeaf().setValue(zor::datatype::TravelLength(start + by));
+        guard.validateAndCommitOrCancel();
+    }
+};
+
+// A gate dragged on the A-scan of the long recording: each step's own time in the GUI thread (the drag must never
+// wait for the C-scan), the time until the C-scan shows the gate's new place, against a plain summing pass over
+// the bytes of every frame (goal: within 2x), and how many C-scan pictures ten quick steps cost (the newest request
+// wins: one or two, not ten).
+void BM_GateDragOnLongRecording(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    QCoreApplication::processEvents();
+    PictureCounter counter;
+    if (!window->openFile(LongRecording::instance().dataPath()) || !counter.waitUntilAllShown(window, 20000)) {
+        state.SkipWithError("the long file did not open");
+        closeEverything();
+        return;
+    }
+    spinUntil([] { return false; }, 300);
+    DraggedGate drag(window->fileId());
+    HViewWidget* map = nullptr;
+    for (HViewWidget* widget : window->findChildren<HViewWidget*>())
+        if (dynamic_cast<HCScan*>(widget->view()))
+            map = widget;
+    if (!drag.gate || !map) {
+        state.SkipWithError("the long file's sheet has no gate G1 or no C-scan");
+        closeEverything();
+        return;
+    }
+    SheetSettle settle(window);
+    double stepSeconds = 0;
+    double pictureSeconds = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        const double by = steps % 2 == 0 ? 0.5 : 0.0;
+        QElapsedTimer step;
+        const double picture = settle.time(
+            [&] {
+                step.start();
+                drag.moveBy(by);
+                stepSeconds += double(step.nsecsElapsed()) * 1e-9;
+            },
+            {map});
+        ++steps;
+        if (picture < 0) {
+            state.SkipWithError("the C-scan did not show the moved gate within 5 s");
+            break;
+        }
+        state.SetIterationTime(picture);
+        pictureSeconds += picture;
+    }
+    // Ten steps at once, then the pictures the C-scan drew for them.
+    qint64 before = counter.pictures.value(map);
+    settle.time(
+        [&] {
+            for (int i = 1; i <= 10; ++i)
+                drag.moveBy(0.05 * i);
+        },
+        {map});
+    const qint64 tenStepPictures = counter.pictures.value(map) - before;
+    drag.moveBy(0.0);
+    settle.time([] {}, {map});
+    closeEverything();
+    if (steps == 0)
+        return;
+    zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    QElapsedTimer summing;
+    summing.start();
+    benchmark::DoNotOptimize(plainSum(storage));
+    const double sumSeconds = double(summing.nsecsElapsed()) * 1e-9;
+    state.counters["step_ms"] = stepSeconds / steps * 1e3;
+    state.counters["cscan_ms"] = pictureSeconds / steps * 1e3;
+    state.counters["x_plain_sum"] = sumSeconds > 0 ? pictureSeconds / steps / sumSeconds : 0.0;
+    state.counters["pictures_for_10_steps"] = double(tenStepPictures);
+}
+
 // One repaint of a widget and all it holds, as an expose or a dock change asks for, into the window's backing store.
 void repaintWholeWindow(QWidget* widget)
 {
@@ -1493,6 +1603,7 @@ BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 ZOR_BENCH_YARDSTICK(BM_CScanPassOverLongRecording, BM_PlainSumOverLongRecording, "plain_sum");
 BENCHMARK(BM_CScanPassAgainstPlainSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_GateDragOnLongRecording)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_SaveAsLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SheetFrameStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 BENCHMARK(BM_SheetCursorKeyStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
