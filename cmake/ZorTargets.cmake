@@ -82,12 +82,13 @@ function(zor_vtk_autoinit target)
     vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
 endfunction()
 
-# zor_add_test(<target> SOURCES ... LIBS ... [GUI | DISPLAY] [VTK]): a GoogleTest executable registered with CTest.
+# zor_add_test(<target> SOURCES ... LIBS ... [GUI | DISPLAY] [VTK] [SERIAL]): a GoogleTest executable registered with
+# CTest; SERIAL tests run while no other test runs (a click that finds its widget through the X server's stacking).
 # GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication. DISPLAY tests draw real
 # windows on the xcb platform, on the X server of DISPLAY (scripts/test.sh starts Xvfb), and fail without one.
 # VTK tests include VTK headers; a VTK DISPLAY test's main gives the QApplication VTK's OpenGL surface format.
 function(zor_add_test target)
-    cmake_parse_arguments(ARG "GUI;DISPLAY;VTK" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DISPLAY;VTK;SERIAL" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     set(platform offscreen)
     if(ARG_DISPLAY AND ARG_VTK)
@@ -105,8 +106,12 @@ function(zor_add_test target)
     if(ARG_VTK)
         zor_vtk_autoinit(${target})
     endif()
+    set(serial FALSE)
+    if(ARG_SERIAL)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120 RUN_SERIAL ${serial})
 endfunction()
 
 # zor_add_bench(<target> SOURCES ... LIBS ... [VTK]): a Google Benchmark executable (not run by CTest).

@@ -15,6 +15,7 @@
 #include "zentrelW6/sheet/UTChildSheet.h"
 
 #include <QByteArray>
+#include <QDomDocument>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -95,6 +96,31 @@ const char* checkMeasurementDrop(const QByteArray& bytes)
     }
     if (item.measurements().size() != QSet<QString>(item.measurements().begin(), item.measurements().end()).size())
         return "a measurement cell lists a path twice";
+
+    // The same bytes as the stored list of a saved cell: names, each listed once, inside the file's pool.
+    LayoutItemMeasurement stored;
+    QDomDocument options;
+    QDomElement root = options.createElement(QStringLiteral("options"));
+    options.appendChild(root);
+    QDomElement values = options.createElement(QStringLiteral("measurements"));
+    values.setAttribute(QStringLiteral("values"), QString::fromUtf8(bytes));
+    root.appendChild(values);
+    record.options = options;
+    stored.loadViewInfo(&record, StLayoutContext());
+    for (const QString& path : stored.measurements()) {
+        if (!path.startsWith(QStringLiteral("/files/fuzz/measurementsPool/")) || path.contains(QLatin1Char(';')))
+            return "a stored measurement list named a path outside its file's pool";
+    }
+    if (stored.measurements().size() !=
+        QSet<QString>(stored.measurements().begin(), stored.measurements().end()).size())
+        return "a stored measurement list lists a path twice";
+    StViewInfo saved;
+    stored.saveViewInfo(&saved);
+    LayoutItemMeasurement reloaded;
+    saved.configName = QStringLiteral("fuzz");
+    reloaded.loadViewInfo(&saved, StLayoutContext());
+    if (reloaded.measurements() != stored.measurements())
+        return "a saved measurement list does not load back the same";
     return nullptr;
 }
 

@@ -6,7 +6,9 @@
 #include "config/probe/ProbeList.h"
 #include "config/scan/ScanList.h"
 #include "fuzz/ConfigTree.h"
+#include "layout/core/LayoutItemFactory.h"
 #include "layout/doc/StViewInfo.h"
+#include "layout/items/LayoutItemSummary.h"
 #include "param/Transaction.h"
 #include "param/xml/XmlInputGuard.h"
 #include "ptwutils/lib/Exception.h"
@@ -81,6 +83,36 @@ public:
     ~TestViewsForEveryRow() { HViewFactory::setCreatorOverride(nullptr); }
 };
 
+// The same record loaded into the file summary, which the factory creates by name: it binds to the file it names or
+// to none, builds, and saves its own fields over the record's.
+const char* checkSummary(StViewInfo& info, const StLayoutContext& context)
+{
+    if (!LayoutItemFactory::isRegistered(QStringLiteral("LayoutItemSummary"))) {
+        try {
+            LayoutItemFactory::Init();
+        } catch (const Exception&) {
+            // Initialised already by whoever runs the input.
+        }
+        LayoutItemFactory::Register<LayoutItemSummary>(QStringLiteral("LayoutItemSummary"));
+    }
+    std::unique_ptr<LayoutItem> item(LayoutItemFactory::createLayoutItem(QStringLiteral("LayoutItemSummary")));
+    auto* summary = qobject_cast<LayoutItemSummary*>(item.get());
+    if (!summary)
+        return "the factory made no summary";
+    info.className = QStringLiteral("LayoutItemSummary");
+    summary->loadViewInfo(&info, context);
+    summary->setHtml(summary->buildHtml());
+    if (summary->file() && summary->summaryHtml().isEmpty())
+        return "a summary bound to a file shows nothing";
+    const QString options = info.options.toString();
+    summary->saveViewInfo(&info);
+    if (info.scanId != 0 || !info.noDataCursor || info.className != QLatin1String("LayoutItemSummary"))
+        return "the saved summary record lost its own fields";
+    if (info.options.toString() != options)
+        return "saving the summary changed the record's options";
+    return nullptr;
+}
+
 } // namespace
 
 const char* viewRecordInput(const uint8_t* data, size_t size)
@@ -148,7 +180,9 @@ const char* viewRecordInput(const uint8_t* data, size_t size)
     QCoreApplication::processEvents();
     if (sessionCounts(session) != before)
         return "the frame left views or cursors behind";
-    return nullptr;
+    if (flags & 16)
+        context.configName = recordFileKey;
+    return checkSummary(info, context);
 }
 
 } // namespace zor::fuzz

@@ -724,18 +724,16 @@ bool LayoutContainerViewData2D::createMimeDataForExtraction(QHash<QString, QVari
                                               tr("Unable to add cursor"));
             return false;
         }
+        // No transaction around the add: it takes the view's data-feed lock, which comes before the parameter lock.
         QString name;
-        {
-            zor::param::Transaction guard;
-            if (kind == 5)
-                name = view->addGateCursor(layoutId);
-            else if (kind == 3)
-                name = view->addAngularCursor(layoutId);
-            else if (kind == 6)
-                name = view->addSquareBox(layoutId, false);
-            else if (kind == 10)
-                name = view->addFrameExtractor(layoutId);
-        }
+        if (kind == 5)
+            name = view->addGateCursor(layoutId);
+        else if (kind == 3)
+            name = view->addAngularCursor(layoutId);
+        else if (kind == 6)
+            name = view->addSquareBox(layoutId, false);
+        else if (kind == 10)
+            name = view->addFrameExtractor(layoutId);
         view->cursorManager().refreshCursorsFromData();
         if (name.isEmpty()) {
             zor::gui::MessageBox::postMessage(QMessageBox::Critical,

@@ -16,6 +16,8 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
+#include "config/scan/LScan.h"
+#include "config/inspection/EncodersConfig.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
 #include "zentrelW6/actions/ActionChoiceList.h"
@@ -273,10 +275,11 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    Test2dView* show(int viewType, const QString& master = QString())
+    Test2dView* show(int viewType, const QString& master = QString(), const QString& scanName = QString())
     {
         auto* frame = new HViewFrame();
-        view = new Test2dView(open.file->objectName(), scan->objectName(), viewType, master);
+        view = new Test2dView(open.file->objectName(), scanName.isEmpty() ? scan->objectName() : scanName, viewType,
+                              master);
         frame->setView(view);
         container->setChild(frame);
         return view;
@@ -812,24 +815,73 @@ TEST_F(LayoutContainerViewData2DTest, theMenuOnAnAnnotationOffersItsDeleteInPlac
               "view_cursorproperties");
 }
 
-TEST_F(LayoutContainerViewData2DTest, theExtractionSubmenuFollowsTheViewType)
+struct ExtractionMenuCase
 {
+    const char* name;
+    int viewType;
+    const char* scanClass;
+    int setup;
+    const char* addAction; // the cursor under the mouse, added first; null for none
+    const char* firstEntry;
+};
+
+class LayoutContainerViewData2DExtractionMenuTest :
+    public LayoutContainerViewData2DTest,
+    public ::testing::WithParamInterface<ExtractionMenuCase>
+{
+};
+
+TEST_P(LayoutContainerViewData2DExtractionMenuTest, offersTheEntriesOfTheViewTypeScanSetupAndCursor)
+{
+    const ExtractionMenuCase& c = GetParam();
+    // One probe under the phased-array scans, one single-element probe under the conventional and TOFD ones; the
+    // linear scan looks straight down, which allows a thickness B-scan.
+    zor::config::test::setUp(config, {"config::Probe1d", "config::ProbeMono"}, {QString::fromLatin1(c.scanClass)});
+    const QString scanName = zor::config::test::scanAt(config, 0)->objectName();
+    {
+        Transaction guard;
+        if (auto* linear = dynamic_cast<zor::config::LScan*>(zor::config::test::scanAt(config, 0)))
+            linear->angle.setValue(zor::datatype::Angle(0));
+        config.encoders().setup.setValue(zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::E(c.setup)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    show(c.viewType, QString(), scanName);
+    window.show();
+    if (c.addAction) {
+        container->slotCursorActionTriggered(action(QString::fromLatin1(c.addAction)));
+        ASSERT_FALSE(view->cursorManager().cursorNameAt(QPoint(0, 0)).isEmpty()) << c.addAction;
+    }
     container->knownNames = menuNames;
-    const auto firstEntry = [&](int viewType) {
-        show(viewType);
-        window.show();
-        HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
-        const QPoint on(0, 0);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, on, widget->mapToGlobal(on));
-        container->shownMenu.clear();
-        QCoreApplication::sendEvent(container, &event);
-        return container->shownMenu.value(0).toStdString();
-    };
-    for (int type : {0, 9, 17})
-        EXPECT_EQ(firstEntry(type), "Extract From -- new cursor{A-Scan,B-Scan,Top View,End View}") << type;
-    // A phased-array B-scan extracts nothing.
-    EXPECT_EQ(firstEntry(2), "-");
+    HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+    const QPoint on(0, 0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, on, widget->mapToGlobal(on));
+    QCoreApplication::sendEvent(container, &event);
+    EXPECT_EQ(container->shownMenu.value(0).toStdString(), c.firstEntry);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LayoutContainerViewData2DExtractionMenuTest,
+    ::testing::Values(ExtractionMenuCase{"sectorialView", 0, "config::SScan", 0, nullptr,
+                                         "Extract From -- new cursor{A-Scan,B-Scan,Top View,End View}"},
+                      ExtractionMenuCase{"linearViewOnBothAxes", 9, "config::LScan", 2, nullptr,
+                                         "Extract From -- new cursor{A-Scan,B-Scan,Top View,Merged Top View,End View}"},
+                      ExtractionMenuCase{"boxUnderTheMouse", 17, "config::SScan", 0, "cursor_rectbox",
+                                         "Extract From -- current cursor{Top View,End View}"},
+                      ExtractionMenuCase{"annotationUnderTheMouse", 0, "config::SScan", 0, "annotation_rectbox",
+                                         "cursor_all"},
+                      ExtractionMenuCase{"phasedArrayBScan", 2, "config::SScan", 0, nullptr, "-"},
+                      ExtractionMenuCase{"conventionalBScan", 2, "config::Conventional", 0, nullptr,
+                                         "Extract From -- new cursor{A-Scan}"},
+                      ExtractionMenuCase{"gateInABScan", 2, "config::Conventional", 0, "cursor_gate", "cursor_all"},
+                      ExtractionMenuCase{"sectorialAScan", 1, "config::SScan", 2, nullptr, "-"},
+                      ExtractionMenuCase{"tofdAScan", 1, "config::TOFD", 2, nullptr, "-"},
+                      ExtractionMenuCase{"linearAScanOnBothAxes", 1, "config::LScan", 2, nullptr,
+                                         "Extract From -- new cursor{C-Scan,Thickness B-Scan,Merged C-Scan}"},
+                      ExtractionMenuCase{"linearAScanOnTheScanAxis", 1, "config::LScan", 1, nullptr,
+                                         "Extract From -- new cursor{C-Scan,Thickness B-Scan}"},
+                      ExtractionMenuCase{"gateInAConventionalAScan", 30, "config::Conventional", 0, "cursor_gate",
+                                         "Extract From -- current cursor{C-Scan,Thickness B-Scan}"}),
+    [](const ::testing::TestParamInfo<ExtractionMenuCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LayoutContainerViewData2DTest, anExtractionFromANewCursorAddsItWithTheNextLayoutIdAndWritesThePayload)
 {
@@ -861,6 +913,65 @@ TEST_F(LayoutContainerViewData2DTest, anExtractionFromANewCursorAddsItWithTheNex
     EXPECT_EQ(payload.view.cursors.size(), 2);
     EXPECT_EQ(payload.context.configName, container->fileId());
     EXPECT_EQ(payload.context.scanName, view->scanId());
+}
+
+TEST_F(LayoutContainerViewData2DTest, aNewCursorForAnExtractionIsRefusedAtTheMaximumOrWhenTheViewAddsNone)
+{
+    show(0);
+    PostedMessages posted;
+    QHash<QString, QVariant> description;
+    description.insert(QStringLiteral("cursorId"), QStringLiteral("New"));
+    description.insert(QStringLiteral("layoutfile"), QStringLiteral(":/default_view_layouts/1AH.xml"));
+    QMimeData mime;
+    QString created;
+    // A kind the extraction never adds: the view adds nothing.
+    description.insert(QStringLiteral("cursorType"), 9);
+    EXPECT_FALSE(container->createMimeDataForExtraction(description, mime, created));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(posted.messages, QStringList{QStringLiteral("%1||Can't create cursor for extraction, too many cursors!")
+                                               .arg(int(QMessageBox::Critical))});
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_FALSE(mime.hasFormat(QString::fromLatin1(NewItemPayload::mimeType)));
+
+    for (int i = 0; i < HViewCursorManager::maxCursors; ++i)
+        container->slotCursorActionTriggered(action(QStringLiteral("cursor_cartesian")));
+    ASSERT_EQ(view->cursorManager().count(), HViewCursorManager::maxCursors);
+    posted.messages.clear();
+    description.insert(QStringLiteral("cursorType"), 3);
+    EXPECT_FALSE(container->createMimeDataForExtraction(description, mime, created));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(posted.messages,
+              QStringList{QStringLiteral("%1|Unable to add cursor|You have reached the maximum number of cursors. "
+                                         "Extract the view from an existing cursor or delete an unused cursor.")
+                              .arg(int(QMessageBox::Warning))});
+    EXPECT_EQ(view->cursorManager().count(), HViewCursorManager::maxCursors);
+
+    // An existing cursor still serves.
+    description.insert(QStringLiteral("cursorId"), view->cursorManager().currentCursorName());
+    description.insert(QStringLiteral("cursorLayoutId"), 42);
+    ASSERT_TRUE(container->createMimeDataForExtraction(description, mime, created));
+    NewItemPayload payload;
+    ASSERT_TRUE(payload.fromBytes(mime.data(QString::fromLatin1(NewItemPayload::mimeType))));
+    EXPECT_EQ(payload.view.dataCursor, 42);
+}
+
+TEST_F(LayoutContainerViewData2DTest, anIncompleteEntryStartsNoPlacement)
+{
+    show(0);
+    QAction entry;
+    QHash<QString, QVariant> description;
+    for (const char* key : {"extract", "pixmap", "cursorId", "cursorLayoutId", "cursorType"})
+        description.insert(QString::fromLatin1(key), 1);
+    entry.setData(QVariant::fromValue(description));
+    QObject::connect(&entry, &QAction::triggered, container, &LayoutContainerViewData2D::slotCreateExtractedView);
+    entry.trigger();
+    EXPECT_TRUE(container->pendingExtraction().isEmpty());
+    description.insert(QStringLiteral("layoutfile"), QString());
+    entry.setData(QVariant::fromValue(description));
+    entry.trigger();
+    EXPECT_EQ(container->pendingExtraction().size(), 6);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(container, &key);
 }
 
 TEST_F(LayoutContainerViewData2DTest, aCellWithoutViewOpensNoMenu)
