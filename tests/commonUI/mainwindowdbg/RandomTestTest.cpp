@@ -86,10 +86,12 @@ protected:
         return row->value().toDouble();
     }
 
+    // Made before the file is open: a new generator runs one test at once, which would change a random leaf of the
+    // file (and could leave its configuration unfit to play).
+    std::unique_ptr<RandomTestGenerator> generator = std::make_unique<RandomTestGenerator>(0);
     zor::config::test::OpenFile open{QStringLiteral("randomLeaf"), QString()};
     Param* target = nullptr;
     LengthRow* row = nullptr;
-    std::unique_ptr<RandomTestGenerator> generator = std::make_unique<RandomTestGenerator>(0);
 };
 
 } // namespace
