@@ -4,6 +4,8 @@
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/LegendBox.h"
 #include "i3d/box/LegendDots.h"
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/probe/ProbeVTK.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
@@ -14,9 +16,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 
+#include <vtkActor.h>
 #include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(Sample3dTest, theLiveViewShowsTheProbeOnBlackWithTheLegendAndNoFan)
+TEST_F(Sample3dTest, theLiveViewShowsTheProbeItsElementsAndGatesOnBlackWithTheLegendAndNoFan)
 {
     LayoutItemModel3D* item = load3dLayout();
     ASSERT_NE(item, nullptr);
@@ -88,6 +93,36 @@ TEST_F(Sample3dTest, theLiveViewShowsTheProbeOnBlackWithTheLegendAndNoFan)
     const QRgb wedge = at(-10, 10);
     EXPECT_GT(qBlue(wedge), 150) << std::hex << wedge;
     EXPECT_LT(qRed(wedge), 150) << std::hex << wedge;
+    // The element row: red and blue elements within the projection of the elements' bounds.
+    double bounds[6] = {1, -1, 1, -1, 1, -1};
+    for (const auto& actor : box->probe(0)->elements()->actors())
+        if (actor->GetVisibility()) {
+            const double* b = actor->GetBounds();
+            for (int i = 0; i < 3; ++i) {
+                bounds[2 * i] = bounds[2 * i] > bounds[2 * i + 1] ? b[2 * i] : std::min(bounds[2 * i], b[2 * i]);
+                bounds[2 * i + 1] = std::max(bounds[2 * i + 1], b[2 * i + 1]);
+            }
+        }
+    ASSERT_LE(bounds[0], bounds[1]);
+    auto pixelAt = [&](double x, double y) {
+        vtkRenderer* renderer = box->sceneRenderer();
+        renderer->SetWorldPoint(x, y, 0, 1);
+        renderer->WorldToDisplay();
+        const double* d = renderer->GetDisplayPoint();
+        return offset + QPoint(int(d[0] + 0.5), box->height() - 1 - int(d[1] + 0.5));
+    };
+    const QRect row =
+        QRect(pixelAt(bounds[0], bounds[3]), pixelAt(bounds[1], bounds[2])).normalized().adjusted(-2, -2, 2, 2);
+    int redElements = 0, blueElements = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            redElements += qRed(p) > 150 && qGreen(p) < 80 && qBlue(p) < 80;
+            blueElements += qBlue(p) > 150 && qRed(p) < 80 && qGreen(p) < 80;
+        }
+    EXPECT_GT(redElements, 5);
+    EXPECT_GT(blueElements, 50);
+
     // The gates' yellow inside the plate, on their beams.
     int yellowInside = 0;
     for (int y = 0; y < picture.height(); ++y)
