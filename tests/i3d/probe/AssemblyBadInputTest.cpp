@@ -71,12 +71,12 @@ TEST(AssemblyBadInput, setUpsAtTheEdgeOfTheirRangesDrawOnlyFinitePointsAndABound
         {"a pipe as thick as its radius",
          [](config::Config& c) {
              c.part().partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
-             c.part().radius.setValue(datatype::Length(25));
+             c.part().diameter.setValue(datatype::Length(50));
          }},
         {"a pipe thinner in radius than its wall",
          [](config::Config& c) {
              c.part().partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
-             c.part().radius.setValue(datatype::Length(10));
+             c.part().diameter.setValue(datatype::Length(20));
          }},
         {"elements of no size",
          [](config::Config& c) { c.probes()[0u]->elementSizeDim1->setValue(datatype::Length(0)); }},
@@ -95,6 +95,7 @@ TEST(AssemblyBadInput, setUpsAtTheEdgeOfTheirRangesDrawOnlyFinitePointsAndABound
             // What the configuration refuses stays out; the rest must draw.
             guard.validateAndCommitOrCancel();
         }
+
         {
             ProbeVTK assembly(QStringLiteral("probe1"), BadInputFile, false);
             for (int coefficient = 0; coefficient <= 4; ++coefficient) {

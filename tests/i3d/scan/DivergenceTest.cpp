@@ -455,7 +455,7 @@ TEST_F(SingleElement, onAPipeTheEnvelopeFollowsThePipeNotTheHalfSkipPlanes)
         param::Transaction guard;
         config::Part& part = open.file->config().part();
         part.partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
-        part.radius.setValue(datatype::Length(150));
+        part.diameter.setValue(datatype::Length(300));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     // The half-skip planes are a plate's: a pipe's edges follow its own curved faces.
@@ -464,7 +464,7 @@ TEST_F(SingleElement, onAPipeTheEnvelopeFollowsThePipeNotTheHalfSkipPlanes)
     beams.setDivergenceCoefficient(3);
     beams.refresh();
     ASSERT_EQ(beams.envelopeRayCount(), 2);
-    float deepest = 0;
+    bool turnsOffThePlanes = false;
     for (int k = 0; k < 2; ++k) {
         const ReboundRay& ray = beams.envelopeRay(k);
         ASSERT_GE(ray.points.size(), 4) << k;
@@ -473,11 +473,12 @@ TEST_F(SingleElement, onAPipeTheEnvelopeFollowsThePipeNotTheHalfSkipPlanes)
             ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z())) << k;
             // The outer face curves away below the probe's contact line.
             EXPECT_LE(p.y(), 1e-3f) << k;
-            deepest = std::min(deepest, p.y());
         }
+        for (float y : turningDepths(ray))
+            turnsOffThePlanes = turnsOffThePlanes || (std::abs(y) > 0.01f && std::abs(y + 75.0f) > 0.01f);
     }
-    // Beside the probe the pipe's layers curve down below where a plate's bottom plane would have turned it.
-    EXPECT_LT(deepest, -76.0f);
+    // A plate's planes would turn the edges only at the top and three thicknesses down.
+    EXPECT_TRUE(turnsOffThePlanes);
     setHalfSkips(1);
 }
 

@@ -2,7 +2,9 @@
 #include "i3d/I3dTestKit.h"
 #include "i3d/SampleSetUp.h"
 
+#include "config/part/Part.h"
 #include "config/probe/Probe.h"
+#include "config/wedge/Wedge.h"
 #include "config/scan/Scan.h"
 #include "i3d/object/ConfigLookup.h"
 #include "i3d/label/MeasureGuideLineVTK.h"
@@ -14,6 +16,7 @@
 
 #include <QSignalSpy>
 
+#include <vtkArcSource.h>
 #include <vtkLineSource.h>
 #include <vtkVectorText.h>
 
@@ -216,6 +219,48 @@ TEST(TofdLabels, aTofdPairReadsItsPathInEveryModeAndTheTransmittersSideItsProbeS
     EXPECT_FALSE(transmit.measurements()->isMeasurementTransformable(3));
     EXPECT_FALSE(transmit.measurements()->isMeasurementTransformable(5));
     EXPECT_TRUE(transmit.measurements()->isMeasurementTransformable(1));
+}
+
+TEST_F(SampleLabels, aCurvedArrayOnAPipeGivesGivenRaysAndMeasuresItsEntryAlongTheArc)
+{
+    {
+        param::Transaction guard;
+        config::Config& config = open.file->config();
+        config.part().partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
+        config.probes()[0u]->wedge()->contactSurface.setValue(
+            config::WedgeContactSurfaceValue(enums::Wedge::ContactSurface::CIRCUMFERENCE_CONCAVE));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        QString reason;
+        ASSERT_TRUE(config.scans()[0u]->isCurvedPA());
+        ASSERT_TRUE(config.scans()[0u]->isValid(reason)) << reason.toStdString();
+    }
+    ScanVTK beams(QStringLiteral("probe1"), QStringLiteral("scan1"), LabelsFile, false);
+    beams.setViewMode(4);
+    beams.setCurrentFocalLaw(15);
+    beams.refresh();
+    ASSERT_GT(beams.focalLawCount(), 15);
+    const ScanVTK::FocalLawBeam& law = beams.focalLawBeam(15);
+    ASSERT_GE(law.firstShownElement, 0);
+    // Given as computed, entry to focus (through the third point for a three-point path), never rebounding.
+    const int corners = law.pathKind == 1 ? 3 : 2;
+    for (int j = law.firstShownElement; j <= law.lastShownElement; ++j) {
+        const ScanVTK::ElementRecord& e = law.elements[std::size_t(j)];
+        ASSERT_EQ(e.tracedRay.size(), corners) << j;
+        EXPECT_TRUE(near(e.tracedRay.first().point, e.interfacePoint, 1e-3f)) << j;
+        EXPECT_TRUE(near(e.tracedRay.last().point, law.focusPoint, 1e-3f)) << j;
+    }
+    // Round the pipe: the entry's distance to the wedge front is read along the outer face's arc.
+    ASSERT_TRUE(shown(beams, 0));
+    EXPECT_EQ(beams.measurements()->guideLine(0)->span()->GetResolution(), 100);
+    const ScanVTK::ElementRecord& middle = law.elements[std::size_t(beams.focalLaws()->selectedElement())];
+    const double chord = double((toOf(beams, 0) - middle.interfacePoint).norm());
+    double radius = 0;
+    {
+        param::Transaction guard;
+        radius = open.file->config().part().radius.get().value();
+    }
+    ASSERT_GT(radius, 25.0);
+    EXPECT_EQ(textOf(beams, 0), QString::number(2 * radius * std::asin(chord / (2 * radius)), 'f', 2).toStdString());
 }
 
 } // namespace
