@@ -673,8 +673,11 @@ void HViewFrame::restoreCursors(StViewInfo* info)
                 if (!box)
                     break;
                 const param::ParamDoc before(box, param::ParamDoc::normal);
+                // The record was saved from the view of an earlier opening: the box stays this view's.
+                const BaseType<QString> owner = box->ownerView.get();
                 try {
                     param::ParamDoc(document, 0).applyTo(box);
+                    box->ownerView.setValue(owner);
                 } catch (const Exception&) {
                     before.applyTo(box);
                     throw;
@@ -682,6 +685,17 @@ void HViewFrame::restoreCursors(StViewInfo* info)
             } catch (const Exception& e) {
                 HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
             }
+        }
+        // The options hold no place: the finding goes back where it was drawn, as a cursor does.
+        if (entry->options.isNull())
+            continue;
+        try {
+            param::Transaction guard;
+            session::Session* session = sessionOfFile(mView->fileKey());
+            if (auto* box = session ? dynamic_cast<session::Cursor*>(session->annotations.findChild(name)) : nullptr)
+                restoreStoredPoints(*box, entry->options.documentElement());
+        } catch (const Exception& e) {
+            HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());
         }
     }
 }
@@ -864,7 +878,7 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
             }
         };
         entriesOf(session->cursors, info->cursors, true);
-        entriesOf(session->annotations, info->annotations, false);
+        entriesOf(session->annotations, info->annotations, true);
     } catch (const Exception& e) {
         HLogger::warn(QStringLiteral("Exception received in HViewFrame::saveViewInfo : ") + e.message());
     }

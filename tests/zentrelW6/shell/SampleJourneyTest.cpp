@@ -1,0 +1,611 @@
+// An inspector's analysis of the sample recording in the real main window, through its own widgets: a standard
+// layout dragged from the views tree into a new sheet, an annotation box drawn with the mouse round a hole's echo and
+// its comment typed into the annotation table, and the box and its comment back after a save and a reopening.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/Config.h"
+#include "config/file/FileList.h"
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
+#include "param/Transaction.h"
+#include "sample/SampleMaker.h"
+#include "session/AnnotationBox.h"
+#include "session/Box.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "views/class/hslscan/SectorialScanView.h"
+#include "views/draw/HViewCursor.h"
+#include "views/draw/box/HSquareBox.h"
+#include "views/process/ViewLookups.h"
+#include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/docks/AnnotationTableView.h"
+#include "zentrelW6/docks/AnnotationWidget.h"
+#include "zentrelW6/docks/ConfigTreeItem.h"
+#include "zentrelW6/docks/HInstrumentToolbar.h"
+#include "zentrelW6/docks/HInstrumentToolbarWidget.h"
+#include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/UTChildSheet.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidgetItem>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using zor::shelltest::inWindow;
+using zor::shelltest::onScreen;
+using zor::shelltest::spin;
+using zor::view::HSLScan;
+
+QTreeWidgetItem* childWhere(QTreeWidgetItem* parent, int column, const QString& text)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->text(column) == text)
+            return parent->child(i);
+    return nullptr;
+}
+
+// The sample within a window's frame of drawing for a place along a beam.
+int sampleAt(HSLScan* fan, double pathMm)
+{
+    zor::param::Transaction guard;
+    return int(std::lround(zor::config::SoundPath::of(zor::view::viewScan(fan->viewDataDims())).bucketOfPath(pathMm)));
+}
+
+// The holes as the fan places them in the window.
+QList<QPoint> holesInWindow(HSLScan* fan, QWidget* window)
+{
+    QList<QPoint> places;
+    for (const zor::sample::SampleMaker::Hole& hole : zor::sample::SampleMaker::holes())
+        places << inWindow(fan, window, hole.beam, sampleAt(fan, hole.pathMm));
+    return places;
+}
+
+// Whether the picture shows a colour of the upper half of the palette within 3 pixels of the place.
+bool strongEchoNear(const QImage& picture, const QPoint& place, const QHash<QRgb, int>& ranks)
+{
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) {
+            const QPoint p = place + QPoint(dx, dy);
+            if (!picture.rect().contains(p))
+                continue;
+            const auto found = ranks.constFind(picture.pixel(p) | 0xFF000000u);
+            if (found != ranks.constEnd() && *found > zor::shelltest::paletteEntries / 2)
+                return true;
+        }
+    return false;
+}
+
+// Runs `open`, which pops a menu up, and triggers the menu's entry for the action (as a click on it would).
+// Returns whether the menu offered it.
+bool chooseFromMenu(const std::function<void()>& open, QAction* wanted)
+{
+    bool offered = false;
+    QTimer::singleShot(100, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        offered = menu->actions().contains(wanted) && wanted->isEnabled();
+        menu->close();
+        if (offered)
+            wanted->trigger();
+    });
+    open();
+    QApplication::processEvents();
+    return offered;
+}
+
+// A left-button drag through the window from one point to another, in steps, as the mouse makes it. A press that
+// misses what it aims at starts dragging the cell itself, which runs until the drop: cancelled, the drag fails.
+bool drag(QWidget* window, const QPoint& from, const QPoint& to)
+{
+    bool cellDragged = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!window->findChildren<QDrag*>().isEmpty()) {
+            cellDragged = true;
+            QDrag::cancel();
+        }
+    });
+    watch.start(200);
+    QWindow* screen = window->windowHandle();
+    QTest::mouseMove(screen, from);
+    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, from);
+    const int steps = 8;
+    for (int k = 1; k <= steps; ++k)
+        QTest::mouseMove(screen, from + (to - from) * k / steps);
+    QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, to);
+    // The view moves the cursor's leaves and draws it there from the event loop.
+    QTest::qWait(200);
+    return !cellDragged;
+}
+
+// A point inside a handle of the cursor for a point of it (the regions that move it, not its line), in its view
+// widget's pixels; `near` picks the handle closest to a place. No point when it shows none.
+std::optional<QPoint> handleOf(HViewCursor* cursor, const QPoint& near, int pointIndex = -1)
+{
+    std::optional<QPoint> best;
+    for (const HitRegion& region : cursor->hitRegions()) {
+        if (region.part <= 1 || (pointIndex >= 0 && region.pointIndex != pointIndex))
+            continue;
+        const QPoint centre = region.area.boundingRect().center();
+        if (!region.area.containsPoint(centre, Qt::OddEvenFill))
+            continue;
+        if (!best || (centre - near).manhattanLength() < (*best - near).manhattanLength())
+            best = centre;
+    }
+    return best;
+}
+
+zor::session::Session* sessionOf(const QString& fileId)
+{
+    zor::config::File* file = zor::shelltest::fileWithId(fileId);
+    return file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+}
+
+// G1's peak on the A-scan's beam, in percent, once the gate found it; -1 when it did not within 10 s.
+double g1Peak(QWidget* window)
+{
+    HCScan* cScan = zor::shelltest::viewOf<HCScan>(window);
+    double peak = -1.0;
+    spin(
+        [&] {
+            zor::param::Transaction guard;
+            zor::session::Cursor* gate = cScan ? cScan->model()->masterCursor.tryItem() : nullptr;
+            if (!gate || !gate->peakFound.get().value() || gate->peak.amplitude() <= 0)
+                return false;
+            peak = gate->peak.amplitude();
+            return true;
+        },
+        10000);
+    return peak;
+}
+
+// The maximum a box of the session has measured, in percent; -1 while it has none.
+double boxMaximum(const QString& fileId, const QString& name)
+{
+    zor::param::Transaction guard;
+    zor::session::Session* session = sessionOf(fileId);
+    auto* box = session ? dynamic_cast<zor::session::Box*>(session->cursorByName(name)) : nullptr;
+    return box && box->boxMaxValue.hasResult() ? box->boxMaxValue.get().value() : -1.0;
+}
+
+// The scan-plane places (index and depth axes) of a box's corners 0 and 3, as the session stores them.
+QList<double> cornersOf(const QString& fileId, const QString& name)
+{
+    zor::param::Transaction guard;
+    zor::session::Session* session = sessionOf(fileId);
+    auto* box = session ? dynamic_cast<zor::session::Box*>(session->cursorByName(name)) : nullptr;
+    if (!box || box->pointQty.get().value() < 4)
+        return {};
+    return {box->point[0u]->scanCoordinate(0), box->point[0u]->scanCoordinate(2), box->point[3u]->scanCoordinate(0),
+            box->point[3u]->scanCoordinate(2)};
+}
+
+std::string listed(const QList<double>& values)
+{
+    QStringList texts;
+    for (double v : values)
+        texts << QString::number(v, 'f', 3);
+    return texts.join(QLatin1Char(' ')).toStdString();
+}
+
+int columnTitled(QAbstractItemModel* model, const QString& title)
+{
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == title)
+            return c;
+    return -1;
+}
+
+QStringList columnTitles(QAbstractItemModel* model)
+{
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c)
+        titles << model->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+class SampleJourneyTest : public zor::shelltest::OpenedSample
+{
+protected:
+    MainTabWidget* tabs() const { return window->tabWidget(); }
+    // The window's command of that name (the registry is found from a widget inside the window).
+    QAction* action(const char* name) const
+    {
+        return zor::gui::Actions::action(QString::fromLatin1(name), window->tabWidget());
+    }
+
+    // The views tree's entry of a standard layout under the sample's scan.
+    QTreeWidgetItem* layoutEntry(ViewsAndExtractionsTreeView* tree, const QString& path) const
+    {
+        QString scanLabel;
+        {
+            zor::param::Transaction guard;
+            scanLabel = zor::config::openFile(window->fileId()).config().scans().children().first()->uiNameShort();
+        }
+        QTreeWidgetItem* scan = childWhere(tree->invisibleRootItem(), 0, scanLabel);
+        return scan ? childWhere(scan, ConfigTreeItem::PathColumn, path) : nullptr;
+    }
+
+    // What the user made of hole 1: the box's name, its outline in the window and maximum, the table's columns.
+    struct Annotated
+    {
+        QString name;
+        QRect outline;
+        double maximum = -1.0;
+        int nameColumn = -1;
+        int commentColumn = -1;
+    };
+
+    // The annotation of hole 1 as the user makes it: the beam cursor dragged onto the hole's beam, a box drawn round
+    // its echo on the S-scan that reads G1's peak there within 1 dB, and a comment typed into its row.
+    void annotateHoleOne(Annotated& done)
+    {
+        const zor::shelltest::SampleViews views = zor::shelltest::sampleViewsDrawn(window);
+        ASSERT_TRUE(views.missing.isEmpty()) << qPrintable(views.missing);
+        HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+        ASSERT_NE(fan, nullptr);
+        const zor::sample::SampleMaker::Hole hole = zor::sample::SampleMaker::holes().first();
+        // The user drags the S-scan's beam cursor onto the hole's beam: the A-scan follows.
+        ASSERT_TRUE(dragBeamCursor(fan, hole.beam)) << "the S-scan's beam cursor has a handle";
+        EXPECT_TRUE(spin([&] { return zor::shelltest::extractedBeam(window) == hole.beam; }, 5000))
+            << "the A-scan shows beam " << zor::shelltest::extractedBeam(window);
+        const double peak = g1Peak(window);
+        ASSERT_GT(peak, zor::sample::SampleMaker::holeEchoPercent / 2) << "G1 reads hole 1's echo";
+
+        const QPoint holePixel = inWindow(fan, window, hole.beam, sampleAt(fan, hole.pathMm));
+        const QRect target(holePixel - QPoint(10, 10), QSize(21, 21));
+        done.name = drawAnnotationBox(fan, target);
+        const QString& name = done.name;
+        ASSERT_FALSE(name.isEmpty()) << "a box was added";
+
+        // The box lies where it was dragged, round the hole.
+        auto* box = dynamic_cast<HSquareBox*>(fan->cursorManager().cursorAt(fan->cursorManager().indexOfCursor(name)));
+        ASSERT_NE(box, nullptr);
+        QWidget* viewport = fan->graphicsView()->viewport();
+        done.outline =
+            QRect(viewport->mapTo(window, box->corner(0)), viewport->mapTo(window, box->corner(3))).normalized();
+        EXPECT_LE((done.outline.topLeft() - target.topLeft()).manhattanLength(), 4)
+            << done.outline.left() << "," << done.outline.top() << " for " << target.left() << "," << target.top();
+        EXPECT_LE((done.outline.bottomRight() - target.bottomRight()).manhattanLength(), 4)
+            << done.outline.right() << "," << done.outline.bottom() << " for " << target.right() << ","
+            << target.bottom();
+        EXPECT_TRUE(done.outline.adjusted(2, 2, -2, -2).contains(holePixel));
+
+        // The annotation table's row: AN1, and its maximum within 1 dB of G1's peak.
+        AnnotationWidget* dock = window->annotationDock();
+        ASSERT_NE(dock, nullptr);
+        dock->show();
+        AnnotationTableView* table = dock->table();
+        QAbstractItemModel* model = table->model();
+        ASSERT_TRUE(spin([&] { return model->rowCount() == 1; }, 5000)) << model->rowCount() << " rows";
+        done.nameColumn = columnTitled(model, QStringLiteral("Name"));
+        ASSERT_GE(done.nameColumn, 0) << qPrintable(columnTitles(model).join(QLatin1Char('|')));
+        EXPECT_EQ(model->index(0, done.nameColumn).data().toString(), QStringLiteral("AN1"));
+        ASSERT_TRUE(spin(
+            [&] {
+                done.maximum = boxMaximum(window->fileId(), name);
+                return done.maximum > 0;
+            },
+            10000))
+            << "the box measured its area";
+        EXPECT_NEAR(20.0 * std::log10(done.maximum / peak), 0.0, 1.0)
+            << done.maximum << " % in the box, G1 " << peak << " %";
+
+        // The comment, typed into its cell after a double click on it.
+        for (int c = 0; c < model->columnCount() && done.commentColumn < 0; ++c)
+            if (model->headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("Comment")))
+                done.commentColumn = c;
+        ASSERT_GE(done.commentColumn, 0) << qPrintable(columnTitles(model).join(QLatin1Char('|')));
+        const QModelIndex comment = model->index(0, done.commentColumn);
+        table->scrollTo(comment);
+        QApplication::processEvents();
+        const QRect cellRect = table->visualRect(comment);
+        ASSERT_TRUE(table->viewport()->rect().intersects(cellRect));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellRect.center());
+        // The editor the double click opened, typed into (the window need not hold the focus of the X server, which
+        // the windows of tests running beside this one take in turns).
+        QLineEdit* editor = nullptr;
+        ASSERT_TRUE(spin([&] {
+            editor = nullptr;
+            for (QLineEdit* line : table->viewport()->findChildren<QLineEdit*>())
+                if (line->isVisible())
+                    editor = line;
+            return editor != nullptr;
+        })) << "an editor opens on the cell";
+        QTest::keyClicks(editor, QStringLiteral("hole 1, side-drilled"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(
+            spin([&] { return model->index(0, done.commentColumn).data().toString() == "hole 1, side-drilled"; }));
+    }
+
+    // Drags the S-scan's cursor of the A-scan's beam by a handle onto another beam, at the same sample.
+    bool dragBeamCursor(HSLScan* fan, int beam)
+    {
+        const int from = zor::shelltest::extractedBeam(window);
+        HViewCursor* cursor = nullptr;
+        for (int i = 0; i < fan->cursorManager().count(); ++i)
+            if (HViewCursor* c = fan->cursorManager().cursorAt(i); c && handleOf(c, QPoint()))
+                for (const HitRegion& region : c->hitRegions())
+                    if (region.part > 1)
+                        cursor = cursor ? cursor : c;
+        if (!cursor || from < 0)
+            return false;
+        const int samples = int(fan->viewDataDims().samplesPerBeam);
+        const std::optional<QPoint> handle = handleOf(cursor, fan->pixelOfSample(from, samples / 2));
+        if (!handle)
+            return false;
+        int sample = 0;
+        for (int k = 0; k < samples; ++k)
+            if ((fan->pixelOfSample(from, k) - *handle).manhattanLength() <
+                (fan->pixelOfSample(from, sample) - *handle).manhattanLength())
+                sample = k;
+        QWidget* viewport = fan->graphicsView()->viewport();
+        return drag(
+            window, viewport->mapTo(window, *handle),
+            viewport->mapTo(window, *handle + fan->pixelOfSample(beam, sample) - fan->pixelOfSample(from, sample)));
+    }
+
+    // Draws an annotation box as the user does: the S-scan's context menu adds it, then its two corners are dragged
+    // to the opposite corners of `target` (window pixels). Returns the box's name, empty when none was added.
+    QString drawAnnotationBox(HSLScan* fan, const QRect& target)
+    {
+        QWidget* viewport = fan->graphicsView()->viewport();
+        HViewCursorManager& cursors = fan->cursorManager();
+        QStringList before;
+        for (int i = 0; i < cursors.count(); ++i)
+            before << cursors.cursorAt(i)->name();
+        // Right-clicked outside the fan (its top corner is the part's surface line only), away from any cursor.
+        const QPoint outside = viewport->mapTo(window, QPoint(8, viewport->height() - 8));
+        const bool offered =
+            chooseFromMenu([&] { QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, outside); },
+                           action("annotation_rectbox"));
+        EXPECT_TRUE(offered) << "the S-scan's context menu offers a new annotation box";
+        HSquareBox* box = nullptr;
+        spin(
+            [&] {
+                QApplication::processEvents();
+                for (int i = 0; i < cursors.count(); ++i)
+                    if (auto* found = dynamic_cast<HSquareBox*>(cursors.cursorAt(i));
+                        found && !before.contains(found->name()))
+                        box = found;
+                return box != nullptr;
+            },
+            3000);
+        if (!box)
+            return QString();
+        box->updateGeometry();
+        QApplication::processEvents();
+        // Corner 0 goes to the target's corner on its side of corner 3, then corner 3 to the opposite one.
+        const QPoint c0 = viewport->mapTo(window, box->corner(0));
+        const QPoint c3 = viewport->mapTo(window, box->corner(3));
+        const QPoint to0(c0.x() <= c3.x() ? target.left() : target.right(),
+                         c0.y() <= c3.y() ? target.top() : target.bottom());
+        const QPoint to3(c0.x() <= c3.x() ? target.right() : target.left(),
+                         c0.y() <= c3.y() ? target.bottom() : target.top());
+        // Only a press on a handle moves the box: elsewhere it would start dragging the whole cell away.
+        const std::optional<QPoint> h0 = handleOf(box, box->corner(0));
+        if (!h0 || (*h0 - box->corner(0)).manhattanLength() > 6) {
+            ADD_FAILURE() << "no handle at the box's corner";
+            return QString();
+        }
+        if (!drag(window, viewport->mapTo(window, *h0), to0 + (viewport->mapTo(window, *h0) - c0))) {
+            ADD_FAILURE() << "the press on the box's corner moved the cell";
+            return QString();
+        }
+        box->updateGeometry();
+        const std::optional<QPoint> h3 = handleOf(box, box->corner(3));
+        if (!h3 || (*h3 - box->corner(3)).manhattanLength() > 6) {
+            ADD_FAILURE() << "no handle at the box's opposite corner";
+            return QString();
+        }
+        const QPoint at3 = viewport->mapTo(window, box->corner(3));
+        if (!drag(window, viewport->mapTo(window, *h3), to3 + (viewport->mapTo(window, *h3) - at3))) {
+            ADD_FAILURE() << "the press on the box's opposite corner moved the cell";
+            return QString();
+        }
+        return box->name();
+    }
+};
+
+} // namespace
+
+// The sample's first sheet stands as the file stored it; the user adds a sheet with the tab bar's button and drags
+// the S-scan and A-scan layout onto its empty cell. A layout with a C-scan is not offered for a sectorial scan: the
+// C-scan comes in the stored sheet, which the later steps use.
+TEST_F(SampleJourneyTest, aStandardLayoutDroppedFromTheViewsTreeIntoANewSheetDrawsTheHolesEchoesAndTheTrace)
+{
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    ASSERT_NE(dock, nullptr);
+    ViewsAndExtractionsTreeView* tree = dock->toolBox()->viewsTree();
+    const QString path = QStringLiteral(":/layouts/1pa/1PAV_1AH.xml");
+    QTreeWidgetItem* entry = layoutEntry(tree, path);
+    ASSERT_NE(entry, nullptr) << "the views tree offers the S-scan and A-scan layout under the sample's scan";
+
+    auto* corner = qobject_cast<QToolBar*>(tabs()->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(corner, nullptr);
+    QWidget* addButton = corner->widgetForAction(action("layout_addTabSheet"));
+    ASSERT_NE(addButton, nullptr);
+    const int sheets = tabs()->count();
+    QTest::mouseClick(addButton, Qt::LeftButton);
+    ASSERT_TRUE(spin([&] { return tabs()->count() == sheets + 1; }));
+    Sheet* sheet = tabs()->sheet(tabs()->currentIndex());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(tabs()->currentIndex(), sheets) << "the new sheet is in front";
+    QList<UTChildSheet*> cells;
+    for (UTChildSheet* cell : sheet->findChildren<UTChildSheet*>())
+        if (cell->isLeaf())
+            cells << cell;
+    ASSERT_EQ(cells.size(), 1) << "a new sheet is one empty cell";
+    UTChildSheet* cell = cells.first();
+
+    // What the drag from the tree carries, entering and dropped on the cell's middle.
+    std::unique_ptr<QMimeData> data(tree->mimeData({entry}));
+    ASSERT_NE(data, nullptr);
+    const QPoint middle = cell->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &enter);
+    ASSERT_TRUE(enter.isAccepted()) << "the cell takes the layout's drag";
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+
+    HSLScan* fan = nullptr;
+    HAScan* aScan = nullptr;
+    ASSERT_TRUE(spin(
+        [&] {
+            const QList<HSLScan*> fans = zor::shelltest::viewsOf<HSLScan>(sheet);
+            const QList<HAScan*> aScans = zor::shelltest::viewsOf<HAScan>(sheet);
+            fan = fans.size() == 1 ? fans.first() : nullptr;
+            aScan = aScans.size() == 1 ? aScans.first() : nullptr;
+            return fan && aScan && aScan->widget();
+        },
+        10000))
+        << "the new sheet holds one S-scan and one A-scan";
+    zor::shelltest::hideCursors(fan);
+    zor::shelltest::hideCursors(aScan);
+
+    // Both holes' echoes in the strongest colours of the fan's palette, and the A-scan's trace in its line colour.
+    const QHash<QRgb, int> ranks = zor::shelltest::paletteRanks(fan->viewState().colorTable);
+    QList<QPoint> holes;
+    int seen = 0;
+    int trace = 0;
+    QImage aPicture;
+    const bool drawn = spin(
+        [&] {
+            const QImage picture = onScreen(window);
+            holes = holesInWindow(fan, window);
+            seen = 0;
+            for (const QPoint& hole : holes)
+                seen += strongEchoNear(picture, hole, ranks) ? 1 : 0;
+            aPicture = onScreen(aScan->widget());
+            trace = zor::shelltest::countColour(aPicture, QRgb(viewAppearance.aScanLineColor));
+            return seen == holes.size() && trace > aPicture.width() / 2;
+        },
+        20000);
+    EXPECT_TRUE(drawn) << seen << " of " << holes.size() << " holes' echoes, " << trace << " trace pixels";
+    EXPECT_EQ(holes.size(), 2);
+    // The first sheet, with its C-scan, is still there behind the new one.
+    EXPECT_EQ(zor::shelltest::viewsOf<HCScan>(tabs()->sheet(0)).size(), 1);
+}
+
+// The box drawn round hole 1 on the S-scan reads that echo's maximum, which G1 on the A-scan's beam through the same
+// hole reads as its peak, and takes the comment typed into its row.
+TEST_F(SampleJourneyTest, anAnnotationBoxDrawnRoundHoleOneReadsG1sPeakAndTakesATypedComment)
+{
+    Annotated done;
+    annotateHoleOne(done);
+}
+
+// The box, its comment and its reading come back after File > Save, File > Close and the file opened again.
+TEST_F(SampleJourneyTest, theAnnotationBoxComesBackWithItsPlaceReadingAndCommentAfterASaveAndAReopening)
+{
+    Annotated done;
+    annotateHoleOne(done);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString& name = done.name;
+    const QRect& outline = done.outline;
+    const double maximum = done.maximum;
+    const int nameColumn = done.nameColumn;
+    const int commentColumn = done.commentColumn;
+    const QList<double> corners = cornersOf(window->fileId(), name);
+    ASSERT_EQ(corners.size(), 4);
+
+    // File > Save, File > Close, and the file opened again.
+    const QString path = QFileInfo(sample.path()).absoluteFilePath();
+    const QByteArray before = zor::shelltest::bytesOf(path);
+    action("file_saveFile")->trigger();
+    ASSERT_TRUE(spin([&] { return zor::shelltest::bytesOf(path) != before; }, 10000)) << "the file is written";
+    {
+        // A recording always asks before it closes; it was saved just now.
+        zor::shelltest::Answers discard({QMessageBox::Discard});
+        action("file_closeFile")->trigger();
+        ASSERT_TRUE(spin([&] { return window->fileId().isEmpty(); }, 5000)) << "the file closes";
+        EXPECT_EQ(discard.titles, QStringList{"Close File"});
+    }
+    zor::shelltest::closeEveryWindowAndFile();
+
+    window = zor::shelltest::openSampleWindow(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    // The reopened views number their cursors afresh: the box is the session's one annotation.
+    QString reopened;
+    {
+        zor::param::Transaction guard;
+        zor::session::Session* session = sessionOf(window->fileId());
+        ASSERT_TRUE(session);
+        ASSERT_EQ(session->annotations.children().size(), 1);
+        reopened = session->annotations.children().first()->objectName();
+    }
+    // Back on its beams and samples: within a sample's width of where it was drawn.
+    const QList<double> cornersAgain = cornersOf(window->fileId(), reopened);
+    ASSERT_EQ(cornersAgain.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(cornersAgain.at(i), corners.at(i), 0.25) << listed(cornersAgain) << " for " << listed(corners);
+    const int index = fan->cursorManager().indexOfCursor(reopened);
+    ASSERT_GE(index, 0) << "the box is back on the S-scan";
+    auto* box = dynamic_cast<HSquareBox*>(fan->cursorManager().cursorAt(index));
+    ASSERT_NE(box, nullptr);
+    box->updateGeometry();
+    QWidget* viewport = fan->graphicsView()->viewport();
+    const QRect again =
+        QRect(viewport->mapTo(window, box->corner(0)), viewport->mapTo(window, box->corner(3))).normalized();
+    EXPECT_LE((again.topLeft() - outline.topLeft()).manhattanLength(), 2);
+    EXPECT_LE((again.bottomRight() - outline.bottomRight()).manhattanLength(), 2);
+    double reread = -1.0;
+    EXPECT_TRUE(spin(
+        [&] {
+            reread = boxMaximum(window->fileId(), reopened);
+            return reread > 0;
+        },
+        10000));
+    EXPECT_NEAR(reread, maximum, 0.5);
+    window->annotationDock()->show();
+    QAbstractItemModel* model = window->annotationDock()->table()->model();
+    ASSERT_TRUE(spin([&] { return model->rowCount() == 1; }, 5000));
+    EXPECT_EQ(model->index(0, nameColumn).data().toString(), QStringLiteral("AN1"));
+    EXPECT_EQ(model->index(0, commentColumn).data().toString(), QStringLiteral("hole 1, side-drilled"));
+    {
+        zor::param::Transaction guard;
+        zor::session::Session* session = sessionOf(window->fileId());
+        ASSERT_TRUE(session && session->annotations.hasChild(reopened));
+        auto* annotation = dynamic_cast<zor::session::AnnotationBox*>(session->annotations[reopened]);
+        ASSERT_NE(annotation, nullptr);
+        EXPECT_EQ(annotation->annotationText(0) + annotation->annotationText(1), "hole 1, side-drilled");
+    }
+}
