@@ -140,11 +140,7 @@ void HCScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y
 
 QPoint HCScan::dataToPixel(const int& column, const int& row)
 {
-    int x = 0;
-    int y = 0;
-    FindXYForColumnsAndRows(mDataDims, mViewState, column, row, x, y);
-    mirrorPoint(x, y);
-    return QPoint(x, y);
+    return frameStripePixel(column, row);
 }
 
 void HCScan::addColouringCallback()

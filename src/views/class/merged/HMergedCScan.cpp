@@ -1,0 +1,313 @@
+#include "views/class/merged/HMergedCScan.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/cumulator/CumulatorStepCreatorT.h"
+#include "datasource/cumulator/PositionBasedCumulator.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/extractor/ExtractorStepCreatorT.h"
+#include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
+#include "datasource/reader/DuZoziFileReader.h"
+#include "datasource/reader/ReaderSettings.h"
+#include "datasource/step/StepList.h"
+#include "datasource/transformer/SoftGainTransformer.h"
+#include "datasource/transformer/TransformerStepCreatorT.h"
+#include "hreports/csv/DepthCScanCSVDoc.h"
+#include "hreports/csv/ViewDataCSVDoc.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/view/View2dData.h"
+#include "storage/Storage.h"
+#include "views/class/merged/MergedPlacement.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/process/AxisLimits.h"
+#include "views/process/CursorPosProcess.h"
+#include "views/process/PixelScales.h"
+#include "views/process/ViewLookups.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+#include <memory>
+
+using namespace zor;
+
+namespace {
+
+QList<datasource::StepCreator*> mergedCScanStepCreators()
+{
+    static datasource::ExtractorStepCreatorT<datasource::SpaceGatedZoneEnvelopeExtractor,
+                                             datasource::ExtractorType::SpaceGatedZoneEnvelope>
+        extractor;
+    static datasource::TransformerStepCreatorT<datasource::SoftGainTransformer> gain;
+    static datasource::CumulatorStepCreatorT<datasource::PositionBasedCumulator,
+                                             datasource::CumulatorType::PositionBased>
+        cumulator;
+    return {&extractor, &gain, &cumulator};
+}
+
+template <class Settings>
+void applyStepSettings(datasource::AbstractStepQObject* step, const Settings& settings)
+{
+    if (auto* typed = dynamic_cast<datasource::AbstractStep<Settings>*>(step))
+        typed->setSettings(settings);
+}
+
+} // namespace
+
+HMergedCScan::HMergedCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
+    : HNCView(36, fileKey, scanId, false, false, cursor::Axis(enums::Axis::SCAN_ENCODER), cursor::Axis(enums::Axis::X),
+              masterCursorName, mergedCScanStepCreators())
+    , mHandler(this)
+{
+    MDataSizeChanged = &HMergedCScan::dataSizeChangedBeamFrames;
+}
+
+HMergedCScan::~HMergedCScan()
+{
+    delete mProgressDialog;
+    disconnectDataFeed();
+}
+
+QList<cursor::AxisDescriptor> HMergedCScan::linkableAxes() const
+{
+    return {cursor::AxisDescriptor{false, enums::Axis::INDEX_ENCODER, mFileKey, masterCursorName(), 0, 0}};
+}
+
+void HMergedCScan::subscribeToParamSys()
+{
+    try {
+        param::Transaction guard;
+        HNCView::subscribeToParamSys();
+        mHandler.subscribe();
+        session::Cursor& master = view::viewMasterCursor(mDataDims);
+        if (master.pointQty.get().value() > 0)
+            mMeasureBreaker->addDependency(&master.point[0u]->indexFrameLeaf());
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in HMergedCScan::subscribeToParamSys : ") + e.message());
+    }
+}
+
+void HMergedCScan::computeIndexScale()
+{
+    calculateNbBucketStripes();
+    CalculateRatioCScan(mDataDims, mViewState);
+}
+
+void HMergedCScan::horizontalLimits(float& start, float& end) const
+{
+    auto& state = const_cast<ViewState&>(mViewState);
+    try {
+        param::Transaction guard;
+        if (mViewState.orientation == 0 || mViewState.orientation == 1)
+            FindHLimitsForScanAxis(mDataDims, state, start, end);
+        else if (isTurned())
+            view::merged::indexLimits(mDataDims, start, end);
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
+void HMergedCScan::verticalLimits(float& start, float& end) const
+{
+    auto& state = const_cast<ViewState&>(mViewState);
+    try {
+        param::Transaction guard;
+        if (mViewState.orientation == 0 || mViewState.orientation == 1)
+            view::merged::indexLimits(mDataDims, start, end);
+        else if (isTurned())
+            FindHLimitsForScanAxis(mDataDims, state, start, end);
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
+void HMergedCScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
+{
+    if (mViewState.orientation <= 3)
+        FindCursorXYForMergedCScan(position, &mDataDims, &mViewState, x, y);
+    mirrorPoint(x, y);
+}
+
+QPoint HMergedCScan::dataToPixel(const int& column, const int& row)
+{
+    return frameStripePixel(column, row);
+}
+
+void HMergedCScan::addColouringCallback()
+{
+    if (mDataDims.dataResolution != 1)
+        return;
+    drawCallbacks.append(mDepthMode ? &colorAndDrawStripeListDepthCScan16Bits : &colorAndDrawStripeList16Bits);
+}
+
+void HMergedCScan::fillReaderSettings(const param::Transaction& transaction, datasource::ReaderSettings& settings)
+{
+    HNCView::fillReaderSettings(transaction, settings);
+    double index = 0.0;
+    double scan = 0.0;
+    try {
+        param::Transaction guard;
+        view::merged::everyFrame(mDataDims, settings);
+        if (mDataDims.encodingMode == 0)
+            return;
+        session::Cursor& master = view::viewMasterCursor(mDataDims);
+        if (master.pointQty.get().value() == 0)
+            return;
+        index = master.point[0u]->indexEncoder();
+        scan = master.point[0u]->scanEncoder();
+    } catch (const param::ChildNotFoundException&) {
+        return;
+    }
+    setEncPos(index, scan, 0.0);
+}
+
+void HMergedCScan::fillMergedExtractor(datasource::ExtractorSettings& settings)
+{
+    mHandler.fillExtractorSettings(nullptr, settings);
+    param::Transaction guard;
+    settings.resample = true;
+    settings.resampleWidth = quint32(std::max(
+        view::merged::spanBuckets(view::merged::extentOf(mDataDims), view::merged::indexPixels(mViewState)), 0));
+}
+
+void HMergedCScan::fillExtractorSettings(const param::Transaction& transaction, datasource::ExtractorSettings& settings)
+{
+    HNCView::fillExtractorSettings(transaction, settings);
+    fillMergedExtractor(settings);
+    calculateNbBucketStripes();
+    if (MDataSizeChanged)
+        (this->*MDataSizeChanged)();
+}
+
+void HMergedCScan::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings& settings)
+{
+    param::Transaction guard;
+    const view::merged::Extent extent = view::merged::extentOf(mDataDims);
+    const double cells = extent.singleBeam
+                             ? double(view::viewFile(mDataDims).config().encoders().indexAxis.frameQty.get().value())
+                             : double(view::merged::indexPixels(mViewState));
+    view::merged::fillCumulator(mDataDims, mDepthMode, cells, settings);
+}
+
+void HMergedCScan::exportToCSV(QString fileName)
+{
+    if (mExporting) {
+        HLogger::error(QStringLiteral("HMergedCScan::exportToCSV refused... an export is running"));
+        return;
+    }
+    datasource::ReaderSettings reader;
+    datasource::ExtractorSettings extractor;
+    datasource::CumulatorSettings cumulator;
+    cumulator.sliceCount = 1;
+    cumulator.earliestDataGate = false;
+    cumulator.refreshOnProgress = true;
+    try {
+        param::Transaction guard;
+        fillReaderSettings(guard, reader);
+        HNCView::fillExtractorSettings(guard, extractor);
+        fillMergedExtractor(extractor);
+        fillCumulatorSettings(guard, cumulator);
+        // One cell per beam and index frame, whatever the picture's size; one output, at the end.
+        const view::merged::Extent extent = view::merged::extentOf(mDataDims);
+        if (!extent.singleBeam) {
+            const int beams = view::viewScan(mDataDims).interExitPointList.get().size();
+            extractor.resampleWidth = quint32(beams);
+            cumulator.indexPoints =
+                double(beams) * double(view::viewFile(mDataDims).config().encoders().indexAxis.frameQty.get().value());
+        }
+        cumulator.refreshOnProgress = false;
+        if (view::viewFile(mDataDims).storage().frameCount() == 0) {
+            HLogger::error(QStringLiteral("HMergedCScan::exportToCSV failed... no frame to export"));
+            return;
+        }
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HMergedCScan::exportToCSV failed... ") + e.message());
+        return;
+    }
+    delete mProgressDialog;
+    mExportFileName = fileName;
+    mExporting = true;
+    mProgressDialog = new QProgressDialog(tr("Processing Data..."), QString(), 0, std::max(cumulator.sliceCount, 0));
+    mProgressDialog->setWindowTitle(tr("Export"));
+    mProgressDialog->setMinimumDuration(0);
+    mProgressDialog->setCancelButton(nullptr);
+    mProgressDialog->setValue(0);
+    mProgressDialog->show();
+
+    // The export's own pipeline, run here to its end; the view thread's is not touched.
+    datasource::StepList steps;
+    auto* fileReader = new datasource::DuZoziFileReader(nullptr);
+    steps.append(fileReader);
+    for (const datasource::StepCreator* creator : mergedCScanStepCreators())
+        steps.append(creator->create(nullptr));
+    steps.connectSteps();
+    steps.setReceiver(this, SLOT(exportSliceList(zor::datasource::SliceList)));
+    auto* last = dynamic_cast<datasource::Cumulator*>(steps.last());
+    if (last)
+        connect(last, SIGNAL(sliceProcessed(int)), this, SLOT(slicesProcess(int)));
+    applyStepSettings(steps.at(0), reader);
+    applyStepSettings(steps.at(1), extractor);
+    applyStepSettings(steps.last(), cumulator);
+    try {
+        if (last)
+            last->execute();
+        fileReader->execute();
+        // A recording stopped short of the planned frames never completes the cumulation: what came is written.
+        if (mProgressDialog && last) {
+            if (last->received() > 0 && !last->isEmpty())
+                exportSliceList(last->sliceList());
+            else
+                HLogger::error(QStringLiteral("HMergedCScan::exportToCSV failed... no frame to export"));
+        }
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HMergedCScan::exportToCSV failed... ") + e.message());
+    }
+    closeProgress();
+    mExportFileName.clear();
+    mExporting = false;
+}
+
+void HMergedCScan::closeProgress()
+{
+    delete mProgressDialog;
+}
+
+void HMergedCScan::exportSliceList(datasource::SliceList list)
+{
+    if (!mProgressDialog || !mExporting || list.slices.isEmpty())
+        return;
+    closeProgress();
+    try {
+        std::unique_ptr<config::CSVDoc> doc;
+        if (mDepthMode) {
+            bool fromStartPath = true;
+            {
+                param::Transaction guard;
+                fromStartPath = view::viewModel(mDataDims).referenceCursor.isDefault();
+            }
+            doc = std::make_unique<config::DepthCScanCSVDoc>(widget(), list, fromStartPath);
+        } else {
+            doc = std::make_unique<config::ViewDataCSVDoc>(widget(), list, false);
+        }
+        doc->setFileId(fileKey());
+        doc->setScanName(scanId());
+        doc->saveOrExport(mExportFileName, viewTypeName());
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("HMergedCScan::exportToCSV failed... ") + e.message());
+    }
+    mExportFileName.clear();
+}
+
+void HMergedCScan::slicesProcess(int processed)
+{
+    if (!mProgressDialog)
+        return;
+    mProgressDialog->setValue(processed);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 100);
+}

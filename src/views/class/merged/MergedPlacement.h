@@ -1,0 +1,44 @@
+#pragma once
+
+struct ViewDataDims;
+struct ViewState;
+
+namespace zor::datasource {
+struct CumulatorSettings;
+struct ReaderSettings;
+} // namespace zor::datasource
+
+// How the merged views place the passes of a raster inspection: each pass at its index-encoder position within the
+// index travel plus the span of the beams' exits. Everything here runs inside the caller's Transaction and raises
+// the tree's child-not-found exception when the file, scan or encoders are missing.
+namespace zor::view::merged {
+
+struct Extent
+{
+    // The outermost exits of the first and last beams (0 without exit points).
+    double minExitX = 0.0;
+    double maxExitX = 0.0;
+    double indexStart = 0.0;
+    double indexStop = 0.0;
+    // A conventional or TOFD scan: one bucket a frame.
+    bool singleBeam = false;
+
+    double span() const { return maxExitX - minExitX; }
+    double travel() const { return indexStop - indexStart; }
+};
+
+Extent extentOf(const ViewDataDims& dims);
+// The physical index range the image spans: the index start plus the first exit to the stop plus the last.
+void indexLimits(const ViewDataDims& dims, float& start, float& end);
+// The pixels across the index direction: the height in orientations 0-1, else the width.
+int indexPixels(const ViewState& state);
+// The beams' share of the index pixels: the buckets of one frame.
+int spanBuckets(const Extent& extent, int pixels);
+// Every frame of the file, in file order.
+void everyFrame(const ViewDataDims& dims, zor::datasource::ReaderSettings& settings);
+// The cumulation of the whole file into `cells` cells across the index, drawn after every scan line for a
+// phased-array scan; the earliest data gate wins in depth display with a leading-flank gate.
+void fillCumulator(const ViewDataDims& dims, bool depthDisplay, double cells,
+                   zor::datasource::CumulatorSettings& settings);
+
+} // namespace zor::view::merged
