@@ -21,6 +21,7 @@
 #include "config/inspection/EncodersConfig.h"
 #include "device/List.h"
 #include "device/Storage.h"
+#include "datasource/cumulator/PositionBasedCumulator.h"
 #include "datasource/cumulator/StaticCumulator.h"
 #include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/reader/DuZoziFileReader.h"
@@ -446,7 +447,9 @@ zor::datasource::ExtractorGate cScanGate(quint32 start, quint32 end, zor::hcl::B
 class CScanPass
 {
 public:
-    explicit CScanPass(zor::Storage* storage)
+    // Merged: the merged C-scan's steps instead, the beams spread over 400 cells as a view 400 pixels high shows
+    // one pass, the frames placed by their encoder positions.
+    explicit CScanPass(zor::Storage* storage, bool merged = false)
     {
         using namespace zor::datasource;
         const zor::Storage::Frame first = storage->readFrame(0);
@@ -470,9 +473,21 @@ public:
         t.clampMin = -32752;
         CumulatorSettings c;
         c.sliceCount = longFrameQty;
+        if (merged) {
+            e.resample = true;
+            e.resampleWidth = 400;
+            c.indexPoints = 400;
+            c.scanPositions = longFrameQty;
+            c.scanOrigin = 0.0;
+            c.scanStep = 1.0;
+            c.indexStep = 1.0;
+            c.exitSpan = 1.5;
+            c.refreshOnProgress = true;
+        }
 
         m_reader = new DuZoziFileReader(nullptr, r);
-        m_cumulator = new StaticCumulator(nullptr, c);
+        m_cumulator = merged ? static_cast<Cumulator*>(new PositionBasedCumulator(nullptr, c))
+                             : static_cast<Cumulator*>(new StaticCumulator(nullptr, c));
         m_steps.append(m_reader);
         m_steps.append(new SpaceGatedZoneEnvelopeExtractor(nullptr, e));
         m_steps.append(new SoftGainTransformer(nullptr, t));
@@ -493,7 +508,7 @@ public:
 private:
     zor::datasource::StepList m_steps;
     zor::datasource::DuZoziFileReader* m_reader = nullptr;
-    zor::datasource::StaticCumulator* m_cumulator = nullptr;
+    zor::datasource::Cumulator* m_cumulator = nullptr;
     quint32 m_beams = 0;
     qint64 m_slices = 0;
 };
@@ -524,6 +539,24 @@ void BM_CScanPassOverLongRecording(benchmark::State& state)
         benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
     state.counters["beams"] = pass.beams();
     state.counters["slices"] = double(pass.slices()) / double(state.iterations());
+}
+
+// The merged C-scan's pass over every frame against the C-scan's in the same run (x_cscan; the goal is 1.5 at
+// most): the placement by encoder positions and the merge by magnitude against one static column per frame.
+void BM_MergedCScanPassOverLongRecording(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    CScanPass merged(&storage, true);
+    CScanPass plain(&storage);
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
+    for (auto _ : state)
+        merged.run();
+    ratio.report("cscan", [&] { plain.run(); });
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
 }
 
 void BM_PlainSumOverLongRecording(benchmark::State& state)
@@ -1602,6 +1635,7 @@ BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
 BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 ZOR_BENCH_YARDSTICK(BM_CScanPassOverLongRecording, BM_PlainSumOverLongRecording, "plain_sum");
+BENCHMARK(BM_MergedCScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CScanPassAgainstPlainSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_GateDragOnLongRecording)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 BENCHMARK(BM_SaveAsLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
