@@ -14,6 +14,8 @@
 #include "support/ErrorLog.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/class/merged/HMergedCScan.h"
+#include "views/class/thickness/HThicknessBScan.h"
 #include "views/class/HEndView.h"
 #include "views/class/HTopView.h"
 #include "views/class/HViewInfoBar.h"
@@ -189,7 +191,7 @@ TEST_F(HViewFactoryTest, aMissingScanOrAnUnbuiltTypeLeavesTheFrameWithoutAView)
          "- ASSERT: view type not implemented yet in virtual void HViewFrame::loadViewInfo(StViewInfo*, "
          "const StLayoutContext&)"},
         // A type whose class is not built yet takes the same row.
-        {36, -1, "- ASSERT: view type not implemented yet in"},
+        {37, -1, "- ASSERT: view type not implemented yet in"},
     };
     for (const Case& c : cases) {
         ErrorLog log;
@@ -447,6 +449,8 @@ TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
         {16, 16, "End View", [](HView* v) { return dynamic_cast<HEndView*>(v) != nullptr; }},
         {0, 0, nullptr, [](HView* v) { return dynamic_cast<zor::view::HSLScan*>(v) != nullptr; }},
         {9, 0, "L-Scan View", [](HView* v) { return dynamic_cast<zor::view::HSLScan*>(v) != nullptr; }},
+        {4, 4, "Thickness B-Scan View", [](HView* v) { return dynamic_cast<HThicknessBScan*>(v) != nullptr; }},
+        {36, 36, "Merged C-Scan View", [](HView* v) { return dynamic_cast<HMergedCScan*>(v) != nullptr; }},
     };
     int scanType = 0;
     {
