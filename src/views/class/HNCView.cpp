@@ -17,6 +17,7 @@
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/OverlayLines.h"
 #include "views/process/AxisLimits.h"
+#include "views/class/merged/MergedPlacement.h"
 #include "views/process/DataToPixel.h"
 #include "views/process/IndexMaps.h"
 #include "views/process/Roundings.h"
@@ -259,6 +260,30 @@ void HNCView::mapFrameStripes()
         indexMapStripesByColumn(&mDataDims, &mViewState);
     else if (isTurned())
         indexMapStripesByRow(&mDataDims, &mViewState);
+}
+
+void HNCView::fillEveryFrame(datasource::ReaderSettings& settings)
+{
+    double index = 0.0;
+    double scan = 0.0;
+    try {
+        param::Transaction guard;
+        view::merged::everyFrame(mDataDims, settings);
+        if (mDataDims.encodingMode == 0 || !view::merged::masterEncoders(mDataDims, index, scan))
+            return;
+    } catch (const param::ChildNotFoundException&) {
+        return;
+    }
+    setEncPos(index, scan, 0.0);
+}
+
+void HNCView::relayStripes()
+{
+    if (MDataSizeChanged)
+        (this->*MDataSizeChanged)();
+    mViewState.firstSample = 0;
+    mViewState.lastSample = mViewState.samplesPerLine - 1;
+    readMasterLevelThreshold();
 }
 
 void HNCView::paintOverlay(QPainter* painter)

@@ -51,6 +51,11 @@ protected:
     // The reader replays frameQty frames of the index line the master cursor stands on, from the window's first
     // frame; an encoded file may also move the view to the cursor's encoder position.
     void fillIndexLineFrames(zor::datasource::ReaderSettings& settings, bool setEncoderPosition);
+    // The reader replays every frame of the file in file order (the merged views); an encoded file moves the view
+    // to the master cursor's encoder position.
+    void fillEveryFrame(zor::datasource::ReaderSettings& settings);
+    // After a critical update of the stripe views: the data layout, every stripe shown and the master's level.
+    void relayStripes();
 
     bool isTurned() const { return mViewState.orientation == 2 || mViewState.orientation == 3; }
     // The views of one stripe of samples per frame (a column; a row when turned): the pixel of a sample of a frame

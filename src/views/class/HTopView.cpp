@@ -164,11 +164,7 @@ void HTopView::updateParamSysCritical()
 {
     DatafeedMutexLocker locker(this);
     HNCView::updateParamSysCritical();
-    if (MDataSizeChanged)
-        (this->*MDataSizeChanged)();
-    mViewState.firstSample = 0;
-    mViewState.lastSample = mViewState.samplesPerLine - 1;
-    readMasterLevelThreshold();
+    relayStripes();
     requestRender();
 }
 

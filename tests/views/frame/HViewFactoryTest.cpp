@@ -15,6 +15,7 @@
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/merged/HMergedCScan.h"
+#include "views/class/merged/HMergedTopView.h"
 #include "views/class/thickness/HThicknessBScan.h"
 #include "views/class/HEndView.h"
 #include "views/class/HTopView.h"
@@ -190,8 +191,6 @@ TEST_F(HViewFactoryTest, aMissingScanOrAnUnbuiltTypeLeavesTheFrameWithoutAView)
         {10, -1,
          "- ASSERT: view type not implemented yet in virtual void HViewFrame::loadViewInfo(StViewInfo*, "
          "const StLayoutContext&)"},
-        // A type whose class is not built yet takes the same row.
-        {37, -1, "- ASSERT: view type not implemented yet in"},
     };
     for (const Case& c : cases) {
         ErrorLog log;
@@ -451,6 +450,7 @@ TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
         {9, 0, "L-Scan View", [](HView* v) { return dynamic_cast<zor::view::HSLScan*>(v) != nullptr; }},
         {4, 4, "Thickness B-Scan View", [](HView* v) { return dynamic_cast<HThicknessBScan*>(v) != nullptr; }},
         {36, 36, "Merged C-Scan View", [](HView* v) { return dynamic_cast<HMergedCScan*>(v) != nullptr; }},
+        {37, 37, "Merged Top View", [](HView* v) { return dynamic_cast<HMergedTopView*>(v) != nullptr; }},
     };
     int scanType = 0;
     {

@@ -103,26 +103,18 @@ void HMergedCScan::computeIndexScale()
 
 void HMergedCScan::horizontalLimits(float& start, float& end) const
 {
-    auto& state = const_cast<ViewState&>(mViewState);
     try {
         param::Transaction guard;
-        if (mViewState.orientation == 0 || mViewState.orientation == 1)
-            FindHLimitsForScanAxis(mDataDims, state, start, end);
-        else if (isTurned())
-            view::merged::indexLimits(mDataDims, start, end);
+        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), true, start, end);
     } catch (const param::ChildNotFoundException&) {
     }
 }
 
 void HMergedCScan::verticalLimits(float& start, float& end) const
 {
-    auto& state = const_cast<ViewState&>(mViewState);
     try {
         param::Transaction guard;
-        if (mViewState.orientation == 0 || mViewState.orientation == 1)
-            view::merged::indexLimits(mDataDims, start, end);
-        else if (isTurned())
-            FindHLimitsForScanAxis(mDataDims, state, start, end);
+        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), false, start, end);
     } catch (const param::ChildNotFoundException&) {
     }
 }
@@ -149,22 +141,7 @@ void HMergedCScan::addColouringCallback()
 void HMergedCScan::fillReaderSettings(const param::Transaction& transaction, datasource::ReaderSettings& settings)
 {
     HNCView::fillReaderSettings(transaction, settings);
-    double index = 0.0;
-    double scan = 0.0;
-    try {
-        param::Transaction guard;
-        view::merged::everyFrame(mDataDims, settings);
-        if (mDataDims.encodingMode == 0)
-            return;
-        session::Cursor& master = view::viewMasterCursor(mDataDims);
-        if (master.pointQty.get().value() == 0)
-            return;
-        index = master.point[0u]->indexEncoder();
-        scan = master.point[0u]->scanEncoder();
-    } catch (const param::ChildNotFoundException&) {
-        return;
-    }
-    setEncPos(index, scan, 0.0);
+    fillEveryFrame(settings);
 }
 
 void HMergedCScan::fillMergedExtractor(datasource::ExtractorSettings& settings)

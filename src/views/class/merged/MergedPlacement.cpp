@@ -7,8 +7,10 @@
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/reader/ReaderSettings.h"
 #include "session/Cursor.h"
+#include "session/CursorPos.h"
 #include "session/Gate.h"
 #include "session/view/View2dData.h"
+#include "views/process/AxisLimits.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewLookups.h"
 #include "views/process/ViewState.h"
@@ -53,6 +55,27 @@ int spanBuckets(const Extent& extent, int pixels)
     if (!(whole > 0.0))
         return pixels;
     return int(std::trunc(extent.span() / whole * pixels));
+}
+
+void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end)
+{
+    if (state.orientation > 3)
+        return;
+    const bool upright = state.orientation <= 1;
+    if (upright == horizontal)
+        FindHLimitsForScanAxis(dims, state, start, end);
+    else
+        indexLimits(dims, start, end);
+}
+
+bool masterEncoders(const ViewDataDims& dims, double& index, double& scan)
+{
+    session::Cursor& master = viewMasterCursor(dims);
+    if (master.pointQty.get().value() == 0)
+        return false;
+    index = master.point[0u]->indexEncoder();
+    scan = master.point[0u]->scanEncoder();
+    return true;
 }
 
 void everyFrame(const ViewDataDims& dims, datasource::ReaderSettings& settings)

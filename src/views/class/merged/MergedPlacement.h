@@ -34,6 +34,11 @@ void indexLimits(const ViewDataDims& dims, float& start, float& end);
 int indexPixels(const ViewState& state);
 // The beams' share of the index pixels: the buckets of one frame.
 int spanBuckets(const Extent& extent, int pixels);
+// The scan range along one direction and the index range along the other, by the orientation; other orientations
+// leave the limits as they are.
+void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end);
+// The encoder positions of the master cursor's first point; false without one.
+bool masterEncoders(const ViewDataDims& dims, double& index, double& scan);
 // Every frame of the file, in file order.
 void everyFrame(const ViewDataDims& dims, zor::datasource::ReaderSettings& settings);
 // The cumulation of the whole file into `cells` cells across the index, drawn after every scan line for a
