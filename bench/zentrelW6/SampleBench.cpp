@@ -883,6 +883,69 @@ public Q_SLOTS:
     void take(zor::session::Frame frame) { frames += frame.id() != 0 ? 1 : 0; }
 };
 
+// The sample's configuration loaded below a window, acquiring on time, recording into a folder of its own: the
+// internal storage's mount point is moved there and put back, and everything closed, when done.
+class TimeBasedSample
+{
+public:
+    TimeBasedSample()
+    {
+        const QString config = m_dir.filePath(QStringLiteral("plate.zudav"));
+        if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
+            return;
+        try {
+            zor::param::Transaction guard;
+            zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
+            m_mountBefore = internal->mountPoint->get().value();
+            m_mounted = true;
+            internal->mountPoint->setValue(zor::BaseType<QString>(m_dir.path()));
+            ZentrelMainWindow::loadFile(config, false);
+            file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->children().last());
+            if (file) {
+                session = static_cast<zor::session::Session*>(&file->session());
+                file->config().encoders().setup.setValue(
+                    zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
+            }
+            if (!guard.validateAndCommitOrCancel())
+                session = nullptr;
+        } catch (const zor::Exception&) {
+            session = nullptr;
+        }
+    }
+    ~TimeBasedSample()
+    {
+        closeEverything();
+        if (!m_mounted)
+            return;
+        zor::param::Transaction guard;
+        zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(
+            zor::BaseType<QString>(m_mountBefore));
+    }
+    TimeBasedSample(const TimeBasedSample&) = delete;
+    TimeBasedSample& operator=(const TimeBasedSample&) = delete;
+
+    // The frames the recording holds, and the ones it says were lost.
+    void readRecording(qint64& recorded, quint64& lost) const
+    {
+        QString recording;
+        {
+            zor::param::Transaction guard;
+            recording = file->tmpRecordingFilePath();
+        }
+        const zor::Storage stored(recording, zor::Storage::ReadOnly);
+        recorded = stored.frameCount();
+        lost = stored.value(QLatin1String(zor::session::Recorder::lostFramesKey)).toULongLong();
+    }
+
+    zor::config::File* file = nullptr;
+    zor::session::Session* session = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_mountBefore;
+    bool m_mounted = false;
+};
+
 struct RecordPass
 {
     bool ok = false;
@@ -901,30 +964,9 @@ struct RecordPass
 RecordPass recordTheSample(int slowMs, int ms)
 {
     RecordPass pass;
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
-    if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
-        return pass;
-    QString mountBefore;
-    zor::config::File* file = nullptr;
-    zor::session::Session* session = nullptr;
-    try {
-        zor::param::Transaction guard;
-        zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
-        mountBefore = internal->mountPoint->get().value();
-        internal->mountPoint->setValue(zor::BaseType<QString>(dir.path()));
-        ZentrelMainWindow::loadFile(config, false);
-        file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->children().last());
-        if (file) {
-            session = static_cast<zor::session::Session*>(&file->session());
-            file->config().encoders().setup.setValue(
-                zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
-        }
-        if (!guard.validateAndCommitOrCancel())
-            session = nullptr;
-    } catch (const zor::Exception&) {
-        session = nullptr;
-    }
+    TimeBasedSample sample;
+    zor::config::File* file = sample.file;
+    zor::session::Session* session = sample.session;
     if (!session)
         return pass;
     QThread threads[3];
@@ -951,14 +993,7 @@ RecordPass recordTheSample(int slowMs, int ms)
         liveUserState(file, zor::enums::UserState::STOP);
         pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
         pass.delivered = counter.frames;
-        QString recording;
-        {
-            zor::param::Transaction guard;
-            recording = file->tmpRecordingFilePath();
-        }
-        const zor::Storage stored(recording, zor::Storage::ReadOnly);
-        pass.recorded = stored.frameCount();
-        pass.lost = stored.value(QLatin1String(zor::session::Recorder::lostFramesKey)).toULongLong();
+        sample.readRecording(pass.recorded, pass.lost);
     }
     liveUserState(file, zor::enums::UserState::STOP);
     for (int i = 0; i < 3; ++i) {
@@ -967,9 +1002,6 @@ RecordPass recordTheSample(int slowMs, int ms)
         threads[i].wait();
     }
     session->disconnectNewFrame(&counter, SLOT(take(zor::session::Frame)));
-    closeEverything();
-    zor::param::Transaction guard;
-    zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(zor::BaseType<QString>(mountBefore));
     return pass;
 }
 
@@ -992,34 +1024,12 @@ struct UnpacedPass
 UnpacedPass liveUnpaced(int ms)
 {
     UnpacedPass pass;
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
-    if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
-        return pass;
-    QString mountBefore;
-    QString id;
-    zor::config::File* file = nullptr;
-    zor::session::Session* session = nullptr;
-    try {
-        zor::param::Transaction guard;
-        zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
-        mountBefore = internal->mountPoint->get().value();
-        internal->mountPoint->setValue(zor::BaseType<QString>(dir.path()));
-        ZentrelMainWindow::loadFile(config, false);
-        file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->children().last());
-        if (file) {
-            id = file->objectName();
-            session = static_cast<zor::session::Session*>(&file->session());
-            file->config().encoders().setup.setValue(
-                zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
-        }
-        if (!guard.validateAndCommitOrCancel())
-            session = nullptr;
-    } catch (const zor::Exception&) {
-        session = nullptr;
-    }
+    TimeBasedSample sample;
+    zor::config::File* file = sample.file;
+    zor::session::Session* session = sample.session;
     if (!session)
         return pass;
+    const QString id = file->objectName();
     const zor::Storage data(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
     ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
     window->resize(1280, 960);
@@ -1060,14 +1070,7 @@ UnpacedPass liveUnpaced(int ms)
         zor::hcl::Emu::setUnpaced(false);
         const double recordingSeconds = whole.elapsed() / 1000.0;
         pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
-        QString recording;
-        {
-            zor::param::Transaction guard;
-            recording = file->tmpRecordingFilePath();
-        }
-        const zor::Storage stored(recording, zor::Storage::ReadOnly);
-        pass.recorded = stored.frameCount();
-        pass.lost = stored.value(QLatin1String(zor::session::Recorder::lostFramesKey)).toULongLong();
+        sample.readRecording(pass.recorded, pass.lost);
         pass.wholeSeconds = recordingSeconds;
         pass.deliveredInAll = counter.frames;
     }
@@ -1075,9 +1078,6 @@ UnpacedPass liveUnpaced(int ms)
     liveUserState(file, zor::enums::UserState::STOP);
     session->disconnectNewFrame(&counter, SLOT(take(zor::session::Frame)));
     window->closeFile();
-    closeEverything();
-    zor::param::Transaction guard;
-    zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(zor::BaseType<QString>(mountBefore));
     return pass;
 }
 
@@ -1121,6 +1121,22 @@ void BM_RecordWithASlowReceiver(benchmark::State& state)
     state.counters["rssGrowthMB"] = double(pass.rssLateKb - pass.rssEarlyKb) / 1024.0;
 }
 
+// The long recording opened in the real window, every view of its sheet drawn once; null, with the benchmark
+// skipped and everything closed, when it does not open.
+ZentrelMainWindow* openLongRecordingWindow(benchmark::State& state, PictureCounter& counter)
+{
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    QCoreApplication::processEvents();
+    if (!window->openFile(LongRecording::instance().dataPath()) || !counter.waitUntilAllShown(window, 20000)) {
+        state.SkipWithError("the long file did not open");
+        closeEverything();
+        return nullptr;
+    }
+    return window;
+}
+
 // Save As of the long recording from the real window, each time to a new name beside it (the one saved before is
 // removed once the file shown has moved on); x_copy is its time over copying the same bytes with QFile::copy,
 // timed after it (goal: within 1.5x).
@@ -1129,17 +1145,14 @@ void BM_SaveAsLongRecording(benchmark::State& state)
     if (!requireRecording(state))
         return;
     QTemporaryDir dir(QFileInfo(LongRecording::instance().dataPath()).absolutePath() + QStringLiteral("/saveXXXXXX"));
-    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    QCoreApplication::processEvents();
-    PictureCounter counter;
-    if (!dir.isValid() || !window->openFile(LongRecording::instance().dataPath()) ||
-        !counter.waitUntilAllShown(window, 20000)) {
-        state.SkipWithError("the long file did not open");
-        closeEverything();
+    if (!dir.isValid()) {
+        state.SkipWithError("no folder for the saved copies");
         return;
     }
+    PictureCounter counter;
+    ZentrelMainWindow* window = openLongRecordingWindow(state, counter);
+    if (!window)
+        return;
     int saved = 0;
     QString previous;
     double saveSeconds = 0;
@@ -1374,16 +1387,10 @@ void BM_GateDragOnLongRecording(benchmark::State& state)
 {
     if (!requireRecording(state))
         return;
-    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    QCoreApplication::processEvents();
     PictureCounter counter;
-    if (!window->openFile(LongRecording::instance().dataPath()) || !counter.waitUntilAllShown(window, 20000)) {
-        state.SkipWithError("the long file did not open");
-        closeEverything();
+    ZentrelMainWindow* window = openLongRecordingWindow(state, counter);
+    if (!window)
         return;
-    }
     spinUntil([] { return false; }, 300);
     DraggedGate drag(window->fileId());
     HViewWidget* map = nullptr;
@@ -1498,6 +1505,18 @@ void timeSheetChanges(benchmark::State& state, OpenedSampleSheet& sheet, Change&
     reportSettle(state, seconds, sheet.views().size(), painted, sheet.window());
 }
 
+// The sectorial view of the opened sheet, focused; null, with the benchmark skipped, without one.
+HViewWidget* focusedSectorial(benchmark::State& state, const OpenedSampleSheet& sheet)
+{
+    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
+    if (!fan) {
+        state.SkipWithError("the sample's sheet has no sectorial view");
+        return nullptr;
+    }
+    fan->setFocus();
+    return fan;
+}
+
 // One key step, back and forth, sent to a view widget as a user presses and releases it.
 void keyStep(QWidget* widget, int i)
 {
@@ -1528,12 +1547,9 @@ void BM_SheetFrameStep(benchmark::State& state)
 void BM_SheetCursorKeyStep(benchmark::State& state)
 {
     OpenedSampleSheet sheet;
-    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
-    if (!fan) {
-        state.SkipWithError("the sample's sheet has no sectorial view");
+    HViewWidget* fan = focusedSectorial(state, sheet);
+    if (!fan)
         return;
-    }
-    fan->setFocus();
     timeSheetChanges(state, sheet, [&](int i) { keyStep(fan, i); }, {fan});
 }
 
@@ -1565,11 +1581,9 @@ void BM_SheetGainChange(benchmark::State& state)
 void BM_SheetSectorialResize(benchmark::State& state)
 {
     OpenedSampleSheet sheet;
-    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
-    if (!fan) {
-        state.SkipWithError("the sample's sheet has no sectorial view");
+    HViewWidget* fan = focusedSectorial(state, sheet);
+    if (!fan)
         return;
-    }
     const QSize size = sheet.window()->size();
     timeSheetChanges(state, sheet, [&](int i) { sheet.window()->resize(i % 2 == 0 ? size - QSize(80, 60) : size); },
                      {fan});
@@ -1578,12 +1592,9 @@ void BM_SheetSectorialResize(benchmark::State& state)
 void BM_SheetSectorialZoom(benchmark::State& state)
 {
     OpenedSampleSheet sheet;
-    HViewWidget* fan = sheet.isOpen() ? sheet.viewOf<zor::view::HSLScan>() : nullptr;
-    if (!fan) {
-        state.SkipWithError("the sample's sheet has no sectorial view");
+    HViewWidget* fan = focusedSectorial(state, sheet);
+    if (!fan)
         return;
-    }
-    fan->setFocus();
     timeSheetChanges(state, sheet,
                      [&](int i) {
                          QKeyEvent press(QEvent::KeyPress, i % 2 == 0 ? Qt::Key_Plus : Qt::Key_Minus,
