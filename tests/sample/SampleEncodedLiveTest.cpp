@@ -4,6 +4,7 @@
 
 #include "views/class/encoded/HEndViewEnc.h"
 #include "views/class/encoded/HTopViewEnc.h"
+#include "views/class/merged/HMergedCScanEnc.h"
 #include "views/class/HAScan.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -237,4 +238,39 @@ TEST_F(SampleEncodedLiveTest, theReferenceOfALiveFileIsTheBeamOfTheSessionsLastF
         peak = reference[i] > reference[peak] ? i : peak;
     const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
     EXPECT_NEAR(peak, bucket, 3);
+}
+
+// The encoded merged C-scan during the live acquisition: a bucket per beam of every frame, the first hole's echo
+// under G1 as a run of loud rows about its beam in each acquired position's stripe.
+TEST_F(SampleEncodedLiveTest, theMergedCScanPutsAStripePerPositionWithTheHoleAtItsBeams)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const QString g1 = QStringLiteral("G1");
+    {
+        Transaction guard;
+        const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        auto* gate =
+            new session::Gate(&session().cursors, g1, -1, enums::CursorType::GATE, cursor::MoveProperties(), QString());
+        gate->point[0u]->setSample(bucket - 12);
+        gate->point[1u]->setSample(bucket + 12);
+        gate->point[0u]->setAmplitude(10.0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
+    EXPECT_TRUE(view.linkableAxes().isEmpty());
+    const int positions = 6;
+    const QImage picture = acquire(view, positions);
+    int beams = 0;
+    {
+        Transaction guard;
+        beams = int(scan().beamQty.get().value());
+    }
+    EXPECT_EQ(view.zoneResolution(), beams) << "a bucket per beam, whatever the picture's size";
+    const auto rowOfBeam = [&](int beam) { return int((beam + 0.5) / beams * picture.height()); };
+    for (int k = 0; k < positions; ++k) {
+        EXPECT_TRUE(loud(view, picture.pixel(k, rowOfBeam(hole.beam)))) << "position " << k;
+        EXPECT_FALSE(loud(view, picture.pixel(k, rowOfBeam(1)))) << "position " << k;
+    }
+    for (int y = 0; y < picture.height(); y += 7)
+        EXPECT_FALSE(loud(view, picture.pixel(positions + 20, y))) << "a position not reached, row " << y;
 }

@@ -17,6 +17,7 @@
 #include "views/class/calibration/HWedgeDelayCurveView.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/merged/HMergedCScan.h"
+#include "views/class/merged/HMergedCScanEnc.h"
 #include "views/class/merged/HMergedTopView.h"
 #include "views/class/scrolling/HScrollingBScan.h"
 #include "views/class/scrolling/HScrollingCScan.h"
@@ -72,7 +73,7 @@ const QMap<int, FactoryRow>& factoryRows()
         {31, {"TOFD View", &makeView<HTOFDView>}},
         {36, {"Merged C-Scan View", &makeView<HMergedCScan>}},
         {37, {"Merged Top View", &makeView<HMergedTopView>}},
-        {40, {"Merged C-Scan View", nullptr}},
+        {40, {"Merged C-Scan View", &makeView<HMergedCScanEnc>}},
         {43, {"Sensitivity Curve View", &makeView<HSensitivityCurveView>}},
         {44, {"TCG Calibration Curve View", &makeView<HTcgCalibCurveView>}},
         {45, {"Wedge Delay Curve View", &makeView<HWedgeDelayCurveView>}},

@@ -1,0 +1,108 @@
+#include "views/class/merged/HMergedCScanEnc.h"
+
+#include "config/scan/Scan.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "datasource/extractor/ExtractorType.h"
+#include "param/ChildNotFoundException.h"
+#include "param/Transaction.h"
+#include "views/class/SingleSliceStepCreators.h"
+#include "views/class/merged/MergedPlacement.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/StripePainters.h"
+#include "views/process/CursorPosProcess.h"
+#include "views/process/PixelScales.h"
+#include "views/process/ViewLookups.h"
+
+#include <algorithm>
+
+using namespace zor;
+
+HMergedCScanEnc::HMergedCScanEnc(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
+    : HStripeViewEnc(40, fileKey, scanId, cursor::Axis(enums::Axis::X), masterCursorName,
+                     singleSliceStepCreators(datasource::ExtractorType::SpaceGatedZoneEnvelope))
+    , mHandler(this)
+{}
+
+HMergedCScanEnc::~HMergedCScanEnc()
+{
+    disconnectDataFeed();
+}
+
+void HMergedCScanEnc::subscribeToParamSys()
+{
+    param::Transaction guard;
+    HStripeViewEnc::subscribeToParamSys();
+    mHandler.subscribe();
+}
+
+void HMergedCScanEnc::computeIndexScale()
+{
+    if (mViewState.orientation > 3)
+        return;
+    CalculateRatioCScan(mDataDims, mViewState);
+    // Each index line is a band across the image, which a line's beams fill row by row.
+    const int across = isTurned() ? mViewState.imageWidth : mViewState.imageHeight;
+    mViewState.bandRows = double(across) / std::max(mDataDims.positionCount[1], 1);
+}
+
+void HMergedCScanEnc::horizontalLimits(float& start, float& end) const
+{
+    try {
+        param::Transaction guard;
+        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), true, start, end);
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
+void HMergedCScanEnc::verticalLimits(float& start, float& end) const
+{
+    try {
+        param::Transaction guard;
+        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), false, start, end);
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
+void HMergedCScanEnc::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
+{
+    if (mViewState.orientation <= 3)
+        FindCursorXYForMergedCScan(position, &mDataDims, &mViewState, x, y);
+    mirrorPoint(x, y);
+}
+
+QPoint HMergedCScanEnc::dataToPixel(const int& column, const int& row)
+{
+    return frameStripePixel(column, row);
+}
+
+void HMergedCScanEnc::addColouringCallback()
+{
+    if (mDataDims.dataResolution == 1)
+        drawCallbacks.append(mDepthMode ? &colorData16BitsForDepthCScan : &colorData16BitsInWindow);
+}
+
+void HMergedCScanEnc::addLineCallback()
+{
+    const bool single = mDataDims.beamCount == 1;
+    if (mViewState.orientation == 0 || mViewState.orientation == 1)
+        drawCallbacks.append(single ? &drawMergedSingleBeamStripeColumnsCallback : &drawMergedStripeColumnsCallback);
+    else if (isTurned())
+        drawCallbacks.append(single ? &drawMergedSingleBeamStripeRowsCallback : &drawMergedStripeRowsCallback);
+}
+
+void HMergedCScanEnc::fillExtractorSettings(const param::Transaction& transaction,
+                                            datasource::ExtractorSettings& settings)
+{
+    HView::fillExtractorSettings(transaction, settings);
+    mHandler.fillExtractorSettings(nullptr, settings);
+    {
+        param::Transaction guard;
+        const config::Scan& scan = view::viewScan(mDataDims);
+        // One bucket per beam: the screen's resolution plays no part.
+        settings.resample = true;
+        settings.resampleWidth = scan.isUT() ? 1u : quint32(scan.beamQty.get().value());
+    }
+    calculateNbBucketStripes();
+    if (MDataSizeChanged)
+        (this->*MDataSizeChanged)();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "views/class/HCScanExtractionSettingsHandler.h"
+#include "views/class/encoded/HStripeViewEnc.h"
+
+// The merged C-scan while an encoded acquisition runs: each frame's gate amplitudes, one bucket per beam, as the
+// stripe of its scan position across the span of the beams' exits. A conventional or TOFD scan fills each
+// position's band in one colour.
+class HMergedCScanEnc : public HStripeViewEnc
+{
+    Q_OBJECT
+
+public:
+    HMergedCScanEnc(const QString& fileKey, const QString& scanId, const QString& masterCursorName);
+    ~HMergedCScanEnc() override;
+
+    QList<zor::cursor::AxisDescriptor> linkableAxes() const override { return {}; }
+    void subscribeToParamSys() override;
+
+protected:
+    void computeIndexScale() override;
+    void horizontalLimits(float& start, float& end) const override;
+    void verticalLimits(float& start, float& end) const override;
+    void cursorPosToPixel(const zor::session::CursorPos* position, int& x, int& y, bool raw = false) override;
+    QPoint dataToPixel(const int& column, const int& row) override;
+    void addColouringCallback() override;
+    void addLineCallback() override;
+    void fillExtractorSettings(const zor::param::Transaction& transaction,
+                               zor::datasource::ExtractorSettings& settings) override;
+
+private:
+    HCScanExtractionSettingsHandler mHandler;
+};
