@@ -20,6 +20,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFactory.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
@@ -435,6 +436,7 @@ void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent* event)
     int cursorLayoutId = -1;
     int scanType = -1;
     int setup = 0;
+    bool live = false;
     bool thickness = false;
     try {
         zor::param::Transaction guard;
@@ -443,6 +445,7 @@ void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent* event)
         zor::config::Config& config = file.config();
         scanType = int(config.scans()[view->scanId()]->type.get().value());
         setup = int(config.encoders().setup.get().value());
+        live = !config.analysis().get().value();
         for (zor::param::Param* child : config.scans().children()) {
             const auto* scan = dynamic_cast<const zor::config::Scan*>(child);
             if (scan && HLayoutFilter::beamsAtZero(*scan)) {
@@ -472,7 +475,7 @@ void LayoutContainerViewData2D::contextMenuEvent(QContextMenuEvent* event)
     };
     // An annotation box extracts nothing.
     if (!annotation)
-        addExtractionMenu(menu, view->viewType(), scanType, setup, thickness, onCursor, cursorName, cursorType,
+        addExtractionMenu(menu, view->viewType(), scanType, setup, live, thickness, onCursor, cursorName, cursorType,
                           cursorLayoutId);
     if (onCursor) {
         place(&menu, "cursor_all");
@@ -624,9 +627,9 @@ QAction* LayoutContainerViewData2D::addExtractAction(QMenu* menu, const QString&
     return action;
 }
 
-void LayoutContainerViewData2D::addExtractionMenu(QMenu& menu, int viewType, int scanType, int setup, bool thickness,
-                                                  bool onCursor, const QString& cursorName, int cursorType,
-                                                  int cursorLayoutId)
+void LayoutContainerViewData2D::addExtractionMenu(QMenu& menu, int viewType, int scanType, int setup, bool live,
+                                                  bool thickness, bool onCursor, const QString& cursorName,
+                                                  int cursorType, int cursorLayoutId)
 {
     enum { sectorial, linear, conventional, tofd };
     const QString aIcon = QStringLiteral(":/icons/menus/scans/A_scan.png");
@@ -686,6 +689,17 @@ void LayoutContainerViewData2D::addExtractionMenu(QMenu& menu, int viewType, int
         break;
     default:
         break;
+    }
+    if (!sub)
+        return;
+    // An entry whose view has no class yet in this set-up stays in the menu, greyed.
+    StLayoutContext context;
+    context.liveConfig = live;
+    context.encoderSetup = setup;
+    for (QAction* entry : sub->actions()) {
+        const int type = entry->data().toHash().value(QStringLiteral("extract")).toInt();
+        entry->setEnabled(HViewFactory::rowKind(HViewFactory::mapViewTypeToContext(type, context)) ==
+                          HViewFactory::Implemented);
     }
 }
 

@@ -111,9 +111,9 @@ private:
     // Makes the reference the view's own unless its option is locked.
     static void showReference(zor::session::View2dData* model, const QString& reference);
     void endPending();
-    // The "Extract From" submenu for the view type, its scan's type, the file's encoder setup, whether a scan allows
-    // a thickness B-scan, and the cursor under the mouse.
-    void addExtractionMenu(QMenu& menu, int viewType, int scanType, int setup, bool thickness, bool onCursor,
+    // The "Extract From" submenu for the view type, its scan's type, the file's encoder setup and liveness, whether
+    // a scan allows a thickness B-scan, and the cursor under the mouse; entries whose view has no class are greyed.
+    void addExtractionMenu(QMenu& menu, int viewType, int scanType, int setup, bool live, bool thickness, bool onCursor,
                            const QString& cursorName, int cursorType, int cursorLayoutId);
     void placeExtraction(const QPoint& globalPosition);
     void completeLink(const QPoint& globalPosition);

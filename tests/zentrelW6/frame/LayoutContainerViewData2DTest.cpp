@@ -108,7 +108,17 @@ public:
     QStringList asked;
 
     // The menu is read, not run: its entries in order, "-" for a separator, a submenu as "title{...}".
-    void runMenu(QMenu& menu, const QPoint&) override { shownMenu = entries(menu); }
+    void runMenu(QMenu& menu, const QPoint&) override
+    {
+        shownMenu = entries(menu);
+        greyed.clear();
+        QMenu* extraction = menu.actions().isEmpty() ? nullptr : menu.actions().first()->menu();
+        if (extraction && extraction->title().startsWith(QStringLiteral("Extract From")))
+            for (QAction* inner : extraction->actions())
+                if (!inner->isEnabled())
+                    greyed << inner->text();
+    }
+    QStringList greyed;
     QString nameOf(QAction* action) const
     {
         zor::gui::Actions* actions = zor::gui::Actions::fromWidget(const_cast<ProbeContainer*>(this));
@@ -882,6 +892,28 @@ INSTANTIATE_TEST_SUITE_P(
                       ExtractionMenuCase{"gateInAConventionalAScan", 30, "config::Conventional", 0, "cursor_gate",
                                          "Extract From -- current cursor{C-Scan,Thickness B-Scan}"}),
     [](const ::testing::TestParamInfo<ExtractionMenuCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LayoutContainerViewData2DTest, anExtractionEntryWhoseViewHasNoClassInTheSetUpIsGreyed)
+{
+    zor::config::test::setUp(config, {"config::Probe1d"}, {"config::LScan"});
+    {
+        Transaction guard;
+        static_cast<zor::config::LScan*>(zor::config::test::scanAt(config, 0))->angle.setValue(zor::datatype::Angle(0));
+        config.encoders().setup.setValue(
+            zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    show(1, QString(), zor::config::test::scanAt(config, 0)->objectName());
+    window.show();
+    container->knownNames = menuNames;
+    HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(0, 0), widget->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(container, &event);
+    ASSERT_EQ(container->shownMenu.value(0).toStdString(),
+              "Extract From -- new cursor{C-Scan,Thickness B-Scan,Merged C-Scan}");
+    // A live file encoded on both axes: the encoded C-scan stands, the live thickness and merged views do not yet.
+    EXPECT_EQ(container->greyed.join(QLatin1Char(',')).toStdString(), "Thickness B-Scan,Merged C-Scan");
+}
 
 TEST_F(LayoutContainerViewData2DTest, anExtractionFromANewCursorAddsItWithTheNextLayoutIdAndWritesThePayload)
 {
