@@ -13,6 +13,7 @@
 #include "support/ErrorLog.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFactory.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
@@ -911,8 +912,17 @@ TEST_F(LayoutContainerViewData2DTest, anExtractionEntryWhoseViewHasNoClassInTheS
     QCoreApplication::sendEvent(container, &event);
     ASSERT_EQ(container->shownMenu.value(0).toStdString(),
               "Extract From -- new cursor{C-Scan,Thickness B-Scan,Merged C-Scan}");
-    // A live file encoded on both axes: the encoded C-scan stands, the live thickness and merged views do not yet.
-    EXPECT_EQ(container->greyed.join(QLatin1Char(',')).toStdString(), "Thickness B-Scan,Merged C-Scan");
+    // A live file encoded on both axes: the encoded C-scan stands; the live thickness and merged views are greyed
+    // while the view library has no class for them.
+    StLayoutContext context;
+    context.liveConfig = true;
+    context.encoderSetup = 2;
+    QStringList expected;
+    for (const auto& [text, type] : {std::pair<const char*, int>{"Thickness B-Scan", 4}, {"Merged C-Scan", 36}})
+        if (HViewFactory::rowKind(HViewFactory::mapViewTypeToContext(type, context)) != HViewFactory::Implemented)
+            expected << QString::fromLatin1(text);
+    ASSERT_EQ(HViewFactory::rowKind(HViewFactory::mapViewTypeToContext(7, context)), HViewFactory::Implemented);
+    EXPECT_EQ(container->greyed.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
 }
 
 TEST_F(LayoutContainerViewData2DTest, anExtractionFromANewCursorAddsItWithTheNextLayoutIdAndWritesThePayload)
