@@ -1,14 +1,17 @@
 // An inspector's analysis of the sample recording in the real main window, through its own widgets: a standard
 // layout dragged from the views tree into a new sheet, an annotation box drawn with the mouse round a hole's echo and
-// its comment typed into the annotation table, and the box and its comment back after a save and a reopening.
+// its comment typed into the annotation table, G1 dragged onto the other hole on the A-scan, and all of it back
+// after a save and a reopening.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "commonUI/ParamTreeView.h"
 #include "config/Config.h"
 #include "config/file/FileList.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/SoundPath.h"
+#include "param/leaf/Leaf.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
 #include "session/AnnotationBox.h"
@@ -33,6 +36,7 @@
 #include "zentrelW6/docks/ConfigTreeItem.h"
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
+#include "zentrelW6/docks/ScanParamListView.h"
 #include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
@@ -41,6 +45,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -219,6 +224,70 @@ std::string listed(const QList<double>& values)
     for (double v : values)
         texts << QString::number(v, 'f', 3);
     return texts.join(QLatin1Char(' ')).toStdString();
+}
+
+// The mean column of the picture's strong palette colours (above half of the table), or -1 for none.
+double strongColumn(const QImage& picture, const QHash<QRgb, int>& ranks)
+{
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto found = ranks.constFind(picture.pixel(x, y) | 0xFF000000u);
+            if (found != ranks.constEnd() && *found > zor::shelltest::paletteEntries / 2) {
+                sum += x;
+                ++n;
+            }
+        }
+    return n > 0 ? sum / n : -1.0;
+}
+
+// The highest palette place the fan shows within 4 pixels of each hole, summed over the holes; 0 when none.
+double holesRank(HSLScan* fan, QWidget* window, const QHash<QRgb, int>& ranks)
+{
+    const QImage picture = onScreen(window);
+    double sum = 0;
+    for (const QPoint& hole : holesInWindow(fan, window)) {
+        int best = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const QPoint p = hole + QPoint(dx, dy);
+                const auto found =
+                    picture.rect().contains(p) ? ranks.constFind(picture.pixel(p) | 0xFF000000u) : ranks.constEnd();
+                if (found != ranks.constEnd())
+                    best = std::max(best, *found);
+            }
+        sum += best;
+    }
+    return sum;
+}
+
+// How high the A-scan's trace reaches above its lowest drawn row, in pixels, on the screen.
+int traceHeight(HAScan* aScan)
+{
+    const QImage picture = onScreen(aScan->widget());
+    const QRgb line = QRgb(viewAppearance.aScanLineColor) | 0xFF000000u;
+    int top = picture.height();
+    int bottom = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if ((picture.pixel(x, y) | 0xFF000000u) == line) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom >= top ? bottom - top : 0;
+}
+
+// The texts of a tree's rows, depth first, with their values.
+QStringList rowsOf(const QAbstractItemModel* model, const QModelIndex& parent = QModelIndex())
+{
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        rows << index.data().toString() + QStringLiteral(" = ") + model->index(row, 1, parent).data().toString();
+        rows << rowsOf(model, index);
+    }
+    return rows;
 }
 
 int columnTitled(QAbstractItemModel* model, const QString& title)
@@ -608,4 +677,220 @@ TEST_F(SampleJourneyTest, theAnnotationBoxComesBackWithItsPlaceReadingAndComment
         ASSERT_NE(annotation, nullptr);
         EXPECT_EQ(annotation->annotationText(0) + annotation->annotationText(1), "hole 1, side-drilled");
     }
+}
+
+// G1 dragged on the A-scan of hole 2's beam onto that hole's echo, by its two ends: the C-scan draws the second
+// hole's band, G1's readings are that echo's, and the gate comes back where it was after a save and a reopening.
+TEST_F(SampleJourneyTest, gateG1DraggedOntoHoleTwoOnTheAScanShowsItsBandOnTheCScanAndReadsItsEchoAfterAReopening)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    HCScan* cScan = zor::shelltest::viewOf<HCScan>(window);
+    ASSERT_TRUE(fan && aScan && cScan);
+    const zor::sample::SampleMaker::Hole hole = zor::sample::SampleMaker::holes().at(1);
+    const QHash<QRgb, int> ranks = zor::shelltest::paletteRanks(cScan->viewState().colorTable);
+    const double holeOneColumn = strongColumn(onScreen(cScan->widget()), ranks);
+    ASSERT_GE(holeOneColumn, 0.0) << "the C-scan shows hole 1's band in G1";
+
+    ASSERT_TRUE(dragBeamCursor(fan, hole.beam)) << "the S-scan's beam cursor has a handle";
+    ASSERT_TRUE(spin([&] { return zor::shelltest::extractedBeam(window) == hole.beam; }, 5000))
+        << "the A-scan shows beam " << zor::shelltest::extractedBeam(window);
+
+    HViewCursor* g1 = nullptr;
+    {
+        zor::param::Transaction guard;
+        zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem();
+        ASSERT_TRUE(gate);
+        ASSERT_EQ(gate->shortName.get().value(), QStringLiteral("G1"));
+        for (int i = 0; i < aScan->cursorManager().count(); ++i)
+            if (HViewCursor* cursor = aScan->cursorManager().cursorAt(i); cursor->name() == gate->objectName())
+                g1 = cursor;
+    }
+    ASSERT_TRUE(g1);
+    ASSERT_TRUE(spin([&] { return g1->position2().x() < g1->position3().x() - 4; }, 10000)) << "G1 has its pixels";
+    const auto ends = [&] {
+        zor::param::Transaction guard;
+        zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem();
+        return gate ? QPair<double, double>(gate->point[0u]->metalPath(), gate->point[1u]->metalPath())
+                    : QPair<double, double>(0, 0);
+    };
+    const QPair<double, double> before = ends();
+    ASSERT_LT(before.second, hole.pathMm) << "G1 starts short of hole 2";
+    // The stop first, beyond the hole, then the start just before it, each by its end on the trace.
+    const double wantedStart = hole.pathMm - 1.5;
+    const double wantedStop = hole.pathMm + 1.5;
+    QWidget* widget = aScan->widget();
+    const auto pixelOf = [&](double path) {
+        const double perMm = (g1->position3().x() - g1->position2().x()) / (ends().second - ends().first);
+        return QPoint(g1->position2().x() + int(std::lround((path - ends().first) * perMm)), g1->position2().y());
+    };
+    const double perMm = (g1->position3().x() - g1->position2().x()) / (before.second - before.first);
+    ASSERT_TRUE(drag(window, widget->mapTo(window, g1->position3()), widget->mapTo(window, pixelOf(wantedStop))))
+        << "the press on G1's stop moved the cell";
+    ASSERT_TRUE(drag(window, widget->mapTo(window, g1->position2()), widget->mapTo(window, pixelOf(wantedStart))))
+        << "the press on G1's start moved the cell";
+    const QPair<double, double> moved = ends();
+    EXPECT_NEAR(moved.first, wantedStart, 3.0 / perMm) << "within a few pixels of the mouse";
+    EXPECT_NEAR(moved.second, wantedStop, 3.0 / perMm);
+
+    // G1's readings, those its tags show: hole 2's echo, its depth and its sound path.
+    const auto readings = [&] {
+        QMap<QString, double> values;
+        zor::param::Transaction guard;
+        auto& pool = zor::view::viewFile(cScan->viewDataDims()).measurementsPool();
+        for (const char* name : {"G1peakAmp", "G1peakDepthNonCorr", "G1peakMP"})
+            if (auto* leaf = dynamic_cast<zor::param::Leaf*>(pool.findChild(QString::fromLatin1(name)));
+                leaf && leaf->isValid())
+                values[QString::fromLatin1(name)] = leaf->value().toDouble();
+        return values;
+    };
+    QMap<QString, double> read;
+    EXPECT_TRUE(spin(
+        [&] {
+            read = readings();
+            return read.size() == 3 && read.value("G1peakAmp") > zor::sample::SampleMaker::holeEchoPercent / 2 &&
+                   std::abs(read.value("G1peakMP") - hole.pathMm) < 1.0;
+        },
+        10000))
+        << read.value("G1peakAmp") << " %, " << read.value("G1peakMP") << " mm of " << read.size() << " readings";
+    EXPECT_GT(read.value("G1peakDepthNonCorr"), 1.0) << "below the surface";
+    EXPECT_LT(read.value("G1peakDepthNonCorr"), hole.pathMm);
+
+    // The C-scan's band moves to the beams that see hole 2.
+    double holeTwoColumn = -1.0;
+    zor::shelltest::Band band;
+    EXPECT_TRUE(spin(
+        [&] {
+            const QImage picture = onScreen(cScan->widget());
+            band = zor::shelltest::bandOf(picture, ranks);
+            holeTwoColumn = strongColumn(picture, ranks);
+            return band.shown() && std::abs(holeTwoColumn - holeOneColumn) > picture.width() / 10;
+        },
+        15000))
+        << "band in " << band.rowsWithTheHole << " of " << band.rows << " rows, at column " << holeTwoColumn
+        << " (hole 1's at " << holeOneColumn << ")";
+
+    // Saved, closed and opened again: G1 where it was moved, reading the same echo.
+    const QString path = QFileInfo(sample.path()).absoluteFilePath();
+    const QByteArray bytes = zor::shelltest::bytesOf(path);
+    const zor::shelltest::GatePositions gates = zor::shelltest::gatePositionsOf(window->fileId());
+    action("file_saveFile")->trigger();
+    ASSERT_TRUE(spin([&] { return zor::shelltest::bytesOf(path) != bytes; }, 10000)) << "the file is written";
+    {
+        zor::shelltest::Answers discard({QMessageBox::Discard});
+        action("file_closeFile")->trigger();
+        ASSERT_TRUE(spin([&] { return window->fileId().isEmpty(); }, 5000)) << "the file closes";
+    }
+    zor::shelltest::closeEveryWindowAndFile();
+    window = zor::shelltest::openSampleWindow(path);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty()) << "hole 2's band in G1 again";
+    cScan = zor::shelltest::viewOf<HCScan>(window);
+    const zor::shelltest::GatePositions again = zor::shelltest::gatePositionsOf(window->fileId());
+    ASSERT_EQ(again.value("G1").size(), 2);
+    EXPECT_NEAR(again.value("G1").at(0).second, gates.value("G1").at(0).second, 1e-6);
+    EXPECT_NEAR(again.value("G1").at(1).second, gates.value("G1").at(1).second, 1e-6);
+    EXPECT_EQ(zor::shelltest::extractedBeam(window), hole.beam) << "the A-scan on hole 2's beam";
+    QMap<QString, double> reread;
+    EXPECT_TRUE(spin(
+        [&] {
+            reread = readings();
+            return reread.size() == 3 && std::abs(reread.value("G1peakAmp") - read.value("G1peakAmp")) < 0.5;
+        },
+        10000))
+        << reread.value("G1peakAmp") << " % for " << read.value("G1peakAmp") << " %";
+    EXPECT_NEAR(reread.value("G1peakMP"), read.value("G1peakMP"), 0.05);
+}
+
+// The analysis gain raised by 6 dB on the tool box's Scan page, typed into its row as a user does: the S-scan and
+// the A-scan redraw brighter and G1 reads about twice the echo; typed back to 0 dB, they read as before.
+TEST_F(SampleJourneyTest, sixDecibelsOfSoftwareGainTypedOnTheScanPageDoubleG1sReadingAndBrightenTheViews)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_TRUE(fan && aScan);
+    const double before = g1Peak(window);
+    ASSERT_GT(before, 5.0);
+    ASSERT_LT(before, 45.0) << "room for twice the echo below full screen height on the A-scan's beam";
+    const QHash<QRgb, int> ranks = zor::shelltest::paletteRanks(fan->viewState().colorTable);
+    const double fanBefore = holesRank(fan, window, ranks);
+    const int traceBefore = traceHeight(aScan);
+    ASSERT_GT(fanBefore, 0.0);
+
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    ASSERT_NE(dock, nullptr);
+    HInstrumentToolbarWidget* box = dock->toolBox();
+    ParamTreeView* tree = box->scanView()->tree();
+    box->setCurrentWidget(box->scanView());
+    ASSERT_TRUE(spin([&] { return tree->isVisible(); }));
+    const auto typeGain = [&](const QString& text) {
+        const QAbstractItemModel* model = tree->model();
+        const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, QStringLiteral("Software Gain"),
+                                                   1, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << "the Scan page lists the software gain:\n"
+                                   << qPrintable(rowsOf(model).join('\n'));
+        const QModelIndex value = found.first().siblingAtColumn(1);
+        tree->scrollTo(value);
+        QApplication::processEvents();
+        const QRect cell = tree->visualRect(value);
+        ASSERT_FALSE(cell.isEmpty());
+        // A click on a value opens its editor.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        QWidget* editor = nullptr;
+        ASSERT_TRUE(spin([&] {
+            editor = nullptr;
+            for (QWidget* child : tree->viewport()->findChildren<QWidget*>())
+                if (child->isVisible() && qobject_cast<QAbstractSpinBox*>(child))
+                    editor = child;
+            return editor != nullptr;
+        })) << "an editor opens on the gain";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const auto gain = [&] {
+        zor::param::Transaction guard;
+        return zor::view::viewScan(fan->viewDataDims()).softwareGain.get().value();
+    };
+
+    typeGain(QStringLiteral("6"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(spin([&] { return std::abs(gain() - 6.0) < 1e-9; })) << gain() << " dB";
+    double after = -1.0;
+    EXPECT_TRUE(spin(
+        [&] {
+            after = g1Peak(window);
+            return std::abs(after / before - 2.0) < 0.1;
+        },
+        10000))
+        << after << " % for " << before << " %";
+    double fanAfter = 0;
+    int traceAfter = 0;
+    EXPECT_TRUE(spin(
+        [&] {
+            fanAfter = holesRank(fan, window, ranks);
+            traceAfter = traceHeight(aScan);
+            return fanAfter > fanBefore * 1.15 && traceAfter > traceBefore * 3 / 2;
+        },
+        10000))
+        << "the holes' palette places " << fanAfter << " for " << fanBefore << ", trace " << traceAfter
+        << " pixels high for " << traceBefore;
+
+    typeGain(QStringLiteral("0"));
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(spin([&] { return std::abs(gain()) < 1e-9; })) << gain() << " dB";
+    double back = -1.0;
+    EXPECT_TRUE(spin(
+        [&] {
+            back = g1Peak(window);
+            return std::abs(back - before) < 0.05;
+        },
+        10000))
+        << back << " % for " << before << " %";
+    EXPECT_TRUE(spin([&] { return std::abs(holesRank(fan, window, ranks) - fanBefore) < fanBefore * 0.02; }, 10000));
 }
