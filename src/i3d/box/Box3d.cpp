@@ -31,8 +31,10 @@
 #include <vtkPropCollection.h>
 #include <vtkRenderer.h>
 #include <vtkImageMapper.h>
-#include <vtkQImageToImageSource.h>
+#include <vtkImageData.h>
 #include <vtkRenderWindow.h>
+
+#include <cstring>
 
 namespace zor::i3d {
 
@@ -63,10 +65,10 @@ Box3d::Box3d(QWidget* parent)
     , m_legend(std::make_unique<LegendBox>())
     , m_legendActor(vtkSmartPointer<vtkActor2D>::New())
     , m_legendMapper(vtkSmartPointer<vtkImageMapper>::New())
-    , m_legendSource(vtkSmartPointer<vtkQImageToImageSource>::New())
+    , m_legendData(vtkSmartPointer<vtkImageData>::New())
 {
     grabGesture(Qt::PinchGesture);
-    m_legendMapper->SetInputConnection(m_legendSource->GetOutputPort(0));
+    m_legendMapper->SetInputData(m_legendData);
     // 8-bit colours pass unchanged.
     m_legendMapper->SetColorWindow(255);
     m_legendMapper->SetColorLevel(127.5);
@@ -354,8 +356,17 @@ void Box3d::renderLegendImage()
     m_legend->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.end();
     m_legendImage = std::make_unique<QImage>(pixmap.toImage());
-    m_legendSource->SetQImage(m_legendImage.get());
-    m_legendSource->Modified();
+    // By hand, not through VTK's QImage source, which frees its buffer with the wrong deallocator. VTK's rows run
+    // bottom-up.
+    const QImage rgba = m_legendImage->convertToFormat(QImage::Format_RGBA8888);
+    const int w = rgba.width();
+    const int h = rgba.height();
+    m_legendData->SetDimensions(w, h, 1);
+    m_legendData->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    auto* pixels = static_cast<unsigned char*>(m_legendData->GetScalarPointer());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels + std::size_t(h - 1 - y) * std::size_t(w) * 4, rgba.constScanLine(y), std::size_t(w) * 4);
+    m_legendData->Modified();
     m_legendDirty = false;
 }
 

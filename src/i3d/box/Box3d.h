@@ -16,7 +16,7 @@ class QImage;
 class QPinchGesture;
 class vtkActor2D;
 class vtkImageMapper;
-class vtkQImageToImageSource;
+class vtkImageData;
 
 namespace zor::i3d {
 
@@ -121,7 +121,7 @@ private:
     std::unique_ptr<QImage> m_legendImage;
     vtkSmartPointer<vtkActor2D> m_legendActor;
     vtkSmartPointer<vtkImageMapper> m_legendMapper;
-    vtkSmartPointer<vtkQImageToImageSource> m_legendSource;
+    vtkSmartPointer<vtkImageData> m_legendData;
     QStringList m_watchedWeld;
 };
 
