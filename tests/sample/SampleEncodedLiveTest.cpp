@@ -246,16 +246,12 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanPutsAStripePerPositionWithTheHoleAtI
 {
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
     const QString g1 = QStringLiteral("G1");
+    int bucket = 0;
     {
         Transaction guard;
-        const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
-        auto* gate =
-            new session::Gate(&session().cursors, g1, -1, enums::CursorType::GATE, cursor::MoveProperties(), QString());
-        gate->point[0u]->setSample(bucket - 12);
-        gate->point[1u]->setSample(bucket + 12);
-        gate->point[0u]->setAmplitude(10.0);
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
     }
+    views::test::addTestGate(*open.file, g1, bucket - 12, bucket + 12, 10.0, 0, false);
     HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
     EXPECT_TRUE(view.linkableAxes().isEmpty());
     const int positions = 6;

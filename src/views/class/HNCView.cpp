@@ -277,6 +277,15 @@ void HNCView::fillEveryFrame(datasource::ReaderSettings& settings)
     setEncPos(index, scan, 0.0);
 }
 
+void HNCView::mergedAxisLimits(bool horizontal, float& start, float& end) const
+{
+    try {
+        param::Transaction guard;
+        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), horizontal, start, end);
+    } catch (const param::ChildNotFoundException&) {
+    }
+}
+
 void HNCView::relayStripes()
 {
     if (MDataSizeChanged)

@@ -54,6 +54,9 @@ protected:
     // The reader replays every frame of the file in file order (the merged views); an encoded file moves the view
     // to the master cursor's encoder position.
     void fillEveryFrame(zor::datasource::ReaderSettings& settings);
+    // The merged views' limits: the scan range along one direction and the index range with the exits along the
+    // other; nothing when the file or scan is missing, or for orientations above 3.
+    void mergedAxisLimits(bool horizontal, float& start, float& end) const;
     // After a critical update of the stripe views: the data layout, every stripe shown and the master's level.
     void relayStripes();
 

@@ -103,20 +103,12 @@ void HMergedCScan::computeIndexScale()
 
 void HMergedCScan::horizontalLimits(float& start, float& end) const
 {
-    try {
-        param::Transaction guard;
-        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), true, start, end);
-    } catch (const param::ChildNotFoundException&) {
-    }
+    mergedAxisLimits(true, start, end);
 }
 
 void HMergedCScan::verticalLimits(float& start, float& end) const
 {
-    try {
-        param::Transaction guard;
-        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), false, start, end);
-    } catch (const param::ChildNotFoundException&) {
-    }
+    mergedAxisLimits(false, start, end);
 }
 
 void HMergedCScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)

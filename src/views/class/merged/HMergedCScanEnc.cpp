@@ -47,20 +47,12 @@ void HMergedCScanEnc::computeIndexScale()
 
 void HMergedCScanEnc::horizontalLimits(float& start, float& end) const
 {
-    try {
-        param::Transaction guard;
-        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), true, start, end);
-    } catch (const param::ChildNotFoundException&) {
-    }
+    mergedAxisLimits(true, start, end);
 }
 
 void HMergedCScanEnc::verticalLimits(float& start, float& end) const
 {
-    try {
-        param::Transaction guard;
-        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), false, start, end);
-    } catch (const param::ChildNotFoundException&) {
-    }
+    mergedAxisLimits(false, start, end);
 }
 
 void HMergedCScanEnc::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)

@@ -89,20 +89,12 @@ void HMergedTopView::computeIndexScale()
 
 void HMergedTopView::horizontalLimits(float& start, float& end) const
 {
-    try {
-        param::Transaction guard;
-        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), true, start, end);
-    } catch (const param::ChildNotFoundException&) {
-    }
+    mergedAxisLimits(true, start, end);
 }
 
 void HMergedTopView::verticalLimits(float& start, float& end) const
 {
-    try {
-        param::Transaction guard;
-        view::merged::mergedLimits(mDataDims, const_cast<ViewState&>(mViewState), false, start, end);
-    } catch (const param::ChildNotFoundException&) {
-    }
+    mergedAxisLimits(false, start, end);
 }
 
 void HMergedTopView::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
