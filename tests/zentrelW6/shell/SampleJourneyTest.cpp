@@ -11,6 +11,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/SoundPath.h"
+#include "hreports/csv/CSVDoc.h"
 #include "param/leaf/Leaf.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
@@ -23,6 +24,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/hslscan/HSLScan.h"
@@ -38,8 +40,10 @@
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/docks/ScanParamListView.h"
 #include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -47,6 +51,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QDir>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -54,6 +59,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -62,6 +69,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -288,6 +296,34 @@ QStringList rowsOf(const QAbstractItemModel* model, const QModelIndex& parent = 
         rows << rowsOf(model, index);
     }
     return rows;
+}
+
+// A point of the view's widget that no cursor's hit region takes (a right click there gives the view's own menu).
+std::optional<QPoint> pointOffTheCursors(HView* view)
+{
+    const QSize size = view->widget()->size();
+    for (int y = size.height() / 3; y < size.height() * 2 / 3; y += 7)
+        for (int x = size.width() / 5; x < size.width() * 4 / 5; x += 7) {
+            bool taken = false;
+            for (int i = 0; i < view->cursorManager().count() && !taken; ++i)
+                for (const HitRegion& region : view->cursorManager().cursorAt(i)->hitRegions())
+                    taken = taken || region.area.boundingRect().adjusted(-4, -4, 4, 4).contains(QPoint(x, y));
+            if (!taken)
+                return QPoint(x, y);
+        }
+    return std::nullopt;
+}
+
+QString csvAnswer;
+QString answerCsvDialog(bool, QWidget*, const QString&, const QString&, const QString&)
+{
+    return csvAnswer;
+}
+
+QString reportAnswer;
+QString answerReportDialog(QWidget*, const QString&, const QString&, const QString&)
+{
+    return reportAnswer;
 }
 
 int columnTitled(QAbstractItemModel* model, const QString& title)
@@ -680,8 +716,9 @@ TEST_F(SampleJourneyTest, theAnnotationBoxComesBackWithItsPlaceReadingAndComment
 }
 
 // G1 dragged on the A-scan of hole 2's beam onto that hole's echo, by its two ends: the C-scan draws the second
-// hole's band, G1's readings are that echo's, and the gate comes back where it was after a save and a reopening.
-TEST_F(SampleJourneyTest, gateG1DraggedOntoHoleTwoOnTheAScanShowsItsBandOnTheCScanAndReadsItsEchoAfterAReopening)
+// hole's band, its CSV export has it in those beams' columns, G1's readings are that echo's, and the gate comes back
+// where it was after a save and a reopening.
+TEST_F(SampleJourneyTest, gateG1DraggedOntoHoleTwoShowsItsBandOnTheCScanAndInItsCsvExportAndReadsItsEchoAfterAReopening)
 {
     ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
     HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
@@ -770,6 +807,41 @@ TEST_F(SampleJourneyTest, gateG1DraggedOntoHoleTwoOnTheAScanShowsItsBandOnTheCSc
         15000))
         << "band in " << band.rowsWithTheHole << " of " << band.rows << " rows, at column " << holeTwoColumn
         << " (hole 1's at " << holeOneColumn << ")";
+
+    // File > Export of the C-scan from its context menu: one row per encoder position after the header, and on each
+    // the strongest value in the columns of the beams that see hole 2.
+    const QString csv = QFileInfo(sample.dir.filePath(QStringLiteral("journey-cscan.csv"))).absoluteFilePath();
+    csvAnswer = csv;
+    zor::config::CSVDoc::setFileDialog(&answerCsvDialog);
+    const std::optional<QPoint> free = pointOffTheCursors(cScan);
+    ASSERT_TRUE(free) << "a place on the C-scan that no cursor takes";
+    const bool exported = chooseFromMenu(
+        [&] {
+            QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                              cScan->widget()->mapTo(window, *free));
+        },
+        action("view_exportToCSV"));
+    zor::config::CSVDoc::setFileDialog(nullptr);
+    EXPECT_TRUE(exported) << "the C-scan's context menu offers the export";
+    const QList<QByteArray> lines = zor::shelltest::bytesOf(csv).split('\n');
+    const int header = int(lines.indexOf("#CSV File Version,1.3"));
+    ASSERT_GE(header, 0) << "the CSV header";
+    QList<QList<double>> rows;
+    for (int i = header + 1; i < lines.size(); ++i) {
+        if (lines.at(i).isEmpty() || lines.at(i).startsWith('#'))
+            continue;
+        QList<double> values;
+        for (const QByteArray& field : lines.at(i).split(',').mid(1))
+            values << (field.isEmpty() ? -1.0 : field.toDouble());
+        rows << values;
+    }
+    EXPECT_EQ(rows.size(), 301) << "one row per encoder position";
+    int onHoleTwo = 0;
+    for (const QList<double>& row : rows) {
+        const int strongest = int(std::max_element(row.begin(), row.end()) - row.begin());
+        onHoleTwo += std::abs(strongest - hole.beam) <= 3 && row.at(strongest) > 40.0 ? 1 : 0;
+    }
+    EXPECT_EQ(onHoleTwo, rows.size()) << "rows whose strongest column is a beam through hole 2";
 
     // Saved, closed and opened again: G1 where it was moved, reading the same echo.
     const QString path = QFileInfo(sample.path()).absoluteFilePath();
@@ -893,4 +965,80 @@ TEST_F(SampleJourneyTest, sixDecibelsOfSoftwareGainTypedOnTheScanPageDoubleG1sRe
         10000))
         << back << " % for " << before << " %";
     EXPECT_TRUE(spin([&] { return std::abs(holesRank(fan, window, ranks) - fanBefore) < fanBefore * 0.02; }, 10000));
+}
+
+// Report > Create Report... after the annotation of hole 1, the report dialog accepted: the PDF holds, in this order,
+// the title, the set-up tables, the views' captions, G1's row with the value its readings show and AN1 with its
+// comment; the page with the sheet's picture shows the S-scan's palette colours.
+TEST_F(SampleJourneyTest, theReportFromTheMenuHoldsTheSetUpTheViewsG1sRowAndTheAnnotationWithItsComment)
+{
+    Annotated done;
+    annotateHoleOne(done);
+    ASSERT_FALSE(HasFatalFailure());
+    HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    const QSet<QRgb> palette = zor::shelltest::paletteColours(fan);
+    QString g1Amplitude;
+    {
+        zor::param::Transaction guard;
+        auto& pool = zor::view::viewFile(fan->viewDataDims()).measurementsPool();
+        auto* leaf = dynamic_cast<zor::param::Leaf*>(pool.findChild(QStringLiteral("G1peakAmp")));
+        ASSERT_TRUE(leaf && leaf->isValid());
+        g1Amplitude = leaf->uiLeaf()->contentsString();
+    }
+    ASSERT_FALSE(g1Amplitude.isEmpty());
+
+    const QString pdf = QFileInfo(sample.dir.filePath(QStringLiteral("journey.pdf"))).absoluteFilePath();
+    reportAnswer = pdf;
+    SheetReport::setFileDialog(&answerReportDialog);
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    accept.start(20);
+    action("report_createreport")->trigger();
+    const bool written = spin([&] { return QFileInfo(pdf).size() > 0; }, 30000);
+    accept.stop();
+    SheetReport::setFileDialog(nullptr);
+    ASSERT_TRUE(written) << "the report is written";
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString all = QString::fromUtf8(text.readAllStandardOutput());
+    // The views' captions open their rows of the cursor table; G1's row is the A-scan's.
+    const QStringList inOrder{
+        QStringLiteral("Inspection Report"), QStringLiteral("Probe 1"),       QStringLiteral("Wedge 1"),
+        QStringLiteral("Part Info"),         QStringLiteral("1: S1 S-Scan/"), QStringLiteral("2: S1 A-Scan/G1 "),
+        QStringLiteral("3: S1 C-Scan/"),     QStringLiteral("AN1"),           QStringLiteral("hole 1, side-drilled")};
+    int at = 0;
+    for (const QString& expected : inOrder) {
+        const int found = all.indexOf(expected, at);
+        ASSERT_GE(found, 0) << "\"" << qPrintable(expected) << "\" after place " << at << " in\n" << qPrintable(all);
+        at = found + expected.size();
+    }
+    const int g1 = all.indexOf(QStringLiteral("2: S1 A-Scan/G1 "));
+    EXPECT_TRUE(all.mid(g1, all.indexOf(QLatin1Char('\n'), g1) - g1).contains(g1Amplitude))
+        << "G1's row shows " << qPrintable(g1Amplitude);
+
+    // The first page carries the sheet's picture: the S-scan's colours stand on it.
+    QTemporaryDir pictures;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                              QStringLiteral("1"), QStringLiteral("-r"), QStringLiteral("100"),
+                                              QStringLiteral("-png"), pdf, pictures.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QStringList pages = QDir(pictures.path()).entryList({QStringLiteral("page*.png")});
+    ASSERT_EQ(pages.size(), 1);
+    const QImage page(pictures.filePath(pages.first()));
+    ASSERT_FALSE(page.isNull());
+    QSet<QRgb> seen;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2) {
+            const QRgb pixel = page.pixel(x, y) | 0xFF000000u;
+            if (palette.contains(pixel) && qRed(pixel) != qGreen(pixel))
+                seen.insert(pixel);
+        }
+    EXPECT_GT(seen.size(), 20) << "colours of the S-scan's palette on the first page";
 }
