@@ -200,9 +200,11 @@ void CSVDoc::createProgressDialog(const QString& label, const QString& cancelTex
     progressDialog = new QProgressDialog(label, cancelText, minimum, maximum, this);
     progressDialog->setWindowModality(Qt::WindowModal);
     progressDialog->setWindowTitle(title);
-    progressDialog->setValue(0);
+    // Shown once the export looks long enough to need it: a shown modal dialog runs the event loop at every step,
+    // which cost a short export several times its writing while the sheet was busy.
     if (show)
-        progressDialog->show();
+        progressDialog->setMinimumDuration(400);
+    progressDialog->setValue(0);
 }
 
 bool CSVDoc::isCancelled() const
