@@ -19,18 +19,22 @@
 #include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "config/inspection/EncodersConfig.h"
+#include "config/inspection/Inspection.h"
 #include "device/List.h"
 #include "device/Storage.h"
 #include "datasource/cumulator/PositionBasedCumulator.h"
 #include "datasource/cumulator/StaticCumulator.h"
 #include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/reader/DuZoziFileReader.h"
+#include "datasource/slice/SliceList.h"
 #include "datasource/step/StepList.h"
 #include "datasource/transformer/SoftGainTransformer.h"
+#include "hcl/Device.h"
 #include "hcl/Emu.h"
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
 #include "layout/core/StLayoutContext.h"
+#include "layout/items/LayoutItemModel3D.h"
 #include "kit/YardstickRatio.h"
 #include "param/Transaction.h"
 #include "param/leaf/Leaf.h"
@@ -61,6 +65,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QVTKOpenGLNativeWidget.h>
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -68,11 +74,15 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
+#include <QOpenGLWidget>
 #include <QPainter>
+#include <QScreen>
 #include <QSet>
 #include <QStorageInfo>
+#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -1137,6 +1147,211 @@ ZentrelMainWindow* openLongRecordingWindow(benchmark::State& state, PictureCount
     return window;
 }
 
+// The sample's configuration recording on time at the product's highest frame rate into a sheet of an S-scan, an
+// A-scan, a C-scan and a 3D Live View (the live layout dropped as onto a file without encoder), the emulated probe
+// pushed one step along the scan axis every 10 ms so that the Live View has somewhere new to draw it. Answers the
+// frames delivered and recorded, the pictures each view drew (the 3D cell's paints) and the anonymous memory at
+// every second.
+struct LiveRecordPass
+{
+    bool ok = false;
+    double seconds = 0;
+    double targetRate = 0;
+    qint64 delivered = 0;
+    qint64 acquired = 0;
+    qint64 recorded = 0;
+    quint64 lost = 0;
+    double displayRate = 0;
+    // Milliseconds of one render of each 3D cell's unchanged scene, after the pass.
+    QList<double> renderMs;
+    QList<qint64> pictures;
+    QStringList names;
+    QList<qint64> rssKb;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    std::atomic<qint64> paints{0};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+LiveRecordPass recordLiveAtTheHighestRate(int ms)
+{
+    LiveRecordPass pass;
+    TimeBasedSample sample;
+    zor::config::File* file = sample.file;
+    zor::session::Session* session = sample.session;
+    if (!session)
+        return pass;
+    const QString id = file->objectName();
+    {
+        // The product's highest rate: the last of its rates.
+        zor::param::Transaction guard;
+        zor::config::Inspection::MaxFrameRate* rate = file->config().inspection().maxFrameRate;
+        const QList<double> rates = rate->rates();
+        if (!rates.isEmpty())
+            rate->setValue(zor::datatype::Frequency(rates.last()));
+        if (!guard.validateAndCommitOrCancel())
+            return pass;
+    }
+    {
+        zor::param::Transaction guard;
+        pass.targetRate = file->config().inspection().maxEffectiveFrameRate.get().value();
+    }
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    window->setFileId(id);
+    if (Sheet* sheet = window->findChildren<Sheet*>().value(0)) {
+        StLayoutContext live;
+        live.configName = id;
+        live.liveConfig = true;
+        live.encoderSetup = 0;
+        sheet->slotLoadLayout(&sheet->tree().root(), QStringLiteral(":/layouts/1pa/1PAV_1AV_1CV_3DVIEW.xml"), live);
+    }
+    spinUntil([] { return false; }, 500);
+    const QScreen* screen = window->screen();
+    const double refresh = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
+    FrameCounter counter;
+    session->connectNewFrame(&counter, SLOT(take(zor::session::Frame)));
+    QList<std::shared_ptr<std::atomic<qint64>>> counts;
+    QObject receiver;
+    std::vector<std::unique_ptr<PaintCounter>> paints;
+    QList<QOpenGLWidget*> boxes;
+    int scanTicks = 0;
+    QTimer push;
+    QObject::connect(&push, &QTimer::timeout, &receiver, [&] {
+        scanTicks = scanTicks > 20000 ? 0 : scanTicks + 10;
+        if (zor::hcl::Device* device = session->device())
+            device->setEncoderPositions(&scanTicks, nullptr);
+    });
+    QElapsedTimer whole;
+    whole.start();
+    if (liveUserState(file, zor::enums::UserState::RECORD) &&
+        spinUntil([&] { return session->device() && counter.frames > 0; }, 15000)) {
+        push.start(10);
+        // The first frames start the pipelines; the rates are measured after them.
+        spinUntil([] { return false; }, 500);
+        for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+            if (HView* view = frame->view()) {
+                auto count = std::make_shared<std::atomic<qint64>>(0);
+                counts.append(count);
+                pass.names.append(classNameOf(*view));
+                QObject::connect(
+                    view->viewThread(), &ViewThread::displayFrame, &receiver, [count] { ++*count; },
+                    Qt::DirectConnection);
+            }
+        for (LayoutItemModel3D* cell : window->findChildren<LayoutItemModel3D*>())
+            for (QOpenGLWidget* box : cell->findChildren<QOpenGLWidget*>())
+                if (box->isVisible()) {
+                    boxes.append(box);
+                    paints.push_back(std::make_unique<PaintCounter>());
+                    box->installEventFilter(paints.back().get());
+                    pass.names.append(QStringLiteral("3D"));
+                }
+        QList<qint64> firstPictures;
+        for (const auto& count : counts)
+            firstPictures.append(count->load());
+        const qint64 firstDelivered = counter.frames;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            spinUntil([] { return false; }, 1000);
+            pass.rssKb.append(statusKb("RssAnon:"));
+        }
+        pass.seconds = timer.elapsed() / 1000.0;
+        pass.delivered = counter.frames - firstDelivered;
+        for (int i = 0; i < counts.size(); ++i)
+            pass.pictures.append(counts.at(i)->load() - firstPictures.at(i));
+        for (const auto& paint : paints)
+            pass.pictures.append(paint->paints.load());
+        push.stop();
+        liveUserState(file, zor::enums::UserState::STOP);
+        pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
+        {
+            // Every frame the device completed, up to the stop.
+            zor::param::Transaction guard;
+            pass.acquired = qint64(session->lastFrame().id());
+        }
+        sample.readRecording(pass.recorded, pass.lost);
+        // The yardstick of the 3D cell: its unchanged scene rendered and shown, nothing else running.
+        for (QOpenGLWidget* box : boxes) {
+            box->grabFramebuffer();
+            QElapsedTimer render;
+            render.start();
+            for (int i = 0; i < 10; ++i)
+                box->grabFramebuffer();
+            pass.renderMs.append(render.nsecsElapsed() / 1e7);
+        }
+    }
+    push.stop();
+    liveUserState(file, zor::enums::UserState::STOP);
+    for (LayoutItemModel3D* cell : window->findChildren<LayoutItemModel3D*>())
+        for (QOpenGLWidget* box : cell->findChildren<QOpenGLWidget*>())
+            for (const auto& paint : paints)
+                box->removeEventFilter(paint.get());
+    pass.displayRate = qMin(refresh, pass.seconds > 0 ? double(pass.delivered) / pass.seconds : 0.0);
+    session->disconnectNewFrame(&counter, SLOT(take(zor::session::Frame)));
+    window->closeFile();
+    return pass;
+}
+
+// Recording live at the highest rate into the S-scan, A-scan, C-scan and 3D sheet, 8 s by default, 30 s (or any
+// other number) with ZOR_LIVE_SECONDS. Goals: every frame delivered recorded, none lost; each view's pictures per
+// second at least 0.9 of the display rate (the frames delivered per second, at most the screen's refresh rate);
+// the anonymous memory flat from the second second to the last (rssGrowthMB).
+void BM_LiveRecordAtTheHighestRate(benchmark::State& state)
+{
+    const int seconds =
+        qEnvironmentVariableIsSet("ZOR_LIVE_SECONDS") ? qEnvironmentVariableIntValue("ZOR_LIVE_SECONDS") : 8;
+    LiveRecordPass pass;
+    for (auto _ : state)
+        pass = recordLiveAtTheHighestRate(qMax(seconds, 3) * 1000);
+    if (!pass.ok) {
+        state.SkipWithError("the live recording did not run");
+        return;
+    }
+    state.counters["targetRate"] = pass.targetRate;
+    state.counters["delivered/s"] = double(pass.delivered) / pass.seconds;
+    state.counters["displayRate"] = pass.displayRate;
+    state.counters["acquired"] = double(pass.acquired);
+    state.counters["recorded"] = double(pass.recorded);
+    state.counters["not_recorded"] = double(pass.acquired - pass.recorded);
+    state.counters["lost"] = double(pass.lost);
+    double slowest = -1;
+    for (int i = 0; i < pass.pictures.size(); ++i) {
+        const double share = pass.displayRate > 0 ? double(pass.pictures.at(i)) / pass.seconds / pass.displayRate : 0;
+        state.counters[(pass.names.value(i) + QStringLiteral("/display")).toStdString()] = share;
+        slowest = slowest < 0 ? share : qMin(slowest, share);
+    }
+    // The most pictures a second the renderer allows the 3D cell, and its paints against that.
+    const int first3d = pass.pictures.size() - pass.renderMs.size();
+    for (int i = 0; i < pass.renderMs.size(); ++i) {
+        const double ceiling = pass.renderMs.at(i) > 0 ? 1000.0 / pass.renderMs.at(i) : 0.0;
+        state.counters["3D renderMs"] = pass.renderMs.at(i);
+        state.counters["3D/renderCeiling"] =
+            ceiling > 0 ? double(pass.pictures.value(first3d + i)) / pass.seconds / qMin(ceiling, pass.displayRate) : 0;
+    }
+    state.counters["views"] = pass.pictures.size();
+    state.counters["slowestView/display"] = qMax(slowest, 0.0);
+    if (pass.rssKb.size() >= 2) {
+        state.counters["rssGrowthMB"] = double(pass.rssKb.last() - pass.rssKb.at(1)) / 1024.0;
+        std::fprintf(stderr, "RssAnon each second (MB):");
+        for (qint64 kb : pass.rssKb)
+            std::fprintf(stderr, " %.1f", double(kb) / 1024.0);
+        std::fprintf(stderr, "\n");
+    }
+}
+
 // Save As of the long recording from the real window, each time to a new name beside it (the one saved before is
 // removed once the file shown has moved on); x_copy is its time over copying the same bytes with QFile::copy,
 // timed after it (goal: within 1.5x).
@@ -1637,6 +1852,52 @@ void BM_SheetWholeWindowRepaint(benchmark::State& state)
     state.counters["views"] = pictures.size();
 }
 
+// The sample's C-scan exported to CSV as its context menu does (the whole document: header, axes, every value),
+// beside writing the numbers of the same slices with one fprintf each (goal: within 3x).
+void BM_SampleCScanCsvExport(benchmark::State& state)
+{
+    OpenedSampleSheet sheet;
+    HViewWidget* widget = sheet.isOpen() ? sheet.viewOf<HCScan>() : nullptr;
+    if (!widget) {
+        state.SkipWithError("the sample's sheet has no C-scan");
+        return;
+    }
+    auto* cscan = static_cast<HCScan*>(widget->view());
+    const zor::datasource::SliceList slices = cscan->storedSliceList().list;
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("cscan.csv"));
+    const QByteArray yardstickName = dir.filePath(QStringLiteral("cscan-yardstick.csv")).toLocal8Bit();
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
+    for (auto _ : state)
+        cscan->exportToCSV(exported);
+    ratio.report("fprintf", [&] {
+        FILE* out = std::fopen(yardstickName.constData(), "w");
+        if (!out)
+            return;
+        for (int k = 0; k < slices.slices.size(); ++k) {
+            const zor::datasource::Slice& slice = slices.slices.at(k);
+            std::fprintf(out, "%d", k);
+            for (quint32 i = 0; i < slice.count(); ++i) {
+                // A cell without data is empty, as in the export.
+                const qint16 sample = slice.at(i);
+                if (sample > 32752)
+                    std::fputc(',', out);
+                else
+                    std::fprintf(out, ",%g", double(float(sample) * 200.0f / 32752.0f));
+            }
+            std::fputc('\n', out);
+        }
+        std::fclose(out);
+    });
+    QFile file(exported);
+    state.counters["rows"] = file.open(QIODevice::ReadOnly) ? double(file.readAll().count('\n')) : 0.0;
+    state.counters["slices"] = slices.slices.size();
+    // Both files hold the same numbers: their sizes say so.
+    state.counters["kB"] = double(QFileInfo(exported).size()) / 1024.0;
+    state.counters["yardstick_kB"] = double(QFileInfo(QString::fromLocal8Bit(yardstickName)).size()) / 1024.0;
+}
+
 BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->Unit(benchmark::kMillisecond)
@@ -1672,6 +1933,8 @@ BENCHMARK(BM_LiveIntoTheSampleSheet)
     ->Arg(1);
 BENCHMARK(BM_LiveIntoScrollingViews)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LiveUnpaced)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SampleCScanCsvExport)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LiveRecordAtTheHighestRate)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RecordWithASlowReceiver)
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
@@ -1692,6 +1955,8 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    // The 3D cells' surfaces as the program's own start makes them.
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
     QApplication app(argc, argv);
     zor::app::setIdentity();
     zor::app::enterMyFilesPath();
