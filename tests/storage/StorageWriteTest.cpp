@@ -2,6 +2,8 @@
 #include "storage/Storage.h"
 #include "storage/StorageTestUtil.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QEasingCurve>
 #include <QFileInfo>
 #include <QThread>
@@ -26,23 +28,7 @@ class StorageWriteTest : public StorageFileTest
 
 const QString deviceFull = QStringLiteral("/dev/full");
 
-// Lets files of this process grow to at most the given size; writes beyond fail with EFBIG.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_previous); }
-
-private:
-    rlimit m_previous{};
-};
+using zor::test::FileSizeLimit;
 
 } // namespace
 

@@ -692,6 +692,22 @@ void File::save()
     d->configIsModified.touch();
 }
 
+namespace {
+
+// A hidden file beside the one it is to replace, on the same file system, so that a rename puts it in place whole.
+QString partBeside(const QFileInfo& info)
+{
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+           QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
+}
+
+bool renameOver(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
 void File::replaceZudav(const QString& target)
 {
     // A new container beside the target replaces it only once complete and durable: a failure leaves the old
@@ -699,8 +715,7 @@ void File::replaceZudav(const QString& target)
     // A link is written through: the file it points to is replaced, the link stays.
     const QFileInfo link(target);
     const QFileInfo info(link.isSymLink() ? link.symLinkTarget() : link.absoluteFilePath());
-    const QString part = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                         QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".part");
+    const QString part = partBeside(info);
     try {
         Storage container(part, Storage::ReadWriteTruncate);
         writeToStorage(container);
@@ -712,7 +727,7 @@ void File::replaceZudav(const QString& target)
     // The replaced file keeps its permissions.
     if (info.exists())
         QFile::setPermissions(part, QFile::permissions(info.absoluteFilePath()));
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(info.absoluteFilePath()).constData()) != 0) {
+    if (!renameOver(part, info.absoluteFilePath())) {
         QFile::remove(part);
         throw zor::Exception(tr("Could not save file %1. Disk might be write-protected or full.").arg(target),
                              zor::Exception::StorageError);
@@ -749,45 +764,13 @@ void File::saveAsSteps(const QString& path, bool reopen)
 {
     const QFileInfo target(path);
     const QString extension = target.suffix().toLower();
-    if (extension == duzozi && isAnalysis()) {
-        if (target.exists() && !QFile::remove(target.absoluteFilePath())) {
-            throw zor::Exception(tr("Could not overwrite file %1. File might be write-protected or in use.").arg(path),
-                                 zor::Exception::StorageError);
-        }
-        if (!QFile::copy(get().absoluteFilePath(), target.absoluteFilePath())) {
-            throw zor::Exception(tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(path),
-                                 zor::Exception::StorageError);
-        }
-    } else if (extension == duzozi) {
-        const QString tmp = d->tmpStorage.filePath();
-        if (tmp.isEmpty())
-            throw zor::Exception(tr("There is no recording, nothing to save"), zor::Exception::MissingParent);
-        if (d->tmpStorage.isOpen()) {
-            throw zor::Exception(tr("It seems the temp record file %1 is still in use").arg(tmp),
-                                 zor::Exception::StorageError);
-        }
-        if (QFileInfo(tmp).absoluteFilePath() != target.absoluteFilePath()) {
-            QFile::remove(target.absoluteFilePath());
-            if (!QFile::rename(tmp, target.absoluteFilePath())) {
-                QFile::remove(target.absoluteFilePath());
-                throw zor::Exception(
-                    tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(path),
-                    zor::Exception::StorageError);
-            }
-        }
-        // The recording is the data file now: nothing may discard it any more.
-        d->tmpStorage.setFilePath(QString());
-    } else if (extension != zudav) {
-        throw zor::Exception(tr("Unsupported file extension: %1").arg(extension), zor::Exception::StorageError);
-    }
-
-    if (extension == zudav) {
+    if (extension == duzozi)
+        writeDataFile(target);
+    else if (extension == zudav) {
         m_sessionLayout->setValue(QByteArray());
         replaceZudav(target.absoluteFilePath());
     } else {
-        Storage container(target.absoluteFilePath(), Storage::ReadWrite);
-        writeToStorage(container);
-        container.close(true);
+        throw zor::Exception(tr("Unsupported file extension: %1").arg(extension), zor::Exception::StorageError);
     }
     if (reopen) {
         d->keepTmpRecording = extension == zudav;
@@ -807,6 +790,71 @@ void File::saveAsSteps(const QString& path, bool reopen)
                 zor::Exception::StorageError);
         }
     }
+}
+
+void File::writeDataFile(const QFileInfo& target)
+{
+    // The data file is made beside the target, from the open data file or the pending recording, and replaces the
+    // target only once whole: a failure leaves the file that was there as it was.
+    const QString destination = target.absoluteFilePath();
+    const QString part = partBeside(target);
+    QString recording;
+    if (isAnalysis()) {
+        if (!QFile::copy(get().absoluteFilePath(), part)) {
+            QFile::remove(part);
+            throw zor::Exception(
+                tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(target.filePath()),
+                zor::Exception::StorageError);
+        }
+    } else {
+        recording = d->tmpStorage.filePath();
+        if (recording.isEmpty())
+            throw zor::Exception(tr("There is no recording, nothing to save"), zor::Exception::MissingParent);
+        if (d->tmpStorage.isOpen()) {
+            throw zor::Exception(tr("It seems the temp record file %1 is still in use").arg(recording),
+                                 zor::Exception::StorageError);
+        }
+        if (QFileInfo(recording).absoluteFilePath() == destination) {
+            // The recording already lies where it is to go.
+            Storage container(destination, Storage::ReadWrite);
+            writeToStorage(container);
+            container.close(true);
+            d->tmpStorage.setFilePath(QString());
+            return;
+        }
+        if (!QFile::rename(recording, part)) {
+            QFile::remove(part);
+            throw zor::Exception(
+                tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(target.filePath()),
+                zor::Exception::StorageError);
+        }
+    }
+    // Undoes the steps so far: a copy goes, a moved recording goes back where it was pending.
+    const auto undo = [&] {
+        if (recording.isEmpty())
+            QFile::remove(part);
+        else if (!QFile::rename(part, recording))
+            HLogger::error(QStringLiteral("config::File: the recording stays in %1").arg(part));
+    };
+    try {
+        Storage container(part, Storage::ReadWrite);
+        writeToStorage(container);
+        container.close(true);
+    } catch (const zor::Exception&) {
+        undo();
+        throw;
+    }
+    if (target.exists())
+        QFile::setPermissions(part, QFile::permissions(destination));
+    if (!renameOver(part, destination)) {
+        undo();
+        throw zor::Exception(
+            tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(target.filePath()),
+            zor::Exception::StorageError);
+    }
+    // The recording is the data file now: nothing may discard it any more.
+    if (!recording.isEmpty())
+        d->tmpStorage.setFilePath(QString());
 }
 
 void File::saveCopy(const QString& path)

@@ -221,6 +221,8 @@ private:
     void loadInTransaction(const QString& path, const QString& extension, bool readOnly, QString& appVersion);
     void saveAsSteps(const QString& path, bool reopen);
     void replaceZudav(const QString& target);
+    // Writes the data file at the target from the open data file or the pending recording.
+    void writeDataFile(const QFileInfo& target);
 
     bool m_constructed = false;
     std::unique_ptr<Private> d;

@@ -11,6 +11,8 @@
 #include "ptwutils/lib/VersionCheckScope.h"
 #include "ptwutils/lib/VersionException.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -74,23 +76,7 @@ QHash<QString, QVariant> duzoziValues(File& source, const QVariant& frameVersion
     return values;
 }
 
-// Makes writes of this process fail beyond a size, for the life of the object.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
+using zor::test::FileSizeLimit;
 
 } // namespace
 
@@ -458,6 +444,35 @@ TEST(FileSaveTest, failingWriteOfADataFileKeepsEveryFrameReachable)
     for (quint64 id = 0; id < 6; ++id)
         EXPECT_EQ(reread.readFrame(id), QByteArray(32, char(id)));
     EXPECT_TRUE(reread.value(QStringLiteral("config")).isValid());
+}
+
+TEST(FileSaveTest, aFailedSaveAsOfADataFileLeavesTheOldTargetWholeAndNoPartBehind)
+{
+    QTemporaryDir dir;
+    const OpenFile source(QStringLiteral("source"), QString());
+    const QString data = dir.filePath(QStringLiteral("weld.duzozi"));
+    writeValues(data, duzoziValues(*source.file), 6);
+    const QString target = dir.filePath(QStringLiteral("old.duzozi"));
+    writeValues(target, duzoziValues(*source.file), 2);
+    const QByteArray old = fileBytes(target);
+    const OpenFile open(QStringLiteral("shown"), QString());
+    open.file->load(data);
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray(50000, 'z'));
+    }
+    {
+        // The frames are copied; the configuration written after them does not fit.
+        const FileSizeLimit limit(QFileInfo(data).size() + 1000);
+        EXPECT_THROW(open.file->saveAs(target, true), zor::Exception);
+    }
+    EXPECT_EQ(fileBytes(target), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no part left beside it";
+    EXPECT_EQ(filePath(*open.file), data);
+    open.file->saveAs(target, true);
+    Storage reread(target, Storage::ReadOnly);
+    EXPECT_EQ(reread.frameCount(), 6);
+    EXPECT_EQ(reread.value(QStringLiteral("layout")).toByteArray(), QByteArray(50000, 'z'));
 }
 
 TEST(FileSaveTest, savingAShownDataFileElsewhereCopiesFramesAndRewritesTheConfiguration)

@@ -11,6 +11,7 @@
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -25,6 +26,7 @@ using namespace zor::config::test;
 using zor::Storage;
 using zor::param::ParamDoc;
 using zor::param::Transaction;
+using zor::test::FileSizeLimit;
 
 namespace {
 
@@ -121,6 +123,37 @@ TEST_F(FileRecordingTest, conclusionWritesTheRecordingKeysAndSavingMakesTheDataF
     EXPECT_EQ(open.file->storage().frameCount(), 4);
     EXPECT_EQ(open.file->storage().readFrame(2), QByteArray(24, 'c'));
     EXPECT_EQ(open.file->config().inspection().frameQty.get().value(), 4u);
+}
+
+TEST_F(FileRecordingTest, aFailedSaveOfTheRecordingKeepsItPendingAndTheOldDataFileWhole)
+{
+    const OpenFile open(QStringLiteral("file1"), QString());
+    open.file->saveAs(dir.filePath(QStringLiteral("weld.zudav")), true);
+    record(*open.file, 4);
+    const QString tmp = open.file->tmpRecordingFilePath();
+    const QString target = dir.filePath(QStringLiteral("weld.duzozi"));
+    {
+        QFile older(target);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older recording");
+    }
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray(200000, 'r'));
+    }
+    {
+        const FileSizeLimit limit(QFileInfo(tmp).size() + 1000);
+        EXPECT_THROW(open.file->saveAs(target, true), zor::Exception);
+    }
+    EXPECT_EQ(fileBytes(target), QByteArray("an older recording"));
+    EXPECT_TRUE(QFile::exists(tmp)) << "the recording is pending again";
+    EXPECT_EQ(open.file->tmpRecordingFilePath(), tmp);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no part left beside it";
+    open.file->saveAs(target, true);
+    EXPECT_FALSE(QFile::exists(tmp));
+    Transaction guard;
+    EXPECT_TRUE(open.file->isAnalysis());
+    EXPECT_EQ(open.file->storage().frameCount(), 4);
 }
 
 TEST_F(FileRecordingTest, recordedDataFileRoundTripsWithItsFrames)
