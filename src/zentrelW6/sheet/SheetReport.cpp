@@ -5,6 +5,8 @@
 #include "config/prefs/Prefs.h"
 #include "hreports/hreportmaker/HReportMaker.h"
 #include "layout/doc/HLayoutDoc.h"
+#include "layout/items/LayoutItemModel3D.h"
+#include "param/enums/EnumsView.h"
 #include "layout/widget/HLayoutWidget.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -162,12 +164,16 @@ void SheetReport::run(Sheet* sheet, const QString& fileId)
             sheet->appendAnnotationNames(annotations);
             flags = contentFlags();
         }
-        // The 3D pictures stay null until the 3D layout item renders them.
+        // The measurements box's plan and the inspection view's overall scene, each from a temporary 3D item.
         QPixmap view3d;
         QPixmap view3d2;
         if ((flags & Expanded) && (flags & 0x1000)) {
             progress.setValue(60);
+            view3d = LayoutItemModel3D::renderReportPicture(fileId, QString(),
+                                                            zor::enums::Model3D::DisplayMode::PLAN_VIEW, &progress);
             progress.setValue(80);
+            view3d2 = LayoutItemModel3D::renderReportPicture(fileId, QString(),
+                                                             zor::enums::Model3D::DisplayMode::OVERALL_VIEW, &progress);
         }
         progress.setValue(90);
         maker->setImages(thumbnail, sheetPicture, view3d, view3d2);

@@ -459,6 +459,33 @@ TEST_F(SampleReportPagesTest, theSheetPictureOnTheFirstPageShowsTheGrabbedViews)
     EXPECT_GT(qRed(above) + qGreen(above) + qBlue(above), 3 * 240);
 }
 
+TEST_F(SampleReportPagesTest, theExpandedPartOpensWithThePlanAndTheInspection3dPicturesSideBySide)
+{
+    const QString pdf = writeReport();
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const QImage page = zor::report::test::pdfPage(pdf, 3, printer.resolution());
+    ASSERT_FALSE(page.isNull());
+    // Coloured pixels (the scenes' solids, beams and markers) in each half of the page's top, where the pictures
+    // stand above the set-up sections' black and grey.
+    const auto coloured = [&](int left, int right) {
+        int count = 0;
+        for (int y = page.height() / 12; y < page.height() * 45 / 100; y += 2)
+            for (int x = left; x < right; x += 2) {
+                const QRgb c = page.pixel(x, y);
+                if (std::abs(qRed(c) - qGreen(c)) > 60 || std::abs(qGreen(c) - qBlue(c)) > 60 ||
+                    std::abs(qRed(c) - qBlue(c)) > 60)
+                    ++count;
+            }
+        return count;
+    };
+    const int plan = coloured(0, page.width() / 2);
+    const int inspection = coloured(page.width() / 2, page.width());
+    EXPECT_GT(plan, 50) << "the measurements box's plan view";
+    EXPECT_GT(inspection, 50) << "the inspection view";
+}
+
 TEST_F(SampleReportPagesTest, theLaterPagesHoldTheSetUpSectionsAndTheCursorListAndTheFootersCountThePages)
 {
     const QString pdf = writeReport();
@@ -475,12 +502,13 @@ TEST_F(SampleReportPagesTest, theLaterPagesHoldTheSetUpSectionsAndTheCursorListA
     QString later;
     for (int i = 2; i < count; ++i)
         later += pages.at(i);
-    // The expanded part starts a page of its own after the cursor table's page.
-    const QList<int> sections = placesInOrder(
-        pages.at(2), {QStringLiteral("\nInspection\nProbe Qty 1"), QStringLiteral("\nPart\nMaterial Steel"),
-                      QStringLiteral("\nProbe P0"), QStringLiteral("\nWedge P0"), QStringLiteral("\nScan S1"),
-                      QStringLiteral("\nGeometry\n"), QStringLiteral("\nEncoder parameters\n")});
-    EXPECT_FALSE(sections.contains(-1)) << sections.indexOf(-1) << " missing in " << qPrintable(pages.at(2));
+    // The expanded part starts a page of its own after the cursor table's page, under the 3D pictures.
+    EXPECT_TRUE(pages.at(2).contains(QStringLiteral("\nInspection\nProbe Qty 1"))) << qPrintable(pages.at(2));
+    const QList<int> sections =
+        placesInOrder(later, {QStringLiteral("\nInspection\nProbe Qty 1"), QStringLiteral("\nPart\nMaterial Steel"),
+                              QStringLiteral("\nProbe P0"), QStringLiteral("\nWedge P0"), QStringLiteral("\nScan S1"),
+                              QStringLiteral("\nGeometry\n"), QStringLiteral("\nEncoder parameters\n")});
+    EXPECT_FALSE(sections.contains(-1)) << sections.indexOf(-1) << " missing in " << qPrintable(later);
     EXPECT_FALSE(later.contains(QStringLiteral("DGS Parameters")));
     const QList<int> tables = placesInOrder(later, {QStringLiteral("1: S1 S-Scan BPL Depth SD Angle Beam Peak Delta\n"),
                                                     QStringLiteral("2: S1 A-Scan BPL Depth SD Amplitude\n"),
