@@ -17,7 +17,9 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -144,6 +146,28 @@ TEST(HelpDisplayDockTest, aLowerCaseHtmlTagIsRichTextAndAnythingElseAPagePath)
     EXPECT_EQ(dock.browser()->source(), QUrl(QStringLiteral("qrc:/<HTML>x")));
     dock.setHtml(QStringLiteral("help/en/index.html"));
     EXPECT_EQ(dock.browser()->source(), QUrl(QStringLiteral("qrc:/help/en/index.html")));
+}
+
+TEST(HelpDisplayDockTest, theHelpTextIsDrawnInTheBrowserAndAnEmptyPageDrawsNone)
+{
+    HelpDisplayDock dock(nullptr, QStringLiteral("HelpDisplayDock"));
+    dock.resize(300, 200);
+    dock.show();
+    // Dark pixels of the text on the browser's light page.
+    const auto textPixels = [&] {
+        QCoreApplication::processEvents();
+        const QImage image = dock.browser()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    dock.setHtml(QStringLiteral("<html><body>Gate <b>start</b> and <b>range</b></body></html>"));
+    const int shown = textPixels();
+    EXPECT_GT(shown, 30) << "the help text is drawn";
+    dock.setHtml(QStringLiteral("<html><body></body></html>"));
+    EXPECT_EQ(textPixels(), 0);
 }
 
 TEST(HelpDisplayDockTest, F1AndF4ToggleTheHelpAndPropertiesDocks)
