@@ -1,6 +1,8 @@
 // The per-position path of the encoded views and the per-frame line of the scrolling views, each beside the bare
 // work it is measured against: one slice's stripe (accumulate, colour, band) against a plain table remap of the
-// stripe's pixels plus a copy of the slice; one scrolling line against one image copy plus one column written.
+// stripe's pixels plus a copy of the slice; one scrolling line against one image copy plus one column written; one
+// slice of the scrolling encoded D-scan (accumulate, colour, move the window, paint) against one image copy plus
+// one stripe remap.
 #include "kit/YardstickRatio.h"
 #include "views/ViewsBenchEnvironment.h"
 #include "views/draw/Colouring16Bits.h"
@@ -10,6 +12,7 @@
 #include "views/draw/StripePainters.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/IndexMaps.h"
+#include "views/process/PixelScales.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewState.h"
 
@@ -30,36 +33,44 @@ const int stripeBenchHeight = 600;
 const int stripeBenchPositions = 301;
 const int stripeBenchBeams = 64;
 
+// The picture, colour table and buffers of an encoded view of `positions` positions of `samples` samples on
+// 800 x 600, with its slice of samples.
+void layOutPositions(H2dDrawer& drawer, ViewDataDims& dims, ViewState& state, ExtendedProperties& ext, int positions,
+                     int samples, std::vector<qint16>& slice)
+{
+    state.colorTable.resize(colorTableSize);
+    for (int i = 0; i < colorTableSize; ++i)
+        state.colorTable[i] = 0xFF000000u | QRgb(i * 2047);
+    state.drawer = &drawer;
+    state.extendedProperties = &ext;
+    state.imageWidth = stripeBenchWidth;
+    state.imageHeight = stripeBenchHeight;
+    dims.samplesPerBeam = unsigned(samples);
+    dims.encoderAxes[0] = {0.0, double(positions - 1), 1.0, 0.0};
+    dims.positionCount[0] = positions;
+    dims.positionCount[1] = 1;
+    state.pixelMap.resize(positions);
+    positionPixelMap(&dims, &state);
+    state.positionPending.fill(1, positions);
+    ext.accumulation.fill(0, positions * samples);
+    ext.acquiredPositions.fill(0, positions);
+    resizeColorLine(&state, positions * samples, 0);
+    slice.resize(samples);
+    for (int i = 0; i < samples; ++i)
+        slice[i] = qint16((i * 977) % 32000 - 16000);
+}
+
 // An encoded C-scan of 301 positions of 64 beams on an 800 x 600 picture, laid out as the view lays it out.
 struct StripeBenchView
 {
     StripeBenchView()
         : drawer(&widget, stripeBenchWidth, stripeBenchHeight)
     {
-        state.colorTable.resize(colorTableSize);
-        for (int i = 0; i < colorTableSize; ++i)
-            state.colorTable[i] = 0xFF000000u | QRgb(i * 2047);
-        state.drawer = &drawer;
-        state.extendedProperties = &ext;
-        state.imageWidth = stripeBenchWidth;
-        state.imageHeight = stripeBenchHeight;
+        layOutPositions(drawer, dims, state, ext, stripeBenchPositions, stripeBenchBeams, slice);
         state.samplesPerLine = stripeBenchBeams;
-        dims.samplesPerBeam = stripeBenchBeams;
-        dims.encoderAxes[0] = {0.0, 300.0, 1.0, 0.0};
-        dims.positionCount[0] = stripeBenchPositions;
-        dims.positionCount[1] = 1;
         state.indexMap.resize(stripeBenchHeight);
         for (int r = 0; r < stripeBenchHeight; ++r)
             state.indexMap[r] = r * stripeBenchBeams / stripeBenchHeight;
-        state.pixelMap.resize(stripeBenchPositions);
-        positionPixelMap(&dims, &state);
-        state.positionPending.fill(1, stripeBenchPositions);
-        ext.accumulation.fill(0, stripeBenchPositions * stripeBenchBeams);
-        ext.acquiredPositions.fill(0, stripeBenchPositions);
-        resizeColorLine(&state, stripeBenchPositions * stripeBenchBeams, 0);
-        slice.resize(stripeBenchBeams);
-        for (int i = 0; i < stripeBenchBeams; ++i)
-            slice[i] = qint16((i * 977) % 32000 - 16000);
         remapped.resize(stripeBenchWidth * stripeBenchHeight);
         copied.resize(stripeBenchBeams);
     }
@@ -215,12 +226,93 @@ void scrollShiftLine(benchmark::State& run)
     scrollingLine(run, &scrollShiftColumns);
 }
 
+const int dScanBenchSamples = 256;
+const int dScanBenchPositions = 10001;
+
+// The encoded D-scan scrolling along 10001 positions of 256 samples, three pixels a position on 800 x 600, laid out as
+// the view lays it out; the probe past three quarters of the window, so that every slice moves the picture.
+struct DScanBenchView
+{
+    DScanBenchView()
+        : drawer(&widget, stripeBenchWidth, stripeBenchHeight)
+    {
+        drawer.h2dClearBuffer();
+        layOutPositions(drawer, dims, state, ext, dScanBenchPositions, dScanBenchSamples, slice);
+        state.firstSample = 0;
+        state.lastSample = dScanBenchSamples - 1;
+        dims.frameQty = dScanBenchPositions;
+        CalculateRatioStripe(dims, state);
+        state.indexMap.resize(stripeBenchHeight);
+        indexMapBeamSamples(&dims, &state);
+        source = QImage(stripeBenchWidth, stripeBenchHeight, QImage::Format_RGB32);
+        source.fill(0xFF102030u);
+        copied.resize(dScanBenchSamples);
+    }
+
+    void draw(int position)
+    {
+        dims.encoderAxes[0].position = position;
+        const void* data = slice.data();
+        int count = dScanBenchSamples;
+        accumulateSliceByBeam(&dims, &state, data, count, &data, &count, nullptr);
+        colorData16BitsForPosition(&dims, &state, data, count, &data, &count, nullptr);
+        drawScrollingStripeColumnsCallback(&dims, &state, data, count, &data, &count, nullptr);
+    }
+
+    // The yardstick: the picture copied, then the slice's samples through the table into one 3-pixel stripe.
+    void plainSlice(int column)
+    {
+        QImage copy = source.copy();
+        auto* pixels = reinterpret_cast<QRgb*>(copy.bits());
+        std::memcpy(copied.data(), slice.data(), slice.size() * sizeof(qint16));
+        const QRgb* table = state.colorTable.constData();
+        for (int r = 0; r < stripeBenchHeight; ++r) {
+            const QRgb c = table[paletteIndex16Bits(copied[state.indexMap[r]])];
+            for (int x = column; x < column + 3; ++x)
+                pixels[r * stripeBenchWidth + x] = c;
+        }
+        benchmark::DoNotOptimize(copy.constBits());
+    }
+
+    QWidget widget;
+    H2dDrawer drawer;
+    ViewDataDims dims;
+    ViewState state;
+    ExtendedProperties ext;
+    std::vector<qint16> slice;
+    std::vector<qint16> copied;
+    QImage source;
+};
+
+void scrollingDScanSlice(benchmark::State& run)
+{
+    DScanBenchView view;
+    // Past 150 positions the window of 200 follows the probe.
+    const int first = 151;
+    const int last = dScanBenchPositions - 60;
+    for (int p = 0; p < first; ++p)
+        view.draw(p);
+    int position = first;
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    for (auto _ : run) {
+        view.draw(position);
+        position = position == last ? first : position + 1;
+    }
+    int column = 0;
+    ratio.report("plainSlice", [&] {
+        view.plainSlice(column);
+        column = (column + 3) % (stripeBenchWidth - 3);
+    });
+}
+
 } // namespace
 
 BENCHMARK(encodedStripe);
 BENCHMARK(encodedRepaint);
 BENCHMARK(scrollWrapLine);
 BENCHMARK(scrollShiftLine);
+BENCHMARK(scrollingDScanSlice);
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,7 @@
 // while its encoder moves along the scan axis, as the recording of the sample moved it.
 #include "views/class/encoded/HCScanEnc.h"
 
+#include "views/class/encoded/HDScanEncScrolling.h"
 #include "views/class/encoded/HEndViewEnc.h"
 #include "views/class/encoded/HTopViewEnc.h"
 #include "views/class/merged/HMergedCScanEnc.h"
@@ -24,6 +25,7 @@
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "session/SessionTestKit.h"
+#include "session/view/View2dData.h"
 #include "views/class/DataViewKit.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/H2dDrawer.h"
@@ -74,38 +76,45 @@ protected:
 
     // Shows the view on a column per position, plays, and moves the encoder over the first positions, each
     // reached once the view drew it; then pauses and answers the picture.
-    QImage acquire(HView& view, int positions)
+    QImage acquire(HView& view, int positions, int width = 301, int height = 120)
     {
         view.updateParamSysCritical();
         view.updateParamSysRuntime();
         view.updatePalette();
         EXPECT_EQ(view.viewDataDims().positionCount[0], 301);
-        shown.show(view, *open.file, 301, 120);
+        shown.show(view, *open.file, width, height);
         view.startView();
         liveSpin([] { return false; }, 200);
         EXPECT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
-        for (int k = 0; k < positions && session().device(); ++k) {
-            const int counts = k * 1000;
-            session().device()->setEncoderPositions(&counts, nullptr);
-            EXPECT_TRUE(liveSpin(
-                [&] {
-                    const session::Frame last = session().lastFrame();
-                    return !last.isNull() && last.rawFrame()->scanEncoder() == counts;
-                },
-                10000))
-                << k;
-            EXPECT_TRUE(liveSpin(
-                [&] {
-                    bool drawn = false;
-                    views::test::DataViewShow::inThread(
-                        view, [&] { drawn = view.viewState().positionPending.value(k, 1) == 0; });
-                    return drawn;
-                },
-                10000))
-                << k;
-        }
+        for (int k = 0; k < positions && session().device(); ++k)
+            moveTo(view, k);
         session::test::setUserState(*open.file, enums::UserState::PAUSE);
         return shown.grabbed();
+    }
+    // Moves the encoder to position k (1 mm a position) and waits until the view drew it.
+    void moveTo(HView& view, int k)
+    {
+        const int counts = k * 1000;
+        session().device()->setEncoderPositions(&counts, nullptr);
+        EXPECT_TRUE(liveSpin(
+            [&] {
+                const session::Frame last = session().lastFrame();
+                return !last.isNull() && last.rawFrame()->scanEncoder() == counts;
+            },
+            10000))
+            << k;
+        EXPECT_TRUE(liveSpin(
+            [&] {
+                bool drawn = false;
+                views::test::DataViewShow::inThread(view, [&] {
+                    const ExtendedProperties* ext = view.viewState().extendedProperties;
+                    // The scrolling painter draws a position at once, the others once its group is whole.
+                    drawn = view.viewState().positionPending.value(k, 1) == 0 || (ext && ext->lastDrawnPosition == k);
+                });
+                return drawn && view.viewDataDims().encoderAxes[0].position == double(k);
+            },
+            10000))
+            << k;
     }
     const config::test::OpenFile open{QStringLiteral("encodedLive"), QString()};
     std::unique_ptr<LiveHoles> holes;
@@ -269,4 +278,76 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanPutsAStripePerPositionWithTheHoleAtI
     }
     for (int y = 0; y < picture.height(); y += 7)
         EXPECT_FALSE(loud(view, picture.pixel(positions + 20, y))) << "a position not reached, row " << y;
+}
+
+// The encoded D-scan of the master cursor's beam over the first hole: 600 pixels of three a position show 200 of
+// the 301 positions, each acquired one carrying the hole's echo at its sound path, a third down the picture. The
+// window starts at the axis's start until the probe passes three quarters of it, then follows it, and ends at the
+// stop; "Fit" shows the whole axis.
+TEST_F(SampleEncodedLiveTest, theEncodedDScanScrollsThreePixelsAPositionWithTheHoleAThirdDownAndFitsTheWholeAxis)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
+    int bucket = 0;
+    int buckets = 0;
+    {
+        Transaction guard;
+        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        buckets = int(scan().bucketsPerBeam.get().value());
+        session::CursorPos* point = view.masterCursor()->point[0u];
+        point->calculateFromUTPos(bucket, hole.beam);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        ASSERT_TRUE(point->isInScanArea.get().value());
+    }
+    const int positions = 6;
+    const QImage picture = acquire(view, positions, 600, 150);
+    ASSERT_EQ(picture.width(), 600);
+    EXPECT_FLOAT_EQ(view.viewState().extendedProperties->stripeWidth, 3.0f);
+    EXPECT_EQ(view.viewState().extendedProperties->visiblePositions, 200);
+    float start = 0;
+    float end = 0;
+    view.axisLimits(true, start, end);
+    EXPECT_FLOAT_EQ(start, -0.5f);
+    EXPECT_FLOAT_EQ(end, 199.5f);
+    const int row = int((bucket + 0.5) / buckets * picture.height());
+    EXPECT_NEAR(double(row) / picture.height(), 0.33, 0.03);
+    for (int k = 0; k < positions; ++k) {
+        for (int x = 3 * k; x < 3 * k + 3; ++x) {
+            bool echo = false;
+            for (int y = row - 2; y <= row + 2; ++y)
+                echo = echo || loud(view, picture.pixel(x, y));
+            EXPECT_TRUE(echo) << "position " << k << " column " << x;
+            EXPECT_FALSE(loud(view, picture.pixel(x, picture.height() / 8))) << "position " << k << " column " << x;
+        }
+    }
+    for (int x : {3 * positions + 3, 300, 597})
+        for (int y : {row, picture.height() / 2})
+            EXPECT_FALSE(loud(view, picture.pixel(x, y))) << "a position not reached " << x << "," << y;
+
+    // The window follows the probe past 150 mm and stops at the axis's end (start 100) from 250 mm.
+    session::test::setUserState(*open.file, enums::UserState::PLAY);
+    const struct
+    {
+        int probe;
+        float start;
+    } cases[] = {{150, -0.5f}, {151, 0.5f}, {249, 98.5f}, {250, 99.5f}, {300, 99.5f}};
+    for (const auto& c : cases) {
+        moveTo(view, c.probe);
+        view.axisLimits(true, start, end);
+        EXPECT_FLOAT_EQ(start, c.start) << c.probe;
+        EXPECT_FLOAT_EQ(end, c.start + 200.0f) << c.probe;
+    }
+    {
+        Transaction guard;
+        view.model()->options.encodedScrollingMode.setEnabled(true);
+        view.model()->options.encodedScrollingMode.setValue(
+            session::ViewOptions2dData::EncodedScrollingModeValue(enums::viewoptions::EncodedScrollingMode::FIT));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view.updateParamSysCritical();
+    liveSpin([] { return false; }, 100);
+    ASSERT_FALSE(view.isEncodedScrollStacking());
+    view.axisLimits(true, start, end);
+    EXPECT_FLOAT_EQ(start, -0.5f);
+    EXPECT_FLOAT_EQ(end, 300.5f);
 }

@@ -10,6 +10,7 @@
 #include "views/class/HView.h"
 #include "views/class/calibration/HSensitivityCurveView.h"
 #include "views/class/encoded/HCScanEnc.h"
+#include "views/class/encoded/HDScanEncScrolling.h"
 #include "views/class/encoded/HEndViewEnc.h"
 #include "views/class/encoded/HTopViewEnc.h"
 #include "views/class/calibration/HTcgCalibCurveView.h"
@@ -65,7 +66,7 @@ const QMap<int, FactoryRow>& factoryRows()
         {22, {"D-Scan View", &makeView<HScrollingBScan>}},
         {23, {"TOFD View", &makeView<HScrollingTOFDScan>}},
         {25, {"C-Scan View", &makeView<HCScanEnc>}},
-        {26, {"Encoded D-Scan View", nullptr}},
+        {26, {"Encoded D-Scan View", &makeView<HDScanEncScrolling>}},
         {27, {"Encoded TOFD View", &makeView<HTOFDViewEnc>}},
         {28, {"Encoded Top View", &makeView<HTopViewEnc>}},
         {29, {"Encoded End View", &makeView<HEndViewEnc>}},

@@ -2,11 +2,14 @@
 
 #include "config/Config.h"
 #include "config/ConfigEnvironment.h"
+#include "config/EncodersTestKit.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "datasource/extractor/ExtractorSettings.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
+#include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
 #include "session/Session.h"
@@ -133,6 +136,35 @@ public:
 private:
     const QMap<QString, HColorPalette> saved;
 };
+
+// The beams the view's extractor settings take, starting from beam `before`: first with the master cursor's first
+// point on beam 3 in the scan area, then with that point moved off the scan axis of the file's encoders.
+template <class View>
+std::pair<quint32, quint32> masterBeamInAndOffTheScanArea(View& view, config::File& file, quint32 before)
+{
+    const auto beam = [&] {
+        param::Transaction guard;
+        datasource::ExtractorSettings settings;
+        settings.beamIndex = before;
+        view.fillExtractorSettings(guard, settings);
+        return settings.beamIndex;
+    };
+    {
+        param::Transaction guard;
+        view.masterCursor()->point[0u]->calculateFromUTPos(10, 3);
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const quint32 inside = beam();
+    {
+        param::Transaction guard;
+        config::test::setSetup(file.config().encoders(), enums::Encoder::Setup::SCAN_AXIS_ONLY);
+        config::test::setGrid(file.config().encoders().scanAxis, 0, 1, 100, enums::Encoder::Coverage::SPAN);
+        view.masterCursor()->point[0u]->setEncoderPosition(0, 250);
+        guard.validateAndCommitOrCancel();
+        EXPECT_FALSE(view.masterCursor()->point[0u]->isInScanArea.get().value());
+    }
+    return {inside, beam()};
+}
 
 inline config::Scan& firstScan(config::File& file)
 {

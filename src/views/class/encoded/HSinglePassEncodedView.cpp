@@ -3,6 +3,11 @@
 #include "ptwutils/lib/HLogger.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/draw/H2dDrawer.h"
+#include "views/draw/StripePainters.h"
+#include "views/process/AxisLimits.h"
+#include "views/process/ExtendedProperties.h"
+#include "views/process/IndexMaps.h"
+#include "views/process/PixelScales.h"
 
 #include <algorithm>
 
@@ -46,4 +51,46 @@ void HSinglePassEncodedView::allocateAccumulation()
     // Nothing held is nothing shown.
     if (mViewState.drawer)
         mViewState.drawer->h2dClearBuffer();
+}
+
+void HSinglePassEncodedView::createBeamPositionProperties()
+{
+    HNCView::createExtendedProperties();
+    mViewState.extendedProperties->columnsPerPixel = 0.33333334f;
+    mViewState.extendedProperties->stripeWidth = 3.0f;
+    mViewState.extendedProperties->followUpIndexMap = &indexMapBeamSamples;
+}
+
+void HSinglePassEncodedView::beamPositionIndexScale()
+{
+    if (isEncodedScrollStacking())
+        CalculateRatioStripe(mDataDims, mViewState);
+    else
+        CalculateRatioEncodedStripe(mDataDims, mViewState);
+}
+
+void HSinglePassEncodedView::scrollingWindowLimits(float& start, float& end) const
+{
+    FindHLimitsForEncodedWindow(mDataDims, const_cast<ViewState&>(mViewState), start, end);
+}
+
+void HSinglePassEncodedView::clearBeamPositionBuffers()
+{
+    DatafeedMutexLocker locker(this);
+    HSinglePassEncodedView::clearBuffers();
+    positionPixelMap(&mDataDims, &mViewState);
+    if (MDataSizeChanged)
+        (this->*MDataSizeChanged)();
+}
+
+void HSinglePassEncodedView::addBeamPositionLineCallback()
+{
+    if (!isEncodedScrollStacking()) {
+        HEncodedView::addLineCallback();
+        return;
+    }
+    if (mViewState.orientation <= 1)
+        drawCallbacks.append(&drawScrollingStripeColumnsCallback);
+    else if (mViewState.orientation == 2 || mViewState.orientation == 3)
+        drawCallbacks.append(&drawScrollingStripeRowsCallback);
 }

@@ -20,4 +20,17 @@ protected:
     void clearBuffers() override;
     // A new zeroed accumulation for the current dimensions, no position acquired, and an empty picture.
     void allocateAccumulation() override;
+
+    // The views of one beam's samples per position that scroll with the probe ("Scroll") or fit the whole scan
+    // axis ("Fit"), by the view's encoded scrolling mode.
+    // Three pixels a position to begin with; every sample line follows the beam's samples.
+    void createBeamPositionProperties();
+    // Scroll: three pixels a position, or the frames spread over the width when fewer; Fit: the whole encoder axis.
+    void beamPositionIndexScale();
+    // Scroll: the window that follows the probe past three quarters of its length.
+    void scrollingWindowLimits(float& start, float& end) const;
+    // Under the data-feed lock: the single-pass maps, each position's first pixel, then the data size.
+    void clearBeamPositionBuffers();
+    // Scroll: the scrolling stripe painter of the orientation; Fit: the encoded base's.
+    void addBeamPositionLineCallback();
 };

@@ -19,11 +19,9 @@
 #include "views/class/tofd/TofdViewGeometry.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/StripeAccumulation.h"
-#include "views/draw/StripePainters.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/DataToPixel.h"
 #include "views/process/IndexMaps.h"
-#include "views/process/PixelScales.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
 
@@ -49,7 +47,7 @@ HTOFDViewEnc::HTOFDViewEnc(const QString& fileKey, const QString& scanId, const 
 {
     MDataSizeChanged = &HTOFDViewEnc::dataSizeChangedPositions;
     // Not through the virtual table: the derived parts do not exist yet.
-    createTofdExtendedProperties();
+    createBeamPositionProperties();
 }
 
 HTOFDViewEnc::~HTOFDViewEnc()
@@ -57,17 +55,9 @@ HTOFDViewEnc::~HTOFDViewEnc()
     disconnectDataFeed();
 }
 
-void HTOFDViewEnc::createTofdExtendedProperties()
-{
-    HNCView::createExtendedProperties();
-    mViewState.extendedProperties->columnsPerPixel = 0.33333334f;
-    mViewState.extendedProperties->stripeWidth = 3.0f;
-    mViewState.extendedProperties->followUpIndexMap = &indexMapBeamSamples;
-}
-
 void HTOFDViewEnc::createExtendedProperties()
 {
-    createTofdExtendedProperties();
+    createBeamPositionProperties();
 }
 
 QList<cursor::AxisDescriptor> HTOFDViewEnc::linkableAxes() const
@@ -104,16 +94,13 @@ void HTOFDViewEnc::updateParamSysCritical()
 
 void HTOFDViewEnc::computeIndexScale()
 {
-    if (isScrolling())
-        CalculateRatioStripe(mDataDims, mViewState);
-    else
-        CalculateRatioEncodedStripe(mDataDims, mViewState);
+    beamPositionIndexScale();
 }
 
 void HTOFDViewEnc::encoderLimits(float& start, float& end) const
 {
     if (isScrolling())
-        FindHLimitsForEncodedWindow(mDataDims, const_cast<ViewState&>(mViewState), start, end);
+        scrollingWindowLimits(start, end);
     else
         encoderAxisLimits(start, end);
 }
@@ -155,11 +142,7 @@ QPoint HTOFDViewEnc::dataToPixel(const int& column, const int& row)
 
 void HTOFDViewEnc::clearBuffers()
 {
-    DatafeedMutexLocker locker(this);
-    HSinglePassEncodedView::clearBuffers();
-    positionPixelMap(&mDataDims, &mViewState);
-    if (MDataSizeChanged)
-        (this->*MDataSizeChanged)();
+    clearBeamPositionBuffers();
 }
 
 void HTOFDViewEnc::addPrepareCallback()
@@ -175,14 +158,7 @@ void HTOFDViewEnc::addColouringCallback()
 
 void HTOFDViewEnc::addLineCallback()
 {
-    if (!isScrolling()) {
-        HSinglePassEncodedView::addLineCallback();
-        return;
-    }
-    if (mViewState.orientation <= 1)
-        drawCallbacks.append(&drawScrollingStripeColumnsCallback);
-    else if (isTurned())
-        drawCallbacks.append(&drawScrollingStripeRowsCallback);
+    addBeamPositionLineCallback();
 }
 
 void HTOFDViewEnc::orientationChanged(int)

@@ -43,7 +43,6 @@ protected:
     void prepareSlicesForCursors(const zor::datasource::SliceList& list) override;
 
 private:
-    void createTofdExtendedProperties();
     void encoderLimits(float& start, float& end) const;
     bool isScrolling() const { return isEncodedScrollStacking(); }
 };

@@ -167,30 +167,9 @@ TEST_F(HScrollingViewKindsTest, eightBitDataInstallsNoColouringInAnyScrollingVie
 TEST_F(HScrollingViewKindsTest, theScrollingBScanKeepsItsBeamWhileTheMasterIsOutsideTheScanArea)
 {
     Exposed<HScrollingBScan> view(QStringLiteral("scrollingKinds"), scanName(), QString());
-    const auto beamFor = [&](quint32 before) {
-        Transaction guard;
-        datasource::ExtractorSettings settings;
-        settings.beamIndex = before;
-        view.fillExtractorSettings(guard, settings);
-        return settings.beamIndex;
-    };
-    {
-        Transaction guard;
-        view.masterCursor()->point[0u]->calculateFromUTPos(10, 3);
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
-    }
-    EXPECT_EQ(beamFor(0), 3u);
-    bool inside = true;
-    {
-        Transaction guard;
-        config::test::setSetup(open.file->config().encoders(), enums::Encoder::Setup::SCAN_AXIS_ONLY);
-        config::test::setGrid(open.file->config().encoders().scanAxis, 0, 1, 100, enums::Encoder::Coverage::SPAN);
-        view.masterCursor()->point[0u]->setEncoderPosition(0, 250);
-        guard.validateAndCommitOrCancel();
-        inside = view.masterCursor()->point[0u]->isInScanArea.get().value();
-    }
-    ASSERT_FALSE(inside);
-    EXPECT_EQ(beamFor(7), 7u);
+    const auto beams = masterBeamInAndOffTheScanArea(view, *open.file, 7);
+    EXPECT_EQ(beams.first, 3u);
+    EXPECT_EQ(beams.second, 7u);
 }
 
 TEST_F(HScrollingViewKindsTest, theScrollingBScanShowsTheSoundPathOrTheDepthAcrossItsLines)

@@ -11,6 +11,7 @@
 #include "datasource/transformer/TransformerStepCreatorT.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
 #include "views/draw/Colouring16Bits.h"
