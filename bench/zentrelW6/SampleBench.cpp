@@ -27,6 +27,7 @@
 #include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/reader/DuZoziFileReader.h"
 #include "datasource/slice/SliceList.h"
+#include "datasource/step/PassPool.h"
 #include "datasource/step/StepList.h"
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "hcl/Device.h"
@@ -80,6 +81,7 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSet>
 #include <QStorageInfo>
 #include <QSurfaceFormat>
@@ -1594,14 +1596,75 @@ struct DraggedGate
     }
 };
 
-// A gate dragged on the A-scan of the long recording: each step's own time in the GUI thread (the drag must never
-// wait for the C-scan), the time until the C-scan shows the gate's new place, against a plain summing pass over
-// the bytes of every frame (goal: within 2x), and how many C-scan pictures ten quick steps cost (the newest request
-// wins: one or two, not ten).
+// The gate drag's yardstick: every mapped byte of every frame summed as 64-bit words, the frames cut into one range
+// per thread of the pass pool, as the C-scan's pass cuts them.
+quint64 plainSumOnPassThreads(const zor::Storage& storage, zor::datasource::PassPool& pool)
+{
+    const int ranges = pool.threadCount();
+    std::vector<quint64> sums(static_cast<size_t>(ranges), 0);
+    QSemaphore done;
+    for (int r = 0; r < ranges; ++r) {
+        pool.threads().start([&, r] {
+            quint64 sum = 0;
+            for (int i = longFrameQty * r / ranges; i < longFrameQty * (r + 1) / ranges; ++i) {
+                const zor::Storage::Frame frame = storage.readFrame(quint64(i));
+                const auto* words = reinterpret_cast<const quint64*>(frame.constData());
+                for (int w = 0; w < frame.size() / 8; ++w)
+                    sum += words[w];
+            }
+            sums[size_t(r)] = sum;
+            done.release();
+        });
+    }
+    done.acquire(ranges);
+    quint64 sum = 0;
+    for (quint64 s : sums)
+        sum += s;
+    return sum;
+}
+
+// The application's pass pool with range(0) threads (0: the machine's cores) while it lives, then as it was.
+class PassThreads
+{
+public:
+    explicit PassThreads(const benchmark::State& state)
+        : m_pool(zor::datasource::PassPool::installed())
+        , m_before(m_pool ? m_pool->threadCount() : 0)
+    {
+        if (m_pool)
+            m_pool->setThreadCount(int(state.range(0)));
+    }
+    ~PassThreads()
+    {
+        if (m_pool)
+            m_pool->setThreadCount(m_before);
+    }
+    PassThreads(const PassThreads&) = delete;
+    PassThreads& operator=(const PassThreads&) = delete;
+
+    zor::datasource::PassPool* pool() const { return m_pool; }
+    int count() const { return m_pool ? m_pool->threadCount() : 1; }
+
+private:
+    zor::datasource::PassPool* m_pool;
+    int m_before;
+};
+
+// A gate dragged on the A-scan of the long recording, the C-scan's pass on range(0) threads of the application's
+// pass pool (0: the machine's cores): each step's own time in the GUI thread (the drag must never wait for the
+// C-scan), the time until the C-scan shows the gate's new place (the iteration's time; x_plain_sum sets it against
+// the plain sum on as many threads, the goal is 2 at most), and how many C-scan pictures ten quick steps cost (the
+// newest request wins: one or two, not ten). Beside them, timed after the drag, the plain sum's milliseconds on the
+// pass's threads and on one thread.
 void BM_GateDragOnLongRecording(benchmark::State& state)
 {
     if (!requireRecording(state))
         return;
+    const PassThreads threads(state);
+    if (!threads.pool()) {
+        state.SkipWithError("no pass pool installed");
+        return;
+    }
     PictureCounter counter;
     ZentrelMainWindow* window = openLongRecordingWindow(state, counter);
     if (!window)
@@ -1654,14 +1717,38 @@ void BM_GateDragOnLongRecording(benchmark::State& state)
     if (steps == 0)
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
-    QElapsedTimer summing;
-    summing.start();
-    benchmark::DoNotOptimize(plainSum(storage));
-    const double sumSeconds = double(summing.nsecsElapsed()) * 1e-9;
+    const auto timedMs = [](const std::function<quint64()>& sum) {
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(sum());
+        return double(clock.nsecsElapsed()) * 1e-6;
+    };
+    state.counters["threads"] = threads.count();
     state.counters["step_ms"] = stepSeconds / steps * 1e3;
     state.counters["cscan_ms"] = pictureSeconds / steps * 1e3;
-    state.counters["x_plain_sum"] = sumSeconds > 0 ? pictureSeconds / steps / sumSeconds : 0.0;
+    state.counters["sum_ms"] = timedMs([&] { return plainSumOnPassThreads(storage, *threads.pool()); });
+    state.counters["sum1_ms"] = timedMs([&] { return plainSum(storage); });
     state.counters["pictures_for_10_steps"] = double(tenStepPictures);
+}
+
+// The yardstick of the gate drag: the plain sum over every frame on range(0) threads of the pass pool.
+void BM_PlainSumOnPassThreads(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    const PassThreads threads(state);
+    if (!threads.pool()) {
+        state.SkipWithError("no pass pool installed");
+        return;
+    }
+    zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    quint64 sum = 0;
+    for (auto _ : state)
+        sum += plainSumOnPassThreads(storage, *threads.pool());
+    benchmark::DoNotOptimize(sum);
+    state.counters["threads"] = threads.count();
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
 }
 
 // One repaint of a widget and all it holds, as an expose or a dock change asks for, into the window's backing store.
@@ -1909,7 +1996,15 @@ BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealT
 ZOR_BENCH_YARDSTICK(BM_CScanPassOverLongRecording, BM_PlainSumOverLongRecording, "plain_sum");
 BENCHMARK(BM_MergedCScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CScanPassAgainstPlainSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_GateDragOnLongRecording)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_GateDragOnLongRecording)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1);
+BENCHMARK(BM_PlainSumOnPassThreads)->Unit(benchmark::kMillisecond)->UseRealTime()->ArgName("threads")->Arg(0)->Arg(1);
+ZOR_BENCH_YARDSTICK(BM_GateDragOnLongRecording, BM_PlainSumOnPassThreads, "plain_sum");
 BENCHMARK(BM_SaveAsLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_SheetFrameStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
 BENCHMARK(BM_SheetCursorKeyStep)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(40);
@@ -1958,6 +2053,9 @@ int main(int argc, char** argv)
     // The 3D cells' surfaces as the program's own start makes them.
     QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
     QApplication app(argc, argv);
+    // The C-scan's passes on the threads of one pool, as the program's start makes it.
+    zor::datasource::PassPool passPool;
+    zor::datasource::PassPool::install(&passPool);
     zor::app::setIdentity();
     zor::app::enterMyFilesPath();
     zor::app::initialise();

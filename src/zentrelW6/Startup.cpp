@@ -4,6 +4,7 @@
 #include "config/Config.h"
 #include "config/file/FileList.h"
 #include "config/prefs/Prefs.h"
+#include "datasource/step/PassPool.h"
 #include "device/List.h"
 #include "hcl/Hcl.h"
 #include "layout/LayoutResources.h"
@@ -249,6 +250,9 @@ int run(int argc, char** argv)
     if (handOverToRunningInstance(channel, arguments))
         return 0;
     ZentrelMainWindowContainer::instance()->setInstanceChannel(&channel);
+    // The threads that the views' analysis passes share while the program runs.
+    datasource::PassPool passPool;
+    datasource::PassPool::install(&passPool);
     initialise();
     openFirstWindow(arguments);
     logStep("STARTING EXEC...");

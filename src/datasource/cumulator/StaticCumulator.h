@@ -17,6 +17,8 @@ public:
 
     void input(const zor::datasource::Slice& slice) override;
     using Cumulator::input;
+    // Takes slices that own their samples as input() would take them one by one, without copying them again.
+    void inputOwned(const QList<Slice>& slices);
 };
 
 } // namespace zor::datasource

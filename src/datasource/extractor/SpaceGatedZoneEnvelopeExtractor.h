@@ -17,6 +17,7 @@ public:
 
     void input(const zor::hcl::FrameData& frame) override;
     using Extractor::input;
+    bool isFrameLocal() const override { return true; }
 };
 
 } // namespace zor::datasource

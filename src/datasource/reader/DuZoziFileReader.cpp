@@ -35,12 +35,17 @@ const hcl::FrameData& DuZoziFileReader::emptyFrame()
 
 void DuZoziFileReader::execute()
 {
+    m_stoppedEarly = false;
     const ReaderSettings* s = settings();
     if (s->frameIds.isEmpty() || !s->storage || !s->storage->isOpen())
         return;
     quintptr previous = 0;
     // The list is read again after every frame: a receiver may change the settings.
     for (int i = 0; i < s->frameIds.size(); ++i) {
+        if (m_cancelled && m_cancelled()) {
+            m_stoppedEarly = true;
+            return;
+        }
         try {
             // Held until the emission returns: every step behind reads the frame in place, and the frame stays
             // readable even when another thread closes the container meanwhile.

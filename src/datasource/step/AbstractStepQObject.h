@@ -34,6 +34,9 @@ public:
     virtual bool connectOutput(AbstractStepQObject* next);
     virtual const char* outputSignature() const = 0;
     virtual StepDataType outputType() const;
+    // True when the step turns every input into exactly one output from that input and its settings alone, keeping
+    // nothing between inputs: a pass may then split its frames over several copies of the step.
+    virtual bool isFrameLocal() const { return false; }
 
 signals:
     void output(const zor::datasource::Slice& slice);

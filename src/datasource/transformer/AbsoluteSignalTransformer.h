@@ -17,6 +17,7 @@ public:
 
     void input(const zor::datasource::Slice& slice) override;
     using Transformer::input;
+    bool isFrameLocal() const override { return true; }
 };
 
 } // namespace zor::datasource

@@ -14,6 +14,7 @@ public:
     void setSettings(const TransformerSettings& settings) override;
     void input(const zor::datasource::Slice& slice) override;
     using Transformer::input;
+    bool isFrameLocal() const override { return true; }
 
     double gainFactor() const { return m_gainFactor; }
 

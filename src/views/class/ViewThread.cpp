@@ -3,7 +3,10 @@
 #include "config/file/File.h"
 #include "datasource/cumulator/Cumulator.h"
 #include "datasource/reader/DuZoziFileReader.h"
+#include "datasource/reader/Reader.h"
 #include "datasource/step/AbstractStep.h"
+#include "datasource/step/FrameRangePass.h"
+#include "datasource/step/PassPool.h"
 #include "datasource/step/StepCreator.h"
 #include "datasource/step/StepList.h"
 #include "hcl/Device.h"
@@ -108,12 +111,14 @@ void ViewThread::stop()
         DatafeedMutexLocker::reportTransactionOwned();
     disconnect(this, nullptr, nullptr, nullptr);
     mDisplayFrameConnected = false;
+    mStopping.store(true, std::memory_order_relaxed);
     quit();
     wait();
 }
 
 void ViewThread::run()
 {
+    mStopping.store(false, std::memory_order_relaxed);
     auto* steps = new datasource::StepList;
     mStepList = steps;
     if (mAnalysisMode)
@@ -195,16 +200,43 @@ void ViewThread::executePipelineAnalysis()
     if (!mStepList || mStepList->isEmpty())
         return;
     try {
-        if (auto* last = dynamic_cast<datasource::AbstractStep<CumulatorSettings>*>(mStepList->last()))
-            last->execute();
-        if (auto* reader = dynamic_cast<datasource::AbstractStep<ReaderSettings>*>(mStepList->first()))
-            reader->execute();
+        runAnalysisPass();
     } catch (const std::exception& e) {
         HLogger::error(QStringLiteral("Exception received in ViewThread::executePipelineAnalysis ") +
                        QString::fromLocal8Bit(e.what()));
     } catch (...) {
         viewThreadLogEscaped("ViewThread::executePipelineAnalysis", QStringLiteral("unknown exception"));
     }
+}
+
+bool ViewThread::newerPassAsked() const
+{
+    return mPendingAnalysisRequests.load(std::memory_order_relaxed) > 0 || mStopping.load(std::memory_order_relaxed);
+}
+
+void ViewThread::runAnalysisPass()
+{
+    auto* cumulator = dynamic_cast<datasource::AbstractStep<CumulatorSettings>*>(mStepList->last());
+    const auto cancelled = [this] { return newerPassAsked(); };
+    // Waiting for the pool's threads is waiting for other threads: never with the Transaction held.
+    datasource::PassPool* pool = datasource::PassPool::installed();
+    if (pool && pool->threadCount() > 1 && !param::Transaction::isOwnedByCurrentThread() &&
+        datasource::FrameRangePass::canSplit(*mStepList)) {
+        if (datasource::FrameRangePass::run(*mStepList, mStepCreators, *pool, cancelled) !=
+            datasource::FrameRangePass::NotSplit)
+            return;
+    }
+    if (cumulator)
+        cumulator->execute();
+    auto* reader = dynamic_cast<datasource::Reader*>(mStepList->first());
+    if (!reader)
+        return;
+    reader->setCancelCheck(cancelled);
+    reader->execute();
+    reader->setCancelCheck({});
+    // A part of a pass would show as if it were the whole.
+    if (reader->stoppedEarly() && cumulator)
+        cumulator->execute();
 }
 
 void ViewThread::executeCumulatorPipelineState()

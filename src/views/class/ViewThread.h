@@ -81,6 +81,10 @@ private:
     void renderSliceListLocked(const zor::datasource::SliceList& list);
     void updateEncoderPositions(const zor::session::Frame& frame);
     void runDrawCallbacks(const void* input, int count, SliceDrawInfo* info);
+    // One analysis pass: over the frame ranges of the application's pass pool where the pipeline allows it, else
+    // here; either ends early when a newer pass is asked for, leaving the cumulator empty.
+    void runAnalysisPass();
+    bool newerPassAsked() const;
 
     HView* mView;
     bool mDisplayFrameConnected = false;
@@ -89,4 +93,6 @@ private:
     const bool mAnalysisMode;
     std::atomic<int> mPendingAnalysisRequests{0};
     std::atomic<int> mPendingCumulatedRequests{0};
+    // Set by stop(): a running pass ends at its next frame.
+    std::atomic<bool> mStopping{false};
 };
