@@ -1650,6 +1650,16 @@ private:
     int m_before;
 };
 
+// The long recording made and the application's pass pool installed; the benchmark skipped otherwise.
+bool requireRecordingAndPool(benchmark::State& state, const PassThreads& threads)
+{
+    if (!requireRecording(state))
+        return false;
+    if (!threads.pool())
+        state.SkipWithError("no pass pool installed");
+    return threads.pool() != nullptr;
+}
+
 // A gate dragged on the A-scan of the long recording, the C-scan's pass on range(0) threads of the application's
 // pass pool (0: the machine's cores): each step's own time in the GUI thread (the drag must never wait for the
 // C-scan), the time until the C-scan shows the gate's new place (the iteration's time; x_plain_sum sets it against
@@ -1658,13 +1668,9 @@ private:
 // pass's threads and on one thread.
 void BM_GateDragOnLongRecording(benchmark::State& state)
 {
-    if (!requireRecording(state))
-        return;
     const PassThreads threads(state);
-    if (!threads.pool()) {
-        state.SkipWithError("no pass pool installed");
+    if (!requireRecordingAndPool(state, threads))
         return;
-    }
     PictureCounter counter;
     ZentrelMainWindow* window = openLongRecordingWindow(state, counter);
     if (!window)
@@ -1734,13 +1740,9 @@ void BM_GateDragOnLongRecording(benchmark::State& state)
 // The yardstick of the gate drag: the plain sum over every frame on range(0) threads of the pass pool.
 void BM_PlainSumOnPassThreads(benchmark::State& state)
 {
-    if (!requireRecording(state))
-        return;
     const PassThreads threads(state);
-    if (!threads.pool()) {
-        state.SkipWithError("no pass pool installed");
+    if (!requireRecordingAndPool(state, threads))
         return;
-    }
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
     quint64 sum = 0;
     for (auto _ : state)
