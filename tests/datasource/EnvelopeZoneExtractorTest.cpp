@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zor::datasource;
 using zor::test::frameOf;
 using zor::test::samplesOf;
@@ -153,6 +155,105 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedResamplesToTheWidth)
     s.resampleWidth = 0;
     extractor.setSettings(s);
     EXPECT_TRUE(envelopeSlice(extractor, threeBeams()).isNull());
+}
+
+// The extractor writes a slice of the last frame again once nobody holds it: a slice a receiver kept never changes,
+// and every frame's slice holds that frame's values and encoder positions.
+TEST(EnvelopeZoneExtractorTest, spaceGatedResamplingNeverWritesASliceAReceiverKept)
+{
+    ExtractorSettings s = gated();
+    s.resample = true;
+    s.resampleWidth = 20;
+    SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
+    std::vector<Slice> kept;
+    std::vector<std::vector<qint16>> seen;
+    bool keep = true;
+    QObject::connect(&extractor, qOverload<const Slice&>(&AbstractStepQObject::output), [&](const Slice& slice) {
+        seen.push_back(samplesOf(slice));
+        if (keep)
+            kept.push_back(slice);
+    });
+    for (qint16 k = 0; k < 6; ++k) {
+        // Kept every other frame: the extractor meets both a held slice and a free one.
+        keep = k % 2 == 0;
+        extractor.input(zor::hcl::FrameData(frameOf(TestGroup{3, 10,
+                                                              [&] {
+                                                                  std::vector<qint16> samples(30, 1);
+                                                                  for (int b = 0; b < 3; ++b)
+                                                                      samples[size_t(b) * 10 + 4] =
+                                                                          qint16(10 * (b + 1) + k);
+                                                                  return samples;
+                                                              }()},
+                                                    100 * k, -k)));
+    }
+    ASSERT_EQ(seen.size(), 6u);
+    ASSERT_EQ(kept.size(), 3u);
+    for (qint16 k = 0; k < 6; ++k) {
+        std::vector<qint16> expected(20);
+        for (int cell = 0; cell < 20; ++cell)
+            expected[size_t(cell)] = qint16(10 * (std::lround(cell / 20.0 * 2) + 1) + k);
+        EXPECT_EQ(seen[size_t(k)], expected) << "frame " << k;
+        if (k % 2 == 0) {
+            const Slice& slice = kept[size_t(k / 2)];
+            EXPECT_EQ(samplesOf(slice), expected) << "kept frame " << k;
+            EXPECT_EQ(slice.scanEncoder(), 100 * k);
+            EXPECT_EQ(slice.indexEncoder(), -k);
+        }
+    }
+}
+
+// Every cell takes the beam nearest its left edge, with that beam's value, gates and number, whatever the width
+// against the beam count, either way round, on one extractor whose settings change between frames.
+TEST(EnvelopeZoneExtractorTest, spaceGatedSpreadsEveryBeamOverTheCellsNearestIt)
+{
+    struct Case
+    {
+        quint32 beams;
+        quint32 width;
+        bool reversed;
+    };
+    const std::vector<Case> cases{{31, 400, false}, {31, 400, true}, {31, 7, false}, {31, 7, true},   {64, 400, false},
+                                  {1, 5, false},    {1, 5, true},    {5, 5, false},  {31, 400, false}};
+    ExtractorSettings s = gated();
+    s.resample = true;
+    SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);
+    int pass = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.beams << " beams over " << c.width << (c.reversed ? " reversed" : ""));
+        // Beam b peaks at sample 2 + b % 7; every fourth beam stays below the threshold and reads "no data".
+        TestGroup group{c.beams, 10, std::vector<qint16>(size_t(c.beams) * 10, 1)};
+        for (quint32 b = 0; b < c.beams; ++b)
+            group.samples[size_t(b) * 10 + 2 + b % 7] = qint16(b % 4 == 3 ? 4 : 10 + int(b) + pass);
+        s.beamCount = c.beams;
+        s.dataSize = c.beams * 10;
+        s.resampleWidth = c.width;
+        s.reverseBeams = c.reversed;
+        extractor.setSettings(s);
+        const Slice slice = envelopeSlice(extractor, frameOf(group));
+        ASSERT_EQ(slice.count(), c.width);
+        const SliceData& d = slice.payload();
+        for (quint32 cell = 0; cell < c.width; ++cell) {
+            const double x = c.reversed ? double(c.width - 1 - cell) / c.width : double(cell) / c.width;
+            const qint32 beam = qMin(qint32(std::round(x * (c.beams - 1))), qint32(c.beams) - 1);
+            const bool echo = beam % 4 != 3;
+            ASSERT_EQ(slice.at(cell), echo ? qint16(10 + beam + pass) : qint16(32755)) << "cell " << cell;
+            ASSERT_EQ(d.sourceBuckets.at(int(cell)), beam) << "cell " << cell;
+            ASSERT_EQ(d.dataGatePositions.at(int(cell)), echo ? 2 + beam % 7 : -1) << "cell " << cell;
+            ASSERT_EQ(d.referenceGatePositions.at(int(cell)), 0) << "cell " << cell;
+        }
+        ++pass;
+    }
+    // Spots of the 400 cells of 31 beams: cell 7 is already nearer beam 1, the last cell nearer beam 30 than 29.
+    s.beamCount = 31;
+    s.dataSize = 310;
+    s.resampleWidth = 400;
+    s.reverseBeams = false;
+    extractor.setSettings(s);
+    TestGroup group{31, 10, std::vector<qint16>(310, 1)};
+    const Slice slice = envelopeSlice(extractor, frameOf(group));
+    EXPECT_EQ(slice.payload().sourceBuckets.at(6), 0);
+    EXPECT_EQ(slice.payload().sourceBuckets.at(7), 1);
+    EXPECT_EQ(slice.payload().sourceBuckets.at(399), 30);
 }
 
 TEST(EnvelopeZoneExtractorTest, spaceGatedMarksBeamsWithoutAnEchoAsNoData)

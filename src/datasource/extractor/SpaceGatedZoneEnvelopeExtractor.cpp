@@ -3,12 +3,39 @@
 #include "datasource/slice/SampleSearch.h"
 #include "hcl/FrameData.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
 
 namespace zor::datasource {
+
+namespace {
+
+// Stores value over cells [first, first + count) of a row of width cells, sixteen bytes at a time where the
+// processor can. A store may run past the span into the cells after it: the spans are written in order, and the
+// next one writes them again.
+template <typename T>
+inline void fillSpan(T* cells, quint32 first, quint32 count, quint32 width, T value)
+{
+    quint32 i = first;
+    const quint32 end = first + count;
+#if defined(__SSE2__)
+    constexpr quint32 lanes = 16 / sizeof(T);
+    static_assert(sizeof(T) == 2 || sizeof(T) == 4, "16- or 32-bit cells");
+    const __m128i v = sizeof(T) == 2 ? _mm_set1_epi16(qint16(value)) : _mm_set1_epi32(qint32(value));
+    for (; i < end && i + lanes <= width; i += lanes)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cells + i), v);
+#endif
+    for (; i < end; ++i)
+        cells[i] = value;
+}
+
+} // namespace
 
 void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
 {
@@ -72,27 +99,59 @@ void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
 
     const quint32 width = s.resampleWidth;
     // Without beams there is nothing to resample.
-    Slice result = n > 0 ? Slice::owning(width, 0, frame.scanEncoder(), frame.indexEncoder()) : Slice();
-    if (result.isNull()) {
-        emit output(result);
+    if (n <= 0 || width == 0) {
+        emit output(Slice());
         return;
     }
-    QVector<hcl::Bucket> values(n);
-    for (qint32 b = 0; b < n; ++b)
-        values[b] = valueOf(b);
+    // The last frame's slice, when nobody kept it, is written again: every cell of it is stored below.
+    Slice result;
+    if (m_spare.count() == width && m_spare.payload().ref.loadAcquire() == 1)
+        result = std::move(m_spare);
+    else
+        result = Slice::owning(width);
+    m_spare = Slice();
     SliceData& out = result.data();
+    out.scanEncoder = frame.scanEncoder();
+    out.indexEncoder = frame.indexEncoder();
     out.referenceGatePositions.resize(int(width));
     out.dataGatePositions.resize(int(width));
     out.sourceBuckets.resize(int(width));
-    for (quint32 d = 0; d < width; ++d) {
-        const double x = s.reverseBeams ? double(width - 1 - d) / width : double(d) / width;
-        const qint32 beam = qMin(qint32(std::round(x * (n - 1))), n - 1);
-        out.ownedSamples()[d] = values.at(beam);
-        out.referenceGatePositions[int(d)] = beam < ref.size() ? ref.at(beam) : 0;
-        out.dataGatePositions[int(d)] = beam < data.size() ? data.at(beam) : 0;
-        out.sourceBuckets[int(d)] = beam;
+    hcl::Bucket* samples = out.ownedSamples();
+    qint32* refs = out.referenceGatePositions.data();
+    qint32* datas = out.dataGatePositions.data();
+    qint32* sources = out.sourceBuckets.data();
+    // Each beam's value and gates are stored once over the run of cells it covers.
+    for (const CellSpan& span : cellSpans(width, n, s.reverseBeams)) {
+        const qint32 beam = span.beam;
+        fillSpan(samples, span.first, span.count, width, valueOf(beam));
+        fillSpan(refs, span.first, span.count, width, beam < ref.size() ? ref.at(beam) : 0);
+        fillSpan(datas, span.first, span.count, width, beam < data.size() ? data.at(beam) : 0);
+        fillSpan(sources, span.first, span.count, width, beam);
     }
     emit output(result);
+    m_spare = std::move(result);
+}
+
+const std::vector<SpaceGatedZoneEnvelopeExtractor::CellSpan>&
+SpaceGatedZoneEnvelopeExtractor::cellSpans(quint32 width, qint32 beams, bool reversed)
+{
+    if (!m_spans.empty() && m_spanWidth == width && m_spanBeams == beams && m_spanReversed == reversed)
+        return m_spans;
+    m_spans.clear();
+    m_spanWidth = width;
+    m_spanBeams = beams;
+    m_spanReversed = reversed;
+    // The nearest beam of each cell's left edge; the beam of a cell only grows (or, reversed, only falls) along
+    // the width, so that equal neighbours make one span.
+    for (quint32 d = 0; d < width; ++d) {
+        const double x = reversed ? double(width - 1 - d) / width : double(d) / width;
+        const qint32 beam = qMin(qint32(std::round(x * (beams - 1))), beams - 1);
+        if (!m_spans.empty() && m_spans.back().beam == beam)
+            ++m_spans.back().count;
+        else
+            m_spans.push_back({beam, d, 1});
+    }
+    return m_spans;
 }
 
 } // namespace zor::datasource

@@ -2,6 +2,8 @@
 
 #include "datasource/extractor/Extractor.h"
 
+#include <vector>
+
 namespace zor::datasource {
 
 // One gated amplitude per beam, optionally resampled to a fixed width and reversed.
@@ -17,7 +19,27 @@ public:
 
     void input(const zor::hcl::FrameData& frame) override;
     using Extractor::input;
+    // The spans and the spare slice below only save work: no output depends on an earlier input.
     bool isFrameLocal() const override { return true; }
+
+private:
+    // The cells one beam fills when a frame is spread over the resampled width.
+    struct CellSpan
+    {
+        qint32 beam = 0;
+        quint32 first = 0;
+        quint32 count = 0;
+    };
+
+    // The spans for this width and beam count, worked out again only when one of them changes.
+    const std::vector<CellSpan>& cellSpans(quint32 width, qint32 beams, bool reversed);
+
+    std::vector<CellSpan> m_spans;
+    // The last resampled slice, written again for the next frame once its receivers let it go.
+    Slice m_spare;
+    quint32 m_spanWidth = 0;
+    qint32 m_spanBeams = 0;
+    bool m_spanReversed = false;
 };
 
 } // namespace zor::datasource
