@@ -35,6 +35,7 @@
 #include "hcl/FrameData.h"
 #include "hcl/ScanHeader.h"
 #include "layout/core/StLayoutContext.h"
+#include "layout/doc/StViewInfo.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "kit/YardstickRatio.h"
 #include "param/Transaction.h"
@@ -57,6 +58,7 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
 #include "views/class/hslscan/HSLScan.h"
+#include "views/class/merged/HMergedCScan.h"
 #include "zentrelW6/Startup.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
@@ -459,9 +461,9 @@ zor::datasource::ExtractorGate cScanGate(quint32 start, quint32 end, zor::hcl::B
 class CScanPass
 {
 public:
-    // Merged: the merged C-scan's steps instead, the beams spread over 400 cells as a view 400 pixels high shows
-    // one pass, the frames placed by their encoder positions.
-    explicit CScanPass(zor::Storage* storage, bool merged = false)
+    // Merged: the merged C-scan's steps instead, the beams spread over `cells` cells (400 as a view 400 pixels high
+    // shows one pass, or one a beam as its export), the frames placed by their encoder positions.
+    explicit CScanPass(zor::Storage* storage, bool merged = false, quint32 cells = 400)
     {
         using namespace zor::datasource;
         const zor::Storage::Frame first = storage->readFrame(0);
@@ -487,8 +489,8 @@ public:
         c.sliceCount = longFrameQty;
         if (merged) {
             e.resample = true;
-            e.resampleWidth = 400;
-            c.indexPoints = 400;
+            e.resampleWidth = cells;
+            c.indexPoints = cells;
             c.scanPositions = longFrameQty;
             c.scanOrigin = 0.0;
             c.scanStep = 1.0;
@@ -516,6 +518,7 @@ public:
     }
     quint32 beams() const { return m_beams; }
     qint64 slices() const { return m_slices; }
+    const zor::datasource::SliceList& sliceList() const { return m_cumulator->sliceList(); }
 
 private:
     zor::datasource::StepList m_steps;
@@ -1987,6 +1990,162 @@ void BM_SampleCScanCsvExport(benchmark::State& state)
     state.counters["yardstick_kB"] = double(QFileInfo(QString::fromLocal8Bit(yardstickName)).size()) / 1024.0;
 }
 
+// The merged C-scan of the long recording, its view on a frame of its own (500 x 400) over the loaded file.
+class MergedCScanOfLongRecording
+{
+public:
+    MergedCScanOfLongRecording()
+    {
+        {
+            zor::param::Transaction guard;
+            m_file = new zor::config::File(zor::config::FileList::instance(), QStringLiteral("mergedExport"));
+        }
+        try {
+            m_file->load(LongRecording::instance().dataPath(), true);
+        } catch (const zor::Exception& e) {
+            m_error = e.message();
+            return;
+        }
+        StViewInfo info;
+        info.className = QStringLiteral("HViewFrame");
+        info.subType = 36;
+        info.scanId = 0;
+        info.configName = m_file->objectName();
+        m_frame = std::make_unique<HViewFrame>();
+        m_frame->loadViewInfo(&info, StLayoutContext());
+        m_frame->resize(500, 400);
+        m_frame->show();
+        QCoreApplication::processEvents();
+        m_view = dynamic_cast<HMergedCScan*>(m_frame->view());
+        if (!m_view) {
+            m_error = QStringLiteral("no merged C-scan");
+            return;
+        }
+        if (!liveUserState(m_file, zor::enums::UserState::PLAY)) {
+            m_error = QStringLiteral("the file does not play");
+            return;
+        }
+        m_view->resumeDrawing();
+        m_view->updateParamSysState();
+        QCoreApplication::processEvents();
+        m_view->applyPendingResize();
+        // The picture's own pass over the file, outside the measurements.
+        spinUntil([] { return false; }, 1500);
+    }
+    ~MergedCScanOfLongRecording()
+    {
+        m_frame.reset();
+        QCoreApplication::processEvents();
+        zor::param::Transaction guard;
+        zor::config::FileList::instance()->removeChild(m_file);
+    }
+    MergedCScanOfLongRecording(const MergedCScanOfLongRecording&) = delete;
+    MergedCScanOfLongRecording& operator=(const MergedCScanOfLongRecording&) = delete;
+
+    const QString& error() const { return m_error; }
+    HMergedCScan* view() const { return m_error.isEmpty() ? m_view : nullptr; }
+
+private:
+    zor::config::File* m_file = nullptr;
+    std::unique_ptr<HViewFrame> m_frame;
+    HMergedCScan* m_view = nullptr;
+    QString m_error;
+};
+
+// A CSV document's cells: each a number or a text (empty for a cell without data).
+struct CsvCell
+{
+    bool number = false;
+    double value = 0.0;
+    QByteArray text;
+};
+
+QVector<QVector<CsvCell>> csvCells(const QString& path)
+{
+    QVector<QVector<CsvCell>> rows;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        QVector<CsvCell> row;
+        for (const QByteArray& text : line.split(',')) {
+            CsvCell cell;
+            cell.value = text.toDouble(&cell.number);
+            if (!cell.number)
+                cell.text = text;
+            row.append(cell);
+        }
+        rows.append(row);
+    }
+    // The last line break leaves an empty line after it.
+    if (!rows.isEmpty() && rows.last().size() == 1 && rows.last().first().text.isEmpty())
+        rows.removeLast();
+    return rows;
+}
+
+// The merged C-scan's CSV export of the long recording as its menu runs it (its own pass at one cell per beam,
+// then the document), beside the same pass in the bench's steps followed by writing the exported document again
+// with one fprintf a number (x_pass_fprintf; the goal is 2 at most).
+void BM_MergedCScanCsvExportOfLongRecording(benchmark::State& state)
+{
+    if (!requireRecording(state))
+        return;
+    MergedCScanOfLongRecording merged;
+    HMergedCScan* view = merged.view();
+    if (!view) {
+        state.SkipWithError(qPrintable(merged.error()));
+        return;
+    }
+    zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    const zor::Storage::Frame first = storage.readFrame(0);
+    const quint32 beams =
+        zor::hcl::ScanHeader(
+            zor::hcl::FrameData(reinterpret_cast<const uchar*>(first.constData()), first.size()).data())
+            .beamCount();
+    CScanPass pass(&storage, true, beams);
+    QTemporaryDir dir;
+    const QString exported = dir.filePath(QStringLiteral("merged.csv"));
+    const QByteArray yardstickName = dir.filePath(QStringLiteral("merged-yardstick.csv")).toLocal8Bit();
+    view->exportToCSV(exported);
+    const QVector<QVector<CsvCell>> document = csvCells(exported);
+    if (document.isEmpty()) {
+        state.SkipWithError("the merged export wrote nothing");
+        return;
+    }
+    zor::bench::YardstickRatio ratio(state);
+    ratio.start();
+    for (auto _ : state)
+        view->exportToCSV(exported);
+    ratio.report("pass_fprintf", [&] {
+        pass.run();
+        FILE* out = std::fopen(yardstickName.constData(), "w");
+        if (!out)
+            return;
+        for (const QVector<CsvCell>& row : document) {
+            for (int c = 0; c < row.size(); ++c) {
+                if (c > 0)
+                    std::fputc(',', out);
+                const CsvCell& cell = row.at(c);
+                if (cell.number)
+                    std::fprintf(out, "%g", cell.value);
+                else
+                    std::fputs(cell.text.constData(), out);
+            }
+            std::fputc('\n', out);
+        }
+        std::fclose(out);
+    });
+    qint64 numbers = 0;
+    for (const QVector<CsvCell>& row : document)
+        numbers += std::count_if(row.cbegin(), row.cend(), [](const CsvCell& cell) { return cell.number; });
+    state.counters["rows"] = document.size();
+    state.counters["numbers"] = double(numbers);
+    state.counters["slices"] = pass.sliceList().slices.size();
+    // Both files hold the same document: their sizes say so.
+    state.counters["kB"] = double(QFileInfo(exported).size()) / 1024.0;
+    state.counters["yardstick_kB"] = double(QFileInfo(QString::fromLocal8Bit(yardstickName)).size()) / 1024.0;
+}
+
 BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->Unit(benchmark::kMillisecond)
@@ -2031,6 +2190,7 @@ BENCHMARK(BM_LiveIntoTheSampleSheet)
 BENCHMARK(BM_LiveIntoScrollingViews)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_LiveUnpaced)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SampleCScanCsvExport)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MergedCScanCsvExportOfLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_LiveRecordAtTheHighestRate)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_RecordWithASlowReceiver)
     ->Unit(benchmark::kSecond)
