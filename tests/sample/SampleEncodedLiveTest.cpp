@@ -13,11 +13,14 @@
 #include "config/ConfigEnvironment.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SScan.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/SoundPath.h"
 #include "hcl/Device.h"
 #include "hcl/FrameData.h"
 #include "hcl/SampleFile.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
 #include "sample/SampleLiveKit.h"
 #include "sample/SampleMaker.h"
@@ -27,8 +30,11 @@
 #include "session/SessionTestKit.h"
 #include "session/view/View2dData.h"
 #include "views/class/DataViewKit.h"
+#include "views/class/HViewFrame.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/H2dDrawer.h"
+#include "datasource/extractor/ExtractorSettings.h"
+#include "views/draw/StripePainters.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/Roundings.h"
 
@@ -53,6 +59,15 @@ using sample::test::liveSpin;
 using sample::test::loud;
 
 namespace {
+
+class ExposedMergedCScanEnc : public HMergedCScanEnc
+{
+public:
+    using HMergedCScanEnc::fillExtractorSettings;
+    using HMergedCScanEnc::HMergedCScanEnc;
+    const QList<DrawCallback>& callbacks() const { return drawCallbacks; }
+    ViewDataDims& dims() { return mDataDims; }
+};
 
 class SampleEncodedLiveTest : public ::testing::Test
 {
@@ -350,4 +365,122 @@ TEST_F(SampleEncodedLiveTest, theEncodedDScanScrollsThreePixelsAPositionWithTheH
     view.axisLimits(true, start, end);
     EXPECT_FLOAT_EQ(start, -0.5f);
     EXPECT_FLOAT_EQ(end, 300.5f);
+}
+
+// The sample's sector cut into 64 beams gives the encoded merged C-scan 64 buckets a slice on any picture; a single
+// beam is painted as one band per index line.
+TEST_F(SampleEncodedLiveTest, theEncodedMergedCScanTakesABucketPerBeamOnAnyPictureAndPaintsASingleBeamAsABand)
+{
+    int beams = 0;
+    {
+        Transaction guard;
+        auto& sectorial = dynamic_cast<config::SScan&>(scan());
+        const double start = sectorial.startAngle.get().value();
+        const double stop = sectorial.stopAngleUser.get().value();
+        sectorial.angularResolution.setValue(datatype::Angle((stop - start) / 63.0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        Transaction guard;
+        beams = int(scan().beamQty.get().value());
+    }
+    ASSERT_EQ(beams, 64);
+    ExposedMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, QString());
+    EXPECT_TRUE(view.linkableAxes().isEmpty());
+    view.updateParamSysCritical();
+    view.updateParamSysRuntime();
+    for (const QSize size : {QSize(301, 120), QSize(301, 40), QSize(600, 400)}) {
+        shown.show(view, *open.file, size.width(), size.height());
+        liveSpin([] { return false; }, 50);
+        datasource::ExtractorSettings settings;
+        {
+            Transaction guard;
+            view.fillExtractorSettings(guard, settings);
+        }
+        EXPECT_TRUE(settings.resample) << size.height();
+        EXPECT_EQ(settings.resampleWidth, 64u) << size.height();
+        EXPECT_EQ(view.zoneResolution(), 64) << size.height();
+    }
+    const struct
+    {
+        int beams;
+        int orientation;
+        DrawCallback painter;
+    } cases[] = {{64, 0, &drawMergedStripeColumnsCallback},
+                 {1, 0, &drawMergedSingleBeamStripeColumnsCallback},
+                 {1, 2, &drawMergedSingleBeamStripeRowsCallback},
+                 {2, 2, &drawMergedStripeRowsCallback}};
+    const DrawCallback painters[] = {&drawMergedStripeColumnsCallback, &drawMergedSingleBeamStripeColumnsCallback,
+                                     &drawMergedSingleBeamStripeRowsCallback, &drawMergedStripeRowsCallback};
+    for (const auto& c : cases) {
+        view.setOrientation(c.orientation, true);
+        view.dims().beamCount = c.beams;
+        view.rebuildDrawCallbacks();
+        for (DrawCallback painter : painters)
+            EXPECT_EQ(view.callbacks().contains(painter), painter == c.painter) << c.beams << " " << c.orientation;
+    }
+}
+
+// The default layout of one merged C-scan opened as a window on the live acquisition with encoders: the layout's
+// merged C-scan becomes the encoded one and draws each reached position's stripe with the first hole at its beams.
+TEST_F(SampleEncodedLiveTest, theMergedCScanLayoutOpensAsAWindowThatDrawsTheHoleAtItsBeams)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    int bucket = 0;
+    int beams = 0;
+    {
+        Transaction guard;
+        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        beams = int(scan().beamQty.get().value());
+    }
+    views::test::addTestGate(*open.file, QStringLiteral("G1"), bucket - 12, bucket + 12, 10.0, 0, false);
+    HLayoutDoc doc;
+    doc.load(QStringLiteral(":/default_view_layouts/1MERGEDCSCANH.xml"));
+    ASSERT_FALSE(doc.windows.isEmpty());
+    ASSERT_FALSE(doc.windows[0].isEmpty());
+    ASSERT_EQ(doc.windows[0][0].views.size(), 1);
+    StViewInfo* record = doc.windows[0][0].views.first();
+    record->configName = QStringLiteral("encodedLive");
+    StLayoutContext context;
+    context.liveConfig = true;
+    context.encoderSetup = 1;
+    HViewFrame frame;
+    frame.loadViewInfo(record, context);
+    auto* view = dynamic_cast<HMergedCScanEnc*>(frame.view());
+    ASSERT_NE(view, nullptr) << "a merged C-scan of a live layout with encoders is the encoded one";
+    {
+        Transaction guard;
+        view->model()->masterCursor.setValue(QStringLiteral("G1"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view->updateParamSysCritical();
+    view->updateParamSysRuntime();
+    view->updatePalette();
+    frame.resize(420, 300);
+    frame.show();
+    session::test::setUserState(*open.file, enums::UserState::PLAY);
+    liveSpin([] { return false; }, 100);
+    view->applyPendingResize();
+    view->startView();
+    ASSERT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
+    const int positions = 6;
+    for (int k = 0; k < positions; ++k)
+        moveTo(*view, k);
+    session::test::setUserState(*open.file, enums::UserState::PAUSE);
+    liveSpin([] { return false; }, 100);
+    QWidget* shownWidget = view->widget();
+    ASSERT_NE(shownWidget, nullptr);
+    const QImage picture = shownWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(picture.width(), 100);
+    const QVector<int> firstPixels = view->viewState().pixelMap;
+    ASSERT_GT(firstPixels.size(), positions);
+    const auto rowOfBeam = [&](int beam) { return int((beam + 0.5) / beams * picture.height()); };
+    for (int k = 0; k < positions; ++k) {
+        const int x = firstPixels[k];
+        EXPECT_TRUE(loud(*view, picture.pixel(x, rowOfBeam(hole.beam)))) << "position " << k << " at " << x;
+        EXPECT_FALSE(loud(*view, picture.pixel(x, rowOfBeam(1)))) << "position " << k << " at " << x;
+    }
+    for (int y = 0; y < picture.height(); y += 7)
+        EXPECT_FALSE(loud(*view, picture.pixel(firstPixels[positions + 20], y))) << "a position not reached, row " << y;
+    session::test::setUserState(*open.file, enums::UserState::STOP);
 }

@@ -9,6 +9,7 @@
 #include "datasource/extractor/ExtractorSettings.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
+#include "session/Box.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
@@ -44,6 +45,22 @@ inline QString addTestGate(config::File& file, const QString& name, int start, i
     gate->point[0u]->setAmplitude(level);
     gate->triggeredBy.setValue(session::GateTriggerValue(enums::GateTriggerReferenceType::E(trigger)));
     gate->isAbsoluteTriggered.setValue(QVariant(absolute));
+    EXPECT_TRUE(guard.validateAndCommitOrCancel());
+    return name;
+}
+
+// A 4 mm box of the file's session about X 10 mm, Z 10 mm. Committed at once.
+inline QString addTestBox(config::File& file, const QString& name)
+{
+    param::Transaction guard;
+    auto* box = new session::Box(&session::test::sessionOf(file).cursors, name, -1, enums::CursorType::BOX,
+                                 cursor::MoveProperties(), QString());
+    const double xs[] = {8.0, 8.0, 12.0, 12.0};
+    const double zs[] = {8.0, 12.0, 8.0, 12.0};
+    for (unsigned i = 0; i < 4; ++i) {
+        box->point[i]->setScanCoordinate(0, xs[i]);
+        box->point[i]->setScanCoordinate(2, zs[i]);
+    }
     EXPECT_TRUE(guard.validateAndCommitOrCancel());
     return name;
 }

@@ -77,20 +77,7 @@ protected:
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     // A 4 mm box about X 10 mm, Z 10 mm.
-    QString addBox(const QString& name) const
-    {
-        Transaction guard;
-        auto* box = new session::Box(&session::test::sessionOf(*open.file).cursors, name, -1, enums::CursorType::BOX,
-                                     cursor::MoveProperties(), QString());
-        const double xs[] = {8.0, 8.0, 12.0, 12.0};
-        const double zs[] = {8.0, 12.0, 8.0, 12.0};
-        for (unsigned i = 0; i < 4; ++i) {
-            box->point[i]->setScanCoordinate(0, xs[i]);
-            box->point[i]->setScanCoordinate(2, zs[i]);
-        }
-        EXPECT_TRUE(guard.validateAndCommitOrCancel());
-        return name;
-    }
+    QString addBox(const QString& name) const { return addTestBox(*open.file, name); }
     static void spin()
     {
         for (int i = 0; i < 5; ++i)
