@@ -210,11 +210,26 @@ class Builder:
         sector = next((v for g in order for v in g if v["code"] == "PA"), None)
         for group in order:
             for view in group:
-                if view["code"] in ("A", "B", "BLOG", "END") and view["scan"] in angular:
+                if view["code"] in ("A", "B", "BLOG") and view["scan"] in angular:
                     view["datacursor"] = angular[view["scan"]]
         if boxes and sector:
             for view, box in zip(box_users, sector["boxes"]):
                 view["datacursor"] = box
+        # Top, end and merged top views reduce what lies inside a box: where the name gives them none, one box on
+        # the scan's sectorial view (placed over the scan area) serves every such view of that scan.
+        sectors = {}
+        for group in order:
+            for view in group:
+                if view["code"] == "PA":
+                    sectors.setdefault(view["scan"], view)
+        shared = {}
+        for group in order:
+            for view in group:
+                if view["code"] in ("TOP", "END", "MTOP") and not view["datacursor"] and view["scan"] in sectors:
+                    if view["scan"] not in shared:
+                        shared[view["scan"]] = self.cursor()
+                        sectors[view["scan"]]["cursors"].append(("squarebox", shared[view["scan"]]))
+                    view["datacursor"] = shared[view["scan"]]
         self.groups = order
         self.with3d, self.variant = with3d, variant
         if with3d:
