@@ -85,21 +85,26 @@
 #include <QScreen>
 #include <QSemaphore>
 #include <QSet>
-#include <QStorageInfo>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
+#include <csignal>
 #include <cxxabi.h>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <typeinfo>
 #include <vector>
+
+#include <signal.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -156,23 +161,46 @@ void closeEverything()
 class LongRecording
 {
 public:
+    // The 20,000-frame recording of most benchmarks here.
     static LongRecording& instance()
     {
-        static LongRecording recording;
+        static LongRecording recording(longFrameQty, Kind::Long);
         return recording;
     }
-    static void release() { instance().m_dir.reset(); }
+    // A recording of about 2.5 GB, made on first use and never kept.
+    static LongRecording& large()
+    {
+        static LongRecording recording(0, Kind::Large);
+        return recording;
+    }
+    // Only the recordings made: asking for the large one here would write it.
+    static void release()
+    {
+        instance().remove();
+        if (s_largeMade)
+            large().remove();
+    }
 
     bool isValid() const { return m_error.isEmpty(); }
     const QString& error() const { return m_error; }
     QString dataPath() const { return m_path.isEmpty() ? QString() : m_path + QStringLiteral("/long.duzozi"); }
     QString configPath() const { return m_path.isEmpty() ? QString() : m_path + QStringLiteral("/long.zudav"); }
     qint64 frameBytes() const { return m_frameBytes; }
+    int frameQty() const { return m_frameQty; }
 
 private:
-    LongRecording()
+    enum class Kind { Long, Large };
+
+    LongRecording(int frameQty, Kind kind)
+        : m_frameQty(frameQty)
+        , m_kind(kind)
     {
         const QString base = qEnvironmentVariable("ZOR_BENCH_DIR", QDir::tempPath());
+        if (kind == Kind::Large) {
+            s_largeMade = true;
+            makeLarge(base);
+            return;
+        }
         // Kept (ZOR_BENCH_KEEP set), the recording stays in a folder of its own and the next run reads it again: a
         // file written anew lies elsewhere in memory each time, which moves the C-scan pass by up to a third
         // between runs (the plain sum far less), so that binaries are compared on one kept file.
@@ -215,7 +243,7 @@ private:
             const zor::Storage kept(dataPath(), zor::Storage::ReadOnly);
             const zor::Storage original(sample, zor::Storage::ReadOnly);
             const QList<quint64> ids = original.frameIds();
-            if (kept.frameIds().size() != longFrameQty || ids.isEmpty())
+            if (kept.frameIds().size() != m_frameQty || ids.isEmpty())
                 return false;
             m_frameBytes = original.readFrame(ids.first()).size();
             return kept.readFrame(0).size() == m_frameBytes;
@@ -234,14 +262,14 @@ private:
         for (quint64 id : ids)
             frames.append(sample.readFrame(id).toByteArray());
         m_frameBytes = frames.first().size();
-        const qint64 needed = m_frameBytes * longFrameQty + spareBytes;
-        const QStorageInfo disk(m_path);
-        if (disk.bytesAvailable() < needed)
-            throw zor::Exception(QStringLiteral("%1 MB free under %2, %3 MB needed")
-                                     .arg(disk.bytesAvailable() >> 20)
-                                     .arg(m_path)
-                                     .arg(needed >> 20),
-                                 zor::Exception::StorageError);
+        if (m_kind == Kind::Large)
+            m_frameQty = int(largeBytes / m_frameBytes);
+        const qint64 needed = std::max(m_frameBytes * m_frameQty + spareBytes, m_kind == Kind::Large ? largeFloor : 0);
+        const qint64 free = freeBytes(m_path);
+        if (free < needed)
+            throw zor::Exception(
+                QStringLiteral("%1 MB free under %2, %3 MB needed").arg(free >> 20).arg(m_path).arg(needed >> 20),
+                zor::Exception::StorageError);
 
         writeConfiguration();
         const zor::Storage configuration(configPath(), zor::Storage::ReadOnly);
@@ -249,7 +277,8 @@ private:
         const QHash<QString, QVariant> values = sample.values();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             data.setValue(it.key(), it.key() == QLatin1String("config") ? configuration.value(it.key()) : it.value());
-        for (int i = 0; i < longFrameQty; ++i) {
+        // One frame at a time: nothing but the index grows with the file.
+        for (int i = 0; i < m_frameQty; ++i) {
             QByteArray bytes = frames.at(i % frames.size());
             auto* header = reinterpret_cast<uchar*>(bytes.data());
             zor::hcl::ScanHeader::Fields fields = zor::hcl::ScanHeader(header).fields();
@@ -260,6 +289,87 @@ private:
         }
         data.close(true);
     }
+
+    static qint64 freeBytes(const QString& path)
+    {
+        struct statvfs disk;
+        if (::statvfs(QFile::encodeName(path).constData(), &disk) != 0)
+            return 0;
+        return qint64(disk.f_bavail) * qint64(disk.f_frsize);
+    }
+
+    // The disk is shared: the large file is written only with room to spare, into a folder named after this
+    // process, removed at the end, on an interrupt, and by the next run when this one died.
+    void makeLarge(const QString& base)
+    {
+        removeLargeOfDeadRuns(base);
+        const qint64 free = freeBytes(base);
+        if (free < largeFloor) {
+            m_error = QStringLiteral("%1 MB free under %2, %3 MB wanted before writing a large recording")
+                          .arg(free >> 20)
+                          .arg(base)
+                          .arg(largeFloor >> 20);
+            return;
+        }
+        m_dir = std::make_unique<QTemporaryDir>(QStringLiteral("%1/%2%3-XXXXXX")
+                                                    .arg(base, QLatin1String(largePrefix))
+                                                    .arg(QCoreApplication::applicationPid()));
+        if (!m_dir->isValid()) {
+            m_error = QStringLiteral("cannot make a folder under ") + base;
+            m_dir.reset();
+            return;
+        }
+        m_path = m_dir->path();
+        const QByteArray data = QFile::encodeName(dataPath());
+        std::snprintf(s_largeData, sizeof s_largeData, "%s", data.constData());
+        std::signal(SIGINT, removeLargeOnSignal);
+        std::signal(SIGTERM, removeLargeOnSignal);
+        try {
+            make();
+        } catch (const zor::Exception& e) {
+            m_error = e.message();
+        }
+        if (!m_error.isEmpty())
+            remove();
+    }
+
+    static void removeLargeOnSignal(int signal)
+    {
+        if (s_largeData[0] != 0)
+            ::unlink(s_largeData);
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+
+    // Folders of large recordings whose run no longer lives.
+    static void removeLargeOfDeadRuns(const QString& base)
+    {
+        const QDir dir(base);
+        for (const QString& name :
+             dir.entryList({QLatin1String(largePrefix) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool ok = false;
+            const qint64 pid = name.mid(int(qstrlen(largePrefix))).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+            if (ok && pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+                std::fprintf(stderr, "removing the large recording a dead run left: %s\n", qPrintable(name));
+                QDir(dir.filePath(name)).removeRecursively();
+            }
+        }
+    }
+
+    void remove()
+    {
+        if (m_kind == Kind::Large)
+            s_largeData[0] = 0;
+        m_dir.reset();
+        m_path.clear();
+    }
+
+    static constexpr const char* largePrefix = "zor-large-recording-";
+    static constexpr qint64 largeBytes = qint64(2500) * 1000 * 1000;
+    // Free space asked for before the large file is written.
+    static constexpr qint64 largeFloor = qint64(6) << 30;
+    static inline bool s_largeMade = false;
+    static inline char s_largeData[4096] = {};
 
     // The sample's set-up over an axis of one frame per millimetre, saved through the configuration classes.
     void writeConfiguration()
@@ -273,7 +383,7 @@ private:
             zor::sample::SampleMaker::configure(file->config());
             {
                 zor::param::Transaction guard;
-                file->config().encoders().scanAxis.distance.setValue(zor::datatype::Length(longFrameQty - 1));
+                file->config().encoders().scanAxis.distance.setValue(zor::datatype::Length(m_frameQty - 1));
                 QString reason(QLatin1String(""));
                 if (!zor::param::Transaction::Validate(reason) || !guard.validateAndCommitOrCancel())
                     throw zor::Exception(QStringLiteral("the long axis was refused: ") + reason,
@@ -293,6 +403,8 @@ private:
     QString m_path;
     QString m_error;
     qint64 m_frameBytes = 0;
+    int m_frameQty = 0;
+    Kind m_kind = Kind::Long;
 };
 
 bool requireRecording(benchmark::State& state)
@@ -381,13 +493,12 @@ quint64 readIndexAndFirstFrames(const QString& path, int frames)
     return sum;
 }
 
-// Open to first view: the real window opens the long file and every view of its sheet draws once; x_read is its
-// time over reading the index and every frame the C-scan's first picture needs, timed after it.
-void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
+// Open to first view: the real window opens the recording and every view of its sheet draws once; x_read is its
+// time over reading the index and every frame the views' first pictures need (the C-scan's: every frame of its
+// index line, here the whole file), timed after it. anonMB is what the opening allocated and kept.
+void openToFirstViews(benchmark::State& state, const LongRecording& recording)
 {
-    if (!requireRecording(state))
-        return;
-    const QString path = LongRecording::instance().dataPath();
+    const QString path = recording.dataPath();
     qint64 anonGrowthKb = 0;
     qint64 fileGrowthKb = 0;
     int views = 0;
@@ -421,13 +532,32 @@ void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
     state.counters["anonMB"] = double(anonGrowthKb) / 1024.0;
     state.counters["mappedMB"] = double(fileGrowthKb) / 1024.0;
     state.counters["fileMB"] = double(QFileInfo(path).size()) / 1048576.0;
+    state.counters["frames"] = recording.frameQty();
     if (state.iterations() > 0 && openSeconds > 0) {
         QElapsedTimer reading;
         reading.start();
-        benchmark::DoNotOptimize(readIndexAndFirstFrames(path, longFrameQty));
+        benchmark::DoNotOptimize(readIndexAndFirstFrames(path, recording.frameQty()));
         const double readSeconds = double(reading.nsecsElapsed()) * 1e-9;
         state.counters["x_read"] = openSeconds / double(state.iterations()) / readSeconds;
     }
+}
+
+void BM_OpenLongRecordingToFirstViews(benchmark::State& state)
+{
+    if (requireRecording(state))
+        openToFirstViews(state, LongRecording::instance());
+}
+
+// The same on a recording of 2.5 GB (goal: within 2x of reading its index and the frames the views draw), written
+// once per run when the disk has room and removed at the end.
+void BM_OpenLargeRecordingToFirstViews(benchmark::State& state)
+{
+    const LongRecording& large = LongRecording::large();
+    if (!large.isValid()) {
+        state.SkipWithError(qPrintable(large.error()));
+        return;
+    }
+    openToFirstViews(state, large);
 }
 
 // The yardstick: the container's index and values, the one frame the sectorial view and the A-scan show and
@@ -2147,6 +2277,7 @@ void BM_MergedCScanCsvExportOfLongRecording(benchmark::State& state)
 }
 
 BENCHMARK(BM_OpenLongRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenLargeRecordingToFirstViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
     ->Unit(benchmark::kMillisecond)
     ->Arg(1)
