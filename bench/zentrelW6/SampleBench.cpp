@@ -1,7 +1,8 @@
 // The application's main path on a long recording of the built-in sample's kind (20,000 frames of its size, made in
 // the set-up from the sample and removed at the end), each beside its yardstick in the same run:
 // - opening the data file in the real main window until every view of its sheet has drawn once, beside opening its
-//   container (the frame index and the values) and reading the frames that the first pictures need;
+//   container (the frame index and the values) and reading the frames that the first pictures need; the same on a
+//   recording of 2.5 GB, written once per run when the disk has room and removed at the end;
 // - live: the frames per second that reach the views' pictures while the emulated instrument plays the sample's
 //   configuration, beside the frames per second the emulator builds with no view;
 // - one C-scan pipeline pass over every frame, beside a plain summing pass over the same mapped bytes;
@@ -776,23 +777,6 @@ void BM_CScanPassAgainstPlainSum(benchmark::State& state)
     state.counters["x_plain_sum"] = fastestSum > 0.0 ? fastestPass / fastestSum : 0.0;
 }
 
-// The sample's configuration playing for a while, loaded below a window (which would lock its user state) and
-// shown, when a window is given, in the data file's sheet. Answers the frames the session received and the
-// pictures each view drew meanwhile.
-struct LivePass
-{
-    double seconds = 0;
-    quint64 frames = 0;
-    QList<qint64> pictures;
-    // The frames the session delivered that each view had not drawn yet: the most in the first and in the second
-    // half of the pass.
-    QList<qint64> earlyWaiting;
-    QList<qint64> lateWaiting;
-    QStringList names;
-    int views = 0;
-    bool ok = false;
-};
-
 bool liveUserState(zor::config::File* file, zor::enums::UserState::E state)
 {
     zor::param::Transaction guard;
@@ -812,87 +796,224 @@ QString classNameOf(const HView& view)
     return full.section(QLatin1String("::"), -1);
 }
 
-// With views, the data file's sheet, or that layout dropped into it as onto a live file without encoder.
+// What every live or recording pass answers: the frames the session delivered over the measured seconds, what the
+// recording holds and says it lost, and the pictures each view (by its class) drew meanwhile.
+struct PassFigures
+{
+    bool ok = false;
+    double seconds = 0;
+    qint64 delivered = 0;
+    qint64 recorded = 0;
+    quint64 lost = 0;
+    QList<qint64> pictures;
+    QStringList names;
+};
+
+// Counts the frames the session hands on, in the session's thread: every one, as the recorder is to keep them.
+class FrameCounter : public QObject
+{
+    Q_OBJECT
+
+public:
+    qint64 frames = 0;
+
+public Q_SLOTS:
+    void take(zor::session::Frame frame) { frames += frame.id() != 0 ? 1 : 0; }
+};
+
+// The sample's configuration loaded below a window (which would lock its user state), acquiring on time when asked
+// (the emulator's steady pace instead of the encoder's steps). A recording goes into a folder of its own: the
+// internal storage's mount point is moved there and put back, and everything is closed, when done.
+class LoadedSample
+{
+public:
+    LoadedSample(bool timeBased, bool recording)
+    {
+        const QString config = m_dir.filePath(QStringLiteral("plate.zudav"));
+        if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
+            return;
+        try {
+            zor::param::Transaction guard;
+            if (recording) {
+                zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
+                m_mountBefore = internal->mountPoint->get().value();
+                m_mounted = true;
+                internal->mountPoint->setValue(zor::BaseType<QString>(m_dir.path()));
+            }
+            ZentrelMainWindow::loadFile(config, false);
+            file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->children().last());
+            if (file) {
+                session = static_cast<zor::session::Session*>(&file->session());
+                if (timeBased)
+                    file->config().encoders().setup.setValue(
+                        zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
+            }
+            if (!guard.validateAndCommitOrCancel())
+                session = nullptr;
+        } catch (const zor::Exception&) {
+            session = nullptr;
+        }
+    }
+    ~LoadedSample()
+    {
+        closeEverything();
+        if (!m_mounted)
+            return;
+        zor::param::Transaction guard;
+        zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(
+            zor::BaseType<QString>(m_mountBefore));
+    }
+    LoadedSample(const LoadedSample&) = delete;
+    LoadedSample& operator=(const LoadedSample&) = delete;
+
+    QString id() const { return file ? file->objectName() : QString(); }
+    quint64 lastFrameId() const
+    {
+        zor::param::Transaction guard;
+        return session->lastFrame().id();
+    }
+    // Plays or records until the device is there and `arrived` says its first frames came.
+    bool start(zor::enums::UserState::E state, const std::function<bool()>& arrived)
+    {
+        return liveUserState(file, state) && spinUntil([&] { return session->device() && arrived(); }, 15000);
+    }
+    // Stops; whether the device and the recorder came to rest.
+    bool stop(const std::function<void()>& atTheStop = {})
+    {
+        liveUserState(file, zor::enums::UserState::STOP);
+        if (atTheStop)
+            atTheStop();
+        return spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
+    }
+    // The frames the recording holds, and the ones it says were lost.
+    void readRecording(PassFigures& pass) const
+    {
+        QString recording;
+        {
+            zor::param::Transaction guard;
+            recording = file->tmpRecordingFilePath();
+        }
+        const zor::Storage stored(recording, zor::Storage::ReadOnly);
+        pass.recorded = stored.frameCount();
+        pass.lost = stored.value(QLatin1String(zor::session::Recorder::lostFramesKey)).toULongLong();
+    }
+
+    zor::config::File* file = nullptr;
+    zor::session::Session* session = nullptr;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_mountBefore;
+    bool m_mounted = false;
+};
+
+// A window showing the loaded file in the data file's stored sheets, or in that layout dropped into its sheet as
+// the views tree drops a layout onto a live file without encoder; given `settleMs` to lay itself out.
+ZentrelMainWindow* showSampleSheet(const QString& id, const char* layout, int settleMs)
+{
+    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
+    window->resize(1280, 960);
+    window->show();
+    window->setFileId(id);
+    if (!layout) {
+        const zor::Storage data(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
+        window->restoreSheets(data.value(QStringLiteral("sessionLayout")).toByteArray());
+    } else if (Sheet* sheet = window->findChildren<Sheet*>().value(0)) {
+        StLayoutContext live;
+        live.configName = id;
+        live.liveConfig = true;
+        live.encoderSetup = 0;
+        sheet->slotLoadLayout(&sheet->tree().root(), QLatin1String(layout), live);
+    }
+    spinUntil([] { return false; }, settleMs);
+    return window;
+}
+
+// The pictures each view of a window draws, counted in its rendering thread as each is done (the views' threads as
+// they run when watched: a view may have started a new one before), from the last mark on.
+class ViewPictures
+{
+public:
+    void watch(QWidget* window, QStringList& names)
+    {
+        for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+            if (HView* view = frame->view()) {
+                auto count = std::make_shared<std::atomic<qint64>>(0);
+                m_counts.append(count);
+                names.append(classNameOf(*view));
+                QObject::connect(
+                    view->viewThread(), &ViewThread::displayFrame, &m_receiver, [count] { ++*count; },
+                    Qt::DirectConnection);
+            }
+        mark();
+    }
+    void mark()
+    {
+        m_marked.clear();
+        for (const auto& count : m_counts)
+            m_marked.append(count->load());
+    }
+    int size() const { return m_counts.size(); }
+    qint64 at(int i) const { return m_counts.at(i)->load() - m_marked.at(i); }
+    QList<qint64> all() const
+    {
+        QList<qint64> pictures;
+        for (int i = 0; i < size(); ++i)
+            pictures.append(at(i));
+        return pictures;
+    }
+
+private:
+    QList<std::shared_ptr<std::atomic<qint64>>> m_counts;
+    QList<qint64> m_marked;
+    QObject m_receiver;
+};
+
+// Each view's pictures per second, as "<class>/s".
+void reportViewRates(benchmark::State& state, const PassFigures& pass)
+{
+    for (int i = 0; i < pass.pictures.size(); ++i)
+        state.counters[(pass.names.value(i) + QStringLiteral("/s")).toStdString()] =
+            double(pass.pictures.at(i)) / pass.seconds;
+}
+
+// Runs the pass once an iteration; false, with the benchmark skipped, when the last one did not run.
+template <typename Pass, typename Run>
+bool runPasses(benchmark::State& state, Pass& pass, const Run& run, const char* failure)
+{
+    for (auto _ : state)
+        pass = run();
+    if (!pass.ok)
+        state.SkipWithError(failure);
+    return pass.ok;
+}
+
+// The sample's configuration playing for a while, shown, when asked, in the data file's sheet or in that layout.
+// The frames the session delivered and the pictures each view drew meanwhile, and the frames the session delivered
+// that each view had not drawn yet: the most in the first and in the second half of the pass.
+struct LivePass : PassFigures
+{
+    QList<qint64> earlyWaiting;
+    QList<qint64> lateWaiting;
+    int views = 0;
+};
+
 LivePass playTheSample(bool withViews, bool timeBased, int ms, const char* layout = nullptr)
 {
     LivePass pass;
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("plate.zudav"));
-    if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
+    LoadedSample sample(timeBased, false);
+    if (!sample.session)
         return pass;
-    QString id;
-    try {
-        zor::param::Transaction guard;
-        ZentrelMainWindow::loadFile(config, false);
-        id = zor::config::FileList::instance()->children().last()->objectName();
-    } catch (const zor::Exception&) {
-        return pass;
-    }
-    zor::config::File* file = nullptr;
-    zor::session::Session* session = nullptr;
-    {
-        zor::param::Transaction guard;
-        file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(id));
-        session = file ? static_cast<zor::session::Session*>(&file->session()) : nullptr;
-    }
-    if (!session)
-        return pass;
-    if (timeBased) {
-        // The same set-up acquiring on time instead of on the encoder's steps: the emulator's steady pace.
-        zor::param::Transaction guard;
-        file->config().encoders().setup.setValue(
-            zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
-        if (!guard.validateAndCommitOrCancel())
-            return pass;
-    }
-    ZentrelMainWindow* window = nullptr;
-    QList<std::shared_ptr<std::atomic<qint64>>> counts;
-    QObject receiver;
-    if (withViews) {
-        const zor::Storage data(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
-        window = ZentrelMainWindowContainer::instance()->createMainWindow();
-        window->resize(1280, 960);
-        window->show();
-        window->setFileId(id);
-        if (!layout)
-            window->restoreSheets(data.value(QStringLiteral("sessionLayout")).toByteArray());
-        Sheet* sheet = window->findChildren<Sheet*>().value(0);
-        if (layout && sheet) {
-            // Dropped as the views tree drops a layout onto a live file without encoder.
-            StLayoutContext live;
-            live.configName = id;
-            live.liveConfig = true;
-            live.encoderSetup = 0;
-            sheet->slotLoadLayout(&sheet->tree().root(), QLatin1String(layout), live);
-        }
-        spinUntil([] { return false; }, 300);
-    }
-    const auto lastId = [&] {
-        zor::param::Transaction guard;
-        return session->lastFrame().id();
-    };
-    if (liveUserState(file, zor::enums::UserState::PLAY) &&
-        spinUntil([&] { return session->device() && lastId() > 0; }, 15000)) {
+    ZentrelMainWindow* window = withViews ? showSampleSheet(sample.id(), layout, 300) : nullptr;
+    ViewPictures pictures;
+    if (sample.start(zor::enums::UserState::PLAY, [&] { return sample.lastFrameId() > 0; })) {
         // The first frames start the pipelines; the pace is measured after them.
         spinUntil([] { return false; }, 500);
-        // The views' rendering threads as they run now (a view may have started a new one meanwhile).
         if (window)
-            for (HViewFrame* frame : window->findChildren<HViewFrame*>())
-                if (HView* view = frame->view()) {
-                    auto count = std::make_shared<std::atomic<qint64>>(0);
-                    counts.append(count);
-                    pass.names.append(classNameOf(*view));
-                    // In the rendering thread, as each picture is done.
-                    QObject::connect(
-                        view->viewThread(), &ViewThread::displayFrame, &receiver, [count] { ++*count; },
-                        Qt::DirectConnection);
-                }
-        pass.views = counts.size();
-        const quint64 firstId = lastId();
-        QList<qint64> firstPictures;
-        for (const auto& count : counts)
-            firstPictures.append(count->load());
-        for (int i = 0; i < counts.size(); ++i) {
+            pictures.watch(window, pass.names);
+        pass.views = pictures.size();
+        const quint64 firstId = sample.lastFrameId();
+        for (int i = 0; i < pictures.size(); ++i) {
             pass.earlyWaiting.append(0);
             pass.lateWaiting.append(0);
         }
@@ -900,21 +1021,19 @@ LivePass playTheSample(bool withViews, bool timeBased, int ms, const char* layou
         timer.start();
         while (timer.elapsed() < ms) {
             spinUntil([] { return false; }, 250);
-            const qint64 delivered = qint64(lastId() - firstId);
+            const qint64 delivered = qint64(sample.lastFrameId() - firstId);
             QList<qint64>& waiting = timer.elapsed() < ms / 2 ? pass.earlyWaiting : pass.lateWaiting;
-            for (int i = 0; i < counts.size(); ++i)
-                waiting[i] = qMax(waiting[i], delivered - (counts.at(i)->load() - firstPictures.at(i)));
+            for (int i = 0; i < pictures.size(); ++i)
+                waiting[i] = qMax(waiting[i], delivered - pictures.at(i));
         }
         pass.seconds = timer.elapsed() / 1000.0;
-        pass.frames = lastId() - firstId;
-        for (int i = 0; i < counts.size(); ++i)
-            pass.pictures.append(counts.at(i)->load() - firstPictures.at(i));
+        pass.delivered = qint64(sample.lastFrameId() - firstId);
+        pass.pictures = pictures.all();
         pass.ok = true;
     }
-    liveUserState(file, zor::enums::UserState::STOP);
+    liveUserState(sample.file, zor::enums::UserState::STOP);
     if (window)
         window->closeFile();
-    closeEverything();
     return pass;
 }
 
@@ -922,13 +1041,10 @@ LivePass playTheSample(bool withViews, bool timeBased, int ms, const char* layou
 void BM_LiveEmulatorAlone(benchmark::State& state)
 {
     LivePass pass;
-    for (auto _ : state)
-        pass = playTheSample(false, state.range(0) != 0, 5000);
-    if (!pass.ok) {
-        state.SkipWithError("the emulator did not play");
+    if (!runPasses(
+            state, pass, [&] { return playTheSample(false, state.range(0) != 0, 5000); }, "the emulator did not play"))
         return;
-    }
-    state.counters["frames/s"] = double(pass.frames) / pass.seconds;
+    state.counters["frames/s"] = double(pass.delivered) / pass.seconds;
 }
 
 // The same with the data file's sheet showing it: the pictures each view draws per second, the slowest view's
@@ -936,13 +1052,10 @@ void BM_LiveEmulatorAlone(benchmark::State& state)
 void BM_LiveIntoTheSampleSheet(benchmark::State& state)
 {
     LivePass pass;
-    for (auto _ : state)
-        pass = playTheSample(true, state.range(0) != 0, 5000);
-    if (!pass.ok) {
-        state.SkipWithError("the emulator did not play");
+    if (!runPasses(
+            state, pass, [&] { return playTheSample(true, state.range(0) != 0, 5000); }, "the emulator did not play"))
         return;
-    }
-    state.counters["frames/s"] = double(pass.frames) / pass.seconds;
+    state.counters["frames/s"] = double(pass.delivered) / pass.seconds;
     state.counters["views"] = pass.views;
     qint64 slowest = -1;
     qint64 drawing = 0;
@@ -954,9 +1067,7 @@ void BM_LiveIntoTheSampleSheet(benchmark::State& state)
     }
     state.counters["drawingViews"] = double(drawing);
     state.counters["slowestView/s"] = slowest < 0 ? 0.0 : double(slowest) / pass.seconds;
-    for (int i = 0; i < pass.pictures.size(); ++i)
-        state.counters[(pass.names.value(i) + QStringLiteral("/s")).toStdString()] =
-            double(pass.pictures.at(i)) / pass.seconds;
+    reportViewRates(state, pass);
 }
 
 // The sample acquiring on time into the scrolling views a live layout of an S-scan, an A-scan, a B-scan and a
@@ -966,13 +1077,11 @@ void BM_LiveIntoTheSampleSheet(benchmark::State& state)
 void BM_LiveIntoScrollingViews(benchmark::State& state)
 {
     LivePass pass;
-    for (auto _ : state)
-        pass = playTheSample(true, true, 10000, ":/layouts/1pa/1PAV_1AH_1BH_1CV.xml");
-    if (!pass.ok) {
-        state.SkipWithError("the emulator did not play");
+    if (!runPasses(
+            state, pass, [&] { return playTheSample(true, true, 10000, ":/layouts/1pa/1PAV_1AH_1BH_1CV.xml"); },
+            "the emulator did not play"))
         return;
-    }
-    const double delivered = double(pass.frames) / pass.seconds;
+    const double delivered = double(pass.delivered) / pass.seconds;
     state.counters["frames/s"] = delivered;
     int scrolling = 0;
     for (int i = 0; i < pass.pictures.size(); ++i) {
@@ -1016,88 +1125,8 @@ private:
     const int m_delayMs;
 };
 
-// Counts the frames the session hands on, in the session's thread: every one, as the recorder is to keep them.
-class FrameCounter : public QObject
+struct RecordPass : PassFigures
 {
-    Q_OBJECT
-
-public:
-    qint64 frames = 0;
-
-public Q_SLOTS:
-    void take(zor::session::Frame frame) { frames += frame.id() != 0 ? 1 : 0; }
-};
-
-// The sample's configuration loaded below a window, acquiring on time, recording into a folder of its own: the
-// internal storage's mount point is moved there and put back, and everything closed, when done.
-class TimeBasedSample
-{
-public:
-    TimeBasedSample()
-    {
-        const QString config = m_dir.filePath(QStringLiteral("plate.zudav"));
-        if (!QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.zudav"), config))
-            return;
-        try {
-            zor::param::Transaction guard;
-            zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
-            m_mountBefore = internal->mountPoint->get().value();
-            m_mounted = true;
-            internal->mountPoint->setValue(zor::BaseType<QString>(m_dir.path()));
-            ZentrelMainWindow::loadFile(config, false);
-            file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->children().last());
-            if (file) {
-                session = static_cast<zor::session::Session*>(&file->session());
-                file->config().encoders().setup.setValue(
-                    zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::TIME_BASED));
-            }
-            if (!guard.validateAndCommitOrCancel())
-                session = nullptr;
-        } catch (const zor::Exception&) {
-            session = nullptr;
-        }
-    }
-    ~TimeBasedSample()
-    {
-        closeEverything();
-        if (!m_mounted)
-            return;
-        zor::param::Transaction guard;
-        zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(
-            zor::BaseType<QString>(m_mountBefore));
-    }
-    TimeBasedSample(const TimeBasedSample&) = delete;
-    TimeBasedSample& operator=(const TimeBasedSample&) = delete;
-
-    // The frames the recording holds, and the ones it says were lost.
-    void readRecording(qint64& recorded, quint64& lost) const
-    {
-        QString recording;
-        {
-            zor::param::Transaction guard;
-            recording = file->tmpRecordingFilePath();
-        }
-        const zor::Storage stored(recording, zor::Storage::ReadOnly);
-        recorded = stored.frameCount();
-        lost = stored.value(QLatin1String(zor::session::Recorder::lostFramesKey)).toULongLong();
-    }
-
-    zor::config::File* file = nullptr;
-    zor::session::Session* session = nullptr;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_mountBefore;
-    bool m_mounted = false;
-};
-
-struct RecordPass
-{
-    bool ok = false;
-    double seconds = 0;
-    qint64 delivered = 0;
-    qint64 recorded = 0;
-    quint64 lost = 0;
     qint64 slowest = 0;
     qint64 fastest = 0;
     qint64 rssEarlyKb = 0;
@@ -1109,8 +1138,7 @@ struct RecordPass
 RecordPass recordTheSample(int slowMs, int ms)
 {
     RecordPass pass;
-    TimeBasedSample sample;
-    zor::config::File* file = sample.file;
+    LoadedSample sample(true, true);
     zor::session::Session* session = sample.session;
     if (!session)
         return pass;
@@ -1123,8 +1151,7 @@ RecordPass recordTheSample(int slowMs, int ms)
         threads[i].start();
         session->connectNewFrame(&takers[i], SLOT(take(zor::session::Frame)));
     }
-    if (liveUserState(file, zor::enums::UserState::RECORD) &&
-        spinUntil([&] { return session->device() && counter.frames > 0; }, 15000)) {
+    if (sample.start(zor::enums::UserState::RECORD, [&] { return counter.frames > 0; })) {
         QElapsedTimer timer;
         timer.start();
         // Past the start: the pipelines, the container and the queues have what they keep.
@@ -1135,12 +1162,11 @@ RecordPass recordTheSample(int slowMs, int ms)
         pass.seconds = timer.elapsed() / 1000.0;
         pass.slowest = takers[0].frames.load();
         pass.fastest = std::min(takers[1].frames.load(), takers[2].frames.load());
-        liveUserState(file, zor::enums::UserState::STOP);
-        pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
+        pass.ok = sample.stop();
         pass.delivered = counter.frames;
-        sample.readRecording(pass.recorded, pass.lost);
+        sample.readRecording(pass);
     }
-    liveUserState(file, zor::enums::UserState::STOP);
+    liveUserState(sample.file, zor::enums::UserState::STOP);
     for (int i = 0; i < 3; ++i) {
         session->disconnectNewFrame(&takers[i], SLOT(take(zor::session::Frame)));
         threads[i].quit();
@@ -1153,74 +1179,46 @@ RecordPass recordTheSample(int slowMs, int ms)
 // Live without the emulator's pacing: the sample's configuration, time based, built as fast as the ring takes its
 // frames for `ms`, recorded, and shown in the data file's sheet. The frames per second the session delivered, the
 // recorder kept and each view drew (a view drops a frame a newer one has overtaken; the recorder drops none).
-struct UnpacedPass
+struct UnpacedPass : PassFigures
 {
-    bool ok = false;
-    double seconds = 0;
-    qint64 delivered = 0;
-    qint64 recorded = 0;
-    quint64 lost = 0;
     double wholeSeconds = 0;
     qint64 deliveredInAll = 0;
-    QList<qint64> pictures;
-    QStringList names;
 };
 
 UnpacedPass liveUnpaced(int ms)
 {
     UnpacedPass pass;
-    TimeBasedSample sample;
-    zor::config::File* file = sample.file;
+    LoadedSample sample(true, true);
     zor::session::Session* session = sample.session;
     if (!session)
         return pass;
-    const QString id = file->objectName();
-    const zor::Storage data(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), zor::Storage::ReadOnly);
-    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    window->setFileId(id);
-    window->restoreSheets(data.value(QStringLiteral("sessionLayout")).toByteArray());
-    spinUntil([] { return false; }, 300);
+    ZentrelMainWindow* window = showSampleSheet(sample.id(), nullptr, 300);
     FrameCounter counter;
     session->connectNewFrame(&counter, SLOT(take(zor::session::Frame)));
-    QList<std::shared_ptr<std::atomic<qint64>>> counts;
-    QObject receiver;
+    ViewPictures pictures;
     zor::hcl::Emu::setUnpaced(true);
     QElapsedTimer whole;
     whole.start();
-    if (liveUserState(file, zor::enums::UserState::RECORD) &&
-        spinUntil([&] { return session->device() && counter.frames > 0; }, 15000)) {
+    if (sample.start(zor::enums::UserState::RECORD, [&] { return counter.frames > 0; })) {
         // The first frames start the pipelines; the rates are measured after them.
         spinUntil([] { return false; }, 500);
-        for (HViewFrame* frame : window->findChildren<HViewFrame*>())
-            if (HView* view = frame->view()) {
-                auto count = std::make_shared<std::atomic<qint64>>(0);
-                counts.append(count);
-                pass.names.append(
-                    QString::fromLatin1(view->metaObject()->className()).section(QLatin1String("::"), -1));
-                QObject::connect(
-                    view->viewThread(), &ViewThread::displayFrame, &receiver, [count] { ++*count; },
-                    Qt::DirectConnection);
-            }
+        pictures.watch(window, pass.names);
         const qint64 firstDelivered = counter.frames;
         QElapsedTimer timer;
         timer.start();
         spinUntil([] { return false; }, ms);
         pass.seconds = timer.elapsed() / 1000.0;
         pass.delivered = counter.frames - firstDelivered;
-        for (const auto& count : counts)
-            pass.pictures.append(count->load());
-        liveUserState(file, zor::enums::UserState::STOP);
-        zor::hcl::Emu::setUnpaced(false);
-        const double recordingSeconds = whole.elapsed() / 1000.0;
-        pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
-        sample.readRecording(pass.recorded, pass.lost);
-        pass.wholeSeconds = recordingSeconds;
+        pass.pictures = pictures.all();
+        pass.ok = sample.stop([&] {
+            zor::hcl::Emu::setUnpaced(false);
+            pass.wholeSeconds = whole.elapsed() / 1000.0;
+        });
+        sample.readRecording(pass);
         pass.deliveredInAll = counter.frames;
     }
     zor::hcl::Emu::setUnpaced(false);
-    liveUserState(file, zor::enums::UserState::STOP);
+    liveUserState(sample.file, zor::enums::UserState::STOP);
     session->disconnectNewFrame(&counter, SLOT(take(zor::session::Frame)));
     window->closeFile();
     return pass;
@@ -1230,20 +1228,15 @@ UnpacedPass liveUnpaced(int ms)
 void BM_LiveUnpaced(benchmark::State& state)
 {
     UnpacedPass pass;
-    for (auto _ : state)
-        pass = liveUnpaced(5000);
-    if (!pass.ok) {
-        state.SkipWithError("the unpaced recording did not run");
+    if (!runPasses(
+            state, pass, [&] { return liveUnpaced(5000); }, "the unpaced recording did not run"))
         return;
-    }
     state.counters["delivered/s"] = double(pass.delivered) / pass.seconds;
     // Over the whole recording, from the start to the stop: every frame delivered is to be kept.
     state.counters["recorded/s"] = pass.wholeSeconds > 0 ? double(pass.recorded) / pass.wholeSeconds : 0.0;
     state.counters["not_recorded"] = double(pass.deliveredInAll - pass.recorded);
     state.counters["lost"] = double(pass.lost);
-    for (int i = 0; i < pass.pictures.size(); ++i)
-        state.counters[(pass.names.value(i) + QStringLiteral("/s")).toStdString()] =
-            double(pass.pictures.at(i)) / pass.seconds;
+    reportViewRates(state, pass);
 }
 
 // Recording the sample for 10 s; the argument is the slow receiver's time a frame (0: the yardstick, every receiver
@@ -1251,12 +1244,9 @@ void BM_LiveUnpaced(benchmark::State& state)
 void BM_RecordWithASlowReceiver(benchmark::State& state)
 {
     RecordPass pass;
-    for (auto _ : state)
-        pass = recordTheSample(int(state.range(0)), 10000);
-    if (!pass.ok) {
-        state.SkipWithError("the recording did not run");
+    if (!runPasses(
+            state, pass, [&] { return recordTheSample(int(state.range(0)), 10000); }, "the recording did not run"))
         return;
-    }
     state.counters["frames/s"] = double(pass.delivered) / pass.seconds;
     state.counters["fastReceiver/s"] = double(pass.fastest) / pass.seconds;
     state.counters["slowReceiver/s"] = double(pass.slowest) / pass.seconds;
@@ -1287,20 +1277,13 @@ ZentrelMainWindow* openLongRecordingWindow(benchmark::State& state, PictureCount
 // pushed one step along the scan axis every 10 ms so that the Live View has somewhere new to draw it. Answers the
 // frames delivered and recorded, the pictures each view drew (the 3D cell's paints) and the anonymous memory at
 // every second.
-struct LiveRecordPass
+struct LiveRecordPass : PassFigures
 {
-    bool ok = false;
-    double seconds = 0;
     double targetRate = 0;
-    qint64 delivered = 0;
     qint64 acquired = 0;
-    qint64 recorded = 0;
-    quint64 lost = 0;
     double displayRate = 0;
     // Milliseconds of one render of each 3D cell's unchanged scene, after the pass.
     QList<double> renderMs;
-    QList<qint64> pictures;
-    QStringList names;
     QList<qint64> rssKb;
 };
 
@@ -1322,12 +1305,11 @@ protected:
 LiveRecordPass recordLiveAtTheHighestRate(int ms)
 {
     LiveRecordPass pass;
-    TimeBasedSample sample;
+    LoadedSample sample(true, true);
     zor::config::File* file = sample.file;
     zor::session::Session* session = sample.session;
     if (!session)
         return pass;
-    const QString id = file->objectName();
     {
         // The product's highest rate: the last of its rates.
         zor::param::Transaction guard;
@@ -1342,23 +1324,12 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
         zor::param::Transaction guard;
         pass.targetRate = file->config().inspection().maxEffectiveFrameRate.get().value();
     }
-    ZentrelMainWindow* window = ZentrelMainWindowContainer::instance()->createMainWindow();
-    window->resize(1280, 960);
-    window->show();
-    window->setFileId(id);
-    if (Sheet* sheet = window->findChildren<Sheet*>().value(0)) {
-        StLayoutContext live;
-        live.configName = id;
-        live.liveConfig = true;
-        live.encoderSetup = 0;
-        sheet->slotLoadLayout(&sheet->tree().root(), QStringLiteral(":/layouts/1pa/1PAV_1AV_1CV_3DVIEW.xml"), live);
-    }
-    spinUntil([] { return false; }, 500);
+    ZentrelMainWindow* window = showSampleSheet(sample.id(), ":/layouts/1pa/1PAV_1AV_1CV_3DVIEW.xml", 500);
     const QScreen* screen = window->screen();
     const double refresh = screen && screen->refreshRate() > 1.0 ? screen->refreshRate() : 60.0;
     FrameCounter counter;
     session->connectNewFrame(&counter, SLOT(take(zor::session::Frame)));
-    QList<std::shared_ptr<std::atomic<qint64>>> counts;
+    ViewPictures pictures;
     QObject receiver;
     std::vector<std::unique_ptr<PaintCounter>> paints;
     QList<QOpenGLWidget*> boxes;
@@ -1369,22 +1340,11 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
         if (zor::hcl::Device* device = session->device())
             device->setEncoderPositions(&scanTicks, nullptr);
     });
-    QElapsedTimer whole;
-    whole.start();
-    if (liveUserState(file, zor::enums::UserState::RECORD) &&
-        spinUntil([&] { return session->device() && counter.frames > 0; }, 15000)) {
+    if (sample.start(zor::enums::UserState::RECORD, [&] { return counter.frames > 0; })) {
         push.start(10);
         // The first frames start the pipelines; the rates are measured after them.
         spinUntil([] { return false; }, 500);
-        for (HViewFrame* frame : window->findChildren<HViewFrame*>())
-            if (HView* view = frame->view()) {
-                auto count = std::make_shared<std::atomic<qint64>>(0);
-                counts.append(count);
-                pass.names.append(classNameOf(*view));
-                QObject::connect(
-                    view->viewThread(), &ViewThread::displayFrame, &receiver, [count] { ++*count; },
-                    Qt::DirectConnection);
-            }
+        pictures.watch(window, pass.names);
         for (LayoutItemModel3D* cell : window->findChildren<LayoutItemModel3D*>())
             for (QOpenGLWidget* box : cell->findChildren<QOpenGLWidget*>())
                 if (box->isVisible()) {
@@ -1393,9 +1353,7 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
                     box->installEventFilter(paints.back().get());
                     pass.names.append(QStringLiteral("3D"));
                 }
-        QList<qint64> firstPictures;
-        for (const auto& count : counts)
-            firstPictures.append(count->load());
+        pictures.mark();
         const qint64 firstDelivered = counter.frames;
         QElapsedTimer timer;
         timer.start();
@@ -1405,19 +1363,17 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
         }
         pass.seconds = timer.elapsed() / 1000.0;
         pass.delivered = counter.frames - firstDelivered;
-        for (int i = 0; i < counts.size(); ++i)
-            pass.pictures.append(counts.at(i)->load() - firstPictures.at(i));
+        pass.pictures = pictures.all();
         for (const auto& paint : paints)
             pass.pictures.append(paint->paints.load());
         push.stop();
-        liveUserState(file, zor::enums::UserState::STOP);
-        pass.ok = spinUntil([&] { return session->deviceIsFree() && !session->recorder().isBusy(); }, 30000);
+        pass.ok = sample.stop();
         {
             // Every frame the device completed, up to the stop.
             zor::param::Transaction guard;
             pass.acquired = qint64(session->lastFrame().id());
         }
-        sample.readRecording(pass.recorded, pass.lost);
+        sample.readRecording(pass);
         // The yardstick of the 3D cell: its unchanged scene rendered and shown, nothing else running.
         for (QOpenGLWidget* box : boxes) {
             box->grabFramebuffer();
@@ -1449,12 +1405,10 @@ void BM_LiveRecordAtTheHighestRate(benchmark::State& state)
     const int seconds =
         qEnvironmentVariableIsSet("ZOR_LIVE_SECONDS") ? qEnvironmentVariableIntValue("ZOR_LIVE_SECONDS") : 8;
     LiveRecordPass pass;
-    for (auto _ : state)
-        pass = recordLiveAtTheHighestRate(qMax(seconds, 3) * 1000);
-    if (!pass.ok) {
-        state.SkipWithError("the live recording did not run");
+    if (!runPasses(
+            state, pass, [&] { return recordLiveAtTheHighestRate(qMax(seconds, 3) * 1000); },
+            "the live recording did not run"))
         return;
-    }
     state.counters["targetRate"] = pass.targetRate;
     state.counters["delivered/s"] = double(pass.delivered) / pass.seconds;
     state.counters["displayRate"] = pass.displayRate;
