@@ -61,8 +61,9 @@ struct FrameRange
 };
 
 // The range's own pipeline, built, run and deleted in the pool's thread.
-FrameRangePass::Outcome runRange(FrameRange& range, const QList<StepCreator*>& creators,
-                                 const std::vector<StepSettingsCopy>& settings, const std::function<bool()>& cancelled)
+FrameRangePass::Outcome runRangeSteps(FrameRange& range, const QList<StepCreator*>& creators,
+                                      const std::vector<StepSettingsCopy>& settings,
+                                      const std::function<bool()>& cancelled)
 {
     StepList steps;
     auto* reader = new DuZoziFileReader(nullptr, range.reader);
@@ -90,6 +91,53 @@ FrameRangePass::Outcome runRange(FrameRange& range, const QList<StepCreator*>& c
     // A step that gave no slice for a frame would shift the cut at the cumulator's count.
     return range.slices.size() == range.reader.frameIds.size() ? FrameRangePass::Done : FrameRangePass::NotSplit;
 }
+
+// What the ranges of one pass share, on the calling thread's stack until every range has stopped.
+struct SplitPass
+{
+    const QList<StepCreator*>& creators;
+    const std::vector<StepSettingsCopy>& settings;
+    std::vector<FrameRange>& ranges;
+    const std::function<bool()>& cancelled;
+    std::atomic<bool> published{false};
+    // One range failing or cancelled stops the others at their next frame.
+    std::atomic<bool> stop{false};
+    std::atomic<bool> unsplit{false};
+    std::atomic<int> finished{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    QSemaphore done;
+
+    bool stopHere()
+    {
+        if (stop.load(std::memory_order_relaxed))
+            return true;
+        if (cancelled && cancelled()) {
+            stop.store(true, std::memory_order_relaxed);
+            return true;
+        }
+        return false;
+    }
+    void runRange(int r)
+    {
+        published.load(std::memory_order_acquire);
+        try {
+            const FrameRangePass::Outcome outcome =
+                runRangeSteps(ranges[size_t(r)], creators, settings, [this] { return stopHere(); });
+            if (outcome == FrameRangePass::NotSplit)
+                unsplit.store(true, std::memory_order_relaxed);
+            if (outcome != FrameRangePass::Done)
+                stop.store(true, std::memory_order_relaxed);
+        } catch (...) {
+            stop.store(true, std::memory_order_relaxed);
+            const std::lock_guard<std::mutex> locker(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+        }
+        finished.fetch_add(1, std::memory_order_acq_rel);
+        done.release();
+    }
+};
 
 } // namespace
 
@@ -129,44 +177,21 @@ FrameRangePass::Outcome FrameRangePass::run(StepList& steps, const QList<StepCre
         ranges[size_t(r)].reader = readerSettings;
         ranges[size_t(r)].reader.frameIds = readerSettings.frameIds.mid(first, end - first);
     }
-    // One range failing or cancelled stops the others at their next frame.
-    std::atomic<bool> stop{false};
-    std::atomic<bool> unsplit{false};
-    const std::function<bool()> stopHere = [&] {
-        if (stop.load(std::memory_order_relaxed))
-            return true;
-        if (cancelled && cancelled()) {
-            stop.store(true, std::memory_order_relaxed);
-            return true;
-        }
-        return false;
-    };
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    QSemaphore done;
-    for (FrameRange& range : ranges) {
-        pool.threads().start([&] {
-            try {
-                const Outcome outcome = runRange(range, creators, settings, stopHere);
-                if (outcome == NotSplit)
-                    unsplit.store(true, std::memory_order_relaxed);
-                if (outcome != Done)
-                    stop.store(true, std::memory_order_relaxed);
-            } catch (...) {
-                stop.store(true, std::memory_order_relaxed);
-                const std::lock_guard<std::mutex> locker(failureMutex);
-                if (!failure)
-                    failure = std::current_exception();
-            }
-            done.release();
-        });
+    SplitPass pass{creators, settings, ranges, cancelled};
+    // Everything the ranges read is in place: published to them through an atomic the sanitizer sees, as their
+    // results come back through another (the pool hands its tasks over under a lock it does not see).
+    pass.published.store(true, std::memory_order_release);
+    for (int r = 0; r < rangeCount; ++r) {
+        SplitPass* shared = &pass;
+        pool.threads().start([shared, r] { shared->runRange(r); });
     }
-    done.acquire(rangeCount);
-    if (failure)
-        std::rethrow_exception(failure);
-    if (unsplit.load())
+    pass.done.acquire(rangeCount);
+    pass.finished.load(std::memory_order_acquire);
+    if (pass.failure)
+        std::rethrow_exception(pass.failure);
+    if (pass.unsplit.load(std::memory_order_relaxed))
         return NotSplit;
-    if (stop.load())
+    if (pass.stop.load(std::memory_order_relaxed))
         return Cancelled;
     pool.countSplitPass();
     for (const FrameRange& range : ranges)
