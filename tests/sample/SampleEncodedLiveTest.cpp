@@ -6,6 +6,7 @@
 #include "views/class/encoded/HEndViewEnc.h"
 #include "views/class/encoded/HTopViewEnc.h"
 #include "views/class/merged/HMergedCScanEnc.h"
+#include "views/class/thickness/HThicknessBScanEnc.h"
 #include "views/class/HAScan.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -483,4 +484,51 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanLayoutOpensAsAWindowThatDrawsTheHole
     for (int y = 0; y < picture.height(); y += 7)
         EXPECT_FALSE(loud(*view, picture.pixel(firstPixels[positions + 20], y))) << "a position not reached, row " << y;
     session::test::setUserState(*open.file, enums::UserState::STOP);
+}
+
+// The encoded thickness B-scan during the live acquisition: with G1 over the first hole on its beam as the data
+// gate, the current line ("Red") joins the acquired positions at the hole's depth and stops at the last one.
+TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHolesDepth)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const QString g1 = QStringLiteral("G1");
+    HThicknessBScanEnc view(QStringLiteral("encodedLive"), scanName, QString());
+    int bucket = 0;
+    {
+        // The gate lies on the view's scan, so that its points find their samples on the hole's beam.
+        Transaction guard;
+        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        auto* gate = new session::Gate(&session().cursors, g1, -1, enums::CursorType::GATE, cursor::MoveProperties(),
+                                       view.viewDataDims().viewName);
+        gate->point[0u]->calculateFromUTPos(bucket - 12, hole.beam);
+        gate->point[1u]->calculateFromUTPos(bucket + 12, hole.beam);
+        gate->point[0u]->setAmplitude(10.0);
+        view.model()->masterCursor.setValue(g1);
+        view.model()->options.curLineColor.setValue(BaseType<QString>(QStringLiteral("Red")));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view.reconnectGatesOptions();
+    const int positions = 6;
+    const QImage picture = acquire(view, positions);
+    ASSERT_EQ(view.viewDataDims().samplesPerBeam, 256u);
+    constexpr QRgb red = 0xFFFF3333u;
+    const int holeRow = int(double(bucket) / 256 * picture.height());
+    EXPECT_NEAR(double(holeRow) / picture.height(), 0.33, 0.02);
+    // A position a column: the segments run from the first position's column to the last one's.
+    const auto redRowNear = [&](int x) {
+        for (int y = holeRow - 3; y <= holeRow + 3; ++y)
+            if (picture.pixel(x, y) == red)
+                return y;
+        return -1;
+    };
+    for (int x = 0; x < positions; ++x)
+        EXPECT_NE(redRowNear(x), -1) << "column " << x;
+    int redElsewhere = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            redElsewhere += picture.pixel(x, y) == red && (std::abs(y - holeRow) > 3 || x > positions + 1) ? 1 : 0;
+    EXPECT_EQ(redElsewhere, 0);
+    // The beam's B-scan stands in the acquired columns above the line, the columns not reached are background.
+    EXPECT_NE(picture.pixel(2, holeRow / 2), backgroundOf(view));
+    EXPECT_EQ(picture.pixel(positions + 10, holeRow), backgroundOf(view));
 }

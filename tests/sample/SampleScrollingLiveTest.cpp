@@ -2,6 +2,7 @@
 // emulator plays the sample's holes, every frame drawn is one more column of the strip chart.
 #include "views/class/scrolling/HScrollingBScan.h"
 #include "views/class/scrolling/HScrollingCScan.h"
+#include "views/class/thickness/HThicknessBScanScrolling.h"
 
 #include "config/ConfigEnvironment.h"
 #include "config/inspection/EncodersConfig.h"
@@ -281,4 +282,77 @@ TEST_F(SampleScrollingLiveTest, smoothKeepsTheNewestColumnAtTheLeftEdge)
     for (int y = 0; y < picture.height(); ++y)
         ASSERT_EQ(picture.pixel(0, y) | 0xFF000000u, paused.newest.pixel(0, y) | 0xFF000000u) << y;
     expectDataColumnsUpTo(*view, picture, int(std::min<qint64>(paused.frames, width)));
+}
+
+// The scrolling thickness B-scan: with G1 over the first hole on its beam as the data gate, the current line
+// ("Red") runs at the hole's depth along the columns written and scrolls with them; "Show B-Scan" off writes the
+// next columns blank under the line.
+TEST_F(SampleScrollingLiveTest, theThicknessLineRunsAtTheHolesDepthAlongTheColumnsAndStaysWithoutTheBScan)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const int bucket = bucketOf(hole.pathMm);
+    const QString g1 = QStringLiteral("G1");
+    HView* view = viewFor(4, QString());
+    auto* thickness = dynamic_cast<HThicknessBScanScrolling*>(view);
+    ASSERT_NE(thickness, nullptr);
+    {
+        // The gate lies on the view's scan, so that its points find their samples on the hole's beam.
+        Transaction guard;
+        auto* gate = new session::Gate(&session().cursors, g1, -1, enums::CursorType::GATE, cursor::MoveProperties(),
+                                       view->viewDataDims().viewName);
+        gate->point[0u]->calculateFromUTPos(bucket - 12, hole.beam);
+        gate->point[1u]->calculateFromUTPos(bucket + 12, hole.beam);
+        gate->point[0u]->setAmplitude(10.0);
+        view->model()->masterCursor.setValue(g1);
+        view->model()->options.curLineColor.setValue(BaseType<QString>(QStringLiteral("Red")));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    thickness->reconnectGatesOptions();
+    const int width = 200;
+    const int height = 150;
+    play(*view, 0, width, height);
+    constexpr QRgb red = 0xFFFF3333u;
+    const int holeRow = int(double(bucket) / view->viewDataDims().samplesPerBeam * height);
+    EXPECT_NEAR(double(holeRow) / height, 0.33, 0.02);
+    const auto redRowNear = [&](const QImage& image, int x) {
+        for (int y = holeRow - 3; y <= holeRow + 3; ++y)
+            if (image.pixel(x, y) == red)
+                return y;
+        return -1;
+    };
+    const auto redAway = [&](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == red && std::abs(y - holeRow) > 3 ? 1 : 0;
+        return n;
+    };
+    const Drawn drawn = drawnAfter(*view, 16);
+    ASSERT_LT(drawn.frames, width / 2);
+    // The frames drawn before the settings reached the rendering thread may lack the line; the later ones carry it.
+    for (int x = drawn.writePosition / 2; x < drawn.writePosition - 1; ++x)
+        EXPECT_NE(redRowNear(drawn.layer, x), -1) << "column " << x;
+    EXPECT_EQ(redAway(drawn.layer), 0);
+    for (int x = drawn.writePosition + 2; x < width; x += 9)
+        EXPECT_EQ(redRowNear(drawn.layer, x), -1) << "a column not written, " << x;
+
+    {
+        Transaction guard;
+        view->model()->options.showBScan.setValue(BaseType<bool>(false));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_TRUE(liveSpin([&] { return !thickness->showBScan(); }, 5000));
+    const Drawn switched = drawnAfter(*view, 0);
+    const Drawn blank = drawnAfter(*view, switched.frames + 12);
+    ASSERT_LT(blank.frames, width);
+    const QRgb background = backgroundOf(*view);
+    // The columns written since carry only the line on the background; the older ones keep their B-scan.
+    for (int x = switched.writePosition + 2; x < blank.writePosition - 1; ++x) {
+        EXPECT_NE(redRowNear(blank.layer, x), -1) << "column " << x;
+        for (int y = 0; y < height; ++y)
+            if (std::abs(y - holeRow) > 4)
+                ASSERT_EQ(blank.layer.pixel(x, y) | 0xFF000000u, background) << x << "," << y;
+    }
+    EXPECT_NE(blank.layer.pixel(switched.writePosition - 3, holeRow / 2) | 0xFF000000u, background);
+    EXPECT_EQ(redAway(blank.layer), 0);
 }

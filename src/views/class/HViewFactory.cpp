@@ -26,6 +26,8 @@
 #include "views/class/scrolling/HScrollingTOFDScan.h"
 #include "views/class/scrolling/HScrollingTop.h"
 #include "views/class/thickness/HThicknessBScan.h"
+#include "views/class/thickness/HThicknessBScanEnc.h"
+#include "views/class/thickness/HThicknessBScanScrolling.h"
 #include "views/class/tofd/HTOFDView.h"
 #include "views/class/tofd/HTOFDViewEnc.h"
 
@@ -52,8 +54,8 @@ const QMap<int, FactoryRow>& factoryRows()
         {0, {"S-Scan View", &makeView<zor::view::HSLScan>}},
         {1, {"A-Scan View", &makeView<HAScan>}},
         {4, {"Thickness B-Scan View", &makeView<HThicknessBScan>}},
-        {5, {"Thickness B-Scan View", nullptr}},
-        {6, {"Thickness B-Scan View", nullptr}},
+        {5, {"Thickness B-Scan View", &makeView<HThicknessBScanEnc>}},
+        {6, {"Thickness B-Scan View", &makeView<HThicknessBScanScrolling>}},
         {7, {"C-Scan View", &makeView<HCScan>}},
         {8, {"B-Scan View", &makeView<HDScan>}},
         {9, {"L-Scan View", &makeView<zor::view::HSLScan>}},

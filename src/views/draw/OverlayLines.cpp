@@ -272,29 +272,45 @@ void drawHeldPositionsCallback(const ViewDataDims* dims, ViewState* state, const
     drawHeldPositions(dims, state);
 }
 
+namespace {
+
+// One segment per shown line, from (x0, from[k]) to (x1, to[k]) along the columns (rows when swapped): first the
+// white borders, then the colours. The borders end flat at the segment's ends and the colours run a pixel beyond
+// them, so that the next segment's border never covers a colour already drawn.
+void paintThicknessSegments(QPainter& painter, const ViewState* state, bool swapped, int x0, const int from[4], int x1,
+                            const int to[4])
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < 4; ++k) {
+            if (state->thicknessLineColors[k] < 0)
+                continue;
+            const QRgb colour = pass == 0 ? overlayWhite : QRgb(state->thicknessLineColors[k]);
+            painter.setPen(QPen(QColor::fromRgb(colour), pass == 0 ? 4 : 2, Qt::SolidLine,
+                                pass == 0 ? Qt::FlatCap : Qt::SquareCap));
+            painter.drawLine(swapped ? QLine(from[k], x0, to[k], x1) : QLine(x0, from[k], x1, to[k]));
+        }
+    }
+}
+
+} // namespace
+
 void drawThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                 const void** output, int* outputCount, SliceDrawInfo* info)
 {
     overlayPassThrough(input, count, output, outputCount);
     ExtendedProperties* ext = state->extendedProperties;
-    if (!ext || !info)
+    // A slice off the scan axis has no column.
+    if (!ext || !info || ext->currentPosition < 0)
         return;
     const bool turned = state->orientation == 2 || state->orientation == 3;
     const int width = state->imageWidth;
     const int height = state->imageHeight;
-    double r = ext->depthExtent;
-    long long n = dims->positionCount[0];
-    long long h = ext->currentPosition;
-    long long previous = ext->previousPosition;
-    if (n == 1) {
-        r = truncation(ext->thicknessFraction * (turned ? width : height));
-        h = ext->writePosition == 0 ? 1 : ext->writePosition;
-        n = turned ? height : width;
-        ext->previousPosition = ext->writePosition >= width ? width - ext->scrollStep : int(h);
-    } else {
-        ext->previousPosition = int(h);
-    }
-    if (width == 0 || height == 0 || r == 0.0 || n == 0 || !overlayAnyColour(state) || !state->drawer)
+    const double r = ext->depthExtent;
+    const long long n = dims->positionCount[0];
+    const long long h = ext->currentPosition;
+    const long long previous = ext->previousPosition;
+    ext->previousPosition = int(h);
+    if (width == 0 || height == 0 || r == 0.0 || n <= 0 || !overlayAnyColour(state) || !state->drawer)
         return;
     const double m = (turned ? width : height) / r;
     const double o = double(turned ? height : width) / n;
@@ -303,22 +319,79 @@ void drawThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, cons
     int current[4];
     for (int k = 0; k < 4; ++k)
         current[k] = truncation(m * values[k]);
-    if (h != 0) {
+    // The first position drawn (previous -1) only keeps its pixels.
+    if (previous >= 0 && previous != h) {
         const int x0 = truncation(o * 0.5 + o * previous);
         const int x1 = truncation(o * 0.5 + o * h);
         H2dDrawer* drawer = state->drawer;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int k = 0; k < 4; ++k) {
-                if (state->thicknessLineColors[k] < 0)
-                    continue;
-                drawer->h2dSetPenSettings(pass == 0 ? overlayWhite : QRgb(state->thicknessLineColors[k]),
-                                          pass == 0 ? 4 : 2, false);
-                drawLineOriented(drawer, turned, x0, ext->previousLinePixels[k], x1, current[k]);
-            }
+        drawer->lock();
+        if (QImage* image = drawer->h2dImage(); image && !image->isNull()) {
+            QPainter painter(image);
+            paintThicknessSegments(painter, state, turned, x0, ext->previousLinePixels, x1, current);
         }
+        drawer->unlock();
     }
     for (int k = 0; k < 4; ++k)
         ext->previousLinePixels[k] = current[k];
+}
+
+namespace {
+
+// The scrolling form: the segment from the previous frame's line to the newest one goes into the frame layer, so
+// that it scrolls with the picture; no previous line (previousPosition -1) draws nothing.
+void drawScrollingThicknessLines(ViewState* state, SliceDrawInfo* info, bool stacking)
+{
+    ExtendedProperties* ext = state->extendedProperties;
+    H2dDrawer* drawer = state->drawer;
+    if (!ext || !info || !drawer)
+        return;
+    const bool rowsForm = state->orientation == 2 || state->orientation == 3;
+    // Stacking wrote at writePosition - 1, and a wrap moved the previous line with the picture; smooth writes the
+    // first line and the previous one moved to the second.
+    const int line = stacking ? ext->writePosition - 1 : 0;
+    const int previousLine = stacking ? line - 1 : 1;
+    const bool joined = ext->previousPosition >= 0 && !state->paused && previousLine >= 0;
+    ext->previousPosition = line;
+    drawer->lock();
+    QImage* layer = drawer->h2dFrameLayer();
+    const double r = ext->depthExtent;
+    const int across = layer ? (rowsForm ? layer->width() : layer->height()) : 0;
+    const int along = layer ? (rowsForm ? layer->height() : layer->width()) : 0;
+    if (!layer || layer->isNull() || r == 0.0 || line < 0 || line >= along) {
+        drawer->unlock();
+        return;
+    }
+    const double m = across / r;
+    qint32 values[4];
+    overlayThicknessValues(info->minThickness, info->maxThickness, info->meanThickness, info->thickness, values);
+    int current[4];
+    for (int k = 0; k < 4; ++k)
+        current[k] = truncation(m * values[k]);
+    if (joined && overlayAnyColour(state)) {
+        QPainter painter(layer);
+        paintThicknessSegments(painter, state, rowsForm, previousLine, ext->previousLinePixels, line, current);
+        painter.end();
+        drawer->h2dSetImage(*layer);
+    }
+    drawer->unlock();
+    for (int k = 0; k < 4; ++k)
+        ext->previousLinePixels[k] = current[k];
+}
+
+} // namespace
+
+void drawStackedThicknessLinesCallback(const ViewDataDims*, ViewState* state, const void* input, int count,
+                                       const void** output, int* outputCount, SliceDrawInfo* info)
+{
+    overlayPassThrough(input, count, output, outputCount);
+    drawScrollingThicknessLines(state, info, true);
+}
+
+void drawShiftedThicknessLinesCallback(const ViewDataDims*, ViewState* state, const void* input, int count,
+                                       const void** output, int* outputCount, SliceDrawInfo* info)
+{
+    overlayPassThrough(input, count, output, outputCount);
+    drawScrollingThicknessLines(state, info, false);
 }
 
 void drawThicknessListCallback(const ViewDataDims*, ViewState* state, const void* input, int count, const void** output,

@@ -29,9 +29,15 @@ void drawPipeDepthCurves(const ViewDataDims* dims, ViewState* state, const void*
 void drawHeldPositionsCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                const void** output, int* outputCount, SliceDrawInfo* info);
 void drawHeldPositions(const ViewDataDims* dims, ViewState* state);
-// One position at a time (scrolling and encoded thickness B-scans): from the previous position's pixels.
+// One position at a time (encoded thickness B-scan): from the previous position's pixels to the current one's.
 void drawThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                 const void** output, int* outputCount, SliceDrawInfo* info);
+// One frame at a time (scrolling thickness B-scan), after the scroll painter of the same mode (stacking, smooth):
+// from the previous frame's line to the newest, into the frame layer so that the lines scroll with the picture.
+void drawStackedThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
+                                       const void** output, int* outputCount, SliceDrawInfo* info);
+void drawShiftedThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
+                                       const void** output, int* outputCount, SliceDrawInfo* info);
 // Over a slice list (thickness B-scan): the input is the list.
 void drawThicknessListCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                const void** output, int* outputCount, SliceDrawInfo* info);

@@ -120,3 +120,15 @@ void scrollShiftRows(const ViewDataDims*, ViewState* state, const void*, int, co
 {
     scrollShift(state, true);
 }
+
+void blankColorLineCallback(const ViewDataDims*, ViewState* state, const void* input, int count, const void** output,
+                            int* outputCount, SliceDrawInfo*)
+{
+    *output = input;
+    *outputCount = count;
+    if (!state->drawer)
+        return;
+    const QRgb background = state->drawer->h2dBackgroundColor() | 0xFF000000u;
+    const int length = std::max(state->colorLineLength, state->colorLine.size());
+    state->colorLine.fill(background, length);
+}

@@ -22,3 +22,7 @@ void scrollShiftColumns(const ViewDataDims* dims, ViewState* state, const void* 
                         int* outputCount, SliceDrawInfo* info);
 void scrollShiftRows(const ViewDataDims* dims, ViewState* state, const void* input, int count, const void** output,
                      int* outputCount, SliceDrawInfo* info);
+// The colouring step of a scrolling view that shows no data: the colour line becomes the drawer's background, so
+// the next line written is blank.
+void blankColorLineCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
+                            const void** output, int* outputCount, SliceDrawInfo* info);

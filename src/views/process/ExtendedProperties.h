@@ -80,10 +80,9 @@ struct ExtendedProperties
     double depthRanges[4] = {0.0, 0.0, 0.0, 0.0};
     QList<int> beamWindowStart;
     QList<int> beamWindowEnd;
-    // Thickness B-scans: the depth extent in samples, the fraction of the image it spans without encoder, the
-    // position last drawn and the pixel of each of its four lines there.
+    // Thickness B-scans: the depth extent in samples, the position (scrolling: line; -1 none) last drawn and the
+    // pixel of each of its four lines there.
     double depthExtent = 0.0;
-    double thicknessFraction = 0.0;
     int previousPosition = 0;
     int previousLinePixels[4] = {0, 0, 0, 0};
 };

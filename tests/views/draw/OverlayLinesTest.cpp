@@ -5,6 +5,8 @@
 #include "views/class/HViewGrid.h"
 #include "views/ViewsTestKit.h"
 #include "views/draw/AScanDrawKit.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/draw/ScrollPainters.h"
 #include "views/process/SliceDrawInfo.h"
 
 #include <QImage>
@@ -147,7 +149,8 @@ TEST_F(OverlayLinesTest, thicknessLinesPairColoursWithValuesWhiteFirstThenTheirC
     EXPECT_EQ(picture.pixel(55, 40), overlaysBlack);
     bool whiteBorder = false;
     for (int dy = -3; dy <= 3; ++dy)
-        whiteBorder = whiteBorder || picture.pixel(55, 80 + dy) == 0xFFFFFFFFu;
+        for (int dx = -3; dx <= 3; ++dx)
+            whiteBorder = whiteBorder || picture.pixel(55 + dx, 80 + dy) == 0xFFFFFFFFu;
     EXPECT_TRUE(whiteBorder);
     EXPECT_EQ(thick.ext.previousLinePixels[0], 80);
     EXPECT_EQ(thick.ext.previousPosition, 5);
@@ -165,6 +168,95 @@ TEST_F(OverlayLinesTest, theFirstThicknessPositionDrawsNothingButKeepsItsPixels)
     drawThicknessLinesCallback(&thick.dims, &thick.state, nullptr, 0, nullptr, nullptr, &info);
     EXPECT_TRUE(litRect(thick.picture(), overlaysBlack).isNull());
     EXPECT_EQ(thick.ext.previousLinePixels[0], 50);
+}
+
+namespace {
+
+// A strip chart of 20 lines by 100 rows that writes one line per frame, a depth of d samples at row d.
+struct ScrollingThicknessKit
+{
+    ScrollingThicknessKit()
+    {
+        kit.ext.depthExtent = 100.0;
+        kit.ext.previousPosition = -1;
+        kit.ext.scrollStep = 10;
+        kit.state.thicknessLineColors[0] = 0xFF0000;
+        kit.drawer->lock();
+        kit.drawer->h2dFrameLayer()->fill(0xFF000000u);
+        kit.drawer->unlock();
+    }
+    void frame(qint32 thickness, bool stacking)
+    {
+        SliceDrawInfo info;
+        info.thickness = thickness;
+        const void* out = nullptr;
+        int n = 0;
+        if (stacking) {
+            scrollWrapColumns(&kit.dims, &kit.state, nullptr, 0, &out, &n, &info);
+            drawStackedThicknessLinesCallback(&kit.dims, &kit.state, nullptr, 0, &out, &n, &info);
+        } else {
+            scrollShiftColumns(&kit.dims, &kit.state, nullptr, 0, &out, &n, &info);
+            drawShiftedThicknessLinesCallback(&kit.dims, &kit.state, nullptr, 0, &out, &n, &info);
+        }
+    }
+    QImage layer()
+    {
+        kit.drawer->lock();
+        const QImage copy = kit.drawer->h2dFrameLayer()->copy();
+        kit.drawer->unlock();
+        return copy;
+    }
+    AScanDrawKit kit{20, 100};
+};
+
+constexpr QRgb thicknessRed = 0xFFFF0000u;
+
+} // namespace
+
+TEST_F(OverlayLinesTest, scrollingThicknessLinesJoinTheFramesInTheScrolledPictureAndFollowItsWrap)
+{
+    ScrollingThicknessKit strip;
+    strip.frame(50, true);
+    EXPECT_TRUE(litRect(strip.layer(), overlaysBlack).isNull()) << "the first frame has nothing to join";
+    for (int k = 1; k < 6; ++k)
+        strip.frame(50, true);
+    // The segments stand in the frame layer, so the next frames' copies keep them, and the picture shows them.
+    const QImage layer = strip.layer();
+    const QImage shown = strip.kit.picture();
+    for (int x = 0; x < 6; ++x) {
+        EXPECT_EQ(layer.pixel(x, 50), thicknessRed) << x;
+        EXPECT_EQ(shown.pixel(x, 50), thicknessRed) << x;
+    }
+    EXPECT_EQ(layer.pixel(9, 50), overlaysBlack);
+    EXPECT_EQ(layer.pixel(3, 40), overlaysBlack);
+    // Past the end the picture moves back by the scroll step; the line goes on from where its end moved.
+    for (int k = 6; k < 21; ++k)
+        strip.frame(k < 20 ? 50 : 30, true);
+    ASSERT_EQ(strip.kit.ext.writePosition, 11);
+    const QImage wrapped = strip.layer();
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(wrapped.pixel(x, 50), thicknessRed) << x;
+    EXPECT_EQ(wrapped.pixel(10, 30), thicknessRed) << "the newest frame's depth";
+    EXPECT_EQ(wrapped.pixel(15, 50) | 0xFF000000u, overlaysBlack) << "behind the moved picture";
+}
+
+TEST_F(OverlayLinesTest, smoothScrollingThicknessLinesEnterAtTheFirstLine)
+{
+    ScrollingThicknessKit strip;
+    strip.frame(20, false);
+    strip.frame(20, false);
+    strip.frame(70, false);
+    const QImage layer = strip.layer();
+    // Oldest to newest from right to left: 20, 20, then the segment down to 70 at the first line.
+    // A 2-pixel pen straddles its row.
+    const auto redAt = [&](int x, int y) {
+        return layer.pixel(x, y) == thicknessRed || layer.pixel(x, y - 1) == thicknessRed;
+    };
+    EXPECT_TRUE(redAt(2, 20));
+    EXPECT_TRUE(redAt(0, 70));
+    for (int y = 25; y < 70; y += 5)
+        EXPECT_TRUE(layer.pixel(0, y) == thicknessRed || layer.pixel(1, y) == thicknessRed) << y;
+    EXPECT_EQ(layer.pixel(5, 20), overlaysBlack);
 }
 
 TEST_F(OverlayLinesTest, thicknessLinesOverASliceListSkipZeroValuesAndNullSlices)

@@ -17,6 +17,8 @@
 #include "views/class/merged/HMergedCScan.h"
 #include "views/class/merged/HMergedTopView.h"
 #include "views/class/thickness/HThicknessBScan.h"
+#include "views/class/thickness/HThicknessBScanEnc.h"
+#include "views/class/thickness/HThicknessBScanScrolling.h"
 #include "views/class/HEndView.h"
 #include "views/class/HTopView.h"
 #include "views/class/HViewInfoBar.h"
@@ -439,6 +441,7 @@ TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
         int ownType;
         const char* title;
         std::function<bool(HView*)> isClass;
+        StLayoutContext context = StLayoutContext();
     };
     const Case cases[] = {
         {1, 1, "A-Scan View", [](HView* v) { return dynamic_cast<HAScan*>(v) != nullptr; }},
@@ -449,6 +452,11 @@ TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
         {0, 0, nullptr, [](HView* v) { return dynamic_cast<zor::view::HSLScan*>(v) != nullptr; }},
         {9, 0, "L-Scan View", [](HView* v) { return dynamic_cast<zor::view::HSLScan*>(v) != nullptr; }},
         {4, 4, "Thickness B-Scan View", [](HView* v) { return dynamic_cast<HThicknessBScan*>(v) != nullptr; }},
+        // The live forms: encoded, and without encoders.
+        {4, 5, "Thickness B-Scan View", [](HView* v) { return dynamic_cast<HThicknessBScanEnc*>(v) != nullptr; },
+         contextOf(true, 1)},
+        {4, 6, "Thickness B-Scan View", [](HView* v) { return dynamic_cast<HThicknessBScanScrolling*>(v) != nullptr; },
+         contextOf(true, 0)},
         {36, 36, "Merged C-Scan View", [](HView* v) { return dynamic_cast<HMergedCScan*>(v) != nullptr; }},
         {37, 37, "Merged Top View", [](HView* v) { return dynamic_cast<HMergedTopView*>(v) != nullptr; }},
     };
@@ -458,8 +466,8 @@ TEST_F(HViewFactoryTest, theLandedRowsBuildTheirViewClasses)
         scanType = int(static_cast<config::Scan*>(open.file->config().scans().children().first())->type.get().value());
     }
     for (const Case& c : cases) {
-        EXPECT_EQ(HViewFactory::rowKind(c.type), HViewFactory::Implemented) << c.type;
-        auto frame = load(c.type);
+        EXPECT_EQ(HViewFactory::rowKind(c.ownType), HViewFactory::Implemented) << c.type;
+        auto frame = load(c.type, c.context);
         ASSERT_NE(frame->view(), nullptr) << c.type;
         EXPECT_TRUE(c.isClass(frame->view())) << c.type;
         EXPECT_EQ(frame->view()->viewType(), c.ownType) << c.type;

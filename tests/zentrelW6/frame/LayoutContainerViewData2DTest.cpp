@@ -46,6 +46,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using zor::param::Transaction;
@@ -894,35 +896,67 @@ INSTANTIATE_TEST_SUITE_P(
                                          "Extract From -- current cursor{C-Scan,Thickness B-Scan}"}),
     [](const ::testing::TestParamInfo<ExtractionMenuCase>& info) { return std::string(info.param.name); });
 
-TEST_F(LayoutContainerViewData2DTest, anExtractionEntryWhoseViewHasNoClassInTheSetUpIsGreyed)
+TEST_F(LayoutContainerViewData2DTest, aLiveFilesExtractionEntriesAreGreyedExactlyWhereTheirViewHasNoClass)
 {
     zor::config::test::setUp(config, {"config::Probe1d"}, {"config::LScan"});
     {
         Transaction guard;
         static_cast<zor::config::LScan*>(zor::config::test::scanAt(config, 0))->angle.setValue(zor::datatype::Angle(0));
-        config.encoders().setup.setValue(
-            zor::config::EncoderSetupValue(zor::enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    show(1, QString(), zor::config::test::scanAt(config, 0)->objectName());
-    window.show();
-    container->knownNames = menuNames;
-    HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(0, 0), widget->mapToGlobal(QPoint(0, 0)));
-    QCoreApplication::sendEvent(container, &event);
-    ASSERT_EQ(container->shownMenu.value(0).toStdString(),
-              "Extract From -- new cursor{C-Scan,Thickness B-Scan,Merged C-Scan}");
-    // A live file encoded on both axes: the encoded C-scan stands; the live thickness and merged views are greyed
-    // while the view library has no class for them.
-    StLayoutContext context;
-    context.liveConfig = true;
-    context.encoderSetup = 2;
-    QStringList expected;
-    for (const auto& [text, type] : {std::pair<const char*, int>{"Thickness B-Scan", 4}, {"Merged C-Scan", 36}})
-        if (HViewFactory::rowKind(HViewFactory::mapViewTypeToContext(type, context)) != HViewFactory::Implemented)
-            expected << QString::fromLatin1(text);
-    ASSERT_EQ(HViewFactory::rowKind(HViewFactory::mapViewTypeToContext(7, context)), HViewFactory::Implemented);
-    EXPECT_EQ(container->greyed.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
+    const auto menuOf = [&](int viewType) {
+        show(viewType, QString(), zor::config::test::scanAt(config, 0)->objectName());
+        window.show();
+        container->knownNames = menuNames;
+        HViewWidget* widget = static_cast<HViewFrame*>(container->child())->viewWidget();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(0, 0), widget->mapToGlobal(QPoint(0, 0)));
+        QCoreApplication::sendEvent(container, &event);
+        return container->shownMenu.value(0).toStdString();
+    };
+    const QMap<QString, int> extracted = {{"A-Scan", 1},           {"B-Scan", 2},           {"Top View", 14},
+                                          {"End View", 16},        {"Merged Top View", 37}, {"C-Scan", 7},
+                                          {"Thickness B-Scan", 4}, {"Merged C-Scan", 36}};
+    // Live on time, and encoded on both axes: the scrolling and the encoded forms of every entry, thickness
+    // B-scans included, have their class; an entry would be greyed only while its form had none.
+    for (const auto setup : {zor::enums::Encoder::Setup::TIME_BASED, zor::enums::Encoder::Setup::SCAN_AND_INDEX_AXES}) {
+        {
+            Transaction guard;
+            config.encoders().setup.setValue(zor::config::EncoderSetupValue(setup));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        StLayoutContext context;
+        context.liveConfig = true;
+        context.encoderSetup = setup == zor::enums::Encoder::Setup::TIME_BASED ? 0 : 2;
+        for (int viewType : {1, 9}) {
+            const std::string menu = menuOf(viewType);
+            ASSERT_NE(menu.find("Extract From -- new cursor{"), std::string::npos) << menu;
+            const QString text = QString::fromStdString(menu);
+            const int open = text.indexOf(QLatin1Char('{'));
+            const QStringList entries = text.mid(open + 1, text.size() - open - 2).split(QLatin1Char(','));
+            QStringList expected;
+            for (const QString& entry : entries) {
+                ASSERT_TRUE(extracted.contains(entry)) << entry.toStdString();
+                if (HViewFactory::rowKind(HViewFactory::mapViewTypeToContext(extracted[entry], context)) !=
+                    HViewFactory::Implemented)
+                    expected << entry;
+            }
+            EXPECT_GE(entries.size(), 2) << menu;
+            std::sort(expected.begin(), expected.end());
+            QStringList greyed = container->greyed;
+            std::sort(greyed.begin(), greyed.end());
+            EXPECT_EQ(greyed.join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString())
+                << menu << " set-up " << context.encoderSetup;
+            // Every form has its class now.
+            EXPECT_TRUE(greyed.isEmpty()) << menu << " set-up " << context.encoderSetup;
+        }
+    }
+    // The live thickness B-scans stand behind their entry.
+    StLayoutContext live;
+    live.liveConfig = true;
+    for (int setup : {0, 2}) {
+        live.encoderSetup = setup;
+        EXPECT_EQ(HViewFactory::rowKind(HViewFactory::mapViewTypeToContext(4, live)), HViewFactory::Implemented);
+    }
 }
 
 TEST_F(LayoutContainerViewData2DTest, anExtractionFromANewCursorAddsItWithTheNextLayoutIdAndWritesThePayload)

@@ -15,7 +15,6 @@
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/CursorPos.h"
-#include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/draw/AScanTraces.h"
 #include "views/draw/Colouring16Bits.h"
@@ -142,14 +141,7 @@ void HThicknessBScan::updateParamSysCritical()
 void HThicknessBScan::reconnectGatesOptions()
 {
     const bool before = mDataDims.thicknessGateSet;
-    bool reference = before;
-    try {
-        param::Transaction guard;
-        if (session::View2dData* model = this->model())
-            reference = mLines.watchGates(*model);
-    } catch (const Exception& e) {
-        HLogger::error(QStringLiteral("Exception received in HThicknessBScan::reconnectGatesOptions : ") + e.message());
-    }
+    const bool reference = mLines.rewatchGates(before);
     {
         DatafeedMutexLocker locker(this);
         mDataDims.thicknessGateSet = reference;
@@ -161,18 +153,7 @@ void HThicknessBScan::reconnectGatesOptions()
 
 void HThicknessBScan::changingBScanViewMode()
 {
-    try {
-        param::Transaction guard;
-        if (session::View2dData* model = this->model())
-            mLines.readShowBScan(*model);
-    } catch (const Exception& e) {
-        HLogger::error(QStringLiteral("Exception received in HThicknessBScan::changingBScanViewMode : ") + e.message());
-    }
-    {
-        DatafeedMutexLocker locker(this);
-        rebuildDrawCallbacks();
-    }
-    QMetaObject::invokeMethod(this, "updateViewThreadSettings", Qt::QueuedConnection);
+    mLines.showBScanChanged();
 }
 
 void HThicknessBScan::exportToCSV(QString fileName)
@@ -291,12 +272,7 @@ void HThicknessBScan::fillExtractorSettings(const param::Transaction& transactio
                                             datasource::ExtractorSettings& settings)
 {
     HNCView::fillExtractorSettings(transaction, settings);
-    try {
-        param::Transaction guard;
-        if (session::View2dData* model = this->model())
-            mLines.fillExtractorSettings(*model, settings, mViewState.thicknessLineColors);
-    } catch (const param::ChildNotFoundException&) {
-    }
+    mLines.fillViewSettings(settings, mViewState.thicknessLineColors);
     setDepthPath(mDepthPath);
 }
 

@@ -1,6 +1,7 @@
 #include "views/class/thickness/ThicknessLines.h"
 
 #include "datasource/extractor/ExtractorSettings.h"
+#include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 #include "param/Watcher.h"
 #include "param/enums/EnumsView.h"
@@ -11,6 +12,7 @@
 #include "session/CursorPos.h"
 #include "session/Gate.h"
 #include "session/view/View2dData.h"
+#include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
 #include "views/process/Roundings.h"
 
@@ -80,6 +82,44 @@ bool ThicknessLines::watchGates(session::View2dData& model)
         mGateWatcher->addDependency(option);
     mGateWatcher->rearm(param::Param::nextModificationStamp());
     return reference != nullptr;
+}
+
+bool ThicknessLines::rewatchGates(bool fallback)
+{
+    try {
+        param::Transaction guard;
+        if (session::View2dData* model = mView->model())
+            return watchGates(*model);
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ThicknessLines::rewatchGates : ") + e.message());
+    }
+    return fallback;
+}
+
+void ThicknessLines::showBScanChanged()
+{
+    try {
+        param::Transaction guard;
+        if (session::View2dData* model = mView->model())
+            readShowBScan(*model);
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in ThicknessLines::showBScanChanged : ") + e.message());
+    }
+    {
+        DatafeedMutexLocker locker(mView);
+        mView->rebuildDrawCallbacks();
+    }
+    QMetaObject::invokeMethod(mView, "updateViewThreadSettings", Qt::QueuedConnection);
+}
+
+void ThicknessLines::fillViewSettings(datasource::ExtractorSettings& settings, int colours[4]) const
+{
+    try {
+        param::Transaction guard;
+        if (session::View2dData* model = mView->model())
+            fillExtractorSettings(*model, settings, colours);
+    } catch (const param::ChildNotFoundException&) {
+    }
 }
 
 bool ThicknessLines::readShowBScan(session::View2dData& model)

@@ -41,6 +41,14 @@ public:
     void fillExtractorSettings(zor::session::View2dData& model, zor::datasource::ExtractorSettings& settings,
                                int colours[4]) const;
 
+    // The view's model found and its gates watched again, logging a failure; whether a reference gate is set
+    // (`fallback` when the model cannot be read).
+    bool rewatchGates(bool fallback);
+    // "Show B-Scan" read again, the view's draw chain rebuilt under its data-feed lock and new settings queued.
+    void showBScanChanged();
+    // fillExtractorSettings on the view's model in a Transaction of its own; a missing child leaves the rest.
+    void fillViewSettings(zor::datasource::ExtractorSettings& settings, int colours[4]) const;
+
     // A line option's colour as 0xRRGGBB: -1 for "None", black for a name that is no colour.
     static int lineColour(const QString& name);
     // The data gate, or null when the master cursor is not a gate.

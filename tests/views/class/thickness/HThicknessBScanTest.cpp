@@ -1,5 +1,8 @@
 #include "views/class/thickness/HThicknessBScan.h"
 
+#include "views/class/thickness/HThicknessBScanEnc.h"
+#include "views/class/thickness/HThicknessBScanScrolling.h"
+
 #include "config/scan/Scan.h"
 #include "datasource/extractor/ExtractorSettings.h"
 #include "datasource/slice/SliceList.h"
@@ -17,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -266,4 +270,93 @@ TEST_F(HThicknessBScanTest, aReferenceGateRebasesTheDepthAndShiftsTheCursorAndIt
     settle();
     EXPECT_FALSE(view.hasReferenceGate());
     EXPECT_EQ(view.criticalUpdates, critical + 4);
+}
+
+namespace {
+
+// The encoded and the scrolling member share the gates, the lines and the reference rebasing of the depth.
+template <class View>
+class LiveThicknessUnderTest : public View
+{
+public:
+    using View::verticalLimits;
+    using View::View;
+    void updateParamSysCritical() override
+    {
+        ++criticalUpdates;
+        View::updateParamSysCritical();
+    }
+    int criticalUpdates = 0;
+};
+
+template <class View>
+class HThicknessLiveMembersTest : public HThicknessBScanTest
+{
+};
+
+using LiveMembers =
+    ::testing::Types<LiveThicknessUnderTest<HThicknessBScanEnc>, LiveThicknessUnderTest<HThicknessBScanScrolling>>;
+TYPED_TEST_SUITE(HThicknessLiveMembersTest, LiveMembers);
+
+} // namespace
+
+TYPED_TEST(HThicknessLiveMembersTest, areTheThicknessExtractorOfOneSliceShowingDepthWithFocalLawAndIndexLinks)
+{
+    TypeParam view(QStringLiteral("thicknessFile"), this->scanName(), QString());
+    const int type = std::is_base_of_v<HThicknessBScanEnc, TypeParam> ? 5 : 6;
+    EXPECT_EQ(view.viewType(), type);
+    EXPECT_EQ(view.extractorKind(), 2);
+    EXPECT_EQ(view.cumulatorKind(), 2) << "a single slice at a time";
+    EXPECT_EQ(view.viewTypeName().toStdString(), type == 5 ? "Thickness B-Scan" : "Scrolling Thickness B-Scan");
+    QList<enums::Axis::E> links;
+    for (const cursor::AxisDescriptor& descriptor : view.linkableAxes())
+        links.append(descriptor.axis);
+    EXPECT_EQ(links, QList<enums::Axis::E>({enums::Axis::FOCAL_LAW, enums::Axis::INDEX_ENCODER}));
+    EXPECT_EQ(view.verticalAxis().type(), enums::Axis::Z);
+    EXPECT_TRUE(view.showBScan());
+}
+
+TYPED_TEST(HThicknessLiveMembersTest, aReferenceGateRebasesTheDepthOnceAndItsRemovalRestoresIt)
+{
+    // The sampled range starts below the surface, so that the rebasing shows.
+    this->commit([&] { firstScan(*this->open.file).startPath.setValue(datatype::TravelLength(15)); });
+    TypeParam view(QStringLiteral("thicknessFile"), this->scanName(), QString());
+    const QString own = view.masterCursorName();
+    DataViewShow shown;
+    shown.show(view, *this->open.file, 301, 200);
+    this->addGate(view, QStringLiteral("data"), 100, 200, 50.0, 0, false);
+    this->commit([&] { view.model()->masterCursor.setValue(QStringLiteral("data")); });
+    this->settle();
+    float start = 0.0f;
+    float end = 0.0f;
+    view.verticalLimits(start, end);
+    ASSERT_LT(start, end);
+    ASSERT_GT(start, 0.0f);
+    EXPECT_FALSE(view.hasReferenceGate());
+
+    const int critical = view.criticalUpdates;
+    this->addGate(view, QStringLiteral("reference"), 10, 40, 100.0, 0, false);
+    this->commit([&] { view.model()->referenceCursor.setValue(QStringLiteral("reference")); });
+    this->settle();
+    EXPECT_TRUE(view.hasReferenceGate());
+    EXPECT_EQ(view.criticalUpdates, critical + 1);
+    float rebasedStart = 1.0f;
+    float rebasedEnd = 0.0f;
+    view.verticalLimits(rebasedStart, rebasedEnd);
+    EXPECT_EQ(rebasedStart, 0.0f);
+    EXPECT_FLOAT_EQ(rebasedEnd, end - start);
+    // The reference's window is watched: moving it asks for settings, not for another critical update.
+    this->commit([&] { view.model()->referenceCursor.tryItem()->point[1u]->setSample(50); });
+    this->settle();
+    EXPECT_EQ(view.criticalUpdates, critical + 1);
+
+    this->commit([&] { view.model()->referenceCursor.setValue(own); });
+    this->settle();
+    EXPECT_FALSE(view.hasReferenceGate());
+    EXPECT_EQ(view.criticalUpdates, critical + 2);
+    float restoredStart = 0.0f;
+    float restoredEnd = 0.0f;
+    view.verticalLimits(restoredStart, restoredEnd);
+    EXPECT_EQ(restoredStart, start);
+    EXPECT_EQ(restoredEnd, end);
 }
