@@ -1,9 +1,13 @@
 // The thickness B-scan's redraw of its four lines over 301 columns of an 800 x 600 picture, against QPainter's
-// drawLines of the same segments with the same two pens (the white border, then the line's colour).
+// drawLines of the same segments with the same two pens (the white border, then the line's colour). The scrolling
+// thickness B-scan's frame (a line written, then its four segments into the scrolled picture) against the plain
+// scrolling frame.
 #include "kit/YardstickRatio.h"
 #include "datasource/slice/SliceList.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/draw/OverlayLines.h"
+#include "views/draw/ScrollPainters.h"
+#include "views/process/SliceDrawInfo.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewState.h"
@@ -113,7 +117,64 @@ void thicknessPlainDrawLines(benchmark::State& run)
         drawSegmentsPlainly(view);
 }
 
+// An 800 x 600 strip chart written one column per frame, stacking back by half its width at the end.
+struct ScrollingThicknessBenchView
+{
+    ScrollingThicknessBenchView()
+    {
+        drawer = std::make_unique<H2dDrawer>(&widget, thicknessWidth, thicknessHeight);
+        state.drawer = drawer.get();
+        state.imageWidth = thicknessWidth;
+        state.imageHeight = thicknessHeight;
+        state.extendedProperties = &ext;
+        state.indexMap.resize(thicknessHeight);
+        for (int i = 0; i < thicknessHeight; ++i)
+            state.indexMap[i] = i * thicknessSamples / thicknessHeight;
+        state.colorLine.fill(0xFF204080u, thicknessSamples);
+        ext.depthExtent = thicknessSamples;
+        ext.scrollStep = thicknessWidth / 2;
+        ext.previousPosition = -1;
+        const int colours[4] = {0xFFFFFF, 0xFF3333, 0x0007D0, 0x00FF00};
+        std::copy(colours, colours + 4, state.thicknessLineColors);
+        drawer->h2dClearBuffer();
+    }
+    void frame(bool lines)
+    {
+        const void* out = nullptr;
+        int n = 0;
+        scrollWrapColumns(&dims, &state, nullptr, 0, &out, &n, &info);
+        if (lines) {
+            ++k;
+            info.thickness = 80 + (k * 7) % 20;
+            info.minThickness = 60 + (k * 3) % 10;
+            info.maxThickness = 120 + (k * 5) % 30;
+            info.meanThickness = 90 + (k * 11) % 15;
+            drawStackedThicknessLinesCallback(&dims, &state, nullptr, 0, &out, &n, &info);
+        }
+    }
+
+    QWidget widget;
+    ViewDataDims dims;
+    ViewState state;
+    ExtendedProperties ext;
+    SliceDrawInfo info;
+    std::unique_ptr<H2dDrawer> drawer;
+    int k = 0;
+};
+
+void thicknessScrollingFrame(benchmark::State& run)
+{
+    ScrollingThicknessBenchView view;
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    for (auto _ : run)
+        view.frame(true);
+    ScrollingThicknessBenchView plain;
+    ratio.report("scrollFrame", [&] { plain.frame(false); });
+}
+
 BENCHMARK(thicknessLinesRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(thicknessScrollingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(thicknessPlainDrawLines)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -368,10 +368,12 @@ void drawScrollingThicknessLines(ViewState* state, SliceDrawInfo* info, bool sta
     for (int k = 0; k < 4; ++k)
         current[k] = truncation(m * values[k]);
     if (joined && overlayAnyColour(state)) {
-        QPainter painter(layer);
-        paintThicknessSegments(painter, state, rowsForm, previousLine, ext->previousLinePixels, line, current);
-        painter.end();
-        drawer->h2dSetImage(*layer);
+        // The shown image shares the layer's pixels: painting it first leaves the layer unshared, so that neither
+        // this painting nor the next line written into the layer copies the picture again.
+        for (QImage* target : {drawer->h2dImage(), layer}) {
+            QPainter painter(target);
+            paintThicknessSegments(painter, state, rowsForm, previousLine, ext->previousLinePixels, line, current);
+        }
     }
     drawer->unlock();
     for (int k = 0; k < 4; ++k)
