@@ -212,8 +212,9 @@ TEST(EnvelopeZoneExtractorTest, spaceGatedSpreadsEveryBeamOverTheCellsNearestIt)
         quint32 width;
         bool reversed;
     };
-    const std::vector<Case> cases{{31, 400, false}, {31, 400, true}, {31, 7, false}, {31, 7, true},   {64, 400, false},
-                                  {1, 5, false},    {1, 5, true},    {5, 5, false},  {31, 400, false}};
+    const std::vector<Case> cases{{31, 400, false}, {31, 400, true}, {31, 7, false},  {31, 7, true},
+                                  {64, 400, false}, {1, 5, false},   {1, 5, true},    {5, 5, false},
+                                  {1, 40, false},   {3, 400, true},  {31, 400, false}};
     ExtractorSettings s = gated();
     s.resample = true;
     SpaceGatedZoneEnvelopeExtractor extractor(nullptr, s);

@@ -115,19 +115,18 @@ void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
     out.indexEncoder = frame.indexEncoder();
     out.referenceGatePositions.resize(int(width));
     out.dataGatePositions.resize(int(width));
-    out.sourceBuckets.resize(int(width));
     hcl::Bucket* samples = out.ownedSamples();
     qint32* refs = out.referenceGatePositions.data();
     qint32* datas = out.dataGatePositions.data();
-    qint32* sources = out.sourceBuckets.data();
     // Each beam's value and gates are stored once over the run of cells it covers.
     for (const CellSpan& span : cellSpans(width, n, s.reverseBeams)) {
         const qint32 beam = span.beam;
         fillSpan(samples, span.first, span.count, width, valueOf(beam));
         fillSpan(refs, span.first, span.count, width, beam < ref.size() ? ref.at(beam) : 0);
         fillSpan(datas, span.first, span.count, width, beam < data.size() ? data.at(beam) : 0);
-        fillSpan(sources, span.first, span.count, width, beam);
     }
+    // The cells' beams are the same for every frame: one list serves them all.
+    out.sourceBuckets = m_spanSources;
     emit output(result);
     m_spare = std::move(result);
 }
@@ -151,6 +150,9 @@ SpaceGatedZoneEnvelopeExtractor::cellSpans(quint32 width, qint32 beams, bool rev
         else
             m_spans.push_back({beam, d, 1});
     }
+    m_spanSources.resize(int(width));
+    for (const CellSpan& span : m_spans)
+        std::fill_n(m_spanSources.data() + span.first, span.count, span.beam);
     return m_spans;
 }
 

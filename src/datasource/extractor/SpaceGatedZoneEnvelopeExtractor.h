@@ -35,6 +35,8 @@ private:
     const std::vector<CellSpan>& cellSpans(quint32 width, qint32 beams, bool reversed);
 
     std::vector<CellSpan> m_spans;
+    // The beam of every cell, shared by every slice of these spans.
+    QVector<qint32> m_spanSources;
     // The last resampled slice, written again for the next frame once its receivers let it go.
     Slice m_spare;
     quint32 m_spanWidth = 0;
