@@ -107,6 +107,51 @@ protected:
         session::test::setUserState(*open.file, enums::UserState::PAUSE);
         return shown.grabbed();
     }
+    // The layout's one view in the frame, loaded for the live acquisition with encoders.
+    static void loadLayoutFrame(HViewFrame& frame, const QString& path)
+    {
+        HLayoutDoc doc;
+        doc.load(path);
+        ASSERT_FALSE(doc.windows.isEmpty());
+        ASSERT_FALSE(doc.windows[0].isEmpty());
+        ASSERT_EQ(doc.windows[0][0].views.size(), 1);
+        StViewInfo* record = doc.windows[0][0].views.first();
+        record->configName = QStringLiteral("encodedLive");
+        StLayoutContext context;
+        context.liveConfig = true;
+        context.encoderSetup = 1;
+        frame.loadViewInfo(record, context);
+    }
+    // Shows the frame as a window, plays over the first positions, pauses and answers the view's picture.
+    QImage acquireInFrame(HViewFrame& frame, int positions)
+    {
+        HView* view = frame.view();
+        view->updateParamSysCritical();
+        view->updateParamSysRuntime();
+        view->updatePalette();
+        frame.resize(420, 300);
+        frame.show();
+        session::test::setUserState(*open.file, enums::UserState::PLAY);
+        liveSpin([] { return false; }, 100);
+        view->applyPendingResize();
+        view->startView();
+        EXPECT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
+        // Off the axis first: the frames played before the view's settings came draw nothing there.
+        const int before = -5000;
+        if (session().device())
+            session().device()->setEncoderPositions(&before, nullptr);
+        EXPECT_TRUE(liveSpin(
+            [&] {
+                const session::Frame last = session().lastFrame();
+                return !last.isNull() && last.rawFrame()->scanEncoder() == before;
+            },
+            10000));
+        for (int k = 0; k < positions && session().device(); ++k)
+            moveTo(*view, k);
+        session::test::setUserState(*open.file, enums::UserState::PAUSE);
+        liveSpin([] { return false; }, 100);
+        return view->widget() ? view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    }
     // Moves the encoder to position k (1 mm a position) and waits until the view drew it.
     void moveTo(HView& view, int k)
     {
@@ -435,18 +480,8 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanLayoutOpensAsAWindowThatDrawsTheHole
         beams = int(scan().beamQty.get().value());
     }
     views::test::addTestGate(*open.file, QStringLiteral("G1"), bucket - 12, bucket + 12, 10.0, 0, false);
-    HLayoutDoc doc;
-    doc.load(QStringLiteral(":/default_view_layouts/1MERGEDCSCANH.xml"));
-    ASSERT_FALSE(doc.windows.isEmpty());
-    ASSERT_FALSE(doc.windows[0].isEmpty());
-    ASSERT_EQ(doc.windows[0][0].views.size(), 1);
-    StViewInfo* record = doc.windows[0][0].views.first();
-    record->configName = QStringLiteral("encodedLive");
-    StLayoutContext context;
-    context.liveConfig = true;
-    context.encoderSetup = 1;
     HViewFrame frame;
-    frame.loadViewInfo(record, context);
+    loadLayoutFrame(frame, QStringLiteral(":/default_view_layouts/1MERGEDCSCANH.xml"));
     auto* view = dynamic_cast<HMergedCScanEnc*>(frame.view());
     ASSERT_NE(view, nullptr) << "a merged C-scan of a live layout with encoders is the encoded one";
     {
@@ -454,24 +489,8 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanLayoutOpensAsAWindowThatDrawsTheHole
         view->model()->masterCursor.setValue(QStringLiteral("G1"));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    view->updateParamSysCritical();
-    view->updateParamSysRuntime();
-    view->updatePalette();
-    frame.resize(420, 300);
-    frame.show();
-    session::test::setUserState(*open.file, enums::UserState::PLAY);
-    liveSpin([] { return false; }, 100);
-    view->applyPendingResize();
-    view->startView();
-    ASSERT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
     const int positions = 6;
-    for (int k = 0; k < positions; ++k)
-        moveTo(*view, k);
-    session::test::setUserState(*open.file, enums::UserState::PAUSE);
-    liveSpin([] { return false; }, 100);
-    QWidget* shownWidget = view->widget();
-    ASSERT_NE(shownWidget, nullptr);
-    const QImage picture = shownWidget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture = acquireInFrame(frame, positions);
     ASSERT_GT(picture.width(), 100);
     const QVector<int> firstPixels = view->viewState().pixelMap;
     ASSERT_GT(firstPixels.size(), positions);
@@ -483,7 +502,40 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanLayoutOpensAsAWindowThatDrawsTheHole
     }
     for (int y = 0; y < picture.height(); y += 7)
         EXPECT_FALSE(loud(*view, picture.pixel(firstPixels[positions + 20], y))) << "a position not reached, row " << y;
-    session::test::setUserState(*open.file, enums::UserState::STOP);
+}
+
+// The default B-scan layout opened as a window on the live acquisition with encoders: its view is the encoded
+// D-scan, titled so, and draws the master cursor's beam three pixels a position, the first hole a third down.
+TEST_F(SampleEncodedLiveTest, theBScanLayoutOpensAsTheEncodedDScanWindowThatDrawsTheHoleAThirdDown)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    HViewFrame frame;
+    loadLayoutFrame(frame, QStringLiteral(":/default_view_layouts/1BV.xml"));
+    auto* view = dynamic_cast<HDScanEncScrolling*>(frame.view());
+    ASSERT_NE(view, nullptr) << "a B-scan of a live layout with encoders is the encoded D-scan";
+    int bucket = 0;
+    int buckets = 0;
+    {
+        Transaction guard;
+        EXPECT_TRUE(view->model()->title.get().value().endsWith(QLatin1String("Encoded D-Scan View")))
+            << view->model()->title.get().value().toStdString();
+        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        buckets = int(scan().bucketsPerBeam.get().value());
+        view->masterCursor()->point[0u]->calculateFromUTPos(bucket, hole.beam);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const int positions = 6;
+    const QImage picture = acquireInFrame(frame, positions);
+    ASSERT_GT(picture.width(), 3 * positions + 10);
+    const int row = int((bucket + 0.5) / buckets * picture.height());
+    for (int x = 0; x < 3 * positions; ++x) {
+        bool echo = false;
+        for (int y = row - 2; y <= row + 2; ++y)
+            echo = echo || loud(*view, picture.pixel(x, y));
+        EXPECT_TRUE(echo) << "column " << x;
+    }
+    for (int y : {row, picture.height() / 2})
+        EXPECT_FALSE(loud(*view, picture.pixel(3 * positions + 6, y))) << "a position not reached, row " << y;
 }
 
 // The encoded thickness B-scan during the live acquisition: with G1 over the first hole on its beam as the data
