@@ -163,6 +163,7 @@ void ZentrelMainWindow::restoreWindowSettings()
         showMaximized();
     }
     updateRecentFileActions();
+    updateRecentSessionActions();
 }
 
 void ZentrelMainWindow::saveWindowSettings()

@@ -184,6 +184,7 @@ private:
     QToolBar* m_displayToolBar = nullptr;
     QList<QAction*> m_recentFileActions;
     QMenu* m_recentFilesMenu = nullptr;
+    QMenu* m_recentSessionsMenu = nullptr;
     QList<QAction*> m_recentSessionActions;
     QDockWidget* m_instrumentToolbar = nullptr;
     HelpDisplayDock* m_helpDock = nullptr;

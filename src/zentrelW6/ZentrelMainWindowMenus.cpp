@@ -96,6 +96,7 @@ void ZentrelMainWindow::createMenus()
          {"file_newFile", "-", "file_openFile", "file_openRecentFile", "file_openReferenceAScan", "-", "file_saveFile",
           "file_saveAsFile", "file_saveSession", "file_loadSession"});
     QMenu* sessions = m_fileMenu->addMenu(tr("Recen&t Sessions"));
+    m_recentSessionsMenu = sessions;
     sessions->addActions(m_recentSessionActions);
     sessions->addSeparator();
     sessions->addAction(m_actions.action(QStringLiteral("file_clearsessionhistory")));

@@ -372,6 +372,12 @@ void ZentrelMainWindow::updateRecentSessionActions()
             action->setVisible(false);
         }
     }
+    // Greyed while empty, as the recent files are.
+    const bool any = n > 0;
+    if (m_recentSessionsMenu)
+        m_recentSessionsMenu->setEnabled(any);
+    if (QAction* clear = m_actions.action(QStringLiteral("file_clearsessionhistory")))
+        clear->setEnabled(any);
 }
 
 void ZentrelMainWindow::slotOpenRecentFile()

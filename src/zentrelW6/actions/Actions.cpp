@@ -63,6 +63,13 @@ QAction* Actions::action(const QString& name) const
     return m_actions.value(name).data();
 }
 
+QStringList Actions::names() const
+{
+    QStringList list = m_actions.keys();
+    list.sort();
+    return list;
+}
+
 void Actions::setActionEnabled(const QString& name, bool enabled)
 {
     if (QAction* found = action(name))

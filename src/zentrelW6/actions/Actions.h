@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -31,6 +32,8 @@ public:
     void addAction(const QString& name, QAction* action, int flags);
 
     QAction* action(const QString& name) const;
+    // Every registered name, sorted.
+    QStringList names() const;
     void setActionEnabled(const QString& name, bool enabled);
     // Wanted flags 0 select the actions without flags, any other value those holding at least its bits.
     void setEnabledByFlags(int flags, bool enabled);

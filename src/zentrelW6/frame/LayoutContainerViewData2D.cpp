@@ -908,17 +908,29 @@ void LayoutContainerViewData2D::saveRefAScanTo(const QString& fileName)
 
 void LayoutContainerViewData2D::slotSaveEnvToRefAScan()
 {
+    // The view hands its envelope out under its data-feed mutex, which is never taken inside a transaction.
+    HViewFrame* frame = viewFrame();
+    HView* shown = frame ? frame->view() : nullptr;
+    if (!shown)
+        return;
+    QVector<short> maximum;
+    QVector<short> minimum;
+    shown->saveEnvelopeToRefAScan(maximum, true);
+    // An unrectified signal has a lower envelope too; it is kept, not shown.
+    const bool rectified = shown->viewDataDims().rectifiedSignal;
+    if (!rectified)
+        shown->saveEnvelopeToRefAScan(minimum, false);
+    if (maximum.isEmpty()) {
+        zor::gui::MessageBox::postMessage(QMessageBox::Information,
+                                          tr("The view holds no envelope yet: turn its envelope on first."), QString(),
+                                          QString());
+        return;
+    }
     addReferences(QStringLiteral("slotSaveEnvToRefAScan"),
-                  [](HView& view, zor::config::ReferenceAScanList& references, zor::session::View2dData* model) {
-                      QVector<short> samples;
-                      view.saveEnvelopeToRefAScan(samples, true);
-                      showReference(model, references.addReferenceAScan(tr("Envelope"), samples));
-                      // An unrectified signal has a lower envelope too; it is kept, not shown.
-                      if (!view.viewDataDims().rectifiedSignal) {
-                          samples.clear();
-                          view.saveEnvelopeToRefAScan(samples, false);
-                          references.addReferenceAScan(tr("Envelope Minimum"), samples);
-                      }
+                  [&](HView&, zor::config::ReferenceAScanList& references, zor::session::View2dData* model) {
+                      showReference(model, references.addReferenceAScan(tr("Envelope"), maximum));
+                      if (!rectified)
+                          references.addReferenceAScan(tr("Envelope Minimum"), minimum);
                   });
 }
 

@@ -73,10 +73,15 @@ public:
         if (samples)
             *samples = {1, 2, 3};
     }
+    // A real view takes its data-feed mutex here, which no transaction may be open around.
     void saveEnvelopeToRefAScan(QVector<signed short>& samples, bool maximum) override
     {
-        samples = maximum ? QVector<short>{9, 8} : QVector<short>{-9, -8};
+        envelopeAskedInTransaction |= zor::param::Transaction::isOwnedByCurrentThread();
+        if (withEnvelope)
+            samples = maximum ? QVector<short>{9, 8} : QVector<short>{-9, -8};
     }
+    bool withEnvelope = true;
+    bool envelopeAskedInTransaction = false;
     QStringList savedReferenceFiles;
 
     QList<zor::cursor::AxisDescriptor> axes;
@@ -1179,6 +1184,24 @@ TEST_F(LayoutContainerViewData2DTest, theEnvelopeAddsItsMinimumTooForAnUnrectifi
             EXPECT_EQ(static_cast<zor::config::ReferenceAScan*>(all.at(before + 1))->get(), (QVector<short>{-9, -8}));
         EXPECT_EQ(model()->options.referenceAScan.get().value(), maximum->objectName());
     }
+    EXPECT_FALSE(view->envelopeAskedInTransaction);
+}
+
+TEST_F(LayoutContainerViewData2DTest, withoutAnEnvelopeTheEnvelopeCommandSaysSoAndAddsNoReference)
+{
+    show(1);
+    view->withEnvelope = false;
+    const auto references = [&] {
+        Transaction guard;
+        return open.file->config().referencesAScansList().children().size();
+    };
+    const int before = references();
+    PostedMessages posted;
+    container->slotSaveEnvToRefAScan();
+    QApplication::processEvents();
+    EXPECT_EQ(references(), before);
+    ASSERT_EQ(posted.messages.size(), 1);
+    EXPECT_TRUE(posted.messages.first().contains(QLatin1String("no envelope"))) << qPrintable(posted.messages.first());
 }
 
 TEST_F(LayoutContainerViewData2DTest, aLockedReferenceOptionKeepsItsValueButTheReferenceIsStoredAllTheSame)

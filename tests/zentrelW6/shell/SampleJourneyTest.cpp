@@ -22,6 +22,7 @@
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
 #include "session/view/View2dData.h"
+#include "support/ErrorLog.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HView.h"
@@ -73,6 +74,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -342,9 +344,36 @@ QStringList columnTitles(QAbstractItemModel* model)
     return titles;
 }
 
+// The lines of a log that give a warning or an error.
+QStringList warningsIn(const std::string& log)
+{
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(log).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("WARN ")) || line.startsWith(QLatin1String("ERROR ")) ||
+            line.startsWith(QLatin1String("FATAL ")))
+            lines << line;
+    return lines;
+}
+
 class SampleJourneyTest : public zor::shelltest::OpenedSample
 {
 protected:
+    // The whole journey, the opening included, is logged: nothing the user did not cause warns or fails.
+    void SetUp() override
+    {
+        log.emplace();
+        OpenedSample::SetUp();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        const QStringList warnings = warningsIn(log->take());
+        log.reset();
+        EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join(QLatin1Char('\n')));
+        OpenedSample::TearDown();
+    }
+    std::optional<zor::test::LogCapture> log;
+
     MainTabWidget* tabs() const { return window->tabWidget(); }
     // The window's command of that name (the registry is found from a widget inside the window).
     QAction* action(const char* name) const

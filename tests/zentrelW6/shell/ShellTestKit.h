@@ -72,7 +72,19 @@ public:
         }
         settings().setValue(QStringLiteral("recentFileList"), entries);
     }
-    ~RecentFiles() { settings().remove(QStringLiteral("recentFileList")); }
+    ~RecentFiles()
+    {
+        settings().remove(QStringLiteral("recentFileList"));
+        settings().remove(QStringLiteral("recentSessionList"));
+    }
+    // Gives the recent-session history one entry too, a session file that exists.
+    void withSession()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("recent.session"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        settings().setValue(QStringLiteral("recentSessionList"), QStringList{path});
+    }
     static QSettings settings() { return QSettings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6")); }
     QStringList entries;
 

@@ -107,7 +107,8 @@ TEST(WindowActionsTest, theActionsCarryTheTextsIconsFlagsKindsAndKeysOfTheTable)
 // With a history of one file shown, as after any earlier open; an empty history greys the recent files too.
 TEST(WindowActionsTest, afterStartExactlyTheActionsWithoutFlagsAreEnabled)
 {
-    const zor::shelltest::RecentFiles history(1);
+    zor::shelltest::RecentFiles history(1);
+    history.withSession();
     ZentrelMainWindow* window = container().createMainWindow();
     const QStringList everyName = {"file_newFile",
                                    "file_openFile",

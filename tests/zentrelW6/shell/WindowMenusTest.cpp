@@ -198,6 +198,29 @@ TEST(WindowMenusTest, theRecentFilesAreGreyedWhileTheHistoryShowsNoEntryAndComeB
     delete window;
 }
 
+TEST(WindowMenusTest, theRecentSessionsAndTheirClearHistoryAreGreyedWhileTheirHistoryIsEmpty)
+{
+    for (bool withSession : {false, true}) {
+        zor::shelltest::RecentFiles history(0);
+        if (withSession)
+            history.withSession();
+        ZentrelMainWindow* window = container().createMainWindow();
+        QMenu* sessions = nullptr;
+        for (QAction* entry : window->menuBar()->actions().first()->menu()->actions())
+            if (entry->menu() && entry->text().remove(QLatin1Char('&')) == QLatin1String("Recent Sessions"))
+                sessions = entry->menu();
+        ASSERT_NE(sessions, nullptr);
+        EXPECT_EQ(sessions->isEnabled(), withSession);
+        EXPECT_EQ(window->actions().action("file_clearsessionhistory")->isEnabled(), withSession);
+        if (withSession) {
+            window->actions().action("file_clearsessionhistory")->trigger();
+            ASSERT_TRUE(zor::shelltest::spin([&] { return !sessions->isEnabled(); })) << "cleared, it greys";
+            EXPECT_FALSE(window->actions().action("file_clearsessionhistory")->isEnabled());
+        }
+        zor::shelltest::closeEveryWindowAndFile();
+    }
+}
+
 TEST(WindowMenusTest, theStatusBarSaysReadyAndThenTheReasonOfARefusedChange)
 {
     ZentrelMainWindow* window = container().createMainWindow();
