@@ -470,9 +470,11 @@ ReportTable* HReportMaker::inspectionTable()
     addKeyRows(t, &inspection,
                {"maxFrameRate", "gateAlarmState", "encodedAxisReference", "jobCustomerName", "site", "operatorName",
                 "operatorQualification", "procedureRef", "couplantName"});
-    // Hardware without a damping setting has no row for it: nothing is missing.
-    if (inspection.deviceFeaturesSelections().hasChild(QStringLiteral("damping")))
+    try {
         addKeyRows(t, &inspection.deviceFeaturesSelections(), {"damping"});
+    } catch (const zor::param::ChildNotFoundException& e) {
+        HLogger::warn(e.message());
+    }
     return table.release();
 }
 
