@@ -644,6 +644,23 @@ protected:
         QApplication::processEvents();
     }
 
+    // The sample's copy in a window on the X server, its views drawn.
+    bool openSample()
+    {
+        window = zor::shelltest::openSampleWindow(sample.path());
+        if (!window)
+            return false;
+        zor::shelltest::sampleViewsDrawn(window);
+        return true;
+    }
+
+    static void expectNoError(zor::test::ErrorLog& log)
+    {
+        const QString text = QString::fromStdString(log.take());
+        EXPECT_FALSE(text.contains(QLatin1String("ERROR ")) || text.contains(QLatin1String("Exception")))
+            << qPrintable(text);
+    }
+
     QSet<QString> walked;
     zor::shelltest::SampleCopy sample;
 };
@@ -665,9 +682,7 @@ bool ofFocusedView(const Command& command)
 // Every command the window shows with the sample open is in the table.
 TEST_F(CommandWalkTest, everyCommandShownWithTheSampleOpenHasItsRowInTheWalksTable)
 {
-    window = zor::shelltest::openSampleWindow(sample.path());
-    ASSERT_TRUE(window);
-    zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(openSample());
     for (LayoutContainerViewData2D* cell : window->findChildren<LayoutContainerViewData2D*>()) {
         focusCell(cell);
         collect();
@@ -679,10 +694,8 @@ TEST_F(CommandWalkTest, everyCommandShownWithTheSampleOpenHasItsRowInTheWalksTab
 // The menus', tool bars' and docks' commands that act on the window and the file, with the sample open.
 TEST_F(CommandWalkTest, everyCommandOfTheWindowAndTheFileWithTheSampleOpenDoesWhatItSays)
 {
-    window = zor::shelltest::openSampleWindow(sample.path());
-    ASSERT_TRUE(window);
-    zor::shelltest::sampleViewsDrawn(window);
-    const zor::test::ErrorLog log(HLogger::Warn);
+    ASSERT_TRUE(openSample());
+    zor::test::ErrorLog log(HLogger::Warn);
     watched = sample.dir.path();
     collect();
     walkEvery([](const Command& c) { return !destructive(c) && !ofFocusedView(c) && !c.button; },
@@ -690,18 +703,14 @@ TEST_F(CommandWalkTest, everyCommandOfTheWindowAndTheFileWithTheSampleOpenDoesWh
     // The tool box's pages, the current one last.
     std::reverse(commands.begin(), commands.end());
     walkEvery([](const Command& c) { return c.button != nullptr; });
-    const QString text = QString::fromStdString(const_cast<zor::test::ErrorLog&>(log).take());
-    EXPECT_FALSE(text.contains(QLatin1String("ERROR ")) || text.contains(QLatin1String("Exception")))
-        << qPrintable(text);
+    expectNoError(log);
 }
 
 // Each 2D view of the sample's sheet given the focus in turn: its commands, tool bars' and context menus' alike.
 TEST_F(CommandWalkTest, everyCommandOfEachFocusedViewOfTheSampleDoesWhatItSays)
 {
-    window = zor::shelltest::openSampleWindow(sample.path());
-    ASSERT_TRUE(window);
-    zor::shelltest::sampleViewsDrawn(window);
-    const zor::test::ErrorLog log(HLogger::Warn);
+    ASSERT_TRUE(openSample());
+    zor::test::ErrorLog log(HLogger::Warn);
     const QList<QPointer<LayoutContainerViewData2D>> cells = [&] {
         QList<QPointer<LayoutContainerViewData2D>> list;
         for (LayoutContainerViewData2D* cell : window->findChildren<LayoutContainerViewData2D*>())
@@ -717,18 +726,14 @@ TEST_F(CommandWalkTest, everyCommandOfEachFocusedViewOfTheSampleDoesWhatItSays)
         walkEvery([](const Command& c) { return ofFocusedView(c) && !c.name.startsWith(QLatin1String("layout_")); },
                   [&] { focusCell(cell); });
     }
-    const QString text = QString::fromStdString(const_cast<zor::test::ErrorLog&>(log).take());
-    EXPECT_FALSE(text.contains(QLatin1String("ERROR ")) || text.contains(QLatin1String("Exception")))
-        << qPrintable(text);
+    expectNoError(log);
 }
 
 // Close File empties the window; then every command left enabled does what it says, and Exit, last, closes it.
 TEST_F(CommandWalkTest, afterCloseFileEveryCommandLeftEnabledDoesWhatItSaysAndExitClosesTheWindow)
 {
-    window = zor::shelltest::openSampleWindow(sample.path());
-    ASSERT_TRUE(window);
-    zor::shelltest::sampleViewsDrawn(window);
-    const zor::test::ErrorLog log(HLogger::Warn);
+    ASSERT_TRUE(openSample());
+    zor::test::ErrorLog log(HLogger::Warn);
     watched = sample.dir.path();
     collect();
     walkEvery([](const Command& c) { return c.name == QLatin1String("file_closeFile"); });
@@ -744,9 +749,7 @@ TEST_F(CommandWalkTest, afterCloseFileEveryCommandLeftEnabledDoesWhatItSaysAndEx
     collect();
     walkEvery([](const Command& c) { return c.name == QLatin1String("file_closeApp"); });
     EXPECT_TRUE(spin([&] { return !window || !window->isVisible(); }));
-    const QString text = QString::fromStdString(const_cast<zor::test::ErrorLog&>(log).take());
-    EXPECT_FALSE(text.contains(QLatin1String("ERROR ")) || text.contains(QLatin1String("Exception")))
-        << qPrintable(text);
+    expectNoError(log);
 }
 
 } // namespace
