@@ -84,3 +84,19 @@ TEST_F(ReaderTest, aDownstreamFailureGivesTheEmptyFrameOnceAndTheNextFrameStillC
     reader.execute();
     EXPECT_EQ(receiver.frames, (QList<QByteArray>{frameOfId(2), frameOfId(3), QByteArray(), frameOfId(5)}));
 }
+
+TEST_F(ReaderTest, aCancelCheckThatTurnsTrueStopsBeforeTheNextFrameUntilTheNextExecute)
+{
+    settings.frameIds = {2, 3, 5, 2};
+    reader.setSettings(settings);
+    int asked = 0;
+    reader.setCancelCheck([&] { return ++asked > 2; });
+    reader.execute();
+    EXPECT_EQ(receiver.frames, (QList<QByteArray>{frameOfId(2), frameOfId(3)}));
+    EXPECT_TRUE(reader.stoppedEarly());
+    reader.setCancelCheck({});
+    receiver.frames.clear();
+    reader.execute();
+    EXPECT_EQ(receiver.frames.size(), 4);
+    EXPECT_FALSE(reader.stoppedEarly());
+}
