@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds what is missing and writes a screenshot of the built sample (or of the file given first) opened in the
 # program's main window on a virtual X display: screenshot.sh [file] [png], by default the sample and
-# docs/sample-window.png. Fails when a view of the sheet draws nothing.
+# docs/sample-window.png. Fails when a view of the sheet draws nothing. Without arguments it also renews the README's
+# other pictures: the sheet with an annotation box and the annotation table, the first page of the sheet's report
+# (through pdftoppm) and the sheet with a 3D cell.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build
 file=${1:-$dir/sample/plate.duzozi}
 png=${2:-$top/docs/sample-window.png}
+readme=$([ $# -eq 0 ] && echo yes || echo no)
 
 "$top/scripts/setup.sh"
 "$top/scripts/build.sh" "$dir" >/dev/null
@@ -42,6 +45,14 @@ for _ in $(seq 50); do
     [ -e "/tmp/.X11-unix/X${display#:}" ] && break
     sleep 0.1
 done
+more=()
+if [ "$readme" = yes ]; then
+    more=(--annotated "$top/docs/sample-annotated.png" --report "$home/report.pdf" --3d "$top/docs/sample-3d.png")
+fi
 cd "$home"
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY="$display" \
-    QT_QPA_PLATFORM=xcb "$dir/src/zentrelW6/zor_screenshot" "$file" "$png"
+    QT_QPA_PLATFORM=xcb "$dir/src/zentrelW6/zor_screenshot" "$file" "$png" "${more[@]}"
+if [ "$readme" = yes ]; then
+    pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$home/report.pdf" "$top/docs/sample-report"
+    echo "screenshot.sh: wrote docs/sample-annotated.png, docs/sample-report.png and docs/sample-3d.png"
+fi
