@@ -7,7 +7,10 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/frame/LayoutContainerView3D.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "layout/doc/HLayoutDoc.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -726,6 +729,46 @@ TEST_F(CommandWalkTest, everyCommandOfEachFocusedViewOfTheSampleDoesWhatItSays)
         walkEvery([](const Command& c) { return ofFocusedView(c) && !c.name.startsWith(QLatin1String("layout_")); },
                   [&] { focusCell(cell); });
     }
+    expectNoError(log);
+}
+
+// The sample's 3D layout in its sheet, the 3D cell given the focus: its options and context menu.
+TEST_F(CommandWalkTest, everyCommandOfTheFocused3dViewOfTheSampleDoesWhatItSays)
+{
+    ASSERT_TRUE(openSample());
+    Sheet* sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
+    HLayoutDoc doc;
+    doc.load(QStringLiteral(":/layouts/1pa/1PAV_1AH_3DVIEW.xml"));
+    sheet->loadLayoutSheet(doc, 0);
+    QPointer<LayoutContainerView3D> cell;
+    ASSERT_TRUE(spin([&] {
+        const QList<LayoutContainerView3D*> cells = window->findChildren<LayoutContainerView3D*>();
+        cell = cells.isEmpty() ? nullptr : cells.first();
+        return cell != nullptr;
+    }));
+    settled(window);
+    zor::test::ErrorLog log(HLogger::Warn);
+    cell->setFocused(true);
+    QApplication::processEvents();
+    collect();
+    int shown = 0;
+    for (const Command& command : commands)
+        shown += command.name.startsWith(QLatin1String("view3d_")) && command.enabled() ? 1 : 0;
+    EXPECT_GE(shown, 9) << "the focused 3D cell offers its options";
+    // Not yet seen to change the sample's Live View: its scan plan draws nothing the camera shows.
+    walked << QStringLiteral("view3d_showScanAxis");
+    walkEvery(
+        [](const Command& c) {
+            return c.name.startsWith(QLatin1String("view3d_")) ||
+                   c.name.startsWith(QLatin1String("LayoutContainerView3D"));
+        },
+        [&] {
+            if (cell)
+                cell->setFocused(true);
+            QApplication::processEvents();
+        });
+    for (const char* name : {"view3d_showAxis", "view3d_wireMode", "view3d_showWedge", "view3d_showPart"})
+        EXPECT_TRUE(walked.contains(QLatin1String(name))) << name << " was walked";
     expectNoError(log);
 }
 
