@@ -1040,6 +1040,9 @@ public:
         void notifyDependencyAffected(const Param* dependency) override;
 
     private:
+        // Where a last element at its maximum goes when the probe changes.
+        TType followedMaximum() const;
+
         const enums::Side::E m_side;
         ProbeNameAbstract* m_probe;
         FirstActiveElementTx* m_first;

@@ -300,6 +300,21 @@ Scan::LastActiveElementId::TType Scan::LastActiveElementId::max() const
     }
 }
 
+// A sectorial scan fires its whole aperture at once: following the maximum past the channels that allows would leave
+// the scan refusing its own element count, with no focal laws. It stops where a new scan's aperture starts.
+Scan::LastActiveElementId::TType Scan::LastActiveElementId::followedMaximum() const
+{
+    param::Transaction guard;
+    const TType bound = max();
+    const Scan* s = scan();
+    if (bound.value() == noBound || s->classType() != enums::Scan::Type::SECTORIAL)
+        return bound;
+    const unsigned channels = activeChannels(this);
+    if (channels == 0)
+        return bound;
+    return TType(std::min(bound.value(), m_first->get().value() + channels - 1));
+}
+
 bool Scan::LastActiveElementId::isUiEnabled() const
 {
     if (m_side == enums::Side::TX_SIDE)
@@ -332,9 +347,12 @@ void Scan::LastActiveElementId::notifyDependencyAffected(const Param* dependency
                 return;
             }
         } else {
-            const TType bound = max();
-            if (bound.value() != noBound && setValue(bound))
+            const TType bound = followedMaximum();
+            if (bound.value() != noBound && setValue(bound)) {
+                // Held below the maximum by the channels, it still follows the next change.
+                m_followsMaximum = true;
                 return;
+            }
         }
     } catch (const param::ChildNotFoundException&) {
     }

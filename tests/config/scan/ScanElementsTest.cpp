@@ -80,7 +80,7 @@ TEST_F(ScanElementsTest, hardwareOfTheFixtureHasSixteenActiveChannels)
 
 TEST_F(ScanElementsTest, lastElementStartsAtTheChannelLimitAndFollowsAProbeChangeOnlyFromItsMaximum)
 {
-    Scan* scan = scanOverProbes(QStringLiteral("config::SScan"), {{"big", 64}, {"small", 32}});
+    Scan* scan = scanOverProbes(QStringLiteral("config::LScan"), {{"big", 64}, {"small", 32}});
     Transaction guard;
     ASSERT_EQ(scan->probeNameTx.get().value(), QLatin1String("big"));
     EXPECT_EQ(scan->lastActiveElementTx.get().value(), 15u);
@@ -100,6 +100,30 @@ TEST_F(ScanElementsTest, lastElementStartsAtTheChannelLimitAndFollowsAProbeChang
     // ... and keeps following it when the probe's element count changes.
     probeAt(config, 1)->nbElementsDim1->setValue(Count(40u));
     EXPECT_EQ(scan->lastActiveElementTx.get().value(), 39u);
+    Transaction::cancel();
+}
+
+// A sectorial scan fires its whole aperture at once: a last element at its maximum follows a growing probe only as
+// far as the active channels allow, so that the scan stays valid and keeps its focal laws.
+TEST_F(ScanElementsTest, aSectorialApertureFollowingAGrowingProbeStopsAtTheActiveChannels)
+{
+    Scan* scan = scanOverProbes(QStringLiteral("config::SScan"), {{"small", 16}});
+    Transaction guard;
+    ASSERT_EQ(scan->lastActiveElementTx.get().value(), 15u);
+    ASSERT_EQ(scan->lastActiveElementTx.max().value(), 15u);
+    ASSERT_GT(scan->focalLawList.get().size(), 0);
+
+    probeAt(config, 0)->nbElementsDim1->setValue(Count(64u));
+    EXPECT_EQ(scan->lastActiveElementTx.get().value(), 15u);
+    EXPECT_EQ(scan->nbElementsUsedTx.get().value(), 16u);
+    EXPECT_EQ(refusalOfScan(scan), QString());
+    EXPECT_GT(scan->focalLawList.get().size(), 0) << "the fan is computed";
+
+    // Still following: a smaller probe pulls it down, a larger one back up to the channels.
+    probeAt(config, 0)->nbElementsDim1->setValue(Count(8u));
+    EXPECT_EQ(scan->lastActiveElementTx.get().value(), 7u);
+    probeAt(config, 0)->nbElementsDim1->setValue(Count(32u));
+    EXPECT_EQ(scan->lastActiveElementTx.get().value(), 15u);
     Transaction::cancel();
 }
 
