@@ -6,6 +6,7 @@
 #include "i3d/box/LegendDots.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/probe/VisibleBounds.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
@@ -94,15 +95,8 @@ TEST_F(Sample3dTest, theLiveViewShowsTheProbeItsElementsAndGatesOnBlackWithTheLe
     EXPECT_GT(qBlue(wedge), 150) << std::hex << wedge;
     EXPECT_LT(qRed(wedge), 150) << std::hex << wedge;
     // The element row: red and blue elements within the projection of the elements' bounds.
-    double bounds[6] = {1, -1, 1, -1, 1, -1};
-    for (const auto& actor : box->probe(0)->elements()->actors())
-        if (actor->GetVisibility()) {
-            const double* b = actor->GetBounds();
-            for (int i = 0; i < 3; ++i) {
-                bounds[2 * i] = bounds[2 * i] > bounds[2 * i + 1] ? b[2 * i] : std::min(bounds[2 * i], b[2 * i]);
-                bounds[2 * i + 1] = std::max(bounds[2 * i + 1], b[2 * i + 1]);
-            }
-        }
+    double bounds[6];
+    zor::i3d::test::visibleBounds(box->probe(0)->elements()->actors(), bounds);
     ASSERT_LE(bounds[0], bounds[1]);
     auto pixelAt = [&](double x, double y) {
         vtkRenderer* renderer = box->sceneRenderer();

@@ -21,6 +21,7 @@
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/probe/VisibleBounds.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "param/Transaction.h"
 #include "support/ErrorLog.h"
@@ -35,6 +36,7 @@
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
+#include "zentrelW6/shell/FileDialogAnswer.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -152,29 +154,6 @@ SetUp setUpOf(const QString& fileId)
     return s;
 }
 
-// Answers the file dialogs as they come: the path typed into the name field, then accepted.
-class FileDialogAnswer
-{
-public:
-    explicit FileDialogAnswer(const QString& path)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            captions << dialog->windowTitle();
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
-        m_timer.start(10);
-    }
-    QStringList captions;
-
-private:
-    QTimer m_timer;
-};
-
 // What the 3D cell's picture shows in the places of the scene where the set-up puts its objects (scene units are
 // millimetres: x along the part's surface, the part datum at 0, y up from the surface).
 struct SceneLook
@@ -223,15 +202,8 @@ SceneLook lookAt(LayoutItemModel3D* item)
     const double depth = 25.0;
     look.wedge = count(-60, 0.5, -0.5, 40, wedgeBlue);
     // The elements' bounds in the scene.
-    double bounds[6] = {1, -1, 1, -1, 1, -1};
-    for (const auto& actor : box->probe(0)->elements()->actors())
-        if (actor->GetVisibility()) {
-            const double* b = actor->GetBounds();
-            for (int i = 0; i < 3; ++i) {
-                bounds[2 * i] = bounds[2 * i] > bounds[2 * i + 1] ? b[2 * i] : std::min(bounds[2 * i], b[2 * i]);
-                bounds[2 * i + 1] = std::max(bounds[2 * i + 1], b[2 * i + 1]);
-            }
-        }
+    double bounds[6];
+    zor::i3d::test::visibleBounds(box->probe(0)->elements()->actors(), bounds);
     if (bounds[0] <= bounds[1])
         look.elements = count(bounds[0], bounds[2], bounds[1], bounds[3], elementBlue);
     look.surface = count(40, 0.3, 80, -0.3, grey);
@@ -625,13 +597,13 @@ TEST_F(SetUpJourneyTest, theSavedConfigurationAndItsSessionReopenWithEverySettin
     const QString config = QFileInfo(dir.filePath(QStringLiteral("weld.zudav"))).absoluteFilePath();
     const QString session = QFileInfo(dir.filePath(QStringLiteral("weld.utsession"))).absoluteFilePath();
     {
-        FileDialogAnswer answer(config);
+        zor::shelltest::FileDialogAnswer answer(config);
         action("file_saveAsFile")->trigger();
         ASSERT_TRUE(spin([&] { return QFileInfo(config).size() > 0; }, 10000)) << "the configuration is written";
         EXPECT_EQ(answer.captions.value(0), QStringLiteral("Save File"));
     }
     {
-        FileDialogAnswer answer(session);
+        zor::shelltest::FileDialogAnswer answer(session);
         action("file_saveSession")->trigger();
         ASSERT_TRUE(spin([&] { return QFileInfo(session).size() > 0; }, 10000)) << "the session is written";
     }
@@ -650,7 +622,7 @@ TEST_F(SetUpJourneyTest, theSavedConfigurationAndItsSessionReopenWithEverySettin
     }
 
     {
-        FileDialogAnswer answer(session);
+        zor::shelltest::FileDialogAnswer answer(session);
         action("file_loadSession")->trigger();
         ASSERT_TRUE(spin([&] { return !window->fileId().isEmpty(); }, 10000)) << "the session opens its file";
     }

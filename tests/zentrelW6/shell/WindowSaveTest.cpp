@@ -13,6 +13,7 @@
 #include "zentrelW6/sheet/NewItemPayload.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
 #include "layout/core/LayoutItem.h"
+#include "zentrelW6/shell/FileDialogAnswer.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
@@ -47,41 +48,7 @@ using zor::shelltest::bytesOf;
 using zor::shelltest::fileWithId;
 using zor::shelltest::pathOf;
 
-// Answers the file dialogs that come up: notes their caption and filters, then types the path into the name field
-// and accepts (at every tick until the dialog has gone), or cancels for an empty path.
-class FileDialogAnswer
-{
-public:
-    explicit FileDialogAnswer(const QString& path)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            if (dialog != m_last) {
-                m_last = dialog;
-                captions << dialog->windowTitle();
-                filters << dialog->nameFilters();
-                directories << dialog->directory().absolutePath();
-            }
-            if (path.isEmpty()) {
-                dialog->reject();
-                return;
-            }
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(path);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
-        m_timer.start(10);
-    }
-    QStringList captions;
-    QList<QStringList> filters;
-    QStringList directories;
-
-private:
-    QTimer m_timer;
-    QFileDialog* m_last = nullptr;
-};
+using zor::shelltest::FileDialogAnswer;
 
 struct Plate
 {
