@@ -193,6 +193,35 @@ TEST(CumulatorTest, positionBasedKeepsTheLargerMagnitude)
     }
 }
 
+// The source beam and gate positions of each winning sample go with it into its own column; a column no slice
+// reached keeps "no data" and zeros, though all columns start from one shared empty column.
+TEST(CumulatorTest, positionBasedKeepsTheSourcesAndGatesOfTheWinningSamplesInTheirColumn)
+{
+    PositionBasedCumulator cumulator(nullptr, picture(3, 10, 3));
+    const auto input = [&](std::vector<qint16> samples, qint32 scanEncoder, qint32 base) {
+        Slice slice = ownedSlice(samples, scanEncoder, 0);
+        SliceData& d = slice.data();
+        d.sourceBuckets = {base, base + 1, base + 2};
+        d.referenceGatePositions = {base + 10, base + 11, base + 12};
+        d.dataGatePositions = {base + 20, base + 21, base + 22};
+        cumulator.input(slice);
+    };
+    input({10, 32755, 30}, 0, 100);
+    input({5, 40, 35}, 0, 200);
+    input({-50, 1, 32760}, 2000, 300);
+    const QList<Slice>& columns = cumulator.sliceList().slices;
+    EXPECT_EQ(samplesOf(columns.at(0)), (std::vector<qint16>{10, 40, 35}));
+    EXPECT_EQ(columns.at(0).payload().sourceBuckets, (QVector<qint32>{100, 201, 202}));
+    EXPECT_EQ(columns.at(0).payload().referenceGatePositions.mid(0, 3), (QVector<qint32>{110, 211, 212}));
+    EXPECT_EQ(columns.at(0).payload().dataGatePositions.mid(0, 3), (QVector<qint32>{120, 221, 222}));
+    EXPECT_EQ(samplesOf(columns.at(2)), (std::vector<qint16>{-50, 1, 32755}));
+    EXPECT_EQ(columns.at(2).payload().sourceBuckets, (QVector<qint32>{300, 301, 0}));
+    EXPECT_EQ(columns.at(2).payload().dataGatePositions.mid(0, 3), (QVector<qint32>{320, 321, 0}));
+    EXPECT_EQ(samplesOf(columns.at(1)), (std::vector<qint16>{32755, 32755, 32755}));
+    EXPECT_EQ(columns.at(1).payload().sourceBuckets, (QVector<qint32>{0, 0, 0}));
+    EXPECT_EQ(columns.at(1).payload().dataGatePositions.mid(0, 3), (QVector<qint32>{0, 0, 0}));
+}
+
 TEST(CumulatorTest, positionBasedEarliestDataGateReplacesByPosition)
 {
     struct Case

@@ -187,6 +187,11 @@ void PositionBasedCumulator::merge(const Slice& slice, quint32 column, qint32 in
     SliceData* out = nullptr;
     hcl::Bucket* samples = nullptr;
     qint32* steps = nullptr;
+    // The column's extras, taken once it is private: a write through the vectors would check their sharing each time.
+    SourceEncoder* encoders = nullptr;
+    qint32* buckets = nullptr;
+    qint32* referenceGates = nullptr;
+    qint32* dataGates = nullptr;
     const auto makePrivate = [&] {
         out = &target.data();
         samples = out->ownedSamples();
@@ -201,16 +206,24 @@ void PositionBasedCumulator::merge(const Slice& slice, quint32 column, qint32 in
             out->referenceGatePositions.resize(int(end));
         if (withGates && out->dataGatePositions.size() < int(end))
             out->dataGatePositions.resize(int(end));
+        if (withEncoders)
+            encoders = out->sourceEncoders.data();
+        if (withBuckets)
+            buckets = out->sourceBuckets.data();
+        if (withGates) {
+            referenceGates = out->referenceGatePositions.data();
+            dataGates = out->dataGatePositions.data();
+        }
     };
     const auto copyExtras = [&](quint32 j) {
         const int i = int(j - firstRow);
         if (withEncoders && i < in.sourceEncoders.size())
-            out->sourceEncoders[int(j)] = in.sourceEncoders.at(i);
+            encoders[j] = in.sourceEncoders.at(i);
         if (withBuckets && i < in.sourceBuckets.size())
-            out->sourceBuckets[int(j)] = in.sourceBuckets.at(i);
+            buckets[j] = in.sourceBuckets.at(i);
         if (withGates && i < in.referenceGatePositions.size()) {
-            out->referenceGatePositions[int(j)] = in.referenceGatePositions.at(i);
-            out->dataGatePositions[int(j)] = i < in.dataGatePositions.size() ? in.dataGatePositions.at(i) : 0;
+            referenceGates[j] = in.referenceGatePositions.at(i);
+            dataGates[j] = i < in.dataGatePositions.size() ? in.dataGatePositions.at(i) : 0;
         }
     };
 
