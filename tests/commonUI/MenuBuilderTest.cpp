@@ -10,11 +10,15 @@
 #include "param/Transaction.h"
 #include "support/ErrorLog.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+
+#include <sys/stat.h>
 
 using zor::config::test::OpenFile;
 using zor::param::MenuCategory;
@@ -89,6 +93,24 @@ TEST_F(MenuBuilderTest, storedStateBeatsTheDefaultBothWays)
     EXPECT_FALSE(isOpen(categoryOf(open->file, "view_off")));
     EXPECT_TRUE(isOpen(categoryOf(open->file, "view_on")));
     EXPECT_EQ(stored("view_off"), QVariant(false));
+}
+
+TEST_F(MenuBuilderTest, aPageOpenedAsTheSettingsHaveItLeavesTheSettingsFileAlone)
+{
+    QSettings().setValue("menuStates/scan_kept", true);
+    QSettings().sync();
+    const QString path = QSettings().fileName();
+    const auto written = [&] {
+        struct stat info = {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return std::make_pair(info.st_ino, info.st_mtim.tv_nsec + info.st_mtim.tv_sec * 1000000000LL);
+    };
+    const auto before = written();
+    MenuBuilder::addCategory("F1", "scan_kept", "Kept", false);
+    QSettings().sync();
+    EXPECT_TRUE(isOpen(categoryOf(open->file, "scan_kept")));
+    EXPECT_EQ(written(), before) << "the settings file was written again";
+    EXPECT_EQ(stored("scan_kept"), QVariant(true));
 }
 
 TEST_F(MenuBuilderTest, lockedCategoryStaysClosedAndWritesNothing)

@@ -39,8 +39,14 @@ bool MenuCategory::setValue(const TType& value)
         if (changed)
             stored = this->value();
     }
-    if (changed)
-        QSettings().setValue(settingsKey(objectName()), stored);
+    // A page opened as the settings have it writes nothing: each write syncs the whole settings file to disk, and a
+    // file's tool pages open dozens of categories.
+    if (changed) {
+        QSettings settings;
+        const QString key = settingsKey(objectName());
+        if (settings.value(key) != stored)
+            settings.setValue(key, stored);
+    }
     return changed;
 }
 
