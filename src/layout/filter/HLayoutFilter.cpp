@@ -14,10 +14,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QMultiMap>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -117,10 +120,11 @@ bool HLayoutFilter::beamsAtZero(const zor::config::Scan& scan)
     return false;
 }
 
-HLayoutFilter::HLayoutFilter(const QString& root)
+namespace {
+
+QList<HLayoutFilter::Entry*> readFolder(const QString& root)
 {
-    if (root.isEmpty())
-        return;
+    QList<HLayoutFilter::Entry*> entries;
     QStringList folders = QDir(root).entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     folders.prepend(QStringLiteral("."));
     for (const QString& folder : folders) {
@@ -128,9 +132,9 @@ HLayoutFilter::HLayoutFilter(const QString& root)
         const QFileInfoList files =
             dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& file : files) {
-            auto entry = std::make_unique<Entry>();
+            auto entry = std::make_unique<HLayoutFilter::Entry>();
             try {
-                if (file.size() > maxFileBytes)
+                if (file.size() > HLayoutFilter::maxFileBytes)
                     throw zor::Exception(QStringLiteral("The file is larger than 1 MiB."),
                                          zor::Exception::StorageError);
                 entry->doc.load(file.filePath());
@@ -145,16 +149,62 @@ HLayoutFilter::HLayoutFilter(const QString& root)
                         .arg(entry->doc.fileName));
                 continue;
             }
-            describe(*entry);
-            m_entries.append(entry.release());
+            HLayoutFilter::describe(*entry);
+            entries.append(entry.release());
         }
     }
+    return entries;
+}
+
+// The layouts compiled into the program never change while it runs: each of their folders is read once (about
+// 300 files, most of the time of opening a file otherwise), and every filter of that folder shares what was read.
+class BuiltInLayouts
+{
+public:
+    ~BuiltInLayouts()
+    {
+        for (const QList<HLayoutFilter::Entry*>& entries : qAsConst(m_folders))
+            qDeleteAll(entries);
+    }
+    QList<HLayoutFilter::Entry*> folder(const QString& root)
+    {
+        const QMutexLocker locker(&m_mutex);
+        auto it = m_folders.find(root);
+        if (it == m_folders.end())
+            it = m_folders.insert(root, readFolder(root));
+        return it.value();
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, QList<HLayoutFilter::Entry*>> m_folders;
+};
+
+bool isBuiltIn(const QString& root)
+{
+    return root.startsWith(QLatin1String(":/"));
+}
+
+} // namespace
+
+HLayoutFilter::HLayoutFilter(const QString& root)
+{
+    if (root.isEmpty())
+        return;
+    if (isBuiltIn(root)) {
+        static BuiltInLayouts builtIn;
+        m_entries = builtIn.folder(QDir::cleanPath(root));
+        m_ownsEntries = false;
+        return;
+    }
+    m_entries = readFolder(root);
 }
 
 HLayoutFilter::~HLayoutFilter()
 {
     clearLayouts();
-    qDeleteAll(m_entries);
+    if (m_ownsEntries)
+        qDeleteAll(m_entries);
 }
 
 void HLayoutFilter::clearLayouts()

@@ -63,5 +63,7 @@ private:
     void clearLayouts();
 
     QList<Entry*> m_entries;
+    // The built-in layouts' entries are shared by every filter of their folder.
+    bool m_ownsEntries = true;
     QList<HLayoutDoc*> m_layouts;
 };

@@ -117,6 +117,23 @@ TEST(HLayoutFilterReadTest, describesALayoutByTheScanKindsItsViewsNeed)
     EXPECT_EQ(entry.info.scanTypes[3], ScanType::SECTORIAL) << "\"lscan\" is the S/L-scan view";
 }
 
+TEST(HLayoutFilterReadTest, everyFilterOfTheBuiltInLayoutsOffersThemAllAfterAnotherHasGone)
+{
+    QStringList offered;
+    {
+        HLayoutFilter first(QStringLiteral(":/layouts"));
+        first.apply(sampleInfo());
+        offered = fileNames(first.layouts());
+    }
+    ASSERT_FALSE(offered.isEmpty());
+    HLayoutFilter second(QStringLiteral(":/layouts/"));
+    EXPECT_EQ(second.entries().size(), builtIn().entries().size());
+    second.apply(sampleInfo());
+    EXPECT_EQ(fileNames(second.layouts()), offered);
+    for (const HLayoutDoc* doc : second.layouts())
+        EXPECT_FALSE(doc->name.isEmpty()) << doc->fileName.toStdString();
+}
+
 TEST(HLayoutFilterMatchTest, theSampleTakesTheSectorialLayoutsAndNoCScanOrMergedTop)
 {
     HLayoutFilter filter(QStringLiteral(":/layouts"));
@@ -268,6 +285,20 @@ TEST_F(HLayoutFilterFolderTest, namesSortByCodeUnitsAndTheLaterOfEqualNamesComes
     filter.apply(sampleInfo());
     EXPECT_EQ(fileNames(filter.layouts()), (QStringList{"second.xml", "first.xml", "x.xml"}));
     EXPECT_EQ(fileNames(QList<HLayoutDoc*>{&filter.entries()[0]->doc}), QStringList{"x.xml"}) << "the root first";
+}
+
+TEST_F(HLayoutFilterFolderTest, aLayoutWrittenBetweenTwoFiltersIsOfferedByTheSecond)
+{
+    write(at(QStringLiteral("a.xml")), layoutXml(QStringLiteral("a"), {"sscan", "ascan"}));
+    {
+        HLayoutFilter filter(folder.path());
+        filter.apply(sampleInfo());
+        EXPECT_EQ(fileNames(filter.layouts()), QStringList{"a.xml"});
+    }
+    write(at(QStringLiteral("b.xml")), layoutXml(QStringLiteral("b"), {"sscan", "ascan"}));
+    HLayoutFilter filter(folder.path());
+    filter.apply(sampleInfo());
+    EXPECT_EQ(fileNames(filter.layouts()), (QStringList{"a.xml", "b.xml"}));
 }
 
 TEST_F(HLayoutFilterFolderTest, badFilesAreLoggedAndSkippedAndTheOthersListed)
