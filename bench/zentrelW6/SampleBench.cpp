@@ -494,9 +494,37 @@ quint64 readIndexAndFirstFrames(const QString& path, int frames)
     return sum;
 }
 
+// The first `frames` frames summed as 64-bit words, one frame range per thread of the pass pool.
+quint64 sumFramesOnPassThreads(const zor::Storage& storage, int frames, zor::datasource::PassPool& pool)
+{
+    const int ranges = pool.threadCount();
+    std::vector<quint64> sums(static_cast<size_t>(ranges), 0);
+    QSemaphore done;
+    for (int r = 0; r < ranges; ++r) {
+        pool.threads().start([&, r] {
+            quint64 sum = 0;
+            for (int i = int(qint64(frames) * r / ranges); i < int(qint64(frames) * (r + 1) / ranges); ++i) {
+                const zor::Storage::Frame frame = storage.readFrame(quint64(i));
+                const auto* words = reinterpret_cast<const quint64*>(frame.constData());
+                for (int w = 0; w < frame.size() / 8; ++w)
+                    sum += words[w];
+            }
+            sums[size_t(r)] = sum;
+            done.release();
+        });
+    }
+    done.acquire(ranges);
+    quint64 sum = 0;
+    for (quint64 s : sums)
+        sum += s;
+    return sum;
+}
+
 // Open to first view: the real window opens the recording and every view of its sheet draws once; x_read is its
 // time over reading the index and every frame the views' first pictures need (the C-scan's: every frame of its
-// index line, here the whole file), timed after it. anonMB is what the opening allocated and kept.
+// index line, here the whole file) on one thread, timed after it; x_read_threads the same over that read split over
+// the pass pool's threads, as the C-scan's pass is. firstMs is the run's first opening, which alone reads the
+// program's standard layouts. anonMB is what the opening allocated and kept.
 void openToFirstViews(benchmark::State& state, const LongRecording& recording)
 {
     const QString path = recording.dataPath();
@@ -504,6 +532,7 @@ void openToFirstViews(benchmark::State& state, const LongRecording& recording)
     qint64 fileGrowthKb = 0;
     int views = 0;
     double openSeconds = 0;
+    double firstMs = -1;
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents();
@@ -523,6 +552,8 @@ void openToFirstViews(benchmark::State& state, const LongRecording& recording)
         }
         openSeconds += double(opening.nsecsElapsed()) * 1e-9;
         state.PauseTiming();
+        if (firstMs < 0)
+            firstMs = double(opening.nsecsElapsed()) * 1e-6;
         views = viewCount(window);
         anonGrowthKb = qMax(anonGrowthKb, statusKb("RssAnon:") - anonBefore);
         fileGrowthKb = qMax(fileGrowthKb, statusKb("RssFile:") - fileBefore);
@@ -539,7 +570,20 @@ void openToFirstViews(benchmark::State& state, const LongRecording& recording)
         reading.start();
         benchmark::DoNotOptimize(readIndexAndFirstFrames(path, recording.frameQty()));
         const double readSeconds = double(reading.nsecsElapsed()) * 1e-9;
-        state.counters["x_read"] = openSeconds / double(state.iterations()) / readSeconds;
+        const double meanSeconds = openSeconds / double(state.iterations());
+        state.counters["x_read"] = meanSeconds / readSeconds;
+        state.counters["firstMs"] = firstMs;
+        state.counters["read_ms"] = readSeconds * 1e3;
+        if (zor::datasource::PassPool* pool = zor::datasource::PassPool::installed()) {
+            reading.restart();
+            {
+                const zor::Storage storage(path, zor::Storage::ReadOnly);
+                benchmark::DoNotOptimize(sumFramesOnPassThreads(storage, recording.frameQty(), *pool));
+            }
+            const double threadsSeconds = double(reading.nsecsElapsed()) * 1e-9;
+            state.counters["read_threads_ms"] = threadsSeconds * 1e3;
+            state.counters["x_read_threads"] = meanSeconds / threadsSeconds;
+        }
     }
 }
 
@@ -1687,27 +1731,7 @@ struct DraggedGate
 // per thread of the pass pool, as the C-scan's pass cuts them.
 quint64 plainSumOnPassThreads(const zor::Storage& storage, zor::datasource::PassPool& pool)
 {
-    const int ranges = pool.threadCount();
-    std::vector<quint64> sums(static_cast<size_t>(ranges), 0);
-    QSemaphore done;
-    for (int r = 0; r < ranges; ++r) {
-        pool.threads().start([&, r] {
-            quint64 sum = 0;
-            for (int i = longFrameQty * r / ranges; i < longFrameQty * (r + 1) / ranges; ++i) {
-                const zor::Storage::Frame frame = storage.readFrame(quint64(i));
-                const auto* words = reinterpret_cast<const quint64*>(frame.constData());
-                for (int w = 0; w < frame.size() / 8; ++w)
-                    sum += words[w];
-            }
-            sums[size_t(r)] = sum;
-            done.release();
-        });
-    }
-    done.acquire(ranges);
-    quint64 sum = 0;
-    for (quint64 s : sums)
-        sum += s;
-    return sum;
+    return sumFramesOnPassThreads(storage, longFrameQty, pool);
 }
 
 // The application's pass pool with range(0) threads (0: the machine's cores) while it lives, then as it was.
