@@ -1,5 +1,6 @@
 // The thickness B-scan's redraw of its four lines over 301 columns of an 800 x 600 picture, against QPainter's
-// drawLines of the same segments with the same two pens (the white border, then the line's colour). The scrolling
+// drawLines of the same segments with the same two pens (the white border, then the line's colour); the encoded
+// thickness B-scan's lines drawn again over its 301 held positions for a new layout, against the same. The scrolling
 // thickness B-scan's frame (a line written, then its four segments into the scrolled picture) against the plain
 // scrolling frame.
 #include "kit/YardstickRatio.h"
@@ -22,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -53,7 +55,11 @@ struct ThicknessBenchView
             d.samplesPerBeam = thicknessSamples;
             d.noThickness = false;
             list.slices.append(slice);
+            const qint32 held[4] = {d.thickness, d.minThickness, d.maxThickness, d.meanThickness};
+            std::copy(held, held + 4, std::back_inserter(ext.positionThickness));
         }
+        dims.positionCount[0] = thicknessColumns;
+        ext.acquiredPositions.fill(1, thicknessColumns);
         // The same segments as the lines: column centres along the width, depth in pixels per sample.
         const double m = double(thicknessHeight) / thicknessSamples;
         const double e = double(thicknessWidth) / thicknessColumns;
@@ -107,6 +113,17 @@ void thicknessLinesRedraw(benchmark::State& run)
     ratio.start();
     for (auto _ : run)
         drawThicknessListCallback(&view.dims, &view.state, &view.list, 0, nullptr, nullptr, nullptr);
+    ratio.report("drawLines", [&] { drawSegmentsPlainly(view); });
+}
+
+// The encoded thickness B-scan's lines drawn again over every held position, as a new layout does.
+void thicknessHeldLinesRedraw(benchmark::State& run)
+{
+    ThicknessBenchView& view = thicknessView();
+    zor::bench::YardstickRatio ratio(run);
+    ratio.start();
+    for (auto _ : run)
+        redrawHeldThicknessLines(&view.dims, &view.state);
     ratio.report("drawLines", [&] { drawSegmentsPlainly(view); });
 }
 
@@ -174,6 +191,7 @@ void thicknessScrollingFrame(benchmark::State& run)
 }
 
 BENCHMARK(thicknessLinesRedraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(thicknessHeldLinesRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(thicknessScrollingFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(thicknessPlainDrawLines)->Unit(benchmark::kMicrosecond);
 

@@ -564,23 +564,42 @@ TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHole
     const QImage picture = acquire(view, positions);
     ASSERT_EQ(view.viewDataDims().samplesPerBeam, 256u);
     constexpr QRgb red = 0xFFFF3333u;
-    const int holeRow = int(double(bucket) / 256 * picture.height());
-    EXPECT_NEAR(double(holeRow) / picture.height(), 0.33, 0.02);
     // A position a column: the segments run from the first position's column to the last one's.
-    const auto redRowNear = [&](int x) {
-        for (int y = holeRow - 3; y <= holeRow + 3; ++y)
-            if (picture.pixel(x, y) == red)
-                return y;
-        return -1;
+    const auto expectTheLineOverTheAcquiredPositions = [&](const QImage& shownPicture, const char* when) {
+        const int holeRow = int(double(bucket) / 256 * shownPicture.height());
+        EXPECT_NEAR(double(holeRow) / shownPicture.height(), 0.33, 0.02) << when;
+        // Three rows of 120, as many in proportion on a taller picture.
+        const int slack = 3 * shownPicture.height() / 120;
+        const double columnsPerPosition = double(shownPicture.width()) / 301;
+        const auto columnOf = [&](int k) { return int(columnsPerPosition * (k + 0.5)); };
+        const auto redRowNear = [&](int x) {
+            for (int y = holeRow - slack; y <= holeRow + slack; ++y)
+                if (shownPicture.pixel(x, y) == red)
+                    return y;
+            return -1;
+        };
+        for (int x = columnOf(0); x <= columnOf(positions - 1); ++x)
+            EXPECT_NE(redRowNear(x), -1) << when << ", column " << x;
+        int redElsewhere = 0;
+        const int lastColumn = columnOf(positions - 1) + 1;
+        for (int y = 0; y < shownPicture.height(); ++y)
+            for (int x = 0; x < shownPicture.width(); ++x)
+                redElsewhere +=
+                    shownPicture.pixel(x, y) == red && (std::abs(y - holeRow) > slack || x > lastColumn) ? 1 : 0;
+        EXPECT_EQ(redElsewhere, 0) << when;
+        // The beam's B-scan stands in the acquired columns above the line, the columns not reached are background.
+        EXPECT_NE(shownPicture.pixel(columnOf(2), holeRow / 2), backgroundOf(view)) << when;
+        EXPECT_EQ(shownPicture.pixel(lastColumn + 10, holeRow), backgroundOf(view)) << when;
     };
-    for (int x = 0; x < positions; ++x)
-        EXPECT_NE(redRowNear(x), -1) << "column " << x;
-    int redElsewhere = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            redElsewhere += picture.pixel(x, y) == red && (std::abs(y - holeRow) > 3 || x > positions + 1) ? 1 : 0;
-    EXPECT_EQ(redElsewhere, 0);
-    // The beam's B-scan stands in the acquired columns above the line, the columns not reached are background.
-    EXPECT_NE(picture.pixel(2, holeRow / 2), backgroundOf(view));
-    EXPECT_EQ(picture.pixel(positions + 10, holeRow), backgroundOf(view));
+    expectTheLineOverTheAcquiredPositions(picture, "as acquired");
+
+    // A new size lays the picture out again: what was acquired is drawn again, its lines with it.
+    for (const QSize size : {QSize(602, 180), QSize(301, 120)}) {
+        shown.host->resize(size);
+        view.resize(size.width(), size.height());
+        views::test::DataViewShow::inThread(view, [] {});
+        const QImage resized = shown.grabbed();
+        ASSERT_EQ(resized.size(), size);
+        expectTheLineOverTheAcquiredPositions(resized, size.width() == 602 ? "wider" : "back");
+    }
 }

@@ -277,6 +277,12 @@ namespace {
 // One segment per shown line, from (x0, from[k]) to (x1, to[k]) along the columns (rows when swapped): first the
 // white borders, then the colours. The borders end flat at the segment's ends and the colours run a pixel beyond
 // them, so that the next segment's border never covers a colour already drawn.
+QPen thicknessSegmentPen(const ViewState* state, int pass, int k)
+{
+    const QRgb colour = pass == 0 ? overlayWhite : QRgb(state->thicknessLineColors[k]);
+    return QPen(QColor::fromRgb(colour), pass == 0 ? 4 : 2, Qt::SolidLine, pass == 0 ? Qt::FlatCap : Qt::SquareCap);
+}
+
 void paintThicknessSegments(QPainter& painter, const ViewState* state, bool swapped, int x0, const int from[4], int x1,
                             const int to[4])
 {
@@ -284,9 +290,7 @@ void paintThicknessSegments(QPainter& painter, const ViewState* state, bool swap
         for (int k = 0; k < 4; ++k) {
             if (state->thicknessLineColors[k] < 0)
                 continue;
-            const QRgb colour = pass == 0 ? overlayWhite : QRgb(state->thicknessLineColors[k]);
-            painter.setPen(QPen(QColor::fromRgb(colour), pass == 0 ? 4 : 2, Qt::SolidLine,
-                                pass == 0 ? Qt::FlatCap : Qt::SquareCap));
+            painter.setPen(thicknessSegmentPen(state, pass, k));
             painter.drawLine(swapped ? QLine(from[k], x0, to[k], x1) : QLine(x0, from[k], x1, to[k]));
         }
     }
@@ -310,29 +314,108 @@ void drawThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, cons
     const long long h = ext->currentPosition;
     const long long previous = ext->previousPosition;
     ext->previousPosition = int(h);
-    if (width == 0 || height == 0 || r == 0.0 || n <= 0 || !overlayAnyColour(state) || !state->drawer)
+    qint32 values[4];
+    overlayThicknessValues(info->minThickness, info->maxThickness, info->meanThickness, info->thickness, values);
+    if (h < n) {
+        if (ext->positionThickness.size() != 4 * n)
+            ext->positionThickness.fill(0, int(4 * n));
+        std::copy(values, values + 4, ext->positionThickness.begin() + 4 * h);
+    }
+    if (width == 0 || height == 0 || r == 0.0 || n <= 0)
         return;
     const double m = (turned ? width : height) / r;
     const double o = double(turned ? height : width) / n;
-    qint32 values[4];
-    overlayThicknessValues(info->minThickness, info->maxThickness, info->meanThickness, info->thickness, values);
     int current[4];
     for (int k = 0; k < 4; ++k)
         current[k] = truncation(m * values[k]);
+    // The same position again repainted its column over the end of the segment that came into it.
+    const bool again = previous == h;
+    const long long from = again ? ext->segmentStart : previous;
+    if (!again)
+        ext->segmentStart = int(previous);
+    int start[4];
+    for (int k = 0; k < 4; ++k)
+        start[k] = ext->previousLinePixels[k];
+    if (again && from >= 0 && from < n && ext->positionThickness.size() == 4 * n)
+        for (int k = 0; k < 4; ++k)
+            start[k] = truncation(m * ext->positionThickness.at(int(4 * from + k)));
     // The first position drawn (previous -1) only keeps its pixels.
-    if (previous >= 0 && previous != h) {
-        const int x0 = truncation(o * 0.5 + o * previous);
+    if (from >= 0 && from != h && overlayAnyColour(state) && state->drawer) {
+        const int x0 = truncation(o * 0.5 + o * from);
         const int x1 = truncation(o * 0.5 + o * h);
         H2dDrawer* drawer = state->drawer;
         drawer->lock();
         if (QImage* image = drawer->h2dImage(); image && !image->isNull()) {
             QPainter painter(image);
-            paintThicknessSegments(painter, state, turned, x0, ext->previousLinePixels, x1, current);
+            paintThicknessSegments(painter, state, turned, x0, start, x1, current);
         }
         drawer->unlock();
     }
     for (int k = 0; k < 4; ++k)
         ext->previousLinePixels[k] = current[k];
+}
+
+void redrawHeldThicknessLines(const ViewDataDims* dims, ViewState* state)
+{
+    ExtendedProperties* ext = state->extendedProperties;
+    if (!ext)
+        return;
+    const QVector<quint8>& acquired = ext->acquiredPositions;
+    const int positions = std::min({dims->positionCount[0], acquired.size(), ext->positionThickness.size() / 4});
+    const int last = ext->previousPosition;
+    const bool lastHeld = last >= 0 && last < positions && acquired.at(last);
+    ext->segmentStart = -1;
+    if (!lastHeld)
+        ext->previousPosition = -1;
+    const bool turned = state->orientation == 2 || state->orientation == 3;
+    const int width = state->imageWidth;
+    const int height = state->imageHeight;
+    const double r = ext->depthExtent;
+    if (width <= 0 || height <= 0 || r == 0.0 || positions <= 0)
+        return;
+    const double m = (turned ? width : height) / r;
+    const double o = double(turned ? height : width) / dims->positionCount[0];
+    const auto pixel = [&](int f, int k) { return truncation(m * ext->positionThickness.at(4 * f + k)); };
+    // The next slice joins its segment to the last one drawn, at this layout's pixels.
+    if (lastHeld)
+        for (int k = 0; k < 4; ++k)
+            ext->previousLinePixels[k] = pixel(last, k);
+    H2dDrawer* drawer = state->drawer;
+    if (!drawer || !overlayAnyColour(state))
+        return;
+    // Each held position joins the one held before it along the axis; one painting per line and pass.
+    std::array<QVector<QLine>, 4> segments;
+    int before = -1;
+    for (int f = 0; f < positions; ++f) {
+        if (!acquired.at(f))
+            continue;
+        if (f == last)
+            ext->segmentStart = before;
+        if (before >= 0) {
+            const int x0 = truncation(o * 0.5 + o * before);
+            const int x1 = truncation(o * 0.5 + o * f);
+            for (int k = 0; k < 4; ++k) {
+                if (state->thicknessLineColors[k] < 0)
+                    continue;
+                segments[k].append(turned ? QLine(pixel(before, k), x0, pixel(f, k), x1)
+                                          : QLine(x0, pixel(before, k), x1, pixel(f, k)));
+            }
+        }
+        before = f;
+    }
+    drawer->lock();
+    if (QImage* image = drawer->h2dImage(); image && !image->isNull()) {
+        QPainter painter(image);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int k = 0; k < 4; ++k) {
+                if (segments[k].isEmpty())
+                    continue;
+                painter.setPen(thicknessSegmentPen(state, pass, k));
+                painter.drawLines(segments[k]);
+            }
+        }
+    }
+    drawer->unlock();
 }
 
 namespace {

@@ -32,6 +32,9 @@ void drawHeldPositions(const ViewDataDims* dims, ViewState* state);
 // One position at a time (encoded thickness B-scan): from the previous position's pixels to the current one's.
 void drawThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                 const void** output, int* outputCount, SliceDrawInfo* info);
+// Every held position of the encoded thickness B-scan joined to the one held before it, as its slices drew them, for
+// a new layout; the position last drawn takes this layout's pixels for the next slice to join.
+void redrawHeldThicknessLines(const ViewDataDims* dims, ViewState* state);
 // One frame at a time (scrolling thickness B-scan), after the scroll painter of the same mode (stacking, smooth):
 // from the previous frame's line to the newest, into the frame layer so that the lines scroll with the picture.
 void drawStackedThicknessLinesCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,

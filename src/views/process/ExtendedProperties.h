@@ -85,4 +85,10 @@ struct ExtendedProperties
     double depthExtent = 0.0;
     int previousPosition = 0;
     int previousLinePixels[4] = {0, 0, 0, 0};
+    // The encoded thickness B-scan: the four values (current, minimum, maximum, average) of each scan position,
+    // four a position, read where the position is acquired, so that a new layout draws the lines again.
+    QVector<qint32> positionThickness;
+    // The position whose segment ends at previousPosition (-1 none): a slice at that position again paints its
+    // column over the segment's end, which is then drawn again.
+    int segmentStart = -1;
 };

@@ -22,7 +22,7 @@ HThicknessBScanEnc::HThicknessBScanEnc(const QString& fileKey, const QString& sc
                              singleSliceStepCreators(datasource::ExtractorType::DepthThresholdBeam))
     , mLines(this, this)
 {
-    MDataSizeChanged = &HThicknessBScanEnc::dataSizeChangedPositions;
+    MDataSizeChanged = static_cast<DataSizeChanged>(&HThicknessBScanEnc::dataSizeChangedKeepingHeld);
     if (mViewState.extendedProperties)
         mViewState.extendedProperties->followUpIndexMap = &indexMapBeamSamples;
     reconnectGatesOptions();
@@ -128,9 +128,25 @@ void HThicknessBScanEnc::clearBuffers()
 {
     DatafeedMutexLocker locker(this);
     clearBeamPositionBuffers();
-    // The lines start again at the next position that comes.
-    if (mViewState.extendedProperties)
-        mViewState.extendedProperties->previousPosition = -1;
+    // A new layout draws again what is held: each position's B-scan, then the lines over them; without anything
+    // held the lines start again at the next position that comes.
+    if (mViewState.drawer)
+        repaintAcquiredPositions(&mDataDims, &mViewState, drawCallbacks);
+    redrawHeldThicknessLines(&mDataDims, &mViewState);
+}
+
+void HThicknessBScanEnc::dataSizeChangedKeepingHeld()
+{
+    // The same layout keeps the samples and lines held: a resize or turn during an acquisition draws them again.
+    ExtendedProperties* ext = mViewState.extendedProperties;
+    const QVector<qint16> held = ext ? ext->accumulation : QVector<qint16>();
+    const QVector<quint8> acquired = ext ? ext->acquiredPositions : QVector<quint8>();
+    dataSizeChangedPositions();
+    if (ext && !held.isEmpty() && ext->accumulation.size() == held.size() &&
+        ext->acquiredPositions.size() == acquired.size()) {
+        ext->accumulation = held;
+        ext->acquiredPositions = acquired;
+    }
 }
 
 void HThicknessBScanEnc::addPrepareCallback()
