@@ -733,6 +733,9 @@ void BM_CScanPassOverLongRecording(benchmark::State& state)
 
 // The merged C-scan's pass over every frame against the C-scan's in the same run (x_cscan; the goal is 1.5 at
 // most): the placement by encoder positions and the merge by magnitude against one static column per frame.
+// Measured (5 repetitions interleaved, load 14-30): 129-158 ms and x_cscan 2.2-3.1 while the extractor rounded,
+// allocated and zero-filled for every cell of every frame; with each beam's span of cells worked out once and
+// filled 16 bytes at a time into the last frame's slice, 76-96 ms and 1.1-1.6 (median 1.13-1.37).
 void BM_MergedCScanPassOverLongRecording(benchmark::State& state)
 {
     if (!requireRecording(state))
@@ -2194,6 +2197,8 @@ QVector<QVector<CsvCell>> csvCells(const QString& path)
 // The merged C-scan's CSV export of the long recording as its menu runs it (its own pass at one cell per beam,
 // then the document), beside the same pass in the bench's steps followed by writing the exported document again
 // with one fprintf a number (x_pass_fprintf; the goal is 2 at most).
+// Measured (20,001 rows, 640,034 numbers, 5.2 MB; 5 repetitions interleaved, load 14-30): 243-504 ms,
+// x_pass_fprintf 0.95-2.05, median 1.20-1.46.
 void BM_MergedCScanCsvExportOfLongRecording(benchmark::State& state)
 {
     if (!requireRecording(state))
