@@ -17,10 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
-
-#include <QVTKOpenGLNativeWidget.h>
 
 #include <benchmark/benchmark.h>
 
@@ -116,7 +113,7 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
-    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    zor::app::prepareOpenGl();
     QApplication app(argc, argv);
     zor::app::setIdentity();
     zor::app::enterMyFilesPath();

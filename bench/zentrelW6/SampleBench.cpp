@@ -37,6 +37,7 @@
 #include "hcl/ScanHeader.h"
 #include "layout/core/StLayoutContext.h"
 #include "layout/doc/StViewInfo.h"
+#include "i3d/box/Box3d.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "kit/YardstickRatio.h"
 #include "param/Transaction.h"
@@ -69,8 +70,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QVTKOpenGLNativeWidget.h>
-
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -86,7 +85,6 @@
 #include <QScreen>
 #include <QSemaphore>
 #include <QSet>
-#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -1421,13 +1419,20 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
             pass.acquired = qint64(session->lastFrame().id());
         }
         sample.readRecording(pass);
-        // The yardstick of the 3D cell: its unchanged scene rendered and shown, nothing else running.
+        // The yardstick of the 3D cell: its unchanged scene rendered again and shown, nothing else running (a grab
+        // without a request only shows the last frame).
         for (QOpenGLWidget* box : boxes) {
-            box->grabFramebuffer();
+            auto* scene = qobject_cast<zor::i3d::Box3d*>(box);
+            const auto renderOnce = [&] {
+                if (scene)
+                    scene->refreshView();
+                box->grabFramebuffer();
+            };
+            renderOnce();
             QElapsedTimer render;
             render.start();
             for (int i = 0; i < 10; ++i)
-                box->grabFramebuffer();
+                renderOnce();
             pass.renderMs.append(render.nsecsElapsed() / 1e7);
         }
     }
@@ -2327,7 +2332,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
     // The 3D cells' surfaces as the program's own start makes them.
-    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    zor::app::prepareOpenGl();
     QApplication app(argc, argv);
     // The C-scan's passes on the threads of one pool, as the program's start makes it.
     zor::datasource::PassPool passPool;

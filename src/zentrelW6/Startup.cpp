@@ -38,6 +38,12 @@
 #include <QResource>
 #include <QSharedPointer>
 #include <QStandardPaths>
+#include <QSurfaceFormat>
+#include <QThread>
+
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -58,6 +64,20 @@ void logStep(const char* text)
 }
 
 } // namespace
+
+int softwareRasterThreads(int cores)
+{
+    return std::clamp(cores, 1, 4);
+}
+
+void prepareOpenGl()
+{
+    // llvmpipe starts one thread per core and every draw of a 3D view waits for all of them: a cell-sized view
+    // renders in a fraction of the time with four, and a loaded machine no longer stalls it (the live benchmark).
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        qputenv("LP_NUM_THREADS", QByteArray::number(softwareRasterThreads(QThread::idealThreadCount())));
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+}
 
 int askPaletteQuestion(const session::PaletteMonitor::Question& question)
 {

@@ -22,6 +22,11 @@ inline const QString organisationDomain = QStringLiteral("ptw.invalid");
 // The palette monitor's questions, shown as the program's message box: answers the role of the button clicked
 // (No when the box is closed otherwise). Installed by setIdentity.
 int askPaletteQuestion(const session::PaletteMonitor::Question& question);
+// The rasteriser threads the program asks of software OpenGL on a machine of that many cores: at most 4.
+int softwareRasterThreads(int cores);
+// Before the application makes its first surface: the 3D views' OpenGL context format, and the rasteriser threads
+// of software OpenGL (Mesa's llvmpipe reads LP_NUM_THREADS; hardware drivers ignore it) unless the user set them.
+void prepareOpenGl();
 // Organisation, domain, the "productBranding" search path, application name, window icon and version, and the
 // built-in resources of the static libraries.
 void setIdentity();

@@ -3,15 +3,10 @@
 
 #include "ptwutils/lib/QtFillPath.h"
 
-#include <QSurfaceFormat>
-
-#include <QVTKOpenGLNativeWidget.h>
-
 int main(int argc, char** argv)
 {
     // Qt picks its drawing routines as it loads: decided before anything else, restarting the process if need be.
     zor::QtFillPath::choose(argv);
-    // The 3D views' OpenGL context format, before the application makes its first surface.
-    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    zor::app::prepareOpenGl();
     return zor::app::run(argc, argv);
 }

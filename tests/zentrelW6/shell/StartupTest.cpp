@@ -26,6 +26,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -113,6 +115,26 @@ TEST(StartupTest, startUpLogsItsStepsInOrderAndBuildsWhatTheWindowsNeed)
     EXPECT_FALSE(param::System::exists());
     EXPECT_FALSE(hcl::isInitialized());
     EXPECT_TRUE(registeredLayoutClasses().isEmpty());
+}
+
+TEST(StartupTest, softwareOpenGlGetsAtMostFourRasteriserThreadsUnlessTheUserSetThem)
+{
+    for (const auto& [cores, threads] : {std::pair{0, 1}, {1, 1}, {3, 3}, {4, 4}, {15, 4}, {64, 4}})
+        EXPECT_EQ(app::softwareRasterThreads(cores), threads) << cores;
+    const QByteArray before = qgetenv("LP_NUM_THREADS");
+    const bool wasSet = qEnvironmentVariableIsSet("LP_NUM_THREADS");
+    qunsetenv("LP_NUM_THREADS");
+    app::prepareOpenGl();
+    EXPECT_EQ(qgetenv("LP_NUM_THREADS"), QByteArray::number(app::softwareRasterThreads(QThread::idealThreadCount())));
+    // The 3D views' core profile, never Qt's OpenGL 2 default.
+    EXPECT_GE(QSurfaceFormat::defaultFormat().majorVersion(), 3);
+    qputenv("LP_NUM_THREADS", "7");
+    app::prepareOpenGl();
+    EXPECT_EQ(qgetenv("LP_NUM_THREADS"), QByteArray("7"));
+    if (wasSet)
+        qputenv("LP_NUM_THREADS", before);
+    else
+        qunsetenv("LP_NUM_THREADS");
 }
 
 TEST(StartupTest, theFilesFolderIsTheDocumentsFolderFollowedByMyZentrelFiles)
