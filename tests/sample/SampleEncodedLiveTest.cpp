@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -602,4 +603,20 @@ TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHole
         ASSERT_EQ(resized.size(), size);
         expectTheLineOverTheAcquiredPositions(resized, size.width() == 602 ? "wider" : "back");
     }
+
+    // Turned, the positions run down the rows and the line stands at a third of the width.
+    {
+        Transaction guard;
+        view.model()->options.orientation.setValue(
+            session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(2)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view.updateParamSysCritical();
+    ASSERT_EQ(view.viewState().orientation, 2);
+    shown.host->resize(120, 301);
+    view.resize(120, 301);
+    views::test::DataViewShow::inThread(view, [] {});
+    const QImage turned = shown.grabbed().transformed(QTransform(0, 1, 1, 0, 0, 0));
+    ASSERT_EQ(turned.size(), QSize(301, 120));
+    expectTheLineOverTheAcquiredPositions(turned, "turned");
 }
