@@ -67,6 +67,7 @@ enum Effect : unsigned {
     Checked = 64,    // its checked state flips
     MouseGrab = 128, // a widget takes the mouse to place what the next click says
     Greyed = 256,    // entries of the menu bar are greyed or offered again
+    Marked = 512,    // its list marks another choice as the one in use
 };
 
 std::string effectText(unsigned effects)
@@ -218,6 +219,23 @@ QImage settled(QWidget* window)
         last = now;
     }
     return last;
+}
+
+// Whether a list's choice carries the mark of the one in use.
+bool markedInUse(QAction* choice)
+{
+    const QImage mark = QIcon(QString::fromLatin1(ActionChoiceList::markIcon)).pixmap(16, 16).toImage();
+    return !choice->icon().isNull() && choice->icon().pixmap(16, 16).toImage() == mark;
+}
+
+// The text of the choice a list marks as the one in use, or empty.
+QString markedChoice(QAction* list)
+{
+    if (list && list->menu())
+        for (QAction* entry : list->menu()->actions())
+            if (markedInUse(entry))
+                return entry->text();
+    return QString();
 }
 
 // Which entries of the menus are offered, menu by menu.
@@ -389,6 +407,7 @@ protected:
         const QStringList files = filesIn(folder.path()) + filesIn(watched);
         QPointer<QAction> action = command.current();
         const bool checked = action && action->isChecked();
+        const QString marked = markedChoice(command.list);
         const QString offered = offeredIn(window->menuBar()->actions());
         Closer closer(folder.path());
         if (action)
@@ -428,6 +447,8 @@ protected:
             effects |= Checked;
         if (offeredIn(window->menuBar()->actions()) != offered)
             effects |= Greyed;
+        if (command.list && markedChoice(command.list) != marked)
+            effects |= Marked;
         if (QWidget* grabber = QWidget::mouseGrabber()) {
             effects |= MouseGrab;
             // The user's Escape ends the pending placement.
@@ -546,7 +567,8 @@ const std::map<QString, unsigned>& expectedEffects()
         {"cursor_unlink", Message | Picture},
         {"cursorprop_lock", Checked},
         {"cursorprop_color", Nothing},
-        {"cursorprop_color/*", Picture},
+        // The focused cursor is drawn in the highlight colour: its own shows once another is current.
+        {"cursorprop_color/*", Picture | Marked},
         {"cursorprop_triggeredby", Nothing},
         {"cursorprop_triggeredby/*", Picture},
         {"annotation_rectbox", Picture},
@@ -593,17 +615,8 @@ const std::map<QString, const char*>& knownFaults()
     static const std::map<QString, const char*> table = {
         // The sectorial C-scan's depth mode logs an ERROR for every stripe it draws.
         {"view_depthAmpl/Depth Mode", "the depth C-scan of a sectorial scan"},
-        // A colour chosen for the focused cursor changes nothing the view draws.
-        {"cursorprop_color/*", "the focused cursor's colour"},
     };
     return table;
-}
-
-// Whether a list's choice carries the mark of the one in use.
-bool markedInUse(QAction* choice)
-{
-    const QImage mark = QIcon(QString::fromLatin1(ActionChoiceList::markIcon)).pixmap(16, 16).toImage();
-    return !choice->icon().isNull() && choice->icon().pixmap(16, 16).toImage() == mark;
 }
 
 // The table's row of a command: its own, its list's or its dock's.
