@@ -41,7 +41,8 @@ class Storage : public QObject
     Q_OBJECT
 
 public:
-    enum OpenMode { ReadWrite = 0, ReadWriteTruncate = 1, ReadOnly = 2, ReadWriteNoCreate = 3 };
+    // A fixed type makes any int a valid value, so that a caller's unknown mode is refused rather than undefined.
+    enum OpenMode : int { ReadWrite = 0, ReadWriteTruncate = 1, ReadOnly = 2, ReadWriteNoCreate = 3 };
 
     // The bytes of one frame, readable while this handle or a copy of it lives. Copies are cheap and may travel
     // to other threads.
