@@ -106,7 +106,9 @@ struct SplitPass
     std::atomic<int> finished{0};
     std::mutex failureMutex;
     std::exception_ptr failure;
-    QSemaphore done;
+    // Initialised here: clang refuses the aggregate's copy-initialisation of a member left out of the braces
+    // when its constructor is explicit.
+    QSemaphore done{0};
 
     bool stopHere()
     {

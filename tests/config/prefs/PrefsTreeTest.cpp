@@ -336,7 +336,8 @@ TEST(PrefsTreeTest, maxAmplitudeFollowsTheRange)
     ScratchPrefs scratch;
     Prefs::AScanDisplayRange& range = scratch.prefs->aScanDisplayRange;
     for (auto [value, amplitude] : {std::pair{0, 100.0}, std::pair{1, 150.0}, std::pair{2, 200.0}}) {
-        ASSERT_TRUE(commit([&] { range.setValue(Prefs::AScanDisplayRange::TType(E::AScanDisplayRange::E(value))); }));
+        const auto type = Prefs::AScanDisplayRange::TType(E::AScanDisplayRange::E(value));
+        ASSERT_TRUE(commit([&] { range.setValue(type); }));
         EXPECT_DOUBLE_EQ(range.maxAmplitude(), amplitude) << value;
     }
 }

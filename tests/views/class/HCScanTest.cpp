@@ -316,8 +316,10 @@ TEST_F(HCScanTest, aLiveEncodedScanPutsEachFrameInTheColumnOfItsEncoderStepAndDr
     QImage picture;
     for (const auto& [step, value] : {std::pair<int, qint16>{2, 16376}, {0, 16376}, {1, 0}}) {
         const auto encoder = qint32(std::lround((settings.scanOrigin + step * settings.scanStep) * 1000.0));
+        const qint16 amplitude = value;
         DataViewShow::inThread(view, [&] {
-            view.viewThread()->stepList()->last()->input(datasource::Slice::owning(quint32(beams), value, encoder, 0));
+            view.viewThread()->stepList()->last()->input(
+                datasource::Slice::owning(quint32(beams), amplitude, encoder, 0));
         });
         const QImage now = shown.grabbed();
         drawn += now != picture ? 1 : 0;
