@@ -244,7 +244,9 @@ TEST_F(HCurveCursorDGSTest, anEchoAtNinetyPercentBecomesTheReferenceAndItsPointI
     EXPECT_EQ(status(), int(enums::CalibrationStatus::PARTIAL));
     EXPECT_EQ(dgs->tries(), 0);
     EXPECT_DOUBLE_EQ(gain(), 39.5) << "no further step";
-    EXPECT_TRUE(catcher.has(QStringLiteral("The DGS reference echo accepted.")));
+    // The message reaches the queue's listeners after the check that accepted the echo.
+    EXPECT_TRUE(
+        session::test::waitFor([&] { return catcher.has(QStringLiteral("The DGS reference echo accepted.")); }));
     {
         Transaction guard;
         const QSharedPointer<DGSCurve> curve = scan().dgsCurveList.sizingCurve(0).dynamicCast<DGSCurve>();
