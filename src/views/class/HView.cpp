@@ -892,6 +892,14 @@ void HView::subscribeToParamSys()
                         mMasterCursorBreaker->addDependency(leaf);
                 }
             }
+            // The reader takes the frame from the frame leaves, which the analysis bar steps without moving the
+            // encoder position.
+            if (mAnalysisMode) {
+                for (session::CursorPos* point : points) {
+                    mMasterCursorBreaker->addDependency(&point->scanFrameLeaf());
+                    mMasterCursorBreaker->addDependency(&point->indexFrameLeaf());
+                }
+            }
         }
         hviewWatch(mMasterCursorBreaker, &scan, {"iftActive", "iftGateStart", "iftGateRange", "iftGateThreshold"});
         hviewWatch(mMasterCursorBreaker, options.iftCulling);
