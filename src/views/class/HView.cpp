@@ -892,9 +892,13 @@ void HView::subscribeToParamSys()
                         mMasterCursorBreaker->addDependency(leaf);
                 }
             }
-            // The reader takes the frame from the frame leaves, which the analysis bar steps without moving the
-            // encoder position.
-            if (mAnalysisMode) {
+            // A view on the scan axis reads the frame of the frame leaves, which the analysis bar steps without
+            // moving the encoder position.
+            const QList<cursor::AxisDescriptor> linked = linkableAxes();
+            const bool onScanAxis = std::any_of(linked.begin(), linked.end(), [](const cursor::AxisDescriptor& d) {
+                return d.axis == enums::Axis::SCAN_ENCODER || d.axis == enums::Axis::FRAME;
+            });
+            if (mAnalysisMode && onScanAxis) {
                 for (session::CursorPos* point : points) {
                     mMasterCursorBreaker->addDependency(&point->scanFrameLeaf());
                     mMasterCursorBreaker->addDependency(&point->indexFrameLeaf());
