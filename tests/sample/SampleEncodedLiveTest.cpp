@@ -153,6 +153,55 @@ protected:
         liveSpin([] { return false; }, 100);
         return view->widget() ? view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
     }
+    // With the master cursor on the first hole, acquires six positions at three pixels each, then resizes wider
+    // and back: the held columns keep the hole's band (read as acquired), back at the first size pixel for pixel.
+    void expectTheHeldBandAfterAResize(HView& view)
+    {
+        const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+        {
+            Transaction guard;
+            const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+            session::CursorPos* point = view.masterCursor()->point[0u];
+            point->calculateFromUTPos(bucket, hole.beam);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        const int positions = 6;
+        const QImage acquired = acquire(view, positions, 600, 150);
+        ASSERT_EQ(acquired.size(), QSize(600, 150));
+        ASSERT_EQ(view.viewState().extendedProperties->visiblePositions, 200);
+        QVector<int> band;
+        for (int y = 0; y < acquired.height(); ++y)
+            if (loud(view, acquired.pixel(1, y)))
+                band.append(y);
+        ASSERT_FALSE(band.isEmpty()) << "the hole's band as acquired";
+        ASSERT_LT(band.size(), acquired.height() / 2);
+        const auto expectTheBand = [&](const QImage& picture, const char* when) {
+            const double scale = double(picture.height()) / acquired.height();
+            const int top = int(band.first() * scale);
+            const int bottom = int((band.last() + 1) * scale);
+            for (int x = 0; x < 3 * positions; ++x) {
+                bool echo = false;
+                for (int y = top; y <= bottom && y < picture.height(); ++y)
+                    echo = echo || loud(view, picture.pixel(x, y));
+                EXPECT_TRUE(echo) << when << ", position " << x / 3 << " column " << x;
+            }
+            EXPECT_FALSE(loud(view, picture.pixel(3 * positions + 3, (top + bottom) / 2)))
+                << when << ", a position not reached";
+        };
+        expectTheBand(acquired, "as acquired");
+        for (const QSize size : {QSize(900, 200), QSize(600, 150)}) {
+            shown.host->resize(size);
+            view.resize(size.width(), size.height());
+            views::test::DataViewShow::inThread(view, [] {});
+            const QImage resized = shown.grabbed();
+            ASSERT_EQ(resized.size(), size);
+            expectTheBand(resized, size.width() == 900 ? "wider" : "back");
+            if (size == acquired.size())
+                EXPECT_EQ(resized.copy(0, 0, 3 * positions, size.height()),
+                          acquired.copy(0, 0, 3 * positions, size.height()))
+                    << "the held columns as acquired";
+        }
+    }
     // Moves the encoder to position k (1 mm a position) and waits until the view drew it.
     void moveTo(HView& view, int k)
     {
@@ -412,6 +461,14 @@ TEST_F(SampleEncodedLiveTest, theEncodedDScanScrollsThreePixelsAPositionWithTheH
     view.axisLimits(true, start, end);
     EXPECT_FLOAT_EQ(start, -0.5f);
     EXPECT_FLOAT_EQ(end, 300.5f);
+}
+
+// A resize during the acquisition keeps what the encoded D-scan held: every acquired position is drawn again, the
+// hole's band in its three columns, on a wider picture and back on the first one.
+TEST_F(SampleEncodedLiveTest, theEncodedDScanDrawsTheHeldPositionsAgainAfterAResize)
+{
+    HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
+    expectTheHeldBandAfterAResize(view);
 }
 
 // The sample's sector cut into 64 beams gives the encoded merged C-scan 64 buckets a slice on any picture; a single

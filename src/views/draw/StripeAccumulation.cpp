@@ -1,6 +1,7 @@
 #include "views/draw/StripeAccumulation.h"
 
 #include "views/draw/OverlayLines.h"
+#include "views/draw/StripePainters.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/IndexMaps.h"
 #include "views/process/ViewDataDims.h"
@@ -91,9 +92,7 @@ void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const 
     const double start = axisStart(dims, 0);
     const double resolution = axisResolution(dims, 0);
     const int saved = ext->currentPosition;
-    for (int f = 0; f < positions; ++f) {
-        if (!ext->acquiredPositions[f])
-            continue;
+    const auto repaintAt = [&](int f) {
         at.encoderAxes[0].position = start + f * resolution;
         ext->currentPosition = f;
         ext->windowLine = f;
@@ -108,7 +107,16 @@ void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const 
                 continue;
             step(&at, state, data, count, &data, &count, nullptr);
         }
-    }
+    };
+    // A scrolling window follows the position painted last: the probe's, where it stands on a held position.
+    const bool scrolling =
+        chain.contains(&drawScrollingStripeColumnsCallback) || chain.contains(&drawScrollingStripeRowsCallback);
+    const int last = scrolling && saved >= 0 && saved < positions && ext->acquiredPositions[saved] ? saved : -1;
+    for (int f = 0; f < positions; ++f)
+        if (ext->acquiredPositions[f] && f != last)
+            repaintAt(f);
+    if (last >= 0)
+        repaintAt(last);
     ext->currentPosition = saved;
     // The grid once, over the repainted picture.
     if (chain.contains(&drawGridCallback)) {

@@ -16,7 +16,7 @@ HDScanEncScrolling::HDScanEncScrolling(const QString& fileKey, const QString& sc
                              cursor::Axis(enums::Axis::METAL_PATH), masterCursorName,
                              singleSliceStepCreators(datasource::ExtractorType::Beam))
 {
-    MDataSizeChanged = &HDScanEncScrolling::dataSizeChangedPositions;
+    MDataSizeChanged = static_cast<DataSizeChanged>(&HDScanEncScrolling::dataSizeChangedKeepingHeld);
     // Not through the virtual table: the derived parts do not exist yet.
     createBeamPositionProperties();
 }

@@ -3,6 +3,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/draw/H2dDrawer.h"
+#include "views/draw/StripeAccumulation.h"
 #include "views/draw/StripePainters.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/ExtendedProperties.h"
@@ -81,6 +82,21 @@ void HSinglePassEncodedView::clearBeamPositionBuffers()
     positionPixelMap(&mDataDims, &mViewState);
     if (MDataSizeChanged)
         (this->*MDataSizeChanged)();
+    if (mViewState.drawer)
+        repaintAcquiredPositions(&mDataDims, &mViewState, drawCallbacks);
+}
+
+void HSinglePassEncodedView::dataSizeChangedKeepingHeld()
+{
+    ExtendedProperties* ext = mViewState.extendedProperties;
+    const QVector<qint16> held = ext ? ext->accumulation : QVector<qint16>();
+    const QVector<quint8> acquired = ext ? ext->acquiredPositions : QVector<quint8>();
+    dataSizeChangedPositions();
+    if (ext && !held.isEmpty() && ext->accumulation.size() == held.size() &&
+        ext->acquiredPositions.size() == acquired.size()) {
+        ext->accumulation = held;
+        ext->acquiredPositions = acquired;
+    }
 }
 
 void HSinglePassEncodedView::addBeamPositionLineCallback()

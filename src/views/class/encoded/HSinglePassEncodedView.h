@@ -29,8 +29,12 @@ protected:
     void beamPositionIndexScale();
     // Scroll: the window that follows the probe past three quarters of its length.
     void scrollingWindowLimits(float& start, float& end) const;
-    // Under the data-feed lock: the single-pass maps, each position's first pixel, then the data size.
+    // Under the data-feed lock: the single-pass maps, each position's first pixel, the data size, then the held
+    // positions painted again.
     void clearBeamPositionBuffers();
+    // The positions' data size; a layout of unchanged size keeps the samples held (a resize or turn during an
+    // acquisition paints them again).
+    void dataSizeChangedKeepingHeld();
     // Scroll: the scrolling stripe painter of the orientation; Fit: the encoded base's.
     void addBeamPositionLineCallback();
 };

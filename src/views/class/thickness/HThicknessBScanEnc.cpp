@@ -127,26 +127,10 @@ QPoint HThicknessBScanEnc::dataToPixel(const int& column, const int& row)
 void HThicknessBScanEnc::clearBuffers()
 {
     DatafeedMutexLocker locker(this);
-    clearBeamPositionBuffers();
     // A new layout draws again what is held: each position's B-scan, then the lines over them; without anything
     // held the lines start again at the next position that comes.
-    if (mViewState.drawer)
-        repaintAcquiredPositions(&mDataDims, &mViewState, drawCallbacks);
+    clearBeamPositionBuffers();
     redrawHeldThicknessLines(&mDataDims, &mViewState);
-}
-
-void HThicknessBScanEnc::dataSizeChangedKeepingHeld()
-{
-    // The same layout keeps the samples and lines held: a resize or turn during an acquisition draws them again.
-    ExtendedProperties* ext = mViewState.extendedProperties;
-    const QVector<qint16> held = ext ? ext->accumulation : QVector<qint16>();
-    const QVector<quint8> acquired = ext ? ext->acquiredPositions : QVector<quint8>();
-    dataSizeChangedPositions();
-    if (ext && !held.isEmpty() && ext->accumulation.size() == held.size() &&
-        ext->acquiredPositions.size() == acquired.size()) {
-        ext->accumulation = held;
-        ext->acquiredPositions = acquired;
-    }
 }
 
 void HThicknessBScanEnc::addPrepareCallback()

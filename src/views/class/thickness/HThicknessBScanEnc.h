@@ -50,8 +50,6 @@ protected:
                                zor::datasource::ExtractorSettings& settings) override;
 
 private:
-    // The positions' data size; a layout of unchanged size keeps what is held.
-    void dataSizeChangedKeepingHeld();
     // The sample window's depth, from 0 with a reference gate.
     void depthLimits(float& start, float& end) const;
 
