@@ -78,18 +78,11 @@
 
 namespace {
 
+using zor::shelltest::childWhere;
 using zor::shelltest::inWindow;
 using zor::shelltest::onScreen;
 using zor::shelltest::spin;
 using zor::view::HSLScan;
-
-QTreeWidgetItem* childWhere(QTreeWidgetItem* parent, int column, const QString& text)
-{
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(column) == text)
-            return parent->child(i);
-    return nullptr;
-}
 
 // The sample within a window's frame of drawing for a place along a beam.
 int sampleAt(HSLScan* fan, double pathMm)

@@ -37,17 +37,10 @@
 
 namespace {
 
+using zor::shelltest::childWhere;
 using zor::shelltest::onScreen;
 using zor::shelltest::spin;
 using zor::view::HSLScan;
-
-QTreeWidgetItem* sweepEntry(QTreeWidgetItem* parent, int column, const QString& text)
-{
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(column) == text)
-            return parent->child(i);
-    return nullptr;
-}
 
 // Pixels of the picture (every second row and column) that show one of the colours.
 int pixelsInColours(const QImage& picture, const QSet<QRgb>& colours)
@@ -72,7 +65,7 @@ protected:
             zor::param::Transaction guard;
             scanLabel = zor::config::openFile(window->fileId()).config().scans().children().first()->uiNameShort();
         }
-        scan = sweepEntry(tree->invisibleRootItem(), 0, scanLabel);
+        scan = childWhere(tree->invisibleRootItem(), 0, scanLabel);
         QStringList layouts;
         for (int i = 0; scan && i < scan->childCount(); ++i)
             if (scan->child(i)->text(ConfigTreeItem::PathColumn).startsWith(QLatin1String(":/layouts/")))
@@ -126,7 +119,7 @@ TEST_F(SampleLayoutSweepTest, everyOfferedStandardLayoutDroppedIntoASheetDrawsTh
             if (leaf->isLeaf())
                 cell = leaf;
         ASSERT_NE(cell, nullptr);
-        std::unique_ptr<QMimeData> data(tree->mimeData({sweepEntry(scan, ConfigTreeItem::PathColumn, path)}));
+        std::unique_ptr<QMimeData> data(tree->mimeData({childWhere(scan, ConfigTreeItem::PathColumn, path)}));
         const QPoint middle = cell->rect().center();
         QDragEnterEvent enter(middle, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(cell, &enter);

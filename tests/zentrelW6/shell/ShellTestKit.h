@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 
 #include <functional>
 
@@ -201,5 +202,14 @@ int viewsShowing(ZentrelMainWindow* window, const QString& fileId);
 
 // The lines of a log that carry the start-up prefix, without it, in their order.
 QStringList stepLines(const std::string& log, const char* threadName);
+
+// The child of a tree's item whose text in the column is the text; null when none is.
+inline QTreeWidgetItem* childWhere(QTreeWidgetItem* parent, int column, const QString& text)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(column) == text)
+            return parent->child(i);
+    return nullptr;
+}
 
 } // namespace zor::shelltest
