@@ -10,8 +10,8 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
-#include "storage/Storage.h"
 #include "views/class/HAScan.h"
+#include "views/class/HView.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
@@ -62,23 +62,33 @@ protected:
         return nullptr;
     }
 
-    // The picture of a view once it has stayed the same for half a second.
-    static QImage settled(QWidget* widget)
+    // The picture of a view once its thread is idle and it has stayed the same for half a second.
+    static QImage settled(HView* view)
     {
+        QWidget* widget = view->widget();
         QImage last = zor::shelltest::onScreen(widget);
         QElapsedTimer still;
         still.start();
         spin(
             [&] {
                 const QImage now = zor::shelltest::onScreen(widget);
-                if (!zor::shelltest::samePicture(last, now)) {
+                if (!zor::shelltest::samePicture(last, now) || view->isRendering()) {
                     last = now;
                     still.restart();
                 }
                 return still.elapsed() >= 500;
             },
-            8000);
+            15000);
         return last;
+    }
+
+    // The view's picture once it differs from the one given: a view thread may take its time (under a sanitizer
+    // several times longer), so a picture that stays the same for a while is not yet the new one.
+    static QImage changedFrom(HView* view, const QImage& before)
+    {
+        spin([&] { return zor::shelltest::differingPixels(before, zor::shelltest::onScreen(view->widget())) > 0; },
+             15000);
+        return settled(view);
     }
 
     zor::shelltest::SampleCopy sample;
@@ -98,7 +108,8 @@ TEST_F(SampleReplayTest, thePlayButtonStepsTheFramesAtTheReplayRateTheSScanFollo
     }
     ASSERT_GT(rate, 0.0);
     QWidget* picture = fan->widget();
-    QImage shown = settled(picture);
+    ASSERT_TRUE(spin([&] { return zor::shelltest::inkPixels(zor::shelltest::onScreen(picture)) > 0; }, 15000));
+    QImage shown = settled(fan);
     const double start = bar->spinBox()->value();
 
     QTest::mouseClick(bar->playButton(), Qt::LeftButton);
@@ -124,7 +135,7 @@ TEST_F(SampleReplayTest, thePlayButtonStepsTheFramesAtTheReplayRateTheSScanFollo
     QTest::mouseClick(bar->playButton(), Qt::LeftButton);
     EXPECT_FALSE(bar->isPlaying());
     const double stopped = bar->spinBox()->value();
-    const QImage last = settled(picture);
+    const QImage last = settled(fan);
     spin([] { return false; }, 4 * bar->playInterval() + 100);
     EXPECT_DOUBLE_EQ(bar->spinBox()->value(), stopped);
     EXPECT_TRUE(zor::shelltest::samePicture(last, zor::shelltest::onScreen(picture)));
@@ -138,11 +149,6 @@ TEST_F(SampleReplayTest, theAScanDrawsTheFrameOfItsCursorsScanPosition)
         zor::param::Transaction guard;
         zor::config::File* file = zor::config::findOpenFile(id);
         ASSERT_NE(file, nullptr);
-        // The recorded frames differ (in their noise at least): a picture that does not change would be a fault.
-        const QByteArray first = file->storage().readFrame(0).toByteArray();
-        const QByteArray later = file->storage().readFrame(200).toByteArray();
-        ASSERT_FALSE(first.isEmpty());
-        ASSERT_NE(first, later);
         auto* session = dynamic_cast<zor::session::Session*>(&file->session());
         ASSERT_NE(session, nullptr);
         zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
@@ -150,22 +156,35 @@ TEST_F(SampleReplayTest, theAScanDrawsTheFrameOfItsCursorsScanPosition)
         point = master->point[0u];
         ASSERT_EQ(point->scanFrame(), 0);
     }
-    // Each frame's own A-scan: frames 200 and 201 differ in their noise, and frame 0 comes back as it was drawn.
     const auto showFrame = [&](int frame) {
-        {
-            zor::param::Transaction guard;
-            point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
-            guard.validateAndCommitOrCancel();
-        }
-        spin([] { return false; }, 300);
-        return settled(aScan->widget());
+        zor::param::Transaction guard;
+        point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
+        guard.validateAndCommitOrCancel();
     };
-    const QImage first = showFrame(0);
-    const QImage frame200 = showFrame(200);
-    const QImage frame201 = showFrame(201);
-    const QImage again = showFrame(0);
-    EXPECT_GT(zor::shelltest::differingPixels(first, frame200), 0);
-    EXPECT_GT(zor::shelltest::differingPixels(frame200, frame201), 0);
+    const auto beamSamples = [&] {
+        QVector<signed short> samples;
+        aScan->getRefAScanData(&samples);
+        return samples;
+    };
+    // The emulator repeats its noise every 50 frames: frames 0, 1 and 2 carry three different A-scans on the
+    // cursor's beam (frame 200 would repeat frame 0's).
+    ASSERT_TRUE(spin([&] { return zor::shelltest::inkPixels(zor::shelltest::onScreen(aScan->widget())) > 0; }, 15000));
+    const QImage first = settled(aScan);
+    const QVector<signed short> samples0 = beamSamples();
+    showFrame(1);
+    const QVector<signed short> samples1 = beamSamples();
+    const QImage frame1 = changedFrom(aScan, first);
+    showFrame(2);
+    const QVector<signed short> samples2 = beamSamples();
+    const QImage frame2 = changedFrom(aScan, frame1);
+    ASSERT_EQ(samples0.size(), 256);
+    ASSERT_NE(samples0, samples1);
+    ASSERT_NE(samples1, samples2);
+    showFrame(0);
+    spin([&] { return zor::shelltest::samePicture(first, zor::shelltest::onScreen(aScan->widget())); }, 15000);
+    const QImage again = settled(aScan);
+    EXPECT_GT(zor::shelltest::differingPixels(first, frame1), 0);
+    EXPECT_GT(zor::shelltest::differingPixels(frame1, frame2), 0);
     EXPECT_TRUE(zor::shelltest::samePicture(first, again));
 }
 
