@@ -28,6 +28,11 @@ HelpDisplayDock::~HelpDisplayDock() = default;
 
 void HelpDisplayDock::setHtml(const QString& text)
 {
+    // An item without a help page asks with an empty text: "qrc:/" alone names no page.
+    if (text.isEmpty()) {
+        m_browser->clear();
+        return;
+    }
     if (text.startsWith(QLatin1String("<html>")))
         m_browser->setHtml(text);
     else

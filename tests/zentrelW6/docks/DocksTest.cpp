@@ -15,6 +15,7 @@
 #include "zentrelW6/docks/ParamListView.h"
 #include "zentrelW6/docks/ScanParamListView.h"
 #include "zentrelW6/shell/ShellTestKit.h"
+#include "support/ErrorLog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -146,6 +147,21 @@ TEST(HelpDisplayDockTest, aLowerCaseHtmlTagIsRichTextAndAnythingElseAPagePath)
     EXPECT_EQ(dock.browser()->source(), QUrl(QStringLiteral("qrc:/<HTML>x")));
     dock.setHtml(QStringLiteral("help/en/index.html"));
     EXPECT_EQ(dock.browser()->source(), QUrl(QStringLiteral("qrc:/help/en/index.html")));
+}
+
+TEST(HelpDisplayDockTest, anItemWithoutAHelpPageClearsThePageWithoutAskingForTheResourceRoot)
+{
+    HelpDisplayDock dock(nullptr, QStringLiteral("HelpDisplayDock"));
+    dock.setHtml(QStringLiteral("<html><body>Gate <b>start</b></body></html>"));
+    std::string said;
+    {
+        zor::test::ErrorLog log;
+        dock.setHtml(QString());
+        said = log.take();
+    }
+    EXPECT_TRUE(dock.browser()->toPlainText().isEmpty());
+    EXPECT_TRUE(dock.browser()->source().isEmpty());
+    EXPECT_EQ(said, "") << "Qt's own warning of a page it cannot find";
 }
 
 TEST(HelpDisplayDockTest, theHelpTextIsDrawnInTheBrowserAndAnEmptyPageDrawsNone)
