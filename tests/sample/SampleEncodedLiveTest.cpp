@@ -7,6 +7,7 @@
 #include "views/class/encoded/HTopViewEnc.h"
 #include "views/class/merged/HMergedCScanEnc.h"
 #include "views/class/thickness/HThicknessBScanEnc.h"
+#include "views/class/tofd/HTOFDViewEnc.h"
 #include "views/class/HAScan.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -25,6 +26,7 @@
 #include "param/Transaction.h"
 #include "sample/SampleLiveKit.h"
 #include "sample/SampleMaker.h"
+#include "sample/TofdSample.h"
 #include "session/Box.h"
 #include "session/Gate.h"
 #include "session/Session.h"
@@ -78,15 +80,20 @@ protected:
     {
         ASSERT_TRUE(QFile::exists(configuration()));
         open.file->load(configuration(), false);
-        holes = std::make_unique<LiveHoles>(*open.file);
+        holes = std::make_unique<LiveHoles>(*open.file, emulatorScans());
         Transaction guard;
         scanName = open.file->config().scans().children().first()->objectName();
         ASSERT_FALSE(open.file->config().analysis().get().value());
     }
     void TearDown() override { session::test::setUserState(*open.file, enums::UserState::STOP); }
-    static QString configuration()
+    // The live configuration and the A-scans its emulator plays: the sample's plate and its holes.
+    virtual QString configuration() const
     {
         return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.zudav"));
+    }
+    virtual std::function<QByteArray(const config::Scan&)> emulatorScans() const
+    {
+        return &sample::SampleMaker::emulatorSampleFile;
     }
     config::Scan& scan() const { return *static_cast<config::Scan*>(open.file->config().scans().children().first()); }
     session::Session& session() { return session::test::sessionOf(*open.file); }
@@ -165,28 +172,45 @@ protected:
             point->calculateFromUTPos(bucket, hole.beam);
             ASSERT_TRUE(guard.validateAndCommitOrCancel());
         }
+        expectTheHeldColumnsAfterAResize(view);
+    }
+    // Acquires six positions at three pixels each, then resizes wider and back: the held columns keep every loud
+    // band of the first one's rows (read as acquired), back at the first size pixel for pixel.
+    void expectTheHeldColumnsAfterAResize(HView& view)
+    {
         const int positions = 6;
         const QImage acquired = acquire(view, positions, 600, 150);
         ASSERT_EQ(acquired.size(), QSize(600, 150));
         ASSERT_EQ(view.viewState().extendedProperties->visiblePositions, 200);
-        QVector<int> band;
-        for (int y = 0; y < acquired.height(); ++y)
-            if (loud(view, acquired.pixel(1, y)))
-                band.append(y);
-        ASSERT_FALSE(band.isEmpty()) << "the hole's band as acquired";
-        ASSERT_LT(band.size(), acquired.height() / 2);
+        // The runs of loud rows, first and last row of each.
+        QVector<QPair<int, int>> bands;
+        int loudRows = 0;
+        for (int y = 0; y < acquired.height(); ++y) {
+            if (!loud(view, acquired.pixel(1, y)))
+                continue;
+            ++loudRows;
+            if (!bands.isEmpty() && bands.last().second == y - 1)
+                bands.last().second = y;
+            else
+                bands.append({y, y});
+        }
+        ASSERT_FALSE(bands.isEmpty()) << "the echoes' bands as acquired";
+        ASSERT_LT(loudRows, acquired.height() / 2);
         const auto expectTheBand = [&](const QImage& picture, const char* when) {
             const double scale = double(picture.height()) / acquired.height();
-            const int top = int(band.first() * scale);
-            const int bottom = int((band.last() + 1) * scale);
-            for (int x = 0; x < 3 * positions; ++x) {
-                bool echo = false;
-                for (int y = top; y <= bottom && y < picture.height(); ++y)
-                    echo = echo || loud(view, picture.pixel(x, y));
-                EXPECT_TRUE(echo) << when << ", position " << x / 3 << " column " << x;
+            for (const QPair<int, int>& band : bands) {
+                const int top = int(band.first * scale);
+                const int bottom = int((band.second + 1) * scale);
+                for (int x = 0; x < 3 * positions; ++x) {
+                    bool echo = false;
+                    for (int y = top; y <= bottom && y < picture.height(); ++y)
+                        echo = echo || loud(view, picture.pixel(x, y));
+                    EXPECT_TRUE(echo) << when << ", band at row " << band.first << ", position " << x / 3 << " column "
+                                      << x;
+                }
+                EXPECT_FALSE(loud(view, picture.pixel(3 * positions + 3, (top + bottom) / 2)))
+                    << when << ", band at row " << band.first << ", a position not reached";
             }
-            EXPECT_FALSE(loud(view, picture.pixel(3 * positions + 3, (top + bottom) / 2)))
-                << when << ", a position not reached";
         };
         expectTheBand(acquired, "as acquired");
         for (const QSize size : {QSize(900, 200), QSize(600, 150)}) {
@@ -196,10 +220,11 @@ protected:
             const QImage resized = shown.grabbed();
             ASSERT_EQ(resized.size(), size);
             expectTheBand(resized, size.width() == 900 ? "wider" : "back");
-            if (size == acquired.size())
+            if (size == acquired.size()) {
                 EXPECT_EQ(resized.copy(0, 0, 3 * positions, size.height()),
                           acquired.copy(0, 0, 3 * positions, size.height()))
                     << "the held columns as acquired";
+            }
         }
     }
     // Moves the encoder to position k (1 mm a position) and waits until the view drew it.
@@ -469,6 +494,34 @@ TEST_F(SampleEncodedLiveTest, theEncodedDScanDrawsTheHeldPositionsAgainAfterARes
 {
     HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
     expectTheHeldBandAfterAResize(view);
+}
+
+namespace {
+
+// The live acquisition of the TOFD sample's configuration: its pair plays the lateral wave, the tip and the back
+// wall at every position.
+class SampleTofdEncodedLiveTest : public SampleEncodedLiveTest
+{
+protected:
+    QString configuration() const override
+    {
+        return QDir(QStringLiteral(ZOR_SAMPLE_DIR))
+            .filePath(QLatin1String(sample::TofdSample::baseName) + QStringLiteral(".zudav"));
+    }
+    std::function<QByteArray(const config::Scan&)> emulatorScans() const override
+    {
+        return &sample::TofdSample::emulatorSampleFile;
+    }
+};
+
+} // namespace
+
+// A resize during the acquisition keeps what the encoded TOFD view held: every acquired position's echoes are drawn
+// again in its three columns, on a wider picture and back on the first one.
+TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewDrawsTheHeldPositionsAgainAfterAResize)
+{
+    HTOFDViewEnc view(QStringLiteral("encodedLive"), scanName, QString());
+    expectTheHeldColumnsAfterAResize(view);
 }
 
 // The sample's sector cut into 64 beams gives the encoded merged C-scan 64 buckets a slice on any picture; a single

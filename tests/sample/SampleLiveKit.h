@@ -35,18 +35,19 @@ inline bool liveSpin(const std::function<bool()>& done, int ms)
     return done();
 }
 
-// Points the emulator at the sample's holes as the configuration's beams see them while it lives.
+// Points the emulator at the sample's holes as the configuration's beams see them while it lives (or at the
+// A-scans another sample's maker gives its first scan).
 class LiveHoles
 {
 public:
-    explicit LiveHoles(config::File& file)
+    explicit LiveHoles(config::File& file, const std::function<QByteArray(const config::Scan&)>& emulatorScans =
+                                               &SampleMaker::emulatorSampleFile)
         : saved(hcl::SampleFile::searchFolders())
     {
         QByteArray scans;
         {
             param::Transaction guard;
-            scans = SampleMaker::emulatorSampleFile(
-                *static_cast<const config::Scan*>(file.config().scans().children().first()));
+            scans = emulatorScans(*static_cast<const config::Scan*>(file.config().scans().children().first()));
         }
         QFile out(dir.filePath(QLatin1String(hcl::SampleFile::fileName)));
         if (out.open(QIODevice::WriteOnly))

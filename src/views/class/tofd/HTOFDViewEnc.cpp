@@ -45,7 +45,7 @@ HTOFDViewEnc::HTOFDViewEnc(const QString& fileKey, const QString& scanId, const 
     : HSinglePassEncodedView(27, fileKey, scanId, false, true, cursor::Axis(enums::Axis::SCAN_ENCODER),
                              cursor::Axis(enums::Axis::Z), masterCursorName, tofdEncStepCreators())
 {
-    MDataSizeChanged = &HTOFDViewEnc::dataSizeChangedPositions;
+    MDataSizeChanged = static_cast<DataSizeChanged>(&HTOFDViewEnc::dataSizeChangedKeepingHeld);
     // Not through the virtual table: the derived parts do not exist yet.
     createBeamPositionProperties();
 }

@@ -27,7 +27,8 @@ protected:
     void verticalLimits(float& start, float& end) const override;
     void cursorPosToPixel(const zor::session::CursorPos* position, int& x, int& y, bool raw = false) override;
     QPoint dataToPixel(const int& column, const int& row) override;
-    // Under the data-feed lock: the single-pass maps, each position's first pixel, then the data size.
+    // Under the data-feed lock: the single-pass maps, each position's first pixel, the data size, then the held
+    // positions painted again (a resize or turn during an acquisition keeps them).
     void clearBuffers() override;
     // The scrolling layout's three pixels per position.
     void createExtendedProperties() override;
