@@ -89,6 +89,7 @@ void Emu::beginTrig()
     m_slotBytes = size;
     m_frameTimer.restart();
     m_timeoutPending = false;
+    m_builtAny = false;
     try {
         Master::beginTrig();
     } catch (...) {
@@ -153,6 +154,9 @@ void Emu::acquireFrame()
     m_frameTimer.restart();
     frame.scanPosition = m_scanPosition.load();
     frame.indexPosition = m_indexPosition.load();
+    m_builtScan = frame.scanPosition;
+    m_builtIndex = frame.indexPosition;
+    m_builtAny = true;
     const unsigned slot = unsigned(latest % bufferFrameQty());
     // Built straight into its slot: the reader cannot fetch it until it completes.
     EmuFrameBuilder::build(m_slots[slot], frameSize(), scans(), m_sampleFile, frame);
@@ -187,6 +191,11 @@ void Emu::waitFrame(int timeoutMs)
     if (mode == 3 || mode == 4) {
         if (m_timeoutPending) {
             m_timeoutPending = false;
+        } else if (isUnpaced()) {
+            // As a hardware encoder triggers: a frame once a position has moved, and one a time-out standing still.
+            while (isUnpaced() && !encoderMoved() && m_frameTimer.elapsed() < timeoutMs && !triggerPaused().value())
+                sleepMs(1);
+            acquireFrame();
         } else if (draw() / 32767.0 < 0.15) {
             acquireFrame();
         } else {
@@ -198,6 +207,11 @@ void Emu::waitFrame(int timeoutMs)
         acquireFrame();
     }
     frameCompleted(latestCompletedFrameId() + 1);
+}
+
+bool Emu::encoderMoved() const
+{
+    return !m_builtAny || m_scanPosition.load() != m_builtScan || m_indexPosition.load() != m_builtIndex;
 }
 
 void Emu::pace(double seconds)

@@ -35,7 +35,9 @@ public:
     int framePeriodMs() const { return m_framePeriodMs; }
 
     // Frames built as fast as the ring takes them, without the configured scans' pace: for measuring what the rest
-    // of the program keeps up with. Off unless set; read at every frame.
+    // of the program keeps up with. In the encoder trigger modes a frame as soon as an encoder position has moved
+    // (and one at each time-out while none moves) instead of the sporadic frames. Off unless set; read at every
+    // frame.
     static void setUnpaced(bool unpaced);
     static bool isUnpaced();
     const SampleFile& sampleFile() const { return m_sampleFile; }
@@ -50,6 +52,8 @@ protected:
 
 private:
     void bindEncoderWindow();
+    // A position differs from the last frame's, or no frame was built yet (worker thread).
+    bool encoderMoved() const;
 
     SampleFile m_sampleFile;
     QVector<QByteArray> m_ring;
@@ -60,6 +64,10 @@ private:
     bool m_timeoutPending = false;
     emu::EncoderBinding::Position m_scanPosition{0};
     emu::EncoderBinding::Position m_indexPosition{0};
+    // The positions of the last frame built, for the unpaced encoder modes (worker thread).
+    qint32 m_builtScan = 0;
+    qint32 m_builtIndex = 0;
+    bool m_builtAny = false;
 };
 
 } // namespace zor::hcl

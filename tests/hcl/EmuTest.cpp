@@ -9,6 +9,7 @@
 #include "support/ZorTestUtil.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -355,6 +356,46 @@ TEST_F(EmuTest, encoderModeDeliversSporadicFrames)
     EXPECT_TRUE(waitFor([&] { return reader.frames.size() >= 3; }, 4000));
     emu.stopTrig();
     EXPECT_TRUE(waitFor([&] { return emu.status() == Device::Idle; }));
+}
+
+// Unpaced, the encoder modes trigger as a hardware encoder does: every move of the scan axis gives a frame at its
+// position at once, instead of after the sporadic waits of about 300 ms, and standing still gives only the time-outs'.
+TEST_F(EmuTest, unpacedEncoderModeGivesAFrameAtEveryMoveAndNoneBetween)
+{
+    writeSamples(3, 200, 2);
+    Emu emu("emu-t", "t");
+    emu.addScan(scanConfig(1, 100));
+    emu.setTrigMode(3);
+    zor::hcl::EncoderTrigConfig config;
+    config.scan.enabled = 1;
+    config.scan.trigger = 1;
+    emu.setEncoderTrigConfig(config);
+    struct Unpaced
+    {
+        Unpaced() { Emu::setUnpaced(true); }
+        ~Unpaced() { Emu::setUnpaced(false); }
+    } unpaced;
+    FrameReader reader(emu);
+    const auto lastPosition = [&] {
+        return reader.frames.isEmpty() ? -1 : FrameData(reader.frames.last().bytes).scanEncoder();
+    };
+    QElapsedTimer clock;
+    clock.start();
+    emu.beginTrig();
+    ASSERT_TRUE(waitFor([&] { return lastPosition() == 0; }, 4000));
+    const int moves = 30;
+    for (int i = 1; i <= moves; ++i) {
+        const int position = i * 100;
+        emu.setEncoderPositions(&position, nullptr);
+        ASSERT_TRUE(waitFor([&] { return lastPosition() == position; }, 4000)) << "a frame at " << position;
+    }
+    const qint64 elapsed = clock.elapsed();
+    emu.stopTrig();
+    EXPECT_TRUE(waitFor([&] { return emu.status() == Device::Idle; }));
+    // The sporadic frames would take about 30 x 255 ms.
+    EXPECT_LT(elapsed, moves * 150);
+    // One frame a move and the first, and at most one a time-out of 300 ms while the test looked.
+    EXPECT_LE(reader.frames.size(), moves + 1 + int(elapsed / 300) + 1);
 }
 
 TEST_F(EmuTest, destroyingAnAcquiringEmulatorEnds)
