@@ -68,6 +68,8 @@ public:
     // True when the session holds no device or its device is idle. Takes the lock.
     bool deviceIsFree() const;
     hcl::Device* device() const { return m_device; }
+    // The recorder is made by the first recording: ask hasRecorder() before.
+    bool hasRecorder() const { return m_recorder != nullptr; }
     Recorder& recorder() const { return *m_recorder; }
     // True while a re-synchronisation waits for the device.
     bool isBusy() const { return m_busy.load(); }

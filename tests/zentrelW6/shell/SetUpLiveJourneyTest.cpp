@@ -1,0 +1,236 @@
+// The set-up journey's live path in the real main window: the set-up made on the tool box's pages played and
+// recorded from the emulated device along its encoder, stopped, saved as a data file and opened again.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "commonUI/BoxAnswerer.h"
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "device/List.h"
+#include "device/Storage.h"
+#include "hcl/Device.h"
+#include "hcl/Emu.h"
+#include "hcl/SampleFile.h"
+#include "param/Transaction.h"
+#include "sample/SampleMaker.h"
+#include "session/Frame.h"
+#include "session/Recorder.h"
+#include "session/Session.h"
+#include "storage/Storage.h"
+#include "support/ErrorLog.h"
+#include "views/class/HCScan.h"
+#include "zentrelW6/shell/FileDialogAnswer.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/SetUpJourney.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zor::shelltest::setUpOf;
+using zor::shelltest::spin;
+using zor::shelltest::warningsIn;
+
+// Sets the file's requested user state in a transaction of its own, as the instrument's buttons do; the refusal.
+QString requestUserState(const QString& fileId, zor::enums::UserState::E state)
+{
+    zor::param::Transaction guard;
+    zor::config::File* file = zor::config::findOpenFile(fileId);
+    if (!file)
+        return QStringLiteral("no file");
+    file->config().userState().setValue(zor::config::UserStateValue(state));
+    QString reason(QLatin1String(""));
+    if (!zor::param::Transaction::Validate(reason)) {
+        zor::param::Transaction::cancel();
+        return reason.isEmpty() ? QStringLiteral("refused") : reason;
+    }
+    return guard.validateAndCommitOrCancel() ? QString() : QStringLiteral("refused");
+}
+
+zor::session::Session* sessionOf(const QString& fileId)
+{
+    zor::param::Transaction guard;
+    zor::config::File* file = zor::config::findOpenFile(fileId);
+    return file ? static_cast<zor::session::Session*>(&file->session()) : nullptr;
+}
+
+// The id of the last frame the session delivered, 0 for none.
+quint64 lastFrameId(zor::session::Session* session)
+{
+    const zor::session::Frame last = session->lastFrame();
+    return last.isNull() ? 0 : last.id();
+}
+
+// The last frame the session delivered is one after `after` at that scan-axis position (thousandths of a mm).
+bool deliveredAt(zor::session::Session* session, int counts, quint64 after = 0)
+{
+    const zor::session::Frame last = session->lastFrame();
+    return !last.isNull() && last.id() > after && last.rawFrame()->scanEncoder() == counts;
+}
+
+// The rows of a C-scan's picture (every fourth, away from its edges) in the colours of its palette, each at least
+// nine tenths of its pixels.
+struct DrawnRows
+{
+    int rows = 0;
+    int drawn = 0;
+};
+
+DrawnRows drawnRows(const QImage& picture, const QSet<QRgb>& palette)
+{
+    DrawnRows result;
+    for (int y = picture.height() / 10; y < picture.height() * 9 / 10; y += 4) {
+        int inPalette = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            inPalette += palette.contains(picture.pixel(x, y) | 0xFF000000u) ? 1 : 0;
+        ++result.rows;
+        result.drawn += inPalette * 10 >= picture.width() * 9 ? 1 : 0;
+    }
+    return result;
+}
+
+// While it lives, the emulated device plays the holes of the sample as the set-up's beams see them and records onto
+// a folder of its own; it gives a frame as soon as its encoder moves, as an encoder-triggered instrument does,
+// instead of its sporadic frames a few a second, which would make 301 positions last a minute and a half.
+class EmulatedDevice
+{
+public:
+    explicit EmulatedDevice(const QString& fileId)
+        : m_folders(zor::hcl::SampleFile::searchFolders())
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = zor::config::findOpenFile(fileId);
+        if (!file || file->config().scans().children().isEmpty())
+            return;
+        QFile scans(m_dir.filePath(QLatin1String(zor::hcl::SampleFile::fileName)));
+        const QByteArray bytes = zor::sample::SampleMaker::emulatorSampleFile(
+            *static_cast<const zor::config::Scan*>(file->config().scans().children().first()));
+        if (!scans.open(QIODevice::WriteOnly) || scans.write(bytes) != bytes.size())
+            return;
+        scans.close();
+        zor::hcl::SampleFile::setSearchFolders({QDir(m_dir.path()).absolutePath() + QLatin1Char('/')});
+        zor::hcl::Emu::setUnpaced(true);
+        zor::device::Storage* internal = zor::device::List::localDevice()->storage->internal();
+        m_mount = internal->mountPoint->get().value();
+        internal->mountPoint->setValue(zor::BaseType<QString>(m_dir.path()));
+        ready = guard.validateAndCommitOrCancel();
+    }
+    ~EmulatedDevice()
+    {
+        zor::hcl::Emu::setUnpaced(false);
+        zor::hcl::SampleFile::setSearchFolders(m_folders);
+        if (!ready)
+            return;
+        zor::param::Transaction guard;
+        zor::device::List::localDevice()->storage->internal()->mountPoint->setValue(zor::BaseType<QString>(m_mount));
+        guard.validateAndCommitOrCancel();
+    }
+    EmulatedDevice(const EmulatedDevice&) = delete;
+    EmulatedDevice& operator=(const EmulatedDevice&) = delete;
+
+    bool ready = false;
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_folders;
+    QString m_mount;
+};
+
+class SetUpLiveJourneyTest : public zor::shelltest::SetUpJourney
+{
+};
+
+} // namespace
+
+// The window locks the user state of the files it opens and offers no Play, Record or Stop of its own, nor does the
+// debug window (its hold torture plays at random, its synchronisation only re-synchronises): the states are set
+// below the window, as the instrument's buttons would, and the emulated encoder is moved a millimetre at a time
+// along the scan axis, as the sample's maker moves it. Saved with File > Save As, the recording holds a frame at
+// every position; closed and opened again with File > Open, its C-scan draws the hole's band along the whole scan.
+TEST_F(SetUpLiveJourneyTest, theSetUpRecordedFromTheEmulatedDeviceHoldsEveryEncoderPositionAndItsCScanDraws)
+{
+    zor::test::LogCapture log;
+    newFile();
+    ASSERT_FALSE(HasFatalFailure());
+    makeTheSetUp();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString id = window->fileId();
+    const unsigned positions = setUpOf(id).positions;
+    ASSERT_EQ(positions, 301u);
+    // The sheet the sample's recordings store: a sectorial scan, an A-scan and a C-scan.
+    window->restoreSheets(zor::sample::SampleMaker::standardSessionLayout());
+    EmulatedDevice emulator(id);
+    ASSERT_TRUE(emulator.ready);
+    zor::session::Session* session = sessionOf(id);
+    ASSERT_NE(session, nullptr);
+
+    // Played, the device delivers the frames of the encoder's place; recording, one at each place it moves to.
+    ASSERT_EQ(requestUserState(id, zor::enums::UserState::PLAY), QString());
+    ASSERT_TRUE(spin([&] { return session->device() && deliveredAt(session, 0); }, 15000)) << "playing";
+    ASSERT_EQ(requestUserState(id, zor::enums::UserState::RECORD), QString());
+    ASSERT_TRUE(
+        spin([&] { return session->device() && session->hasRecorder() && session->recorder().isBusy(); }, 15000))
+        << "recording";
+    for (unsigned i = 0; i < positions; ++i) {
+        const int counts = int(i) * 1000;
+        zor::hcl::Device* device = session->device();
+        ASSERT_NE(device, nullptr) << "the device stopped at " << i << " mm";
+        // The first place's frame is one recorded, not the last one played.
+        const quint64 before = lastFrameId(session);
+        device->setEncoderPositions(&counts, nullptr);
+        ASSERT_TRUE(spin([&] { return deliveredAt(session, counts, before); }, 10000)) << "a frame at " << i << " mm";
+    }
+    ASSERT_EQ(requestUserState(id, zor::enums::UserState::STOP), QString());
+    ASSERT_TRUE(spin([&] { return !session->recorder().isBusy() && session->deviceIsFree(); }, 15000)) << "stopped";
+
+    QTemporaryDir dir;
+    const QString data = QFileInfo(dir.filePath(QStringLiteral("weld.duzozi"))).absoluteFilePath();
+    {
+        zor::shelltest::FileDialogAnswer answer(data);
+        action("file_saveAsFile")->trigger();
+        ASSERT_TRUE(spin([&] { return zor::shelltest::pathOf(window->fileId()) == data; }, 15000))
+            << "the window shows the recording";
+    }
+    {
+        const zor::Storage stored(data, zor::Storage::ReadOnly);
+        EXPECT_EQ(stored.frameCount(), int(positions)) << "one frame a position";
+    }
+    {
+        zor::commonui::test::BoxAnswerer boxes;
+        boxes.answer = QMessageBox::Yes;
+        action("file_closeFile")->trigger();
+        ASSERT_TRUE(spin([&] { return window->fileId().isEmpty(); }, 10000)) << "the recording closes";
+    }
+    {
+        zor::shelltest::FileDialogAnswer answer(data);
+        action("file_openFile")->trigger();
+        ASSERT_TRUE(spin([&] { return zor::shelltest::pathOf(window->fileId()) == data; }, 15000))
+            << "the recording opens";
+    }
+    EXPECT_EQ(setUpOf(window->fileId()).positions, positions);
+
+    // The C-scan's rows are the encoder's positions: each drawn in the colours of its palette, none left to the
+    // background (this set-up's gate G1 lies beyond the holes' echoes: the palette's low end).
+    HCScan* cScan = nullptr;
+    DrawnRows drawn;
+    EXPECT_TRUE(spin(
+        [&] {
+            cScan = zor::shelltest::viewOf<HCScan>(window);
+            if (!cScan || !cScan->widget())
+                return false;
+            zor::shelltest::hideCursors(cScan);
+            drawn = drawnRows(zor::shelltest::onScreen(cScan->widget()), zor::shelltest::paletteColours(cScan));
+            return drawn.rows > 50 && drawn.drawn == drawn.rows;
+        },
+        15000))
+        << drawn.drawn << " of " << drawn.rows << " rows drawn in the palette";
+    EXPECT_EQ(warningsIn(log.take()), QStringList());
+}
