@@ -524,6 +524,54 @@ TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewDrawsTheHeldPositionsAgainAf
     expectTheHeldColumnsAfterAResize(view);
 }
 
+// Positions acquired while the encoded TOFD view scrolls stay drawn when it is switched to fit the whole axis, where
+// 301 positions share 200 pixels: a pixel whose positions all came shows the echoes, one still waiting for a
+// position shows nodata, one of no position acquired the background; back to scrolling, the columns as acquired.
+TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewKeepsThePositionsDrawnWhileScrollingWhenSwitchedToFit)
+{
+    HTOFDViewEnc view(QStringLiteral("encodedLive"), scanName, QString());
+    const int positions = 6;
+    const QImage scrolled = acquire(view, positions, 200, 150);
+    ASSERT_EQ(scrolled.size(), QSize(200, 150));
+    ASSERT_TRUE(view.isEncodedScrollStacking());
+    QVector<int> echoRows;
+    for (int y = 0; y < scrolled.height(); ++y)
+        if (loud(view, scrolled.pixel(1, y)))
+            echoRows.append(y);
+    ASSERT_FALSE(echoRows.isEmpty());
+    const auto switchTo = [&](enums::viewoptions::EncodedScrollingMode::E mode) {
+        {
+            Transaction guard;
+            view.model()->options.encodedScrollingMode.setEnabled(true);
+            view.model()->options.encodedScrollingMode.setValue(
+                session::ViewOptions2dData::EncodedScrollingModeValue(mode));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        view.updateParamSysCritical();
+        views::test::DataViewShow::inThread(view, [] {});
+    };
+    switchTo(enums::viewoptions::EncodedScrollingMode::FIT);
+    ASSERT_FALSE(view.isEncodedScrollStacking());
+    const QImage fitted = shown.grabbed();
+    ASSERT_EQ(fitted.size(), scrolled.size());
+    const QVector<int> pixelMap = view.viewState().pixelMap;
+    ASSERT_EQ(pixelMap.size(), 301);
+    // The pixels of positions 0-4 hold no other position; position 5 shares its pixel with position 6.
+    ASSERT_EQ(pixelMap[4], 2);
+    ASSERT_EQ(pixelMap[5], pixelMap[6]);
+    ASSERT_LT(pixelMap[5] + 1, pixelMap[9]);
+    for (int x = 0; x <= pixelMap[4]; ++x)
+        for (int y : echoRows)
+            EXPECT_TRUE(loud(view, fitted.pixel(x, y))) << "column " << x << " row " << y;
+    const QRgb nodata = view.viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+    EXPECT_EQ(fitted.pixel(pixelMap[5], echoRows.first()), nodata);
+    EXPECT_EQ(fitted.pixel(pixelMap[9], echoRows.first()), backgroundOf(view));
+    switchTo(enums::viewoptions::EncodedScrollingMode::SCROLL);
+    ASSERT_TRUE(view.isEncodedScrollStacking());
+    const QImage back = shown.grabbed();
+    EXPECT_EQ(back.copy(0, 0, 3 * positions, back.height()), scrolled.copy(0, 0, 3 * positions, scrolled.height()));
+}
+
 // The sample's sector cut into 64 beams gives the encoded merged C-scan 64 buckets a slice on any picture; a single
 // beam is painted as one band per index line.
 TEST_F(SampleEncodedLiveTest, theEncodedMergedCScanTakesABucketPerBeamOnAnyPictureAndPaintsASingleBeamAsABand)
