@@ -13,6 +13,8 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 
+#include <vtkAppendPolyData.h>
+#include <vtkIdList.h>
 #include <vtkPolyData.h>
 #include <vtkProperty.h>
 
@@ -47,6 +49,33 @@ void addQuad(vtkPoints* points, vtkCellArray* cells, const Point3f& a, const Poi
     addPolygon(points, cells, {a, b, c, d});
 }
 
+// The bottom and the sides of every polygon of `tops`, `depth` below it, into `sides`.
+void addSlabSides(vtkPoints* points, vtkCellArray* tops, vtkCellArray* sides, float depth)
+{
+    auto top = vtkSmartPointer<vtkIdList>::New();
+    for (vtkIdType cell = 0; cell < tops->GetNumberOfCells(); ++cell) {
+        tops->GetCellAtId(cell, top);
+        const vtkIdType n = top->GetNumberOfIds();
+        if (n < 3 || n > 4)
+            continue;
+        vtkIdType bottom[4];
+        for (vtkIdType k = 0; k < n; ++k) {
+            double p[3];
+            points->GetPoint(top->GetId(k), p);
+            bottom[k] = points->InsertNextPoint(p[0], p[1] - double(depth), p[2]);
+        }
+        vtkIdType reversed[4];
+        for (vtkIdType k = 0; k < n; ++k)
+            reversed[k] = bottom[n - 1 - k];
+        sides->InsertNextCell(n, reversed);
+        for (vtkIdType k = 0; k < n; ++k) {
+            const vtkIdType next = (k + 1) % n;
+            const vtkIdType wall[4] = {top->GetId(next), top->GetId(k), bottom[k], bottom[next]};
+            sides->InsertNextCell(4, wall);
+        }
+    }
+}
+
 } // namespace
 
 ScanPlanVTK::ScanPlanVTK()
@@ -54,26 +83,34 @@ ScanPlanVTK::ScanPlanVTK()
     , m_passCells(vtkSmartPointer<vtkCellArray>::New())
     , m_coverageCells(vtkSmartPointer<vtkCellArray>::New())
     , m_arrowCells(vtkSmartPointer<vtkCellArray>::New())
+    , m_passSides(vtkSmartPointer<vtkCellArray>::New())
+    , m_coverageSides(vtkSmartPointer<vtkCellArray>::New())
+    , m_arrowSides(vtkSmartPointer<vtkCellArray>::New())
     , m_originMarker(vtkSmartPointer<vtkSphereSource>::New())
 {
     m_points->SetDataTypeToFloat();
     m_originMarker->SetCenter(0.0, 0.0, 0.0);
     m_originMarker->SetRadius(0.1);
-    const auto entry = [this](vtkCellArray* cells, double r, double g, double b, double opacity, double ambient) {
-        auto data = vtkSmartPointer<vtkPolyData>::New();
-        data->SetPoints(m_points);
-        data->SetPolys(cells);
+    const auto entry = [this](vtkCellArray* cells, vtkCellArray* sides, double r, double g, double b, double opacity,
+                              double ambient) {
+        auto slabs = vtkSmartPointer<vtkAppendPolyData>::New();
+        for (vtkCellArray* polys : {cells, sides}) {
+            auto data = vtkSmartPointer<vtkPolyData>::New();
+            data->SetPoints(m_points);
+            data->SetPolys(polys);
+            slabs->AddInputData(data);
+        }
         vtkSmartPointer<vtkActor> actor = createTransformedActor();
-        transformFilter()->SetInputData(data);
+        transformFilter()->SetInputConnection(slabs->GetOutputPort());
         vtkProperty* property = actor->GetProperty();
         property->SetColor(r, g, b);
         property->SetOpacity(opacity);
         property->SetAmbient(ambient);
         property->SetSpecularPower(5);
     };
-    entry(m_passCells, 1.0, 0.6, 0.16, 1.0, 0.3);
-    entry(m_arrowCells, 1.0, 1.0, 1.0, 1.0, 0.8);
-    entry(m_coverageCells, 0.1, 0.35, 0.49, 0.6, 0.8);
+    entry(m_passCells, m_passSides, 1.0, 0.6, 0.16, 1.0, 0.3);
+    entry(m_arrowCells, m_arrowSides, 1.0, 1.0, 1.0, 1.0, 0.8);
+    entry(m_coverageCells, m_coverageSides, 0.1, 0.35, 0.49, 0.6, 0.8);
     vtkSmartPointer<vtkActor> origin = createTransformedActor();
     transformFilter()->SetInputConnection(m_originMarker->GetOutputPort());
     origin->GetProperty()->SetColor(0.0, 1.0, 0.0);
@@ -182,6 +219,9 @@ void ScanPlanVTK::buildPlan()
     m_passCells->Reset();
     m_coverageCells->Reset();
     m_arrowCells->Reset();
+    m_passSides->Reset();
+    m_coverageSides->Reset();
+    m_arrowSides->Reset();
     const Plan& p = m_plan;
     if (p.mode != 0) {
         const float s0 = float(-p.scanStart);
@@ -240,10 +280,12 @@ void ScanPlanVTK::buildPlan()
                     {x + u, 1.1f, zb});
         }
     }
+    addSlabSides(m_points, m_passCells, m_passSides, slabDepth);
+    addSlabSides(m_points, m_coverageCells, m_coverageSides, slabDepth);
+    addSlabSides(m_points, m_arrowCells, m_arrowSides, slabDepth);
     m_points->Modified();
-    m_passCells->Modified();
-    m_coverageCells->Modified();
-    m_arrowCells->Modified();
+    for (vtkCellArray* cells : {m_passCells, m_coverageCells, m_arrowCells, m_passSides, m_coverageSides, m_arrowSides})
+        cells->Modified();
     for (int i = 0; i < 3; ++i)
         transformFilterAt(i)->Update();
     applyTransformation();

@@ -12,13 +12,16 @@ namespace zor::i3d {
 
 // The raster an encoded inspection follows over the part: a strip per index position along the scan axis, the
 // moves between strips, arrows for the direction of travel, the band the linear scan's beams cover on each strip,
-// and a sphere at the encoding area's origin. x runs along the index axis, z = -(scan position); bands, strips and
-// arrows lie at heights 1.0, 1.1 and 1.2. Entries: 0 strips and moves, 1 arrows, 2 bands, 3 origin marker.
+// and a sphere at the encoding area's origin. x runs along the index axis, z = -(scan position); the tops of bands,
+// strips and arrows lie at heights 1.0, 1.1 and 1.2, each a slab `slabDepth` deep, so that a camera looking along
+// the scan axis (the side view) still sees them. Entries: 0 strips and moves, 1 arrows, 2 bands, 3 origin marker.
 class ScanPlanVTK : public MultiActorObjectVTK
 {
 public:
     // Beyond this many strips every k-th is drawn, the first and the last kept.
     static constexpr int maxStrips = 10000;
+    // How far each flat piece of the plan reaches down from its top.
+    static constexpr float slabDepth = 1.0f;
 
     struct Plan
     {
@@ -53,6 +56,8 @@ public:
     vtkCellArray* passCells() const { return m_passCells; }
     vtkCellArray* coverageCells() const { return m_coverageCells; }
     vtkCellArray* arrowCells() const { return m_arrowCells; }
+    // The bottoms and sides of the pieces, in the same order as their tops.
+    vtkCellArray* passSides() const { return m_passSides; }
     vtkSphereSource* originMarker() const { return m_originMarker; }
 
 private:
@@ -61,6 +66,9 @@ private:
     vtkSmartPointer<vtkCellArray> m_passCells;
     vtkSmartPointer<vtkCellArray> m_coverageCells;
     vtkSmartPointer<vtkCellArray> m_arrowCells;
+    vtkSmartPointer<vtkCellArray> m_passSides;
+    vtkSmartPointer<vtkCellArray> m_coverageSides;
+    vtkSmartPointer<vtkCellArray> m_arrowSides;
     vtkSmartPointer<vtkSphereSource> m_originMarker;
 };
 

@@ -19,6 +19,7 @@ public:
     // The axis across the beams: a sectorial scan's beams fan out from about one exit point, so across them a C-scan
     // reads each beam's refracted angle (its focal law), where a linear scan's beams stand side by side along X.
     static zor::cursor::Axis beamAxis(const QString& fileKey, const QString& scanId);
+    QString depthModeRefusal() const override { return stripeDepthRefusal(); }
     using HView::exportToCSV;
 
 public Q_SLOTS:

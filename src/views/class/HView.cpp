@@ -9,6 +9,7 @@
 #include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
 #include "views/draw/AScanTraces.h"
+#include "views/draw/Colouring16Bits.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "datasource/cumulator/CumulatorStepCreator.h"
@@ -1083,10 +1084,30 @@ void HView::setEncodedScrollingMode(int mode)
     resize(mRequestedWidth, mRequestedHeight);
 }
 
+QString HView::stripeDepthRefusal() const
+{
+    int type = 0;
+    try {
+        param::Transaction guard;
+        type = int(hviewScanOf(mFileKey, mScanId).type.get().value());
+    } catch (const Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in HView::stripeDepthRefusal : ") + e.message());
+        return QString();
+    }
+    if (mDataDims.dataResolution != 1 || depthCScanStripesDrawable(type))
+        return QString();
+    return tr("Depth Mode colours the C-scan of a linear or conventional scan only; this view shows a %1 scan.")
+        .arg(type == enums::Scan::Type::TOFD ? tr("TOFD") : tr("sectorial"));
+}
+
 void HView::setDepthMode(bool depthMode)
 {
     if (!mLoading && depthMode == mDepthMode)
         return;
+    {
+        DatafeedMutexLocker locker(this);
+        mViewState.depthRefusalLogged = false;
+    }
     mDepthMode = depthMode;
     resize(mRequestedWidth, mRequestedHeight);
 }

@@ -99,6 +99,8 @@ public:
     bool ownsMasterCursor() const { return mOwnsMasterCursor; }
     // Whether the view zooms (the wheel, the zoom actions and bar); the views that do set it.
     bool zoomEnabled() const { return mZoomEnabled; }
+    // Why the depth mode cannot colour this view's scan, for the user; empty when it can.
+    virtual QString depthModeRefusal() const { return QString(); }
     bool isEncoded() const { return mEncoded; }
     bool isLoading() const { return mLoading; }
     void setLoading(bool loading) { mLoading = loading; }
@@ -334,6 +336,8 @@ public Q_SLOTS:
     // Runs the pipeline once.
     void executeViewThread();
     // Data export and the reference A-scan, for the views that have them; each shorter form passes the defaults.
+    // The refusal of the views that colour their depths as stripe lists (C-scans).
+    QString stripeDepthRefusal() const;
     virtual void exportToCSV(QString) {}
     void exportToCSV() { exportToCSV(QString()); }
     virtual void saveRefAScanToCSV(QString, QVector<signed short>*) {}

@@ -510,6 +510,11 @@ void colorAndDrawStripeList16Bits(const ViewDataDims*, ViewState* state, const v
     colouringSetImageOutput(image, output, outputCount);
 }
 
+bool depthCScanStripesDrawable(int scanType)
+{
+    return scanType == 1 || scanType == 2;
+}
+
 void colorAndDrawStripeListDepthCScan16Bits(const ViewDataDims* dims, ViewState* state, const void* input, int,
                                             const void** output, int* outputCount, SliceDrawInfo*)
 {
@@ -530,8 +535,11 @@ void colorAndDrawStripeListDepthCScan16Bits(const ViewDataDims* dims, ViewState*
         }
     }
     ColouringImage image(state);
-    if (type != 1 && type != 2) {
-        HLogger::error(QStringLiteral("Not a Linear scan in colorAndDrawStripeListDepthCScan16Bits()"));
+    if (!depthCScanStripesDrawable(type)) {
+        // Said once for the view, not for every stripe: the view clears the mark when its depth mode changes.
+        if (!state->depthRefusalLogged)
+            HLogger::error(QStringLiteral("Not a Linear scan in colorAndDrawStripeListDepthCScan16Bits()"));
+        state->depthRefusalLogged = true;
         return;
     }
     const int n = state->extendedProperties->stripeLength;

@@ -62,6 +62,8 @@ void colorAndDrawIndexedImage16Bits(const ViewDataDims* dims, ViewState* state, 
                                     const void** output, int* outputCount, SliceDrawInfo* info);
 void colorAndDrawStripeList16Bits(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                   const void** output, int* outputCount, SliceDrawInfo* info);
+// Whether the stripe-list depth C-scan can colour a scan of that type (Linear and Conventional only).
+bool depthCScanStripesDrawable(int scanType);
 void colorAndDrawStripeListDepthCScan16Bits(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                             const void** output, int* outputCount, SliceDrawInfo* info);
 void colorAndDrawStripeListDepthTop16Bits(const ViewDataDims* dims, ViewState* state, const void* input, int count,

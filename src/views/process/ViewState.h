@@ -71,4 +71,6 @@ struct ViewState
     double bandRows = 0.0;
     bool paused = false;
     bool partOverlayShown = false;
+    // The depth colouring refused this view's scan and logged it once.
+    bool depthRefusalLogged = false;
 };

@@ -26,8 +26,9 @@ ActionChoiceList::~ActionChoiceList()
 
 void ActionChoiceList::setChoices(int current, const QStringList& names, const QList<QVariant>& values)
 {
-    clearChoices();
+    dropMenu();
     m_menu = new QMenu();
+    m_menu->setToolTipsVisible(true);
     // A shorter list of values leaves the last names without an entry rather than reading past its end.
     const int count = qMin(names.size(), values.size());
     for (int i = 0; i < count; ++i) {
@@ -37,11 +38,18 @@ void ActionChoiceList::setChoices(int current, const QStringList& names, const Q
             entry->setIcon(QIcon(QString::fromLatin1(markIcon)));
         m_menu->addAction(entry);
     }
+    applyRefusals();
     connect(m_menu, &QMenu::triggered, this, &ActionChoiceList::menuItemTriggered);
     setMenu(m_menu);
 }
 
 void ActionChoiceList::clearChoices()
+{
+    dropMenu();
+    m_refusals.clear();
+}
+
+void ActionChoiceList::dropMenu()
 {
     if (m_menu) {
         m_menu->deleteLater();
@@ -49,6 +57,33 @@ void ActionChoiceList::clearChoices()
     }
     setMenu(nullptr);
     m_value = QVariant();
+}
+
+void ActionChoiceList::refuseChoice(const QString& name, const QString& reason)
+{
+    if (reason.isEmpty())
+        m_refusals.remove(name);
+    else
+        m_refusals.insert(name, reason);
+    if (!m_menu)
+        return;
+    for (QAction* entry : m_menu->actions())
+        if (entry->text() == name) {
+            entry->setEnabled(true);
+            entry->setToolTip(QString());
+        }
+    applyRefusals();
+}
+
+void ActionChoiceList::applyRefusals()
+{
+    for (QAction* entry : m_menu->actions()) {
+        const auto refused = m_refusals.constFind(entry->text());
+        if (refused == m_refusals.constEnd())
+            continue;
+        entry->setEnabled(false);
+        entry->setToolTip(refused.value());
+    }
 }
 
 QVariant ActionChoiceList::value() const

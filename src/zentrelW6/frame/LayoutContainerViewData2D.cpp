@@ -11,6 +11,7 @@
 #include "layout/doc/StViewInfo.h"
 #include "layout/filter/HLayoutFilter.h"
 #include "param/ChildNotFoundException.h"
+#include "param/enums/EnumsView.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
@@ -25,6 +26,7 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
 #include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/actions/ActionChoiceList.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
@@ -224,6 +226,12 @@ void LayoutContainerViewData2D::enableAction()
         auto* view = qobject_cast<HView*>(model->hview());
         if (!view)
             return;
+        if (auto* modes = qobject_cast<ActionChoiceList*>(action("view_depthAmpl"))) {
+            const QString depth = zor::enums::viewoptions::DepthAmplitude::strings.list().value(
+                zor::enums::viewoptions::DepthAmplitude::DEPTH_MODE);
+            modes->refuseChoice(QCoreApplication::translate("List_Member", depth.toUtf8().constData()),
+                                view->depthModeRefusal());
+        }
         for (const QString& name : view2dTypeActions(view->viewType()))
             enable(name, true);
         enable(QStringLiteral("view_zoomin"), view->zoomEnabled());

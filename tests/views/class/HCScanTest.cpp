@@ -1,5 +1,6 @@
 #include "views/class/HCScan.h"
 
+#include "config/ConfigTestKit.h"
 #include "config/EncodersTestKit.h"
 #include "config/inspection/Inspection.h"
 #include "datasource/cumulator/CumulatorSettings.h"
@@ -32,6 +33,8 @@ public:
     using HCScan::fillReaderSettings;
     using HCScan::HCScan;
     bool lockedInScanArea() const { return mLockedInScanArea; }
+    bool depthRefusalLogged() const { return mViewState.depthRefusalLogged; }
+    void markDepthRefusalLogged() { mViewState.depthRefusalLogged = true; }
     void updateViewThreadSettings() override
     {
         ++settingsUpdates;
@@ -193,6 +196,34 @@ TEST_F(HCScanTest, aDepthAmpChangeOrAGateEditRequestsNewSettings)
     });
     settle();
     EXPECT_GT(view.settingsUpdates, afterMode);
+}
+
+TEST_F(HCScanTest, theDepthModeIsRefusedForASectorialScanWithWhyAndSaidAgainAfterTheModeChanges)
+{
+    CScanUnderTest view(QStringLiteral("cScanFile"), scanName(), QString());
+    EXPECT_EQ(view.depthModeRefusal(),
+              QStringLiteral("Depth Mode colours the C-scan of a linear or conventional scan only; this view shows a "
+                             "sectorial scan."));
+    view.subscribeToParamSys();
+    settle();
+    view.markDepthRefusalLogged();
+    setDepthMode(view, 1);
+    settle();
+    EXPECT_FALSE(view.depthRefusalLogged());
+
+    const config::test::OpenFile linear{QStringLiteral("linearCScanFile"), QStringLiteral("arvixplus")};
+    QString linearScan;
+    {
+        config::test::setUp(linear.file->config(), {QStringLiteral("config::Probe1d")},
+                            {QStringLiteral("config::LScan")});
+        Transaction guard;
+        linearScan = firstScan(*linear.file).objectName();
+        ASSERT_EQ(int(firstScan(*linear.file).type.get().value()), int(enums::Scan::Type::LINEAR));
+    }
+    CScanUnderTest linearView(QStringLiteral("linearCScanFile"), linearScan, QString());
+    linearView.subscribeToParamSys();
+    settle();
+    EXPECT_EQ(linearView.depthModeRefusal(), QString());
 }
 
 TEST_F(HCScanTest, theBeamsAreReversedWhenTheFirstStartsRightOfWhereTheLastEnds)

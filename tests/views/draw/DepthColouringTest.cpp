@@ -137,6 +137,29 @@ TEST_F(DepthColouringTest, theStripeListCScanDepthRefusesTofdAndAnEmptyStripe)
     EXPECT_EQ(pixel(0), depthTestUntouched);
 }
 
+TEST_F(DepthColouringTest, aRefusedScanIsLoggedOnceForTheViewNotForEveryStripe)
+{
+    useScan(1);
+    ext.stripeLength = 2;
+    list.slices = {gated(100, 100, 0)};
+    state.indexMap = {0, 1};
+    const std::string line = "Not a Linear scan in colorAndDrawStripeListDepthCScan16Bits()";
+    ErrorLog log;
+    for (int stripe = 0; stripe < 5; ++stripe)
+        colorAndDrawStripeListDepthCScan16Bits(&dims, &state, &list, 0, nullptr, nullptr, nullptr);
+    // The view clears the mark when its depth mode changes: said again.
+    state.depthRefusalLogged = false;
+    colorAndDrawStripeListDepthCScan16Bits(&dims, &state, &list, 0, nullptr, nullptr, nullptr);
+    const std::string text = log.take();
+    int count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2) << text;
+    EXPECT_EQ(pixel(0), depthTestUntouched);
+    EXPECT_TRUE(depthCScanStripesDrawable(1) && depthCScanStripesDrawable(2));
+    EXPECT_FALSE(depthCScanStripesDrawable(0) || depthCScanStripesDrawable(3));
+}
+
 TEST_F(DepthColouringTest, theTopAndEndDepthsRefuseAScanThatIsNotPhasedArray)
 {
     useScan(2);

@@ -4,6 +4,9 @@
 #include "ptwutils/lib/HLogger.h"
 #include "support/ErrorLog.h"
 #include "commonUI/mainwindowdbg/MainWindowDbg.h"
+#include "i3d/box/InspectionBoxVTK.h"
+#include "i3d/plan/ScanPlanVTK.h"
+#include "layout/items/LayoutItemModel3D.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/actions/ActionChoiceList.h"
 #include "zentrelW6/actions/Actions.h"
@@ -39,6 +42,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+
+#include <vtkActor.h>
+#include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
 
@@ -612,10 +618,7 @@ const std::map<QString, QString>& preparedBy()
 // Faults the walk found and that are not mended yet: the walk leaves these commands out and says so.
 const std::map<QString, const char*>& knownFaults()
 {
-    static const std::map<QString, const char*> table = {
-        // The sectorial C-scan's depth mode logs an ERROR for every stripe it draws.
-        {"view_depthAmpl/Depth Mode", "the depth C-scan of a sectorial scan"},
-    };
+    static const std::map<QString, const char*> table = {};
     return table;
 }
 
@@ -815,8 +818,6 @@ TEST_F(CommandWalkTest, everyCommandOfTheFocused3dViewOfTheSampleDoesWhatItSays)
     for (const Command& command : commands)
         shown += command.name.startsWith(QLatin1String("view3d_")) && command.enabled() ? 1 : 0;
     EXPECT_GE(shown, 9) << "the focused 3D cell offers its options";
-    // Not yet seen to change the sample's Live View: its scan plan draws nothing the camera shows.
-    walked << QStringLiteral("view3d_showScanAxis");
     walkEvery(
         [](const Command& c) {
             return c.name.startsWith(QLatin1String("view3d_")) ||
@@ -827,9 +828,43 @@ TEST_F(CommandWalkTest, everyCommandOfTheFocused3dViewOfTheSampleDoesWhatItSays)
                 cell->setFocused(true);
             QApplication::processEvents();
         });
-    for (const char* name : {"view3d_showAxis", "view3d_wireMode", "view3d_showWedge", "view3d_showPart"})
+    for (const char* name :
+         {"view3d_showAxis", "view3d_wireMode", "view3d_showWedge", "view3d_showPart", "view3d_showScanAxis"})
         EXPECT_TRUE(walked.contains(QLatin1String(name))) << name << " was walked";
     expectNoError(log);
+}
+
+// The sample's scan is sectorial: the depth colouring of its C-scan cannot be drawn, so its view offers the choice
+// greyed, saying why, and keeps the amplitude colouring.
+TEST_F(CommandWalkTest, theDepthModeOfTheSamplesSectorialCScanIsGreyedWithTheReasonAsItsToolTip)
+{
+    ASSERT_TRUE(openSample());
+    auto* modes = qobject_cast<ActionChoiceList*>(window->actions().action(QStringLiteral("view_depthAmpl")));
+    ASSERT_NE(modes, nullptr);
+    int offering = 0;
+    for (LayoutContainerViewData2D* cell : window->findChildren<LayoutContainerViewData2D*>()) {
+        focusCell(cell);
+        if (!modes->isEnabled() || !modes->menu())
+            continue;
+        ++offering;
+        std::map<QString, QAction*> entries;
+        for (QAction* entry : modes->menu()->actions())
+            entries[plain(entry->text())] = entry;
+        ASSERT_TRUE(entries.count(QStringLiteral("Depth Mode")) && entries.count(QStringLiteral("Amplitude Mode")));
+        EXPECT_TRUE(entries[QStringLiteral("Amplitude Mode")]->isEnabled());
+        EXPECT_TRUE(markedInUse(entries[QStringLiteral("Amplitude Mode")]));
+        EXPECT_FALSE(entries[QStringLiteral("Depth Mode")]->isEnabled());
+        EXPECT_EQ(entries[QStringLiteral("Depth Mode")]->toolTip(),
+                  QStringLiteral("Depth Mode colours the C-scan of a linear or conventional scan only; this view "
+                                 "shows a sectorial scan."));
+        EXPECT_TRUE(modes->menu()->toolTipsVisible());
+    }
+    EXPECT_EQ(offering, 1) << "the sample's C-scan offers the depth mode";
+    // A cell without that view takes the refusal away with its list.
+    for (LayoutContainerViewData2D* cell : window->findChildren<LayoutContainerViewData2D*>())
+        cell->setFocused(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(!modes->menu() || modes->menu()->actions().isEmpty());
 }
 
 // Close File empties the window; then every command left enabled does what it says, and Exit, last, closes it.
@@ -893,6 +928,57 @@ TEST(CommandWalkDebugTest, theDebugWindowOpensByItsKeyAndItsSetUpSelfTestsRunOnT
     EXPECT_EQ(text.find("Exception"), std::string::npos) << text;
     container().deleteDebugWindow();
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+} // namespace
+
+namespace {
+
+// The Live View of the sample looks along the scan axis: its scan plan shows as the strip's cross-section, in front
+// of the probe's reference, and goes with the command.
+TEST_F(CommandWalkTest, theScanAxisCommandShowsAndHidesTheScanPlanInTheSamplesLiveView)
+{
+    ASSERT_TRUE(openSample());
+    Sheet* sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
+    HLayoutDoc doc;
+    doc.load(QStringLiteral(":/layouts/1pa/1PAV_1AH_3DVIEW.xml"));
+    sheet->loadLayoutSheet(doc, 0);
+    QPointer<LayoutItemModel3D> item;
+    ASSERT_TRUE(spin(
+        [&] {
+            const QList<LayoutItemModel3D*> items = window->findChildren<LayoutItemModel3D*>();
+            item = items.isEmpty() ? nullptr : items.first();
+            return item && !item->inspectionBox()->isHidden();
+        },
+        15000));
+    zor::i3d::InspectionBoxVTK* box = item->inspectionBox();
+    LayoutContainerView3D* cell = window->findChildren<LayoutContainerView3D*>().value(0);
+    ASSERT_NE(cell, nullptr);
+    cell->setFocused(true);
+    QApplication::processEvents();
+    QAction* command = window->actions().action(QStringLiteral("view3d_showScanAxis"));
+    ASSERT_TRUE(command && command->isEnabled() && command->isChecked()) << "shown by the layout";
+    // The middle of the strip's near face, right of the wedge's front where the reference sits.
+    double strip[6];
+    box->scanPlan()->actorAt(0)->GetBounds(strip);
+    const double at[3] = {strip[1] - 0.5, (strip[2] + strip[3]) / 2, strip[5]};
+    const auto pixel = [&] {
+        const QImage picture = item->getPicture().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint offset((item->width() - box->width()) / 2, (item->height() - box->height()) / 2);
+        vtkRenderer* renderer = box->sceneRenderer();
+        renderer->SetWorldPoint(at[0], at[1], at[2], 1);
+        renderer->WorldToDisplay();
+        const double* d = renderer->GetDisplayPoint();
+        return picture.pixel(offset + QPoint(int(d[0]), box->height() - 1 - int(d[1])));
+    };
+    const auto lit = [](QRgb p) { return qRed(p) > 150; };
+    QRgb seen = 0;
+    EXPECT_TRUE(spin([&] { return lit(seen = pixel()); }, 15000)) << "the plan shows: " << std::hex << seen;
+    command->trigger();
+    EXPECT_TRUE(spin([&] { return !lit(seen = pixel()); }, 15000)) << "the plan hidden: " << std::hex << seen;
+    EXPECT_FALSE(command->isChecked());
+    command->trigger();
+    EXPECT_TRUE(spin([&] { return lit(seen = pixel()); }, 15000)) << "the plan back: " << std::hex << seen;
 }
 
 } // namespace

@@ -26,6 +26,7 @@ public:
     // The cells across the index direction.
     int zoneResolution() const override { return mViewState.samplesPerLine; }
     bool isExporting() const { return mExporting; }
+    QString depthModeRefusal() const override { return stripeDepthRefusal(); }
     using HView::exportToCSV;
 
 public Q_SLOTS:
