@@ -26,7 +26,7 @@ ActionChoiceList::~ActionChoiceList()
 
 void ActionChoiceList::setChoices(int current, const QStringList& names, const QList<QVariant>& values)
 {
-    dropMenu();
+    clearChoices();
     m_menu = new QMenu();
     m_menu->setToolTipsVisible(true);
     // A shorter list of values leaves the last names without an entry rather than reading past its end.
@@ -38,18 +38,11 @@ void ActionChoiceList::setChoices(int current, const QStringList& names, const Q
             entry->setIcon(QIcon(QString::fromLatin1(markIcon)));
         m_menu->addAction(entry);
     }
-    applyRefusals();
     connect(m_menu, &QMenu::triggered, this, &ActionChoiceList::menuItemTriggered);
     setMenu(m_menu);
 }
 
 void ActionChoiceList::clearChoices()
-{
-    dropMenu();
-    m_refusals.clear();
-}
-
-void ActionChoiceList::dropMenu()
 {
     if (m_menu) {
         m_menu->deleteLater();
@@ -61,29 +54,13 @@ void ActionChoiceList::dropMenu()
 
 void ActionChoiceList::refuseChoice(const QString& name, const QString& reason)
 {
-    if (reason.isEmpty())
-        m_refusals.remove(name);
-    else
-        m_refusals.insert(name, reason);
-    if (!m_menu)
+    if (!m_menu || reason.isEmpty())
         return;
     for (QAction* entry : m_menu->actions())
         if (entry->text() == name) {
-            entry->setEnabled(true);
-            entry->setToolTip(QString());
+            entry->setEnabled(false);
+            entry->setToolTip(reason);
         }
-    applyRefusals();
-}
-
-void ActionChoiceList::applyRefusals()
-{
-    for (QAction* entry : m_menu->actions()) {
-        const auto refused = m_refusals.constFind(entry->text());
-        if (refused == m_refusals.constEnd())
-            continue;
-        entry->setEnabled(false);
-        entry->setToolTip(refused.value());
-    }
 }
 
 QVariant ActionChoiceList::value() const

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QList>
-#include <QMap>
 #include <QStringList>
 #include <QVariant>
 
@@ -22,11 +21,9 @@ public:
 
     // One entry per name with the value of the same index; the entry at the current index is marked.
     void setChoices(int current, const QStringList& names, const QList<QVariant>& values);
-    // Drops the entries and the refusals.
     void clearChoices();
     QVariant value() const;
-    // The entry of that text greyed with the reason as its tool tip, in this list and the lists set after it; an
-    // empty reason offers it again.
+    // The entry of that text greyed with the reason as its tool tip, until the next setChoices.
     void refuseChoice(const QString& name, const QString& reason);
 
     static constexpr const char* markIcon = ":/icons/menus/dot.png";
@@ -35,10 +32,6 @@ public Q_SLOTS:
     void menuItemTriggered(QAction* entry);
 
 private:
-    void dropMenu();
-    void applyRefusals();
-
     QMenu* m_menu = nullptr;
-    QMap<QString, QString> m_refusals;
     QVariant m_value;
 };

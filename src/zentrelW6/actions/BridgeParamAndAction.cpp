@@ -125,6 +125,15 @@ void BridgeParamAndAction::slotActionTriggered()
     }
 }
 
+void BridgeParamAndAction::refuseChoice(const QString& name, const QString& reason)
+{
+    if (reason.isEmpty())
+        m_refusals.remove(name);
+    else
+        m_refusals.insert(name, reason);
+    slotParamSysChanged();
+}
+
 void BridgeParamAndAction::refreshAction()
 {
     zor::param::Transaction guard;
@@ -150,6 +159,8 @@ void BridgeParamAndAction::refreshAction()
                 values.append(choice.second);
             }
             list->setChoices(currentIndex, names, values);
+            for (auto refused = m_refusals.cbegin(); refused != m_refusals.cend(); ++refused)
+                list->refuseChoice(refused.key(), refused.value());
         }
         break;
     case BridgeKind::Number:

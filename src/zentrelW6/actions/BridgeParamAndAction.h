@@ -3,6 +3,7 @@
 #include "param/Param.h"
 
 #include <QAction>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -20,6 +21,9 @@ public:
 
     zor::param::Param* param() const { return m_param.data(); }
     QAction* action() const { return m_action.data(); }
+    // A choice of the leaf that this view cannot do, greyed with the reason at every refresh; an empty reason
+    // offers it again.
+    void refuseChoice(const QString& name, const QString& reason);
 
 public Q_SLOTS:
     void slotParamSysChanged();
@@ -33,4 +37,5 @@ private:
 
     QPointer<zor::param::Param> m_param;
     QPointer<QAction> m_action;
+    QMap<QString, QString> m_refusals;
 };

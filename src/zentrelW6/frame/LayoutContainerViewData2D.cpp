@@ -26,7 +26,7 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/HZoomViewWidget.h"
 #include "zentrelW6/ZentrelMainWindow.h"
-#include "zentrelW6/actions/ActionChoiceList.h"
+#include "zentrelW6/actions/BridgeParamAndAction.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
@@ -220,18 +220,22 @@ void LayoutContainerViewData2D::enableAction()
             {"view_palette", &options.palette},
             {"view_paletteposition", &options.palettePos},
         };
-        for (const auto& [name, option] : bound)
-            addActionBridge(option, action(name));
+        BridgeParamAndAction* depthBridge = nullptr;
+        for (const auto& [name, option] : bound) {
+            BridgeParamAndAction* bridge = addActionBridge(option, action(name));
+            if (option == &options.depthPathMode)
+                depthBridge = bridge;
+        }
 
         auto* view = qobject_cast<HView*>(model->hview());
-        if (!view)
-            return;
-        if (auto* modes = qobject_cast<ActionChoiceList*>(action("view_depthAmpl"))) {
+        if (view && depthBridge) {
             const QString depth = zor::enums::viewoptions::DepthAmplitude::strings.list().value(
                 zor::enums::viewoptions::DepthAmplitude::DEPTH_MODE);
-            modes->refuseChoice(QCoreApplication::translate("List_Member", depth.toUtf8().constData()),
-                                view->depthModeRefusal());
+            depthBridge->refuseChoice(QCoreApplication::translate("List_Member", depth.toUtf8().constData()),
+                                      view->depthModeRefusal());
         }
+        if (!view)
+            return;
         for (const QString& name : view2dTypeActions(view->viewType()))
             enable(name, true);
         enable(QStringLiteral("view_zoomin"), view->zoomEnabled());

@@ -47,9 +47,10 @@ void LayoutFrame::enableCloseButton()
     m_titleBar->enableCloseButton();
 }
 
-void LayoutFrame::addActionBridge(zor::param::Param* param, QAction* action)
+BridgeParamAndAction* LayoutFrame::addActionBridge(zor::param::Param* param, QAction* action)
 {
     m_actionBridges.append(new BridgeParamAndAction(param, action));
+    return m_actionBridges.last();
 }
 
 void LayoutFrame::deleteActionBridges()

@@ -31,7 +31,7 @@ public:
     void setTitle(const QString& title);
     void enableCloseButton();
 
-    void addActionBridge(zor::param::Param* param, QAction* action);
+    BridgeParamAndAction* addActionBridge(zor::param::Param* param, QAction* action);
     void deleteActionBridges();
     void addCursorAnalysisBar(const zor::cursor::AxisDescriptor& descriptor, bool showPlayButton);
     void addParamAnalysisBar(const QString& path, bool showPlayButton);

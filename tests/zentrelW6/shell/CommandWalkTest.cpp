@@ -10,9 +10,15 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/actions/ActionChoiceList.h"
 #include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/dialogs/SaveLayoutDialog.h"
+#include "zentrelW6/docks/ConfigTreeItem.h"
+#include "zentrelW6/docks/HInstrumentToolbar.h"
+#include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
 #include "zentrelW6/frame/LayoutContainerView3D.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/frame/LayoutFrame.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
@@ -35,6 +41,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTreeWidgetItemIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -704,7 +712,11 @@ protected:
     // The first 2D view cell of the sheet in front showing a view of that kind, given the focus as a click does.
     void focusCell(LayoutContainerViewData2D* cell)
     {
-        if (cell)
+        // The cell in focus before gives it up first, as the sheet does.
+        for (LayoutFrame* other : window->findChildren<LayoutFrame*>())
+            if (other != cell && other->focused())
+                other->setFocused(false);
+        if (cell && !cell->focused())
             cell->setFocused(true);
         QApplication::processEvents();
     }
@@ -979,6 +991,122 @@ TEST_F(CommandWalkTest, theScanAxisCommandShowsAndHidesTheScanPlanInTheSamplesLi
     EXPECT_FALSE(command->isChecked());
     command->trigger();
     EXPECT_TRUE(spin([&] { return lit(seen = pixel()); }, 15000)) << "the plan back: " << std::hex << seen;
+}
+
+} // namespace
+
+namespace {
+
+// The views tree's entries that name a layout stored in that file.
+QList<QTreeWidgetItem*> entriesOfFile(QTreeWidget* tree, const QString& path)
+{
+    QList<QTreeWidgetItem*> found;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(ConfigTreeItem::PathColumn) == path)
+            found << *it;
+    return found;
+}
+
+// A user layout saved from the sample's sheet shows in the views tree; its context menu's Rename gives the entry and
+// the stored layout the new name, and its Delete, answered Yes, takes the entry and the file away.
+TEST_F(CommandWalkTest, aSavedUserLayoutIsRenamedAndDeletedThroughTheViewsTreesContextMenu)
+{
+    QTemporaryDir myFiles;
+    const QVariant oldMyFiles = qApp->property("MyFilesPath");
+    qApp->setProperty("MyFilesPath", myFiles.path());
+    const auto restore = qScopeGuard([&] { qApp->setProperty("MyFilesPath", oldMyFiles); });
+    ASSERT_TRUE(openSample());
+    // The S-scan and A-scan layout: one a sectorial scan is offered (a C-scan is not).
+    Sheet* sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
+    HLayoutDoc standard;
+    standard.load(QStringLiteral(":/layouts/1pa/1PAV_1AH.xml"));
+    sheet->loadLayoutSheet(standard, 0);
+    QApplication::processEvents();
+
+    QString named = QStringLiteral("Walked layout");
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<SaveLayoutDialog*>(QApplication::activeModalWidget())) {
+            dialog->nameLineEdit()->setText(named);
+            dialog->accept();
+        }
+    });
+    answer.start(20);
+    window->actions().action(QStringLiteral("layout_saveSheet"))->trigger();
+    const QString path = myFiles.path() + QStringLiteral("/db/layouts/Walked layout.xml");
+    ASSERT_TRUE(spin([&] { return QFile::exists(path); }, 15000));
+
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    ASSERT_NE(dock, nullptr);
+    ViewsAndExtractionsTreeView* tree = dock->toolBox()->viewsTree();
+    dock->show();
+    dock->toolBox()->setCurrentWidget(tree);
+    QTreeWidgetItem* entry = nullptr;
+    ASSERT_TRUE(spin(
+        [&] {
+            const QList<QTreeWidgetItem*> found = entriesOfFile(tree, path);
+            entry = found.isEmpty() ? nullptr : found.first();
+            return entry != nullptr;
+        },
+        15000))
+        << "the saved layout is listed";
+    EXPECT_EQ(entry->text(0), QStringLiteral("Walked layout"));
+
+    // The user's right click on the entry, then the entry of its context menu.
+    const auto choose = [&](const QString& text) {
+        QTreeWidgetItem* item = entriesOfFile(tree, path).value(0);
+        if (!item)
+            return false;
+        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+            up->setExpanded(true);
+        tree->scrollToItem(item);
+        QApplication::processEvents();
+        const QPoint at = tree->visualItemRect(item).center();
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QStringList offered;
+        bool chosen = false;
+        QTimer::singleShot(150, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction* picked = nullptr;
+            for (QAction* action : menu->actions()) {
+                offered << plain(action->text());
+                if (plain(action->text()) == text && action->isEnabled())
+                    picked = action;
+            }
+            menu->close();
+            if (picked) {
+                chosen = true;
+                picked->trigger();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree->viewport(), &event);
+        EXPECT_TRUE(spin([&] { return chosen; }, 15000)) << "offered " << qPrintable(offered.join(QLatin1Char(',')));
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("Rename..."), QStringLiteral("Delete...")}));
+        return chosen;
+    };
+
+    named = QStringLiteral("Renamed layout");
+    ASSERT_TRUE(choose(QStringLiteral("Rename...")));
+    ASSERT_TRUE(spin(
+        [&] {
+            const QList<QTreeWidgetItem*> found = entriesOfFile(tree, path);
+            return found.size() == 1 && found.first()->text(0) == named;
+        },
+        15000))
+        << "the entry is renamed";
+    HLayoutDoc stored;
+    stored.load(path);
+    EXPECT_EQ(stored.name, named) << "the stored layout has the new name";
+    answer.stop();
+
+    zor::shelltest::Answers yes({QMessageBox::Yes});
+    ASSERT_TRUE(choose(QStringLiteral("Delete...")));
+    EXPECT_TRUE(spin([&] { return !QFile::exists(path); }, 15000)) << "the file is removed";
+    EXPECT_TRUE(spin([&] { return entriesOfFile(tree, path).isEmpty(); }, 15000)) << "the entry is gone";
+    EXPECT_EQ(yes.texts, QStringList{QStringLiteral("Do you really want to delete layout \"Renamed layout\" ?")});
 }
 
 } // namespace
