@@ -731,6 +731,15 @@ protected:
         return true;
     }
 
+    // A standard layout loaded into the sheet in front.
+    void loadLayout(const char* path)
+    {
+        Sheet* sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
+        HLayoutDoc doc;
+        doc.load(QString::fromLatin1(path));
+        sheet->loadLayoutSheet(doc, 0);
+    }
+
     static void expectNoError(zor::test::ErrorLog& log)
     {
         const QString text = QString::fromStdString(log.take());
@@ -811,10 +820,7 @@ TEST_F(CommandWalkTest, everyCommandOfEachFocusedViewOfTheSampleDoesWhatItSays)
 TEST_F(CommandWalkTest, everyCommandOfTheFocused3dViewOfTheSampleDoesWhatItSays)
 {
     ASSERT_TRUE(openSample());
-    Sheet* sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
-    HLayoutDoc doc;
-    doc.load(QStringLiteral(":/layouts/1pa/1PAV_1AH_3DVIEW.xml"));
-    sheet->loadLayoutSheet(doc, 0);
+    loadLayout(":/layouts/1pa/1PAV_1AH_3DVIEW.xml");
     QPointer<LayoutContainerView3D> cell;
     ASSERT_TRUE(spin([&] {
         const QList<LayoutContainerView3D*> cells = window->findChildren<LayoutContainerView3D*>();
@@ -951,10 +957,7 @@ namespace {
 TEST_F(CommandWalkTest, theScanAxisCommandShowsAndHidesTheScanPlanInTheSamplesLiveView)
 {
     ASSERT_TRUE(openSample());
-    Sheet* sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
-    HLayoutDoc doc;
-    doc.load(QStringLiteral(":/layouts/1pa/1PAV_1AH_3DVIEW.xml"));
-    sheet->loadLayoutSheet(doc, 0);
+    loadLayout(":/layouts/1pa/1PAV_1AH_3DVIEW.xml");
     QPointer<LayoutItemModel3D> item;
     ASSERT_TRUE(spin(
         [&] {
@@ -1017,10 +1020,7 @@ TEST_F(CommandWalkTest, aSavedUserLayoutIsRenamedAndDeletedThroughTheViewsTreesC
     const auto restore = qScopeGuard([&] { qApp->setProperty("MyFilesPath", oldMyFiles); });
     ASSERT_TRUE(openSample());
     // The S-scan and A-scan layout: one a sectorial scan is offered (a C-scan is not).
-    Sheet* sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
-    HLayoutDoc standard;
-    standard.load(QStringLiteral(":/layouts/1pa/1PAV_1AH.xml"));
-    sheet->loadLayoutSheet(standard, 0);
+    loadLayout(":/layouts/1pa/1PAV_1AH.xml");
     QApplication::processEvents();
 
     QString named = QStringLiteral("Walked layout");
