@@ -12,6 +12,8 @@
 #include "ptwutils/lib/HLogger.h"
 
 #include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -31,6 +33,9 @@ bool isCategoryRow(const QModelIndex& index)
     return index.isValid() && index.data(Model::MenuCategoryRole).toBool();
 }
 
+// More than a user clicks while one opening animates; beyond it the oldest are dropped.
+constexpr std::size_t maxHeldClicks = 16;
+
 } // namespace
 
 BaseTreeView::BaseTreeView(QWidget* parent, const QString& objectName)
@@ -47,6 +52,9 @@ BaseTreeView::BaseTreeView(QWidget* parent, const QString& objectName)
     connect(this, &QAbstractItemView::activated, this, &BaseTreeView::slotActivated);
     connect(this, &QTreeView::collapsed, this, &BaseTreeView::slotCollapsed);
     connect(this, &QTreeView::expanded, this, &BaseTreeView::slotExpanded);
+    m_replayTimer = new QTimer(this);
+    m_replayTimer->setInterval(10);
+    connect(m_replayTimer, &QTimer::timeout, this, &BaseTreeView::replayHeldClicks);
 }
 
 BaseTreeView::~BaseTreeView() = default;
@@ -293,6 +301,61 @@ void BaseTreeView::focusInEvent(QFocusEvent* event)
         setCurrentIndex(model()->index(0, 0));
     showHelp(currentIndex());
     QTreeView::focusInEvent(event);
+}
+
+void BaseTreeView::mousePressEvent(QMouseEvent* event)
+{
+    if (!holdWhileAnimating(event))
+        QTreeView::mousePressEvent(event);
+}
+
+void BaseTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!holdWhileAnimating(event))
+        QTreeView::mouseReleaseEvent(event);
+}
+
+void BaseTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (!holdWhileAnimating(event))
+        QTreeView::mouseDoubleClickEvent(event);
+}
+
+bool BaseTreeView::holdWhileAnimating(QMouseEvent* event)
+{
+    // Once one is held, the later ones wait behind it, so that a press and its release keep their order.
+    if (state() != AnimatingState && m_heldClicks.empty())
+        return false;
+    if (m_heldClicks.size() >= maxHeldClicks)
+        m_heldClicks.erase(m_heldClicks.begin());
+    m_heldClicks.push_back(std::make_unique<QMouseEvent>(event->type(), event->localPos(), event->windowPos(),
+                                                         event->screenPos(), event->button(), event->buttons(),
+                                                         event->modifiers(), event->source()));
+    event->accept();
+    m_replayTimer->start();
+    return true;
+}
+
+void BaseTreeView::replayHeldClicks()
+{
+    while (!m_heldClicks.empty() && state() != AnimatingState) {
+        const std::unique_ptr<QMouseEvent> held = std::move(m_heldClicks.front());
+        m_heldClicks.erase(m_heldClicks.begin());
+        switch (held->type()) {
+        case QEvent::MouseButtonPress:
+            QTreeView::mousePressEvent(held.get());
+            break;
+        case QEvent::MouseButtonRelease:
+            QTreeView::mouseReleaseEvent(held.get());
+            break;
+        default:
+            QTreeView::mouseDoubleClickEvent(held.get());
+            break;
+        }
+    }
+    // A replayed double click may open another category: the rest waits for that animation too.
+    if (m_heldClicks.empty())
+        m_replayTimer->stop();
 }
 
 void BaseTreeView::paintEvent(QPaintEvent* event)

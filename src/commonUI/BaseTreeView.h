@@ -6,6 +6,11 @@
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
+#include <vector>
+
+class QMouseEvent;
+class QTimer;
 
 namespace zor::config {
 class ConfigModel;
@@ -64,6 +69,10 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Qt's tree drops the clicks that come while it animates an opening: they are held and replayed once it ends.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
     // Opens or closes every menu category of the rows to the value of its leaf.
     void restoreExpansion(const QModelIndex& parent, int first, int last);
@@ -74,7 +83,12 @@ protected:
     zor::param::ModelSortFilter* m_proxyModel = nullptr;
 
 private:
+    bool holdWhileAnimating(QMouseEvent* event);
+    void replayHeldClicks();
+
     QString m_fileId;
     QString m_pendingValue;
     QString m_lastValue;
+    std::vector<std::unique_ptr<QMouseEvent>> m_heldClicks;
+    QTimer* m_replayTimer = nullptr;
 };

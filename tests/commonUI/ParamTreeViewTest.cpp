@@ -12,6 +12,7 @@
 #include "param/Transaction.h"
 #include "support/ErrorLog.h"
 
+#include <QDeadlineTimer>
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace zor::commonui::test;
@@ -43,6 +45,22 @@ protected:
     {
         Transaction guard;
         return category->get().value();
+    }
+
+    // A double click as the window system delivers it: a click, then the second press as a double click.
+    void doubleClick(const QPoint& at)
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    static bool spin(const std::function<bool()>& done)
+    {
+        QDeadlineTimer deadline(15000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
     }
 };
 
@@ -116,17 +134,11 @@ TEST_F(ParamTreeViewTest, doubleClickOnACategoryTogglesItAndItsLeafWithoutAnEdit
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(category).center());
     processEvents();
     EXPECT_FALSE(view->isExpanded(category));
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(category).center());
-    processEvents();
-    EXPECT_TRUE(view->isExpanded(category));
-    EXPECT_TRUE(leafValue(page));
+    doubleClick(view->visualRect(category).center());
+    EXPECT_TRUE(spin([&] { return view->isExpanded(category) && leafValue(page); }));
     EXPECT_EQ(view->viewport()->findChild<QWidget*>(), nullptr);
-    // The view takes no clicks while it animates the opening.
-    QTest::qWait(400);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(category).center());
-    processEvents();
-    EXPECT_FALSE(view->isExpanded(category));
-    EXPECT_FALSE(leafValue(page));
+    doubleClick(view->visualRect(category).center());
+    EXPECT_TRUE(spin([&] { return !view->isExpanded(category) && !leafValue(page); }));
 }
 
 TEST_F(ParamTreeViewTest, categoryOpensAndClosesWithItsLeafBothWays)
@@ -146,14 +158,32 @@ TEST_F(ParamTreeViewTest, categoryOpensAndClosesWithItsLeafBothWays)
     EXPECT_TRUE(leafValue(open));
     view->collapse(category);
     EXPECT_FALSE(leafValue(open));
-    // The branch arrow left of the name: the view takes no clicks while it animates.
-    QTest::qWait(400);
+    // The branch arrow left of the name.
     const QRect name = view->visualRect(category);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(name.left() - view->indentation() / 2, name.center().y()));
-    processEvents();
-    EXPECT_TRUE(view->isExpanded(category));
-    EXPECT_TRUE(leafValue(open));
+    EXPECT_TRUE(spin([&] { return view->isExpanded(category) && leafValue(open); }));
+}
+
+// A user who opens a page and at once clicks a value in it gets its editor: the click that comes while the view
+// animates the opening is held until the opening ends, not dropped.
+TEST_F(ParamTreeViewTest, aClickOnAValueWhileItsCategoryOpensOpensTheEditor)
+{
+    branch->category(QStringLiteral("page"));
+    branch->add(QStringLiteral("a"), nullptr, 4.5);
+    show({"page", ">a"});
+    const QModelIndex category = at(0);
+    const QRect name = view->visualRect(category);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(name.left() - view->indentation() / 2, name.center().y()));
+    ASSERT_TRUE(view->isExpanded(category));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(at(0, 1, category)).center());
+    QDoubleSpinBox* editor = nullptr;
+    ASSERT_TRUE(spin([&] { return (editor = view->viewport()->findChild<QDoubleSpinBox*>()) != nullptr; }))
+        << "the value's editor opens";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_DOUBLE_EQ(editor->value(), 4.5);
+    EXPECT_TRUE(view->visualRect(at(0, 1, category)).contains(editor->geometry().center()));
 }
 
 TEST_F(ParamTreeViewTest, expandingTheCurrentCategoryShowsItsLastRowThenItself)
