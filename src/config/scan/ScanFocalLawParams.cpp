@@ -38,6 +38,13 @@ double radians(double degrees)
     return degrees * focalLawPi / 180;
 }
 
+// What the user reads of a computation that gave no laws.
+QString focalLawFailure(flc::Error::E code)
+{
+    return QCoreApplication::translate("Parameter::FocalLawList", "Focal Law calculation: %1")
+        .arg(flc::Error::text(code));
+}
+
 // The probe's placement on the part from its wedge position.
 void placeProbe(const Probe* probe, flc::ProbeSetup& setup)
 {
@@ -246,7 +253,7 @@ bool Scan::FocalLawList::failed(flc::Error::E code) const
 {
     currentValue().clear();
     m_result = flc::Result(code);
-    setFailureText(flc::Error::text(code));
+    setFailureText(focalLawFailure(code));
     return false;
 }
 
@@ -259,7 +266,7 @@ int Scan::FocalLawList::validate(QString& reason) const
     if (m_result.isOk())
         return verdict;
     if (!reason.isNull())
-        reason += flc::Error::text(m_result.code);
+        reason += focalLawFailure(m_result.code);
     return 0;
 }
 

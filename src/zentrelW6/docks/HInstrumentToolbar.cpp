@@ -15,6 +15,7 @@ HInstrumentToolbar::HInstrumentToolbar(const QString& fileId, QWidget* parent, c
     m_toolBox = new HInstrumentToolbarWidget(fileId, this, QStringLiteral("pwMainWidget"));
     m_toolBox->setVisible(true);
     connect(m_toolBox, &HInstrumentToolbarWidget::signalHelpWanted, this, &HInstrumentToolbar::signalHelpWanted);
+    connect(m_toolBox, &HInstrumentToolbarWidget::setUpMessageChanged, this, &HInstrumentToolbar::setUpMessageChanged);
     setWidget(m_toolBox);
     setFocusPolicy(Qt::StrongFocus);
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);

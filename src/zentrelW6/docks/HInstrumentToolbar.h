@@ -19,6 +19,7 @@ public:
 
 Q_SIGNALS:
     void signalHelpWanted(const QString& help);
+    void setUpMessageChanged(const QString& message, const QString& previous);
     void refreshLayoutList();
     void layoutFilesChanged();
 

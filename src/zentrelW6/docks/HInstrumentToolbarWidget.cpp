@@ -5,6 +5,10 @@
 #include "config/Config.h"
 #include "config/file/FileList.h"
 #include "config/ProductLimits.h"
+#include "config/part/Part.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "zentrelW6/docks/ProbeParamListView.h"
@@ -100,12 +104,18 @@ HInstrumentToolbarWidget::HInstrumentToolbarWidget(const QString& fileId, QWidge
             config.probes().connectAffected(this, SLOT(slotRefreshProbeButtons()));
             config.paut().connectAffected(this, SLOT(slotRefreshScanButtons()));
             config.paut().connectAffected(this, SLOT(slotRefreshProbeButtons()));
+            // A probe, wedge or part edit stands even when no scan's laws can be computed from it: the user is told.
+            config.scans().connectAffectedRecursive(this, SLOT(slotCheckFocalLaws()));
+            config.probes().connectAffectedRecursive(this, SLOT(slotCheckFocalLaws()));
+            config.part().connectAffectedRecursive(this, SLOT(slotCheckFocalLaws()));
             bound = true;
         }
     }
     if (bound) {
         slotRefreshScanButtons();
         slotRefreshProbeButtons();
+        // Once the window listens: a file may open with a set-up that gives no laws.
+        QMetaObject::invokeMethod(this, "slotCheckFocalLaws", Qt::QueuedConnection);
     }
     setMinimumWidth(20);
 }
@@ -123,6 +133,31 @@ void HInstrumentToolbarWidget::slotRefreshScanButtons()
     } catch (const zor::Exception&) {
         // The file has gone since the change was queued: the buttons stay.
     }
+}
+
+void HInstrumentToolbarWidget::slotCheckFocalLaws()
+{
+    QString failure;
+    try {
+        zor::param::Transaction guard;
+        zor::config::File& file = zor::config::openFile(m_fileId);
+        for (zor::param::Param* child : file.config().scans().children()) {
+            auto* scan = dynamic_cast<zor::config::Scan*>(child);
+            QString reason(QLatin1String(""));
+            if (scan && !scan->focalLawList.isValid(reason)) {
+                failure = reason;
+                break;
+            }
+        }
+    } catch (const zor::Exception&) {
+        // The file has gone since the change was queued.
+        return;
+    }
+    if (failure == m_focalLawFailure)
+        return;
+    const QString previous = m_focalLawFailure;
+    m_focalLawFailure = failure;
+    Q_EMIT setUpMessageChanged(failure, previous);
 }
 
 void HInstrumentToolbarWidget::slotRefreshProbeButtons()

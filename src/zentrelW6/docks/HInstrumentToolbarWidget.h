@@ -37,10 +37,14 @@ Q_SIGNALS:
     void signalHelpWanted(const QString& help);
     void refreshLayoutList();
     void layoutFilesChanged();
+    // A scan's focal laws failed (the reason), or they are computed again after one failed (empty, with the reason
+    // that stood).
+    void setUpMessageChanged(const QString& message, const QString& previous);
 
 public Q_SLOTS:
     void slotRefreshScanButtons();
     void slotRefreshProbeButtons();
+    void slotCheckFocalLaws();
 
 private:
     ViewsAndExtractionsTreeView* m_viewsTree = nullptr;
@@ -56,4 +60,5 @@ private:
     ParamTreeView* m_measurementReference = nullptr;
     QWidget* m_measurementPage = nullptr;
     QString m_fileId;
+    QString m_focalLawFailure;
 };

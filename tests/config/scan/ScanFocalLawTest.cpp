@@ -177,7 +177,8 @@ TEST_F(ScanFocalLawTest, calculatorRefusalRefusesTheListWithItsTextAndTheTransac
         // The computation itself ran: the stored result tells why its laws are unusable.
         EXPECT_TRUE(scan->focalLawList.recalculate());
         EXPECT_EQ(scan->focalLawList.result().code, zor::flc::Error::AnglesNotInSameQuadrant);
-        const QString text = zor::flc::Error::text(zor::flc::Error::AnglesNotInSameQuadrant);
+        const QString text =
+            "Focal Law calculation: " + zor::flc::Error::text(zor::flc::Error::AnglesNotInSameQuadrant);
         QString reason(QLatin1String(""));
         EXPECT_EQ(scan->focalLawList.validate(reason), 0);
         EXPECT_EQ(reason, text);
@@ -587,7 +588,7 @@ TEST_F(ScanMonoFillTest, conventionalScanWhoseBeamCannotEnterThePartIsRefusedWit
     EXPECT_EQ(scan->focalLawList.result().code, zor::flc::Error::BeamReflectedIntoWedge);
     QString reason(QLatin1String(""));
     EXPECT_FALSE(scan->focalLawList.isValid(reason));
-    EXPECT_EQ(reason, zor::flc::Error::text(zor::flc::Error::BeamReflectedIntoWedge));
+    EXPECT_EQ(reason, "Focal Law calculation: " + zor::flc::Error::text(zor::flc::Error::BeamReflectedIntoWedge));
     QString scanReason(QLatin1String(""));
     EXPECT_FALSE(scan->isValid(scanReason));
     // Back under the critical angle the laws come back and the list is accepted.
@@ -659,6 +660,6 @@ TEST_F(ScanFocalLawTest, delaysOfRefusedLawsGiveTheLawsReason)
     ASSERT_EQ(scan->focalLawList.result().code, zor::flc::Error::BeamReflectedIntoWedge);
     QString reason(QLatin1String(""));
     EXPECT_FALSE(scan->focalLawDelays.isValid(reason));
-    EXPECT_EQ(reason, zor::flc::Error::text(zor::flc::Error::BeamReflectedIntoWedge));
+    EXPECT_EQ(reason, "Focal Law calculation: " + zor::flc::Error::text(zor::flc::Error::BeamReflectedIntoWedge));
     Transaction::cancel();
 }

@@ -352,7 +352,8 @@ TEST_F(TofdScanTest, wedgelessProbesRefuseTheScanWithTheFocalLawText)
     probeAt(config, 0)->wedge()->type.setValue(WedgeTypeValue(zor::enums::Wedge::Type::NONE));
     scan->focalLawList.get();
     EXPECT_EQ(scan->focalLawList.result().code, zor::flc::Error::TofdProbesNotOnWedges);
-    EXPECT_EQ(validity(scan->focalLawList), zor::flc::Error::text(zor::flc::Error::TofdProbesNotOnWedges));
+    EXPECT_EQ(validity(scan->focalLawList),
+              "Focal Law calculation: " + zor::flc::Error::text(zor::flc::Error::TofdProbesNotOnWedges));
     Transaction::cancel();
 }
 

@@ -1,0 +1,199 @@
+// The tool box's settings pages of a new file in the real main window, as a user works them with the mouse: a
+// category opens on a double click or its arrow and a value clicked at once edits; a probe that no longer fits its
+// wedge is told in the status bar.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "commonUI/BoxAnswerer.h"
+#include "commonUI/ParamTreeView.h"
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "param/Transaction.h"
+#include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/docks/HInstrumentToolbar.h"
+#include "zentrelW6/docks/HInstrumentToolbarWidget.h"
+#include "zentrelW6/docks/ProbeParamListView.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QAbstractItemModel>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zor::shelltest::spin;
+
+class SetUpPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        window = zor::shelltest::showSampleWindow();
+        zor::commonui::test::InputAnswerer answer;
+        answer.choice = QStringLiteral("Arvix+");
+        zor::gui::Actions::action(QStringLiteral("file_newFile"), window->tabWidget())->trigger();
+        ASSERT_TRUE(spin([&] { return !window->fileId().isEmpty(); }, 10000)) << "a new file opens";
+        auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+        ASSERT_NE(dock, nullptr);
+        HInstrumentToolbarWidget* box = dock->toolBox();
+        tree = box->probeView()->tree();
+        box->setCurrentWidget(box->probeView());
+        ASSERT_TRUE(spin([&] { return tree->isVisible() && row(QStringLiteral("Adv. Settings")).isValid(); }, 10000));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        for (const zor::shelltest::Shown& message : shown.messages)
+            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+        zor::shelltest::closeEveryWindowAndFile();
+    }
+
+    // The row of a setting on the probe page, looked up afresh: the page rebuilds its rows as the probe changes.
+    QPersistentModelIndex row(const QString& label, int column = 0) const
+    {
+        const QAbstractItemModel* model = tree->model();
+        const QModelIndex found =
+            model->match(model->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+        return QPersistentModelIndex(found.sibling(found.row(), column));
+    }
+
+    // Where the row shows once the page has laid it out in sight.
+    QPoint placeOf(const QString& label, int column)
+    {
+        QRect cell;
+        spin(
+            [&] {
+                const QPersistentModelIndex index = row(label, column);
+                if (!index.isValid())
+                    return false;
+                tree->scrollTo(index);
+                const QRect before = tree->visualRect(index);
+                QApplication::processEvents();
+                cell = index.isValid() ? tree->visualRect(index) : QRect();
+                return cell == before && tree->viewport()->rect().contains(cell.center());
+            },
+            10000);
+        return cell.center();
+    }
+
+    // A double click as the window system delivers it: a click, then the second press as a double click.
+    void doubleClick(const QPoint& at)
+    {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    bool expanded(const QString& label) const
+    {
+        const QPersistentModelIndex index = row(label);
+        return index.isValid() && tree->isExpanded(index);
+    }
+
+    // The number editor open on the page, shown; null when none is.
+    QAbstractSpinBox* openEditor() const
+    {
+        for (QAbstractSpinBox* editor : tree->viewport()->findChildren<QAbstractSpinBox*>())
+            if (editor->isVisible())
+                return editor;
+        return nullptr;
+    }
+
+    // One click on the setting's value, a number typed into the editor it opens, then Return.
+    void type(const QString& label, const QString& text)
+    {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, placeOf(label, 1));
+        QAbstractSpinBox* editor = nullptr;
+        ASSERT_TRUE(spin([&] { return (editor = openEditor()) != nullptr; }, 10000))
+            << "one click on \"" << qPrintable(label) << "\" opens its editor";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    zor::config::Probe* probe() const
+    {
+        return static_cast<zor::config::Probe*>(
+            zor::config::openFile(window->fileId()).config().probes().children().first());
+    }
+
+    int lawsOfTheScan() const
+    {
+        zor::param::Transaction guard;
+        auto* scan = static_cast<zor::config::Scan*>(
+            zor::config::openFile(window->fileId()).config().scans().children().first());
+        return scan->focalLawList.get().size();
+    }
+
+    zor::shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = nullptr;
+    ParamTreeView* tree = nullptr;
+};
+
+} // namespace
+
+// The probe's closed "Adv. Settings" opens on a double click on its name, and the value clicked at once, while the
+// page still animates the opening, gets its editor; the branch arrow closes the category again.
+TEST_F(SetUpPagesTest, aDoubleClickOpensACategoryAndAValueClickedAtOnceEdits)
+{
+    const QString category = QStringLiteral("Adv. Settings");
+    ASSERT_FALSE(expanded(category)) << "a new file's probe page starts with it closed";
+    const QPoint name = placeOf(category, 0);
+    doubleClick(name);
+    ASSERT_TRUE(spin([&] { return expanded(category); }, 10000)) << "the double click opens it";
+    const QPersistentModelIndex pitch = row(QStringLiteral("Element Pitch Dimension 1"), 1);
+    ASSERT_TRUE(pitch.isValid());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(pitch).center());
+    QAbstractSpinBox* editor = nullptr;
+    ASSERT_TRUE(spin([&] { return (editor = openEditor()) != nullptr; }, 10000)) << "the first click opens an editor";
+    EXPECT_TRUE(editor->text().startsWith(QLatin1String("0.8"))) << qPrintable(editor->text());
+    EXPECT_TRUE(
+        tree->visualRect(row(QStringLiteral("Element Pitch Dimension 1"), 1)).contains(editor->geometry().center()));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_TRUE(spin([&] { return openEditor() == nullptr; }, 10000));
+
+    const QRect heading = tree->visualRect(row(category));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(heading.left() - tree->indentation() / 2, heading.center().y()));
+    EXPECT_TRUE(spin([&] { return !expanded(category); }, 10000)) << "its arrow closes it";
+}
+
+// 64 elements at the default 0.8 mm pitch reach past the angular wedge: the edit stands, the scan has no laws, and
+// the status bar says why until the probe fits again.
+TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilItFitsAgain)
+{
+    {
+        zor::param::Transaction guard;
+        probe()->wedge()->type.setValue(decltype(probe()->wedge()->type.get())(zor::enums::Wedge::Type::E(1)));
+    }
+    ASSERT_TRUE(spin([&] { return lawsOfTheScan() > 0; }, 10000)) << "32 elements fit the angular wedge";
+    doubleClick(placeOf(QStringLiteral("Adv. Settings"), 0));
+    ASSERT_TRUE(spin([&] { return expanded(QStringLiteral("Adv. Settings")); }, 10000));
+    QStatusBar* status = window->statusBar();
+
+    type(QStringLiteral("Number of Elements Dimension 1"), QStringLiteral("64"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(
+        spin([&] { return status->currentMessage() == "Focal Law calculation: Element outside wedge."; }, 10000))
+        << qPrintable(status->currentMessage());
+    EXPECT_EQ(lawsOfTheScan(), 0);
+    EXPECT_TRUE(
+        spin([&] { return row(QStringLiteral("Number of Elements Dimension 1"), 1).data().toString() == "64"; }, 10000))
+        << "the edit stands";
+
+    type(QStringLiteral("Number of Elements Dimension 1"), QStringLiteral("32"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(spin([&] { return status->currentMessage() == "Ready"; }, 10000))
+        << qPrintable(status->currentMessage());
+    EXPECT_GT(lawsOfTheScan(), 0);
+}
