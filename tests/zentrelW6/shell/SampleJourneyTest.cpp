@@ -79,6 +79,7 @@
 namespace {
 
 using zor::shelltest::childWhere;
+using zor::shelltest::drag;
 using zor::shelltest::inWindow;
 using zor::shelltest::onScreen;
 using zor::shelltest::spin;
@@ -132,31 +133,6 @@ bool chooseFromMenu(const std::function<void()>& open, QAction* wanted)
     open();
     QApplication::processEvents();
     return offered;
-}
-
-// A left-button drag through the window from one point to another, in steps, as the mouse makes it. A press that
-// misses what it aims at starts dragging the cell itself, which runs until the drop: cancelled, the drag fails.
-bool drag(QWidget* window, const QPoint& from, const QPoint& to)
-{
-    bool cellDragged = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!window->findChildren<QDrag*>().isEmpty()) {
-            cellDragged = true;
-            QDrag::cancel();
-        }
-    });
-    watch.start(200);
-    QWindow* screen = window->windowHandle();
-    QTest::mouseMove(screen, from);
-    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, from);
-    const int steps = 8;
-    for (int k = 1; k <= steps; ++k)
-        QTest::mouseMove(screen, from + (to - from) * k / steps);
-    QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, to);
-    // The view moves the cursor's leaves and draws it there from the event loop.
-    QTest::qWait(200);
-    return !cellDragged;
 }
 
 // A point inside a handle of the cursor for a point of it (the regions that move it, not its line), in its view
@@ -762,24 +738,10 @@ TEST_F(SampleJourneyTest, gateG1DraggedOntoHoleTwoShowsItsBandOnTheCScanAndInIts
     ASSERT_TRUE(spin([&] { return zor::shelltest::extractedBeam(window) == hole.beam; }, 5000))
         << "the A-scan shows beam " << zor::shelltest::extractedBeam(window);
 
-    HViewCursor* g1 = nullptr;
-    {
-        zor::param::Transaction guard;
-        zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem();
-        ASSERT_TRUE(gate);
-        ASSERT_EQ(gate->shortName.get().value(), QStringLiteral("G1"));
-        for (int i = 0; i < aScan->cursorManager().count(); ++i)
-            if (HViewCursor* cursor = aScan->cursorManager().cursorAt(i); cursor->name() == gate->objectName())
-                g1 = cursor;
-    }
-    ASSERT_TRUE(g1);
+    HViewCursor* g1 = zor::shelltest::g1CursorOf(aScan, cScan);
+    ASSERT_TRUE(g1) << "the C-scan shows G1";
     ASSERT_TRUE(spin([&] { return g1->position2().x() < g1->position3().x() - 4; }, 10000)) << "G1 has its pixels";
-    const auto ends = [&] {
-        zor::param::Transaction guard;
-        zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem();
-        return gate ? QPair<double, double>(gate->point[0u]->metalPath(), gate->point[1u]->metalPath())
-                    : QPair<double, double>(0, 0);
-    };
+    const auto ends = [&] { return zor::shelltest::gateEndsOf(cScan); };
     const QPair<double, double> before = ends();
     ASSERT_LT(before.second, hole.pathMm) << "G1 starts short of hole 2";
     // The stop first, beyond the hole, then the start just before it, each by its end on the trace.

@@ -8,6 +8,7 @@
 #include "session/CursorPos.h"
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
+#include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HView.h"
@@ -18,9 +19,11 @@
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QEvent>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -356,6 +359,51 @@ void OpenedSample::TearDown()
     for (const Shown& message : shown.messages)
         ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+HViewCursor* g1CursorOf(HAScan* aScan, HCScan* cScan)
+{
+    zor::param::Transaction guard;
+    zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem();
+    if (!gate || gate->shortName.get().value() != QLatin1String("G1"))
+        return nullptr;
+    for (int i = 0; i < aScan->cursorManager().count(); ++i)
+        if (HViewCursor* cursor = aScan->cursorManager().cursorAt(i); cursor->name() == gate->objectName())
+            return cursor;
+    return nullptr;
+}
+
+QPair<double, double> gateEndsOf(HCScan* cScan)
+{
+    zor::param::Transaction guard;
+    zor::session::Cursor* gate = cScan->model()->masterCursor.tryItem();
+    return gate ? QPair<double, double>(gate->point[0u]->metalPath(), gate->point[1u]->metalPath())
+                : QPair<double, double>(0, 0);
+}
+
+// A left-button drag through the window from one point to another, in steps, as the mouse makes it. A press that
+// misses what it aims at starts dragging the cell itself, which runs until the drop: cancelled, the drag fails.
+bool drag(QWidget* window, const QPoint& from, const QPoint& to)
+{
+    bool cellDragged = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!window->findChildren<QDrag*>().isEmpty()) {
+            cellDragged = true;
+            QDrag::cancel();
+        }
+    });
+    watch.start(200);
+    QWindow* screen = window->windowHandle();
+    QTest::mouseMove(screen, from);
+    QTest::mousePress(screen, Qt::LeftButton, Qt::NoModifier, from);
+    const int steps = 8;
+    for (int k = 1; k <= steps; ++k)
+        QTest::mouseMove(screen, from + (to - from) * k / steps);
+    QTest::mouseRelease(screen, Qt::LeftButton, Qt::NoModifier, to);
+    // The view moves the cursor's leaves and draws it there from the event loop.
+    QTest::qWait(200);
+    return !cellDragged;
 }
 
 } // namespace zor::shelltest

@@ -21,8 +21,10 @@
 
 #include <ostream>
 
+class HAScan;
 class HCScan;
 class HView;
+class HViewCursor;
 
 namespace zor::view {
 class HSLScan;
@@ -135,6 +137,15 @@ struct SampleViews
     QString missing;
 };
 SampleViews sampleViewsDrawn(QWidget* window, int ms = 20000);
+
+// The A-scan's cursor of the C-scan's gate, when that gate is G1; none otherwise.
+HViewCursor* g1CursorOf(HAScan* aScan, HCScan* cScan);
+// The sound paths in the part of the C-scan's gate's start and stop; (0, 0) without a gate.
+QPair<double, double> gateEndsOf(HCScan* cScan);
+
+// A left-button drag through the window from one point to another, in steps, as the mouse makes it. A press that
+// misses what it aims at starts dragging the cell itself, which runs until the drop: cancelled, the drag fails.
+bool drag(QWidget* window, const QPoint& from, const QPoint& to);
 
 // A sample copy opened in a main window on the X server; at the end no message may have been shown.
 class OpenedSample : public ::testing::Test

@@ -20,7 +20,9 @@
 #include "session/Session.h"
 #include "storage/Storage.h"
 #include "support/ErrorLog.h"
+#include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/draw/HViewCursor.h"
 #include "zentrelW6/shell/FileDialogAnswer.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/SetUpJourney.h"
@@ -28,10 +30,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
+#include <QPair>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -76,23 +81,25 @@ bool deliveredAt(zor::session::Session* session, int counts, quint64 after = 0)
     return !last.isNull() && last.id() > after && last.rawFrame()->scanEncoder() == counts;
 }
 
-// The rows of a C-scan's picture (every fourth, away from its edges) in the colours of its palette, each at least
-// nine tenths of its pixels.
-struct DrawnRows
+// The rows of a C-scan's picture (every fourth, away from its edges) that show a band: some pixels in the strong
+// half of the palette, and fewer than half of the row.
+struct BandRows
 {
     int rows = 0;
-    int drawn = 0;
+    int withTheBand = 0;
 };
 
-DrawnRows drawnRows(const QImage& picture, const QSet<QRgb>& palette)
+BandRows bandRows(const QImage& picture, const QHash<QRgb, int>& ranks)
 {
-    DrawnRows result;
+    BandRows result;
     for (int y = picture.height() / 10; y < picture.height() * 9 / 10; y += 4) {
-        int inPalette = 0;
-        for (int x = 0; x < picture.width(); ++x)
-            inPalette += palette.contains(picture.pixel(x, y) | 0xFF000000u) ? 1 : 0;
+        int strong = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto found = ranks.constFind(picture.pixel(x, y) | 0xFF000000u);
+            strong += found != ranks.constEnd() && *found > zor::shelltest::paletteEntries / 2 ? 1 : 0;
+        }
         ++result.rows;
-        result.drawn += inPalette * 10 >= picture.width() * 9 ? 1 : 0;
+        result.withTheBand += strong > 0 && strong * 2 < picture.width() ? 1 : 0;
     }
     return result;
 }
@@ -154,7 +161,8 @@ class SetUpLiveJourneyTest : public zor::shelltest::SetUpJourney
 // debug window (its hold torture plays at random, its synchronisation only re-synchronises): the states are set
 // below the window, as the instrument's buttons would, and the emulated encoder is moved a millimetre at a time
 // along the scan axis, as the sample's maker moves it. Saved with File > Save As, the recording holds a frame at
-// every position; closed and opened again with File > Open, its C-scan draws the hole's band along the whole scan.
+// every position; closed and opened again with File > Open, with G1 dragged onto hole 1 its C-scan draws the hole's
+// echo at every position.
 TEST_F(SetUpLiveJourneyTest, theSetUpRecordedFromTheEmulatedDeviceHoldsEveryEncoderPositionAndItsCScanDraws)
 {
     zor::test::LogCapture log;
@@ -217,20 +225,43 @@ TEST_F(SetUpLiveJourneyTest, theSetUpRecordedFromTheEmulatedDeviceHoldsEveryEnco
     }
     EXPECT_EQ(setUpOf(window->fileId()).positions, positions);
 
-    // The C-scan's rows are the encoder's positions: each drawn in the colours of its palette, none left to the
-    // background (this set-up's gate G1 lies beyond the holes' echoes: the palette's low end).
-    HCScan* cScan = nullptr;
-    DrawnRows drawn;
+    // This set-up's gate G1 lies beyond the holes: the user drags it on the A-scan round hole 1's sound path, by its
+    // start, then its stop.
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    HCScan* cScan = zor::shelltest::viewOf<HCScan>(window);
+    ASSERT_TRUE(aScan && aScan->widget() && cScan && cScan->widget()) << "the recording's sheet";
+    HViewCursor* g1 = zor::shelltest::g1CursorOf(aScan, cScan);
+    ASSERT_TRUE(g1) << "the C-scan shows G1";
+    const auto ends = [&] { return zor::shelltest::gateEndsOf(cScan); };
+    ASSERT_TRUE(spin([&] { return g1->position2().x() < g1->position3().x() - 4; }, 10000)) << "G1 has its pixels";
+    const zor::sample::SampleMaker::Hole hole = zor::sample::SampleMaker::holes().first();
+    ASSERT_GT(ends().first, hole.pathMm + 1.5) << "G1 starts beyond hole 1";
+    const auto pixelOf = [&](double path) {
+        const QPair<double, double> now = ends();
+        const double perMm = (g1->position3().x() - g1->position2().x()) / (now.second - now.first);
+        return QPoint(g1->position2().x() + int(std::lround((path - now.first) * perMm)), g1->position2().y());
+    };
+    QWidget* trace = aScan->widget();
+    ASSERT_TRUE(zor::shelltest::drag(window, trace->mapTo(window, g1->position2()),
+                                     trace->mapTo(window, pixelOf(hole.pathMm - 1.5))))
+        << "the press on G1's start moved the cell";
+    ASSERT_TRUE(zor::shelltest::drag(window, trace->mapTo(window, g1->position3()),
+                                     trace->mapTo(window, pixelOf(hole.pathMm + 1.5))))
+        << "the press on G1's stop moved the cell";
+    EXPECT_TRUE(spin([&] { return ends().first < hole.pathMm && ends().second > hole.pathMm; }, 5000))
+        << "G1 from " << ends().first << " to " << ends().second << " mm";
+
+    // The C-scan's rows are the encoder's positions: the hole's echo in G1 in every one of them, beside the weak
+    // beams. A position without a frame would be a row all in the colour of no data.
+    const QHash<QRgb, int> ranks = zor::shelltest::paletteRanks(cScan->viewState().colorTable);
+    BandRows band;
     EXPECT_TRUE(spin(
         [&] {
-            cScan = zor::shelltest::viewOf<HCScan>(window);
-            if (!cScan || !cScan->widget())
-                return false;
             zor::shelltest::hideCursors(cScan);
-            drawn = drawnRows(zor::shelltest::onScreen(cScan->widget()), zor::shelltest::paletteColours(cScan));
-            return drawn.rows > 50 && drawn.drawn == drawn.rows;
+            band = bandRows(zor::shelltest::onScreen(cScan->widget()), ranks);
+            return band.rows > 50 && band.withTheBand == band.rows;
         },
         15000))
-        << drawn.drawn << " of " << drawn.rows << " rows drawn in the palette";
+        << "the hole's band in " << band.withTheBand << " of " << band.rows << " rows";
     EXPECT_EQ(warningsIn(log.take()), QStringList());
 }
