@@ -175,11 +175,24 @@ protected:
         expectTheHeldColumnsAfterAResize(view);
     }
     // Acquires six positions at three pixels each, then resizes wider and back: the held columns keep every loud
-    // band of the first one's rows (read as acquired), back at the first size pixel for pixel.
-    void expectTheHeldColumnsAfterAResize(HView& view)
+    // band of the first one's rows (read as acquired), back at the first size pixel for pixel. Turned (orientation
+    // 2), the positions run down the rows of a picture of the sizes swapped, read transposed.
+    void expectTheHeldColumnsAfterAResize(HView& view, int orientation = 0)
     {
+        if (orientation != 0) {
+            Transaction guard;
+            view.model()->options.orientation.setValue(
+                session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(orientation)));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        const bool turned = orientation >= 2;
+        const auto along = [&](const QSize& size) { return turned ? size.transposed() : size; };
+        const auto read = [&](const QImage& picture) {
+            return turned ? picture.transformed(QTransform(0, 1, 1, 0, 0, 0)) : picture;
+        };
         const int positions = 6;
-        const QImage acquired = acquire(view, positions, 600, 150);
+        const QImage acquired = read(acquire(view, positions, along({600, 150}).width(), along({600, 150}).height()));
+        ASSERT_EQ(view.viewState().orientation, orientation);
         ASSERT_EQ(acquired.size(), QSize(600, 150));
         ASSERT_EQ(view.viewState().extendedProperties->visiblePositions, 200);
         // The runs of loud rows, first and last row of each.
@@ -214,10 +227,10 @@ protected:
         };
         expectTheBand(acquired, "as acquired");
         for (const QSize size : {QSize(900, 200), QSize(600, 150)}) {
-            shown.host->resize(size);
-            view.resize(size.width(), size.height());
+            shown.host->resize(along(size));
+            view.resize(along(size).width(), along(size).height());
             views::test::DataViewShow::inThread(view, [] {});
-            const QImage resized = shown.grabbed();
+            const QImage resized = read(shown.grabbed());
             ASSERT_EQ(resized.size(), size);
             expectTheBand(resized, size.width() == 900 ? "wider" : "back");
             if (size == acquired.size()) {
@@ -522,6 +535,66 @@ TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewDrawsTheHeldPositionsAgainAf
 {
     HTOFDViewEnc view(QStringLiteral("encodedLive"), scanName, QString());
     expectTheHeldColumnsAfterAResize(view);
+}
+
+// The same turned, as the TOFD layouts show it (orientation 2, "Vertical Top"): the positions run down the rows.
+TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewTurnedDrawsTheHeldPositionsAgainAfterAResize)
+{
+    HTOFDViewEnc view(QStringLiteral("encodedLive"), scanName, QString());
+    expectTheHeldColumnsAfterAResize(view, 2);
+}
+
+// Past three quarters of the window the picture scrolls with the probe; a resize draws the held positions again
+// and the window ends where the probe stands: wider, the whole acquisition from position 0 fits; back, the scrolled
+// window as acquired, pixel for pixel, the positions not acquired on the background.
+TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewScrolledWithTheProbeEndsOnItAfterAResize)
+{
+    HTOFDViewEnc view(QStringLiteral("encodedLive"), scanName, QString());
+    const int positions = 6;
+    const QImage start = acquire(view, positions, 600, 150);
+    ASSERT_EQ(start.size(), QSize(600, 150));
+    QVector<int> echoRows;
+    for (int y = 0; y < start.height(); ++y)
+        if (loud(view, start.pixel(1, y)))
+            echoRows.append(y);
+    ASSERT_FALSE(echoRows.isEmpty());
+    // 200 positions shown, three quarters are 150: at 160 mm the window starts at 10 and the probe is in slot 150.
+    session::test::setUserState(*open.file, enums::UserState::PLAY);
+    const int probe = 160;
+    moveTo(view, probe);
+    session::test::setUserState(*open.file, enums::UserState::PAUSE);
+    views::test::DataViewShow::inThread(view, [] {});
+    const QImage ahead = shown.grabbed();
+    const auto expectEchoes = [&](const QImage& picture, int x0, double scale, const char* when) {
+        for (int x = x0; x < x0 + 3; ++x) {
+            for (int y : echoRows) {
+                bool echo = false;
+                for (int r = int(y * scale) - 1; r <= int((y + 1) * scale) && r < picture.height(); ++r)
+                    echo = echo || loud(view, picture.pixel(x, std::max(r, 0)));
+                EXPECT_TRUE(echo) << when << " column " << x << " row " << y;
+            }
+        }
+    };
+    expectEchoes(ahead, 3 * 150, 1.0, "scrolled");
+    // Wider: 300 positions shown, 160 within three quarters, so nothing scrolls.
+    shown.host->resize(900, 200);
+    view.resize(900, 200);
+    views::test::DataViewShow::inThread(view, [] {});
+    const QImage wider = shown.grabbed();
+    ASSERT_EQ(wider.size(), QSize(900, 200));
+    for (int k = 0; k < positions; ++k)
+        expectEchoes(wider, 3 * k, 200.0 / 150.0, "wider");
+    expectEchoes(wider, 3 * probe, 200.0 / 150.0, "wider");
+    shown.host->resize(600, 150);
+    view.resize(600, 150);
+    views::test::DataViewShow::inThread(view, [] {});
+    const QImage back = shown.grabbed();
+    EXPECT_EQ(back, ahead);
+    // The slots of the positions not acquired show the background, as before the resize.
+    const QRgb background = backgroundOf(view);
+    for (int slot : {60, 120, 199})
+        for (int y : {echoRows.first(), 75})
+            EXPECT_EQ(back.pixel(3 * slot + 1, y) | 0xFF000000u, background) << "slot " << slot << " row " << y;
 }
 
 // Positions acquired while the encoded TOFD view scrolls stay drawn when it is switched to fit the whole axis, where

@@ -266,10 +266,17 @@ void drawScrollingStripe(const ViewDataDims* dims, ViewState* state, const void*
     scrollingShiftedCopy(*old, next, rowsForm, shift, background);
     const int along = rowsForm ? next.height() : next.width();
     const long long spb = dims->samplesPerBeam;
+    const QVector<quint8>& acquired = ext->acquiredPositions;
     const auto drawSlot = [&](int at, int w, long long position) {
         if (position < 0 || position >= e) {
             const QRgb nodata = stripeNodata(state);
             stripeFill(&next, rowsForm, at, w, [&](int) { return nodata; });
+            return;
+        }
+        // A position that brought nothing shows the background, as before the window scrolled: its colour line
+        // entries hold only the line's fill, which a new layout changes.
+        if (position < acquired.size() && !acquired[int(position)]) {
+            stripeFill(&next, rowsForm, at, w, [&](int) { return background; });
             return;
         }
         const long long base = position * spb;

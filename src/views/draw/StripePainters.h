@@ -42,7 +42,8 @@ void drawMergedSingleBeamStripeRowsCallback(const ViewDataDims* dims, ViewState*
 // The scrolling window: the image shows visiblePositions positions of trunc(stripeWidth) pixels each. Up to three
 // quarters of the window the picture stands still; beyond, it scrolls so that the current position stays in that
 // slot (moving forward shifts it left, moving back right, and the uncovered slots are redrawn from the colour line);
-// near the end of the axis it stands on the last window. The colour line holds every position's samples.
+// near the end of the axis it stands on the last window. The colour line holds every position's samples; a slot of
+// a position not acquired (ExtendedProperties::acquiredPositions) shows the background.
 void drawScrollingStripeColumns(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                                 const void** output, int* outputCount, SliceDrawInfo* info, int axis);
 void drawScrollingStripeRows(const ViewDataDims* dims, ViewState* state, const void* input, int count,

@@ -304,6 +304,26 @@ TEST_F(ScrollingStripeTest, movingOnKeepsTheCurrentPositionInSlotSixAndRedrawsTh
     EXPECT_EQ(positionAt(12), 11);
 }
 
+// With the view's record of the positions that came, a slot the window uncovers shows its position's line entries
+// only when it was acquired, the background otherwise.
+TEST_F(ScrollingStripeTest, theSlotsOfPositionsNotAcquiredShowTheBackground)
+{
+    ext.acquiredPositions.fill(0, dims.positionCount[0]);
+    for (int u = 0; u <= 12; ++u)
+        if (u != 11)
+            feed(u, &drawScrollingStripeColumnsCallback);
+    // First visible 6: slot 7 (position 13) is uncovered and was never acquired; slot 5 (position 11) neither.
+    EXPECT_EQ(positionAt(12), 12);
+    EXPECT_EQ(pixel(14, 0), stripeBackground);
+    EXPECT_EQ(pixel(10, 0), stripeBackground);
+    EXPECT_EQ(positionAt(8), 10);
+    // Back to 10: the two slots uncovered at the left are positions 4 and 5, both acquired.
+    feed(10, &drawScrollingStripeColumnsCallback);
+    EXPECT_EQ(positionAt(0), 4);
+    EXPECT_EQ(positionAt(2), 5);
+    EXPECT_TRUE(drawerReleased());
+}
+
 TEST_F(ScrollingStripeTest, movingBackShiftsRightAndRedrawsTheLeft)
 {
     for (int u = 0; u <= 12; ++u)
