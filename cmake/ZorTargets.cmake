@@ -82,13 +82,18 @@ function(zor_vtk_autoinit target)
     vtk_module_autoinit(TARGETS ${target} MODULES ${VTK_LIBRARIES})
 endfunction()
 
-# zor_add_test(<target> SOURCES ... LIBS ... [GUI | DISPLAY] [VTK] [SERIAL]): a GoogleTest executable registered with
+# zor_add_test(<target> SOURCES ... LIBS ... [GUI | DISPLAY] [VTK] [SERIAL] [PROCESS_PER_CASE]): a GoogleTest executable registered with
 # CTest; SERIAL tests run while no other test runs (a click that finds its widget through the X server's stacking).
 # GUI tests get a QApplication on the offscreen platform, the others a QCoreApplication. DISPLAY tests draw real
 # windows on the xcb platform, on the X server of DISPLAY (scripts/test.sh starts Xvfb), and fail without one.
 # VTK tests include VTK headers; a VTK DISPLAY test's main gives the QApplication VTK's OpenGL surface format.
+# Each case is a test of its own, in its own process; with ZOR_CTEST_PER_SUITE=ON (CI) each suite of a test executable
+# is one test instead, its cases run in one process: under the sanitizers the start of a process with all of Qt and VTK
+# costs more than most cases, and there are thousands of cases. SERIAL executables, and those whose cases each need a
+# fresh process (PROCESS_PER_CASE: what runs once per process), keep one test per case.
+option(ZOR_CTEST_PER_SUITE "Register a test per GoogleTest suite, run in one process, instead of one per case" OFF)
 function(zor_add_test target)
-    cmake_parse_arguments(ARG "GUI;DISPLAY;VTK;SERIAL" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;DISPLAY;VTK;SERIAL;PROCESS_PER_CASE" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${target} ${ARG_SOURCES})
     set(platform offscreen)
     if(ARG_DISPLAY AND ARG_VTK)
@@ -110,8 +115,23 @@ function(zor_add_test target)
     if(ARG_SERIAL)
         set(serial TRUE)
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120 RUN_SERIAL ${serial})
+    if(ZOR_CTEST_PER_SUITE AND NOT ARG_SERIAL AND NOT ARG_PROCESS_PER_CASE)
+        # The suites are listed when CTest runs, as the cases are (cmake/ZorSuiteTests.cmake).
+        set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
+        file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS \"$<TARGET_FILE:${target}>\")
+    include(\"${PROJECT_SOURCE_DIR}/cmake/ZorSuiteTests.cmake\")
+    zor_suite_tests(${target} \"$<TARGET_FILE:${target}>\" \"${CMAKE_CURRENT_BINARY_DIR}\" \"${base}_tests.cmake\" ${platform})
+    include(\"${base}_tests.cmake\")
+else()
+    add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+    else()
+        gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${platform}" TIMEOUT 120 RUN_SERIAL ${serial})
+    endif()
 endfunction()
 
 # zor_add_bench(<target> SOURCES ... LIBS ... [VTK]): a Google Benchmark executable (not run by CTest).
