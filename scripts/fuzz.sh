@@ -37,7 +37,9 @@ for target in "${targets[@]}"; do
     if [ "$target" = open_file ] || [ "$target" = param_doc ]; then
         inputs+=("$top/tests/fuzz/corpus/config")
     fi
-    limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10)
+    # Leaks are not checked (detect_leaks=0 above): libFuzzer would run every input that allocates more than it frees
+    # a second time for a leak check that does nothing, which halves the replay and the fuzzing of such targets.
+    limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10 -detect_leaks=0)
     echo "=== $target: replaying $(find "${inputs[@]}" -type f | wc -l) kept inputs"
     "$binary" "${limits[@]}" -runs=0 "${inputs[@]}"
     echo "=== $target: fuzzing for $seconds s"
