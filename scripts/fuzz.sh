@@ -3,7 +3,8 @@
 # that once failed, then fuzzes the targets for a fixed total time shared among them, however many there are. Non-zero
 # exit on any crash, hang or excessive allocation.
 # Options: --build-dir <dir> (default build-fuzz), further arguments go to CMake; ZOR_FUZZ_TOTAL_SECONDS sets the
-# fuzzing time of all targets together (default 240), ZOR_FUZZ_SECONDS the time of each instead.
+# fuzzing time of all targets together (default 240), ZOR_FUZZ_SECONDS the time of each instead; the targets fuzz side
+# by side, up to four at a time (ZOR_FUZZ_JOBS).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-fuzz
@@ -27,25 +28,57 @@ mkdir -p "$artifacts"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for target in "${targets[@]}"; do
-    binary=$dir/tests/fuzz/${target}_fuzzer
-    inputs=()
-    for folder in "$top/tests/fuzz/regressions/$target" "$top/tests/fuzz/corpus/$target"; do
-        [ -d "$folder" ] && inputs+=("$folder")
+# Leaks are not checked (detect_leaks=0 above): libFuzzer would run every input that allocates more than it frees a
+# second time for a leak check that does nothing, which halves the replay and the fuzzing of such targets.
+limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10 -detect_leaks=0)
+inputs_of() {
+    local folder
+    for folder in "$top/tests/fuzz/regressions/$1" "$top/tests/fuzz/corpus/$1"; do
+        [ -d "$folder" ] && echo "$folder"
     done
     # Whole configuration documents are opened like any file, and applied like any parameter document.
-    if [ "$target" = open_file ] || [ "$target" = param_doc ]; then
-        inputs+=("$top/tests/fuzz/corpus/config")
+    if [ "$1" = open_file ] || [ "$1" = param_doc ]; then
+        echo "$top/tests/fuzz/corpus/config"
     fi
-    # Leaks are not checked (detect_leaks=0 above): libFuzzer would run every input that allocates more than it frees
-    # a second time for a leak check that does nothing, which halves the replay and the fuzzing of such targets.
-    limits=(-rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10 -detect_leaks=0)
+}
+
+for target in "${targets[@]}"; do
+    mapfile -t inputs < <(inputs_of "$target")
     echo "=== $target: replaying $(find "${inputs[@]}" -type f | wc -l) kept inputs"
-    "$binary" "${limits[@]}" -runs=0 "${inputs[@]}"
-    echo "=== $target: fuzzing for $seconds s"
+    "$dir/tests/fuzz/${target}_fuzzer" "${limits[@]}" -runs=0 "${inputs[@]}"
+done
+
+# The targets fuzz side by side, each for its own time (the total CPU time stays the same); at most four at a time,
+# as each may take up to its memory limit. ZOR_FUZZ_JOBS sets how many.
+jobs=${ZOR_FUZZ_JOBS:-$(nproc)}
+[ "$jobs" -gt 4 ] && jobs=4
+fuzz() {
+    local target=$1 inputs
+    mapfile -t inputs < <(inputs_of "$target")
     mkdir -p "$work/$target"
     # New inputs go to the scratch corpus; the committed folders only seed it.
-    "$binary" "${limits[@]}" -max_len=8192 -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$artifacts/$target-" "$work/$target" "${inputs[@]}"
+    "$dir/tests/fuzz/${target}_fuzzer" "${limits[@]}" -max_len=8192 -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$artifacts/$target-" "$work/$target" "${inputs[@]}" >"$work/$target.log" 2>&1
+}
+echo "=== fuzzing each target for $seconds s, $jobs at a time"
+running=0
+for target in "${targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    (fuzz "$target" && touch "$work/$target.passed") &
+    running=$((running + 1))
 done
+wait
+failed=()
+for target in "${targets[@]}"; do
+    echo "=== $target: fuzzed for $seconds s"
+    cat "$work/$target.log"
+    [ -f "$work/$target.passed" ] || failed+=("$target")
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "=== fuzzing failed: ${failed[*]} (inputs in $artifacts)"
+    exit 1
+fi
 echo "=== fuzzing found no failure"
