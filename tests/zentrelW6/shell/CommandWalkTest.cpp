@@ -57,7 +57,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <algorithm>
@@ -623,13 +622,6 @@ const std::map<QString, QString>& preparedBy()
     return table;
 }
 
-// Faults the walk found and that are not mended yet: the walk leaves these commands out and says so.
-const std::map<QString, const char*>& knownFaults()
-{
-    static const std::map<QString, const char*> table = {};
-    return table;
-}
-
 // The table's row of a command: its own, its list's or its dock's.
 std::optional<unsigned> expectedOf(const QString& name)
 {
@@ -663,12 +655,6 @@ protected:
                 before();
             if (!command.enabled())
                 continue;
-            const QString listRow = command.name.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/*");
-            if (knownFaults().count(command.name) || knownFaults().count(listRow)) {
-                std::cout << "not walked, a known fault: " << qPrintable(command.name) << std::endl;
-                walked.insert(command.name);
-                continue;
-            }
             const std::optional<unsigned> expected = expectedOf(command.name);
             if (!expected) {
                 ADD_FAILURE() << "the walk's table lacks " << qPrintable(command.name);
