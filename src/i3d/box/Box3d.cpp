@@ -33,6 +33,11 @@
 #include <vtkImageMapper.h>
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
+// TBB's headers name a member after Qt's emit macro.
+#pragma push_macro("emit")
+#undef emit
+#include <vtkSMPTools.h>
+#pragma pop_macro("emit")
 
 #include <cstring>
 
@@ -73,6 +78,13 @@ Box3d::Box3d(QWidget* parent)
     m_legendMapper->SetColorWindow(255);
     m_legendMapper->SetColorLevel(127.5);
     m_legendActor->SetMapper(m_legendMapper);
+    // Several samples a pixel multiply the software rasteriser's work on every render. No smoothing pass either:
+    // FXAA blurs the one-pixel marks of the active elements into their neighbours.
+    renderWindow()->SetMultiSamples(0);
+    // VTK's filters here move a few hundred points: a pool's hand-overs cost more than they save, and its idle
+    // workers spin against the rasteriser's threads. The boxes are VTK's only users.
+    static const bool sequential = (vtkSMPTools::Initialize(1), true);
+    Q_UNUSED(sequential)
 }
 
 Box3d::~Box3d()
