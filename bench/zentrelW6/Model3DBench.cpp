@@ -2,7 +2,7 @@
 // there), each beside one paint pass of the unchanged scene in the same run:
 // - the Beam View of "scan1" rebuilt after a probe change (the assemblies built again, the options and the
 //   representation re-applied, then rendered and shown), to stay within 2x of it;
-// - a Live View frame after an encoder move (the assemblies' pending refreshes, then rendered and shown), to stay
+// - a Live View frame after an encoder move (the assemblies' pending moves, then rendered and shown), to stay
 //   within 1.5x of it.
 #include "config/file/FileList.h"
 #include "i3d/box/InspectionBoxVTK.h"
@@ -95,8 +95,8 @@ void BM_LiveViewFrameAfterEncoderMove(benchmark::State& state)
             zor::param::Transaction guard;
             s.session().encoderPos.setActualPositions(position, 0);
         }
-        for (int i = 0; i < s.box->probeCount(); ++i)
-            s.box->probe(i)->slotRefresh();
+        // The new position reaches the assemblies through their queued connections, as in the program.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         s.paintPass();
     }
     ratio.report("render", [&] { s.unchangedFrame(); });

@@ -279,6 +279,9 @@ void Box3d::pinchStep(bool scaleChanged, double scaleFactor, bool finished)
 
 void Box3d::requestPaint()
 {
+    // What the paint pass's own rebuilds change is in the render that follows them.
+    if (m_inPaint)
+        return;
     m_renderPending = true;
     update();
 }

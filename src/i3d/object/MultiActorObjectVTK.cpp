@@ -139,6 +139,16 @@ void MultiActorObjectVTK::transformActors(const math::Point3f& translation, cons
         concatenateStep(i, step.data());
 }
 
+void MultiActorObjectVTK::shiftActors(vtkLinearTransform* shift)
+{
+    for (int i = 0; i < m_actorList.size(); ++i) {
+        vtkActor* actor = m_actorList.at(i);
+        if (m_transforms.at(i) && actorFollowsTransformation(i) && !vtkFollower::SafeDownCast(actor) &&
+            actor->GetUserTransform() != shift)
+            actor->SetUserTransform(shift);
+    }
+}
+
 void MultiActorObjectVTK::resetActorTransform(int index)
 {
     if (vtkTransform* own = m_transforms.at(index))

@@ -35,6 +35,10 @@ public:
     virtual void transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                                  const math::Point3f& origin);
     virtual void resetActorTransform(int index);
+    // Gives the shift, as their user transform, to every actor that a transformActors() step reaches, save the
+    // followers (they face the camera from a computed place): the shift then moves them after all their steps
+    // without a new pass of their geometry through its filter.
+    virtual void shiftActors(vtkLinearTransform* shift);
     // Adds a row-major 4x4 step after the actor's own steps, where the actor follows the transformation.
     void concatenateStep(int index, const double* step);
     // T(translation) Rx Rz Ry T(-origin), row-major; angles in degrees.

@@ -99,6 +99,7 @@ ProbeVTK::ProbeVTK(const QString& probeName, const QString& fileId, const bool& 
     , m_scanProbeName(probeName)
     , m_standalone(standalone)
     , m_probeName(probeName)
+    , m_shift(vtkSmartPointer<vtkTransform>::New())
 {
     createWedge();
     if (m_wedge)
@@ -468,11 +469,21 @@ void ProbeVTK::setDisplayOptions(const bool& probe, const bool& elements, const 
     setGatesVisible(gates);
 }
 
+void ProbeVTK::slotMove()
+{
+    m_movePending = true;
+    Q_EMIT transformationApplied();
+}
+
 bool ProbeVTK::prePaint()
 {
     if (m_refreshPending) {
         m_refreshPending = false;
         refresh();
+        return true;
+    }
+    if (m_movePending) {
+        move();
         return true;
     }
     if (m_wedge)
@@ -611,8 +622,8 @@ bool ProbeVTK::refresh()
         auto* encoderPos = typedChild<session::EncoderPos>(sessionOf(m_fileId), "encoderPos");
         const double a = encoderPos->indexAxisRounded.get().value();
         const double b = encoderPos->scanAxisRounded.get().value();
-        encoderPos->indexAxisRounded.connectAffected(this, SLOT(slotRefresh()));
-        encoderPos->scanAxisRounded.connectAffected(this, SLOT(slotRefresh()));
+        encoderPos->indexAxisRounded.connectAffected(this, SLOT(slotMove()));
+        encoderPos->scanAxisRounded.connectAffected(this, SLOT(slotMove()));
         const config::EncodersConfig& encoders = configOf(m_fileId)->encoders();
         areaRotation = encoders.encodingAreaRotation.get().value();
         move = Point3f(float(a + encoders.encodingAreaCenterLineOffset.get().value()), 0.0f,
@@ -642,8 +653,61 @@ bool ProbeVTK::refresh()
     }
     m_guideRotation = -areaRotation;
     markerActor()->InvokeEvent(markerMovedEvent, nullptr);
+    m_movePending = false;
+    m_built = true;
+    m_builtMove = move;
+    m_builtAreaRotation = areaRotation;
+    numberActor()->GetPosition(m_builtNumberPosition);
+    m_shift->Identity();
+    shiftActors(m_shift);
     applyTransformation();
     return true;
+}
+
+bool ProbeVTK::move()
+{
+    m_movePending = false;
+    if (m_standalone || !m_built || viewMode() != 0)
+        return refresh();
+    Point3f to = Point3f::Zero();
+    double areaRotation = 0.0;
+    try {
+        param::Transaction guard;
+        auto* encoderPos = typedChild<session::EncoderPos>(sessionOf(m_fileId), "encoderPos");
+        const config::EncodersConfig& encoders = configOf(m_fileId)->encoders();
+        areaRotation = encoders.encodingAreaRotation.get().value();
+        to = Point3f(
+            float(encoderPos->indexAxisRounded.get().value() + encoders.encodingAreaCenterLineOffset.get().value()),
+            0.0f,
+            float(
+                -(encoderPos->scanAxisRounded.get().value() + encoders.encodingAreaCenterLinePosition.get().value())));
+    } catch (const param::ChildNotFoundException& e) {
+        HLogger::error(QStringLiteral("ProbeVTK::move ... ") + e.message());
+        return false;
+    }
+    if (areaRotation != m_builtAreaRotation)
+        return refresh();
+    // The rebuild's step was T(built) R: T(to) R is T(to - built) after it.
+    const Point3f by = to - m_builtMove;
+    m_shift->Identity();
+    m_shift->Translate(double(by.x()), double(by.y()), double(by.z()));
+    shiftActors(m_shift);
+    for (int i = 2; i <= 3; ++i)
+        actorAt(i)->SetPosition(double(to.x()), 0.0, double(to.z()));
+    numberActor()->SetPosition(m_builtNumberPosition[0] + double(by.x()), m_builtNumberPosition[1] + double(by.y()),
+                               m_builtNumberPosition[2] + double(by.z()));
+    emitTransformationApplied();
+    return true;
+}
+
+void ProbeVTK::shiftActors(vtkLinearTransform* shift)
+{
+    if (m_wedge)
+        m_wedge->shiftActors(shift);
+    m_elements->shiftActors(shift);
+    MultiObjMeasureVTK::shiftActors(shift);
+    for (const auto& entry : m_scans)
+        entry->scan->shiftActors(shift);
 }
 
 bool ProbeVTK::lightRefresh()

@@ -9,11 +9,10 @@
 #include <vtkCommand.h>
 #include <vtkPoints.h>
 #include <vtkSphereSource.h>
+#include <vtkTransform.h>
 
 #include <memory>
 #include <vector>
-
-class vtkTransform;
 
 namespace zor::i3d {
 
@@ -58,6 +57,13 @@ public:
 
     void setVisible(const bool& visible) override;
     bool refresh() override;
+    // A new encoder position only: the assembly moves by its actors' shared shift, its geometry stays as built.
+    // A probe showing labels (placed by computation), standalone or turned by a new encoding area rotation
+    // rebuilds instead.
+    bool move();
+    bool movePending() const { return m_movePending; }
+    void shiftActors(vtkLinearTransform* shift) override;
+    vtkTransform* shift() const { return m_shift; }
     // Wedge, elements and labels again, without the placement: a change of units.
     bool lightRefresh() override;
     // The wedge's, the elements', its own (labels included), then every scan's.
@@ -123,7 +129,10 @@ public:
     class PositionCallback;
 
 public Q_SLOTS:
+    // A full rebuild pending runs; else a pending move.
     bool prePaint();
+    // Marks a move for the next paint pass.
+    void slotMove();
 
 private:
     void createWedge();
@@ -151,6 +160,13 @@ private:
     double m_partRadius = 0.0;
     math::Point3f m_pipeAxisPoint = math::Point3f::Zero();
     math::Point3f m_pipeAxisDirection = math::Point3f::Zero();
+    // The move the last rebuild put into the geometry, and the shift of every following actor beyond it.
+    bool m_movePending = false;
+    math::Point3f m_builtMove = math::Point3f::Zero();
+    double m_builtAreaRotation = 0.0;
+    bool m_built = false;
+    vtkSmartPointer<vtkTransform> m_shift;
+    double m_builtNumberPosition[3] = {0.0, 0.0, 0.0};
 };
 
 } // namespace zor::i3d

@@ -302,6 +302,16 @@ void ScanVTK::transformActors(const math::Point3f& translation, const math::Poin
     m_gate->transformActors(translation, rotation, origin);
 }
 
+void ScanVTK::shiftActors(vtkLinearTransform* shift)
+{
+    MultiActorObjectVTK::shiftActors(shift);
+    m_scanWindow->shiftActors(shift);
+    m_focalLaws->shiftActors(shift);
+    m_focusPoints->shiftActors(shift);
+    m_nearFieldWindow->shiftActors(shift);
+    m_gate->shiftActors(shift);
+}
+
 void ScanVTK::setViewMode(int mode)
 {
     ObjectVTK::setViewMode(mode);

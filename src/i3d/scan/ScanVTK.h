@@ -78,6 +78,8 @@ public:
     void setVisible(const bool& visible) override;
     void applyTransformation() override;
     void resetActorTransforms() override;
+    // Its own actors' and its children's; the labels are left where they are.
+    void shiftActors(vtkLinearTransform* shift) override;
     void transformActors(const math::Point3f& translation, const math::Point3f& rotation,
                          const math::Point3f& origin) override;
     // The children's; the labels show in modes 4 (one scan) and 5 (all scans, no wedge distances), never in 0.

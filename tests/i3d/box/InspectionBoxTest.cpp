@@ -14,8 +14,10 @@
 #include "i3d/plan/ScanPlanVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "param/Transaction.h"
+#include "session/Session.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 
@@ -26,6 +28,7 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +340,46 @@ TEST_F(InspectionBoxOnSample, aChangeOfBackgroundAndZoomShowsAtTheNextPaint)
     const QRgb p = image.pixel(wedge);
     EXPECT_GT(qBlue(p), 100) << std::hex << p;
     EXPECT_LT(qRed(p), 100) << std::hex << p;
+}
+
+// Pixels that differ by more than a rounding in any channel.
+int differing(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24 ||
+                std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(InspectionBoxOnSample, aProbeMovedByTheEncoderShowsWhereARebuildAtThatPositionDrawsIt)
+{
+    bind();
+    const auto picture = [&] {
+        box->refreshView();
+        return box->grabBoxImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = picture();
+    {
+        param::Transaction guard;
+        static_cast<session::Session&>(open.file->session()).encoderPos.setActualPositions(0, 15);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(box->probeCount(), 1);
+    const QImage moved = picture();
+    // Moved by the shift, its geometry as built.
+    double shift[3];
+    box->probe(0)->shift()->GetPosition(shift);
+    EXPECT_NEAR(shift[0], 15.0, 1e-6);
+    box->refreshProbes();
+    const QImage rebuilt = picture();
+    EXPECT_GT(differing(before, moved), 400) << "the probe moved across the view";
+    EXPECT_LT(differing(moved, rebuilt), 40);
 }
 
 } // namespace

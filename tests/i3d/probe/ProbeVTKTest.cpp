@@ -29,6 +29,8 @@
 
 #include <vtkActor.h>
 #include <vtkFollower.h>
+#include <vtkMapper.h>
+#include <vtkDataSet.h>
 #include <vtkLineSource.h>
 #include <vtkProperty.h>
 #include <vtkSphereSource.h>
@@ -37,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 
 using namespace zor;
@@ -283,6 +287,90 @@ TEST_F(SampleProbe, EncoderPositionAndEncodingAreaMoveTheWholeProbe)
     EXPECT_TRUE(near(numberAt(assembly), placed + moved + Point3f(0, 30, 0), 1e-3f));
     EXPECT_TRUE(near(point(assembly.actorAt(2)->GetPosition()), Point3f(moved.x(), 0, moved.z())));
     EXPECT_TRUE(near(moved, Point3f(23, 0, -105)));
+}
+
+// Every actor's bounds as drawn, its user transform included, after its pipeline ran; whether it shows; and the
+// time stamp of the geometry its mapper draws.
+struct DrawnAssembly
+{
+    std::vector<std::array<double, 6>> bounds;
+    std::vector<bool> shown;
+    std::vector<vtkMTimeType> geometry;
+};
+
+DrawnAssembly drawnAssembly(const ProbeVTK& assembly)
+{
+    DrawnAssembly drawn;
+    for (const vtkSmartPointer<vtkActor>& actor : assembly.actors()) {
+        vtkMapper* mapper = actor->GetMapper();
+        mapper->Update();
+        std::array<double, 6> b{};
+        actor->GetBounds(b.data());
+        drawn.bounds.push_back(b);
+        drawn.shown.push_back(actor->GetVisibility() != 0);
+        drawn.geometry.push_back(mapper->GetInput() ? mapper->GetInput()->GetMTime() : 0);
+    }
+    return drawn;
+}
+
+TEST_F(SampleProbe, AnEncoderMoveShiftsTheAssemblyWithoutPassingItsGeometryAgain)
+{
+    commit([&] { config().encoders().encodingAreaCenterLineOffset.setValue(datatype::Position(3)); });
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_TRUE(assembly.prePaint());
+    const Point3f placed = assembly.markerCentre();
+    const Point3f number = numberAt(assembly);
+    const DrawnAssembly built = drawnAssembly(assembly);
+    session().encoderPos.setActualPositions(100, 20);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(assembly.movePending());
+    ASSERT_TRUE(assembly.prePaint());
+    EXPECT_FALSE(assembly.movePending());
+    double scan = 0, index = 0;
+    {
+        param::Transaction guard;
+        scan = session().encoderPos.scanAxisRounded.get().value();
+        index = session().encoderPos.indexAxisRounded.get().value();
+    }
+    const Point3f moved(float(index), 0.0f, float(-scan));
+    EXPECT_TRUE(near(assembly.markerCentre(), placed + moved, 1e-3f));
+    EXPECT_TRUE(near(numberAt(assembly), number + moved, 1e-3f));
+    EXPECT_TRUE(near(point(assembly.actorAt(2)->GetPosition()), Point3f(float(index + 3), 0, float(-scan))));
+    EXPECT_EQ(drawnAssembly(assembly).geometry, built.geometry) << "no geometry passed its filters again";
+}
+
+TEST_F(SampleProbe, AMovedAssemblyLiesWhereARebuildAtTheSamePositionPutsIt)
+{
+    const struct
+    {
+        int viewMode;
+        double areaRotation;
+    } cases[] = {{0, 0.0}, {0, 10.0}, {3, 0.0}};
+    for (const auto& c : cases) {
+        commit([&] { config().encoders().encodingAreaRotation.setValue(datatype::Angle(c.areaRotation)); });
+        session().encoderPos.setActualPositions(0, 0);
+        ProbeVTK moved(ProbeName, FileId, false);
+        ProbeVTK rebuilt(ProbeName, FileId, false);
+        for (ProbeVTK* assembly : {&moved, &rebuilt}) {
+            assembly->setViewMode(c.viewMode);
+            ASSERT_TRUE(assembly->refresh());
+        }
+        for (const auto& at : {std::pair<double, double>(40, 12), std::pair<double, double>(-25, 30)}) {
+            session().encoderPos.setActualPositions(at.first, at.second);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(moved.movePending());
+            ASSERT_TRUE(moved.prePaint());
+            ASSERT_TRUE(rebuilt.refresh());
+            const DrawnAssembly a = drawnAssembly(moved);
+            const DrawnAssembly b = drawnAssembly(rebuilt);
+            ASSERT_EQ(a.shown, b.shown);
+            // A hidden label stays where it was until the rebuild that shows it.
+            for (std::size_t i = 0; i < a.bounds.size(); ++i)
+                for (int k = 0; k < 6 && a.shown[i]; ++k)
+                    EXPECT_NEAR(a.bounds[i][std::size_t(k)], b.bounds[i][std::size_t(k)], 1e-3)
+                        << "mode " << c.viewMode << " rotation " << c.areaRotation << " actor " << i << " bound " << k;
+        }
+    }
 }
 
 TEST_F(SampleProbe, GuidesTurnByTheLastEncodingAreaRotationOnly)
