@@ -17,6 +17,7 @@
 #include "device/List.h"
 #include "device/Storage.h"
 #include "hcl/Device.h"
+#include "hcl/Emu.h"
 #include "hcl/FrameData.h"
 #include "hcl/SampleFile.h"
 #include "i3d/geometry/ReboundRay.h"
@@ -183,6 +184,24 @@ public:
 
 private:
     QStringList m_previous;
+};
+
+// The emulated instrument gives a frame as soon as its encoder moves while it lives, as an encoder-triggered
+// instrument does, instead of its sporadic frames a few a second: the recording takes seconds, not minutes.
+class EncoderTriggeredEmulator
+{
+public:
+    EncoderTriggeredEmulator()
+        : m_was(hcl::Emu::isUnpaced())
+    {
+        hcl::Emu::setUnpaced(true);
+    }
+    ~EncoderTriggeredEmulator() { hcl::Emu::setUnpaced(m_was); }
+    EncoderTriggeredEmulator(const EncoderTriggeredEmulator&) = delete;
+    EncoderTriggeredEmulator& operator=(const EncoderTriggeredEmulator&) = delete;
+
+private:
+    bool m_was;
 };
 
 // The emulator's sample file: rows from the middle one on carry the beams; a few frames differ in their noise.
@@ -479,6 +498,7 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
         step = encoders.scanAxis.step.get().value();
         steps = int(encoders.scanAxis.frameQty.get().value());
     }
+    const EncoderTriggeredEmulator encoderTriggered;
     const QString refusal = setSampleUserState(file, enums::UserState::RECORD);
     if (!refusal.isNull())
         throw SampleMaker::error(QStringLiteral("The sample's recording could not start: ") + refusal);
