@@ -74,11 +74,11 @@ ZOR_CURSOR_POS_AXIS_MEMBERS(Sample, cursor::LeafLinkableAxis<datatype::IntegerIn
                             Axis::METAL_PATH, false)
 ZOR_CURSOR_POS_AXIS_MEMBERS(IndexFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, indexFrame, setIndexFrame,
                             Axis::INDEX_ENCODER, true)
-ZOR_CURSOR_POS_AXIS_MEMBERS(ScanFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, scanFrame, setScanFrame,
+ZOR_CURSOR_POS_AXIS_MEMBERS(ScanFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, scanFrame, moveToScanFrame,
                             Axis::FRAME, true)
 ZOR_CURSOR_POS_AXIS_MEMBERS(MetalPath, cursor::LeafLinkableAxis<datatype::TravelLength>, metalPath,
                             setMetalPathAndSample, Axis::METAL_PATH, false)
-ZOR_CURSOR_POS_AXIS_MEMBERS(ScanEncoder, cursor::LeafLinkableAxis<datatype::Position>, scanEncoder, setScanEncoder,
+ZOR_CURSOR_POS_AXIS_MEMBERS(ScanEncoder, cursor::LeafLinkableAxis<datatype::Position>, scanEncoder, moveToScanEncoder,
                             Axis::SCAN_ENCODER, true)
 
 #undef ZOR_CURSOR_POS_AXIS_MEMBERS
@@ -594,6 +594,37 @@ void CursorPos::setScanEncoder(double value)
     store(m_scanEncoder, value, m_scanEncoderLeaf, this);
     if (changed)
         refreshComputed();
+}
+
+namespace {
+
+// The scan axis of a recording whose frames lie on a grid; null for a live or set-up file, or without a step.
+const config::EncodersConfig::Encoder* recordedScanAxis(const config::Config* config)
+{
+    if (!config || !config->analysis().get().value())
+        return nullptr;
+    const config::EncodersConfig::Encoder& axis = config->encoders().scanAxis;
+    return std::abs(axis.step.get().value()) > 1e-9 ? &axis : nullptr;
+}
+
+} // namespace
+
+void CursorPos::moveToScanFrame(int value)
+{
+    param::Transaction guard;
+    setScanFrame(value);
+    if (const config::EncodersConfig::Encoder* axis = recordedScanAxis(config()))
+        setScanEncoder(axis->firstFramePos.get().value() + double(value) * axis->step.get().value());
+}
+
+void CursorPos::moveToScanEncoder(double value)
+{
+    param::Transaction guard;
+    setScanEncoder(value);
+    if (const config::EncodersConfig::Encoder* axis = recordedScanAxis(config())) {
+        const int last = int(std::min<unsigned>(axis->frameQty.get().value(), 2147483647u)) - 1;
+        setScanFrame(std::clamp(axis->stepAt(value), 0, std::max(last, 0)));
+    }
 }
 
 void CursorPos::setScanCoordinate(int axis, double value)

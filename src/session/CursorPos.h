@@ -291,6 +291,11 @@ public:
     // Whether the point is recomputing itself (its links then hand it nothing).
     bool isMoving() const { return m_moving; }
     void setScanEncoder(double value);
+    // The moves of the scan frame and scan encoder leaves: in a recording the frame and the scan position are one
+    // place on the scan axis's grid, so each also moves the other (a position outside the recording takes its nearest
+    // frame).
+    void moveToScanFrame(int value);
+    void moveToScanEncoder(double value);
     void setScanCoordinate(int axis, double value);
     void setAmplitude(double value);
     // Both encoder positions, each clamped to its leaf's range; only the leaves whose value changed notify.

@@ -181,6 +181,24 @@ TEST_F(LinkableAxisTest, aValueReceivedThroughALinkNeverMarksACursorPositioned)
     EXPECT_FALSE(b->positioned);
 }
 
+TEST_F(LinkableAxisTest, aPlacedCursorsMovePassesThroughAnUnplacedOneWhoseOwnMoveLeavesThePlacedAsTheyAre)
+{
+    TestPos* a = position(1);
+    TestPos* b = position(2);
+    TestPos* c = position(3);
+    b->positioned = false;
+    Transaction guard;
+    a->scanEncoderLeaf().linkTo(&b->scanEncoderLeaf());
+    b->scanEncoderLeaf().linkTo(&c->scanEncoderLeaf());
+    a->setScanEncoder(5.0);
+    EXPECT_EQ(b->scanEncoder(), 5.0);
+    EXPECT_EQ(c->scanEncoder(), 5.0) << "the move stopped at the cursor never placed";
+    EXPECT_FALSE(b->positioned);
+    b->setScanEncoder(9.0);
+    EXPECT_EQ(a->scanEncoder(), 5.0);
+    EXPECT_EQ(c->scanEncoder(), 5.0);
+}
+
 TEST_F(LinkableAxisTest, amplitudeIsClampedToItsLimits)
 {
     TestPos* a = position(1);

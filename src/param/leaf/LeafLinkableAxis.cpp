@@ -12,6 +12,21 @@ namespace zor::cursor {
 
 LinkableAxisOwner::~LinkableAxisOwner() = default;
 
+namespace {
+
+// A change runs from the leaf that was written along its chains (and on through the moves they cause). Whether the
+// cursor it started at was placed decides for every leaf it reaches, not each hop: a placed cursor's move passes
+// through a linked cursor that was never placed.
+struct LinkHandOver
+{
+    int depth = 0;
+    bool fromPlacedCursor = true;
+};
+
+thread_local LinkHandOver linkHandOver;
+
+} // namespace
+
 template <class T>
 LeafLinkableAxis<T>::LeafLinkableAxis(param::Param* parent, const QString& name)
     : param::LeafOutput<T>(parent, name, true)
@@ -68,8 +83,13 @@ void LeafLinkableAxis<T>::handTo(LeafLinkableAxis* neighbour)
     const bool wasPositioned = theirs->cursorWasPositioned();
     // A default place never moves a cursor that was placed: which of two linked cursors a view places first must
     // not decide where both end up.
-    if (wasPositioned && !owner()->cursorWasPositioned())
+    if (wasPositioned && !linkHandOver.fromPlacedCursor)
         return;
+    struct Deeper
+    {
+        Deeper() { ++linkHandOver.depth; }
+        ~Deeper() { --linkHandOver.depth; }
+    } deeper;
     neighbour->setValue(this->get());
     if (!wasPositioned)
         theirs->setCursorWasPositioned(false);
@@ -81,6 +101,10 @@ void LeafLinkableAxis<T>::notifyDependencyAffected(const param::Param* changed)
     param::LeafOutput<T>::notifyDependencyAffected(changed);
     if (this->isOnDeathRow() || (changed && changed->isOnDeathRow()))
         return;
+    if (!m_previous && !m_next)
+        return;
+    if (linkHandOver.depth == 0)
+        linkHandOver.fromPlacedCursor = owner()->cursorWasPositioned();
     if (LeafLinkableAxis* p = m_previous.data())
         handTo(p);
     if (LeafLinkableAxis* n = m_next.data())

@@ -254,6 +254,7 @@ void AnalysisBar::writeLeaf(bool fromSlider)
     zor::param::Leaf* leaf = param();
     if (!leaf)
         return;
+    aboutToWrite();
     const double typed = m_spinBox->value();
     const int whole = fromSlider ? m_slider->value() : analysisBarSliderInt(typed);
     switch (leaf->valueMetaType()) {

@@ -62,6 +62,8 @@ protected:
     // The spin box prefix from the leaf's medium UI name, and the leaf's affected() to the refresh; the caller holds
     // a transaction. A missing leaf leaves the bar without either.
     void bindLeaf(zor::param::Leaf* leaf);
+    // Called inside the transaction of a write by the user, before the leaf is written.
+    virtual void aboutToWrite() {}
 
 private:
     void showLeaf();

@@ -46,6 +46,19 @@ AnalysisBarCursor::AnalysisBarCursor(const zor::cursor::AxisDescriptor& descript
 
 AnalysisBarCursor::~AnalysisBarCursor() = default;
 
+zor::session::Cursor* AnalysisBarCursor::cursor() const
+{
+    zor::param::Transaction guard;
+    try {
+        zor::param::Param* root = zor::param::System::instance();
+        zor::param::Param* file = (*(*root)[QStringLiteral("files")])[m_descriptor.fileKey];
+        auto* session = dynamic_cast<zor::session::Session*>((*file)[QStringLiteral("session")]);
+        return session ? session->cursorByName(m_descriptor.cursorName) : nullptr;
+    } catch (const zor::param::ChildNotFoundException&) {
+        return nullptr;
+    }
+}
+
 zor::param::Leaf* AnalysisBarCursor::param()
 {
     const QString leafName = analysisBarAxisLeafName(m_descriptor.axis);
@@ -53,12 +66,7 @@ zor::param::Leaf* AnalysisBarCursor::param()
         return nullptr;
     zor::param::Transaction guard;
     try {
-        zor::param::Param* root = zor::param::System::instance();
-        zor::param::Param* file = (*(*root)[QStringLiteral("files")])[m_descriptor.fileKey];
-        auto* session = dynamic_cast<zor::session::Session*>((*file)[QStringLiteral("session")]);
-        if (!session)
-            return nullptr;
-        zor::session::Cursor* cursor = session->cursorByName(m_descriptor.cursorName);
+        zor::session::Cursor* cursor = this->cursor();
         if (!cursor || m_descriptor.pointIndex < 0)
             return nullptr;
         zor::param::Param* point = cursor->point[unsigned(m_descriptor.pointIndex)];
@@ -66,4 +74,10 @@ zor::param::Leaf* AnalysisBarCursor::param()
     } catch (const zor::param::ChildNotFoundException&) {
         return nullptr;
     }
+}
+
+void AnalysisBarCursor::aboutToWrite()
+{
+    if (zor::session::Cursor* cursor = this->cursor())
+        cursor->wasPositioned.storeDirectly(true);
 }

@@ -3,6 +3,10 @@
 #include "session/AxisDescriptor.h"
 #include "zentrelW6/analysis/AnalysisBar.h"
 
+namespace zor::session {
+class Cursor;
+}
+
 // The analysis bar of one axis of one point of a session cursor: its focal law, amplitude or frame leaf.
 class AnalysisBarCursor : public AnalysisBar
 {
@@ -18,6 +22,14 @@ public:
 
     const zor::cursor::AxisDescriptor& descriptor() const { return m_descriptor; }
 
+protected:
+    // The user places the cursor along the axis: it counts as placed before the write, so that the cursors linked
+    // to it follow.
+    void aboutToWrite() override;
+
 private:
+    // The cursor of the descriptor, or null; inside the caller's transaction.
+    zor::session::Cursor* cursor() const;
+
     zor::cursor::AxisDescriptor m_descriptor;
 };
