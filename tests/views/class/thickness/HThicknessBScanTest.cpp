@@ -16,6 +16,8 @@
 #include "views/class/DataViewKit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,25 @@ protected:
     {
         for (int i = 0; i < 6; ++i)
             QCoreApplication::processEvents();
+    }
+    // Events until the view's critical updates have stayed put for a while: what its thread hands back comes late
+    // under a sanitizer, and a late one would be counted against the next step.
+    template <class View>
+    static void settleCounting(const View& view)
+    {
+        QElapsedTimer all;
+        all.start();
+        QElapsedTimer quiet;
+        quiet.start();
+        int last = view.criticalUpdates;
+        while (all.elapsed() < 10000 && quiet.elapsed() < 400) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+            if (view.criticalUpdates != last) {
+                last = view.criticalUpdates;
+                quiet.restart();
+            }
+        }
     }
     // A stored column whose reference echo is at `reference` of 256 samples.
     static datasource::Slice column(int reference)
@@ -326,7 +347,7 @@ TYPED_TEST(HThicknessLiveMembersTest, aReferenceGateRebasesTheDepthOnceAndItsRem
     shown.show(view, *this->open.file, 301, 200);
     this->addGate(view, QStringLiteral("data"), 100, 200, 50.0, 0, false);
     this->commit([&] { view.model()->masterCursor.setValue(QStringLiteral("data")); });
-    this->settle();
+    this->settleCounting(view);
     float start = 0.0f;
     float end = 0.0f;
     view.verticalLimits(start, end);
@@ -337,7 +358,7 @@ TYPED_TEST(HThicknessLiveMembersTest, aReferenceGateRebasesTheDepthOnceAndItsRem
     const int critical = view.criticalUpdates;
     this->addGate(view, QStringLiteral("reference"), 10, 40, 100.0, 0, false);
     this->commit([&] { view.model()->referenceCursor.setValue(QStringLiteral("reference")); });
-    this->settle();
+    this->settleCounting(view);
     EXPECT_TRUE(view.hasReferenceGate());
     EXPECT_EQ(view.criticalUpdates, critical + 1);
     float rebasedStart = 1.0f;
@@ -347,11 +368,11 @@ TYPED_TEST(HThicknessLiveMembersTest, aReferenceGateRebasesTheDepthOnceAndItsRem
     EXPECT_FLOAT_EQ(rebasedEnd, end - start);
     // The reference's window is watched: moving it asks for settings, not for another critical update.
     this->commit([&] { view.model()->referenceCursor.tryItem()->point[1u]->setSample(50); });
-    this->settle();
+    this->settleCounting(view);
     EXPECT_EQ(view.criticalUpdates, critical + 1);
 
     this->commit([&] { view.model()->referenceCursor.setValue(own); });
-    this->settle();
+    this->settleCounting(view);
     EXPECT_FALSE(view.hasReferenceGate());
     EXPECT_EQ(view.criticalUpdates, critical + 2);
     float restoredStart = 0.0f;
