@@ -209,6 +209,8 @@ void AnalysisBar::showLeaf()
                 break;
             }
             if (known) {
+                if (limitRange(reading.minimum, reading.maximum))
+                    reading.show = std::fabs(reading.maximum - reading.minimum) > 1.0;
                 show = reading.show;
                 m_slider->setRange(analysisBarSliderInt(reading.minimum), analysisBarSliderInt(reading.maximum));
                 m_slider->setSingleStep(analysisBarSliderInt(reading.step));

@@ -64,6 +64,9 @@ protected:
     void bindLeaf(zor::param::Leaf* leaf);
     // Called inside the transaction of a write by the user, before the leaf is written.
     virtual void aboutToWrite() {}
+    // Narrows the range the leaf's limits give, in the leaf's display unit; true when it did. Inside the
+    // transaction of the refresh.
+    virtual bool limitRange(double& /*minimum*/, double& /*maximum*/) const { return false; }
 
 private:
     void showLeaf();

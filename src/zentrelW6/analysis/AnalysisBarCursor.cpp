@@ -1,5 +1,8 @@
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -8,6 +11,8 @@
 #include "session/Session.h"
 
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -80,4 +85,26 @@ void AnalysisBarCursor::aboutToWrite()
 {
     if (zor::session::Cursor* cursor = this->cursor())
         cursor->wasPositioned.storeDirectly(true);
+}
+
+bool AnalysisBarCursor::limitRange(double& minimum, double& maximum) const
+{
+    if (m_descriptor.axis != zor::enums::Axis::SCAN_ENCODER && m_descriptor.axis != zor::enums::Axis::FRAME)
+        return false;
+    zor::param::Transaction guard;
+    try {
+        zor::param::Param* root = zor::param::System::instance();
+        auto* file = dynamic_cast<zor::config::File*>((*(*root)[QStringLiteral("files")])[m_descriptor.fileKey]);
+        if (!file || !file->config().analysis().get().value())
+            return false;
+        // The bar shows frames counted from 1.
+        const double frames = double(file->config().encoders().scanAxis.frameQty.get().value());
+        if (frames < 1.0)
+            return false;
+        minimum = std::max(minimum, 1.0);
+        maximum = std::min(maximum, frames);
+        return true;
+    } catch (const zor::param::ChildNotFoundException&) {
+        return false;
+    }
 }

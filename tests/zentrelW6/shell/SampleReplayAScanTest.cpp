@@ -7,6 +7,7 @@
 #include "config/scan/Scan.h"
 #include "hcl/FrameData.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
@@ -21,6 +22,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QDoubleSpinBox>
+#include <QSlider>
 #include <QHash>
 #include <QPushButton>
 #include <QTest>
@@ -72,7 +74,7 @@ protected:
         return cursor ? cursor->point[0u]->scanFrame() : -1;
     }
 
-    // The samples of the A-scan's beam in a frame, as recorded, read beside the views.
+    // The samples of the A-scan's beam in a frame, as recorded, read beside the views; none past the last frame.
     QVector<signed short> recorded(int frame) const
     {
         QVector<signed short> samples;
@@ -80,9 +82,13 @@ protected:
         const int beam = aScan->masterCursor()->point[0u]->focalLaw();
         zor::config::Scan& scan = zor::view::viewScan(aScan->viewDataDims());
         const auto scanIndex = quint32(std::max(scan[QStringLiteral("index")]->value().toInt(), 0));
-        const QByteArray bytes =
-            zor::view::viewFile(aScan->viewDataDims()).storage().readFrame(quint64(frame)).toByteArray();
-        HAScan::appendBeamSamples(zor::hcl::FrameData(bytes), scanIndex, beam, samples);
+        try {
+            const QByteArray bytes =
+                zor::view::viewFile(aScan->viewDataDims()).storage().readFrame(quint64(frame)).toByteArray();
+            HAScan::appendBeamSamples(zor::hcl::FrameData(bytes), scanIndex, beam, samples);
+        } catch (const zor::Exception&) {
+            // Past the recording's last frame: no samples.
+        }
         return samples;
     }
 
@@ -199,6 +205,29 @@ TEST_F(SampleReplayAScanTest, theSectorialViewsPlayButtonReplaysTheAScanFrameByF
     EXPECT_EQ(frameOf(aScan), stopped);
     EXPECT_TRUE(draws(stopped));
     EXPECT_TRUE(zor::shelltest::samePicture(last, zor::shelltest::onScreen(aScan->widget())));
+}
+
+TEST_F(SampleReplayAScanTest, theReplayRunsOverTheRecordingsFramesAndStartsAgainAtTheFirstAfterTheLast)
+{
+    const QList<AnalysisBarCursor*> bars = scanBarsOf(fan->masterCursorName());
+    ASSERT_EQ(bars.size(), 1);
+    AnalysisBarCursor* bar = bars.first();
+    // The sample holds a frame at each of its 301 encoder steps; the bar counts them from 1.
+    EXPECT_EQ(bar->spinBox()->minimum(), 1.0);
+    EXPECT_EQ(bar->spinBox()->maximum(), 301.0);
+    EXPECT_EQ(bar->slider()->minimum(), 1);
+    EXPECT_EQ(bar->slider()->maximum(), 301);
+    bar->spinBox()->setValue(301);
+    ASSERT_EQ(frameOf(aScan), 300);
+    ASSERT_TRUE(spin([&] { return draws(300); }, 15000)) << "the A-scan never drew the last frame";
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    EXPECT_TRUE(spin([&] { return frameShownBy(bar) == 0; }, 15000)) << "the replay went on to " << frameShownBy(bar);
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    EXPECT_FALSE(bar->isPlaying());
+    const int stopped = frameShownBy(bar);
+    EXPECT_LE(stopped, 2) << "the replay went on from the first frame";
+    EXPECT_EQ(frameOf(aScan), stopped);
+    EXPECT_TRUE(spin([&] { return draws(stopped); }, 15000)) << "the A-scan never drew frame " << stopped;
 }
 
 TEST_F(SampleReplayAScanTest, aFrameTypedIntoTheSectorialViewsBarMovesTheAScanAndItsScanPositionThere)
