@@ -340,16 +340,22 @@ TEST_F(EmuTest, aReaderThatFallsBehindIsNeverOverwritten)
     EXPECT_TRUE(waitFor([&] { return emu.status() == Device::Idle; }));
 }
 
-TEST_F(EmuTest, encoderModeDeliversSporadicFrames)
+// One scan of 100 samples, triggered by the scan axis's encoder.
+static void triggerOnTheScanEncoder(Emu& emu)
 {
-    writeSamples(3, 200, 2);
-    Emu emu("emu-t", "t");
     emu.addScan(scanConfig(1, 100));
     emu.setTrigMode(3);
     zor::hcl::EncoderTrigConfig config;
     config.scan.enabled = 1;
     config.scan.trigger = 1;
     emu.setEncoderTrigConfig(config);
+}
+
+TEST_F(EmuTest, encoderModeDeliversSporadicFrames)
+{
+    writeSamples(3, 200, 2);
+    Emu emu("emu-t", "t");
+    triggerOnTheScanEncoder(emu);
     FrameReader reader(emu);
     emu.beginTrig();
     // Each wait either completes (15 per cent) or times out after 300 ms and completes on the next.
@@ -364,12 +370,7 @@ TEST_F(EmuTest, unpacedEncoderModeGivesAFrameAtEveryMoveAndNoneBetween)
 {
     writeSamples(3, 200, 2);
     Emu emu("emu-t", "t");
-    emu.addScan(scanConfig(1, 100));
-    emu.setTrigMode(3);
-    zor::hcl::EncoderTrigConfig config;
-    config.scan.enabled = 1;
-    config.scan.trigger = 1;
-    emu.setEncoderTrigConfig(config);
+    triggerOnTheScanEncoder(emu);
     struct Unpaced
     {
         Unpaced() { Emu::setUnpaced(true); }

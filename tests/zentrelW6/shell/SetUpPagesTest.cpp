@@ -149,14 +149,25 @@ TEST_F(SetUpPagesTest, aDoubleClickOpensACategoryAndAValueClickedAtOnceEdits)
     const QString category = QStringLiteral("Adv. Settings");
     ASSERT_FALSE(expanded(category)) << "a new file's probe page starts with it closed";
     const QPoint name = placeOf(category, 0);
+    // What the page shows below the closed category: the rows that follow it.
+    const auto below = [&] {
+        const QRect heading = tree->visualRect(row(category));
+        const QImage page = zor::shelltest::onScreen(tree->viewport());
+        return page.copy(0, heading.bottom() + 1, page.width(), page.height() - heading.bottom() - 1);
+    };
+    const QImage closed = below();
     doubleClick(name);
     ASSERT_TRUE(spin([&] { return expanded(category); }, 10000)) << "the double click opens it";
+    EXPECT_TRUE(spin([&] { return zor::shelltest::differingPixels(closed, below()) > 0; }, 10000))
+        << "its rows are drawn below it";
     const QPersistentModelIndex pitch = row(QStringLiteral("Element Pitch Dimension 1"), 1);
     ASSERT_TRUE(pitch.isValid());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(pitch).center());
     QAbstractSpinBox* editor = nullptr;
     ASSERT_TRUE(spin([&] { return (editor = openEditor()) != nullptr; }, 10000)) << "the first click opens an editor";
     EXPECT_TRUE(editor->text().startsWith(QLatin1String("0.8"))) << qPrintable(editor->text());
+    EXPECT_TRUE(spin([&] { return zor::shelltest::inkPixels(zor::shelltest::onScreen(editor)) > 0; }, 10000))
+        << "the editor is drawn with its value";
     EXPECT_TRUE(
         tree->visualRect(row(QStringLiteral("Element Pitch Dimension 1"), 1)).contains(editor->geometry().center()));
     QTest::keyClick(editor, Qt::Key_Escape);
@@ -166,6 +177,8 @@ TEST_F(SetUpPagesTest, aDoubleClickOpensACategoryAndAValueClickedAtOnceEdits)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(heading.left() - tree->indentation() / 2, heading.center().y()));
     EXPECT_TRUE(spin([&] { return !expanded(category); }, 10000)) << "its arrow closes it";
+    EXPECT_TRUE(spin([&] { return zor::shelltest::differingPixels(closed, below()) == 0; }, 10000))
+        << "the rows below it are those of the closed category again";
 }
 
 // 64 elements at the default 0.8 mm pitch reach past the angular wedge: the edit stands, the scan has no laws, and
@@ -180,6 +193,7 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
     doubleClick(placeOf(QStringLiteral("Adv. Settings"), 0));
     ASSERT_TRUE(spin([&] { return expanded(QStringLiteral("Adv. Settings")); }, 10000));
     QStatusBar* status = window->statusBar();
+    const QImage ready = zor::shelltest::onScreen(status);
 
     type(QStringLiteral("Number of Elements Dimension 1"), QStringLiteral("64"));
     ASSERT_FALSE(HasFatalFailure());
@@ -187,6 +201,8 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
         spin([&] { return status->currentMessage() == "Focal Law calculation: Element outside wedge."; }, 10000))
         << qPrintable(status->currentMessage());
     EXPECT_EQ(lawsOfTheScan(), 0);
+    const QImage told = zor::shelltest::onScreen(status);
+    EXPECT_GT(zor::shelltest::differingPixels(ready, told), 0) << "the reason is drawn in the status bar";
     EXPECT_TRUE(
         spin([&] { return row(QStringLiteral("Number of Elements Dimension 1"), 1).data().toString() == "64"; }, 10000))
         << "the edit stands";
@@ -196,4 +212,7 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
     EXPECT_TRUE(spin([&] { return status->currentMessage() == "Ready"; }, 10000))
         << qPrintable(status->currentMessage());
     EXPECT_GT(lawsOfTheScan(), 0);
+    EXPECT_TRUE(
+        spin([&] { return zor::shelltest::differingPixels(told, zor::shelltest::onScreen(status)) > 0; }, 10000))
+        << "the reason is gone from the status bar";
 }
