@@ -45,7 +45,7 @@ struct SampleScene
         return box->probeCount() == 1;
     }
 
-    void paintPass() { box->grabFramebuffer(); }
+    void paintPass() { box->grabBoxImage(); }
 
     void unchangedFrame()
     {

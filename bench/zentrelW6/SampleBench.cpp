@@ -80,7 +80,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QKeyEvent>
-#include <QOpenGLWidget>
 #include <QPainter>
 #include <QScreen>
 #include <QSemaphore>
@@ -1377,7 +1376,7 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
     ViewPictures pictures;
     QObject receiver;
     std::vector<std::unique_ptr<PaintCounter>> paints;
-    QList<QOpenGLWidget*> boxes;
+    QList<zor::i3d::Box3d*> boxes;
     int scanTicks = 0;
     QTimer push;
     QObject::connect(&push, &QTimer::timeout, &receiver, [&] {
@@ -1391,7 +1390,7 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
         spinUntil([] { return false; }, 500);
         pictures.watch(window, pass.names);
         for (LayoutItemModel3D* cell : window->findChildren<LayoutItemModel3D*>())
-            for (QOpenGLWidget* box : cell->findChildren<QOpenGLWidget*>())
+            for (zor::i3d::Box3d* box : cell->findChildren<zor::i3d::Box3d*>())
                 if (box->isVisible()) {
                     boxes.append(box);
                     paints.push_back(std::make_unique<PaintCounter>());
@@ -1421,12 +1420,10 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
         sample.readRecording(pass);
         // The yardstick of the 3D cell: its unchanged scene rendered again and shown, nothing else running (a grab
         // without a request only shows the last frame).
-        for (QOpenGLWidget* box : boxes) {
-            auto* scene = qobject_cast<zor::i3d::Box3d*>(box);
+        for (zor::i3d::Box3d* box : boxes) {
             const auto renderOnce = [&] {
-                if (scene)
-                    scene->refreshView();
-                box->grabFramebuffer();
+                box->refreshView();
+                box->grabBoxImage();
             };
             renderOnce();
             QElapsedTimer render;
@@ -1439,7 +1436,7 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
     push.stop();
     liveUserState(file, zor::enums::UserState::STOP);
     for (LayoutItemModel3D* cell : window->findChildren<LayoutItemModel3D*>())
-        for (QOpenGLWidget* box : cell->findChildren<QOpenGLWidget*>())
+        for (zor::i3d::Box3d* box : cell->findChildren<zor::i3d::Box3d*>())
             for (const auto& paint : paints)
                 box->removeEventFilter(paint.get());
     pass.displayRate = qMin(refresh, pass.seconds > 0 ? double(pass.delivered) / pass.seconds : 0.0);

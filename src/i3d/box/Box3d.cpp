@@ -20,19 +20,29 @@
 #include <QGestureEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPinchGesture>
 #include <QPixmap>
+#include <QResizeEvent>
+
+#include <QVTKInteractor.h>
+#include <QVTKRenderWindowAdapter.h>
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
 #include <vtkAssemblyNode.h>
 #include <vtkAssemblyPath.h>
-#include <vtkPropCollection.h>
-#include <vtkRenderer.h>
-#include <vtkImageMapper.h>
+#include <vtkCommand.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
+#include <vtkImageMapper.h>
+#include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkUnsignedCharArray.h>
 // TBB's headers name a member after Qt's emit macro.
 #pragma push_macro("emit")
 #undef emit
@@ -66,13 +76,32 @@ void forEachActor(vtkRenderer* renderer, const std::function<void(vtkActor*)>& v
 }
 
 Box3d::Box3d(QWidget* parent)
-    : QVTKOpenGLNativeWidget(parent)
+    : QWidget(parent)
+    , m_window(vtkSmartPointer<vtkGenericOpenGLRenderWindow>::New())
+    , m_interactor(vtkSmartPointer<QVTKInteractor>::New())
+    , m_pixels(vtkSmartPointer<vtkUnsignedCharArray>::New())
     , m_legend(std::make_unique<LegendBox>())
     , m_legendActor(vtkSmartPointer<vtkActor2D>::New())
     , m_legendMapper(vtkSmartPointer<vtkImageMapper>::New())
     , m_legendData(vtkSmartPointer<vtkImageData>::New())
 {
+    // Every pixel comes from the frame.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
     grabGesture(Qt::PinchGesture);
+    // No render before the context exists; the box reads the frame back itself.
+    m_window->SetReadyForRendering(false);
+    m_window->SetFrameBlitModeToNoBlit();
+    m_window->SetForceMaximumHardwareLineWidth(1);
+    m_window->AddObserver(vtkCommand::WindowMakeCurrentEvent, this, &Box3d::onWindowEvent);
+    m_window->AddObserver(vtkCommand::WindowIsCurrentEvent, this, &Box3d::onWindowEvent);
+    m_interactor->SetRenderWindow(m_window);
+    m_interactor->Initialize();
+    // What the mouse styles render becomes a paint request: the box renders in its paint pass only.
+    m_interactor->EnableRenderOff();
+    m_interactor->AddObserver(vtkCommand::RenderEvent, this, &Box3d::onWindowEvent);
+    resizeWindow();
     m_legendMapper->SetInputData(m_legendData);
     // 8-bit colours pass unchanged.
     m_legendMapper->SetColorWindow(255);
@@ -80,7 +109,7 @@ Box3d::Box3d(QWidget* parent)
     m_legendActor->SetMapper(m_legendMapper);
     // Several samples a pixel multiply the software rasteriser's work on every render. No smoothing pass either:
     // FXAA blurs the one-pixel marks of the active elements into their neighbours.
-    renderWindow()->SetMultiSamples(0);
+    m_window->SetMultiSamples(0);
     // VTK's filters here move a few hundred points: a pool's hand-overs cost more than they save, and its idle
     // workers spin against the rasteriser's threads. The boxes are VTK's only users.
     static const bool sequential = (vtkSMPTools::Initialize(1), true);
@@ -90,6 +119,77 @@ Box3d::Box3d(QWidget* parent)
 Box3d::~Box3d()
 {
     disconnect();
+    m_interactor->RemoveObservers(vtkCommand::RenderEvent);
+    // The scene's resources go with the context that holds them.
+    if (m_context && m_context->makeCurrent(m_surface.get())) {
+        m_window->Finalize();
+        m_context->doneCurrent();
+    }
+    m_window->SetReadyForRendering(false);
+    m_window->RemoveObservers(vtkCommand::WindowMakeCurrentEvent);
+    m_window->RemoveObservers(vtkCommand::WindowIsCurrentEvent);
+}
+
+vtkGenericOpenGLRenderWindow* Box3d::renderWindow() const
+{
+    return m_window;
+}
+
+vtkRenderWindowInteractor* Box3d::interactor() const
+{
+    return m_interactor;
+}
+
+void Box3d::onWindowEvent(vtkObject*, unsigned long id, void* data)
+{
+    switch (id) {
+    case vtkCommand::WindowMakeCurrentEvent:
+        makeContextCurrent();
+        break;
+    case vtkCommand::WindowIsCurrentEvent:
+        *static_cast<bool*>(data) = m_context && QOpenGLContext::currentContext() == m_context.get();
+        break;
+    case vtkCommand::RenderEvent:
+        requestPaint();
+        break;
+    default:
+        break;
+    }
+}
+
+bool Box3d::makeContextCurrent()
+{
+    if (m_context)
+        return m_context->makeCurrent(m_surface.get());
+    if (m_contextFailed)
+        return false;
+    auto surface = std::make_unique<QOffscreenSurface>();
+    surface->setFormat(QVTKRenderWindowAdapter::defaultFormat());
+    surface->create();
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setFormat(surface->format());
+    if (!surface->isValid() || !context->create() || !context->makeCurrent(surface.get())) {
+        // Without OpenGL (the offscreen platform) the box stays blank.
+        m_contextFailed = true;
+        HLogger::info(QStringLiteral("Box3d: no OpenGL context, the 3D box stays blank"));
+        return false;
+    }
+    m_surface = std::move(surface);
+    m_context = std::move(context);
+    m_window->SetOwnContext(0);
+    m_window->OpenGLInitContext();
+    m_window->SetReadyForRendering(true);
+    return true;
+}
+
+void Box3d::resizeWindow()
+{
+    const QSize device = size() * devicePixelRatioF();
+    const int* now = m_window->GetSize();
+    if (now[0] == device.width() && now[1] == device.height())
+        return;
+    m_adapter.SetDevicePixelRatio(float(devicePixelRatioF()), m_interactor);
+    m_interactor->UpdateSize(device.width(), device.height());
 }
 
 void Box3d::refreshView()
@@ -293,14 +393,42 @@ void Box3d::doPaint()
 
 void Box3d::renderWindowNow()
 {
-    // The base only shows what VTK rendered last.
-    renderWindow()->Render();
-    QVTKOpenGLNativeWidget::paintGL();
+    resizeWindow();
+    if (!makeContextCurrent())
+        return;
+    m_window->Render();
+    readFrame();
+    m_context->doneCurrent();
+}
+
+void Box3d::readFrame()
+{
+    const int* size = m_window->GetSize();
+    const int w = size[0];
+    const int h = size[1];
+    if (w <= 0 || h <= 0 || !m_window->GetRGBACharPixelData(0, 0, w - 1, h - 1, 1, m_pixels, 0)) {
+        m_frame = QImage();
+        return;
+    }
+    if (m_frame.size() != QSize(w, h))
+        m_frame = QImage(w, h, QImage::Format_RGB32);
+    // VTK's rows run bottom-up, RGBA bytes; the picture is opaque.
+    const auto* rgba = m_pixels->GetPointer(0);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* in = rgba + std::size_t(h - 1 - y) * std::size_t(w) * 4;
+        auto* out = reinterpret_cast<QRgb*>(m_frame.scanLine(y));
+        for (int x = 0; x < w; ++x, in += 4)
+            out[x] = qRgb(in[0], in[1], in[2]);
+    }
+    m_frame.setDevicePixelRatio(devicePixelRatioF());
 }
 
 bool Box3d::event(QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Paint:
+    case QEvent::Resize:
+        return QWidget::event(event);
     case QEvent::Gesture:
         return gestureEvent(static_cast<QGestureEvent*>(event));
     case QEvent::MouseButtonPress:
@@ -322,22 +450,37 @@ bool Box3d::event(QEvent* event)
     default:
         break;
     }
-    return QVTKOpenGLNativeWidget::event(event);
+    m_adapter.ProcessEvent(event, m_interactor);
+    return QWidget::event(event);
 }
 
-void Box3d::paintGL()
+void Box3d::paintEvent(QPaintEvent* event)
 {
-    // A VTK render asks Qt for a paint to show it: that one only shows the frame.
-    if (m_inPaint || !m_renderPending) {
-        QVTKOpenGLNativeWidget::paintGL();
+    runPendingPaint();
+    QPainter painter(this);
+    if (m_frame.isNull())
+        painter.fillRect(event->rect(), Qt::black);
+    else
+        painter.drawImage(0, 0, m_frame);
+}
+
+void Box3d::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    resizeWindow();
+    requestPaint();
+}
+
+void Box3d::runPendingPaint()
+{
+    if (m_inPaint || !m_renderPending)
         return;
-    }
     m_renderPending = false;
     m_inPaint = true;
     try {
         doPaint();
     } catch (const Exception& e) {
-        HLogger::error(QStringLiteral("Exception received in Box3d::paintGL : ") + e.message());
+        HLogger::error(QStringLiteral("Exception received in Box3d::runPendingPaint : ") + e.message());
     }
     m_inPaint = false;
 }
@@ -350,7 +493,7 @@ void Box3d::changeEvent(QEvent* event)
         requestPaint();
         return;
     }
-    QVTKOpenGLNativeWidget::changeEvent(event);
+    QWidget::changeEvent(event);
 }
 
 void Box3d::placeLegend(const int* windowSize)
@@ -388,9 +531,9 @@ void Box3d::renderLegendImage()
 QImage Box3d::grabBoxImage()
 {
     m_grabbing = true;
-    QImage image = grabFramebuffer();
+    runPendingPaint();
     m_grabbing = false;
-    return image;
+    return m_frame;
 }
 
 } // namespace zor::i3d

@@ -1,16 +1,25 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
-#include <QVTKOpenGLNativeWidget.h>
+#include <QVTKInteractorAdapter.h>
 #include <vtkSmartPointer.h>
 
 #include <functional>
 #include <memory>
 
 class QGestureEvent;
+class QOffscreenSurface;
+class QOpenGLContext;
+class QVTKInteractor;
 class vtkActor;
+class vtkGenericOpenGLRenderWindow;
+class vtkObject;
+class vtkRenderWindowInteractor;
+class vtkUnsignedCharArray;
 class vtkRenderer;
 class QImage;
 class QPinchGesture;
@@ -36,8 +45,10 @@ void forEachActor(vtkRenderer* renderer, const std::function<void(vtkActor*)>& v
 // The widget base of the two 3D boxes of a 3D cell: binds the box to one open file (which parameters make it rebuild
 // what), defers every rebuild to the paint pass through dirty flags, draws the legend over the scene from an image,
 // and filters the input: pinch zooms, a right button goes to the parent (its context menu), keys go to the layout
-// item. The derived box owns the renderers, the camera and the scene.
-class Box3d : public QVTKOpenGLNativeWidget
+// item, the rest goes to VTK's interactor. VTK renders offscreen, into a context of the box's own, and the box blits
+// the image it reads back: a plain widget keeps the window composed without OpenGL. The derived box owns the
+// renderers, the camera and the scene.
+class Box3d : public QWidget
 {
     Q_OBJECT
 
@@ -73,8 +84,14 @@ public:
     void placeLegend(const int* windowSize);
     void renderLegendImage();
 
-    // A picture of what the box shows now (its frame buffer), for reports and the cell's picture.
+    vtkGenericOpenGLRenderWindow* renderWindow() const;
+    vtkRenderWindowInteractor* interactor() const;
+
+    // A picture of what the box shows now, after the paint pass a request left pending, for reports, the cell's
+    // picture and tests.
     QImage grabBoxImage();
+    // The last image rendered, as the box blits it.
+    const QImage& frame() const { return m_frame; }
     bool isGrabbing() const { return m_grabbing; }
     void setGrabbing(bool on) { m_grabbing = on; }
 
@@ -100,13 +117,29 @@ protected:
     virtual void doPaint();
 
     bool event(QEvent* event) override;
-    void paintGL() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-    // Renders the VTK window now.
+    // Renders the VTK window now and reads the picture back.
     void renderWindowNow();
 
 private:
+    // The paint pass if one was asked for.
+    void runPendingPaint();
+    bool makeContextCurrent();
+    void onWindowEvent(vtkObject* caller, unsigned long id, void* data);
+    void resizeWindow();
+    void readFrame();
+
+    vtkSmartPointer<vtkGenericOpenGLRenderWindow> m_window;
+    vtkSmartPointer<QVTKInteractor> m_interactor;
+    QVTKInteractorAdapter m_adapter;
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLContext> m_context;
+    bool m_contextFailed = false;
+    vtkSmartPointer<vtkUnsignedCharArray> m_pixels;
+    QImage m_frame;
     QString m_configId;
     bool m_connected = false;
     bool m_lightBackground = false;

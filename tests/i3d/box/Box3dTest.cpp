@@ -184,7 +184,7 @@ TEST_F(BoxOnSample, eachWatchedParameterMarksItsRebuildOnceEvenAfterASecondBindi
         {"unitSystem", param::Prefs::instance()->unitSystem(), 0, 0, 1, 0, 1},
     };
     guard.cancel();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     for (const Case& c : cases) {
         const int requests = box->paintRequests;
         const int parts = box->partRebuilds;
@@ -193,7 +193,7 @@ TEST_F(BoxOnSample, eachWatchedParameterMarksItsRebuildOnceEvenAfterASecondBindi
         const int plans = box->scanPlanRefreshes;
         Q_EMIT c.param->affected();
         settle();
-        box->grabFramebuffer();
+        box->grabBoxImage();
         EXPECT_EQ(box->partRebuilds - parts, c.part) << c.name;
         EXPECT_EQ(box->probeRebuilds - probes, c.probes) << c.name;
         EXPECT_EQ(box->legendRebuilds - legends, c.legend) << c.name;
@@ -204,7 +204,7 @@ TEST_F(BoxOnSample, eachWatchedParameterMarksItsRebuildOnceEvenAfterASecondBindi
 
 TEST_F(BoxOnSample, aRenderAsksForNoFurtherPaint)
 {
-    box->grabFramebuffer();
+    box->grabBoxImage();
     const int paints = box->paints;
     QElapsedTimer clock;
     clock.start();
@@ -234,10 +234,10 @@ TEST_F(BoxOnSample, threePartRefreshesBeforeAPaintCostOneRebuild)
     box->refreshPart();
     box->refreshPart();
     EXPECT_EQ(box->partRebuilds, 0) << "nothing is rebuilt outside the paint pass";
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->partRebuilds, 1);
     EXPECT_FALSE(box->partDirty());
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->partRebuilds, 1);
 }
 
@@ -286,15 +286,15 @@ TEST_F(BoxOnSample, theLastLegendLineNamesTheUnitSystemAtTheNextPaint)
 {
     box->connetToConfig(FileId);
     box->refreshLegend();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(lastLegendLine(), QStringLiteral("Units:mm"));
     setImperial(true);
     settle();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(lastLegendLine(), QStringLiteral("Units:in"));
     setImperial(false);
     settle();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(lastLegendLine(), QStringLiteral("Units:mm"));
 }
 
@@ -302,7 +302,7 @@ TEST_F(BoxOnSample, theWatchedWeldParametersFollowTheWeldType)
 {
     box->connetToConfig(FileId);
     box->refreshPart();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->watchedWeldParameters(), QStringList{QStringLiteral("direction")});
 
     auto setType = [&](enums::Weld::Type::E type) {
@@ -310,7 +310,7 @@ TEST_F(BoxOnSample, theWatchedWeldParametersFollowTheWeldType)
         config().part().weld()->weldType.setValue(config::WeldTypeValue(type));
         EXPECT_TRUE(guard.validateAndCommitOrCancel());
         settle();
-        box->grabFramebuffer();
+        box->grabBoxImage();
     };
     setType(enums::Weld::Type::DOUBLE_U);
     const QStringList u = box->watchedWeldParameters();
@@ -329,7 +329,7 @@ TEST_F(BoxOnSample, theWatchedWeldParametersFollowTheWeldType)
     const int before = box->partRebuilds;
     Q_EMIT(*(*config().part().weld())[QStringLiteral("rootGap")]).affected();
     settle();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->partRebuilds, before + 1);
 }
 

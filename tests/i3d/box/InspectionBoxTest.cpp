@@ -20,6 +20,8 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <vtkActor.h>
 #include <vtkActor2D.h>
@@ -70,7 +72,7 @@ protected:
     void bind()
     {
         box->connetToConfig(ViewFileId);
-        box->grabFramebuffer();
+        box->grabBoxImage();
     }
 
     config::Config& config() const { return open.file->config(); }
@@ -231,10 +233,10 @@ TEST_F(InspectionBoxOnSample, sidePlacesTheCameraLikeCustomAndTopLooksDown)
                  {3, {0, 0, 1000}, {0, 1, 0}}};
     for (const auto& c : cases) {
         box->setViewOrientation(c.orientation == 3 ? 1 : 3);
-        box->grabFramebuffer();
+        box->grabBoxImage();
         box->setViewOrientation(c.orientation);
         EXPECT_TRUE(box->cameraResetPending());
-        box->grabFramebuffer();
+        box->grabBoxImage();
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(camera->GetPosition()[i], c.position[i], 1e-9) << c.orientation;
             EXPECT_NEAR(camera->GetViewUp()[i], c.up[i], 1e-9) << c.orientation;
@@ -257,13 +259,13 @@ TEST_F(InspectionBoxOnSample, anEqualValueMarksNothingWhileTheGeometryViewAlways
     EXPECT_FALSE(box->optionsDirty());
     box->setGeometryView(false);
     EXPECT_TRUE(box->optionsDirty());
-    box->grabFramebuffer();
+    box->grabBoxImage();
     box->setScanItem(QString(), 3);
     EXPECT_TRUE(box->optionsDirty()) << "a new focal law with the same scan";
-    box->grabFramebuffer();
+    box->grabBoxImage();
     box->setGatesVisible(false);
     EXPECT_TRUE(box->optionsDirty());
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_FALSE(box->optionsDirty());
 }
 
@@ -283,11 +285,11 @@ TEST_F(InspectionBoxOnSample, oneSelectedScanHidesTheAssembliesWithoutIt)
 {
     bind();
     box->setScanItem(QStringLiteral("other"), 0);
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->selectedProbe(), -1);
     EXPECT_FALSE(box->probe(0)->isAssemblyVisible());
     box->setScanItem(QStringLiteral("scan1"), 0);
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->selectedProbe(), 0);
     EXPECT_TRUE(box->probe(0)->isAssemblyVisible());
     EXPECT_TRUE(box->probe(0)->isScanSelected(0));
@@ -300,7 +302,7 @@ TEST_F(InspectionBoxOnSample, theHalfSkipsRebuildThePartOnlyWhenTheyChange)
     EXPECT_FALSE(box->partDirty());
     box->setHalfSkips(2);
     EXPECT_TRUE(box->partDirty());
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->part()->skipsBuilt(), 2);
 }
 
@@ -380,6 +382,64 @@ TEST_F(InspectionBoxOnSample, aProbeMovedByTheEncoderShowsWhereARebuildAtThatPos
     const QImage rebuilt = picture();
     EXPECT_GT(differing(before, moved), 400) << "the probe moved across the view";
     EXPECT_LT(differing(moved, rebuilt), 40);
+}
+
+// What a user does with the mouse on the box reaches VTK's mouse style, and the picture the box blits follows
+// without any other request.
+TEST_F(InspectionBoxOnSample, aDragOrAWheelNotchOnTheWidgetMovesTheCameraAndTheBlittedPictureFollows)
+{
+    enum class Gesture { dragRight, wheelForward, wheelBackward };
+    struct Case
+    {
+        const char* name;
+        Gesture gesture;
+        double minAzimuthChange;
+        double scaleRatioLow, scaleRatioHigh; // new parallel scale over the old one
+    };
+    const Case cases[] = {
+        {"a left drag turns the camera", Gesture::dragRight, 5.0, 0.999, 1.001},
+        {"a wheel notch forward zooms in", Gesture::wheelForward, 0.0, 0.5, 0.99},
+        {"a wheel notch backward zooms out", Gesture::wheelBackward, 0.0, 1.01, 2.0},
+    };
+    bind();
+    for (const Case& c : cases) {
+        const QImage before = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(before.size(), QSize(400, 400)) << c.name;
+        const double scale = box->camera()->GetParallelScale();
+        double direction[3];
+        box->camera()->GetDirectionOfProjection(direction);
+        const QPointF at(200, 200);
+        if (c.gesture == Gesture::dragRight) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+            for (int step = 1; step <= 4; ++step) {
+                QMouseEvent move(QEvent::MouseMove, at + QPointF(15 * step, 0), Qt::NoButton, Qt::LeftButton,
+                                 Qt::NoModifier);
+                QApplication::sendEvent(box, &move);
+            }
+            QMouseEvent release(QEvent::MouseButtonRelease, at + QPointF(60, 0), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(box, &release);
+        } else {
+            const int notch = c.gesture == Gesture::wheelForward ? 120 : -120;
+            QWheelEvent wheel(at, box->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, notch), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        double now[3];
+        box->camera()->GetDirectionOfProjection(now);
+        const double turned =
+            std::acos(std::min(1.0, direction[0] * now[0] + direction[1] * now[1] + direction[2] * now[2])) * 180.0 /
+            M_PI;
+        EXPECT_GE(turned, c.minAzimuthChange) << c.name;
+        const double ratio = box->camera()->GetParallelScale() / scale;
+        EXPECT_GE(ratio, c.scaleRatioLow) << c.name;
+        EXPECT_LE(ratio, c.scaleRatioHigh) << c.name;
+        // The widget's own paint, as the window composes it: the gesture asked for the render.
+        const QImage after = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(differing(before, after), 400) << c.name;
+        EXPECT_EQ(after, box->frame().convertToFormat(QImage::Format_RGB32)) << c.name << ": the blit is the frame";
+    }
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
     void bind()
     {
         box->connetToConfig(MeasuredFile);
-        box->grabFramebuffer();
+        box->grabBoxImage();
     }
 
     QStringList legend() const
@@ -74,7 +74,7 @@ TEST_F(MeasurementsBoxOnSample, eachViewHasItsTitleAndAnUnboundBoxShowsNone)
     } cases[] = {{1, "PROBE View"}, {3, "PART View"}, {4, "PLAN View"}, {0, "WEDGE View"}};
     for (const auto& c : cases) {
         box->setViewMode(c.mode);
-        box->grabFramebuffer();
+        box->grabBoxImage();
         EXPECT_EQ(legend().first(), QLatin1String(c.title));
         EXPECT_EQ(box->activeRenderer(), box->viewRenderer(c.mode));
     }
@@ -85,12 +85,12 @@ TEST_F(MeasurementsBoxOnSample, thePartViewOfAPipeGivesItsOuterDiameterInTheDisp
     bind();
     box->setViewMode(3);
     box->setPipeRadius(true, 50);
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(legend(), (QStringList{"PART View", "OD: 100", "Units:mm"}));
     {
         const i3d::test::UnitSystem imperial(1);
         box->refreshLegend();
-        box->grabFramebuffer();
+        box->grabBoxImage();
         EXPECT_EQ(legend(), (QStringList{"PART View", "OD: 3.93701", "Units:in"}));
     }
 }
@@ -99,17 +99,17 @@ TEST_F(MeasurementsBoxOnSample, thePlanViewShowsEveryProbeAndAnUnknownProbeLeave
 {
     bind();
     box->selectProbe(QStringLiteral("probe1"));
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->probeCount(), 1);
     box->selectProbe(QStringLiteral("nobody"));
     EXPECT_EQ(box->probeName(), QString());
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->probeCount(), 0);
     box->setViewMode(1);
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->probeCount(), 0);
     box->setViewMode(4);
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_EQ(box->probeCount(), 1);
 }
 
@@ -117,13 +117,13 @@ TEST_F(MeasurementsBoxOnSample, aZoomAfterTheProbesWereBuiltSurvivesTheNextPaint
 {
     bind();
     box->selectProbe(QStringLiteral("probe1"));
-    box->grabFramebuffer();
+    box->grabBoxImage();
     ASSERT_EQ(box->probeCount(), 1);
     vtkCamera* camera = box->activeRenderer()->GetActiveCamera();
     box->zoomCamera(2.0);
     const double zoomed = camera->GetParallelScale();
     box->refreshView();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     EXPECT_DOUBLE_EQ(camera->GetParallelScale(), zoomed)
         << "the new assembly is not built again, nor the view refitted";
 }
@@ -173,7 +173,7 @@ TEST_F(MeasurementsBoxOnSample, verticalMovesChangeZInTheProbeAndPlanViewsAndYIn
     bind();
     for (int mode : {1, 4, 3, 0}) {
         box->setViewMode(mode);
-        box->grabFramebuffer();
+        box->grabBoxImage();
         vtkCamera* camera = box->activeRenderer()->GetActiveCamera();
         double before[3], after[3];
         camera->GetPosition(before);
@@ -196,7 +196,7 @@ TEST_F(MeasurementsBoxOnSample, verticalMovesChangeZInTheProbeAndPlanViewsAndYIn
 TEST_F(MeasurementsBoxOnSample, onlyARedOf255IsLightAndTwoDarkColoursResetNothing)
 {
     bind();
-    box->grabFramebuffer();
+    box->grabBoxImage();
     box->setBackgroundColor(QColor(10, 10, 10));
     EXPECT_FALSE(box->viewResetPending());
     box->setBackgroundColor(QColor(254, 255, 255));
