@@ -88,6 +88,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <vtkCallbackCommand.h>
+#include <vtkCommand.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkSmartPointer.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -1319,8 +1324,8 @@ ZentrelMainWindow* openLongRecordingWindow(benchmark::State& state, PictureCount
 // The sample's configuration recording on time at the product's highest frame rate into a sheet of an S-scan, an
 // A-scan, a C-scan and a 3D Live View (the live layout dropped as onto a file without encoder), the emulated probe
 // pushed one step along the scan axis every 10 ms so that the Live View has somewhere new to draw it. Answers the
-// frames delivered and recorded, the pictures each view drew (the 3D cell's paints) and the anonymous memory at
-// every second.
+// frames delivered and recorded, the pictures each view drew (the 3D cell's finished renders), the 3D cell's paints
+// and the anonymous memory at every second.
 struct LiveRecordPass : PassFigures
 {
     double targetRate = 0;
@@ -1328,7 +1333,27 @@ struct LiveRecordPass : PassFigures
     double displayRate = 0;
     // Milliseconds of one render of each 3D cell's unchanged scene, after the pass.
     QList<double> renderMs;
+    // Paint events of each 3D cell: its renders and the paints that only show the last one.
+    QList<qint64> paints3d;
     QList<qint64> rssKb;
+};
+
+// Counts the renders a VTK window finishes.
+struct RenderCounter
+{
+    explicit RenderCounter(vtkRenderWindow* window)
+        : window(window)
+        , command(vtkSmartPointer<vtkCallbackCommand>::New())
+    {
+        command->SetClientData(&renders);
+        command->SetCallback([](vtkObject*, unsigned long, void* data, void*) { ++*static_cast<qint64*>(data); });
+        window->AddObserver(vtkCommand::EndEvent, command);
+    }
+    ~RenderCounter() { window->RemoveObserver(command); }
+
+    vtkRenderWindow* window;
+    vtkSmartPointer<vtkCallbackCommand> command;
+    qint64 renders = 0;
 };
 
 // Counts the paint events a widget receives.
@@ -1376,6 +1401,7 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
     ViewPictures pictures;
     QObject receiver;
     std::vector<std::unique_ptr<PaintCounter>> paints;
+    std::vector<std::unique_ptr<RenderCounter>> renders;
     QList<zor::i3d::Box3d*> boxes;
     int scanTicks = 0;
     QTimer push;
@@ -1395,6 +1421,7 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
                     boxes.append(box);
                     paints.push_back(std::make_unique<PaintCounter>());
                     box->installEventFilter(paints.back().get());
+                    renders.push_back(std::make_unique<RenderCounter>(box->renderWindow()));
                     pass.names.append(QStringLiteral("3D"));
                 }
         pictures.mark();
@@ -1408,8 +1435,11 @@ LiveRecordPass recordLiveAtTheHighestRate(int ms)
         pass.seconds = timer.elapsed() / 1000.0;
         pass.delivered = counter.frames - firstDelivered;
         pass.pictures = pictures.all();
+        for (const auto& render : renders)
+            pass.pictures.append(render->renders);
         for (const auto& paint : paints)
-            pass.pictures.append(paint->paints.load());
+            pass.paints3d.append(paint->paints.load());
+        renders.clear();
         push.stop();
         pass.ok = sample.stop();
         {
@@ -1476,6 +1506,8 @@ void BM_LiveRecordAtTheHighestRate(benchmark::State& state)
     for (int i = 0; i < pass.renderMs.size(); ++i) {
         const double ceiling = pass.renderMs.at(i) > 0 ? 1000.0 / pass.renderMs.at(i) : 0.0;
         state.counters["3D renderMs"] = pass.renderMs.at(i);
+        state.counters["3D paints/display"] =
+            pass.displayRate > 0 ? double(pass.paints3d.value(i)) / pass.seconds / pass.displayRate : 0;
         state.counters["3D/renderCeiling"] =
             ceiling > 0 ? double(pass.pictures.value(first3d + i)) / pass.seconds / qMin(ceiling, pass.displayRate) : 0;
     }
