@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -117,15 +118,18 @@ protected:
         return before;
     }
     // A colour of the palette at 15 % of full screen height or more.
-    bool loud(QRgb pixel) const
+    bool loud(QRgb pixel)
     {
         const QVector<QRgb>& table = view->viewState().colorTable;
-        for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0))); i < nodataColorIndex; ++i)
-            if ((table[i] | 0xFF000000u) == (pixel | 0xFF000000u))
-                return true;
-        return false;
+        if (table != loudTable) {
+            loudTable = table;
+            loudColours.clear();
+            for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0))); i < nodataColorIndex; ++i)
+                loudColours.insert(table[i] | 0xFF000000u);
+        }
+        return loudColours.contains(pixel | 0xFF000000u);
     }
-    int loudPixels(const QImage& image) const
+    int loudPixels(const QImage& image)
     {
         int n = 0;
         for (int y = 0; y < image.height(); y += 2)
@@ -138,6 +142,8 @@ protected:
     const views::test::GreyFallbackPalette grey;
     std::unique_ptr<HViewFrame> frame;
     HMergedCScan* view = nullptr;
+    QVector<QRgb> loudTable;
+    QSet<QRgb> loudColours;
 };
 
 } // namespace

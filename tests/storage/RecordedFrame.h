@@ -9,12 +9,13 @@ namespace zor::test {
 inline QByteArray recordedFrame(quint64 id, int size)
 {
     QByteArray frame(size, Qt::Uninitialized);
+    char* bytes = frame.data();
     quint64 x = id * 0x9E3779B97F4A7C15ULL + 1;
     for (int i = 0; i < size; ++i) {
         x ^= x << 13;
         x ^= x >> 7;
         x ^= x << 17;
-        frame[i] = char(x & 0xFF);
+        bytes[i] = char(x & 0xFF);
     }
     return frame;
 }
