@@ -60,26 +60,27 @@ protected:
     std::unique_ptr<QList<HViewTag*>> tags;
 };
 
-const QString right = QString(QChar(0x21D2));
-const QString down = QString(QChar(0x21D3));
-const QString path = QString(QChar(0x21D8));
-const QString peak = QString(QChar(0x22BB));
+const QString rightMark = QString(QChar(0x21D2));
+const QString downMark = QString(QChar(0x21D3));
+const QString pathMark = QString(QChar(0x21D8));
+const QString peakMark = QString(QChar(0x22BB));
 
 } // namespace
 
 TEST_F(HViewTagsBarContentTest, aGateOnAnAScanTagsItsPeakOrItsFlankByItsTrigger)
 {
     session::Cursor* gate = addCursor(QStringLiteral("gate1"), enums::CursorType::GATE);
-    EXPECT_EQ(labelsOf(1, enums::CursorType::GATE, *gate), (QStringList{"G1^", right, down + peak, path}));
+    EXPECT_EQ(labelsOf(1, enums::CursorType::GATE, *gate),
+              (QStringList{"G1^", rightMark, downMark + peakMark, pathMark}));
     {
         param::Transaction guard;
         static_cast<session::Gate*>(gate)->triggeredBy.setValue(
             session::Gate::TriggeredBy::TType(enums::GateTriggerReferenceType::E(1)));
     }
-    EXPECT_EQ(labelsOf(1, enums::CursorType::GATE, *gate), (QStringList{"G1/", right, down, path}));
+    EXPECT_EQ(labelsOf(1, enums::CursorType::GATE, *gate), (QStringList{"G1/", rightMark, downMark, pathMark}));
     // The flank's depth is its user depth, the peak's the text of its true depth.
     param::Transaction guard;
-    EXPECT_EQ(tags->at(2)->label(), down);
+    EXPECT_EQ(tags->at(2)->label(), downMark);
 }
 
 TEST_F(HViewTagsBarContentTest, cursorKindsWithoutRulesGetAnEmptyGroup)
@@ -112,9 +113,9 @@ TEST_F(HViewTagsBarContentTest, aSectorialViewTagsCartesianAndAngularCursorsByTh
         for (session::Cursor* cursor : {cartesian, angular})
             cursor->pointQty.setValue(BaseType<unsigned>(1));
     }
-    EXPECT_EQ(labelsOf(0, enums::CursorType::CARTESIAN, *cartesian), (QStringList{"G1" + right, "G1" + down}));
+    EXPECT_EQ(labelsOf(0, enums::CursorType::CARTESIAN, *cartesian), (QStringList{"G1" + rightMark, "G1" + downMark}));
     EXPECT_EQ(labelsOf(0, enums::CursorType::CARTESIAN_EXTRACTOR, *cartesian),
-              (QStringList{"G1" + right, "G1" + down}));
+              (QStringList{"G1" + rightMark, "G1" + downMark}));
     int scanType = 0;
     {
         param::Transaction guard;
@@ -122,9 +123,9 @@ TEST_F(HViewTagsBarContentTest, aSectorialViewTagsCartesianAndAngularCursorsByTh
     }
     const QStringList angularLabels = labelsOf(0, enums::CursorType::ANGULAR, *angular);
     if (scanType == 0)
-        EXPECT_EQ(angularLabels, (QStringList{"G1", "G1" + path}));
+        EXPECT_EQ(angularLabels, (QStringList{"G1", "G1" + pathMark}));
     else if (scanType == 1)
-        EXPECT_EQ(angularLabels, (QStringList{"# G1", "G1" + path}));
+        EXPECT_EQ(angularLabels, (QStringList{"# G1", "G1" + pathMark}));
     else
         EXPECT_TRUE(angularLabels.isEmpty());
 }

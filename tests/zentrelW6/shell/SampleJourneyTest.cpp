@@ -292,7 +292,7 @@ QString answerCsvDialog(bool, QWidget*, const QString&, const QString&, const QS
 }
 
 QString reportAnswer;
-QString answerReportDialog(QWidget*, const QString&, const QString&, const QString&)
+QString answerJourneyReportDialog(QWidget*, const QString&, const QString&, const QString&)
 {
     return reportAnswer;
 }
@@ -982,7 +982,7 @@ TEST_F(SampleJourneyTest, theReportFromTheMenuHoldsTheSetUpTheViewsG1sRowAndTheA
 
     const QString pdf = QFileInfo(sample.dir.filePath(QStringLiteral("journey.pdf"))).absoluteFilePath();
     reportAnswer = pdf;
-    SheetReport::setFileDialog(&answerReportDialog);
+    SheetReport::setFileDialog(&answerJourneyReportDialog);
     QTimer accept;
     QObject::connect(&accept, &QTimer::timeout, [] {
         if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))

@@ -28,7 +28,7 @@ namespace {
 
 // A calibration view with the steps a test reads.
 template <class View>
-class Exposed : public View
+class ExposedCalibrationView : public View
 {
 public:
     using View::clearBuffers;
@@ -128,7 +128,7 @@ protected:
 
 TEST_F(HCalibrationCurveViewTest, theTcgViewExtractsZoneMaximaWithItsEnvelopeOnAndMapsEveryAmplitudeAndBeam)
 {
-    Exposed<HTcgCalibCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
     EXPECT_EQ(view.viewType(), 44);
     EXPECT_EQ(view.extractorKind(), 3);
     EXPECT_EQ(view.cumulatorKind(), 2);
@@ -141,7 +141,7 @@ TEST_F(HCalibrationCurveViewTest, theTcgViewExtractsZoneMaximaWithItsEnvelopeOnA
 
 TEST_F(HCalibrationCurveViewTest, calibrationPointsLieHalfABucketInsideEachBeamAndCarryTheHeldMaximum)
 {
-    Exposed<HTcgCalibCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
     view.updateParamSysCritical();
     view.masterCursorMoved();
     view.viewState().envelopeMax[2] = 1234;
@@ -170,12 +170,12 @@ TEST_F(HCalibrationCurveViewTest, calibrationPointsLieHalfABucketInsideEachBeamA
     EXPECT_EQ(points.at(1).amplitude, 0);
 
     commit([&] { dynamic_cast<config::LScan&>(pa(1)).angle.setValue(datatype::Angle(45)); });
-    Exposed<HTcgCalibCurveView> linear(QStringLiteral("calibFile"), scans.at(1), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> linear(QStringLiteral("calibFile"), scans.at(1), QString());
     const auto linearPoints = linear.calibrationPoints();
     ASSERT_FALSE(linearPoints.isEmpty());
     for (const auto& point : linearPoints)
         EXPECT_DOUBLE_EQ(point.angle, 45.0);
-    Exposed<HTcgCalibCurveView> conventional(QStringLiteral("calibFile"), scans.at(2), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> conventional(QStringLiteral("calibFile"), scans.at(2), QString());
     EXPECT_TRUE(conventional.calibrationPoints().isEmpty());
 }
 
@@ -187,19 +187,19 @@ TEST_F(HCalibrationCurveViewTest, theTcgAndSensitivityReadingsAreTheirPercentage
         pa().tcg.reflectorAcceptanceThreshold.setValue(datatype::Amplitude(20));
         pa().sensitivityAmplitudeTolerance.setValue(datatype::Amplitude(5));
     });
-    Exposed<HTcgCalibCurveView> tcg(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> tcg(QStringLiteral("calibFile"), scans.at(0), QString());
     tcg.updateParamSysMeasure();
     EXPECT_EQ(tcg.record().referenceLevel, 13101);
     EXPECT_EQ(tcg.record().toleranceLevels, 1638);
     EXPECT_FLOAT_EQ(tcg.record().referenceAmplitude, 3275.0f);
-    Exposed<HSensitivityCurveView> sensitivity(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HSensitivityCurveView> sensitivity(QStringLiteral("calibFile"), scans.at(0), QString());
     sensitivity.updateParamSysMeasure();
     EXPECT_EQ(sensitivity.viewType(), 43);
     EXPECT_EQ(sensitivity.record().referenceLevel, 13101);
     EXPECT_EQ(sensitivity.record().toleranceLevels, 819);
     EXPECT_FLOAT_EQ(sensitivity.record().referenceAmplitude, 0.0f);
     // A conventional scan gives no readings.
-    Exposed<HTcgCalibCurveView> conventional(QStringLiteral("calibFile"), scans.at(2), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> conventional(QStringLiteral("calibFile"), scans.at(2), QString());
     conventional.updateParamSysMeasure();
     EXPECT_EQ(conventional.record().referenceLevel, 0);
     EXPECT_EQ(conventional.record().toleranceLevels, 0);
@@ -212,7 +212,7 @@ TEST_F(HCalibrationCurveViewTest, theSensitivityZoneGivesBucketsOnlyToItsBeamRan
         pa().sensitivityZoneBeamRange.setValue(BaseType<unsigned>(5));
         pa().sensitivityReferenceType.setValue(config::ReferenceTypeValue(enums::wizard::ReferenceType::RADIUS));
     });
-    Exposed<HSensitivityCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HSensitivityCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
     double start = 0.0;
     {
         Transaction guard;
@@ -230,7 +230,7 @@ TEST_F(HCalibrationCurveViewTest, theSensitivityZoneGivesBucketsOnlyToItsBeamRan
 
 TEST_F(HCalibrationCurveViewTest, theBeamRulerReadsDegreesOnASectorialScanAndBeamNumbersOnALinearOne)
 {
-    Exposed<HTcgCalibCurveView> sectorial(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> sectorial(QStringLiteral("calibFile"), scans.at(0), QString());
     sectorial.updateParamSysCritical();
     float low = 0.0f;
     float high = 0.0f;
@@ -242,7 +242,7 @@ TEST_F(HCalibrationCurveViewTest, theBeamRulerReadsDegreesOnASectorialScanAndBea
     sectorial.verticalLimits(low, high);
     EXPECT_FLOAT_EQ(low, 0.0f);
     EXPECT_FLOAT_EQ(high, 100.0f);
-    Exposed<HTcgCalibCurveView> linear(QStringLiteral("calibFile"), scans.at(1), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> linear(QStringLiteral("calibFile"), scans.at(1), QString());
     linear.updateParamSysCritical();
     linear.horizontalLimits(low, high);
     EXPECT_FLOAT_EQ(low, 1.0f);
@@ -256,9 +256,9 @@ TEST_F(HCalibrationCurveViewTest, theSensitivityAmplitudeAxisReadsToFullScreenHe
         pa().signalRectification.setValue(
             config::Scan::SignalRectificationValue(enums::Scan::SignalRectification::NONE));
     });
-    Exposed<HTcgCalibCurveView> tcg(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> tcg(QStringLiteral("calibFile"), scans.at(0), QString());
     tcg.updateParamSysCritical();
-    Exposed<HSensitivityCurveView> sensitivity(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HSensitivityCurveView> sensitivity(QStringLiteral("calibFile"), scans.at(0), QString());
     sensitivity.updateParamSysCritical();
     float low = 0.0f;
     float high = 0.0f;
@@ -359,7 +359,7 @@ TEST_F(HCalibrationCurveViewTest, theSensitivityViewDrawsNoThreshold)
 
 TEST_F(HCalibrationCurveViewTest, theEnvelopeStartsAgainWhenTheMasterGateMovesButNotWhenTheZoneChanges)
 {
-    Exposed<HTcgCalibCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HTcgCalibCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
     view.startView();
     DataViewShow shown;
     shown.show(view, *open.file, 320, 200);
@@ -404,7 +404,7 @@ TEST_F(HCalibrationCurveViewTest, aRadiusWedgeZoneIsAMetalPathWindowAndTheOthers
             pa().wedgeDelayZoneStart.setValue(datatype::Position(10));
             pa().wedgeDelayZoneRange.setValue(datatype::Position(5));
         });
-        Exposed<HWedgeDelayCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
+        ExposedCalibrationView<HWedgeDelayCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
         EXPECT_EQ(view.viewType(), 45);
         EXPECT_EQ(view.horizontalAxis().type(), enums::Axis::FOCAL_LAW) << c.type;
         EXPECT_EQ(view.verticalAxis().type(), c.axis) << c.type;
@@ -489,7 +489,7 @@ TEST_F(HCalibrationCurveViewTest, wedgeWindowsAreEachFocalLawsZoneInItsOwnBucket
         pa().wedgeDelayZoneRange.setValue(datatype::Position(2));
         pa().wedgeDelayZoneBeamStart.setValue(datatype::Index(4));
     });
-    Exposed<HWedgeDelayCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HWedgeDelayCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
     const datasource::ExtractorSettings settings = view.extractorSettings();
     ASSERT_EQ(view.windowStarts().size(), beams());
     for (int i = 0; i < beams(); ++i) {
@@ -510,7 +510,7 @@ TEST_F(HCalibrationCurveViewTest, wedgeWindowsAreEachFocalLawsZoneInItsOwnBucket
 
 TEST_F(HCalibrationCurveViewTest, aWedgeCalibrationPointHoldsTheBucketOfItsMaximumInsideItsFocalLaw)
 {
-    Exposed<HWedgeDelayCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
+    ExposedCalibrationView<HWedgeDelayCurveView> view(QStringLiteral("calibFile"), scans.at(0), QString());
     view.updateParamSysCritical();
     view.masterCursorMoved();
     const int b = int(view.viewDataDims().samplesPerBeam);
