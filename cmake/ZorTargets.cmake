@@ -22,25 +22,51 @@ endif()
 # compiled on its own shows what it fails to include.
 option(ZOR_PRECOMPILED_HEADERS "Reuse one precompiled header of the standard, Qt and Eigen headers" ${ZOR_UNITY_BUILD})
 
-function(zor_precompiled_header)
-    if(TARGET zor_pch)
-        return()
-    endif()
-    add_library(zor_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/ZorPch.cpp)
-    set_target_properties(zor_pch PROPERTIES AUTOMOC OFF)
-    target_link_libraries(zor_pch PRIVATE Qt5::Core)
-    target_include_directories(zor_pch SYSTEM PRIVATE $<TARGET_PROPERTY:Qt5::Gui,INTERFACE_INCLUDE_DIRECTORIES>
+set(ZOR_PCH_HEADERS
+    <algorithm> <array> <atomic> <bitset> <cmath> <cstdint> <cstring> <functional> <limits> <memory> <optional>
+    <stdexcept> <string> <type_traits> <utility> <vector>
+    <Eigen/Core>
+    <QByteArray> <QCoreApplication> <QDataStream> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
+    <QMetaObject> <QMetaType> <QMutex> <QMutexLocker> <QObject> <QPair> <QPointF> <QPointer> <QSet>
+    <QSharedPointer> <QString> <QStringList> <QThread> <QVariant> <QVector> <QtEndian> <QtGlobal>
+    <QColor> <QPolygonF> <QVector3D>
+    <QDomDocument> <QDomElement>)
+
+# zor_pch_target(<name> [extra headers...]): an object library whose one unit makes the precompiled header.
+function(zor_pch_target name)
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/ZorPch.cpp)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${name} PRIVATE Qt5::Core)
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:Qt5::Gui,INTERFACE_INCLUDE_DIRECTORIES>
         $<TARGET_PROPERTY:Qt5::Xml,INTERFACE_INCLUDE_DIRECTORIES>
         $<TARGET_PROPERTY:Eigen3::Eigen,INTERFACE_INCLUDE_DIRECTORIES>)
-    target_precompile_headers(zor_pch PRIVATE
-        <algorithm> <array> <atomic> <bitset> <cmath> <cstdint> <cstring> <functional> <limits> <memory> <optional>
-        <stdexcept> <string> <type_traits> <utility> <vector>
-        <Eigen/Core>
-        <QByteArray> <QCoreApplication> <QDataStream> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash> <QList> <QMap>
-        <QMetaObject> <QMetaType> <QMutex> <QMutexLocker> <QObject> <QPair> <QPointF> <QPointer> <QSet>
-        <QSharedPointer> <QString> <QStringList> <QThread> <QVariant> <QVector> <QtEndian> <QtGlobal>
-        <QColor> <QPolygonF> <QVector3D>
-        <QDomDocument> <QDomElement>)
+    target_precompile_headers(${name} PRIVATE ${ZOR_PCH_HEADERS} ${ARGN})
+endfunction()
+
+function(zor_precompiled_header)
+    if(NOT TARGET zor_pch)
+        zor_pch_target(zor_pch)
+    endif()
+endfunction()
+
+# The tests' own header also holds GoogleTest's and GoogleMock's, about a second of every test unit, and is made with
+# the tests' optimisation level: GCC refuses a header made with another one.
+function(zor_test_precompiled_header)
+    if(NOT TARGET zor_pch_test)
+        zor_pch_target(zor_pch_test <gtest/gtest.h> <gmock/gmock.h>)
+        target_link_libraries(zor_pch_test PRIVATE GTest::gtest GTest::gmock)
+        zor_test_optimisation(zor_pch_test)
+    endif()
+endfunction()
+
+# A test's own code runs once per case and spends its time in the libraries, which keep the build type's
+# optimisation; unoptimised, a test unit compiles in about half the time (a configuration test batch: 20.3 s at -O2,
+# 10.9 s at -O0). ZOR_OPTIMIZE_TESTS=ON compiles the tests like the libraries.
+option(ZOR_OPTIMIZE_TESTS "Compile the tests' own code with the build type's optimisation" OFF)
+function(zor_test_optimisation target)
+    if(NOT ZOR_OPTIMIZE_TESTS)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
 endfunction()
 
 # lld, or else gold, links a test executable in about 40 % of the CPU time of the default linker (measured on
@@ -62,6 +88,17 @@ function(zor_target_settings target batch)
     if(ZOR_PRECOMPILED_HEADERS)
         zor_precompiled_header()
         target_precompile_headers(${target} REUSE_FROM zor_pch)
+    endif()
+endfunction()
+
+function(zor_test_target_settings target)
+    if(ZOR_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZOR_UNITY_BATCH_TEST})
+    endif()
+    zor_test_optimisation(${target})
+    if(ZOR_PRECOMPILED_HEADERS)
+        zor_test_precompiled_header()
+        target_precompile_headers(${target} REUSE_FROM zor_pch_test)
     endif()
 endfunction()
 
@@ -107,7 +144,7 @@ function(zor_add_test target)
     else()
         target_link_libraries(${target} PRIVATE zor_testmain_core ${ARG_LIBS})
     endif()
-    zor_target_settings(${target} ${ZOR_UNITY_BATCH_TEST})
+    zor_test_target_settings(${target})
     if(ARG_VTK)
         zor_vtk_autoinit(${target})
     endif()
