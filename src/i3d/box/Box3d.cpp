@@ -398,7 +398,6 @@ void Box3d::renderWindowNow()
         return;
     m_window->Render();
     readFrame();
-    m_context->doneCurrent();
 }
 
 void Box3d::readFrame()
@@ -477,11 +476,15 @@ void Box3d::runPendingPaint()
         return;
     m_renderPending = false;
     m_inPaint = true;
+    // The rebuilds free the graphics resources of what they replace: in the context that holds them.
+    const bool current = makeContextCurrent();
     try {
         doPaint();
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("Exception received in Box3d::runPendingPaint : ") + e.message());
     }
+    if (current)
+        m_context->doneCurrent();
     m_inPaint = false;
 }
 
