@@ -34,14 +34,11 @@
 #include <QTest>
 
 #include <cmath>
-#include <iostream>
 
 namespace zor::shelltest {
 
 QStringList warningsIn(const std::string& log)
 {
-    if (::testing::Test::HasFailure())
-        std::cerr << log;
     QStringList found;
     for (const QString& line : QString::fromStdString(log).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("ERROR")) || line.startsWith(QLatin1String("WARN")))

@@ -23,8 +23,7 @@ class ZentrelMainWindow;
 
 namespace zor::shelltest {
 
-// The log's lines of warnings and errors. The capture took the failures' messages too: a failed test shows the
-// whole log.
+// The log's lines of warnings and errors.
 QStringList warningsIn(const std::string& log);
 
 // What the set-up is made of, as the configuration holds it.
