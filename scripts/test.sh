@@ -42,7 +42,4 @@ export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 # A test that fails is run once more before the run counts as failed: a few display and threading tests still fail
 # now and then under the load of a whole parallel run (see the project's notes); a fault that repeats still fails.
-# ZOR_CTEST_EXCLUDE: a regular expression of tests this run leaves out (CI's sanitizer stage names them).
-exclude=()
-[ -n "${ZOR_CTEST_EXCLUDE:-}" ] && exclude=(-E "$ZOR_CTEST_EXCLUDE")
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2 "${exclude[@]}"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2

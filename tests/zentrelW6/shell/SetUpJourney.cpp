@@ -30,12 +30,32 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 
 #include <cmath>
 
 namespace zor::shelltest {
+
+namespace {
+
+// The window a user clicks into holds the keyboard focus, given by the window manager. The test run's X server has
+// none: a window shown there holds no focus, which then passes between the lists' own windows, and the window
+// system's word, late under load, that no window of the program holds it any more closes the open list or editor,
+// as a click into another window would. The journey gives its window the focus and waits until it has it.
+bool focusIn(QWidget* widget)
+{
+    QWindow* window = widget->window()->windowHandle();
+    if (!window)
+        return false;
+    if (QGuiApplication::focusWindow() != window)
+        widget->window()->activateWindow();
+    return spin([&] { return QGuiApplication::focusWindow() == window; }, 10000);
+}
+
+} // namespace
 
 QStringList warningsIn(const std::string& log)
 {
@@ -148,6 +168,8 @@ QPersistentModelIndex SetUpJourney::rowOf(ParamTreeView* tree, const QString& la
     // A closed category opens as the user opens it from the keyboard: its row clicked, then the right arrow.
     const QPersistentModelIndex category(found.parent());
     if (category.isValid() && !tree->isExpanded(category)) {
+        if (!focusIn(tree))
+            ADD_FAILURE() << "the page's window takes the focus";
         tree->scrollTo(category);
         QApplication::processEvents();
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(category).center());
@@ -183,6 +205,10 @@ QWidget* SetUpJourney::editorOf(ParamTreeView* tree, const QString& label, const
                 editor = child;
         return editor != nullptr;
     };
+    if (!focusIn(tree)) {
+        ADD_FAILURE() << "the page's window takes the focus";
+        return nullptr;
+    }
     for (int click = 0; click < 2 && !editor; ++click) {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         spin(opened, 1500);
@@ -204,29 +230,38 @@ void SetUpJourney::type(ParamTreeView* tree, const QString& label, const QString
 
 void SetUpJourney::choose(ParamTreeView* tree, const QString& label, const QString& choice)
 {
-    const QPersistentModelIndex row = rowOf(tree, label);
-    ASSERT_TRUE(row.isValid());
-    auto* combo = qobject_cast<QComboBox*>(
-        editorOf(tree, label, [](QWidget* w) { return qobject_cast<QComboBox*>(w) != nullptr; }));
-    ASSERT_NE(combo, nullptr) << "a list opens on \"" << qPrintable(label) << "\"";
-    if (!combo->view()->isVisible())
-        combo->showPopup();
-    ASSERT_TRUE(spin([&] { return combo->view()->isVisible(); })) << "its list pops up";
-    QStringList offered;
-    int at = -1;
-    for (int i = 0; i < combo->count(); ++i) {
-        offered << combo->itemText(i);
-        if (combo->itemText(i) == choice)
-            at = i;
+    // A list that the window system closed before the click (the focus taken from it, see focusIn) is opened
+    // again, as the user would.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QPersistentModelIndex row = rowOf(tree, label);
+        ASSERT_TRUE(row.isValid());
+        auto* combo = qobject_cast<QComboBox*>(
+            editorOf(tree, label, [](QWidget* w) { return qobject_cast<QComboBox*>(w) != nullptr; }));
+        ASSERT_NE(combo, nullptr) << "a list opens on \"" << qPrintable(label) << "\"";
+        if (!combo->view()->isVisible())
+            combo->showPopup();
+        ASSERT_TRUE(spin([&] { return combo->view()->isVisible(); })) << "its list pops up";
+        QStringList offered;
+        int at = -1;
+        for (int i = 0; i < combo->count(); ++i) {
+            offered << combo->itemText(i);
+            if (combo->itemText(i) == choice)
+                at = i;
+        }
+        ASSERT_GE(at, 0) << "\"" << qPrintable(label) << "\" offers \"" << qPrintable(choice) << "\" among "
+                         << qPrintable(offered.join(QLatin1Char('|')));
+        QAbstractItemView* list = combo->view();
+        QWindow* popup = list->window()->windowHandle();
+        const QModelIndex item = list->model()->index(at, combo->modelColumn(), list->rootIndex());
+        list->scrollTo(item);
+        spin([&] { return QGuiApplication::focusWindow() == popup || !list->isVisible(); }, 10000);
+        if (!list->isVisible() || QGuiApplication::focusWindow() != popup)
+            continue;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(item).center());
+        QApplication::processEvents();
+        return;
     }
-    ASSERT_GE(at, 0) << "\"" << qPrintable(label) << "\" offers \"" << qPrintable(choice) << "\" among "
-                     << qPrintable(offered.join(QLatin1Char('|')));
-    QAbstractItemView* list = combo->view();
-    const QModelIndex item = list->model()->index(at, combo->modelColumn(), list->rootIndex());
-    list->scrollTo(item);
-    QApplication::processEvents();
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(item).center());
-    QApplication::processEvents();
+    ADD_FAILURE() << "the list of \"" << qPrintable(label) << "\" closed before the click, three times";
 }
 
 void SetUpJourney::undoFromTheDebugWindow()
