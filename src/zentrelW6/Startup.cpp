@@ -7,6 +7,7 @@
 #include "datasource/step/PassPool.h"
 #include "device/List.h"
 #include "hcl/Hcl.h"
+#include "hcl/emuwidget/EncoderWidgetController.h"
 #include "layout/LayoutResources.h"
 #include "layout/core/LayoutContainerFactory.h"
 #include "layout/core/LayoutItemFactory.h"
@@ -208,6 +209,8 @@ void initialise()
     QCoreApplication::installTranslator(&param::Prefs::Language::appTranslator());
     logStep("HCL INIT...");
     hcl::init();
+    // The emulated device's encoder window, built and shown in this thread when an encoded acquisition starts.
+    hcl::emu::EncoderWidgetController::instance();
     logStep("STEP 2 ParamSys init");
     ParamSysInit();
     session::registerClasses();

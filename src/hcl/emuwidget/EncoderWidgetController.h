@@ -1,11 +1,11 @@
 #pragma once
 
+#include "hcl/emuwidget/EncoderWidget.h"
+
 #include <QObject>
 #include <QPointer>
 
 namespace zor::hcl::emu {
-
-class EncoderWidget;
 
 // Creates, shows, refreshes and deletes the emulator's encoder window in the GUI thread. The emulator reaches
 // it only by queued calls of its slots, whatever thread it runs in.

@@ -30,9 +30,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QHash>
 #include <QPair>
+#include <QPointer>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +156,26 @@ private:
     QString m_mount;
 };
 
+// The emulated device's encoder window, "HCL emu encoder positions", and its scan axis's slider and spin box while
+// the acquisition binds that axis. The device may build the window anew: looked up again each time.
+struct EncoderWindow
+{
+    bool find()
+    {
+        window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->windowTitle() == QLatin1String("HCL emu encoder positions"))
+                window = top;
+        slider = window ? window->findChild<QSlider*>(QStringLiteral("scanSlider")) : nullptr;
+        spinBox = window ? window->findChild<QSpinBox*>(QStringLiteral("scanSpin")) : nullptr;
+        return slider && spinBox && slider->isEnabled() && spinBox->isEnabled();
+    }
+
+    QPointer<QWidget> window;
+    QPointer<QSlider> slider;
+    QPointer<QSpinBox> spinBox;
+};
+
 class SetUpLiveJourneyTest : public zor::shelltest::SetUpJourney
 {
 };
@@ -159,10 +184,10 @@ class SetUpLiveJourneyTest : public zor::shelltest::SetUpJourney
 
 // The window locks the user state of the files it opens and offers no Play, Record or Stop of its own, nor does the
 // debug window (its hold torture plays at random, its synchronisation only re-synchronises): the states are set
-// below the window, as the instrument's buttons would, and the emulated encoder is moved a millimetre at a time
-// along the scan axis, as the sample's maker moves it. Saved with File > Save As, the recording holds a frame at
-// every position; closed and opened again with File > Open, with G1 dragged onto hole 1 its C-scan draws the hole's
-// echo at every position.
+// below the window, as the instrument's buttons would. The emulated encoder is moved a millimetre at a time along
+// the scan axis by the page key on the slider of the device's encoder window. Saved with File > Save As, the
+// recording holds a frame at every position; closed and opened again with File > Open, with G1 dragged onto hole 1
+// its C-scan draws the hole's echo at every position.
 TEST_F(SetUpLiveJourneyTest, theSetUpRecordedFromTheEmulatedDeviceHoldsEveryEncoderPositionAndItsCScanDraws)
 {
     zor::test::LogCapture log;
@@ -187,13 +212,22 @@ TEST_F(SetUpLiveJourneyTest, theSetUpRecordedFromTheEmulatedDeviceHoldsEveryEnco
     ASSERT_TRUE(
         spin([&] { return session->device() && session->hasRecorder() && session->recorder().isBusy(); }, 15000))
         << "recording";
+    // The user moves the encoder in the emulated device's own window, a page of its slider (a millimetre) at a time.
+    EncoderWindow encoder;
+    ASSERT_TRUE(spin([&] { return encoder.find(); }, 15000)) << "the encoder window shows the scan axis";
+    EXPECT_FALSE(encoder.window->frameGeometry().intersects(window->frameGeometry()))
+        << "the encoder window lies over the main window";
+    EXPECT_EQ(encoder.spinBox->value(), 0);
     for (unsigned i = 0; i < positions; ++i) {
         const int counts = int(i) * 1000;
-        zor::hcl::Device* device = session->device();
-        ASSERT_NE(device, nullptr) << "the device stopped at " << i << " mm";
+        ASSERT_NE(session->device(), nullptr) << "the device stopped at " << i << " mm";
         // The first place's frame is one recorded, not the last one played.
         const quint64 before = lastFrameId(session);
-        device->setEncoderPositions(&counts, nullptr);
+        if (i > 0) {
+            ASSERT_TRUE(encoder.find()) << "the encoder window at " << i << " mm";
+            QTest::keyClick(encoder.slider, Qt::Key_PageUp);
+            ASSERT_EQ(encoder.spinBox->value(), counts) << "the encoder window reads " << i << " mm";
+        }
         ASSERT_TRUE(spin([&] { return deliveredAt(session, counts, before); }, 10000)) << "a frame at " << i << " mm";
     }
     ASSERT_EQ(requestUserState(id, zor::enums::UserState::STOP), QString());

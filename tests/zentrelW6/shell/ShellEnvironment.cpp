@@ -1,11 +1,15 @@
 // The real start-up before the first test of the executable and the real shut-down after the last, in folders of
 // the test's own (ctest runs each test in a process of its own).
 #include "zentrelW6/Startup.h"
+
+#include "hcl/emuwidget/EncoderWidget.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QCoreApplication>
+#include <QPoint>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,9 @@ public:
     {
         m_home = std::make_unique<zor::shelltest::Home>();
         zor::app::setIdentity();
+        // The emulated encoder's window comes up below the tests' windows (1280 x 960 at the top left), never over
+        // what they read from the X server.
+        QSettings().setValue(QLatin1String(zor::hcl::emu::EncoderWidget::positionKey), QPoint(0, 960));
         zor::app::enterMyFilesPath();
         zor::app::initialise();
         ::testing::UnitTest::GetInstance()->listeners().Append(new LeftoverMessages);
