@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang under AddressSanitizer and UBSan in their own folder, replays the inputs
-# that once failed, then fuzzes the targets for a fixed total time shared among them, however many there are. Non-zero
-# exit on any crash, hang or excessive allocation.
-# Options: --build-dir <dir> (default build-fuzz), further arguments go to CMake; ZOR_FUZZ_TOTAL_SECONDS sets the
-# fuzzing time of all targets together (default 240), ZOR_FUZZ_SECONDS the time of each instead; the targets fuzz side
-# by side, up to four at a time (ZOR_FUZZ_JOBS).
+# Builds the libFuzzer targets with clang under AddressSanitizer and UBSan, replays the inputs that once failed, then
+# fuzzes the targets for a fixed total time shared among them, however many there are. Non-zero exit on any crash, hang
+# or excessive allocation.
+# Options: --build-dir <dir> (default build-fuzz, which gets only the fuzz targets and what they link; a folder already
+# configured with -DZOR_FUZZ=ON, such as CI's sanitizer build, is reused as it is), further arguments go to CMake;
+# ZOR_FUZZ_TOTAL_SECONDS sets the fuzzing time of all targets together (default 240), ZOR_FUZZ_SECONDS the time of each
+# instead; the targets fuzz side by side, up to four at a time (ZOR_FUZZ_JOBS).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-fuzz
@@ -19,7 +20,11 @@ total=${ZOR_FUZZ_TOTAL_SECONDS:-240}
 seconds=${ZOR_FUZZ_SECONDS:-$(( (total + ${#targets[@]} - 1) / ${#targets[@]} ))}
 
 "$top/scripts/setup.sh"
-CC=clang CXX=clang++ "$top/scripts/build.sh" "$dir" -DZOR_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+defaults=()
+if [ ! -f "$dir/CMakeCache.txt" ]; then
+    defaults=(-DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+CC=clang CXX=clang++ ZOR_TARGETS=zor_fuzzers "$top/scripts/build.sh" "$dir" -DZOR_FUZZ=ON "${defaults[@]}" "$@"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
