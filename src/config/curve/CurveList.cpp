@@ -11,6 +11,7 @@
 #include "param/Transaction.h"
 
 #include <QByteArray>
+#include <QScopedValueRollback>
 #include <QVariant>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ struct CurveList::Private
     CalibrationStatus* calibrationStatus = nullptr;
     QByteArray splitTable{splitTableSize, '\0'};
     unsigned lastBeamQty = 0;
+    // While a load adds its points again, which the curves report one by one.
+    bool loading = false;
 };
 
 CurveList::CurveList(Scan* parent, const QString& name, CalibrationStatus* calibrationStatus,
@@ -208,9 +211,29 @@ void CurveList::recomputeSamples()
 
 // ---- What the curves tell
 
+void CurveList::interpolateLoadedCurves()
+{
+    if (!interpolationOn())
+        return;
+    const QList<unsigned> laws = m_object->focalLaws();
+    // What the last point of each curve would have done: the only curve gives every other law its copy; each curve
+    // of several re-interpolates the laws between it and its neighbours.
+    if (laws.size() == 1 && isOnlyCurve(laws.first())) {
+        m_object->rebuildProxies();
+        return;
+    }
+    for (unsigned law : laws) {
+        const QSharedPointer<zor::CurveProxy> entry = m_object->curve(law);
+        if (!entry->interpolated && entry->curve && !entry->curve->points.isEmpty())
+            m_object->interpolateAt(law);
+    }
+}
+
 void CurveList::pointAdded(int focalLaw)
 {
     param::Transaction guard;
+    if (d->loading)
+        return;
     if (focalLaw >= 0 && interpolationOn()) {
         if (isOnlyCurve(unsigned(focalLaw)))
             m_object->rebuildProxies();
@@ -223,6 +246,8 @@ void CurveList::pointAdded(int focalLaw)
 void CurveList::pointMoved(int focalLaw, int index)
 {
     param::Transaction guard;
+    if (d->loading)
+        return;
     if (focalLaw >= 0 && interpolationOn())
         m_object->interpolatePoint(unsigned(focalLaw), index);
     markModified();
@@ -235,10 +260,11 @@ void CurveList::pointRemoved(int focalLaw)
         const QSharedPointer<Curve> c = m_object->curveOf(unsigned(focalLaw));
         if (c && c->points.isEmpty())
             m_object->removeCurve(unsigned(focalLaw));
-        if (interpolationOn())
+        if (interpolationOn() && !d->loading)
             m_object->interpolateAt(unsigned(focalLaw));
     }
-    markModified();
+    if (!d->loading)
+        markModified();
 }
 
 // ---- Text, storage and transactions
@@ -271,7 +297,13 @@ void CurveList::fromElement(const QDomElement& element)
     param::Transaction guard;
     d->lastBeamQty = m_data ? unsigned(std::max(m_data->beamQty(), 0)) : 0u;
     m_object->readXml(element);
-    m_object->reinsertPoints();
+    {
+        // Each point added again would re-interpolate the laws around its own: the laws are interpolated once below,
+        // from the finished curves, with the same result.
+        const QScopedValueRollback<bool> loading(d->loading, true);
+        m_object->reinsertPoints();
+    }
+    interpolateLoadedCurves();
     Param::fromElement(element);
     markModified();
 }

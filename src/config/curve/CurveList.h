@@ -82,6 +82,9 @@ protected:
     QList<QSharedPointer<Curve>> entryCurves() const;
 
 private:
+    // After a load: the interpolated laws from the loaded curves.
+    void interpolateLoadedCurves();
+
     QSharedPointer<zor::CurveData> m_data;
     std::unique_ptr<CurveListObject> m_object;
     struct Private;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace zor::config;
@@ -71,6 +72,36 @@ protected:
         Transaction guard;
         ParamDoc doc(scan, role);
         return doc.documentElement().firstChildElement(QStringLiteral("dacCurveList"));
+    }
+
+    // The switch alone leaves the list as it is until something else asks for a refresh.
+    void interpolate(bool on)
+    {
+        setBool(scan->dacInterpolate, on);
+        Transaction guard;
+        list.refresh();
+    }
+
+    // A point at a path that a file gives back as it is, on the sample a file's path is read at.
+    Point at(double fraction, double amplitude) const
+    {
+        const double path = std::round(data->stopPath() * fraction * 1000) / 1000;
+        return {path, data->sampleAtPath(path), amplitude};
+    }
+
+    // The samples of every law, real and interpolated: the main curve, then each sub-level, named.
+    QList<std::pair<QString, QVector<double>>> samplesOfEveryLaw()
+    {
+        Transaction guard;
+        list.update();
+        QList<std::pair<QString, QVector<double>>> all;
+        for (unsigned law : list.object().focalLaws()) {
+            auto* curve = static_cast<SizingCurve*>(list.object().curveOf(law).data());
+            all.append({QStringLiteral("law %1").arg(law), curve->sampledCurve()});
+            for (int level = 0; level < curve->subLevelCount(); ++level)
+                all.append({QStringLiteral("law %1 level %2").arg(law).arg(level), curve->subCurveSamples(level)});
+        }
+        return all;
     }
 
     DACCurveList& list;
@@ -194,6 +225,62 @@ TEST_F(DACCurveListTest, loadingReplacesTheCurvesAndReappliesTheDacRules)
     EXPECT_EQ(laws(), (QList<unsigned>{1}));
     Transaction guard;
     EXPECT_EQ(list.sizingCurve(1)->points.size(), 2) << "points within a capture zone merge";
+}
+
+TEST_F(DACCurveListTest, loadedCurvesSampleEveryLawAsTheSameCurvesEnteredPointByPointThenInterpolated)
+{
+    enableDac();
+    commit([&] { scan->dacNbrSubdac.setValue(zor::BaseType<unsigned>(2u)); });
+    // Each with two points within the capture zone, which merge as the list takes them.
+    const QList<Point> falling = {at(0.05, 100), at(0.25, 70), at(0.26, 66), at(0.5, 40), at(0.8, 15)};
+    const QList<Point> steeper = {at(0.1, 90), at(0.3, 45), at(0.6, 12), at(0.61, 11)};
+    ASSERT_EQ(falling.at(2).sample - falling.at(1).sample, 1) << data->stopPath();
+    ASSERT_EQ(steeper.at(3).sample - steeper.at(2).sample, 1) << data->stopPath();
+    const struct
+    {
+        const char* name;
+        QList<std::pair<unsigned, QList<Point>>> curves;
+    } cases[] = {{"the only curve, its copies on every other law", {{3, falling}}},
+                 {"three curves, the laws between them interpolated", {{0, steeper}, {4, falling}, {8, steeper}}}};
+    for (const auto& c : cases) {
+        // Entered with the interpolation off, so that no law starts from another's copy; on, once they are in.
+        interpolate(false);
+        commit([&] { list.clear(); });
+        QString file = QStringLiteral("<dacCurveList ver=\"5\">");
+        for (const auto& [law, points] : c.curves) {
+            edit(law, points);
+            file += QStringLiteral("<curve focallaw=\"%1\">").arg(law);
+            for (const Point& p : points)
+                file += QStringLiteral("<point><path>%1</path><value>%2</value></point>").arg(p.path).arg(p.amplitude);
+            file += QStringLiteral("</curve>");
+        }
+        file += QStringLiteral("</dacCurveList>");
+        interpolate(true);
+        const QList<std::pair<QString, QVector<double>>> entered = samplesOfEveryLaw();
+        ASSERT_EQ(entered.size(), 9 * 3) << c.name << ": nine laws, each with two sub-levels";
+        QDomDocument doc;
+        ASSERT_TRUE(doc.setContent(file));
+        commit([&] { list.clear(); });
+        commit([&] { list.fromElement(doc.documentElement()); });
+        const QList<std::pair<QString, QVector<double>>> loaded = samplesOfEveryLaw();
+        ASSERT_EQ(loaded.size(), entered.size()) << c.name;
+        for (int i = 0; i < entered.size(); ++i) {
+            const QVector<double>& want = entered.at(i).second;
+            const QVector<double>& got = loaded.at(i).second;
+            ASSERT_EQ(got.size(), want.size()) << c.name << ", " << qPrintable(entered.at(i).first);
+            const auto differ = std::mismatch(want.begin(), want.end(), got.begin());
+            EXPECT_TRUE(differ.first == want.end())
+                << c.name << ", " << qPrintable(entered.at(i).first) << ": sample " << (differ.first - want.begin())
+                << " reads " << (differ.first == want.end() ? 0.0 : *differ.second) << ", entered "
+                << (differ.first == want.end() ? 0.0 : *differ.first);
+        }
+        // Not two empty lists alike: the law between curves has a curve of its own.
+        const int mid = at(0.4, 0).sample;
+        Transaction guard;
+        const double between = static_cast<SizingCurve*>(list.object().curveOf(2).data())->sampleValue(mid);
+        EXPECT_GT(between, 15) << c.name;
+        EXPECT_LT(between, 100) << c.name;
+    }
 }
 
 TEST_F(DACCurveListTest, theSplitTableIsZeroWithoutSplitsAndHoldsEachLawsRecords)
