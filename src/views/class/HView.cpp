@@ -357,9 +357,14 @@ void HView::start()
         DatafeedMutexLocker locker(this);
         if (mViewState.imageWidth == 0 || mViewState.imageHeight == 0)
             return;
-        // The critical update may lay the view out again, which starts it again.
-        if (!mInCriticalUpdate)
+        // The critical update may lay the view out again, which starts it again. A start that first lays out
+        // what the last one read, at the size it read it for, reads nothing again: some views size their data by
+        // the picture.
+        const bool readFresh = mCriticalReadUnused && mCriticalReadWidth == mViewState.imageWidth &&
+                               mCriticalReadHeight == mViewState.imageHeight;
+        if (!mInCriticalUpdate && !readFresh)
             updateParamSysCritical();
+        mCriticalReadUnused = false;
         rebuildDrawCallbacks();
         computeIndexScale();
         clearBuffers();
@@ -472,6 +477,34 @@ void HView::applyPendingResize()
     DatafeedMutexLocker locker(this);
     if (mResizePending || mRequestedWidth != mViewState.imageWidth || mRequestedHeight != mViewState.imageHeight)
         resize(mRequestedWidth, mRequestedHeight);
+}
+
+void HView::handBackPendingResize()
+{
+    if (mResizeHandedBack.exchange(true))
+        return;
+    if (!QMetaObject::invokeMethod(
+            this, [this] { applyHandedBackResize(); }, Qt::QueuedConnection)) {
+        mResizeHandedBack.store(false);
+        HLogger::error(QStringLiteral("Can't hand the pending resize to the GUI thread"));
+    }
+}
+
+void HView::applyHandedBackResize()
+{
+    // Cleared first: a refusal after this one hands the resize back again.
+    mResizeHandedBack.store(false);
+    if (mDataFeedDisconnected || isWidgetDestroying())
+        return;
+    {
+        DatafeedMutexLocker locker(this);
+        applyPendingResize();
+        // Still pending, the resize waits for the widget as one made while stopped does.
+        if (mResizePending)
+            return;
+    }
+    if (!QMetaObject::invokeMethod(mViewThread, "renderHeld", Qt::QueuedConnection))
+        HLogger::error(QStringLiteral("Can't call renderHeld slot of mViewThread"));
 }
 
 void HView::paint(QPainter* painter)
@@ -971,7 +1004,11 @@ void HView::updateParamSysCritical()
     mInCriticalUpdate = true;
     try {
         updateParamSysCriticalLocked();
+        mCriticalReadUnused = true;
+        mCriticalReadWidth = mViewState.imageWidth;
+        mCriticalReadHeight = mViewState.imageHeight;
     } catch (const Exception& e) {
+        mCriticalReadUnused = false;
         HLogger::error(QStringLiteral("Failed in HView::updateParamSysCritical  : %1").arg(e.message()));
     }
     mInCriticalUpdate = nested;

@@ -129,6 +129,8 @@ public:
     bool isRendering() const { return mRendering.load(std::memory_order_acquire); }
     int datafeedLockDepth() const { return mDatafeedLockDepth.load(std::memory_order_acquire); }
     bool isStarted() const { return mStarted; }
+    // The rendering thread handed its pending resize to the GUI thread, which has not made it yet.
+    bool isResizeHandedBack() const { return mResizeHandedBack.load(); }
 
     ViewState& viewState() { return mViewState; }
     const ViewDataDims& viewDataDims() const { return mDataDims; }
@@ -433,6 +435,10 @@ private:
     // The queued run of the last frame of a paused live file; nothing in the other states.
     void runLastFrameIfPaused();
     void updateParamSysCriticalLocked();
+    // The rendering thread's pending resize, made here on the GUI thread by a queued call; the thread draws what it
+    // held back once the view is laid out. One call at a time is queued.
+    void handBackPendingResize();
+    void applyHandedBackResize();
     void updateParamSysRuntimeLocked(bool& lineCountChanged);
     // The encoder axes and their position counts from the scan and index ranges the run-time update read.
     void fillEncoderAxes();
@@ -478,6 +484,10 @@ protected:
     int mCalibrationZone = 0;
     bool mCalibrationZoneShown = false;
     bool mInCriticalUpdate = false;
+    // What the last critical update read, for the picture size it read it at, and no start has laid out yet.
+    bool mCriticalReadUnused = false;
+    int mCriticalReadWidth = 0;
+    int mCriticalReadHeight = 0;
     HViewCursorManager mCursorManager;
     QRecursiveMutex mDatafeedMutex;
     std::atomic<int> mDatafeedLockDepth{0};
@@ -485,6 +495,7 @@ protected:
     std::atomic<bool> mRendering{false};
     bool mStarted = false;
     bool mResizePending = false;
+    std::atomic<bool> mResizeHandedBack{false};
     bool mResizing = false;
     int mUserState = 0;
     bool mFrozenInPause = false;

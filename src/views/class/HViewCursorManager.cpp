@@ -589,7 +589,7 @@ void HViewCursorManager::calculatePeaks(const datasource::SliceList& slices, int
 
 void HViewCursorManager::refreshCursorsFromData()
 {
-    // A resize applied by the rendering thread ends here; the cursors' geometry is the GUI thread's.
+    // The cursors' geometry is the GUI thread's: a call from elsewhere is made there.
     if (QThread::currentThread() != thread()) {
         QMetaObject::invokeMethod(
             this, [this] { refreshCursorsFromData(); }, Qt::QueuedConnection);

@@ -28,6 +28,7 @@
 #include <exception>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 using namespace zor;
 using datasource::CumulatorSettings;
@@ -341,10 +342,22 @@ void ViewThread::renderSliceList(SliceList list)
     renderGuarded("ViewThread::renderSliceList", list);
 }
 
+void ViewThread::renderHeld()
+{
+    auto held = std::exchange(mHeld, std::monostate());
+    if (const auto* slice = std::get_if<Slice>(&held))
+        renderGuarded("ViewThread::renderHeld", *slice);
+    else if (const auto* list = std::get_if<SliceList>(&held))
+        renderGuarded("ViewThread::renderHeld", *list);
+}
+
 template <typename Input>
 void ViewThread::renderGuarded(const char* slot, const Input& input)
 {
     DatafeedMutexLocker locker(mView);
+    // A newer input makes the held one stale, drawn or not.
+    mHeld = std::monostate();
+    mHoldInput = false;
     if (!mView->mStarted)
         return;
     mView->mRendering.store(true, std::memory_order_release);
@@ -359,6 +372,15 @@ void ViewThread::renderGuarded(const char* slot, const Input& input)
         viewThreadLogEscaped(slot, QStringLiteral("unknown exception"));
     }
     mView->mRendering.store(false, std::memory_order_release);
+    if (mHoldInput)
+        mHeld = input;
+    mHoldInput = false;
+}
+
+void ViewThread::handBackResize()
+{
+    mHoldInput = true;
+    mView->handBackPendingResize();
 }
 
 template <typename Input>
@@ -374,7 +396,7 @@ void ViewThread::showEmptyInput(const Input& input)
     Q_EMIT displayFrame();
     view->mRendering.store(false, std::memory_order_release);
     if (view->mResizePending)
-        view->applyPendingResize();
+        handBackResize();
 }
 
 bool ViewThread::readyToDraw()
@@ -387,9 +409,8 @@ bool ViewThread::readyToDraw()
     if (view->isDrawingSuspended())
         return false;
     if (view->mResizePending) {
-        view->applyPendingResize();
-        if (view->mResizePending)
-            return false;
+        handBackResize();
+        return false;
     }
     return view->mViewState.drawer != nullptr;
 }
@@ -422,7 +443,9 @@ void ViewThread::renderSliceLocked(const Slice& slice)
     runDrawCallbacks(slice.samples(), int(slice.count()), &info);
     Q_EMIT displayFrame();
     view->mRendering.store(false, std::memory_order_release);
-    view->applyPendingResize();
+    // Asked for while drawing: the picture is drawn again once the GUI thread has laid the view out.
+    if (view->mResizePending)
+        handBackResize();
 }
 
 void ViewThread::renderSliceListLocked(const SliceList& list)
@@ -440,7 +463,9 @@ void ViewThread::renderSliceListLocked(const SliceList& list)
     runDrawCallbacks(&list, 0, nullptr);
     Q_EMIT displayFrame();
     view->mRendering.store(false, std::memory_order_release);
-    view->applyPendingResize();
+    // Asked for while drawing: the picture is drawn again once the GUI thread has laid the view out.
+    if (view->mResizePending)
+        handBackResize();
 }
 
 void ViewThread::runDrawCallbacks(const void* input, int count, SliceDrawInfo* info)

@@ -12,6 +12,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <variant>
 
 class HView;
 struct SliceDrawInfo;
@@ -63,6 +64,8 @@ public Q_SLOTS:
                          zor::datasource::CumulatorSettings cumulatorSettings);
     void renderSlice(zor::datasource::Slice slice);
     void renderSliceList(zor::datasource::SliceList list);
+    // The input held back while the GUI thread laid the view out again, drawn now; nothing when none is held.
+    void renderHeld();
     void connectNewFrameLive();
 
 protected:
@@ -75,8 +78,11 @@ private:
     // An empty input clears the picture and shows it.
     template <typename Input>
     void showEmptyInput(const Input& input);
-    // False while the view cannot draw: going, stopped, resizing, suspended or without a drawer.
+    // False while the view cannot draw: going, stopped, resizing, suspended, waiting for its pending resize or
+    // without a drawer. A pending resize is handed to the GUI thread and the input held until it is made.
     bool readyToDraw();
+    // The view is laid out again by the GUI thread, never here; the input waits for the new layout.
+    void handBackResize();
     void renderSliceLocked(const zor::datasource::Slice& slice);
     void renderSliceListLocked(const zor::datasource::SliceList& list);
     void updateEncoderPositions(const zor::session::Frame& frame);
@@ -95,4 +101,8 @@ private:
     std::atomic<int> mPendingCumulatedRequests{0};
     // Set by stop(): a running pass ends at its next frame.
     std::atomic<bool> mStopping{false};
+    // The newest input refused for a pending resize, and whether the render under way refused its input for it;
+    // both only for the thread itself.
+    std::variant<std::monostate, zor::datasource::Slice, zor::datasource::SliceList> mHeld;
+    bool mHoldInput = false;
 };

@@ -19,6 +19,7 @@
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMetaObject>
 #include <QPaintEvent>
@@ -120,9 +121,15 @@ public:
         return QMetaObject::invokeMethod(view.viewThread(), call, Qt::BlockingQueuedConnection);
     }
 
+    // Draws the slice on the view's rendering thread; a resize the thread hands back is made here, as the GUI
+    // thread's loop would, and the slice it held is drawn after it.
     static void render(HView& view, const datasource::Slice& slice)
     {
         inThread(view, [&] { view.viewThread()->renderSlice(slice); });
+        for (int round = 0; view.isResizeHandedBack() && round < 10; ++round) {
+            QCoreApplication::processEvents();
+            inThread(view, [] {});
+        }
     }
 
     QImage grabbed() const { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); }

@@ -20,11 +20,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaType>
+#include <QMutex>
 #include <QResizeEvent>
 #include <QSemaphore>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -94,6 +96,57 @@ void threadTestThrow(const ViewDataDims*, ViewState*, const void*, int, const vo
     ++threadTestSeen.calls;
     throw 42;
 }
+
+// A white row across the whole picture at the slice's first sample, modulo the picture's height.
+void threadTestDrawRow(const ViewDataDims*, ViewState* state, const void* input, int count, const void**, int*,
+                       SliceDrawInfo*)
+{
+    ++threadTestSeen.calls;
+    if (count <= 0 || !state->drawer)
+        return;
+    const int row = int(static_cast<const hcl::Bucket*>(input)[0]) % state->imageHeight;
+    state->drawer->h2dSetPenSettings(0xFFFFFF, 1, false);
+    state->drawer->h2dMoveTo(0, row);
+    state->drawer->h2dDrawLine(state->imageWidth - 1, row);
+}
+
+// Notes the thread of every critical update and every resize.
+class ThreadNotingView : public TestView
+{
+public:
+    using TestView::TestView;
+
+    void updateParamSysCritical() override
+    {
+        note();
+        TestView::updateParamSysCritical();
+    }
+    void resize(int width, int height, QWidget* widget = nullptr) override
+    {
+        note();
+        ++resizes;
+        TestView::resize(width, height, widget);
+    }
+    // How many of the noted calls ran on another thread than the GUI thread.
+    int offGuiThread() const
+    {
+        QMutexLocker locker(&mutex);
+        return int(std::count_if(threads.begin(), threads.end(),
+                                 [](QThread* t) { return t != QCoreApplication::instance()->thread(); }));
+    }
+
+    std::atomic<int> resizes{0};
+
+private:
+    void note()
+    {
+        QMutexLocker locker(&mutex);
+        threads.push_back(QThread::currentThread());
+    }
+
+    mutable QMutex mutex;
+    std::vector<QThread*> threads;
+};
 
 TestStepCreator<FrameNumberExtractor> threadTestExtractor;
 TestStepCreator<datasource::SoftGainTransformer> threadTestTransformer;
@@ -642,4 +695,99 @@ TEST_F(ViewThreadTest, aPausedLiveViewRunsTheLastFrameOnceAndAPlayingOneNothing)
         drain(*view);
         EXPECT_EQ(threadTestSeen.calls - before, c.runs) << int(c.state);
     }
+}
+
+namespace {
+
+// A view drawing rows, playing at 16 x 8, whose widget was made 24 wide while it took no updates: the new size
+// waits. Updates stay disabled.
+std::unique_ptr<ThreadNotingView> viewWaitingToWiden()
+{
+    auto view = std::make_unique<ThreadNotingView>(QStringLiteral("file1"),
+                                                   QList<datasource::StepCreator*>{&threadTestExtractor});
+    view->setCallbacks({&threadTestDrawRow});
+    view->startPlaying(16, 8, 16);
+    for (int i = 0; i < 3; ++i)
+        QMetaObject::invokeMethod(
+            view->viewThread(), [] {}, Qt::BlockingQueuedConnection);
+    view->widgetInFrame->setUpdatesEnabled(false);
+    view->resize(24, 8);
+    return view;
+}
+
+// The GUI thread's events and the rendering thread's queue, until the condition holds or 15 s have passed.
+bool spinBoth(HView& view, const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 15000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QMetaObject::invokeMethod(
+            view.viewThread(), [] {}, Qt::BlockingQueuedConnection);
+    }
+    return done();
+}
+
+} // namespace
+
+// A live frame that finds the view's resize pending hands it to the GUI thread and draws nothing at the old size;
+// once the GUI thread has laid the view out, the newest frame held back is drawn at the new size.
+TEST_F(ViewThreadTest, aPendingResizeIsMadeOnTheGuiThreadAndTheNewestFrameHeldBackIsDrawnAtTheNewSize)
+{
+    const auto view = viewWaitingToWiden();
+    ASSERT_TRUE(view->isResizePending());
+    view->widgetInFrame->setUpdatesEnabled(true);
+    const int criticalBefore = view->criticalUpdates;
+    const int resizesBefore = view->resizes;
+
+    const auto rowOf = [](quint64 id) {
+        return int(hcl::FrameData(session::test::frameRecord(id, 1, 8)).frameNumber()) % 8;
+    };
+    ASSERT_NE(rowOf(11), rowOf(12));
+    deliver(*view, frame(11, &emu));
+    deliver(*view, frame(12, &emu));
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, 0) << "a frame was drawn before the new layout";
+    EXPECT_EQ(view->resizes.load(), resizesBefore) << "the rendering thread resized the view";
+    EXPECT_EQ(view->viewState().imageWidth, 16);
+
+    ASSERT_TRUE(spinBoth(*view, [] { return threadTestSeen.calls > 0; })) << "the frame held back was not drawn";
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_EQ(view->offGuiThread(), 0) << "a critical update or a resize ran on the rendering thread";
+    EXPECT_EQ(view->resizes.load(), resizesBefore + 1);
+    EXPECT_EQ(view->criticalUpdates, criticalBefore + 1) << "the new size reads the critical settings once";
+    EXPECT_FALSE(view->isResizePending());
+    view->drawer()->lock();
+    const QImage picture = view->drawer()->h2dImage()->copy();
+    view->drawer()->unlock();
+    ASSERT_EQ(picture.size(), QSize(24, 8));
+    for (int x : {0, 12, 23}) {
+        EXPECT_EQ(picture.pixel(x, rowOf(12)) | 0xFF000000u, 0xFFFFFFFFu) << x;
+        EXPECT_EQ(picture.pixel(x, rowOf(11)) | 0xFF000000u, 0xFF000000u) << "the older frame is drawn too, at " << x;
+    }
+}
+
+// A resize the GUI thread still cannot make waits for the widget: the frame is not asked for again and again.
+TEST_F(ViewThreadTest, aPendingResizeTheWidgetCannotTakeYetLeavesTheViewQuiet)
+{
+    const auto view = viewWaitingToWiden();
+    const int resizesBefore = view->resizes;
+    deliver(*view, frame(11, &emu));
+    ASSERT_TRUE(spinBoth(*view, [&] { return view->resizes > resizesBefore; })) << "the resize was not tried";
+    // What follows the try, if anything did, has come within these rounds.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        drain(*view);
+    }
+    EXPECT_EQ(threadTestSeen.calls, 0);
+    EXPECT_EQ(view->resizes.load(), resizesBefore + 1) << "one try per frame refused";
+    EXPECT_TRUE(view->isResizePending());
+    EXPECT_EQ(view->offGuiThread(), 0);
+
+    // Once the widget takes updates, the next frame lays the view out and is drawn at the new size.
+    view->widgetInFrame->setUpdatesEnabled(true);
+    deliver(*view, frame(12, &emu));
+    EXPECT_TRUE(spinBoth(*view, [] { return threadTestSeen.calls > 0; }));
+    EXPECT_EQ(threadTestSeen.calls, 1);
+    EXPECT_EQ(view->viewState().imageWidth, 24);
 }

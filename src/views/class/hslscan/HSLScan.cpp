@@ -315,7 +315,7 @@ void HSLScan::restoreViewState()
 
 void HSLScan::resize(int width, int height, QWidget* widget)
 {
-    // The rendering thread applies pending resizes too; the scene belongs to the GUI thread, which does it later.
+    // The scene belongs to the GUI thread: a resize asked for elsewhere waits for it.
     if (!slScanInGuiThread()) {
         mRequestedWidth = width;
         mRequestedHeight = height;

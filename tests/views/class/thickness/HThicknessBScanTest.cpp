@@ -302,12 +302,9 @@ class LiveThicknessUnderTest : public View
 public:
     using View::verticalLimits;
     using View::View;
-    // The updates a change asks for, on the GUI thread; a live frame that applies a pending resize starts the view
-    // again on its rendering thread, which is the new layout being taken, not another update asked for.
     void updateParamSysCritical() override
     {
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
-            ++criticalUpdates;
+        ++criticalUpdates;
         View::updateParamSysCritical();
     }
     int criticalUpdates = 0;
