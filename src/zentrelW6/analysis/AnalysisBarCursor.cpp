@@ -9,6 +9,7 @@
 #include "param/leaf/Leaf.h"
 #include "session/Cursor.h"
 #include "session/Session.h"
+#include "storage/Storage.h"
 
 #include <QPushButton>
 
@@ -89,7 +90,9 @@ void AnalysisBarCursor::aboutToWrite()
 
 bool AnalysisBarCursor::limitRange(double& minimum, double& maximum) const
 {
-    if (m_descriptor.axis != zor::enums::Axis::SCAN_ENCODER && m_descriptor.axis != zor::enums::Axis::FRAME)
+    const zor::enums::Axis::E axis = m_descriptor.axis;
+    const bool index = axis == zor::enums::Axis::INDEX_ENCODER;
+    if (!index && axis != zor::enums::Axis::SCAN_ENCODER && axis != zor::enums::Axis::FRAME)
         return false;
     zor::param::Transaction guard;
     try {
@@ -97,10 +100,19 @@ bool AnalysisBarCursor::limitRange(double& minimum, double& maximum) const
         auto* file = dynamic_cast<zor::config::File*>((*(*root)[QStringLiteral("files")])[m_descriptor.fileKey]);
         if (!file || !file->config().analysis().get().value())
             return false;
-        // The bar shows frames counted from 1.
-        const double frames = double(file->config().encoders().scanAxis.frameQty.get().value());
+        // The frames the recording holds along the axis: one index line unless both axes are encoded, and the
+        // frames one after the other along the scan of a time-based recording.
+        const zor::config::EncodersConfig& encoders = file->config().encoders();
+        double frames = 0.0;
+        if (index)
+            frames = double(encoders.indexAxis.frameQty.get().value());
+        else if (encoders.setup.isEncoded())
+            frames = double(encoders.scanAxis.frameQty.get().value());
+        else
+            frames = double(file->storage().frameCount());
         if (frames < 1.0)
             return false;
+        // The bar shows frames counted from 1.
         minimum = std::max(minimum, 1.0);
         maximum = std::min(maximum, frames);
         return true;

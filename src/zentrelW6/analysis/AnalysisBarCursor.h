@@ -26,7 +26,8 @@ protected:
     // The user places the cursor along the axis: it counts as placed before the write, so that the cursors linked
     // to it follow.
     void aboutToWrite() override;
-    // The frames of a recording's scan axis: the replay runs over them and starts again at the first.
+    // The frames a recording holds along a scan or index axis: the replay runs over them and starts again at the
+    // first.
     bool limitRange(double& minimum, double& maximum) const override;
 
 private:

@@ -1,6 +1,9 @@
 #include "zentrelW6/analysis/AnalysisBar.h"
 
 #include "config/ConfigEnvironment.h"
+#include "config/EncodersTestKit.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
 #include "config/prefs/Prefs.h"
 #include "param/ParamList.h"
 #include "param/System.h"
@@ -11,6 +14,7 @@
 #include "session/MoveProperties.h"
 #include "session/Session.h"
 #include "session/SessionTestKit.h"
+#include "storage/Storage.h"
 #include "support/ErrorLog.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/analysis/AnalysisBarParam.h"
@@ -18,6 +22,7 @@
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
@@ -411,6 +416,59 @@ TEST_F(AnalysisBarCursorTest, anAmplitudeBarHasNoPlayButton)
     EXPECT_TRUE(amplitude.playButton()->isHidden());
     EXPECT_FALSE(law.playButton()->isHidden());
     EXPECT_FALSE(law.spinBox()->prefix().isEmpty());
+}
+
+// In a recording the frame bars span the frames it holds along their axis, counted from 1; a bar of one frame is
+// hidden. A live file keeps the leaf's range.
+TEST_F(AnalysisBarCursorTest, aRecordingsFrameBarsSpanTheFramesItHoldsAlongTheirAxis)
+{
+    using Setup = zor::enums::Encoder::Setup;
+    using zor::enums::Axis;
+    const struct Case
+    {
+        bool recording;
+        Setup::E setup;
+        Axis::E axis;
+        int last; // 0: the leaf's own range
+    } cases[] = {
+        {true, Setup::SCAN_AND_INDEX_AXES, Axis::INDEX_ENCODER, 6},
+        {true, Setup::SCAN_AND_INDEX_AXES, Axis::SCAN_ENCODER, 9},
+        {true, Setup::SCAN_AXIS_ONLY, Axis::INDEX_ENCODER, 1},
+        {true, Setup::SCAN_AXIS_ONLY, Axis::SCAN_ENCODER, 9},
+        {true, Setup::TIME_BASED, Axis::INDEX_ENCODER, 1},
+        {true, Setup::TIME_BASED, Axis::SCAN_ENCODER, 5},
+        {true, Setup::TIME_BASED, Axis::FRAME, 5},
+        {false, Setup::SCAN_AND_INDEX_AXES, Axis::INDEX_ENCODER, 0},
+        {false, Setup::SCAN_AND_INDEX_AXES, Axis::SCAN_ENCODER, 0},
+    };
+    // Five frames recorded one after the other.
+    QHash<quint64, qint64>& index = open.file->storage().lockFrameIndex();
+    for (quint64 id = 0; id < 5; ++id)
+        index.insert(id, zor::Storage::headerSize + qint64(id) * 64);
+    open.file->storage().unlockFrameIndex(false);
+    for (const Case& c : cases) {
+        {
+            Transaction guard;
+            zor::config::EncodersConfig& encoders = open.file->config().encoders();
+            zor::config::test::setSetup(encoders, c.setup);
+            zor::config::test::setGrid(encoders.scanAxis, 0, 1, 9, zor::enums::Encoder::Coverage::SPAN);
+            zor::config::test::setGrid(encoders.indexAxis, 0, 2, 12, zor::enums::Encoder::Coverage::SPAN);
+            open.file->config().analysis().setValue(BaseType<bool>(c.recording));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        AnalysisBarCursor bar(axis(c.axis), &holder, QStringLiteral("analbar_1"), true);
+        const std::string what = std::to_string(int(c.setup)) + " " + std::to_string(int(c.axis));
+        if (c.last == 0) {
+            EXPECT_GT(bar.slider()->maximum(), 1000000) << what;
+            EXPECT_FALSE(bar.isHidden()) << what;
+            continue;
+        }
+        EXPECT_EQ(bar.slider()->minimum(), 1) << what;
+        EXPECT_EQ(bar.slider()->maximum(), c.last) << what;
+        EXPECT_EQ(bar.spinBox()->minimum(), 1.0) << what;
+        EXPECT_EQ(bar.spinBox()->maximum(), double(c.last)) << what;
+        EXPECT_EQ(bar.isHidden(), c.last == 1) << what;
+    }
 }
 
 TEST_F(AnalysisBarCursorTest, aMissingFileCursorOrPointGivesNoLeaf)

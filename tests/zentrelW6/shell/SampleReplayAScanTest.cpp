@@ -230,6 +230,25 @@ TEST_F(SampleReplayAScanTest, theReplayRunsOverTheRecordingsFramesAndStartsAgain
     EXPECT_TRUE(spin([&] { return draws(stopped); }, 15000)) << "the A-scan never drew frame " << stopped;
 }
 
+TEST_F(SampleReplayAScanTest, theSamplesOneIndexLineLeavesNoIndexBarBesideItsScanBar)
+{
+    QList<AnalysisBarCursor*> indexBars;
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->descriptor().axis == zor::enums::Axis::INDEX_ENCODER)
+            indexBars.append(bar);
+    ASSERT_FALSE(indexBars.isEmpty()) << "the sectorial view offers no index bar";
+    // The recording's single index line: nothing to step through.
+    for (AnalysisBarCursor* bar : qAsConst(indexBars)) {
+        EXPECT_EQ(bar->slider()->minimum(), 1);
+        EXPECT_EQ(bar->slider()->maximum(), 1);
+        EXPECT_FALSE(bar->isVisible()) << bar->descriptor().cursorName.toStdString();
+    }
+    const QList<AnalysisBarCursor*> scanBars = scanBarsOf(fan->masterCursorName());
+    ASSERT_EQ(scanBars.size(), 1);
+    EXPECT_TRUE(spin([&] { return scanBars.first()->isVisible(); }));
+    EXPECT_EQ(scanBars.first()->slider()->maximum(), 301);
+}
+
 TEST_F(SampleReplayAScanTest, aFrameTypedIntoTheSectorialViewsBarMovesTheAScanAndItsScanPositionThere)
 {
     const QList<AnalysisBarCursor*> bars = scanBarsOf(fan->masterCursorName());
