@@ -11,6 +11,9 @@ export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/zentrelw6-ccache
 export CCACHE_BASEDIR=$top
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-8G}
+# clang compiles the project in about two thirds of GCC's time, the tests' unoptimised units in half (GCC builds it
+# too: CC=gcc CXX=g++). A folder keeps the compiler it was made with.
+export CC=${CC:-clang} CXX=${CXX:-clang++}
 if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$top" -B "$dir" -G Ninja "$@"
 else

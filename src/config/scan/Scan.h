@@ -1677,6 +1677,7 @@ public:
         ~ItemSelection() override;
         ZOR_PARAM_TEXTS_DECLARE
         bool acceptsItem(Scan* scan) const override;
+        using param::ParamListT<Scan>::ItemSelection::isSelectable;
         bool isSelectable(Scan* scan) const;
 
     private:

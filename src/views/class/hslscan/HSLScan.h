@@ -98,7 +98,7 @@ public Q_SLOTS:
     void refreshBoundingRect(bool sizeChanged);
     void refreshBoundingRect() { refreshBoundingRect(false); }
     // Clears the samples: a moved master cursor shows another frame.
-    void masterCursorMoved();
+    void masterCursorMoved() override;
     // The repaint the rendering thread asks for after a new frame.
     void updateViewport();
 
