@@ -31,6 +31,7 @@
 #include "views/draw/HyperbolicCursor.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,7 +40,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -107,22 +110,45 @@ protected:
     }
 
     void hideCursors() { sampletest::hideCursors(*view); }
-    // The picture once drawn and settled: the same twice a while apart, and not blank.
-    QImage settled()
+    // The picture once it shows what `expected` looks for, within 15 s; else the last one, for the checks to fail
+    // on.
+    QImage drawnAs(const std::function<bool(const QImage&)>& expected)
     {
-        QElapsedTimer timer;
-        timer.start();
-        QImage before = pictureOf(view);
-        while (timer.elapsed() < 20000) {
+        QDeadlineTimer deadline(15000);
+        QImage now = pictureOf(view);
+        while (!expected(now) && !deadline.hasExpired()) {
+            QThread::msleep(20);
             QCoreApplication::processEvents();
-            QThread::msleep(60);
-            QCoreApplication::processEvents();
-            const QImage now = pictureOf(view);
-            if (now == before && now.pixel(0, 0) != now.pixel(now.width() / 2, now.height() / 2))
-                return now;
-            before = now;
+            now = pictureOf(view);
         }
-        return before;
+        return now;
+    }
+    // The columns of the lateral wave, the tip and the back wall in the picture's width.
+    std::array<int, 3> echoColumns(int width) const
+    {
+        const double depths[] = {0.0, sample::TofdSample::tipDepthMm, sample::TofdSample::backWallDepthMm};
+        std::array<int, 3> columns{};
+        for (int i = 0; i < 3; ++i)
+            columns[i] = int(fractionOfDepth(depths[i]) * width);
+        return columns;
+    }
+    // The loudest strength within two columns of x on row y.
+    int loudestNear(const QImage& image, int x, int y) const
+    {
+        int loudest = -1;
+        for (int at = std::max(0, x - 2); at <= std::min(image.width() - 1, x + 2); ++at)
+            loudest = std::max(loudest, strengthAt(image, at, y));
+        return loudest;
+    }
+    // Whether the three echoes are drawn loud on the rows at a fifth, half and four fifths down.
+    bool echoesDrawn(const QImage& image) const
+    {
+        const std::array<int, 3> columns = echoColumns(image.width());
+        for (int y : {image.height() / 5, image.height() / 2, image.height() * 4 / 5})
+            for (int x : columns)
+                if (loudestNear(image, x, y) <= 800)
+                    return false;
+        return true;
     }
     int strengthAt(const QImage& image, int x, int y) const
     {
@@ -185,22 +211,17 @@ TEST_F(SampleTofdViewTest, theWaveTheTipAndTheBackWallStandAtTheirDepthsInEveryF
 {
     hideCursors();
     view->updateViewThreadSettings();
-    const QImage shown = settled();
+    const QImage shown = drawnAs([&](const QImage& image) { return echoesDrawn(image); });
     const int w = shown.width();
     const double depths[] = {0.0, sample::TofdSample::tipDepthMm, sample::TofdSample::backWallDepthMm};
-    int columns[3] = {};
+    const std::array<int, 3> columns = echoColumns(w);
     for (int i = 0; i < 3; ++i) {
-        columns[i] = int(fractionOfDepth(depths[i]) * w);
         ASSERT_GT(columns[i], 2) << depths[i];
         ASSERT_LT(columns[i], w - 3) << depths[i];
     }
     for (int y : {shown.height() / 5, shown.height() / 2, shown.height() * 4 / 5}) {
-        for (int i = 0; i < 3; ++i) {
-            int loudest = -1;
-            for (int x = columns[i] - 2; x <= columns[i] + 2; ++x)
-                loudest = std::max(loudest, strengthAt(shown, x, y));
-            EXPECT_GT(loudest, 800) << "depth " << depths[i] << " row " << y;
-        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GT(loudestNear(shown, columns[i], y), 800) << "depth " << depths[i] << " row " << y;
         for (int i = 0; i < 2; ++i) {
             const int between = (columns[i] + columns[i + 1]) / 2;
             EXPECT_LT(strengthAt(shown, between, y), 400) << "between " << depths[i] << " row " << y;
@@ -273,7 +294,8 @@ TEST_F(SampleTofdViewTest, theLayoutsTwoHyperbolicCursorsStandAtHalfAndTwoThirds
     const QList<HyperbolicCursor*> cursors = hyperbolicCursorsOf(view);
     ASSERT_EQ(cursors.size(), 2);
     view->updateViewThreadSettings();
-    settled();
+    // The data drawn first, the cursors then over it.
+    drawnAs([&](const QImage& image) { return echoesDrawn(image); });
     const int w = view->viewState().imageWidth;
     const int h = view->viewState().imageHeight;
     const double fractions[] = {0.5, 2.0 / 3.0};
@@ -693,14 +715,25 @@ TEST_F(SampleTofdViewTest, theStraighteningWindowIsAGreenBandRoundTheLateralWave
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     view->updateViewThreadSettings();
-    const QImage shown = settled();
+    const auto greenOverRed = [](const QImage& image, int x, int y) {
+        return qGreen(image.pixel(x, y)) - qRed(image.pixel(x, y));
+    };
+    const auto rows = [](const QImage& image) {
+        return std::array<int, 3>{image.height() / 4, image.height() / 2, image.height() * 3 / 4};
+    };
+    const QImage shown = drawnAs([&](const QImage& image) {
+        const int middle = int((from + to) / 2 * image.width());
+        for (int y : rows(image))
+            if (greenOverRed(image, middle, y) < 20)
+                return false;
+        return true;
+    });
     const int w = shown.width();
     const int inside = int((from + to) / 2 * w);
     const int outside = int(fractionOfDepth(sample::TofdSample::tipDepthMm) * w);
     ASSERT_LT(int(to * w) + 2, outside);
-    const auto greenOverRed = [&](int x, int y) { return qGreen(shown.pixel(x, y)) - qRed(shown.pixel(x, y)); };
-    for (int y : {shown.height() / 4, shown.height() / 2, shown.height() * 3 / 4}) {
-        EXPECT_GE(greenOverRed(inside, y), 20) << "row " << y;
-        EXPECT_LE(std::abs(greenOverRed(outside, y)), 3) << "row " << y;
+    for (int y : rows(shown)) {
+        EXPECT_GE(greenOverRed(shown, inside, y), 20) << "row " << y;
+        EXPECT_LE(std::abs(greenOverRed(shown, outside, y)), 3) << "row " << y;
     }
 }
