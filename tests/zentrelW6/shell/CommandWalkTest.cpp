@@ -7,6 +7,9 @@
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/plan/ScanPlanVTK.h"
 #include "layout/items/LayoutItemModel3D.h"
+#include "views/class/HView.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/ViewThread.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/actions/ActionChoiceList.h"
 #include "zentrelW6/actions/Actions.h"
@@ -149,8 +152,30 @@ public:
     QStringList opened;
     // Popup menus that the command opens are closed too (not the context menu the walk opens itself).
     bool closeMenus = true;
+    // Whether a window or menu the command opened still shows.
+    bool busy() const
+    {
+        return QApplication::activeModalWidget() ||
+               (closeMenus && qobject_cast<QMenu*>(QApplication::activePopupWidget())) || !windows().isEmpty();
+    }
 
 private:
+    // The windows that show besides the main windows, their tips and menus.
+    static QWidgetList windows()
+    {
+        QWidgetList shown;
+        QWidget* modal = QApplication::activeModalWidget();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible() || qobject_cast<QMenu*>(top) || top->inherits("ZentrelMainWindow") ||
+                top->inherits("QTipLabel") || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+                continue;
+            if (modal && top != modal && top->isAncestorOf(modal))
+                continue;
+            shown << top;
+        }
+        return shown;
+    }
+
     void poll()
     {
         if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget()); popup && closeMenus) {
@@ -158,14 +183,7 @@ private:
             popup->close();
             return;
         }
-        QWidget* modal = QApplication::activeModalWidget();
-        const QWidgetList tops = QApplication::topLevelWidgets();
-        for (QWidget* top : tops) {
-            if (!top->isVisible() || qobject_cast<QMenu*>(top) || top->inherits("ZentrelMainWindow") ||
-                top->inherits("QTipLabel") || top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
-                continue;
-            if (modal && top != modal && top->isAncestorOf(modal))
-                continue;
+        for (QWidget* top : windows()) {
             // Answered once: cancelled when it still shows a second later.
             const QVariant answeredAt = top->property("walkAnsweredAt");
             if (answeredAt.isValid()) {
@@ -219,19 +237,34 @@ private:
     QTimer m_timer;
 };
 
-// The main window's picture once it stops changing (the views draw on their threads), within 4 s.
-QImage settled(QWidget* window)
+// Whether every 2D view of the window is done drawing: no rendering running, no pass asked for, and what its
+// thread handed over delivered.
+bool viewsAtRest(QWidget* window)
 {
-    QImage last = window->grab().toImage();
-    QDeadlineTimer deadline(4000);
-    while (!deadline.hasExpired()) {
-        QTest::qWait(150);
-        const QImage now = window->grab().toImage();
-        if (now == last)
-            return now;
-        last = now;
+    QCoreApplication::processEvents();
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>()) {
+        const HView* view = frame->view();
+        if (!view)
+            continue;
+        if (view->isRendering())
+            return false;
+        if (const ViewThread* thread = view->viewThread();
+            thread && (thread->pendingAnalysisRequests() > 0 || thread->pendingCumulatedRequests() > 0))
+            return false;
     }
-    return last;
+    return true;
+}
+
+// Spins until `done` holds, at most `ms`, in steps that leave the processor to the views' threads.
+bool waitFor(const std::function<bool()>& done, int ms = 15000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
 }
 
 // Whether a list's choice carries the mark of the one in use.
@@ -365,15 +398,20 @@ protected:
     // after it.
     void withContextMenu(QWidget* widget, const std::function<void(QMenu*)>& onMenu)
     {
-        QTimer::singleShot(150, [&] {
+        // The menu runs its own loop: taken up there as soon as it shows.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                poll.stop();
                 menu->close();
                 onMenu(menu);
             }
         });
+        poll.start(10);
         const QPoint at = widget->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
         QApplication::sendEvent(widget, &event);
+        poll.stop();
         QApplication::processEvents();
     }
 
@@ -410,10 +448,12 @@ protected:
         });
     }
 
-    // Triggers the command and says what it did.
-    unsigned walk(Command& command)
+    // Triggers the command and says what it did: once it did one of the `awaited` effects (at most 15 s; at once
+    // when none is awaited), the windows it opened are closed and the views drew, every effect as it stands.
+    unsigned walk(Command& command, unsigned awaited)
     {
-        const QImage before = settled(window);
+        waitFor([&] { return viewsAtRest(window); });
+        const QImage before = window->grab().toImage();
         const int sheets = window->tabWidget()->count();
         const int windows = container().windows().size();
         const int messages = shown.messages.size();
@@ -441,35 +481,45 @@ protected:
             });
             closer.closeMenus = true;
         }
-        QTest::qWait(400);
-        spin([&] { return !QApplication::activeModalWidget(); }, 3000);
-        unsigned effects = Nothing;
-        if (!closer.opened.isEmpty())
-            effects |= Dialog;
-        if (shown.messages.size() != messages)
-            effects |= Message;
-        if (container().windows().size() != windows)
-            effects |= Windows;
+        // What the command did so far; the picture only when asked, its grab being the dearest.
+        const auto done = [&](bool withPicture) {
+            unsigned effects = Nothing;
+            if (!closer.opened.isEmpty())
+                effects |= Dialog;
+            if (shown.messages.size() != messages)
+                effects |= Message;
+            if (container().windows().size() != windows)
+                effects |= Windows;
+            if (!window)
+                return effects;
+            if (window->tabWidget()->count() != sheets)
+                effects |= Sheets;
+            if (filesIn(folder.path()) + filesIn(watched) != files)
+                effects |= Written;
+            if (action && action->isChecked() != checked)
+                effects |= Checked;
+            if (offeredIn(window->menuBar()->actions()) != offered)
+                effects |= Greyed;
+            if (command.list && markedChoice(command.list) != marked)
+                effects |= Marked;
+            if (QWidget::mouseGrabber())
+                effects |= MouseGrab;
+            if (withPicture && zor::shelltest::differingPixels(before, window->grab().toImage()) > 0)
+                effects |= Picture;
+            return effects;
+        };
+        waitFor([&] { return (awaited == Nothing || (done(awaited & Picture) & awaited)) && !closer.busy(); });
+        unsigned effects = done(false);
         if (!window)
             return effects;
-        if (window->tabWidget()->count() != sheets)
-            effects |= Sheets;
-        if (filesIn(folder.path()) + filesIn(watched) != files)
-            effects |= Written;
-        if (action && action->isChecked() != checked)
-            effects |= Checked;
-        if (offeredIn(window->menuBar()->actions()) != offered)
-            effects |= Greyed;
-        if (command.list && markedChoice(command.list) != marked)
-            effects |= Marked;
         if (QWidget* grabber = QWidget::mouseGrabber()) {
-            effects |= MouseGrab;
             // The user's Escape ends the pending placement.
             QTest::keyClick(grabber, Qt::Key_Escape);
             grabber->releaseMouse();
             grabber->releaseKeyboard();
         }
-        if (zor::shelltest::differingPixels(before, settled(window)) > 0)
+        waitFor([&] { return !window || viewsAtRest(window); });
+        if (window && zor::shelltest::differingPixels(before, window->grab().toImage()) > 0)
             effects |= Picture;
         lastOpened = closer.opened;
         return effects;
@@ -685,13 +735,13 @@ protected:
             if (auto first = preparedBy().find(command.name); first != preparedBy().end())
                 for (Command& other : commands)
                     if (other.name == first->second)
-                        walk(other);
-            const unsigned seenEffects = walk(command);
+                        walk(other, expectedOf(other.name).value_or(Nothing));
+            const unsigned seenEffects = walk(command, *expected);
             EXPECT_NE(seenEffects & *expected, 0u)
                 << qPrintable(command.name) << " did " << effectText(seenEffects) << ", not " << effectText(*expected)
                 << " " << qPrintable(lastOpened.join(QLatin1Char(',')));
             if (command.action && command.action->isCheckable() && (seenEffects & Checked) && window)
-                walk(command);
+                walk(command, *expected);
         }
     }
 
@@ -813,7 +863,11 @@ TEST_F(CommandWalkTest, everyCommandOfTheFocused3dViewOfTheSampleDoesWhatItSays)
         cell = cells.isEmpty() ? nullptr : cells.first();
         return cell != nullptr;
     }));
-    settled(window);
+    // The set-up shown in the cell before its commands change it.
+    ASSERT_TRUE(waitFor([&] {
+        const QList<LayoutItemModel3D*> items = window->findChildren<LayoutItemModel3D*>();
+        return !items.isEmpty() && !items.first()->inspectionBox()->isHidden();
+    }));
     zor::test::ErrorLog log(HLogger::Warn);
     cell->setFocused(true);
     QApplication::processEvents();
