@@ -140,14 +140,19 @@ protected:
             loudest = std::max(loudest, strengthAt(image, at, y));
         return loudest;
     }
-    // Whether the three echoes are drawn loud on the rows at a fifth, half and four fifths down.
+    // Whether the three echoes are drawn loud on the rows at a fifth, half and four fifths down, and what lies
+    // between them quiet (a picture still being drawn is not).
     bool echoesDrawn(const QImage& image) const
     {
         const std::array<int, 3> columns = echoColumns(image.width());
-        for (int y : {image.height() / 5, image.height() / 2, image.height() * 4 / 5})
+        for (int y : {image.height() / 5, image.height() / 2, image.height() * 4 / 5}) {
             for (int x : columns)
                 if (loudestNear(image, x, y) <= 800)
                     return false;
+            for (int i = 0; i < 2; ++i)
+                if (strengthAt(image, (columns[i] + columns[i + 1]) / 2, y) >= 400)
+                    return false;
+        }
         return true;
     }
     int strengthAt(const QImage& image, int x, int y) const
