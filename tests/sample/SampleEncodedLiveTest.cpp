@@ -49,6 +49,7 @@
 #include <QThread>
 #include <QTransform>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +64,32 @@ using sample::test::liveSpin;
 using sample::test::loud;
 
 namespace {
+
+// Whether `check` finds nothing amiss; its failures are held back, not reported.
+bool passes(const std::function<void()>& check)
+{
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter quiet(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        check();
+    }
+    return failures.size() == 0;
+}
+
+// The picture once `check` passes on it (the view's thread draws what a change asks for in its own time), within
+// 15 s; else the last one grabbed, for the caller's `check` to fail on.
+QImage pictureWhen(const std::function<QImage()>& grab, const std::function<void(const QImage&)>& check)
+{
+    QImage picture = grab();
+    liveSpin(
+        [&] {
+            picture = grab();
+            return passes([&] { check(picture); });
+        },
+        15000);
+    return picture;
+}
 
 class ExposedMergedCScanEnc : public HMergedCScanEnc
 {
@@ -108,12 +135,22 @@ protected:
         EXPECT_EQ(view.viewDataDims().positionCount[0], 301);
         shown.show(view, *open.file, width, height);
         view.startView();
-        liveSpin([] { return false; }, 200);
+        // The view's settings reach its thread before the frames they draw.
+        views::test::DataViewShow::inThread(view, [] {});
         EXPECT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
         for (int k = 0; k < positions && session().device(); ++k)
             moveTo(view, k);
-        session::test::setUserState(*open.file, enums::UserState::PAUSE);
+        pause(view);
         return shown.grabbed();
+    }
+    // Pauses and waits until the view took the pause up and its thread drew what it queued (the paused view draws
+    // the last frame once more).
+    void pause(HView& view)
+    {
+        session::test::setUserState(*open.file, enums::UserState::PAUSE);
+        EXPECT_TRUE(liveSpin([&] { return view.userState() == enums::UserState::PAUSE; }, 10000));
+        for (int i = 0; i < 3; ++i)
+            views::test::DataViewShow::inThread(view, [] {});
     }
     // The layout's one view in the frame, loaded for the live acquisition with encoders.
     static void loadLayoutFrame(HViewFrame& frame, const QString& path)
@@ -140,7 +177,8 @@ protected:
         frame.resize(420, 300);
         frame.show();
         session::test::setUserState(*open.file, enums::UserState::PLAY);
-        liveSpin([] { return false; }, 100);
+        // The view lays its picture out once it plays.
+        EXPECT_TRUE(liveSpin([&] { return view->userState() == enums::UserState::PLAY; }, 10000));
         view->applyPendingResize();
         view->startView();
         EXPECT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
@@ -156,8 +194,7 @@ protected:
             10000));
         for (int k = 0; k < positions && session().device(); ++k)
             moveTo(*view, k);
-        session::test::setUserState(*open.file, enums::UserState::PAUSE);
-        liveSpin([] { return false; }, 100);
+        pause(*view);
         return view->widget() ? view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32) : QImage();
     }
     // With the master cursor on the first hole, acquires six positions at three pixels each, then resizes wider
@@ -230,14 +267,16 @@ protected:
             shown.host->resize(along(size));
             view.resize(along(size).width(), along(size).height());
             views::test::DataViewShow::inThread(view, [] {});
-            const QImage resized = read(shown.grabbed());
-            ASSERT_EQ(resized.size(), size);
-            expectTheBand(resized, size.width() == 900 ? "wider" : "back");
-            if (size == acquired.size()) {
-                EXPECT_EQ(resized.copy(0, 0, 3 * positions, size.height()),
-                          acquired.copy(0, 0, 3 * positions, size.height()))
-                    << "the held columns as acquired";
-            }
+            const auto expectTheHeldColumns = [&](const QImage& resized) {
+                ASSERT_EQ(resized.size(), size);
+                expectTheBand(resized, size.width() == 900 ? "wider" : "back");
+                if (size == acquired.size()) {
+                    EXPECT_EQ(resized.copy(0, 0, 3 * positions, size.height()),
+                              acquired.copy(0, 0, 3 * positions, size.height()))
+                        << "the held columns as acquired";
+                }
+            };
+            expectTheHeldColumns(pictureWhen([&] { return read(shown.grabbed()); }, expectTheHeldColumns));
         }
     }
     // Moves the encoder to position k (1 mm a position) and waits until the view drew it.
@@ -562,9 +601,7 @@ TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewScrolledWithTheProbeEndsOnIt
     session::test::setUserState(*open.file, enums::UserState::PLAY);
     const int probe = 160;
     moveTo(view, probe);
-    session::test::setUserState(*open.file, enums::UserState::PAUSE);
-    views::test::DataViewShow::inThread(view, [] {});
-    const QImage ahead = shown.grabbed();
+    pause(view);
     const auto expectEchoes = [&](const QImage& picture, int x0, double scale, const char* when) {
         for (int x = x0; x < x0 + 3; ++x) {
             for (int y : echoRows) {
@@ -575,26 +612,32 @@ TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewScrolledWithTheProbeEndsOnIt
             }
         }
     };
-    expectEchoes(ahead, 3 * 150, 1.0, "scrolled");
+    const auto expectScrolled = [&](const QImage& picture) { expectEchoes(picture, 3 * 150, 1.0, "scrolled"); };
+    const QImage ahead = pictureWhen([&] { return shown.grabbed(); }, expectScrolled);
+    expectScrolled(ahead);
     // Wider: 300 positions shown, 160 within three quarters, so nothing scrolls.
     shown.host->resize(900, 200);
     view.resize(900, 200);
     views::test::DataViewShow::inThread(view, [] {});
-    const QImage wider = shown.grabbed();
-    ASSERT_EQ(wider.size(), QSize(900, 200));
-    for (int k = 0; k < positions; ++k)
-        expectEchoes(wider, 3 * k, 200.0 / 150.0, "wider");
-    expectEchoes(wider, 3 * probe, 200.0 / 150.0, "wider");
+    const auto expectWider = [&](const QImage& wider) {
+        ASSERT_EQ(wider.size(), QSize(900, 200));
+        for (int k = 0; k < positions; ++k)
+            expectEchoes(wider, 3 * k, 200.0 / 150.0, "wider");
+        expectEchoes(wider, 3 * probe, 200.0 / 150.0, "wider");
+    };
+    expectWider(pictureWhen([&] { return shown.grabbed(); }, expectWider));
     shown.host->resize(600, 150);
     view.resize(600, 150);
     views::test::DataViewShow::inThread(view, [] {});
-    const QImage back = shown.grabbed();
-    EXPECT_EQ(back, ahead);
-    // The slots of the positions not acquired show the background, as before the resize.
     const QRgb background = backgroundOf(view);
-    for (int slot : {60, 120, 199})
-        for (int y : {echoRows.first(), 75})
-            EXPECT_EQ(back.pixel(3 * slot + 1, y) | 0xFF000000u, background) << "slot " << slot << " row " << y;
+    const auto expectBack = [&](const QImage& back) {
+        EXPECT_EQ(back, ahead);
+        // The slots of the positions not acquired show the background, as before the resize.
+        for (int slot : {60, 120, 199})
+            for (int y : {echoRows.first(), 75})
+                EXPECT_EQ(back.pixel(3 * slot + 1, y) | 0xFF000000u, background) << "slot " << slot << " row " << y;
+    };
+    expectBack(pictureWhen([&] { return shown.grabbed(); }, expectBack));
 }
 
 // Positions acquired while the encoded TOFD view scrolls stay drawn when it is switched to fit the whole axis, where
@@ -625,24 +668,28 @@ TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewKeepsThePositionsDrawnWhileS
     };
     switchTo(enums::viewoptions::EncodedScrollingMode::FIT);
     ASSERT_FALSE(view.isEncodedScrollStacking());
-    const QImage fitted = shown.grabbed();
-    ASSERT_EQ(fitted.size(), scrolled.size());
     const QVector<int> pixelMap = view.viewState().pixelMap;
     ASSERT_EQ(pixelMap.size(), 301);
     // The pixels of positions 0-4 hold no other position; position 5 shares its pixel with position 6.
     ASSERT_EQ(pixelMap[4], 2);
     ASSERT_EQ(pixelMap[5], pixelMap[6]);
     ASSERT_LT(pixelMap[5] + 1, pixelMap[9]);
-    for (int x = 0; x <= pixelMap[4]; ++x)
-        for (int y : echoRows)
-            EXPECT_TRUE(loud(view, fitted.pixel(x, y))) << "column " << x << " row " << y;
     const QRgb nodata = view.viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
-    EXPECT_EQ(fitted.pixel(pixelMap[5], echoRows.first()), nodata);
-    EXPECT_EQ(fitted.pixel(pixelMap[9], echoRows.first()), backgroundOf(view));
+    const auto expectFitted = [&](const QImage& fitted) {
+        ASSERT_EQ(fitted.size(), scrolled.size());
+        for (int x = 0; x <= pixelMap[4]; ++x)
+            for (int y : echoRows)
+                EXPECT_TRUE(loud(view, fitted.pixel(x, y))) << "column " << x << " row " << y;
+        EXPECT_EQ(fitted.pixel(pixelMap[5], echoRows.first()), nodata);
+        EXPECT_EQ(fitted.pixel(pixelMap[9], echoRows.first()), backgroundOf(view));
+    };
+    expectFitted(pictureWhen([&] { return shown.grabbed(); }, expectFitted));
     switchTo(enums::viewoptions::EncodedScrollingMode::SCROLL);
     ASSERT_TRUE(view.isEncodedScrollStacking());
-    const QImage back = shown.grabbed();
-    EXPECT_EQ(back.copy(0, 0, 3 * positions, back.height()), scrolled.copy(0, 0, 3 * positions, scrolled.height()));
+    const auto expectBack = [&](const QImage& back) {
+        EXPECT_EQ(back.copy(0, 0, 3 * positions, back.height()), scrolled.copy(0, 0, 3 * positions, scrolled.height()));
+    };
+    expectBack(pictureWhen([&] { return shown.grabbed(); }, expectBack));
 }
 
 // The sample's sector cut into 64 beams gives the encoded merged C-scan 64 buckets a slice on any picture; a single
@@ -830,9 +877,11 @@ TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHole
         shown.host->resize(size);
         view.resize(size.width(), size.height());
         views::test::DataViewShow::inThread(view, [] {});
-        const QImage resized = shown.grabbed();
-        ASSERT_EQ(resized.size(), size);
-        expectTheLineOverTheAcquiredPositions(resized, size.width() == 602 ? "wider" : "back");
+        const auto expectResized = [&](const QImage& resized) {
+            ASSERT_EQ(resized.size(), size);
+            expectTheLineOverTheAcquiredPositions(resized, size.width() == 602 ? "wider" : "back");
+        };
+        expectResized(pictureWhen([&] { return shown.grabbed(); }, expectResized));
     }
 
     // Turned, the positions run down the rows and the line stands at a third of the width.
@@ -847,7 +896,9 @@ TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHole
     shown.host->resize(120, 301);
     view.resize(120, 301);
     views::test::DataViewShow::inThread(view, [] {});
-    const QImage turned = shown.grabbed().transformed(QTransform(0, 1, 1, 0, 0, 0));
-    ASSERT_EQ(turned.size(), QSize(301, 120));
-    expectTheLineOverTheAcquiredPositions(turned, "turned");
+    const auto expectTurned = [&](const QImage& turned) {
+        ASSERT_EQ(turned.size(), QSize(301, 120));
+        expectTheLineOverTheAcquiredPositions(turned, "turned");
+    };
+    expectTurned(pictureWhen([&] { return shown.grabbed().transformed(QTransform(0, 1, 1, 0, 0, 0)); }, expectTurned));
 }
