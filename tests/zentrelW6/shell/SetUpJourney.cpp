@@ -39,24 +39,6 @@
 
 namespace zor::shelltest {
 
-namespace {
-
-// The window a user clicks into holds the keyboard focus, given by the window manager. The test run's X server has
-// none: a window shown there holds no focus, which then passes between the lists' own windows, and the window
-// system's word, late under load, that no window of the program holds it any more closes the open list or editor,
-// as a click into another window would. The journey gives its window the focus and waits until it has it.
-bool focusIn(QWidget* widget)
-{
-    QWindow* window = widget->window()->windowHandle();
-    if (!window)
-        return false;
-    if (QGuiApplication::focusWindow() != window)
-        widget->window()->activateWindow();
-    return spin([&] { return QGuiApplication::focusWindow() == window; }, 10000);
-}
-
-} // namespace
-
 QStringList warningsIn(const std::string& log)
 {
     QStringList found;

@@ -31,6 +31,7 @@
 
 namespace {
 
+using zor::shelltest::focusIn;
 using zor::shelltest::spin;
 
 class SetUpPagesTest : public ::testing::Test
@@ -89,6 +90,7 @@ protected:
     // A double click as the window system delivers it: a click, then the second press as a double click.
     void doubleClick(const QPoint& at)
     {
+        ASSERT_TRUE(focusIn(tree)) << "the page's window takes the focus";
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -112,7 +114,9 @@ protected:
     // One click on the setting's value, a number typed into the editor it opens, then Return.
     void type(const QString& label, const QString& text)
     {
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, placeOf(label, 1));
+        const QPoint at = placeOf(label, 1);
+        ASSERT_TRUE(focusIn(tree)) << "the page's window takes the focus";
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         QAbstractSpinBox* editor = nullptr;
         ASSERT_TRUE(spin([&] { return (editor = openEditor()) != nullptr; }, 10000))
             << "one click on \"" << qPrintable(label) << "\" opens its editor";
@@ -162,6 +166,7 @@ TEST_F(SetUpPagesTest, aDoubleClickOpensACategoryAndAValueClickedAtOnceEdits)
         << "its rows are drawn below it";
     const QPersistentModelIndex pitch = row(QStringLiteral("Element Pitch Dimension 1"), 1);
     ASSERT_TRUE(pitch.isValid());
+    ASSERT_TRUE(focusIn(tree)) << "the page's window takes the focus";
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(pitch).center());
     QAbstractSpinBox* editor = nullptr;
     ASSERT_TRUE(spin([&] { return (editor = openEditor()) != nullptr; }, 10000)) << "the first click opens an editor";
@@ -174,6 +179,7 @@ TEST_F(SetUpPagesTest, aDoubleClickOpensACategoryAndAValueClickedAtOnceEdits)
     ASSERT_TRUE(spin([&] { return openEditor() == nullptr; }, 10000));
 
     const QRect heading = tree->visualRect(row(category));
+    ASSERT_TRUE(focusIn(tree)) << "the page's window takes the focus";
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(heading.left() - tree->indentation() / 2, heading.center().y()));
     EXPECT_TRUE(spin([&] { return !expanded(category); }, 10000)) << "its arrow closes it";

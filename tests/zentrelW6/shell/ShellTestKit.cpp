@@ -10,9 +10,21 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QToolBar>
+#include <QWindow>
 
 namespace zor::shelltest {
+
+bool focusIn(QWidget* widget)
+{
+    QWindow* window = widget->window()->windowHandle();
+    if (!window)
+        return false;
+    if (QGuiApplication::focusWindow() != window)
+        widget->window()->activateWindow();
+    return spin([&] { return QGuiApplication::focusWindow() == window; }, 10000);
+}
 
 zor::config::File* fileWithId(const QString& id)
 {

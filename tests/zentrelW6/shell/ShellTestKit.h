@@ -134,6 +134,13 @@ inline bool spin(const std::function<bool()>& done, int ms = 3000)
     return done();
 }
 
+// The window a user clicks into holds the keyboard focus, given by the window manager. The test run's X server has
+// none: a window shown there holds no focus, which then passes between the lists' own windows, and the window
+// system's word, late under load, that no window of the program holds it any more closes the open list or editor,
+// as a click into another window would. Gives the widget's window the focus and waits until it has it. Only for
+// tests that run alone (SERIAL): it takes the focus from the windows of tests running beside, closing their editors.
+bool focusIn(QWidget* widget);
+
 // Answers the program's questions as they come, one answer each, and keeps their texts.
 class Answers
 {
