@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -126,11 +127,15 @@ void closeEveryWindow();
 // Closes every window, then every file left in the file list.
 void closeEveryWindowAndFile();
 
+// Runs the event loop until `done` holds or the time is up; answers `done`. Between looks it sleeps a moment: the
+// GUI's state changes only in the event loop, and the views' threads get the processor.
 inline bool spin(const std::function<bool()>& done, int ms = 3000)
 {
     QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
+    while (!done() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
     return done();
 }
 
