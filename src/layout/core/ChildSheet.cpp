@@ -89,6 +89,9 @@ void ChildSheet::clear()
         w->setProperty("destroying", true);
         widgets << w;
     }
+    // Every cell below goes too, and the views they show may be rendering right now.
+    for (LayoutItem* item : findChildren<LayoutItem*>())
+        item->setDestroying(true);
     m_isLeaf = true;
     m_content = nullptr;
     m_first = nullptr;

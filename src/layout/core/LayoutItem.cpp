@@ -46,6 +46,12 @@ LayoutItem::LayoutItem(QWidget* parent)
     slotUIPaletteChanged();
 }
 
+void LayoutItem::setDestroying(bool destroying)
+{
+    m_destroying.store(destroying, std::memory_order_release);
+    setProperty("destroying", destroying);
+}
+
 LayoutItem::~LayoutItem()
 {
     if (m_focused)

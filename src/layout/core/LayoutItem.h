@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <atomic>
+
 struct StViewInfo;
 
 // A cell of a sheet layout: knows the class names under which the factories recreate it and its container, the
@@ -43,6 +45,11 @@ public:
     int subType() const { return m_subType; }
     bool focused() const { return m_focused; }
 
+    // The mark that the cell is going: set on the GUI thread, read by the rendering threads of the views it shows,
+    // which then draw nothing more. The "destroying" property follows it for readers on the GUI thread.
+    void setDestroying(bool destroying);
+    bool isDestroying() const { return m_destroying.load(std::memory_order_acquire); }
+
 Q_SIGNALS:
     void signalFocusIn(LayoutItem* item);
     void signalFocusOut(LayoutItem* item);
@@ -70,4 +77,7 @@ protected:
     QString m_title;
     int m_subType = -1;
     bool m_focused = false;
+
+private:
+    std::atomic<bool> m_destroying{false};
 };

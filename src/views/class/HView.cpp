@@ -19,6 +19,7 @@
 #include "datasource/reader/ReaderSettings.h"
 #include "datasource/transformer/TransformerSettings.h"
 #include "flc/FocalLawTxRx.h"
+#include "layout/core/LayoutItem.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "layout/style/PaletteGradientStops.h"
 #include "math/NumericUtilities.h"
@@ -438,7 +439,11 @@ bool HView::isWidgetDestroying() const
         return viewWidget->isDestroying();
     const QWidget* widget = mWidget.data();
     const QWidget* frame = widget ? widget->parentWidget() : nullptr;
-    return !frame || frame->property("destroying").toBool();
+    // Only the frame's atomic mark: the rendering thread must not read a QObject's properties.
+    if (!frame)
+        return true;
+    const auto* item = qobject_cast<const LayoutItem*>(frame);
+    return item && item->isDestroying();
 }
 
 void HView::resize(int width, int height, QWidget* widget)

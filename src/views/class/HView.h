@@ -148,7 +148,7 @@ public:
     // Views that show a widget of their own put it in the host here.
     virtual void setWidget(QWidget* widget);
     QWidget* widget() const { return mWidget; }
-    // True without a widget, without an owning frame, or while the frame's "destroying" property is true.
+    // True without a widget, without an owning frame, or while a frame that is a layout cell is marked as going.
     bool isWidgetDestroying() const;
 
     bool isDrawingSuspended() const { return mDrawingSuspended; }

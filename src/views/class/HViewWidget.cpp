@@ -32,12 +32,12 @@ HViewWidget::~HViewWidget() = default;
 void HViewWidget::markDestroying()
 {
     if (mFrame)
-        mFrame->setProperty("destroying", true);
+        mFrame->setDestroying(true);
 }
 
 bool HViewWidget::isDestroying() const
 {
-    return !mFrame || mFrame->property("destroying").toBool();
+    return !mFrame || mFrame->isDestroying();
 }
 
 void HViewWidget::setVisible(bool visible)

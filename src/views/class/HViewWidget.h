@@ -9,8 +9,9 @@ class QPanGesture;
 class QPinchGesture;
 
 // The widget that shows a view inside its frame: it paints the view, lays it out for its size under the view's
-// data-feed lock, hands the view the mouse, wheel, keys, focus and gestures, and carries the frame's "destroying"
-// mark that the view reads before it renders. Every handler does only the widget's own housekeeping without a view.
+// data-feed lock, hands the view the mouse, wheel, keys, focus and gestures, and carries the frame's going mark that
+// the view's rendering thread reads before it renders. Every handler does only the widget's own housekeeping without a
+// view.
 class HViewWidget : public QWidget
 {
     Q_OBJECT
@@ -23,9 +24,9 @@ public:
     void setView(HView* view) { mView = view; }
     HViewFrame* frame() const { return mFrame; }
 
-    // Sets the frame's "destroying" property; nothing without a frame.
+    // Marks the frame as going; nothing without a frame.
     void markDestroying();
-    // True without a frame, else the frame's "destroying" property.
+    // True without a frame, else the frame's going mark; safe on the rendering thread.
     bool isDestroying() const;
 
     void setVisible(bool visible) override;

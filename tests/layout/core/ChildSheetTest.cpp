@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +217,41 @@ TEST_F(ChildSheetTest, clearLeavesALeafWithADefaultContent)
     EXPECT_EQ(root.count(), 1);
     ASSERT_NE(root.content(), nullptr);
     EXPECT_EQ(root.content()->className(), QStringLiteral("LayoutItem"));
+}
+
+namespace {
+
+// Records, as it goes, whether it was marked as going first: the views a cell shows read that mark while they
+// render, and must see it before the cell is gone.
+class GoneItem : public LayoutItem
+{
+public:
+    explicit GoneItem(std::vector<bool>& marks)
+        : marks(marks)
+    {}
+    ~GoneItem() override { marks.push_back(isDestroying()); }
+
+private:
+    std::vector<bool>& marks;
+};
+
+} // namespace
+
+TEST_F(ChildSheetTest, clearMarksEveryCellBelowAsGoingBeforeItIsDeleted)
+{
+    std::vector<bool> marks;
+    {
+        ChildSheet leaf(nullptr, 1, new GoneItem(marks));
+        leaf.clear();
+        EXPECT_FALSE(leaf.content()->isDestroying());
+    }
+    ChildSheet root(nullptr, 1, new GoneItem(marks));
+    root.split(Qt::Horizontal);
+    root.firstChild()->split(Qt::Vertical);
+    root.firstChild()->firstChild()->split(Qt::Horizontal);
+    root.clear();
+    EXPECT_EQ(marks, (std::vector<bool>{true, true}));
+    EXPECT_FALSE(root.content()->isDestroying());
 }
 
 TEST_F(ChildSheetTest, aSheetBeingDestroyedHearsNothingFromTheCellThatLosesTheFocus)

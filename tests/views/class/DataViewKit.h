@@ -7,6 +7,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "datasource/extractor/ExtractorSettings.h"
+#include "layout/core/LayoutItem.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
 #include "session/Box.h"
@@ -96,7 +97,7 @@ public:
     // and the thread's queue is drained before the widget goes.
     ~DataViewShow()
     {
-        frame.setProperty("destroying", true);
+        frame.setDestroying(true);
         if (shownView)
             inThread(*shownView, [] {});
     }
@@ -134,7 +135,7 @@ public:
 
     QImage grabbed() const { return host->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    QWidget frame;
+    LayoutItem frame;
     DataViewHost* const host;
     QPointer<HView> shownView;
 };

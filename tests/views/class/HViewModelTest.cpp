@@ -238,10 +238,12 @@ TEST_F(HViewModelTest, disconnectingTheFeedMarksTheFrameOnceAndStopsTheThread)
     view->startPlaying(20, 10, 16);
     ASSERT_TRUE(session::test::waitFor([&] { return view->viewThread()->isRunning(); }));
     view->disconnectDataFeed();
+    EXPECT_TRUE(frame.isDestroying());
     EXPECT_TRUE(frame.property("destroying").toBool());
     EXPECT_TRUE(view->viewThread()->isFinished());
-    frame.setProperty("destroying", false);
+    frame.setDestroying(false);
     view->disconnectDataFeed();
+    EXPECT_FALSE(frame.isDestroying());
     EXPECT_FALSE(frame.property("destroying").toBool());
 }
 

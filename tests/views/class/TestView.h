@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/scan/ScanList.h"
+#include "layout/core/LayoutItem.h"
 #include "datasource/cumulator/Cumulator.h"
 #include "datasource/extractor/Extractor.h"
 #include "datasource/step/StepCreator.h"
@@ -171,7 +172,7 @@ public:
         HView::updateViewThreadSettings();
     }
 
-    QWidget frame;
+    LayoutItem frame;
     QWidget* const widgetInFrame;
     int criticalUpdates = 0;
     int runtimeUpdates = 0;

@@ -90,6 +90,18 @@ void threadTestTakeTransaction(const ViewDataDims*, ViewState*, const void*, int
     ++threadTestSeen.calls;
 }
 
+// Counts its draws; the first waits, on the rendering thread, until the test lets it go on.
+std::atomic<int> threadTestHeldDraws{0};
+QSemaphore threadTestHeldEntered;
+QSemaphore threadTestHeldGoOn;
+void threadTestHeld(const ViewDataDims*, ViewState*, const void*, int, const void**, int*, SliceDrawInfo*)
+{
+    if (++threadTestHeldDraws == 1) {
+        threadTestHeldEntered.release();
+        threadTestHeldGoOn.acquire();
+    }
+}
+
 // A callback that fails in a way no std::exception handler sees.
 void threadTestThrow(const ViewDataDims*, ViewState*, const void*, int, const void**, int*, SliceDrawInfo*)
 {
@@ -485,11 +497,8 @@ TEST_F(ViewThreadTest, aViewNotStartedOrStoppedNeverRunsItsCallbacks)
 {
     auto view = liveView();
     const std::function<void()> refusals[] = {
-        [&] { view->setStarted(false); },
-        [&] { view->setUserState(0); },
-        [&] { view->setResizing(true); },
-        [&] { view->suspendDrawing(); },
-        [&] { view->frame.setProperty("destroying", true); },
+        [&] { view->setStarted(false); }, [&] { view->setUserState(0); },           [&] { view->setResizing(true); },
+        [&] { view->suspendDrawing(); },  [&] { view->frame.setDestroying(true); },
     };
     for (const auto& refuse : refusals) {
         refuse();
@@ -505,10 +514,33 @@ TEST_F(ViewThreadTest, aViewNotStartedOrStoppedNeverRunsItsCallbacks)
         view->setUserState(1);
         view->setResizing(false);
         view->resumeDrawing();
-        view->frame.setProperty("destroying", false);
+        view->frame.setDestroying(false);
     }
     render(*view, Slice::owning(8, 3));
     EXPECT_EQ(threadTestSeen.calls, 1);
+}
+
+// A sheet closing during live play marks its frames as going from the GUI thread while a view renders: the render
+// under way ends, and none of the frames still queued is drawn for a widget about to go.
+TEST_F(ViewThreadTest, aFrameMarkedAsGoingWhileItsViewRendersDrawsNoFrameAfterTheMark)
+{
+    auto view = liveView();
+    view->setCallbacks({&threadTestHeld});
+    threadTestHeldDraws = 0;
+    for (quint64 id = 1; id <= 50; ++id)
+        deliver(*view, frame(id, &emu));
+    ASSERT_TRUE(threadTestHeldEntered.tryAcquire(1, 15000));
+    view->frame.setDestroying(true);
+    threadTestHeldGoOn.release();
+    drain(*view);
+    EXPECT_EQ(threadTestHeldDraws.load(), 1);
+    EXPECT_FALSE(view->isRendering());
+
+    // Only the mark held the frames back: the feed still runs.
+    view->frame.setDestroying(false);
+    deliver(*view, frame(51, &emu));
+    drain(*view);
+    EXPECT_EQ(threadTestHeldDraws.load(), 2);
 }
 
 // A resize marks the view only while it holds the view's lock: a picture taken up by the rendering thread while the
