@@ -193,7 +193,10 @@ TEST_F(SampleScrollingLiveTest, theDScanDrawsAColumnPerFrameWithTheHoleOfItsBeam
     }
     // The widget shows what the lines hold.
     session::test::setUserState(*open.file, enums::UserState::PAUSE);
-    liveSpin([] { return false; }, 300);
+    // Once the view took the pause up and its thread drew what it queued.
+    EXPECT_TRUE(liveSpin([&] { return view->userState() == enums::UserState::PAUSE; }, 10000));
+    for (int i = 0; i < 3; ++i)
+        views::test::DataViewShow::inThread(*view, [] {});
     const Drawn paused = drawnAfter(*view, 0);
     const QImage picture = shown.grabbed();
     EXPECT_EQ(picture.size(), paused.layer.size());
@@ -275,7 +278,10 @@ TEST_F(SampleScrollingLiveTest, smoothKeepsTheNewestColumnAtTheLeftEdge)
     }
     // The widget shows the lines as they are: the newest at its left edge.
     session::test::setUserState(*open.file, enums::UserState::PAUSE);
-    liveSpin([] { return false; }, 300);
+    // Once the view took the pause up and its thread drew what it queued.
+    EXPECT_TRUE(liveSpin([&] { return view->userState() == enums::UserState::PAUSE; }, 10000));
+    for (int i = 0; i < 3; ++i)
+        views::test::DataViewShow::inThread(*view, [] {});
     const Drawn paused = drawnAfter(*view, 0);
     const QImage picture = shown.grabbed();
     ASSERT_EQ(picture.size(), paused.layer.size());
