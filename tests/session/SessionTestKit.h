@@ -9,6 +9,7 @@
 #include "ptwutils/lib/MessageQueue.h"
 #include "session/Frame.h"
 #include "session/Session.h"
+#include "support/ZorTestUtil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,19 +46,7 @@ inline int userStateOf(config::File& file)
     return int(file.config().userState().get().value());
 }
 
-// Runs the event loop until the condition holds or the time is up; answers the condition.
-inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    return true;
-}
+using zor::test::waitFor;
 
 // A frame record of one scan with a whole header: beams x samples, the encoder counts (thousandths) and the
 // interval, then `slack` bytes beyond what its header describes.
