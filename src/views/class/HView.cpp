@@ -401,28 +401,32 @@ void HView::disconnectDataFeed()
     // One time limit for both waits, not one each.
     QElapsedTimer timer;
     timer.start();
-    while (isRendering()) {
+    // The waits sleep a millisecond between looks and say so once: a yield alone kept a core busy, and wrote a line a
+    // turn, for as long as a stuck view rendered.
+    if (isRendering())
         HLogger::debug(QStringLiteral("HView::disconnectDataFeed(): yielding thread... (A)"));
+    while (isRendering()) {
         if (timer.elapsed() > disconnectWaitMs) {
             HLogger::error(QStringLiteral("disconnectDataFeed") +
                            QStringLiteral(" stuck first loop. %1").arg(Exception::backtrace(30).join('\n')));
             break;
         }
-        QThread::yieldCurrentThread();
+        QThread::msleep(1);
     }
-    for (;;) {
+    for (bool said = false;; said = true) {
         {
             DatafeedMutexLocker locker(this);
             if (!isRendering())
                 break;
         }
-        HLogger::debug(QStringLiteral("HView::disconnectDataFeed(): yielding thread... (B)"));
+        if (!said)
+            HLogger::debug(QStringLiteral("HView::disconnectDataFeed(): yielding thread... (B)"));
         if (timer.elapsed() > disconnectWaitMs) {
             HLogger::error(QStringLiteral("disconnectDataFeed") +
                            QStringLiteral(" stuck second loop. %1").arg(Exception::backtrace(30).join('\n')));
             break;
         }
-        QThread::yieldCurrentThread();
+        QThread::msleep(1);
     }
 }
 
