@@ -117,22 +117,35 @@ bool strongEchoNear(const QImage& picture, const QPoint& place, const QHash<QRgb
 }
 
 // Runs `open`, which pops a menu up, and triggers the menu's entry for the action (as a click on it would).
-// Returns whether the menu offered it.
+// Returns whether the menu offered it. Without a window manager the X server may close a popup at once, when a
+// late focus change of another window arrives: the menu is opened again then, as a user would, up to three times.
 bool chooseFromMenu(const std::function<void()>& open, QAction* wanted)
 {
-    bool offered = false;
-    QTimer::singleShot(100, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        offered = menu->actions().contains(wanted) && wanted->isEnabled();
-        menu->close();
-        if (offered)
-            wanted->trigger();
-    });
-    open();
-    QApplication::processEvents();
-    return offered;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        bool looked = false;
+        bool shown = false;
+        bool offered = false;
+        // A timer of this scope: a look that comes after the menu closed finds the flags still alive.
+        QTimer look;
+        look.setSingleShot(true);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            looked = true;
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            shown = true;
+            offered = menu->actions().contains(wanted) && wanted->isEnabled();
+            menu->close();
+            if (offered)
+                wanted->trigger();
+        });
+        look.start(100);
+        open();
+        spin([&] { return looked; }, 5000);
+        if (shown)
+            return offered;
+    }
+    return false;
 }
 
 // A point inside a handle of the cursor for a point of it (the regions that move it, not its line), in its view
