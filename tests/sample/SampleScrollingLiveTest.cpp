@@ -113,6 +113,8 @@ protected:
         ASSERT_TRUE(liveSpin([&] { return view.viewThread() != nullptr; }, 5000));
         QObject::connect(
             view.viewThread(), &ViewThread::displayFrame, &receiver, [this] { ++frames; }, Qt::DirectConnection);
+        // Frames the thread drew before the count was connected took their columns too: the count starts there.
+        views::test::DataViewShow::inThread(view, [&] { frames = view.viewState().extendedProperties->writePosition; });
         ASSERT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
     }
     // Between two frames, once at least that many were drawn.
