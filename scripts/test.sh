@@ -42,4 +42,5 @@ export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 # A test that fails is run once more before the run counts as failed: a few display and threading tests still fail
 # now and then under the load of a whole parallel run (see the project's notes); a fault that repeats still fails.
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 --repeat until-pass:2
+# ZOR_CTEST_JOBS caps the parallel tests where several runs share one machine.
+ctest --output-on-failure --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 300 --repeat until-pass:2
