@@ -108,9 +108,10 @@ struct Range
 
 } // namespace
 
-Storage::Exception::Exception(const QString& fileName, const QString& text)
+Storage::Exception::Exception(const QString& fileName, const QString& text, int systemError)
     : zor::Exception(translated("Storage file \"%1\" Error: %2").arg(fileName, text), StorageError)
     , m_fileName(fileName)
+    , m_systemError(systemError)
 {}
 
 Storage::Exception::~Exception() = default;
@@ -235,9 +236,9 @@ Storage::~Storage()
     closeFile();
 }
 
-void Storage::fail(const QString& text) const
+void Storage::fail(const QString& text, int systemError) const
 {
-    throw Exception(d->file.fileName(), text);
+    throw Exception(d->file.fileName(), text, systemError);
 }
 
 void Storage::setFilePath(const QString& path)
@@ -288,8 +289,10 @@ void Storage::open(OpenMode mode)
             fail(translated("Failed to open storage (no-create mode)"));
         break;
     }
-    if (!d->file.open(qtMode | extra))
-        fail(translated("Failed to open storage (%1)").arg(int(qtMode)));
+    if (!d->file.open(qtMode | extra)) {
+        const int error = errno;
+        fail(translated("Failed to open storage (%1)").arg(int(qtMode)), error);
+    }
 
     d->damaged = false;
     try {
@@ -515,10 +518,10 @@ void Storage::flush()
     const int fd = d->file.handle();
     if (!writeAt(fd, tail.constData(), tail.size(), place) || !syncData(fd) ||
         !writeAt(fd, header.constData(), header.size(), 0) || !syncData(fd)) {
-        const QString error = qt_error_string(errno);
+        const int error = errno;
         const QString path = d->file.fileName();
         closeFile();
-        throw Exception(path, translated("Could not write file: %1").arg(error));
+        throw Exception(path, translated("Could not write file: %1").arg(qt_error_string(error)), error);
     }
     const Range replaced = d->table;
     d->table = Range{place, place + tail.size()};
@@ -635,7 +638,7 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
             d->endOffset = savedEnd;
             d->holes = savedHoles;
         }
-        fail(translated("Could not write frame: %1").arg(qt_error_string(error)));
+        fail(translated("Could not write frame: %1").arg(qt_error_string(error)), error);
     }
     if (!inPlace) {
         if (indexed)

@@ -74,17 +74,21 @@ public:
         int m_size = 0;
     };
 
-    // "Storage file \"<file>\" Error: <text>", severity 4.
+    // "Storage file \"<file>\" Error: <text>", severity 4. A failure of the system's own (the file could not be
+    // opened or written) keeps its errno, from which a caller can tell the user why.
     class Exception : public zor::Exception
     {
     public:
-        Exception(const QString& fileName, const QString& text);
+        Exception(const QString& fileName, const QString& text, int systemError = 0);
         ~Exception() override;
 
         QString fileName() const { return m_fileName; }
+        // The errno of the failed call, 0 when the failure was not the system's.
+        int systemError() const { return m_systemError; }
 
     private:
         QString m_fileName;
+        int m_systemError;
     };
 
     static constexpr quint64 magic = 0xA33DFA861E94E4D1ULL;
@@ -134,7 +138,7 @@ public:
 private:
     struct Private;
 
-    [[noreturn]] void fail(const QString& text) const;
+    [[noreturn]] void fail(const QString& text, int systemError = 0) const;
     void closeFile();
     // Answers the end of the value table, or -1 with the reason when a table cannot be read.
     qint64 readIndexAndValues(qint64 indexOffset, QString* damage);

@@ -286,8 +286,13 @@ bool ZentrelMainWindow::saveFileTo(const QFileInfo& target, const QString& fileI
             openFile(target.absoluteFilePath());
         return true;
     } catch (const zor::Exception& e) {
+        // The user's file and the reason in words; the hidden part file and the system's code go to the details.
+        const auto* words = dynamic_cast<const zor::config::File::AccessException*>(&e);
+        if (words)
+            HLogger::error(QStringLiteral("ZentrelMainWindow::saveFileTo: ") + e.message() + QStringLiteral(" (") +
+                           words->detail() + QLatin1Char(')'));
         zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error saving file:\n%1").arg(e.message()),
-                                          tr("Error saving file"));
+                                          tr("Error saving file"), words ? words->detail() : QString());
         return false;
     }
 }

@@ -264,7 +264,14 @@ bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
             }
             m_fileId.clear();
         }
-        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading file: %1").arg(e.message()), title);
+        // A file the user chose that is not one of ours is told in words; what the reader said goes to the details
+        // and the log.
+        const auto* words = dynamic_cast<const zor::config::File::AccessException*>(&e);
+        if (words)
+            HLogger::error(QStringLiteral("ZentrelMainWindow::loadFileIntoWindow: ") + e.message() +
+                           QStringLiteral(" (") + words->detail() + QLatin1Char(')'));
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading file: %1").arg(e.message()), title,
+                                          words ? words->detail() : QString());
         return false;
     }
     addRecentFile(path);

@@ -28,6 +28,9 @@
 #include <QMetaObject>
 #include <QSettings>
 
+#include <QtEndian>
+
+#include <cerrno>
 #include <cstdio>
 
 namespace zor::config {
@@ -75,8 +78,18 @@ unsigned clampedVersion(quint64 version)
 // Far above any configuration this program writes; the parser takes several times the size in memory.
 constexpr int maxStoredConfigurationSize = 64 * 1024 * 1024;
 
+// Whether an element names one of the configuration's settings: applying one that names none changes nothing.
+bool namesASetting(const QDomElement& root, const param::Param& config)
+{
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        for (const param::Param* child : config.children())
+            if (child->objectName() == e.tagName())
+                return true;
+    return false;
+}
+
 // Parses a stored "config" entry; throws with the reason when it is no configuration at all.
-void readStoredConfiguration(const QByteArray& bytes, param::ParamDoc& document)
+void readStoredConfiguration(const QByteArray& bytes, param::ParamDoc& document, const param::Param& config)
 {
     if (bytes.size() > maxStoredConfigurationSize)
         throw zor::Exception(QStringLiteral("the configuration takes %1 bytes, more than 64 MiB").arg(bytes.size()),
@@ -88,8 +101,93 @@ void readStoredConfiguration(const QByteArray& bytes, param::ParamDoc& document)
         throw zor::Exception(
             QStringLiteral("the configuration's root element is \"%1\", not \"config\"").arg(root.tagName()),
             zor::Exception::StorageError);
-    if (root.firstChildElement().isNull())
+    if (root.firstChildElement().isNull() || !namesASetting(root, config))
         throw zor::Exception(QStringLiteral("the configuration holds no settings"), zor::Exception::StorageError);
+}
+
+// What a user calls a file of this extension.
+QString kindWords(const QString& extension)
+{
+    return extension == QLatin1String("duzozi") ? File::tr("data file") : File::tr("configuration file");
+}
+
+// Why the system refused a file, in the user's words; the folder is the one the file was to go into.
+QString systemReason(int error, const QString& folder)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return File::tr("permission denied (the folder \"%1\" may not be written)").arg(folder);
+    case EROFS:
+        return File::tr("the disk is read-only");
+    case ENOSPC:
+    case EDQUOT:
+        return File::tr("the disk is full");
+    case EFBIG:
+        return File::tr("the file is too large for the disk");
+    case ENOENT:
+    case ENOTDIR:
+        return File::tr("the folder \"%1\" does not exist").arg(folder);
+    case 0:
+        break;
+    default:
+        return qt_error_string(error);
+    }
+    // No errno to go by: the folder tells what it can.
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return File::tr("the folder \"%1\" does not exist").arg(folder);
+    if (!info.isWritable())
+        return File::tr("permission denied (the folder \"%1\" may not be written)").arg(folder);
+    return File::tr("the disk may be full or write-protected");
+}
+
+// A save into target that failed: the user's file and the reason, the technical text apart.
+File::AccessException saveFailure(const QString& target, int error, const QString& detail)
+{
+    const QFileInfo info(target);
+    return File::AccessException(File::tr("\"%1\" could not be saved: %2.")
+                                     .arg(info.absoluteFilePath(), systemReason(error, info.absolutePath())),
+                                 detail);
+}
+
+// An open of path that the container refused, told by what the file turned out to be.
+File::AccessException openFailure(const QString& path, const QString& extension, const Storage::Exception& e)
+{
+    const QString name = QFileInfo(path).absoluteFilePath();
+    if (e.systemError() != 0) {
+        const QString reason = e.systemError() == EACCES || e.systemError() == EPERM ? File::tr("permission denied")
+                                                                                     : qt_error_string(e.systemError());
+        return File::AccessException(File::tr("\"%1\" cannot be read: %2.").arg(name, reason), e.message());
+    }
+    QFile file(path);
+    QByteArray header;
+    if (file.open(QIODevice::ReadOnly))
+        header = file.read(Storage::headerSize);
+    const quint64 mark = header.size() == Storage::headerSize ? qFromBigEndian<quint64>(header.constData()) : 0;
+    if (mark != Storage::magic && mark != Storage::legacyMagic)
+        return File::AccessException(File::tr("\"%1\" is not a ZentrelW6 %2.").arg(name, kindWords(extension)),
+                                     e.message());
+    return File::AccessException(
+        File::tr("\"%1\" is a damaged ZentrelW6 %2 and cannot be read.").arg(name, kindWords(extension)), e.message());
+}
+
+// Refuses a container whose contents are of the other kind than its extension says: a configuration file named as
+// a data file would open as a recording without frames, a data file named as a configuration would lose its data
+// at the next save.
+void refuseOtherKind(const QString& path, const QString& extension, const Storage& storage)
+{
+    const bool recorded = storage.frameCount() > 0 || storage.value(QStringLiteral("device")).isValid();
+    if (recorded == (extension == QLatin1String("duzozi")))
+        return;
+    const QFileInfo info(path);
+    const QString other = recorded ? QStringLiteral("duzozi") : QStringLiteral("zudav");
+    const QString renamed = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + other;
+    throw File::AccessException(
+        File::tr("\"%1\" is a ZentrelW6 %2, not a %3. Rename it to \"%4\" to open it.")
+            .arg(info.absoluteFilePath(), kindWords(other), kindWords(extension), renamed),
+        recorded ? QStringLiteral("the container holds %1 frames and a recording's device").arg(storage.frameCount())
+                 : QStringLiteral("the container holds neither frames nor a recording's device"));
 }
 
 // The settings store of the media browser: a file of the user's own, never a shared one in /tmp.
@@ -244,6 +342,13 @@ File::NotOnFileException::NotOnFileException(const QString& path)
 {}
 
 File::NotOnFileException::~NotOnFileException() = default;
+
+File::AccessException::AccessException(const QString& words, const QString& detail)
+    : zor::Exception(words, zor::Exception::StorageError)
+    , m_detail(detail)
+{}
+
+File::AccessException::~AccessException() = default;
 
 // ------------------------------------------------------------------------------------------------------------------
 
@@ -555,6 +660,11 @@ void File::load(const QString& path, bool readOnly)
         throw zor::Exception(QStringLiteral("%1::load(%2) : No such file").arg(this->path(), path),
                              zor::Exception::StorageError);
     }
+    // A writable empty file would open as an empty container.
+    if (info.isFile() && info.size() == 0)
+        throw AccessException(
+            tr("\"%1\" is empty: it is not a ZentrelW6 %2.").arg(info.absoluteFilePath(), kindWords(extension)),
+            QStringLiteral("the file has 0 bytes"));
     QString appVersion;
     try {
         param::Transaction guard;
@@ -585,7 +695,19 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
     d->storage.close(true);
     const QFileInfo info(path);
     const bool writable = !readOnly && info.isWritable();
-    d->storage.open(info.canonicalFilePath(), writable ? Storage::ReadWrite : Storage::ReadOnly);
+    try {
+        d->storage.open(info.canonicalFilePath(), writable ? Storage::ReadWrite : Storage::ReadOnly);
+    } catch (const Storage::Exception& e) {
+        throw openFailure(path, extension, e);
+    }
+    if (!d->storage.isDamaged()) {
+        try {
+            refuseOtherKind(path, extension, d->storage);
+        } catch (const zor::Exception&) {
+            d->storage.close(false);
+            throw;
+        }
+    }
 
     appVersion = d->storage.value(QStringLiteral("appVersion")).toString();
     setValue(QFileInfo(path));
@@ -605,7 +727,7 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
         const QVariant config = d->storage.value(QStringLiteral("config"));
         if (config.userType() != QMetaType::QByteArray)
             throw zor::Exception(QString(), zor::Exception::StorageError);
-        readStoredConfiguration(config.toByteArray(), document);
+        readStoredConfiguration(config.toByteArray(), document, *m_config);
     } catch (const zor::Exception& e) {
         throw zor::Exception(e.message().isEmpty() ? unparsable : unparsable + QStringLiteral(": ") + e.message(),
                              zor::Exception::StorageError);
@@ -720,6 +842,9 @@ void File::replaceZudav(const QString& target)
         Storage container(part, Storage::ReadWriteTruncate);
         writeToStorage(container);
         container.close(true);
+    } catch (const Storage::Exception& e) {
+        QFile::remove(part);
+        throw saveFailure(target, e.systemError(), e.message());
     } catch (const zor::Exception&) {
         QFile::remove(part);
         throw;
@@ -728,9 +853,10 @@ void File::replaceZudav(const QString& target)
     if (info.exists())
         QFile::setPermissions(part, QFile::permissions(info.absoluteFilePath()));
     if (!renameOver(part, info.absoluteFilePath())) {
+        const int error = errno;
         QFile::remove(part);
-        throw zor::Exception(tr("Could not save file %1. Disk might be write-protected or full.").arg(target),
-                             zor::Exception::StorageError);
+        throw saveFailure(target, error,
+                          QStringLiteral("%1 could not replace %2: %3").arg(part, target, qt_error_string(error)));
     }
 }
 
@@ -800,11 +926,11 @@ void File::writeDataFile(const QFileInfo& target)
     const QString part = partBeside(target);
     QString recording;
     if (isAnalysis()) {
-        if (!QFile::copy(get().absoluteFilePath(), part)) {
+        QFile source(get().absoluteFilePath());
+        if (!source.copy(part)) {
+            const QString detail = source.errorString();
             QFile::remove(part);
-            throw zor::Exception(
-                tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(target.filePath()),
-                zor::Exception::StorageError);
+            throw saveFailure(destination, 0, detail);
         }
     } else {
         recording = d->tmpStorage.filePath();
@@ -824,9 +950,8 @@ void File::writeDataFile(const QFileInfo& target)
         }
         if (!QFile::rename(recording, part)) {
             QFile::remove(part);
-            throw zor::Exception(
-                tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(target.filePath()),
-                zor::Exception::StorageError);
+            throw saveFailure(destination, 0,
+                              QStringLiteral("the recording %1 could not be moved to %2").arg(recording, part));
         }
     }
     // Undoes the steps so far: a copy goes, a moved recording goes back where it was pending.
@@ -840,6 +965,9 @@ void File::writeDataFile(const QFileInfo& target)
         Storage container(part, Storage::ReadWrite);
         writeToStorage(container);
         container.close(true);
+    } catch (const Storage::Exception& e) {
+        undo();
+        throw saveFailure(destination, e.systemError(), e.message());
     } catch (const zor::Exception&) {
         undo();
         throw;
@@ -847,10 +975,10 @@ void File::writeDataFile(const QFileInfo& target)
     if (target.exists())
         QFile::setPermissions(part, QFile::permissions(destination));
     if (!renameOver(part, destination)) {
+        const int error = errno;
         undo();
-        throw zor::Exception(
-            tr("Could not copy recording to %1. Disk might be write-protected or full.").arg(target.filePath()),
-            zor::Exception::StorageError);
+        throw saveFailure(destination, error,
+                          QStringLiteral("%1 could not replace %2: %3").arg(part, destination, qt_error_string(error)));
     }
     // The recording is the data file now: nothing may discard it any more.
     if (!recording.isEmpty())
@@ -866,9 +994,13 @@ void File::saveCopy(const QString& path)
         replaceZudav(target.absoluteFilePath());
         return;
     }
-    Storage container(path, Storage::ReadWrite);
-    writeToStorage(container);
-    container.close(true);
+    try {
+        Storage container(path, Storage::ReadWrite);
+        writeToStorage(container);
+        container.close(true);
+    } catch (const Storage::Exception& e) {
+        throw saveFailure(path, e.systemError(), e.message());
+    }
 }
 
 QString File::tmpRecordingPath(const QFileInfo& info) const

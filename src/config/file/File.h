@@ -121,6 +121,20 @@ public:
         ~NotOnFileException() override;
     };
 
+    // A file the user chose that cannot be opened or written: the message says so in the user's words (which file,
+    // why), the technical text that led there is kept apart for the log or a message's details.
+    class AccessException : public zor::Exception
+    {
+    public:
+        AccessException(const QString& words, const QString& detail);
+        ~AccessException() override;
+
+        QString detail() const { return m_detail; }
+
+    private:
+        QString m_detail;
+    };
+
     // Builds the child "session"; the session library installs one, else the child is a plain parameter.
     using SessionCreator = param::Param* (*)(File* file, const QString& name);
     static void setSessionCreator(SessionCreator creator);

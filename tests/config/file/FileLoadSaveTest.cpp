@@ -271,6 +271,8 @@ TEST(FileLoadTest, hostileConfigurationEntriesAreRefusedWithTheReadersReason)
          "the document declares entities"},
         {"no settings", "<!DOCTYPE NorrelParameters><config ver=\"2\"> <!-- none --> </config>",
          "the configuration holds no settings"},
+        {"an entry that names no setting", "<!DOCTYPE NorrelParameters><config ver=\"2\"><notASetting/></config>",
+         "the configuration holds no settings"},
         {"another root element", otherRoot, "the configuration's root element is \"settings\", not \"config\""},
         {"larger than 64 MiB", good + QByteArray(64 * 1024 * 1024 - good.size() + 1, ' '),
          "the configuration takes 67108865 bytes, more than 64 MiB"},
@@ -294,6 +296,31 @@ TEST(FileLoadTest, hostileConfigurationEntriesAreRefusedWithTheReadersReason)
         }
         EXPECT_NE(filePath(*open.file), path);
     }
+}
+
+TEST(FileLoadTest, anEntryNamingNoSettingIsRefusedAfterAnotherFileWhichStaysShownAsItWas)
+{
+    QTemporaryDir dir;
+    const OpenFile open(QStringLiteral("file1"), QString());
+    const QString shown = dir.filePath(QStringLiteral("shown.zudav"));
+    open.file->saveAs(shown, true);
+    const QByteArray before = configXml(*open.file);
+    QHash<QString, QVariant> values = zudavValues(*open.file, QVariant::fromValue(quint64(8)));
+    values.insert(QStringLiteral("config"),
+                  QByteArray("<!DOCTYPE NorrelParameters><config ver=\"2\"><notASetting/></config>"));
+    const QString path = dir.filePath(QStringLiteral("nosetting.zudav"));
+    writeValues(path, values);
+    try {
+        open.file->load(path);
+        ADD_FAILURE() << "accepted";
+    } catch (const zor::Exception& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("Error when loading '%1' : cannot parse the file: the configuration holds no settings")
+                      .arg(path));
+    }
+    EXPECT_EQ(filePath(*open.file), shown);
+    EXPECT_EQ(configXml(*open.file), before);
+    EXPECT_TRUE(open.file->storage().isOpen());
 }
 
 TEST(FileLoadTest, damagedTablesAreRefusedWithAWordOnTheDamage)
@@ -402,6 +429,48 @@ TEST(FileSaveTest, failedSaveAsLeavesTheOldTargetWholeAndTheContainerOpen)
     EXPECT_EQ(filePath(*open.file), shown);
     open.file->save();
     EXPECT_EQ(storedValues(shown).value(QStringLiteral("layout")).toByteArray(), QByteArray(40000, 'y'));
+}
+
+TEST(FileSaveTest, aFailedSaveNamesTheChosenFileAndTheReasonNotThePartFile)
+{
+    QTemporaryDir dir;
+    const OpenFile open(QStringLiteral("file1"), QString());
+    open.file->saveAs(dir.filePath(QStringLiteral("shown.zudav")), true);
+    {
+        Transaction guard;
+        open.file->layout().setValue(QByteArray(40000, 'y'));
+    }
+    const QString missing = dir.filePath(QStringLiteral("gone/setup.zudav"));
+    const QString large = dir.filePath(QStringLiteral("large.zudav"));
+    const struct
+    {
+        QString target;
+        QString words;
+    } cases[] = {
+        {missing, QStringLiteral("\"%1\" could not be saved: the folder \"%2\" does not exist.")
+                      .arg(missing, dir.filePath(QStringLiteral("gone")))},
+        {large, QStringLiteral("\"%1\" could not be saved: the file is too large for the disk.").arg(large)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        const FileSizeLimit limit(30000);
+        for (const bool copy : {false, true}) {
+            try {
+                if (copy)
+                    open.file->saveCopy(c.target);
+                else
+                    open.file->saveAs(c.target, true);
+                ADD_FAILURE() << "saved";
+            } catch (const File::AccessException& e) {
+                EXPECT_EQ(e.message(), c.words);
+                // The hidden part file the container was writing is told only in the technical text.
+                EXPECT_TRUE(e.detail().contains(QStringLiteral(".part"))) << e.detail().toStdString();
+            }
+        }
+        EXPECT_FALSE(QFileInfo::exists(c.target));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(filePath(*open.file), dir.filePath(QStringLiteral("shown.zudav")));
 }
 
 TEST(FileSaveTest, saveAsToAnotherExtensionOrWithoutRecordingIsRefused)

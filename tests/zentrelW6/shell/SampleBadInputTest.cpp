@@ -2,6 +2,7 @@
 // message, none brings the program down, and the real sample opens after it.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "commonUI/BoxAnswerer.h"
 #include "config/file/FileList.h"
 #include "param/Transaction.h"
 #include "storage/Storage.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -211,4 +214,80 @@ TEST(SampleBadInputTest, damagedCopiesOfTheSampleTellWhatIsWrongAndTheRealSample
         EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
         zor::shelltest::closeEveryWindowAndFile();
     }
+}
+
+TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTheScreen)
+{
+    const QByteArray sample = damagedSampleBytes();
+    QFile configuration(zor::shelltest::sampleConfigurationPath());
+    ASSERT_TRUE(configuration.open(QIODevice::ReadOnly));
+    const QByteArray setup = configuration.readAll();
+    QByteArray compressed = sample;
+    qToBigEndian<quint64>(5, compressed.data() + 16);
+    QTemporaryDir dir;
+    const auto in = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    struct Case
+    {
+        QString path;
+        QByteArray bytes;
+        QString text;
+        // What the technical detail of the box starts with.
+        QString detail;
+    };
+    const QString lead = QStringLiteral("Error loading file: ");
+    const QList<Case> cases = {
+        {in("text.duzozi"), QByteArray("just some text that a user renamed\n").repeated(4),
+         lead + QStringLiteral("\"%1\" is not a ZentrelW6 data file.").arg(in("text.duzozi")),
+         QStringLiteral("Storage file \"%1\" Error: unsupported compression format: ").arg(in("text.duzozi"))},
+        {in("short.zudav"), QByteArray("tiny"),
+         lead + QStringLiteral("\"%1\" is not a ZentrelW6 configuration file.").arg(in("short.zudav")),
+         QStringLiteral("Storage file \"%1\" Error: Invalid or corrupt file").arg(in("short.zudav"))},
+        {in("empty.duzozi"), QByteArray(),
+         lead + QStringLiteral("\"%1\" is empty: it is not a ZentrelW6 data file.").arg(in("empty.duzozi")),
+         QStringLiteral("the file has 0 bytes")},
+        {in("empty.zudav"), QByteArray(),
+         lead + QStringLiteral("\"%1\" is empty: it is not a ZentrelW6 configuration file.").arg(in("empty.zudav")),
+         QStringLiteral("the file has 0 bytes")},
+        {in("setup.duzozi"), setup,
+         lead + QStringLiteral("\"%1\" is a ZentrelW6 configuration file, not a data file. Rename it to \"%2\" to "
+                               "open it.")
+                    .arg(in("setup.duzozi"), in("setup.zudav")),
+         QStringLiteral("the container holds neither frames nor a recording's device")},
+        {in("recording.zudav"), sample,
+         lead + QStringLiteral("\"%1\" is a ZentrelW6 data file, not a configuration file. Rename it to \"%2\" to "
+                               "open it.")
+                    .arg(in("recording.zudav"), in("recording.duzozi")),
+         QStringLiteral("the container holds ")},
+        {in("packed.duzozi"), compressed,
+         lead + QStringLiteral("\"%1\" is a damaged ZentrelW6 data file and cannot be read.").arg(in("packed.duzozi")),
+         QStringLiteral("Storage file \"%1\" Error: unsupported compression format: 5").arg(in("packed.duzozi"))},
+    };
+
+    ZentrelMainWindow* window = zor::shelltest::showSampleWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        {
+            QFile file(c.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        }
+        // The program's own box, as the user meets it: on the screen, over the window.
+        zor::commonui::test::BoxAnswerer boxes;
+        bool visible = false;
+        boxes.onBox = [&](QMessageBox& box) { visible = box.isVisible() && !box.grab().isNull(); };
+        EXPECT_FALSE(window->openFile(c.path));
+        ASSERT_TRUE(spin([&] { return !boxes.seen.empty(); }, 5000)) << "no box was shown";
+        spin([] { return false; }, 50);
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        const zor::commonui::test::SeenBox& box = boxes.seen.front();
+        EXPECT_TRUE(visible);
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.title, QStringLiteral("Error loading file"));
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_TRUE(box.details.startsWith(c.detail)) << qPrintable(box.details);
+        EXPECT_TRUE(window->fileId().isEmpty());
+        EXPECT_EQ(damagedOpenFiles(), 0) << "a refused file leaves nothing under files";
+        EXPECT_EQ(container().windows().size(), 1);
+    }
+    zor::shelltest::closeEveryWindowAndFile();
 }

@@ -99,6 +99,7 @@ struct Shown
     int icon;
     QString text;
     QString title;
+    QString details;
 };
 
 // Takes the messages shown to the user, with their titles, while it lives.
@@ -108,9 +109,9 @@ public:
     ShownMessages() { gui::MessageQueue::setPresenter(this); }
     ~ShownMessages() override { gui::MessageQueue::setPresenter(nullptr); }
     QObject* activeModalDialog() const override { return nullptr; }
-    int present(int icon, const QString& text, const QString& title, const QString&) override
+    int present(int icon, const QString& text, const QString& title, const QString& details) override
     {
-        messages.append({icon, text, title});
+        messages.append({icon, text, title, details});
         return gui::MessageQueue::Ok;
     }
     QList<Shown> messages;

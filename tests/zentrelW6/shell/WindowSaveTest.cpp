@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using zor::shelltest::container;
 using zor::shelltest::differingPixels;
 using zor::shelltest::sheetBody;
@@ -224,6 +226,60 @@ TEST(WindowSaveTest, aDataFileIsOfferedBothKindsAndASaveUnderAnotherNameIsShownF
     data->tabWidget()->setCurrentIndex(data->tabWidget()->count() - 1);
     spin([] { return false; }, 100);
     EXPECT_GT(differingPixels(sheetBody(data), shownAfter), 2000) << "the views are drawn";
+    zor::shelltest::closeEveryWindowAndFile();
+}
+
+// A folder the user may not write in, for the life of the object. The superuser writes anywhere: for it, the
+// process takes another user's identity while `asUser` runs.
+class LockedFolder
+{
+public:
+    LockedFolder()
+    {
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        QDir(dir.path()).mkdir(QStringLiteral("locked"));
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
+                                          QFile::ReadGroup | QFile::ExeGroup);
+    }
+    QString path() const { return dir.filePath(QStringLiteral("locked")); }
+    template <typename F>
+    auto asUser(F run)
+    {
+        const bool root = ::geteuid() == 0;
+        if (root)
+            EXPECT_EQ(::seteuid(65534), 0);
+        auto result = run();
+        if (root)
+            EXPECT_EQ(::seteuid(0), 0);
+        return result;
+    }
+    QTemporaryDir dir;
+};
+
+TEST(WindowSaveTest, aSaveIntoAFolderTheUserMayNotWriteNamesTheChosenFileAndTheReason)
+{
+    LockedFolder folder;
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->createNewFile(QStringLiteral("arvixplus"));
+    const QString id = window->fileId();
+    const QString target = folder.path() + QStringLiteral("/setup.zudav");
+    ShownMessages shown;
+    EXPECT_FALSE(folder.asUser([&] { return window->saveFileTo(QFileInfo(target), id); }));
+    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).icon, 3);
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving file"));
+    EXPECT_EQ(shown.messages.at(0).text,
+              QStringLiteral("Error saving file:\n\"%1\" could not be saved: permission denied (the folder \"%2\" may "
+                             "not be written).")
+                  .arg(target, folder.path()));
+    // The hidden file the save was writing and the system's code are only the technical detail.
+    EXPECT_TRUE(shown.messages.at(0).details.contains(QStringLiteral("/.setup.zudav.")))
+        << qPrintable(shown.messages.at(0).details);
+    EXPECT_FALSE(shown.messages.at(0).text.contains(QStringLiteral(".part")));
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(pathOf(id).isEmpty() || pathOf(id) != target) << "the file is not taken for saved there";
     zor::shelltest::closeEveryWindowAndFile();
 }
 
