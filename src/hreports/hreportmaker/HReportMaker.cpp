@@ -116,8 +116,9 @@ bool HReportMaker::beginPainting(const QString& path)
         return false;
     const int width = pageWidth();
     const int height = pageHeight();
+    // The whole page, slightly reduced, 10 pixels in from its top left: everything stays inside the printable area.
     painter->setViewport(QRect(QPoint(10, 10), QPoint(width - 1, height - 1)));
-    painter->setWindow(QRect(0, 0, width - 10, height - 10));
+    painter->setWindow(QRect(0, 0, width, height));
     painter->setFont(font);
     return true;
 }
@@ -207,8 +208,12 @@ void HReportMaker::drawFooter(bool isEnd)
     const int line = metrics.height();
     const int width = pageWidth();
     const int height = pageHeight();
-    painter->drawText(QPoint(width - metrics.horizontalAdvance(page) - 1, height - line - 1), page);
-    painter->drawText(QPoint(0, height - line - 1), QFileInfo(fileName).fileName());
+    const int pageLeft = width - metrics.horizontalAdvance(page) - 1;
+    painter->drawText(QPoint(pageLeft, height - line - 1), page);
+    // A long name is shortened in its middle to the room left of the page number, a blank apart.
+    const int room = pageLeft - metrics.horizontalAdvance(QLatin1Char(' '));
+    painter->drawText(QPoint(0, height - line - 1),
+                      metrics.elidedText(QFileInfo(fileName).fileName(), Qt::ElideMiddle, std::max(room, 0)));
 }
 
 void HReportMaker::newPage()

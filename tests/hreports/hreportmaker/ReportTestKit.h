@@ -157,14 +157,20 @@ public:
         path = dir.filePath(QStringLiteral("report.pdf"));
     }
 
+    void measurePage()
+    {
+        origin = maker.printer->pageRect(QPrinter::DevicePixel).toRect().topLeft() + QPoint(10, 10);
+        resolution = maker.printer->resolution();
+        width = maker.pageWidth();
+        height = maker.pageHeight();
+    }
+
     // Paints with the function between the start and the end of the painting.
     bool paint(const std::function<void(HReportMaker&)>& draw)
     {
         if (!maker.beginPainting(path))
             return false;
-        const QRect page = maker.printer->pageRect(QPrinter::DevicePixel).toRect();
-        origin = page.topLeft() + QPoint(10, 10);
-        resolution = maker.printer->resolution();
+        measurePage();
         draw(maker);
         maker.endPainting();
         words = pdfWords(path);
@@ -174,17 +180,22 @@ public:
     // Writes the whole report through the maker; false when it refused.
     bool create()
     {
-        origin = maker.printer->pageRect(QPrinter::DevicePixel).toRect().topLeft() + QPoint(10, 10);
-        resolution = maker.printer->resolution();
+        measurePage();
         if (!maker.createReport(path))
             return false;
         words = pdfWords(path);
         return true;
     }
 
-    // Page coordinates of the maker from points of the PDF page.
-    double toX(double points) const { return points * resolution / 72.0 - origin.x(); }
-    double toY(double points) const { return points * resolution / 72.0 - origin.y(); }
+    // Page coordinates of the maker from points of the PDF page: the page's W by H units are drawn into the
+    // printable area from 10 pixels in, reduced to W - 10 by H - 10 pixels.
+    double toX(double points) const { return (points * resolution / 72.0 - origin.x()) * width / double(width - 10); }
+    double toY(double points) const { return (points * resolution / 72.0 - origin.y()) * height / double(height - 10); }
+    // The device pixel of the page coordinates.
+    QPoint toDevice(double x, double y) const
+    {
+        return QPoint(int(origin.x() + x * (width - 10) / width), int(origin.y() + y * (height - 10) / height));
+    }
 
     const PdfWord* word(const QString& text, int page = 1, int nth = 0) const
     {
@@ -194,16 +205,31 @@ public:
         return nullptr;
     }
 
+    // The highest word of that text on the page.
+    const PdfWord* topWord(const QString& text, int page = 1) const
+    {
+        const PdfWord* top = nullptr;
+        for (const PdfWord& w : words)
+            if (w.page == page && w.text == text && (!top || w.yMin < top->yMin))
+                top = &w;
+        return top;
+    }
+
     // The page rendered at the printer's resolution, with the maker's page coordinates at (x, y) at
     // pixel(x + origin.x, y + origin.y).
     QImage image(int page = 1) const { return pdfPage(path, page, resolution); }
-    QRgb pixel(const QImage& picture, int x, int y) const { return picture.pixel(x + origin.x(), y + origin.y()); }
+    QRgb pixel(const QImage& picture, int x, int y) const { return picture.pixel(toDevice(x + 0.5, y + 0.5)); }
+
+    // The printable area in points of the PDF page.
+    QRectF printable() const { return maker.printer->pageRect(QPrinter::Point); }
 
     QTemporaryDir dir;
     QString path;
     HReportMaker maker;
     QPoint origin;
     int resolution = 96;
+    int width = 0;
+    int height = 0;
     QList<PdfWord> words;
 };
 

@@ -430,10 +430,18 @@ TEST_F(SampleReportPagesTest, theSheetPictureOnTheFirstPageShowsTheGrabbedViews)
         drawnHeight = 475;
         drawnWidth = int(475.0 * grab.width() / grab.height());
     }
+    // The page's units are drawn into the printable area from 10 pixels in, reduced to fit it.
     const QPoint origin = printer.pageRect(QPrinter::DevicePixel).toRect().topLeft() + QPoint(10, 10);
+    const int height = printer.height();
+    const auto toDevice = [&](double x, double y) {
+        return QPointF(origin.x() + x * (width - 10) / width, origin.y() + y * (height - 10) / height);
+    };
     const QImage page = zor::report::test::pdfPage(pdf, 1, printer.resolution());
     ASSERT_FALSE(page.isNull());
-    const QRect onPage(origin.x() + (width - drawnWidth) / 2, origin.y() + top, drawnWidth, drawnHeight);
+    const int left = (width - drawnWidth) / 2;
+    const QRect onPage = QRectF(toDevice(left, top), toDevice(left + drawnWidth, top + drawnHeight))
+                             .toAlignedRect()
+                             .adjusted(0, 0, -1, -1);
     const QImage expected = grab.scaled(onPage.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                 .convertToFormat(QImage::Format_RGB32);
     // Text and one-pixel lines differ once scaled; a picture misplaced by a few rows matches far less.
