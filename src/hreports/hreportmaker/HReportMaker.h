@@ -67,8 +67,11 @@ public:
 
     void setImages(const QPixmap& layout, const QPixmap& sheet, const QPixmap& view3d, const QPixmap& view3d2);
     void setContents(const QList<ReportViewEntry>& views, const QStringList* annotations, int sections);
-    // Lays out and writes the whole report to that path; false when it could not.
+    // Lays out and writes the whole report, and the sheet's picture beside it, to that path; false when either
+    // could not be written whole, leaving nothing new at the path and an older report there as it was.
     bool createReport(const QString& path);
+    // Why the last report failed: the file and the reason, or the error that stopped the report.
+    const QString& errorString() const { return errorText; }
 
     // Starts painting the first page into that PDF file with the report font, page coordinates 10 pixels in from
     // the page's top left; false when the file cannot be written.
@@ -194,6 +197,7 @@ public:
     QHash<int, MeasureColumnSet> measureColumns;
 
 private:
+    QString errorText;
     void buildMeasureColumns();
     // A section of rows in two pairs, or three beyond 5 rows, or always in that many; nothing without rows.
     bool drawRowSection(ReportTable* rows, const QString& title, int width, int* height, int x, int* y, int pairs = 0);

@@ -6,6 +6,7 @@
 #include "config/part/Part.h"
 #include "config/rules/GeneralRulesGroup.h"
 #include "config/scan/ScanList.h"
+#include "hreports/hreportmaker/ReportFile.h"
 #include "hreports/hreportmaker/ReportParams.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
@@ -15,15 +16,14 @@
 #include "ptwutils/lib/HLogger.h"
 #include "storage/Storage.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <memory>
 
 using zor::param::Param;
@@ -52,16 +52,6 @@ bool storedVersion(const zor::Storage& storage, const char* name, quint64& versi
     bool ok = false;
     version = value.toULongLong(&ok);
     return ok;
-}
-
-// A file beside the target that the finished output is renamed from.
-QString siblingTemporary(const QString& target)
-{
-    QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open())
-        return QString();
-    return file.fileName();
 }
 
 // A two-column table of the rows: names under the title, values under the value header.
@@ -93,20 +83,26 @@ bool HReportMaker::createReport(const QString& path)
 {
     zor::param::Transaction guard;
     currentY = 0;
+    errorText.clear();
     if (path.isEmpty())
         return true;
-    const QString pdfPart = siblingTemporary(path);
-    if (pdfPart.isEmpty())
+    zor::report::ReportFile pdf(path);
+    zor::report::ReportFile png(path + QStringLiteral(".png"));
+    const auto failed = [this](const zor::report::ReportFile& file) {
+        errorText = file.errorString();
+        HLogger::error(QStringLiteral("HReportMaker::createReport failed... ") + errorText);
         return false;
-    const QString pngTarget = path + QStringLiteral(".png");
-    QString pngPart;
-    if (!beginPainting(pdfPart)) {
-        QFile::remove(pdfPart);
+    };
+    if (!pdf.create())
+        return failed(pdf);
+    if (!beginPainting(pdf.partPath())) {
+        errorText = QFileInfo(path).absoluteFilePath() + QStringLiteral(": ") + reportMsg("the printer did not start");
+        HLogger::error(QStringLiteral("HReportMaker::createReport failed... ") + errorText);
         return false;
     }
     // The footer names the report, not the file it is written through.
     fileName = path;
-    bool painted = true;
+    bool picture = false;
     try {
         collectScansAndProbes();
         drawHeader();
@@ -115,10 +111,15 @@ bool HReportMaker::createReport(const QString& path)
         if (userState == 1 || userState == 2)
             drawMeasurementBar();
         currentY += 5;
-        pngPart = siblingTemporary(pngTarget);
-        if (!pngPart.isEmpty() && !sheetPixmap.save(pngPart, "PNG", 100)) {
-            QFile::remove(pngPart);
-            pngPart.clear();
+        if (!sheetPixmap.isNull()) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            picture = sheetPixmap.save(&buffer, "PNG", 100);
+            if (picture && (!png.create() || !png.write(bytes))) {
+                endPainting();
+                return failed(png);
+            }
         }
         drawSheetImage(sheetPixmap);
         currentY += 5;
@@ -176,20 +177,18 @@ bool HReportMaker::createReport(const QString& path)
             drawWarnings(0, currentY + 5);
         drawFooter(true);
     } catch (const zor::Exception& e) {
-        HLogger::warn(QStringLiteral("HReportMaker::createReport failed... ") + e.message());
-        painted = false;
-    }
-    endPainting();
-    painted = painted && printer->printerState() != QPrinter::Error;
-    if (!painted || std::rename(QFile::encodeName(pdfPart).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(pdfPart);
-        if (!pngPart.isEmpty())
-            QFile::remove(pngPart);
+        errorText = e.message();
+        HLogger::error(QStringLiteral("HReportMaker::createReport failed... ") + e.message());
+        endPainting();
         return false;
     }
-    if (!pngPart.isEmpty() &&
-        std::rename(QFile::encodeName(pngPart).constData(), QFile::encodeName(pngTarget).constData()) != 0)
-        QFile::remove(pngPart);
+    endPainting();
+    if (!pdf.checkWholePdf())
+        return failed(pdf);
+    if (picture && !png.commit())
+        return failed(png);
+    if (!pdf.commit())
+        return failed(pdf);
     return true;
 }
 

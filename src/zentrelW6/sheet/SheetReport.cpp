@@ -179,7 +179,9 @@ void SheetReport::run(Sheet* sheet, const QString& fileId)
         maker->setImages(thumbnail, sheetPicture, view3d, view3d2);
         maker->setContents(views, &annotations, flags);
         if (!maker->createReport(path))
-            zor::gui::MessageBox::postMessage(QMessageBox::Critical, reportText("Error creating report file."),
+            zor::gui::MessageBox::postMessage(QMessageBox::Critical,
+                                              reportText("Error creating report file.") + QStringLiteral("\n") +
+                                                  maker->errorString(),
                                               QString(), QString());
         maker.reset();
         progress.setValue(100);

@@ -282,7 +282,9 @@ TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressWritesTheR
     reportNextPath = sample.dir.filePath(QStringLiteral("missing/inspection"));
     runCommand();
     ASSERT_EQ(shown.messages.size(), 1);
-    EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("Error creating report file."));
+    EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("Error creating report file.\n") +
+                                             sample.dir.filePath(QStringLiteral("missing/inspection.pdf")) +
+                                             QStringLiteral(": No such file or directory"));
     EXPECT_EQ(shown.messages.at(0).icon, 3);
     shown.messages.clear();
     EXPECT_FALSE(QFile::exists(sample.dir.filePath(QStringLiteral("missing"))));
