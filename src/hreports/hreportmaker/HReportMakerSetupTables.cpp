@@ -486,9 +486,11 @@ ReportTable* HReportMaker::encoderTable()
     auto table = std::make_unique<ReportTable>();
     ReportTable* t = table.get();
     addKeyRows(t, &encoders, {"setup", "name"});
+    // Both axes are listed whatever the set-up shows of them: the section records the whole encoder set-up.
     for (Param* axis : {static_cast<Param*>(&encoders.scanAxis), static_cast<Param*>(&encoders.indexAxis)})
-        addKeyRows(t, axis,
-                   {"axisName", "type", "resolution", "tickWidth", "start", "distance", "stop", "step", "invert"});
+        for (const char* name :
+             {"axisName", "type", "resolution", "tickWidth", "start", "distance", "stop", "step", "invert"})
+            t->push_back(ReportRow{QString(), {key(axis, name)}});
     if (encoders.setup.isEncoded())
         addKeyRows(t, &conf.inspection(), {"encodedFileSize", "encodingSpeedPhysicMax"});
     return table.release();

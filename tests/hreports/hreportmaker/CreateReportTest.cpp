@@ -215,9 +215,9 @@ TEST_F(CreateReportPartsTest, theSectionsOfTheExpandedPartFollowInTheirOrder)
         for (const QString& line : pageLines(report.words, page))
             if (line == QLatin1String("Inspection") || line == QLatin1String("Part") ||
                 line.startsWith(QLatin1String("Probe P")) || line.startsWith(QLatin1String("Wedge P")) ||
-                line.startsWith(QLatin1String("Scan S")) || line == QLatin1String("Geometry") ||
-                line == QLatin1String("Encoder parameters") || line.startsWith(QLatin1String("DGS")) ||
-                line.startsWith(QLatin1String("Warning")))
+                QRegularExpression(QStringLiteral("^Scan S\\d+( |$)")).match(line).hasMatch() ||
+                line == QLatin1String("Geometry") || line == QLatin1String("Encoder parameters") ||
+                line.startsWith(QLatin1String("DGS")) || line.startsWith(QLatin1String("Warning")))
                 titles.append(line.section(QLatin1Char(' '), 0, 0));
     // No DGS on the sample, and no broken rule.
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Inspection"), QStringLiteral("Part"), QStringLiteral("Probe"),

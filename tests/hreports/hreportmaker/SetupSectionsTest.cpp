@@ -140,8 +140,9 @@ TEST_F(SetupSectionsSampleTest, theEncoderSectionAlwaysTakesThreePairsAndRepeate
             report.toX(word.xMin) > 2 * (third + 1))
             inThirdPair = true;
     EXPECT_TRUE(inThirdPair);
-    const PdfWord* probe = report.word(QStringLiteral("Probe"));
-    const PdfWord* wedge = report.word(QStringLiteral("Wedge"));
+    // The section titles, the highest of their words on the page (pdftotext may read a row first).
+    const PdfWord* probe = report.topWord(QStringLiteral("Probe"));
+    const PdfWord* wedge = report.topWord(QStringLiteral("Wedge"));
     ASSERT_TRUE(probe && wedge) << qPrintable(pageText(report.words, 1));
     EXPECT_NEAR(report.toY(probe->yMin), probeY + 2, 3);
     EXPECT_NEAR(report.toY(wedge->yMin), afterProbe + 5 + 2, 3);

@@ -527,8 +527,10 @@ TEST_F(SampleReportPagesTest, theLaterPagesHoldTheSetUpSectionsAndTheCursorListA
     // The gates' rows: the gate and its peak, no reference columns without DGS, DAC or TCG.
     EXPECT_TRUE(later.contains(QStringLiteral("\nGate 1 (G1) ")));
     EXPECT_TRUE(later.contains(QStringLiteral("\nGate 1 (Peak) ")));
+    // (The encoder section above lists the index axis, whatever the set-up.)
+    const QString cursorList = later.mid(later.indexOf(QStringLiteral("1: S1 S-Scan BPL")));
     for (const char* absent : {"Ref Ampl", "Ref dB", "ERS", "Scan Frame", "Index Axis"})
-        EXPECT_FALSE(later.contains(QLatin1String(absent))) << absent;
+        EXPECT_FALSE(cursorList.contains(QLatin1String(absent))) << absent;
     // G1 feeds the C-scan: an extractor never leads a delta pair, so the A-scan gives no delta row.
     EXPECT_FALSE(later.contains(QStringLiteral("Delta (G1-G2)")));
     // No annotations on the sheet, and the warning table only for a broken rule.
