@@ -12,6 +12,7 @@
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "storage/Storage.h"
 
 #include <QCoreApplication>
@@ -83,9 +84,12 @@ int CSVDoc::unitSystem(QString* name)
 
 bool CSVDoc::exportToFile(const QString& path)
 {
+    m_error.clear();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        failed(file);
         return false;
+    }
     m_output = &file;
     m_committed = m_commitOk = m_discarded = false;
     build(file);
@@ -95,14 +99,33 @@ bool CSVDoc::exportToFile(const QString& path)
     return ok;
 }
 
+bool CSVDoc::refuse(const QString& reason)
+{
+    m_error = reason;
+    HLogger::error(QStringLiteral("CSVDoc::exportToFile refused... ") + reason);
+    gui::postMessage(gui::MessageQueue::Critical, tr("Error writing CSV file.") + QLatin1Char('\n') + reason);
+    return false;
+}
+
+void CSVDoc::failed(const QSaveFile& file)
+{
+    m_error = QFileInfo(file.fileName()).absoluteFilePath() + QStringLiteral(": ") + file.errorString();
+    HLogger::error(QStringLiteral("CSVDoc::exportToFile failed... ") + m_error);
+    gui::postMessage(gui::MessageQueue::Critical, tr("Error writing CSV file.") + QLatin1Char('\n') + m_error);
+}
+
 bool CSVDoc::commitOutput()
 {
     if (!m_committed && m_output) {
         m_committed = true;
-        m_commitOk = m_output->commit();
+        // QSaveFile ignores a failure of the last flush, which its commit makes: a short file would replace the
+        // older one. Flushed here, a failure keeps the older file.
+        const bool flushed = m_output->flush();
+        if (!flushed)
+            m_output->cancelWriting();
+        m_commitOk = m_output->commit() && flushed;
         if (!m_commitOk)
-            HLogger::error(QStringLiteral("CSVDoc::exportToFile failed... ") + m_output->fileName() +
-                           QStringLiteral(": ") + m_output->errorString());
+            failed(*m_output);
     }
     return m_commitOk;
 }

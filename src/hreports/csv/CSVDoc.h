@@ -34,8 +34,12 @@ public:
     const QString& fileId() const { return m_fileId; }
     void setScanName(const QString& name) { scanName = name; }
 
-    // Writes the document; false when the file cannot be opened or written. A cancelled export answers true.
+    // Writes the document; false when the file cannot be opened or written, which the user is told with the
+    // reason and which leaves no new file at the path and an older one there as it was. A cancelled export answers
+    // true.
     bool exportToFile(const QString& path);
+    // Why the last export failed: the file and the reason; empty after one that did not.
+    const QString& errorString() const { return m_error; }
     bool importFromFile(const QString& path);
     // Reads an open device as importFromFile reads its file.
     bool importFromDevice(QIODevice& device) { return import(device); }
@@ -82,14 +86,19 @@ protected:
     int endStep = 0;
     QProgressDialog* progressDialog = nullptr;
 
+    // Refuses the export for that reason, told to the user and logged; false.
+    bool refuse(const QString& reason);
+
 private:
     bool commitOutput();
+    void failed(const QSaveFile& file);
 
     QString m_fileId;
     QSaveFile* m_output = nullptr;
     bool m_committed = false;
     bool m_commitOk = false;
     bool m_discarded = false;
+    QString m_error;
 };
 
 } // namespace zor::config

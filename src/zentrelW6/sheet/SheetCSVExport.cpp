@@ -12,6 +12,7 @@
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "storage/Storage.h"
 
 #include <QApplication>
@@ -188,8 +189,30 @@ SheetCSVExport::Choice SheetCSVExport::choice() const
     return c;
 }
 
+QString SheetCSVExport::rangeProblem(const Choice& choice)
+{
+    if (choice.configuration)
+        return QString();
+    if (choice.firstFrame >= choice.lastFrame)
+        return sheetText("The first frame (%1) comes after the last frame (%2): choose a first frame that is not "
+                         "after the last one.")
+            .arg(choice.firstFrame + 1)
+            .arg(choice.lastFrame);
+    if (choice.lastFocalLaw > 0 && choice.firstFocalLaw >= choice.lastFocalLaw)
+        return sheetText("The first focal law (%1) comes after the last focal law (%2): choose a first focal law "
+                         "that is not after the last one.")
+            .arg(choice.firstFocalLaw + 1)
+            .arg(choice.lastFocalLaw);
+    return QString();
+}
+
 bool SheetCSVExport::exportTo(QWidget* parent, const QString& fileId, const Choice& choice, const QString& path)
 {
+    const QString problem = rangeProblem(choice);
+    if (!problem.isEmpty()) {
+        zor::gui::postMessage(zor::gui::MessageQueue::Warning, problem);
+        return false;
+    }
     if (choice.configuration) {
         zor::config::ConfigCSVDoc doc(parent, -1);
         doc.setFileId(fileId);
@@ -221,6 +244,12 @@ void SheetCSVExport::run(QWidget* sheet, const QString& fileId)
     storeCsvMode(chosen.configuration ? 0 : 1);
     if (!chosen.configuration && !hasData)
         return;
+    // A reversed range is said before a file is asked for.
+    const QString problem = rangeProblem(chosen);
+    if (!problem.isEmpty()) {
+        zor::gui::postMessage(zor::gui::MessageQueue::Warning, problem);
+        return;
+    }
     QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
     const QString folder = settings.value(QStringLiteral("lastdirectorycsv"), qApp->property("MyFilesPath")).toString();
     const QString start = folder + QDir::separator() + proposed;

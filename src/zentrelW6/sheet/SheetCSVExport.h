@@ -33,7 +33,10 @@ public:
 
     // The whole command for the file of the sheet's window: nothing without a file or when cancelled.
     static void run(QWidget* sheet, const QString& fileId);
-    // Writes the chosen document; false when it could not be written.
+    // Why a data export of the choice cannot be made (a range whose first value comes after its last); empty
+    // when it can.
+    static QString rangeProblem(const Choice& choice);
+    // Writes the chosen document; false, told to the user, when it could not be written or its range is reversed.
     static bool exportTo(QWidget* parent, const QString& fileId, const Choice& choice, const QString& path);
 
     // Stands in for the file dialog (tests): answers the chosen name, empty for cancel.

@@ -4,6 +4,7 @@
 #include "config/prefs/Prefs.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "views/class/HCScan.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/sheet/Sheet.h"
@@ -179,6 +180,59 @@ TEST_F(SampleCSVTest, theCommandKeepsTheChoiceAndWritesUnderTheNameAsTyped)
     QFile::remove(configPath);
     runCommand(sheet(), [](SheetCSVExport* dialog) { pressExport(dialog); });
     EXPECT_FALSE(QFile::exists(configPath));
+    SheetCSVExport::setFileDialog(nullptr);
+}
+
+TEST_F(SampleCSVTest, aReversedRangeIsRefusedBeforeAFileIsAskedAndAFileThatCannotBeWrittenIsSaid)
+{
+    SheetCSVExport::setFileDialog(&answerFileDialog);
+    csvLastStart.clear();
+    csvNextPath = sample.dir.filePath(QStringLiteral("reversed.csv"));
+    runCommand(sheet(), [](SheetCSVExport* dialog) {
+        dialog->dataButton()->setChecked(true);
+        dialog->frameFromBox()->setValue(200);
+        dialog->frameToBox()->setValue(100);
+        pressExport(dialog);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(csvLastStart.isEmpty()) << "no file is asked for";
+    EXPECT_FALSE(QFile::exists(csvNextPath));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("The first frame (200) comes after the last frame (100): "
+                                                        "choose a first frame that is not after the last one."));
+    EXPECT_EQ(shown.messages.at(0).icon, int(zor::gui::MessageQueue::Warning));
+    shown.messages.clear();
+
+    // The same for the focal laws, and for a range given to the export directly.
+    SheetCSVExport::Choice choice;
+    choice.configuration = false;
+    choice.firstFrame = 0;
+    choice.lastFrame = 2;
+    choice.firstFocalLaw = 9;
+    choice.lastFocalLaw = 4;
+    EXPECT_FALSE(SheetCSVExport::exportTo(sheet(), window->fileId(), choice, csvNextPath));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFile::exists(csvNextPath));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_TRUE(shown.messages.at(0).text.startsWith(QStringLiteral("The first focal law (10) comes after the last "
+                                                                    "focal law (4)")))
+        << qPrintable(shown.messages.at(0).text);
+    shown.messages.clear();
+
+    // A folder that is not there: the user is told why.
+    csvNextPath = sample.dir.filePath(QStringLiteral("missing/setup.csv"));
+    runCommand(sheet(), [](SheetCSVExport* dialog) {
+        dialog->configurationButton()->setChecked(true);
+        pressExport(dialog);
+    });
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_TRUE(shown.messages.at(0).text.startsWith(QStringLiteral("Error writing CSV file.\n") + csvNextPath +
+                                                     QStringLiteral(": ")))
+        << qPrintable(shown.messages.at(0).text);
+    EXPECT_EQ(shown.messages.at(0).icon, int(zor::gui::MessageQueue::Critical));
+    shown.messages.clear();
+    EXPECT_FALSE(QFile::exists(sample.dir.filePath(QStringLiteral("missing"))));
     SheetCSVExport::setFileDialog(nullptr);
 }
 
