@@ -40,6 +40,22 @@ void ConfigCSVDoc::addPrefixCells(const QString& prefix)
         writer.addCell(piece.split(QStringLiteral("::")).last());
 }
 
+namespace {
+
+// A value of the measured types, whose "value" holds no text of its own: it is written as its contents string.
+bool holdsMeasuredValue(const param::Leaf& leaf)
+{
+    return leaf.typePath().contains(QLatin1String("[param::LeafT<datatype::"));
+}
+
+// The "value" of a plain leaf as text; values of the program's own types (choices) have none.
+QString plainValueText(const QVariant& value)
+{
+    return value.userType() >= QMetaType::User ? QString() : value.toString();
+}
+
+} // namespace
+
 void ConfigCSVDoc::writeParam(param::Param* parameter, const QString& prefix)
 {
     if (parameter->type() == param::Param::LEAF) {
@@ -47,7 +63,7 @@ void ConfigCSVDoc::writeParam(param::Param* parameter, const QString& prefix)
             return;
         auto* leaf = static_cast<param::Leaf*>(parameter);
         addPrefixCells(prefix);
-        const QString value = leaf->value().toString();
+        const QString value = holdsMeasuredValue(*leaf) ? QString() : plainValueText(leaf->value());
         const QString contents = leaf->contentsString();
         if (value.isEmpty() && !contents.isEmpty())
             writer.writeRow(parameter->uiNameLong(), contents);

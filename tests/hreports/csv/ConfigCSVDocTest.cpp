@@ -2,6 +2,7 @@
 #include "hreports/csv/ConfigCSVDoc.h"
 
 #include "config/Config.h"
+#include "config/inspection/Inspection.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/ScanList.h"
 #include "hreports/csv/CSVTestKit.h"
@@ -10,7 +11,10 @@
 #include "param/leaf/LeafInput.h"
 #include "param/value/MeasuredTypes.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +46,8 @@ QList<QByteArray> titleRows(const QByteArray& rows)
 
 } // namespace
 
-// Leaves: name, value, unit (a measured value too: its value converts to text); disabled and locked leaves,
+// Leaves: name, value, unit; a measured value, whose value has no text, its name and contents string (value and
+// unit in one cell); disabled and locked leaves,
 // single-child groups and their children left out; groups titled by the last part of their name, without "List of ",
 // and their path repeated in front of every row below them.
 TEST(ConfigCSVDocRowsTest, everyRowFormOfASmallFixedTree)
@@ -91,7 +96,8 @@ TEST(ConfigCSVDocRowsTest, everyRowFormOfASmallFixedTree)
     const QByteArray rows = fileBytes(dir.filePath(QStringLiteral("rows.csv")));
     EXPECT_EQ(rows, "root\n"
                     "root,Buckets,512,\n"
-                    "root,Thickness,25,mm\n"
+                    "root,Thickness,25.00 mm\n"
+
                     "root,\\Active, both sides\\,true,\n"
                     "root,Wedges\n"
                     "root,Wedges,first,1,\n"
@@ -143,4 +149,36 @@ TEST_F(ConfigCSVDocTest, probesAreNumberedOneThreeFiveAndOneScanCanBeChosen)
     titles = titleRows(exported(1, "second.csv"));
     EXPECT_TRUE(titles.contains("#Information about the scan #2"));
     EXPECT_FALSE(titles.contains("#Information about the scan #1"));
+}
+
+// The whole file of the sample, byte for byte, against the checked copy.
+TEST_F(ConfigCSVDocTest, theSampleGivesTheCheckedFileByteForByte)
+{
+    config::ConfigCSVDoc doc(nullptr, -1);
+    doc.setFileId(fileId());
+    ASSERT_TRUE(doc.exportToFile(path("plate.csv")));
+    const QByteArray written = fileBytes(path("plate.csv"));
+    QByteArray expected = fileBytes(QStringLiteral(ZOR_CSV_FIXTURE_DIR "/plate-configuration.csv"));
+    ASSERT_FALSE(expected.isEmpty());
+    // The program's version, and the device the file was opened with, named after the open file.
+    QString device;
+    {
+        param::Transaction guard;
+        device = dynamic_cast<param::Leaf*>(open.file->config().inspection()[QStringLiteral("device")])->toString();
+    }
+    expected.replace("#Zentrel version,@VERSION@\n",
+                     "#Zentrel version," + QCoreApplication::applicationVersion().toUtf8() + '\n');
+    expected.replace("\ndevice,@DEVICE@,\n", "\ndevice," + device.toUtf8() + ",\n");
+    if (written != expected) {
+        const QList<QByteArray> got = written.split('\n');
+        const QList<QByteArray> want = expected.split('\n');
+        for (int i = 0; i < std::max(got.size(), want.size()); ++i) {
+            const QByteArray a = got.value(i);
+            const QByteArray b = want.value(i);
+            EXPECT_EQ(a, b) << "line " << i + 1;
+            if (a != b)
+                break;
+        }
+        EXPECT_EQ(got.size(), want.size());
+    }
 }
