@@ -15,6 +15,7 @@
 #include "views/ViewsBenchEnvironment.h"
 
 #include <QDir>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -54,24 +55,25 @@ QPixmap sheetPicture()
     return QPixmap::fromImage(image);
 }
 
-// The sample opened in the bench file with a sectorial, an A-scan and a C-scan view and their cursors.
-QList<ReportViewEntry> openSample()
+struct BenchView
+{
+    View2dType::E type;
+    QList<CursorType::E> cursors;
+};
+
+// The sample opened in the bench file with these views and their cursors, named after the prefix.
+QList<ReportViewEntry> openSample(const QString& prefix, const QList<BenchView>& views)
 {
     zor::config::File& file = zor::views::bench::benchFile();
-    file.load(QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi")), true);
+    static const bool loaded =
+        (file.load(QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi")), true), true);
+    Q_UNUSED(loaded);
     zor::param::Transaction guard;
     auto& session = static_cast<zor::session::Session&>(file.session());
     QList<ReportViewEntry> entries;
-    const struct
-    {
-        View2dType::E type;
-        QList<CursorType::E> cursors;
-    } views[] = {{View2dType::SL_SCAN, {CursorType::CARTESIAN, CursorType::CARTESIAN, CursorType::ANGULAR}},
-                 {View2dType::A_SCAN, {CursorType::GATE, CursorType::GATE, CursorType::CARTESIAN}},
-                 {View2dType::C_SCAN, {CursorType::CARTESIAN, CursorType::CARTESIAN}}};
     int number = 0;
-    for (const auto& view : views) {
-        const QString name = QStringLiteral("reportView%1").arg(++number);
+    for (const BenchView& view : views) {
+        const QString name = prefix + QStringLiteral("View%1").arg(++number);
         auto* data = new zor::session::View2dData(&session.views, name);
         data->viewType.setValue(zor::session::View2dData::View2dTypeValue(view.type));
         data->setScan(file.config().scans()[0u]);
@@ -93,6 +95,24 @@ QList<ReportViewEntry> openSample()
     }
     guard.validateAndCommitOrCancel();
     return entries;
+}
+
+// A sectorial, an A-scan and a C-scan view with a few cursors each.
+QList<ReportViewEntry> sampleViews()
+{
+    return openSample(QStringLiteral("report"),
+                      {{View2dType::SL_SCAN, {CursorType::CARTESIAN, CursorType::CARTESIAN, CursorType::ANGULAR}},
+                       {View2dType::A_SCAN, {CursorType::GATE, CursorType::GATE, CursorType::CARTESIAN}},
+                       {View2dType::C_SCAN, {CursorType::CARTESIAN, CursorType::CARTESIAN}}});
+}
+
+// One C-scan view with that many Cartesian cursors: every pair of them gets a delta row.
+QList<ReportViewEntry> manyCursors(int count)
+{
+    QList<CursorType::E> cursors;
+    for (int i = 0; i < count; ++i)
+        cursors.append(CursorType::CARTESIAN);
+    return openSample(QStringLiteral("many%1").arg(count), {{View2dType::C_SCAN, cursors}});
 }
 
 // One text of the report at its place, as poppler reads the PDF's lines.
@@ -133,9 +153,9 @@ QList<PlacedText> placedTexts(const QString& pdf, int resolution, int* pages)
     return texts;
 }
 
-void createReport(benchmark::State& state)
+// Writes the report of the entries with every part, timed against its yardstick.
+void benchReport(benchmark::State& state, const QList<ReportViewEntry>& entries)
 {
-    static const QList<ReportViewEntry> entries = openSample();
     const QPixmap sheet = sheetPicture();
     const QPixmap thumbnail = sheetPicture().scaled(66, 44);
     const QString fileId = zor::views::bench::benchFile().objectName();
@@ -189,7 +209,25 @@ void createReport(benchmark::State& state)
     });
 }
 
+void createReport(benchmark::State& state)
+{
+    static const QList<ReportViewEntry> entries = sampleViews();
+    benchReport(state, entries);
+}
+
+// The cursor tables grow with the square of the cursors; the time per page stays that of the yardstick.
+void createReportOfManyCursors(benchmark::State& state)
+{
+    static QHash<int, QList<ReportViewEntry>> entries;
+    const int count = int(state.range(0));
+    if (!entries.contains(count))
+        entries.insert(count, manyCursors(count));
+    state.counters["cursors"] = count;
+    benchReport(state, entries.value(count));
+}
+
 BENCHMARK(createReport)->Unit(benchmark::kMillisecond);
+BENCHMARK(createReportOfManyCursors)->Arg(30)->Arg(120)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
