@@ -10,7 +10,10 @@
 #include "param/leaf/LeafOutputImpl.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "param/leaf/DisplayEntry.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "session/Cursor.h"
+#include "session/Gate.h"
 
 #include <QCoreApplication>
 
@@ -76,8 +79,6 @@ ZOR_CURSOR_POS_AXIS_MEMBERS(IndexFrame, cursor::LeafLinkableAxis<datatype::Integ
                             Axis::INDEX_ENCODER, true)
 ZOR_CURSOR_POS_AXIS_MEMBERS(ScanFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, scanFrame, moveToScanFrame,
                             Axis::FRAME, true)
-ZOR_CURSOR_POS_AXIS_MEMBERS(MetalPath, cursor::LeafLinkableAxis<datatype::TravelLength>, metalPath,
-                            setMetalPathAndSample, Axis::METAL_PATH, false)
 ZOR_CURSOR_POS_AXIS_MEMBERS(ScanEncoder, cursor::LeafLinkableAxis<datatype::Position>, scanEncoder, moveToScanEncoder,
                             Axis::SCAN_ENCODER, true)
 
@@ -94,11 +95,74 @@ ZOR_CURSOR_POS_AXIS_NAME(FocalLaw, "Focal Law")
 ZOR_CURSOR_POS_AXIS_NAME(Sample, "Sample")
 ZOR_CURSOR_POS_AXIS_NAME(IndexFrame, "Index Frame")
 ZOR_CURSOR_POS_AXIS_NAME(ScanFrame, "Scan Frame")
-ZOR_CURSOR_POS_AXIS_NAME(MetalPath, "Metal Path")
 ZOR_CURSOR_POS_AXIS_NAME(ScanEncoder, "Scan Encoder")
 ZOR_CURSOR_POS_AXIS_NAME(Amplitude, "Amplitude")
 
 #undef ZOR_CURSOR_POS_AXIS_NAME
+
+CursorPos::MetalPath::MetalPath(CursorPos* parent, const QString& name)
+    : cursor::LeafLinkableAxis<datatype::TravelLength>(parent, name)
+{}
+
+CursorPos::MetalPath::~MetalPath() = default;
+
+bool CursorPos::MetalPath::recalculate() const
+{
+    storedValue() = TType(positionOf(this)->metalPath());
+    return true;
+}
+
+bool CursorPos::MetalPath::setValue(const TType& value)
+{
+    param::Transaction guard;
+    get();
+    CursorPos* position = positionOf(this);
+    if (position->isMoving())
+        return false;
+    if (param::isDisplayEntry()) {
+        auto* gate = dynamic_cast<Gate*>(position->myCursor());
+        QString reason;
+        if (gate && !gate->acceptsEndPath(*position, value.value(), reason)) {
+            // Nothing changes; the user is told why.
+            gui::postMessage(gui::MessageQueue::Warning, reason);
+            return false;
+        }
+    }
+    if (!storeValue(value))
+        return false;
+    position->setMetalPathAndSample(value.value());
+    return true;
+}
+
+int CursorPos::MetalPath::axisType() const
+{
+    return Axis::METAL_PATH;
+}
+
+bool CursorPos::MetalPath::crossScanLinkAllowed() const
+{
+    return false;
+}
+
+QString CursorPos::MetalPath::uiNameShort() const
+{
+    return QCoreApplication::translate("Parameter::CursorPos", "Metal Path");
+}
+
+QString CursorPos::MetalPath::uiNameLong() const
+{
+    // The two ends of a gate, told apart where both are listed.
+    const CursorPos* position = positionOf(this);
+    const auto* gate = dynamic_cast<const Gate*>(position->myCursor());
+    if (gate && int(gate->cursorType.get().value()) == enums::CursorType::GATE) {
+        const int index = position->pointIndex();
+        if (index == 0)
+            return QCoreApplication::translate("Parameter::CursorPos", "Start (Metal Path)");
+        if (index == 1)
+            return QCoreApplication::translate("Parameter::CursorPos", "End (Metal Path)");
+    }
+    return uiNameShort();
+}
 
 CursorPos::Amplitude::Amplitude(CursorPos* parent, const QString& name)
     : cursor::LeafLinkableAxis<datatype::Amplitude>(parent, name)

@@ -61,10 +61,28 @@ public:
     ZOR_CURSOR_POS_AXIS(Sample, cursor::LeafLinkableAxis<datatype::IntegerIndex>)
     ZOR_CURSOR_POS_AXIS(IndexFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>)
     ZOR_CURSOR_POS_AXIS(ScanFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>)
-    ZOR_CURSOR_POS_AXIS(MetalPath, cursor::LeafLinkableAxis<datatype::TravelLength>)
     ZOR_CURSOR_POS_AXIS(ScanEncoder, cursor::LeafLinkableAxis<datatype::Position>)
     ZOR_CURSOR_POS_AXIS(Amplitude, cursor::LeafLinkableAxis<datatype::Amplitude>)
     // clang-format on
+
+    // The sound path; a path typed for an end of a gate that the gate cannot take is refused, with its reason told to
+    // the user. The ends of a gate are named start and end in their rows.
+    class MetalPath : public cursor::LeafLinkableAxis<datatype::TravelLength>
+    {
+        ZOR_PARAM_TYPE_NAMES(MetalPath, cursor::LeafLinkableAxis<datatype::TravelLength>)
+
+    public:
+        using TType = cursor::LeafLinkableAxis<datatype::TravelLength>::TType;
+        using param::LeafT<TType>::setValue;
+        MetalPath(CursorPos* parent, const QString& name);
+        ~MetalPath() override;
+        bool recalculate() const override;
+        bool setValue(const TType& value) override;
+        int axisType() const override;
+        bool crossScanLinkAllowed() const override;
+        QString uiNameShort() const override;
+        QString uiNameLong() const override;
+    };
 
     // The X, Y and Z coordinates in the scan: one class per axis over this base, linkable within one scan only.
     class LinkablePosition : public cursor::LeafLinkableAxis<datatype::Position>

@@ -1,9 +1,15 @@
 #include "session/Gate.h"
 
+#include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
+#include "param/leaf/LeafUI.h"
+#include "param/model/Units.h"
 #include "param/Transaction.h"
+#include "session/CursorPos.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::session {
@@ -60,6 +66,77 @@ void Gate::pointPathChanged(const CursorPos& changed)
     const double width = std::fabs(ends.at(1)->metalPath() - ends.at(0)->metalPath());
     if (std::isfinite(width) && cursorWidth.get().value() != width)
         cursorWidth.setValue(datatype::Length(width));
+}
+
+bool Gate::pathRange(double& first, double& last) const
+{
+    param::Transaction guard;
+    const config::Scan* own = nullptr;
+    try {
+        own = scan();
+    } catch (const zor::Exception&) {
+        return false;
+    }
+    const config::SoundPath soundPath = config::SoundPath::of(*own);
+    const unsigned samples = own->bucketsPerBeam.get().value();
+    if (!soundPath.isValid() || samples == 0)
+        return false;
+    first = soundPath.pathOfBucket(0.0);
+    last = soundPath.pathOfBucket(double(samples - 1));
+    return std::isfinite(first) && std::isfinite(last);
+}
+
+namespace {
+
+// A sound path as the end's row shows it: in the user's unit, with its decimals and unit.
+QString pathText(CursorPos& end, double path)
+{
+    auto* ui = dynamic_cast<param::LeafUI<datatype::TravelLength>*>(end.metalPathLeaf().uiLeaf());
+    if (!ui)
+        return QString::number(path, 'f', 2);
+    return QString::number(ui->toUi(datatype::TravelLength(path)).value(), 'f', ui->decimals()) +
+           datatype::unitSymbol(ui->unit(), true);
+}
+
+} // namespace
+
+bool Gate::acceptsEndPath(const CursorPos& end, double path, QString& reason) const
+{
+    param::Transaction guard;
+    const QList<CursorPos*> ends = points();
+    if (int(cursorType.get().value()) != enums::CursorType::GATE || ends.size() < pointCount)
+        return true;
+    const int index = ends.indexOf(const_cast<CursorPos*>(&end));
+    if (index != 0 && index != 1)
+        return true;
+    CursorPos& self = *ends.at(index);
+    CursorPos& other = *ends.at(1 - index);
+    const QString name = shortName.get().value();
+    if (!std::isfinite(path)) {
+        reason = QCoreApplication::translate("Gate", "%1 takes no sound path that is not a number.").arg(name);
+        return false;
+    }
+    double first = 0.0;
+    double last = 0.0;
+    if (pathRange(first, last) && (path < first || path > last)) {
+        reason = QCoreApplication::translate("Gate", "%1 cannot %2 at %3: its beam is recorded from %4 to %5 only. "
+                                                     "Enter a value inside that range.")
+                     .arg(name,
+                          index == 0 ? QCoreApplication::translate("Gate", "start")
+                                     : QCoreApplication::translate("Gate", "end"),
+                          pathText(self, path), pathText(self, first), pathText(self, last));
+        return false;
+    }
+    if (index == 0 ? path > other.metalPath() : path < other.metalPath()) {
+        reason = index == 0 ? QCoreApplication::translate("Gate", "%1 cannot start at %2, after its end at %3. "
+                                                                  "Enter a start up to %3, or move the end first.")
+                                  .arg(name, pathText(self, path), pathText(self, other.metalPath()))
+                            : QCoreApplication::translate("Gate", "%1 cannot end at %2, before its start at %3. "
+                                                                  "Enter an end from %3 on, or move the start first.")
+                                  .arg(name, pathText(self, path), pathText(self, other.metalPath()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace zor::session

@@ -26,6 +26,12 @@ public:
     int classType() const override;
     // The width is the sound path from the start to the stop.
     void pointPathChanged(const CursorPos& point) override;
+    // The sound paths an end of a gate may take: those of the first and the last stored sample of its scan's beam;
+    // false without a usable scan.
+    bool pathRange(double& first, double& last) const;
+    // Whether a typed sound path may become an end of a gate (kind "Gate"): never on the wrong side of the other end
+    // nor off the beam. A refusal gives its reason in the user's words and unit. Inside a transaction.
+    bool acceptsEndPath(const CursorPos& end, double path, QString& reason) const;
 
     CursorPos flank;
     CursorPos rawFlank;

@@ -223,6 +223,9 @@ TEST_F(MenuCursorTest, anEditInAGatePageChangesTheGateWithoutAConfigurationUndoS
         before = Transaction::undoStackDepth(open.file->config());
         path = (*gate->point[0u])[QStringLiteral("metalPath")];
         start = dynamic_cast<zor::param::Leaf*>(path)->uiLeaf()->property("value").toDouble();
+        // The stop beyond the start that the edit asks for: a gate never starts after its end.
+        gate->point[1u]->metalPathLeaf().setValue(zor::datatype::TravelLength(start + 2.0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     ParamTreeView tree(nullptr, QStringLiteral("gateTree"));
     tree.setRoot(zor::param::System::instance(), false);

@@ -4,6 +4,7 @@
 
 #include "param/leaf/LeafUI.h"
 
+#include "param/leaf/DisplayEntry.h"
 #include "param/model/DisplayUnits.h"
 #include "param/leaf/LeafRefImpl.h"
 #include "param/Transaction.h"
@@ -604,6 +605,7 @@ bool LeafUI<T>::setValue(const TType& value)
             if (value.value() < toUi(t->min()).value())
                 return false;
         }
+        const DisplayEntry entry;
         return t->setValue(fromUi(value));
     }
 }

@@ -402,6 +402,54 @@ void HAScan::fillExtractorSettings(const param::Transaction& transaction, dataso
     setDepthPath(mDepthPath);
 }
 
+void HAScan::updateViewThreadSettings()
+{
+    HView::updateViewThreadSettings();
+    keepCursorsOnShownBeam();
+}
+
+void HAScan::keepCursorsOnShownBeam()
+{
+    if (isWidgetDestroying())
+        return;
+    try {
+        param::Transaction guard;
+        const session::CursorPos* shown = aScanMasterPoint(mDataDims);
+        if (!shown->isInScanArea.get().value() || shown->focalLaw() < 0)
+            return;
+        const int law = shown->focalLaw();
+        const int scanFrame = shown->scanFrame();
+        const int indexFrame = shown->indexFrame();
+        const session::Cursor* master = shown->myCursor();
+        auto& session = dynamic_cast<session::Session&>(view::viewFile(mDataDims).session());
+        for (session::Cursor* cursor : session.cursors.cursorsOfView(mViewName)) {
+            const int type = int(cursor->cursorType.get().value());
+            const bool onTheBeam = type == enums::CursorType::GATE || type == enums::CursorType::FREEHAND ||
+                                   type == enums::CursorType::CARTESIAN ||
+                                   type == enums::CursorType::CARTESIAN_EXTRACTOR ||
+                                   type == enums::CursorType::CROSS_HAIR;
+            if (cursor == master || !onTheBeam)
+                continue;
+            // A cursor keeps its place along the beam; only the beam and the frame change, which places nothing.
+            const bool placed = cursor->wasPositioned.get().value();
+            for (session::CursorPos* point : cursor->points()) {
+                if (point->focalLaw() != law)
+                    point->focalLawLeaf().setValue(datatype::IntegerIndex(law));
+                if (point->scanFrame() != scanFrame)
+                    point->scanFrameLeaf().setValue(datatype::IntegerIndex(scanFrame));
+                if (point->indexFrame() != indexFrame)
+                    point->indexFrameLeaf().setValue(datatype::IntegerIndex(indexFrame));
+            }
+            if (!placed)
+                cursor->wasPositioned.storeDirectly(false);
+        }
+    } catch (const param::ChildNotFoundException&) {
+        // Without its master cursor (a file still being opened) the view shows no beam yet.
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Failed in HAScan::keepCursorsOnShownBeam : %1").arg(e.message()));
+    }
+}
+
 void HAScan::prepareSlicesForCursors(const datasource::SliceList& list)
 {
     // Nothing to follow without a slice; a slice without a valid sample keeps the previous range.

@@ -59,6 +59,8 @@ public:
 public Q_SLOTS:
     void updateParamSysCritical() override;
     void updateParamSysMeasure() override;
+    // The beam and frame of the master cursor, then the view's own cursors onto them.
+    void updateViewThreadSettings() override;
 
     // The reference trace becomes a copy of the samples, of whatever length; the trace draws what both cover.
     void loadRefAScan(QVector<signed short> samples) override;
@@ -117,6 +119,9 @@ private:
 
     // The TOFD marks of the record, or the neutral values for another scan; inside the caller's Transaction.
     void fillTofdMarks();
+    // The view shows one beam of one frame, its master cursor's: its gates and point cursors measure there, whatever
+    // place their default placement or a link gave them.
+    void keepCursorsOnShownBeam();
     // The written A-scan: raw for the reference, else in percent.
     void writeAScanCSV(const QString& fileName, QVector<signed short>* samples, bool raw);
     void createAScanExtendedProperties();

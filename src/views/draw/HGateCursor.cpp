@@ -1,6 +1,7 @@
 #include "views/draw/HGateCursor.h"
 
 #include "config/Config.h"
+#include "config/curve/Interpolator.h"
 #include "config/file/File.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace zor;
 
@@ -276,8 +278,9 @@ void HGateCursor::calculatePeaks(const datasource::SliceList& slices, const int&
             session::CursorPos* first = cursor.point[0u];
             session::CursorPos* last = cursor.point[1u];
             if (!first->isInScanArea.get().value() || slice.count() == 0) {
-                setPeakUT(false, false, nullptr, 0, 0, 0, 0, 0.0, 0.0);
-                setPeakUT(true, false, nullptr, 0, 0, 0, 0, 0.0, 0.0);
+                const int law = first->focalLaw();
+                setPeakUT(false, false, nullptr, 0, law, first->indexFrame(), first->scanFrame(), 0.0, 0.0);
+                setPeakUT(true, false, nullptr, 0, law, first->indexFrame(), first->scanFrame(), 0.0, 0.0);
                 return;
             }
             follow = cursor.followPeak.get().value();
@@ -342,7 +345,7 @@ void HGateCursor::calculatePeaks(const datasource::SliceList& slices, const int&
         if (f >= 0 && sampleAt(qint64(offset) + f, flankValue))
             setPeakUT(true, true, nullptr, f, focalLaw, indexFrame, scanFrame, gateAmplitudeOf(flankValue), 0.0);
         else
-            setPeakUT(true, false, nullptr, 0, 0, 0, 0, 0.0, 0.0);
+            setPeakUT(true, false, nullptr, 0, focalLaw, indexFrame, scanFrame, 0.0, 0.0);
         if (peakFoundNow && follow) {
             param::Transaction guard;
             session::Cursor& cursor = sessionCursor();
@@ -385,6 +388,112 @@ void HGateCursor::stepAlongMoveAxis(bool forward)
         moveByStep(forward ? 1 : -1, horizontalAmplitude ? 1 : 2);
     else
         moveByStep(forward ? 1 : -1, horizontalAmplitude ? 2 : 1);
+}
+
+namespace {
+
+// The axis of the view's frame along which a gate's ends lie and the one of its level; false when neither screen
+// axis is the amplitude.
+bool gateAxes(const cursor::MoveProperties& frame, const cursor::Axis*& along, const cursor::Axis*& level)
+{
+    if (frame.vertical.type() == enums::Axis::AMPLITUDE) {
+        along = &frame.horizontal;
+        level = &frame.vertical;
+        return true;
+    }
+    if (frame.horizontal.type() == enums::Axis::AMPLITUDE) {
+        along = &frame.vertical;
+        level = &frame.horizontal;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void HGateCursor::startMouseMove(int x, int y, int pointIndex)
+{
+    HFreeHandCursor::startMouseMove(x, y, pointIndex);
+    mGrab.valid = false;
+    if (mCursorType != enums::CursorType::GATE)
+        return;
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        const cursor::Axis* along = nullptr;
+        const cursor::Axis* level = nullptr;
+        if (cursor.pointQty.get().value() < 2 || !gateAxes(*mView->cursorManager().axisFrame(), along, level))
+            return;
+        mGrab.press = QPoint(x, y);
+        mGrab.start = along->value(cursor.point[0u]);
+        mGrab.stop = along->value(cursor.point[1u]);
+        mGrab.level = level->value(cursor.point[0u]);
+        mGrab.valid = true;
+    } catch (const Exception&) {
+    }
+}
+
+void HGateCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
+{
+    if (!mGrab.valid) {
+        HFreeHandCursor::mouseMoveTo(part, x, y, pointIndex);
+        return;
+    }
+    moveByUser("mouseMoveTo", [&](session::Cursor& cursor, unsigned count) {
+        const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
+        const cursor::Axis* along = nullptr;
+        const cursor::Axis* levelAxis = nullptr;
+        if (count < 2 || !gateAxes(frame, along, levelAxis))
+            return;
+        const bool alongHorizontal = along == &frame.horizontal;
+        interpolation::Interpolator horizontalMap;
+        interpolation::Interpolator verticalMap;
+        mView->setupInterpolator(horizontalMap, 1);
+        mView->setupInterpolator(verticalMap, 2);
+        const int w = mView->viewState().imageWidth;
+        const int h = mView->viewState().imageHeight;
+        // The pointer's travel since the press along the view's axes: a pointer that keeps its row keeps the level.
+        const auto valuesAt = [&](QPoint p) {
+            int px = std::clamp(p.x(), 0, w);
+            int py = std::clamp(p.y(), 0, h);
+            mView->mirrorPoint(px, py);
+            return QPointF(horizontalMap.map(double(px) / double(w)), verticalMap.map(double(py) / double(h)));
+        };
+        const QPointF from = valuesAt(mGrab.press);
+        const QPointF to = valuesAt(QPoint(x, y));
+        double shift = alongHorizontal ? to.x() - from.x() : to.y() - from.y();
+        const double rise = alongHorizontal ? to.y() - from.y() : to.x() - from.x();
+        session::CursorPos* start = cursor.point[0u];
+        session::CursorPos* stop = cursor.point[1u];
+        double first = -std::numeric_limits<double>::infinity();
+        double last = std::numeric_limits<double>::infinity();
+        auto* gate = dynamic_cast<session::Gate*>(&cursor);
+        if (gate && along->type() == enums::Axis::METAL_PATH)
+            gate->pathRange(first, last);
+        const bool bodyDrag = part == 2;
+        const bool startDrag = part == (alongHorizontal ? 4 : 5);
+        const bool stopDrag = part == (alongHorizontal ? 6 : 3);
+        if (bodyDrag) {
+            // The whole gate, its width kept, inside the beam.
+            shift = std::max(std::min(shift, last - mGrab.stop), first - mGrab.start);
+            const double newStart = mGrab.start + shift;
+            const double newStop = mGrab.stop + shift;
+            // The end ahead moves first, so that the two never cross on the way.
+            if (newStart > along->value(start)) {
+                along->setValue(stop, newStop);
+                along->setValue(start, newStart);
+            } else {
+                along->setValue(start, newStart);
+                along->setValue(stop, newStop);
+            }
+            if (rise != 0.0 || levelAxis->value(start) != mGrab.level)
+                levelAxis->setValue(start, mGrab.level + rise);
+        } else if (startDrag) {
+            along->setValue(start, std::min(std::max(mGrab.start + shift, first), along->value(stop)));
+        } else if (stopDrag) {
+            along->setValue(stop, std::max(std::min(mGrab.stop + shift, last), along->value(start)));
+        }
+    });
 }
 
 void HGateCursor::rebuildPosWidgets()

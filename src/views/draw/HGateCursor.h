@@ -29,6 +29,11 @@ public:
     void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
                         const int& cumulatorType) override;
     void stepAlongMoveAxis(bool forward) override;
+    // A gate (not an interface-following one) follows the pointer from where it was pressed: by its body both ends
+    // along the sound path and the level across it, by an end square that end alone; an end never passes the other
+    // and the gate never leaves its beam.
+    void startMouseMove(int x, int y, int pointIndex) override;
+    void mouseMoveTo(const int& part, int x, int y, int pointIndex) override;
     void Maximize(int, int) override {}
     void Minimize() override {}
 
@@ -46,4 +51,16 @@ protected:
     QPoint mMirrorStart;
     QPoint mMirrorStop;
     bool mMirrorSet = false;
+
+private:
+    // The press of a drag: its pixel and the gate's ends and level along the view's axes then.
+    struct Grab
+    {
+        bool valid = false;
+        QPoint press;
+        double start = 0.0;
+        double stop = 0.0;
+        double level = 0.0;
+    };
+    Grab mGrab;
 };

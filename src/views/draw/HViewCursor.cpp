@@ -622,8 +622,7 @@ bool HViewCursor::pixelOfPlacedFirstPoint(int& x, int& y)
     }
 }
 
-template <typename Move>
-void HViewCursor::moveByUser(const char* method, Move move)
+void HViewCursor::moveByUser(const char* method, const std::function<void(session::Cursor&, unsigned)>& move)
 {
     const ViewState& state = mView->viewState();
     if (!mView->drawer() || state.imageWidth == 0 || state.imageHeight == 0) {
@@ -1170,7 +1169,7 @@ void HViewCursor::setPeakWith(bool isFlank, bool found, session::CursorPos* targ
         param::Transaction guard;
         try {
             session::CursorPos* position = cursorRawPosition(sessionCursor(), isFlank, target);
-            if (found)
+            if (found || losesOnItsBeam())
                 place(position);
             else
                 position->calculateFromPhysPos(0.0, 0.0, 0.0);
@@ -1299,7 +1298,10 @@ void HViewCursor::updatePeakFlankPos()
                 position.calculateFromUTPos(record.sample, record.focalLaw);
             position.amplitudeLeaf().setValue(datatype::Amplitude(record.amplitude));
         } else {
-            position.calculateFromPhysPos(0.0, 0.0, 0.0);
+            if (!record.physical && losesOnItsBeam())
+                position.calculateFromUTPos(record.sample, record.focalLaw);
+            else
+                position.calculateFromPhysPos(0.0, 0.0, 0.0);
             position.amplitudeLeaf().setValue(datatype::Amplitude(0.0));
             position.invalidate();
         }

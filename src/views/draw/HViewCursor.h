@@ -206,6 +206,15 @@ protected:
     QPoint beamSampleToPixel(int value, int sample) const;
     void notifyMasterView();
     static void clearFollowPeak(zor::session::Cursor& cursor);
+    // A gate that finds nothing keeps its peak and flank on the beam it searched (at the sample it passes), so that
+    // no reading of it comes from another beam.
+    bool losesOnItsBeam() const
+    {
+        return mCursorType == zor::enums::CursorType::GATE || mCursorType == zor::enums::CursorType::IFT_GATE;
+    }
+    // A move by the user on a view with a size: the session cursor's points moved under one Transaction, the cursor
+    // then placed and the master view told; what fails is logged under the method's name.
+    void moveByUser(const char* method, const std::function<void(zor::session::Cursor&, unsigned)>& move);
     void deleteDisplays();
     // Replaces the label displays with those make builds for the session cursor, in one Transaction; a cursor
     // without points, or without its session cursor, is left with none.
@@ -247,11 +256,6 @@ private:
     template <typename Place, typename Fill>
     void setPeakWith(bool isFlank, bool found, zor::session::CursorPos* target, int indexFrame, int scanFrame,
                      double amplitude, double refAmplitude, Place place, Fill fill);
-
-    // A move by the user on a view with a size: the session cursor's points moved under one Transaction, the cursor
-    // then placed and the master view told; what fails is logged under the method's name.
-    template <typename Move>
-    void moveByUser(const char* method, Move move);
 
     QList<HitRegion> mHitRegions;
     mutable QRecursiveMutex mCursorMutex;

@@ -1,0 +1,382 @@
+// The readings of the sample's A-scan cursors in the real main window: on the beam the A-scan shows from the first
+// picture on, after a gate is dragged as a user drags it, and after a gate end is typed in Cursor Properties.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "commonUI/ParamTreeView.h"
+#include "config/file/File.h"
+#include "param/leaf/Leaf.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/draw/HViewCursor.h"
+#include "views/process/ViewLookups.h"
+#include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using zor::param::Transaction;
+
+zor::session::Session& aScanSessionOf(HAScan* aScan)
+{
+    return dynamic_cast<zor::session::Session&>(zor::view::viewFile(aScan->viewDataDims()).session());
+}
+
+// The A-scan's session cursor of that short name, or null. Inside a transaction.
+zor::session::Cursor* aScanCursorNamed(HAScan* aScan, const QString& shortName)
+{
+    for (zor::session::Cursor* cursor : aScanSessionOf(aScan).cursors.cursorsOfView(aScan->viewName()))
+        if (cursor->shortName.get().value() == shortName)
+            return cursor;
+    return nullptr;
+}
+
+// A reading of the file's measurement pool as the user reads it: its value in the user's unit (millimetres here)
+// and its text. Inside a transaction.
+struct PoolReading
+{
+    bool present = false;
+    double value = 0;
+    QString text;
+};
+
+PoolReading poolReadingOf(HAScan* aScan, const QString& name)
+{
+    PoolReading reading;
+    auto* leaf =
+        dynamic_cast<zor::param::Leaf*>(zor::view::viewFile(aScan->viewDataDims()).measurementsPool().findChild(name));
+    if (!leaf)
+        return reading;
+    reading.present = true;
+    reading.value = leaf->value().toDouble();
+    reading.text = leaf->contentsString();
+    return reading;
+}
+
+// The beam the A-scan shows: its master cursor's point, through which every beam point of the plate is known: a
+// point at another sound path of the same straight beam lies (path difference) x cos(angle) deeper and x sin(angle)
+// further along the surface.
+struct ShownBeam
+{
+    int law = -1;
+    double angle = 0;
+    double path = 0;
+    double depth = 0;
+    double surface = 0;
+
+    double depthAt(double p) const { return depth + (p - path) * std::cos(angle * M_PI / 180); }
+    double surfaceAt(double p) const { return surface + (p - path) * std::sin(angle * M_PI / 180); }
+};
+
+ShownBeam shownBeamOf(HAScan* aScan)
+{
+    Transaction guard;
+    ShownBeam beam;
+    zor::session::CursorPos* point = zor::view::viewMasterCursor(aScan->viewDataDims()).point[0u];
+    beam.law = point->focalLaw();
+    beam.angle = point->angleValue();
+    beam.path = point->metalPath();
+    beam.depth = point->userPos.zUser.get().value();
+    beam.surface = point->userPos.xUser.get().value();
+    return beam;
+}
+
+// The sound paths of a gate's ends and its level.
+struct GateEnds
+{
+    double start = 0;
+    double stop = 0;
+    double level = 0;
+};
+
+GateEnds gateEndsOnAScan(HAScan* aScan, const QString& shortName)
+{
+    Transaction guard;
+    GateEnds ends;
+    if (zor::session::Cursor* gate = aScanCursorNamed(aScan, shortName)) {
+        ends.start = gate->point[0u]->metalPath();
+        ends.stop = gate->point[1u]->metalPath();
+        ends.level = gate->point[0u]->amplitude();
+    }
+    return ends;
+}
+
+// The depth and surface readings of a gate's start and stop stand on the shown beam at their sound paths.
+void expectEndReadingsOnTheBeam(HAScan* aScan, const QString& g, const ShownBeam& beam, const char* when)
+{
+    Transaction guard;
+    for (const char* end : {"start", "stop"}) {
+        const QString key = g + QLatin1String(end);
+        const PoolReading path = poolReadingOf(aScan, key + QStringLiteral("MP"));
+        const PoolReading depth = poolReadingOf(aScan, key + QStringLiteral("DepthNonCorr"));
+        const PoolReading surface = poolReadingOf(aScan, key + QStringLiteral("Surface"));
+        ASSERT_TRUE(path.present && depth.present && surface.present) << qPrintable(key) << " " << when;
+        EXPECT_NEAR(depth.value, beam.depthAt(path.value), 1e-3) << qPrintable(key) << " depth " << when;
+        EXPECT_NEAR(surface.value, beam.surfaceAt(path.value), 1e-3) << qPrintable(key) << " surface " << when;
+    }
+}
+
+// The rows of a parameter tree, walked whole: the text of each row's name column and its index.
+void walkTreeRows(QAbstractItemModel* model, const QModelIndex& parent, QList<QPair<QString, QModelIndex>>& rows)
+{
+    if (model->canFetchMore(parent))
+        model->fetchMore(parent);
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex name = model->index(r, 0, parent);
+        rows.append({name.data().toString(), name});
+        walkTreeRows(model, name, rows);
+    }
+}
+
+} // namespace
+
+class SampleGateReadingTest : public zor::shelltest::OpenedSample
+{
+protected:
+    void SetUp() override
+    {
+        OpenedSample::SetUp();
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+        aScan = zor::shelltest::viewOf<HAScan>(window);
+        ASSERT_TRUE(aScan);
+        // G1 has found the hole's echo on the shown beam.
+        ASSERT_TRUE(zor::shelltest::spin(
+            [&] {
+                Transaction guard;
+                zor::session::Cursor* g1 = aScanCursorNamed(aScan, QStringLiteral("G1"));
+                return g1 && g1->peakFound.get().value();
+            },
+            10000));
+        QApplication::processEvents();
+    }
+
+    HViewCursor* viewCursorOf(const QString& shortName)
+    {
+        QString name;
+        {
+            Transaction guard;
+            if (zor::session::Cursor* cursor = aScanCursorNamed(aScan, shortName))
+                name = cursor->objectName();
+        }
+        for (int i = 0; i < aScan->cursorManager().count(); ++i)
+            if (HViewCursor* cursor = aScan->cursorManager().cursorAt(i); cursor && cursor->name() == name)
+                return cursor;
+        return nullptr;
+    }
+
+    // A left-button drag on the A-scan through the window, in steps, as the mouse makes it.
+    void dragOnAScan(const QPoint& from, const QPoint& to)
+    {
+        QWidget* widget = aScan->widget();
+        QWindow* screenWindow = window->windowHandle();
+        ASSERT_TRUE(screenWindow);
+        ASSERT_EQ(window->childAt(widget->mapTo(window, from)), widget) << "the pressed pixel is the A-scan's";
+        const auto inWindow = [&](const QPoint& p) { return widget->mapTo(window, p); };
+        QTest::mouseMove(screenWindow, inWindow(from));
+        QTest::mousePress(screenWindow, Qt::LeftButton, Qt::NoModifier, inWindow(from));
+        const int steps = 5;
+        for (int k = 1; k <= steps; ++k)
+            QTest::mouseMove(screenWindow, inWindow(from + (to - from) * k / steps));
+        QTest::mouseRelease(screenWindow, Qt::LeftButton, Qt::NoModifier, inWindow(to));
+        QApplication::processEvents();
+    }
+
+    HAScan* aScan = nullptr;
+};
+
+TEST_F(SampleGateReadingTest, theAScansGatesAndCursorsReadTheBeamItShowsFromTheFirstPicture)
+{
+    const ShownBeam beam = shownBeamOf(aScan);
+    // The angular cursor of the sectorial view stands on the middle beam, 55 degrees.
+    EXPECT_EQ(beam.law, 15);
+    EXPECT_NEAR(beam.angle, 55.0, 1e-9);
+    {
+        Transaction guard;
+        for (const char* name : {"G1", "G2", "E2"}) {
+            zor::session::Cursor* cursor = aScanCursorNamed(aScan, QLatin1String(name));
+            ASSERT_TRUE(cursor) << name;
+            for (zor::session::CursorPos* point : cursor->points()) {
+                EXPECT_EQ(point->focalLaw(), beam.law) << name;
+                EXPECT_NEAR(point->angleValue(), beam.angle, 1e-9) << name;
+            }
+            EXPECT_EQ(cursor->peak.focalLaw(), beam.law) << name << "'s peak";
+        }
+        // G1's echo: the hole at 8.20 mm of sound path, 8.20 cos 55 deep.
+        const PoolReading path = poolReadingOf(aScan, QStringLiteral("G1peakMP"));
+        const PoolReading depth = poolReadingOf(aScan, QStringLiteral("G1peakDepthNonCorr"));
+        const PoolReading surface = poolReadingOf(aScan, QStringLiteral("G1peakSurface"));
+        EXPECT_EQ(path.text, QStringLiteral("8.20 mm"));
+        EXPECT_EQ(depth.text, QStringLiteral("4.70 mm"));
+        EXPECT_EQ(surface.text, QStringLiteral("-31.01 mm"));
+        EXPECT_NEAR(depth.value, beam.depthAt(path.value), 1e-3);
+        EXPECT_NEAR(surface.value, beam.surfaceAt(path.value), 1e-3);
+        // E2, the A-scan's extractor, reads the angle of the shown beam.
+        zor::session::Cursor* e2 = aScanCursorNamed(aScan, QStringLiteral("E2"));
+        EXPECT_EQ(e2->point[0u]->angle.uiLeaf()->contentsString(), QStringLiteral("55.00°"));
+    }
+    expectEndReadingsOnTheBeam(aScan, QStringLiteral("G1"), beam, "at the first picture");
+    // G2 finds no echo: its ends still read the shown beam.
+    expectEndReadingsOnTheBeam(aScan, QStringLiteral("G2"), beam, "at the first picture");
+}
+
+// Each drag as the mouse makes it on the A-scan, from the gate's pixels: by the body (along and across the trace),
+// by each end, and an end dragged past the other.
+TEST_F(SampleGateReadingTest, aDraggedGateMovesAsThePointerDoesAndItsReadingsFollowAtOnce)
+{
+    HViewCursor* g1 = viewCursorOf(QStringLiteral("G1"));
+    ASSERT_TRUE(g1);
+    const ShownBeam beam = shownBeamOf(aScan);
+    struct Drag
+    {
+        const char* what;
+        int grab; // 0 the body's middle, 1 the start square, 2 the stop square
+        QPoint by;
+        // What moves: the start, the stop (in pixels of the pointer's travel, or to the other end), the level.
+        bool startMoves;
+        bool stopMoves;
+        bool levelMoves;
+        bool stopsAtTheOtherEnd;
+    };
+    const Drag drags[] = {
+        {"body along the trace", 0, QPoint(23, 0), true, true, false, false},
+        {"body back and a little down", 0, QPoint(-31, 0), true, true, false, false},
+        {"body up", 0, QPoint(0, -20), false, false, true, false},
+        {"start square", 1, QPoint(-17, 0), true, false, false, false},
+        {"stop square", 2, QPoint(19, 0), false, true, false, false},
+        {"start square past the stop", 1, QPoint(400, 0), true, false, false, true},
+    };
+    for (const Drag& d : drags) {
+        const GateEnds before = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        const QPoint start = g1->position2();
+        const QPoint stop = g1->position3();
+        ASSERT_LT(start.x(), stop.x() - 4) << d.what;
+        const double mmPerPixel = (before.stop - before.start) / double(stop.x() - start.x());
+        const QPoint from = d.grab == 0 ? QPoint((start.x() + stop.x()) / 2, start.y()) : d.grab == 1 ? start : stop;
+        dragOnAScan(from, from + d.by);
+        const GateEnds after = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        const double travel = d.by.x() * mmPerPixel;
+        if (d.stopsAtTheOtherEnd) {
+            EXPECT_EQ(after.start, before.stop) << d.what;
+        } else if (d.startMoves) {
+            EXPECT_NEAR(after.start, before.start + travel, std::abs(mmPerPixel)) << d.what;
+        } else {
+            EXPECT_EQ(after.start, before.start) << d.what;
+        }
+        if (d.stopMoves)
+            EXPECT_NEAR(after.stop, before.stop + travel, std::abs(mmPerPixel)) << d.what;
+        else
+            EXPECT_EQ(after.stop, before.stop) << d.what;
+        if (d.startMoves && d.stopMoves)
+            EXPECT_NEAR(after.stop - after.start, before.stop - before.start, 1e-9) << d.what << ": the width";
+        if (d.levelMoves)
+            EXPECT_GT(after.level, before.level + 5) << d.what;
+        else
+            EXPECT_EQ(after.level, before.level) << d.what;
+        // The readings of the moved gate at once: its ends' paths and depths on the shown beam.
+        {
+            Transaction guard;
+            EXPECT_NEAR(poolReadingOf(aScan, QStringLiteral("G1startMP")).value, after.start, 1e-9) << d.what;
+            EXPECT_NEAR(poolReadingOf(aScan, QStringLiteral("G1stopMP")).value, after.stop, 1e-9) << d.what;
+            EXPECT_NEAR(poolReadingOf(aScan, QStringLiteral("G1length")).value, after.stop - after.start, 1e-9)
+                << d.what;
+        }
+        expectEndReadingsOnTheBeam(aScan, QStringLiteral("G1"), beam, d.what);
+        // The picture follows: the gate's pixels moved by the pointer's travel.
+        if (d.startMoves && !d.stopsAtTheOtherEnd)
+            EXPECT_TRUE(zor::shelltest::spin([&] { return std::abs(g1->position2().x() - start.x() - d.by.x()) <= 1; }))
+                << d.what << ": the start at " << g1->position2().x() << " from " << start.x();
+    }
+}
+
+TEST_F(SampleGateReadingTest, aGateEndTypedInCursorPropertiesThatTheGateCannotTakeIsRefusedWithItsReason)
+{
+    auto* dock = window->findChild<PropertiesDock*>();
+    ASSERT_TRUE(dock);
+    QString g1Name;
+    {
+        Transaction guard;
+        g1Name = aScanCursorNamed(aScan, QStringLiteral("G1"))->objectName();
+    }
+    dock->slotCursorChanged(window->fileId(), g1Name);
+    QAbstractItemModel* model = dock->cursorTree()->model();
+    QList<QPair<QString, QModelIndex>> rows;
+    walkTreeRows(model, QModelIndex(), rows);
+    QModelIndex startRow;
+    QModelIndex stopRow;
+    int metalPathRows = 0;
+    for (const auto& row : rows) {
+        if (row.first == QLatin1String("Start (Metal Path)"))
+            startRow = row.second;
+        if (row.first == QLatin1String("End (Metal Path)"))
+            stopRow = row.second;
+        metalPathRows += row.first == QLatin1String("Metal Path") ? 1 : 0;
+    }
+    ASSERT_TRUE(startRow.isValid() && stopRow.isValid()) << "the two ends are told apart";
+    EXPECT_EQ(metalPathRows, 0);
+    const GateEnds placed = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+    ASSERT_EQ(placed.start, 6.0);
+    ASSERT_EQ(placed.stop, 10.0);
+    double first = 0;
+    double last = 0;
+    {
+        Transaction guard;
+        ASSERT_TRUE(
+            dynamic_cast<zor::session::Gate*>(aScanCursorNamed(aScan, QStringLiteral("G1")))->pathRange(first, last));
+    }
+    const QString range =
+        QStringLiteral("its beam is recorded from %1 mm to %2 mm only").arg(first, 0, 'f', 2).arg(last, 0, 'f', 2);
+    struct Entry
+    {
+        const char* what;
+        QModelIndex row;
+        double value;
+        const char* message; // empty: accepted
+        QString detail;
+    };
+    const Entry entries[] = {
+        {"a start after the end", startRow, 12.0, "G1 cannot start at 12.00 mm, after its end at 10.00 mm.", {}},
+        {"an end before the start", stopRow, 5.0, "G1 cannot end at 5.00 mm, before its start at 6.00 mm.", {}},
+        {"an end far beyond the beam", stopRow, 999.0, "G1 cannot end at 999.00 mm: ", range},
+        {"a start before the beam", startRow, first - 1.0, "G1 cannot start at ", range},
+        {"an end inside the beam", stopRow, 11.0, "", {}},
+    };
+    for (const Entry& e : entries) {
+        shown.messages.clear();
+        const GateEnds before = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        model->setData(e.row.sibling(e.row.row(), 1), e.value, Qt::EditRole);
+        QApplication::processEvents();
+        const GateEnds after = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        if (*e.message == '\0') {
+            EXPECT_TRUE(shown.messages.isEmpty()) << e.what;
+            EXPECT_EQ(after.stop, e.value) << e.what;
+            Transaction guard;
+            EXPECT_EQ(poolReadingOf(aScan, QStringLiteral("G1length")).text, QStringLiteral("5.00 mm")) << e.what;
+            continue;
+        }
+        ASSERT_EQ(shown.messages.size(), 1) << e.what;
+        EXPECT_TRUE(shown.messages.first().text.startsWith(QLatin1String(e.message)))
+            << e.what << ": " << qPrintable(shown.messages.first().text);
+        EXPECT_TRUE(shown.messages.first().text.contains(e.detail))
+            << e.what << ": " << qPrintable(shown.messages.first().text);
+        EXPECT_EQ(after.start, before.start) << e.what << ": nothing changes";
+        EXPECT_EQ(after.stop, before.stop) << e.what << ": nothing changes";
+    }
+    shown.messages.clear();
+}
