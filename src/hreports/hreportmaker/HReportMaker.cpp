@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -179,9 +180,9 @@ void HReportMaker::drawHeader()
         }
     }
     if (!logoPath.isEmpty() && QFile::exists(logoPath)) {
-        const QPixmap logo(logoPath);
+        const QImage logo = readLogo(logoPath);
         if (!logo.isNull())
-            drawPixmapInRect(logo, QRect(QPoint(width - 64, 0), QPoint(width - 1, 63)));
+            drawPixmapInRect(QPixmap::fromImage(logo), QRect(QPoint(width - 64, 0), QPoint(width - 1, 63)));
     }
     const QPixmap vendor(vendorLogo);
     if (!vendor.isNull())
@@ -272,6 +273,20 @@ void HReportMaker::drawImagePair(const QPixmap& left, const QPixmap& right)
     if (!right.isNull())
         painter->drawPixmap(QRect(half, currentY, half, rightHeight), right);
     currentY += larger + 5;
+}
+
+QImage HReportMaker::readLogo(const QString& path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    // What the header shows of the logo is 64 x 64 pixels: an image that declares more than 16 M pixels would be
+    // decoded whole first, as large as its header claims.
+    constexpr qint64 maxPixels = 16 * 1024 * 1024;
+    if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
+        return QImage();
+    const QSize box(64, 64);
+    reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
 }
 
 void HReportMaker::drawPixmapInRect(const QPixmap& pixmap, const QRect& box)

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
@@ -72,6 +73,10 @@ public:
     bool createReport(const QString& path);
     // Why the last report failed: the file and the reason, or the error that stopped the report.
     const QString& errorString() const { return errorText; }
+
+    // The user's logo file as the report header draws it, fitted into the 64 x 64 box; null for a file that is no
+    // image, or whose image would take more than 64 MiB to decode (the header never draws it larger).
+    static QImage readLogo(const QString& path);
 
     // Starts painting the first page into that PDF file with the report font, page coordinates 10 pixels in from
     // the page's top left; false when the file cannot be written.

@@ -8,7 +8,9 @@
 #include "param/leaf/Leaf.h"
 
 #include <QFontMetrics>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
 
@@ -88,6 +90,29 @@ TEST(ReportHeaderFallbackTest, aFileThatIsNotOpenReadsNotAvailable)
         << qPrintable(pageText(report.words, 1));
 }
 
+// The start of a PNG file whose header declares an image of that size, with a few bytes of data behind it.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? (c >> 1) ^ 0xedb88320u : c >> 1;
+        }
+        return c ^ 0xffffffffu;
+    };
+    const auto be = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    const QByteArray header = QByteArray("IHDR") + be(width) + be(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + be(13) + header + be(crc(header)) + be(16) + QByteArray("IDAT") +
+           QByteArray(16, '\x78') + be(0);
+}
+
 TEST(ReportHeaderLogoTest, vendorLogoTopLeftAndCustomLogoTopRightOnlyForABareExistingName)
 {
     QTemporaryDir branding;
@@ -122,6 +147,19 @@ TEST(ReportHeaderLogoTest, vendorLogoTopLeftAndCustomLogoTopRightOnlyForABareExi
     EXPECT_TRUE(near(report.pixel(page, width - 32, 32), Qt::blue));
     EXPECT_TRUE(near(report.pixel(page, width - 64 + 18, 32), Qt::blue));
     EXPECT_TRUE(near(report.pixel(page, width - 64 + 12, 32), Qt::white));
+
+    // A logo whose header claims 20000 by 20000 pixels (1.6 GB decoded) is left out, not decoded.
+    {
+        QFile huge(logoFolder + QStringLiteral("huge.png"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        huge.write(pngDeclaring(20000, 20000));
+    }
+    EXPECT_EQ(QImageReader(logoFolder + QStringLiteral("huge.png")).size(), QSize(20000, 20000));
+    ASSERT_TRUE(setLogo(QStringLiteral("huge.png")));
+    PaintedReport large(QStringLiteral("none"));
+    ASSERT_TRUE(large.paint([](HReportMaker& maker) { maker.drawHeader(); }));
+    EXPECT_TRUE(near(large.pixel(large.image(), width - 32, 32), Qt::white));
+    EXPECT_TRUE(near(large.pixel(large.image(), 32, 32), Qt::red));
 
     ASSERT_TRUE(setLogo(QStringLiteral("../") + QDir(logoFolder).dirName() + QStringLiteral("/logo.png")));
     PaintedReport refused(QStringLiteral("none"));
