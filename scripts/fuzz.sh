@@ -15,7 +15,7 @@ if [ "${1:-}" = "--build-dir" ]; then
 fi
 targets=(container frame_record param_doc ut_description prefs leaf_text product_profile open_file angular_point
     curve_list view_layout palette pipeline view_appearance view_model instance_message drop_payload view_record
-    refascan_csv probe_file layout_filter)
+    refascan_csv probe_file layout_filter report_logo)
 total=${ZOR_FUZZ_TOTAL_SECONDS:-240}
 seconds=${ZOR_FUZZ_SECONDS:-$(( (total + ${#targets[@]} - 1) / ${#targets[@]} ))}
 
@@ -81,6 +81,19 @@ for target in "${targets[@]}"; do
     echo "=== $target: fuzzed for $seconds s"
     cat "$work/$target.log"
     [ -f "$work/$target.passed" ] || failed+=("$target")
+done
+# Each target's speed, from libFuzzer's closing line ("Done <runs> runs in <s> second(s)"): the kept inputs count
+# as they ran too. A target below 100 inputs a second finds little in the time it gets.
+echo "=== inputs per second of each target"
+for target in "${targets[@]}"; do
+    read -r runs secs < <(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 \2/p' "$work/$target.log" | tail -n 1) || true
+    if [ -z "${runs:-}" ]; then
+        printf '%-18s %8s\n' "$target" "-"
+        continue
+    fi
+    rate=$(( runs / (secs > 0 ? secs : 1) ))
+    printf '%-18s %8d inputs/s (%d inputs in %d s)%s\n' "$target" "$rate" "$runs" "$secs" \
+        "$([ "$rate" -lt 100 ] && echo ', below 100')"
 done
 if [ ${#failed[@]} -gt 0 ]; then
     echo "=== fuzzing failed: ${failed[*]} (inputs in $artifacts)"

@@ -9,6 +9,7 @@
 #include "config/file/FileList.h"
 #include "config/prefs/Prefs.h"
 #include "config/probe/ProbeList.h"
+#include "config/scan/SScan.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "device/List.h"
@@ -46,6 +47,13 @@ config::Scan* fuzzScan()
     config.probes().addNamedChild(QStringLiteral("probe"), QStringLiteral("config::Probe1d"));
     config.scans().addNamedChild(QStringLiteral("scan"), QStringLiteral("config::SScan"));
     scan = config.scans()[0u];
+    // Four laws: every curve of the list holds 8192 samples a level, and interpolation fills one per law; more laws
+    // would multiply the work per input without reading the list any differently.
+    if (auto* sectorial = dynamic_cast<config::SScan*>(scan)) {
+        sectorial->angularResolution.setValue(datatype::Angle(1));
+        sectorial->startAngle.setValue(datatype::Angle(40));
+        sectorial->stopAngleUser.setValue(datatype::Angle(43));
+    }
     scan->dacInterpolate.setValue(BaseType<bool>(true));
     scan->tcg.interpolate.setValue(BaseType<bool>(true));
     guard.validateAndCommitOrCancel();

@@ -86,10 +86,16 @@ struct Bench
     QTemporaryDir dir;
     QString base;
     QPointer<File> shown;
+    // Where an accepted file, saved, is opened again: a file of its own, as a user opens one, kept between inputs.
+    QPointer<File> again;
     Snapshot before;
     bool ready = false;
 
-    bool alive() const { return ready && shown && shown->parentParam() == config::FileList::instance(); }
+    bool alive() const
+    {
+        return ready && shown && again && shown->parentParam() == config::FileList::instance() &&
+               again->parentParam() == config::FileList::instance();
+    }
 };
 
 Bench& bench()
@@ -118,7 +124,12 @@ const char* prepareBench()
         }
         closeFile(source);
     }
+    if (b.shown)
+        closeFile(b.shown);
+    if (b.again)
+        closeFile(b.again);
     b.shown = newFile(QStringLiteral("fuzzShown"));
+    b.again = newFile(QStringLiteral("fuzzAgain"));
     try {
         b.shown->load(b.base);
     } catch (const zor::Exception&) {
@@ -129,8 +140,22 @@ const char* prepareBench()
     return nullptr;
 }
 
-// One load of the file at path into the file that shows the base file; null or the problem. The shown file
-// shows the base file again afterwards.
+// A path in the bench's folder for the named input file that neither file shows: writing over a shown file
+// would change what the next refusal is checked against.
+QString unshownPath(const QString& name)
+{
+    Bench& b = bench();
+    Transaction guard;
+    const QStringList shown{b.shown->get().absoluteFilePath(), b.again->get().absoluteFilePath()};
+    for (int n = 0;; ++n) {
+        const QString path = QFileInfo(b.dir.filePath(QString::number(n) + name)).absoluteFilePath();
+        if (!shown.contains(path))
+            return path;
+    }
+}
+
+// One load of the file at path into the shown file; null or the problem. An accepted file stays shown: the next
+// input's refusal is checked against it, which spares a reload of the base file per accepted input.
 const char* tryLoad(const QString& path)
 {
     Bench& b = bench();
@@ -146,29 +171,26 @@ const char* tryLoad(const QString& path)
             if (!(snapshotOf(*b.shown) == b.before))
                 problem = "a refused load changed the file, its configuration, its container or the devices";
         } else {
-            const QString saved = b.dir.filePath(QStringLiteral("saved.zudav"));
-            b.shown->saveAs(saved, true);
-            // A file of its own, as a user opens one: what a file loaded before leaves may differ.
-            File* again = newFile(QStringLiteral("fuzzAgain"));
+            // A copy, which the other file opens: a save that reopened it here would apply it a third time. Two
+            // names in turn, as a copy onto the file the other file shows is refused.
+            static int turn = 0;
+            const QString saved = b.dir.filePath(QStringLiteral("saved%1.zudav").arg(++turn % 2));
+            b.shown->saveCopy(saved);
             try {
-                again->load(saved);
-                if (configXmlOf(*again) != configXmlOf(*b.shown))
+                b.again->load(saved);
+                if (configXmlOf(*b.again) != configXmlOf(*b.shown))
                     problem = "an accepted load did not save and reload to the same configuration";
             } catch (const zor::Exception&) {
                 problem = "saving or reloading an accepted file failed";
             }
-            closeFile(again);
-            b.shown->load(b.base);
             b.before = snapshotOf(*b.shown);
         }
     } catch (const zor::Exception&) {
         problem = "saving or reloading an accepted file failed";
     }
     // A problem leaves the bench in an unknown state: the next input gets a new one.
-    if (problem) {
-        closeFile(b.shown);
+    if (problem)
         b.ready = false;
-    }
     return problem;
 }
 
@@ -183,14 +205,14 @@ const char* openFileInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
 
     for (const char* name : {"whole.zudav", "whole.duzozi"}) {
-        const QString path = b.dir.filePath(QLatin1String(name));
+        const QString path = unshownPath(QLatin1String(name));
         if (!writeBytes(path, bytes))
             return "the input file could not be written";
         if (const char* problem = tryLoad(path))
             return problem;
     }
 
-    const QString embedded = b.dir.filePath(QStringLiteral("embedded.zudav"));
+    const QString embedded = unshownPath(QStringLiteral("embedded.zudav"));
     try {
         Storage container(embedded, Storage::ReadWriteTruncate);
         container.setValue(QStringLiteral("configFileVersion"), QVariant::fromValue(quint64(8)));
