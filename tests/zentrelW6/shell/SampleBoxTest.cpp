@@ -2,7 +2,9 @@
 // echo's amplitude.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "config/Config.h"
 #include "config/file/File.h"
+#include "config/inspection/Inspection.h"
 #include "config/scan/Scan.h"
 #include "config/scan/SoundPath.h"
 #include "param/Transaction.h"
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -42,15 +45,7 @@ protected:
     // Corners 0 and 3 of the box around a place of the scan's plane, `half` millimetres to each side.
     void placeAround(const QString& name, const QPointF& centre, double half)
     {
-        Transaction guard;
-        zor::session::Box* box = sessionBox(name);
-        ASSERT_NE(box, nullptr);
-        box->point[0u]->setScanCoordinate(0, centre.x() - half);
-        box->point[0u]->setScanCoordinate(2, centre.y() - half);
-        box->point[3u]->setScanCoordinate(0, centre.x() + half);
-        box->point[3u]->setScanCoordinate(2, centre.y() + half);
-        box->wasPositioned.storeDirectly(true);
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        placeRect(name, QRectF(centre - QPointF(half, half), centre + QPointF(half, half)));
     }
 
     // The box's maximum once the view has measured it again, in percent; -1 when it did not.
@@ -73,6 +68,97 @@ protected:
             },
             10000);
         return maximum;
+    }
+
+    // Corners 0 and 3 of the box dragged to the two opposite corners of an X/Z rectangle; the linked corners follow.
+    void placeRect(const QString& name, const QRectF& rect)
+    {
+        Transaction guard;
+        zor::session::Box* box = sessionBox(name);
+        ASSERT_NE(box, nullptr);
+        zor::session::CursorPos& p0 = *box->point[0u];
+        zor::session::CursorPos& p3 = *box->point[3u];
+        p0.moveToPlace(rect.left(), p0.scanCoordinate(1), rect.top());
+        p3.moveToPlace(rect.right(), p3.scanCoordinate(1), rect.bottom());
+        box->wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        ASSERT_DOUBLE_EQ(p0.scanCoordinate(0), rect.left());
+        ASSERT_DOUBLE_EQ(p0.scanCoordinate(2), rect.top());
+        ASSERT_DOUBLE_EQ(p3.scanCoordinate(0), rect.right());
+        ASSERT_DOUBLE_EQ(p3.scanCoordinate(2), rect.bottom());
+    }
+
+    // The box's drop area once the view has measured it again, in mm²; -1 when it did not.
+    double dropAreaOf(const QString& name)
+    {
+        if (maximumOf(name) < 0)
+            return -1.0;
+        Transaction guard;
+        zor::session::Box* box = sessionBox(name);
+        return box && box->dbDropArea.hasResult() ? box->dbDropArea.get().value() : -1.0;
+    }
+
+    void setDropLevel(double percentOfMaximum)
+    {
+        Transaction guard;
+        auto& inspection =
+            const_cast<zor::config::Inspection&>(zor::view::viewFile(fan->viewDataDims()).config().inspection());
+        inspection.annotationdbAtt.setValue(zor::datatype::RelativePercent(percentOfMaximum));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+
+    // The fan's beams as the recording lays them out in the scan's plane (X, Z): sample i of beam j is centred at
+    // start + (stop - start) (i + 0.5) / n. With the frame the view shows, beam after beam.
+    struct Fan
+    {
+        int beams = 0;
+        int n = 0;
+        QVector<QPointF> start;
+        QVector<QPointF> stop;
+        QVector<qint16> frame;
+        zor::config::SoundPath path;
+
+        QPointF at(int j, double t) const { return start[j] + (stop[j] - start[j]) * (t / n); }
+        QPointF centre(int j, int i) const { return at(j, i + 0.5); }
+        int raw(int j, int i) const { return frame.at(j * n + i); }
+        int sampleOfPath(double mm) const { return int(std::lround(path.bucketOfPath(mm))); }
+        // The cell of a sample: along its beam from one sample boundary to the next, across half way to each
+        // neighbouring beam (an inner beam only), as a polygon's area.
+        double cell(int j, int i) const
+        {
+            const auto mid = [&](int a, int b, double t) { return (at(a, t) + at(b, t)) / 2.0; };
+            const QPointF corners[4] = {mid(j, j - 1, i), mid(j, j + 1, i), mid(j, j + 1, i + 1), mid(j, j - 1, i + 1)};
+            double twice = 0.0;
+            for (int k = 0; k < 4; ++k) {
+                const QPointF& a = corners[k];
+                const QPointF& b = corners[(k + 1) % 4];
+                twice += a.x() * b.y() - b.x() * a.y();
+            }
+            return std::abs(twice) / 2.0;
+        }
+    };
+    Fan recordedFan()
+    {
+        Fan f;
+        {
+            Transaction guard;
+            const zor::config::Scan& scan = zor::view::viewScan(fan->viewDataDims());
+            const auto exits = scan.interExitPointList.get();
+            f.n = int(scan.bucketsPerBeam.get().value());
+            f.beams = std::min(int(scan.beamQty.get().value()), int(exits.size()));
+            for (int j = 0; j < f.beams; ++j) {
+                f.start.append(QPointF(exits[j].startPoint.x(), exits[j].startPoint.z()));
+                f.stop.append(QPointF(exits[j].stopPoint.x(), exits[j].stopPoint.z()));
+            }
+            f.path = zor::config::SoundPath::of(scan);
+        }
+        zor::shelltest::spin(
+            [&] {
+                f.frame = fan->samplesCopy();
+                return f.frame.size() == f.beams * f.n && f.frame.count(0) != f.frame.size();
+            },
+            10000);
+        return f;
     }
 
     zor::view::HSLScan* fan = nullptr;
@@ -241,4 +327,151 @@ TEST_F(SampleBoxTest, anAngularBoxRoundTheHoleDrawsItsBeamLinesAndArcsThereAndRe
     for (const auto& side : sides)
         EXPECT_GT(coloured(picture, zor::shelltest::inWindow(fan, window, side.beam, side.sample)), 0) << side.side;
     EXPECT_EQ(coloured(picture, zor::shelltest::inWindow(fan, window, hole.beam, holeSample)), 0);
+}
+
+// The drop area is the area of the cells of the samples that pass: a box where every sample passes covers its own
+// area, and the 6 dB zone round hole 1 the cells of its passing samples, counted here from the frame itself.
+TEST_F(SampleBoxTest, theDropAreaIsTheAreaOfTheCellsOfThePassingSamples)
+{
+    fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const Fan f = recordedFan();
+    ASSERT_EQ(f.frame.size(), f.beams * f.n) << "the view shows a frame";
+    ASSERT_GT(f.beams, 2);
+    const QString name = fan->addSquareBox(-1, false);
+    ASSERT_FALSE(name.isEmpty());
+
+    // 3 x 1.5 mm in the middle of the fan, every corner well inside it.
+    const QPointF middle = f.centre(f.beams / 2, f.n / 2);
+    const QRectF rect(middle - QPointF(1.5, 0.75), QSizeF(3.0, 1.5));
+    for (const QPointF& corner : {rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight()}) {
+        double nearest = 1e9;
+        for (int j = 0; j < f.beams; ++j)
+            for (int i = 0; i < f.n; ++i)
+                nearest =
+                    std::min(nearest, std::hypot(f.centre(j, i).x() - corner.x(), f.centre(j, i).y() - corner.y()));
+        ASSERT_LT(nearest, 0.3) << "a corner off the fan";
+    }
+    setDropLevel(0.0);
+    placeRect(name, rect);
+    EXPECT_NEAR(dropAreaOf(name), 4.5, 0.05 * 4.5) << "every sample passes";
+
+    // Round hole 1 at 6 dB.
+    setDropLevel(50.11872336272722);
+    const zor::sample::SampleMaker::Hole hole = zor::sample::SampleMaker::holes().first();
+    const QPointF holePlace = f.centre(hole.beam, f.sampleOfPath(hole.pathMm));
+    const QRectF round(holePlace - QPointF(1.5, 1.5), QSizeF(3.0, 3.0));
+    int maximum = 0;
+    for (int j = 0; j < f.beams; ++j)
+        for (int i = 0; i < f.n; ++i)
+            if (round.contains(f.centre(j, i)) && std::abs(f.raw(j, i)) <= 32752)
+                maximum = std::max(maximum, std::abs(f.raw(j, i)));
+    double cells = 0.0;
+    int passing = 0;
+    for (int j = 0; j < f.beams; ++j) {
+        for (int i = 0; i < f.n; ++i) {
+            if (!round.contains(f.centre(j, i)) || std::abs(f.raw(j, i)) < maximum * 0.5011872336272722)
+                continue;
+            ASSERT_GT(j, 0);
+            ASSERT_LT(j, f.beams - 1) << "the zone lies between inner beams";
+            cells += f.cell(j, i);
+            ++passing;
+        }
+    }
+    ASSERT_GE(passing, 10);
+    placeRect(name, round);
+    EXPECT_NEAR(dropAreaOf(name), cells, 0.03 * cells) << passing << " samples pass";
+}
+
+// Drawn round hole 1 (laws 10 to 30, sound paths 5 to 10 mm), the angular box measures the samples of that sector.
+TEST_F(SampleBoxTest, anAngularBoxMeasuresTheSamplesOfTheSectorItDraws)
+{
+    fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const Fan f = recordedFan();
+    ASSERT_EQ(f.frame.size(), f.beams * f.n);
+    ASSERT_EQ(f.beams, 31);
+    const QString name = fan->addAngularBox(-1);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* box = fan->cursorManager().cursorAt(fan->cursorManager().indexOfCursor(name));
+    ASSERT_NE(box, nullptr);
+    const int near = f.sampleOfPath(5.0);
+    const int far = f.sampleOfPath(10.0);
+    {
+        Transaction guard;
+        zor::session::Box* b = sessionBox(name);
+        ASSERT_NE(b, nullptr);
+        b->point[0u]->calculateFromUTPos(near, 10);
+        b->point[3u]->calculateFromUTPos(far, 30);
+        b->wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    box->setPosFromData();
+    int maximum = 0;
+    double sum = 0.0;
+    int count = 0;
+    for (int j = 10; j <= 30; ++j) {
+        for (int i = near; i <= far; ++i) {
+            const int magnitude = std::abs(f.raw(j, i));
+            maximum = std::max(maximum, magnitude);
+            sum += magnitude * 200.0 / 32752;
+            ++count;
+        }
+    }
+    const double read = maximumOf(name);
+    EXPECT_DOUBLE_EQ(read, maximum * 200.0 / 32752);
+    EXPECT_NEAR(read, zor::sample::SampleMaker::holeEchoPercent, 2.0) << "hole 1's echo";
+    Transaction guard;
+    EXPECT_NEAR(sessionBox(name)->boxMeanValue.get().value(), sum / count, 1e-9);
+}
+
+// A new angular box spans every law and the middle fifth of the sound paths: each of its points stands on its law's
+// beam at its path, and the box reads the samples of that sector, hole 2 among them.
+TEST_F(SampleBoxTest, aNewAngularBoxStandsOnItsBeamsAndReadsTheSectorItDraws)
+{
+    fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const Fan f = recordedFan();
+    ASSERT_EQ(f.frame.size(), f.beams * f.n);
+    const QString name = fan->addAngularBox(-1);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* box = fan->cursorManager().cursorAt(fan->cursorManager().indexOfCursor(name));
+    ASSERT_NE(box, nullptr);
+    box->updateGeometry();
+    int first = 0;
+    int last = 0;
+    {
+        Transaction guard;
+        zor::session::Box* b = sessionBox(name);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(b->wasPositioned.get().value());
+        const int laws[4] = {0, 0, f.beams - 1, f.beams - 1};
+        for (int p = 0; p < 4; ++p) {
+            SCOPED_TRACE(p);
+            const zor::session::CursorPos& point = *b->point[unsigned(p)];
+            EXPECT_EQ(point.focalLaw(), laws[p]);
+            // Within a sample's step of the beam's point at the point's path.
+            const double t = f.path.bucketOfPath(point.metalPath());
+            const QPointF onBeam = f.at(point.focalLaw(), t + 0.5);
+            const QPointF step = f.at(point.focalLaw(), 1.0) - f.at(point.focalLaw(), 0.0);
+            EXPECT_LE(std::hypot(point.scanCoordinate(0) - onBeam.x(), point.scanCoordinate(2) - onBeam.y()),
+                      std::hypot(step.x(), step.y()))
+                << "law " << point.focalLaw() << " at " << point.metalPath() << " mm";
+        }
+        first = std::min(b->point[0u]->sample(), b->point[3u]->sample());
+        last = std::max(b->point[0u]->sample(), b->point[3u]->sample());
+    }
+    const zor::sample::SampleMaker::Hole hole2 = zor::sample::SampleMaker::holes().at(1);
+    ASSERT_LE(first, f.sampleOfPath(hole2.pathMm));
+    ASSERT_GE(last, f.sampleOfPath(hole2.pathMm)) << "hole 2 lies in the sector";
+    int maximum = 0;
+    for (int j = 0; j < f.beams; ++j)
+        for (int i = first; i <= last; ++i)
+            maximum = std::max(maximum, std::abs(f.raw(j, i)));
+    const double read = maximumOf(name);
+    EXPECT_DOUBLE_EQ(read, maximum * 200.0 / 32752);
+    EXPECT_GT(read, zor::sample::SampleMaker::holeEchoPercent - 2.0) << "hole 2's echo";
 }

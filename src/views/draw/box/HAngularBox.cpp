@@ -2,6 +2,7 @@
 
 #include "config/scan/Scan.h"
 #include "param/Transaction.h"
+#include "session/Box.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/Axis.h"
@@ -59,6 +60,20 @@ void HAngularBox::createDefaultLinks()
     }
 }
 
+void HAngularBox::sectorialSpans(const session::Box& box, const QVector<config::Scan::InterExitPoint>&, int beams,
+                                 unsigned n, const GrownRect&, QVector<SampleSpan>& spans) const
+{
+    const session::CursorPos& p0 = *box.point[0u];
+    const session::CursorPos& p3 = *box.point[3u];
+    const int firstLaw = std::max(0, std::min(p0.focalLaw(), p3.focalLaw()));
+    const int lastLaw = std::min(beams - 1, std::max(p0.focalLaw(), p3.focalLaw()));
+    const int samples = int(std::min(n, 2147483647u));
+    const int first = std::clamp(std::min(p0.sample(), p3.sample()), 0, samples);
+    const int last = std::clamp(std::max(p0.sample(), p3.sample()), -1, samples - 1);
+    for (int j = firstLaw; j <= lastLaw; ++j)
+        spans[j] = SampleSpan{first, std::max(0, last - first + 1)};
+}
+
 void HAngularBox::setMoveProperties(const cursor::MoveProperties& properties)
 {
     HBox::setMoveProperties(angularMoveProperties(properties.mirrorH, properties.mirrorV));
@@ -90,10 +105,11 @@ void HAngularBox::updateGeometry()
         const double start = scan.startPath.get().value();
         const double range = scan.rangePath.get().value();
         const int beams = int(scan.beamQty.get().value());
+        // Each move puts the point on its law's beam at its path, where the links put the other two.
         cursor.point[0u]->setMetalPathAndSample(start + 0.4 * range);
         cursor.point[3u]->setMetalPathAndSample(start + 0.6 * range);
-        cursor.point[0u]->setFocalLaw(0);
-        cursor.point[3u]->setFocalLaw(std::max(0, beams - 1));
+        cursor.point[0u]->moveToFocalLaw(0);
+        cursor.point[3u]->moveToFocalLaw(std::max(0, beams - 1));
         cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {
         // Without its session cursor or scan the box waits.

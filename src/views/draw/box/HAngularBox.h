@@ -29,6 +29,11 @@ public:
     void Maximize(int x, int y) override;
     void Minimize() override;
 
+protected:
+    // The sector it draws: the samples between its two arcs on the beams between its two beam lines.
+    void sectorialSpans(const zor::session::Box& box, const QVector<zor::config::Scan::InterExitPoint>& exits,
+                        int beams, unsigned n, const GrownRect& viewRect, QVector<SampleSpan>& spans) const override;
+
 private:
     QVector<QPoint> mPathArc0;
     QVector<QPoint> mPathArc1;

@@ -415,6 +415,9 @@ void HBox::calculateCartesianStats(const datasource::SliceList& slices, BoxStats
     defect.area = zoneCount * boxArea / ((w + 1) * (h + 1));
     defect.x1 = defect.x2 = r.left;
     defect.y1 = defect.y2 = r.top;
+    // Without a passing sample the zone has no corners: they stay equal, which leaves them unpublished.
+    if (zone.isEmpty())
+        return;
     if (w != 0) {
         defect.x1 = r.left + r.width * (zone.left - index.left) / w;
         defect.x2 = r.left + r.width * (zone.left + zone.width - index.left) / w;

@@ -2,16 +2,13 @@
 
 #include "views/draw/HViewCursor.h"
 
+#include "config/scan/Scan.h"
 #include "math/GeometryTypes.h"
 
 #include <QHash>
 #include <QPoint>
 #include <QPointF>
 #include <QVector>
-
-namespace zor::config {
-class Scan;
-}
 
 namespace zor::session {
 class Box;
@@ -97,6 +94,10 @@ public:
                                  int extractorType);
     // Sectorial and linear scan views: the samples on each beam's centre line inside the box.
     void calculateSectorialStats(const zor::datasource::SliceList& slices, BoxStats& stats, DefectStats& defect);
+    // The area of the cell of a sample of a fan or band of beams (n samples each): the sample step along its beam
+    // times the distance across to its neighbouring beams' samples, half way on each side.
+    static double cellArea(const QVector<zor::config::Scan::InterExitPoint>& exits, int beams, unsigned n, int beam,
+                           int sample);
     // TOFD views: the zone spanned by the TOFD cursors inside the box, written into the session box.
     void calculateTofdZone();
     // The view's TOFD cursors whose first point (scan, depth) lies in the rectangle.
@@ -136,6 +137,17 @@ public Q_SLOTS:
 protected:
     // The session box of this cursor, or null; inside a Transaction.
     zor::session::Box* sessionBox() const;
+
+    // The samples of one beam that the sectorial statistics walk.
+    struct SampleSpan
+    {
+        int first = 0;
+        int count = 0;
+    };
+    // Per beam, the samples inside the box: by default those whose centres lie in the view rectangle; inside a
+    // Transaction.
+    virtual void sectorialSpans(const zor::session::Box& box, const QVector<zor::config::Scan::InterExitPoint>& exits,
+                                int beams, unsigned n, const GrownRect& viewRect, QVector<SampleSpan>& spans) const;
 
     QPoint mCorners[4];
 };

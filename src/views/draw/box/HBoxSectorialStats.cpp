@@ -59,6 +59,43 @@ void HBox::beamSpanInBox(const math::Vector2d& start, const math::Vector2d& end,
     count = std::clamp(count, 0, int(n) - first);
 }
 
+void HBox::sectorialSpans(const session::Box&, const QVector<config::Scan::InterExitPoint>& exits, int beams,
+                          unsigned n, const GrownRect& viewRect, QVector<SampleSpan>& spans) const
+{
+    const auto pointOf = [](const math::Point3d& p) { return math::Vector2d(p.x(), p.z()); };
+    for (int j = 0; j < beams; ++j)
+        beamSpanInBox(pointOf(exits[j].startPoint), pointOf(exits[j].stopPoint), n, viewRect, spans[j].first,
+                      spans[j].count);
+}
+
+double HBox::cellArea(const QVector<config::Scan::InterExitPoint>& exits, int beams, unsigned n, int beam, int sample)
+{
+    if (n == 0 || beam < 0 || beam >= beams || beams > exits.size())
+        return 0.0;
+    // Sample centres along a beam, and the step from one to the next.
+    const auto centre = [&](int j, math::Vector2d& step) {
+        const math::Vector2d s(exits[j].startPoint.x(), exits[j].startPoint.z());
+        const math::Vector2d e(exits[j].stopPoint.x(), exits[j].stopPoint.z());
+        step = (e - s) / double(n);
+        return math::Vector2d(s + step * (sample + 0.5));
+    };
+    math::Vector2d d;
+    const math::Vector2d here = centre(beam, d);
+    // The cell reaches half way to each neighbouring beam; across the beam, since its length along it is the step.
+    double across = 0.0;
+    int sides = 0;
+    for (int other : {beam - 1, beam + 1}) {
+        if (other < 0 || other >= beams)
+            continue;
+        math::Vector2d otherStep;
+        const math::Vector2d there = centre(other, otherStep);
+        const math::Vector2d offset = there - here;
+        across += std::abs(d.x() * offset.y() - d.y() * offset.x());
+        ++sides;
+    }
+    return sides == 0 ? 0.0 : across / sides;
+}
+
 void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats& stats, DefectStats& defect)
 {
     GrownRect v;
@@ -66,6 +103,7 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     unsigned n = 0;
     int beams = 0;
     QVector<config::Scan::InterExitPoint> exits;
+    QVector<SampleSpan> spans;
     double bondingReference = 50.0;
     int mode = 0;
     double minAmplitude = 0.0;
@@ -99,34 +137,34 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
         corner0Z = box->point[0u]->scanCoordinate(2);
         deltaIndex = box->boxDeltaIndex.get().value();
         deltaDepth = box->boxDeltaDepth.get().value();
+        beams = std::clamp(beams, 0, int(exits.size()));
+        if (v.isEmpty() || n == 0 || beams == 0 || slices.slices.isEmpty())
+            return;
+        spans.resize(beams);
+        sectorialSpans(*box, exits, beams, n, v, spans);
     }
-    if (v.isEmpty() || n == 0 || exits.isEmpty() || slices.slices.isEmpty())
-        return;
-    beams = std::min(beams, int(exits.size()));
     const datasource::Slice& slice = slices.slices.first();
     const hcl::Bucket* samples = slice.samples();
     const qint64 size = slice.count();
-    const auto pointOf = [](const math::Point3d& p) { return math::Vector2d(p.x(), p.z()); };
 
-    // Walks the samples of every beam inside the box; visit(raw, x, z, the beam's step in z). Plain doubles in the
-    // inner loop: it runs for every sample of a frame.
+    // Walks the samples of every beam inside the box; visit(raw, x, z, beam, sample). Plain doubles in the inner
+    // loop: it runs for every sample of a frame.
     const auto walk = [&](const auto& visit) {
         for (int j = 0; j < beams; ++j) {
-            const math::Vector2d s = pointOf(exits[j].startPoint);
-            const math::Vector2d e = pointOf(exits[j].stopPoint);
-            int first = 0;
-            int count = 0;
-            beamSpanInBox(s, e, n, v, first, count);
-            if (count == 0)
+            const int first = spans[j].first;
+            const int count = spans[j].count;
+            if (count <= 0)
                 continue;
+            const math::Point3d& s = exits[j].startPoint;
+            const math::Point3d& e = exits[j].stopPoint;
             const double dx = (e.x() - s.x()) / n;
-            const double dz = (e.y() - s.y()) / n;
+            const double dz = (e.z() - s.z()) / n;
             double x = s.x() + dx / 2.0 + first * dx;
-            double z = s.y() + dz / 2.0 + first * dz;
+            double z = s.z() + dz / 2.0 + first * dz;
             qint64 index = qint64(j) * n + first;
             const qint64 end = std::min(index + count, size);
-            for (; index < end; ++index, x += dx, z += dz)
-                visit(int(samples[index]), x, z, dz);
+            for (int i = first; index < end; ++index, ++i, x += dx, z += dz)
+                visit(int(samples[index]), x, z, j, i);
         }
     };
 
@@ -135,7 +173,7 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     int bonded = 0;
     int maxRaw = 0;
     int minRaw = 0;
-    walk([&](int raw, double x, double z, double) {
+    walk([&](int raw, double x, double z, int, int) {
         bounds.grow(x, z);
         const int magnitude = std::abs(raw);
         if (magnitude > markerLimit)
@@ -168,12 +206,9 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
 
     // The magnitude of the maximum: a negative one would let every sample pass.
     const double level = std::abs(maxRaw) * dbAtt / 100.0;
-    const double firstStartX = exits[0].startPoint.x();
-    const double startSpacing = (exits[beams - 1].startPoint.x() - firstStartX) / beams;
-    const double endSpacing = (exits[beams - 1].stopPoint.x() - exits[0].stopPoint.x()) / beams;
     double variance = 0.0;
     GrownRect zone;
-    walk([&](int raw, double x, double z, double dz) {
+    walk([&](int raw, double x, double z, int beam, int sample) {
         const int magnitude = std::abs(raw);
         if (magnitude > markerLimit)
             return;
@@ -189,8 +224,7 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
         if (!passes)
             return;
         zone.grow(x, z);
-        const double f = x / n;
-        defect.area += (startSpacing + (endSpacing - startSpacing) * f) * dz;
+        defect.area += cellArea(exits, beams, n, beam, sample);
     });
     stats.standardDeviation = std::sqrt(variance / stats.count);
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zor;
 using namespace zor::views::test;
 using math::Vector2d;
@@ -63,6 +65,38 @@ TEST(HBoxBeamSpanTest, theSamplesOfABeamInsideTheBoxAreFoundAlongXOrAlongZForAVe
         EXPECT_EQ(count, c.count);
         EXPECT_LE(first + count, int(c.n));
     }
+}
+
+TEST(HBoxCellAreaTest, aSampleCellIsItsStepAlongTheBeamTimesTheDistanceAcrossToItsNeighbours)
+{
+    // Beams from (x, 0) to (x + dx, length): a band of parallel beams, or a fan from one exit point.
+    const auto beams = [](const QVector<QPair<QPointF, QPointF>>& lines) {
+        QVector<config::Scan::InterExitPoint> exits;
+        for (const auto& line : lines) {
+            config::Scan::InterExitPoint e;
+            e.startPoint = math::Point3d(line.first.x(), 0.0, line.first.y());
+            e.stopPoint = math::Point3d(line.second.x(), 0.0, line.second.y());
+            exits.append(e);
+        }
+        return exits;
+    };
+    // Four vertical beams 0.5 mm apart, 20 samples over 10 mm: 0.5 x 0.5 mm, at the edges too.
+    const auto band = beams({{{0, 0}, {0, 10}}, {{0.5, 0}, {0.5, 10}}, {{1, 0}, {1, 10}}, {{1.5, 0}, {1.5, 10}}});
+    for (int beam : {0, 1, 3})
+        EXPECT_NEAR(HBox::cellArea(band, 4, 20, beam, 7), 0.25, 1e-12) << beam;
+    // Beams at 45 degrees 1 mm apart along x, a step of 1 mm in z: parallelograms of 1 x 1.
+    const auto slanted = beams({{{0, 0}, {10, 10}}, {{1, 0}, {11, 10}}, {{2, 0}, {12, 10}}});
+    EXPECT_NEAR(HBox::cellArea(slanted, 3, 10, 1, 4), 1.0, 1e-12);
+    // A fan of 1 degree steps from one point, 0.1 mm samples: at 9.95 mm a cell is 9.95 x pi / 180 x 0.1.
+    QVector<QPair<QPointF, QPointF>> rays;
+    for (int j = 0; j < 5; ++j) {
+        const double a = j * M_PI / 180.0;
+        rays.append({{0, 0}, {20 * std::sin(a), 20 * std::cos(a)}});
+    }
+    const auto fan = beams(rays);
+    EXPECT_NEAR(HBox::cellArea(fan, 5, 200, 2, 99), 9.95 * M_PI / 180.0 * 0.1, 1e-5);
+    // A single beam has no neighbour to span a cell.
+    EXPECT_DOUBLE_EQ(HBox::cellArea(band, 1, 20, 0, 3), 0.0);
 }
 
 TEST(HBoxConvexHullTest, theHullIsCounterClockwiseAndClosedByItsFirstVertex)

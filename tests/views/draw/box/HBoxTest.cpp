@@ -189,6 +189,24 @@ TEST_F(HBoxTest, aBoxOneSliceWideReportsBothZoneXCornersAtItsLeft)
     EXPECT_DOUBLE_EQ(s.defect.x2, reported.left);
 }
 
+TEST_F(HBoxTest, aBoxInWhichNoSamplePassesTheDropTestPublishesNoDropCorners)
+{
+    StatsBox* box = add(view);
+    span(box, s0, z0, s3, z3);
+    // Inverted at a level of 0 % of the maximum: no sample of 50 % passes.
+    write(inspection().annotationDbInverted, BaseType<bool>(true));
+    write(inspection().annotationdbAtt, datatype::RelativePercent(0.0));
+    box->calculatePeaks(boxTestSlices([](int, int) { return 8188; }), 1, 2);
+    Transaction guard;
+    session::Box& b = boxOf(box);
+    ASSERT_TRUE(b.boxMaxValue.hasResult());
+    ASSERT_TRUE(b.dbDropArea.hasResult());
+    EXPECT_DOUBLE_EQ(b.dbDropArea.get().value(), 0.0);
+    for (const auto* corner :
+         {&b.dbDropScan1, &b.dbDropScan2, &b.dbDropIndex1, &b.dbDropIndex2, &b.dbDropDepth1, &b.dbDropDepth2})
+        EXPECT_FALSE(corner->hasResult()) << qPrintable(corner->objectName());
+}
+
 TEST_F(HBoxTest, theSessionBoxGetsTheResultsAndLosesThemWhenNothingIsCounted)
 {
     StatsBox* box = add(view);
