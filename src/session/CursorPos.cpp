@@ -60,6 +60,8 @@ CursorPos* positionOf(const param::Param* leaf)
         if (!storeValue(value))                                                                                        \
             return false;                                                                                              \
         positionOf(this)->Setter(value.value());                                                                       \
+        /* The position keeps its coordinate within the scan: the leaf reads the one it holds. */                      \
+        storedValue() = TType(positionOf(this)->Getter());                                                             \
         return true;                                                                                                   \
     }                                                                                                                  \
     int CursorPos::Name::axisType() const                                                                              \
@@ -1108,6 +1110,32 @@ void CursorPos::calculateFromPhysPos(double x, double y, double z)
         m_valid = false;
         HLogger::error(QStringLiteral("error in CursorPos::calculateFromPhysPos: ") + e.message());
     }
+}
+
+void CursorPos::restoreAt(int focalLaw, int sample, double path, double x, double y, double z)
+{
+    param::Transaction guard;
+    const double where[3] = {x, y, z};
+    if (const config::Scan* scan = scanOrNull(); scan && std::isfinite(path)) {
+        try {
+            const CursorScanGrid grid = cursorScanGridOf(*scan);
+            const i3d::ReboundRay& ray = rayOf(*scan, std::clamp(focalLaw, 0, grid.laws - 1));
+            const math::Point3d onBeam =
+                receiveWedgeFrame(*scan).map(fromSceneAxes(ray.pointAt(std::clamp(path, 0.0, ray.points.last().path))));
+            const double miss = (onBeam - math::Point3d(x, y, z)).norm();
+            computeAt(*scan, focalLaw, path, sample, miss, where);
+            // A point saved on its beam stays one: it moves along the beam, not across the plane.
+            m_free = miss > 1e-6;
+            m_valid = true;
+            return;
+        } catch (const zor::Exception&) {
+        }
+    }
+    setFocalLaw(focalLaw);
+    setSample(sample);
+    setMetalPath(path);
+    for (int axis = 0; axis < 3; ++axis)
+        setScanCoordinate(axis, where[axis]);
 }
 
 void CursorPos::invalidate()

@@ -326,6 +326,10 @@ public:
     // ties) gives its law and sample. Refuses coordinates that are not finite, and a scan without law or sample:
     // logged, the old values kept, the point invalid.
     void calculateFromPhysPos(double x, double y, double z);
+    // Puts a stored point back as it was: its law, sample and path at its stored place, off the beams too. It
+    // passes through no other place on the way, which its links would hand to the points linked with it. Without a
+    // usable scan the values are stored as they stand.
+    void restoreAt(int focalLaw, int sample, double path, double x, double y, double z);
     // The point's values no longer describe a computed position, until the next calculation.
     void invalidate();
     bool isPositionValid() const { return m_valid; }

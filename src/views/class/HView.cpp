@@ -2041,6 +2041,9 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
     case enums::CursorType::CARTESIAN_EXTRACTOR:
         name = addCartExtractorCursor(layoutId);
         break;
+    case enums::CursorType::FRAME_EXTRACTOR:
+        name = addFrameExtractor(layoutId);
+        break;
     case enums::CursorType::CROSS_HAIR: {
         // The crosshair is built with a fresh id, but the stored links name it by the stored one: it takes that id
         // as the master cursor does, or every link through it is lost on reopening.

@@ -162,9 +162,9 @@ bool restoreStoredGate(const QList<session::CursorPos*>& points, const QVector<Q
     return true;
 }
 
-// Puts any other cursor back where it was saved: its beam and sample place the point on the beam, then the stored
-// frames, encoder positions, scan coordinates, path and level give it exactly what it held. Whole or not at all:
-// every coordinate of every point must read as a finite number.
+// Puts any other cursor back where it was saved: its beam, sample, path and scan coordinates at once (linked points
+// are handed only stored values), then its frames, encoder positions and level. Whole or not at all: every
+// coordinate of every point must read as a finite number.
 bool restoreStoredPoint(const QList<session::CursorPos*>& points, const QVector<QDomElement>& elements)
 {
     QVector<std::array<double, pointAttributeCount>> values(points.size());
@@ -186,13 +186,10 @@ bool restoreStoredPoint(const QList<session::CursorPos*>& points, const QVector<
     for (int p = 0; p < points.size(); ++p) {
         session::CursorPos& point = *points.at(p);
         const auto& v = values.at(p);
-        point.calculateFromUTPos(int(v[1]), int(v[0]));
+        point.restoreAt(int(v[0]), int(v[1]), v[9], v[6], v[7], v[8]);
         point.setIndexFrame(int(v[2]));
         point.setScanFrame(int(v[3]));
         point.setEncoderPosition(v[4], v[5]);
-        for (int axis = 0; axis < 3; ++axis)
-            point.setScanCoordinate(axis, v[6 + axis]);
-        point.setMetalPath(v[9]);
         point.amplitudeLeaf().setValue(datatype::Amplitude(v[10]));
     }
     return true;

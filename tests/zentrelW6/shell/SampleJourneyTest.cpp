@@ -214,7 +214,7 @@ std::string listed(const QList<double>& values)
 {
     QStringList texts;
     for (double v : values)
-        texts << QString::number(v, 'f', 3);
+        texts << QString::number(v, 'f', 7);
     return texts.join(QLatin1Char(' ')).toStdString();
 }
 
@@ -694,11 +694,11 @@ TEST_F(SampleJourneyTest, theAnnotationBoxComesBackWithItsPlaceReadingAndComment
         ASSERT_EQ(session->annotations.children().size(), 1);
         reopened = session->annotations.children().first()->objectName();
     }
-    // Back on its beams and samples: within a sample's width of where it was drawn.
+    // Back where it was drawn, to the stored precision.
     const QList<double> cornersAgain = cornersOf(window->fileId(), reopened);
     ASSERT_EQ(cornersAgain.size(), 4);
     for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(cornersAgain.at(i), corners.at(i), 0.25) << listed(cornersAgain) << " for " << listed(corners);
+        EXPECT_NEAR(cornersAgain.at(i), corners.at(i), 1e-6) << listed(cornersAgain) << " for " << listed(corners);
     const int index = fan->cursorManager().indexOfCursor(reopened);
     ASSERT_GE(index, 0) << "the box is back on the S-scan";
     auto* box = dynamic_cast<HSquareBox*>(fan->cursorManager().cursorAt(index));
@@ -716,7 +716,7 @@ TEST_F(SampleJourneyTest, theAnnotationBoxComesBackWithItsPlaceReadingAndComment
             return reread > 0;
         },
         10000));
-    EXPECT_NEAR(reread, maximum, 0.5);
+    EXPECT_DOUBLE_EQ(reread, maximum) << "the same samples as before";
     window->annotationDock()->show();
     QAbstractItemModel* model = window->annotationDock()->table()->model();
     ASSERT_TRUE(spin([&] { return model->rowCount() == 1; }, 5000));

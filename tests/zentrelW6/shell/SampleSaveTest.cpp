@@ -3,6 +3,7 @@
 
 #include "config/file/File.h"
 #include "param/enums/EnumsView.h"
+#include "session/Box.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
@@ -91,20 +92,26 @@ struct PointPlace
     double x = 0.0;
     double z = 0.0;
     QPoint pixel;
+    double indexEncoder = 0.0;
+    double y = 0.0;
+    double userX = 0.0;
     bool operator==(const PointPlace& o) const
     {
-        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); };
+        // Millimetres and encoder positions, to a micrometre's thousandth.
+        const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6; };
         return focalLaw == o.focalLaw && sample == o.sample && indexFrame == o.indexFrame && scanFrame == o.scanFrame &&
                near(scanEncoder, o.scanEncoder) && near(metalPath, o.metalPath) && near(x, o.x) && near(z, o.z) &&
-               pixel == o.pixel;
+               pixel == o.pixel && near(indexEncoder, o.indexEncoder) && near(y, o.y) && near(userX, o.userX);
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const PointPlace& p)
 {
+    out.precision(12);
     return out << "(law " << p.focalLaw << ", sample " << p.sample << ", frames " << p.indexFrame << "/" << p.scanFrame
                << ", encoder " << p.scanEncoder << ", path " << p.metalPath << ", x " << p.x << ", z " << p.z
-               << ", pixel " << p.pixel.x() << "," << p.pixel.y() << ")";
+               << ", pixel " << p.pixel.x() << "," << p.pixel.y() << ", index encoder " << p.indexEncoder << ", y "
+               << p.y << ", user x " << p.userX << ")";
 }
 
 // Every cursor of the window's views by view kind and short name ("4/C1"), with the kinds seen.
@@ -137,9 +144,11 @@ CursorPlaces cursorPlacesOf(QWidget* window, const QString& fileId)
             places.kindOf.insert(key, shown->cursorType());
             QList<PointPlace>& points = places.points[key];
             for (zor::session::CursorPos* point : cursor->points()) {
-                PointPlace place{point->focalLaw(),        point->sample(),          point->indexFrame(),
-                                 point->scanFrame(),       point->scanEncoder(),     point->metalPath(),
-                                 point->scanCoordinate(0), point->scanCoordinate(2), QPoint()};
+                PointPlace place{
+                    point->focalLaw(),        point->sample(),          point->indexFrame(),
+                    point->scanFrame(),       point->scanEncoder(),     point->metalPath(),
+                    point->scanCoordinate(0), point->scanCoordinate(2), QPoint(),
+                    point->indexEncoder(),    point->scanCoordinate(1), point->userCoordinateLeaf(0).get().value()};
                 int x = 0;
                 int y = 0;
                 shown->pixelOfPosition(point, x, y);
@@ -151,8 +160,36 @@ CursorPlaces cursorPlacesOf(QWidget* window, const QString& fileId)
     return places;
 }
 
-// Adds a cartesian cursor to the C-scan and a free-hand one to the sectorial view, then moves every cursor that is
-// not a gate with the arrow keys' steps, as a user would, away from where a new one stands.
+// What each box of the window's views reads (its maximum and drop area as the annotation table shows them), by view
+// kind and short name; empty while a box has not measured yet.
+QMap<QString, QString> boxReadingsOf(QWidget* window, const QString& fileId)
+{
+    QMap<QString, QString> readings;
+    zor::param::Transaction guard;
+    zor::config::File* file = fileWithId(fileId);
+    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+    if (!session)
+        return readings;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>()) {
+        HView* view = frame->view();
+        for (int i = 0; view && i < view->cursorManager().count(); ++i) {
+            HViewCursor* shown = view->cursorManager().cursorAt(i);
+            auto* box = shown ? dynamic_cast<zor::session::Box*>(session->cursorByName(shown->name())) : nullptr;
+            if (!box)
+                continue;
+            if (!box->boxMaxValue.hasResult())
+                return {};
+            readings.insert(QString::number(view->viewType()) + QLatin1Char('/') + box->shortName.get().value(),
+                            box->maxText() + QLatin1Char(' ') + box->dbDropAreaText());
+        }
+    }
+    return readings;
+}
+
+// Adds a cartesian cursor and a frame extractor to the C-scan, and a free-hand cursor, a box, an angular box and an
+// annotation box to the sectorial view, then moves every cursor that is not a gate with the arrow keys' steps, as a
+// user would, away from where a new one stands. The annotation box stays where "Add Annotation" puts it, its
+// corners outside the fan.
 void moveEveryCursor(QWidget* window)
 {
     HCScan* cScan = zor::shelltest::viewOf<HCScan>(window);
@@ -160,7 +197,12 @@ void moveEveryCursor(QWidget* window)
     ASSERT_NE(cScan, nullptr);
     ASSERT_NE(fan, nullptr);
     ASSERT_FALSE(cScan->addCartesianCursor(-1).isEmpty());
+    ASSERT_FALSE(cScan->addFrameExtractor(-1).isEmpty());
     ASSERT_FALSE(fan->addFreeHandCursor(-1).isEmpty());
+    ASSERT_FALSE(fan->addSquareBox(-1, false).isEmpty());
+    ASSERT_FALSE(fan->addAngularBox(-1).isEmpty());
+    const QString annotation = fan->addSquareBox(-1, true);
+    ASSERT_FALSE(annotation.isEmpty());
     // The new cursors take their default places as their views lay them out.
     for (HView* view : {static_cast<HView*>(cScan), static_cast<HView*>(fan)})
         for (int i = 0; i < view->cursorManager().count(); ++i)
@@ -171,7 +213,7 @@ void moveEveryCursor(QWidget* window)
             continue;
         for (int i = 0; i < view->cursorManager().count(); ++i) {
             HViewCursor* cursor = view->cursorManager().cursorAt(i);
-            if (cursor->cursorType() == zor::enums::CursorType::GATE)
+            if (cursor->cursorType() == zor::enums::CursorType::GATE || cursor->name() == annotation)
                 continue;
             for (int step = 0; step < 9; ++step) {
                 cursor->moveByStep(1, 1);
@@ -260,15 +302,23 @@ protected:
         const CursorPlaces placed = cursorPlacesOf(window, window->fileId());
         moveEveryCursor(window);
         moved = cursorPlacesOf(window, window->fileId());
-        for (int kind :
-             {zor::enums::CursorType::CARTESIAN, zor::enums::CursorType::ANGULAR, zor::enums::CursorType::FREEHAND,
-              zor::enums::CursorType::CROSS_HAIR, zor::enums::CursorType::CARTESIAN_EXTRACTOR})
+        for (int kind : {zor::enums::CursorType::CARTESIAN, zor::enums::CursorType::ANGULAR,
+                         zor::enums::CursorType::FREEHAND, zor::enums::CursorType::CROSS_HAIR,
+                         zor::enums::CursorType::CARTESIAN_EXTRACTOR, zor::enums::CursorType::FRAME_EXTRACTOR,
+                         zor::enums::CursorType::BOX, zor::enums::CursorType::ANGULAR_BOX})
             EXPECT_TRUE(moved.kinds.contains(kind)) << "a cursor of kind " << kind;
         for (auto it = moved.points.cbegin(); it != moved.points.cend(); ++it) {
             if (placed.points.contains(it.key()) && moved.kindOf.value(it.key()) != zor::enums::CursorType::GATE) {
                 EXPECT_NE(placed.points.value(it.key()), it.value()) << qPrintable(it.key()) << " moved";
             }
         }
+        ASSERT_TRUE(spin(
+            [&] {
+                readings = boxReadingsOf(window, window->fileId());
+                return readings.size() == 3;
+            },
+            10000))
+            << "the three boxes measure";
     }
     void TearDown() override
     {
@@ -285,6 +335,15 @@ protected:
         EXPECT_EQ(back.points.keys(), moved.points.keys());
         for (auto it = moved.points.cbegin(); it != moved.points.cend(); ++it)
             EXPECT_EQ(back.points.value(it.key()), it.value()) << qPrintable(it.key());
+        // Where they were, the boxes read what they read.
+        QMap<QString, QString> readingsBack;
+        spin(
+            [&] {
+                readingsBack = boxReadingsOf(again, again->fileId());
+                return readingsBack == readings;
+            },
+            10000);
+        EXPECT_EQ(readingsBack, readings);
     }
 
     zor::shelltest::SampleCopy sample;
@@ -292,6 +351,7 @@ protected:
     ShownMessages shown;
     ZentrelMainWindow* window = nullptr;
     CursorPlaces moved;
+    QMap<QString, QString> readings;
 };
 
 TEST_F(SampleCursorPlacesTest, everyCursorKindKeepsItsPlaceAcrossASaveAndReopen)
