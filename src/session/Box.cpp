@@ -382,16 +382,24 @@ QString Box::meanText() const
     return resultText(boxMeanValue);
 }
 
+const Peak& Box::maximumPeak() const
+{
+    // A view of depths keeps its maximum in maxPeak, a view of amplitudes in maxDepthValue.
+    return maxPeak.isPositionValid() ? maxPeak : maxDepthValue;
+}
+
 QString Box::depthText() const
 {
     param::Transaction guard;
-    return peakLeafText(maxPeak, maxPeak.scanPos.zScan);
+    const Peak& peak = maximumPeak();
+    return peakLeafText(peak, peak.scanPos.zScan);
 }
 
 QString Box::trueDepthText() const
 {
     param::Transaction guard;
-    return maxPeak.isPositionValid() ? maxPeak.trueDepthString.get().value() : boxNoValueText();
+    const Peak& peak = maximumPeak();
+    return peak.isPositionValid() ? peak.trueDepthString.get().value() : boxNoValueText();
 }
 
 QString Box::maxDepthText() const

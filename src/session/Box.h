@@ -103,6 +103,7 @@ public:
     QString maxRefDbText() const;
     QString minText() const;
     QString meanText() const;
+    // The depth of the maximum, wherever the box's view keeps it.
     QString depthText() const;
     QString trueDepthText() const;
     QString maxDepthText() const;
@@ -144,6 +145,8 @@ public:
     QVector<QString> zoneCursorNames;
 
 private:
+    // The peak of the maximum: maxPeak in views of depths, maxDepthValue in views of amplitudes.
+    const Peak& maximumPeak() const;
     // The drop leaves of a dimension.
     Result<datatype::Position>* dropLeaf(int dimension, int which);
     const Result<datatype::Position>* dropLeaf(int dimension, int which) const;

@@ -744,6 +744,23 @@ TEST_F(CursorTest, theDropZoneGoesToTheLeavesOfTheBoxsDimensions)
     EXPECT_EQ(box->dbDropIndex1Text(), QStringLiteral("--"));
 }
 
+TEST_F(CursorTest, theDepthColumnsReadTheMaximumOfAViewOfAmplitudesAsWellAsOfAViewOfDepths)
+{
+    Box* box = make<Box>("b1", enums::CursorType::BOX);
+    Transaction guard;
+    // A view of amplitudes keeps the maximum in maxDepthValue only.
+    box->maxDepthValue.calculateFromUTPos(100, 20);
+    ASSERT_NE(box->maxDepthText(), QStringLiteral("--"));
+    EXPECT_EQ(box->depthText(), box->maxDepthText());
+    EXPECT_EQ(box->trueDepthText(), box->maxDepthValue.trueDepthString.get().value());
+    EXPECT_NE(box->trueDepthText(), QStringLiteral("--"));
+    // A view of depths keeps it in maxPeak, which then wins.
+    box->maxPeak.calculateFromUTPos(200, 5);
+    ASSERT_NE(box->maxPeak.scanPos.zScan.uiLeaf()->contentsString(), box->maxDepthText());
+    EXPECT_EQ(box->depthText(), box->maxPeak.scanPos.zScan.uiLeaf()->contentsString());
+    EXPECT_EQ(box->trueDepthText(), box->maxPeak.trueDepthString.get().value());
+}
+
 TEST_F(CursorTest, invalidatedResultsReadAsNoValue)
 {
     Box* box = make<Box>("b1", enums::CursorType::BOX);
