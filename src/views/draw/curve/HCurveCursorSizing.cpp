@@ -273,7 +273,8 @@ void HCurveCursorSizing::calculatePeaks(const datasource::SliceList& slices, con
                 inside = false;
                 continue;
             }
-            const int k = int(factor);
+            // The drawing's factor, whole: a truncated one would find echoes against another curve.
+            const double k = factor;
             const int x = slice.at(quint32(index));
             // Below the threshold rounded half up, without rounding each sample: for a whole x,
             // x < floor(t + 0.5) exactly when x + 0.5 <= t (a NaN level rounds to 0).

@@ -569,6 +569,42 @@ TEST_F(HCurveCursorDacTest, aPointAfterOneSplitIsStoredDividedByTheSplitStep)
     EXPECT_DOUBLE_EQ(c->points.at(index).amplitude, 60.0 / 3.9810717055349722);
 }
 
+TEST_F(HCurveCursorDacTest, pastASplitTheCursorFindsAndReadsAnEchoAgainstTheCurveAsItIsDrawn)
+{
+    commit([&] { scan().dacSplit.setValue(BaseType<bool>(true)); });
+    setGains(20.0, 20.0);
+    HCurveCursorDac* dac = shownWithCurve({{10, 20, 80}, {50, 800, 5}});
+    ASSERT_NE(dac, nullptr);
+    int sample = -1;
+    double drawn = 0.0;
+    {
+        Transaction guard;
+        const QSharedPointer<SizingCurve> c = curve();
+        c->computeSplits();
+        ASSERT_FALSE(c->splits().isEmpty());
+        sample = c->splits().first() + 10;
+        // 12 dB up: the curve is drawn 10^(12/20) times higher past the split.
+        ASSERT_NEAR(c->splitFactor(sample), std::pow(10.0, 12.0 / 20.0), 1e-12);
+        drawn = c->splitFactor(sample) * c->sampleValue(sample);
+    }
+    ASSERT_GT(drawn, 20.0);
+    ASSERT_LT(drawn, 100.0);
+    // An echo at 90 % of the curve as drawn there, and one at 60 % of it before the split.
+    datasource::Slice slice = datasource::Slice::owning(quint32(samples()), 0);
+    slice.setSample(quint32(sample), qint16(units(0.9 * drawn)));
+    slice.setSample(30, qint16(units(0.6 * curve()->sampleValue(30))));
+    datasource::SliceList list;
+    list.slices.append(slice);
+    dac->updatePeakFlankPos();
+    dac->calculatePeaks(list, 1, 2);
+    const PeakRecord peak = dac->peakRecord();
+    ASSERT_TRUE(peak.found);
+    EXPECT_EQ(peak.sample, sample);
+    EXPECT_NEAR(peak.refAmplitude, 90.0, 0.5);
+    EXPECT_NEAR(peak.refAmplitude, dac->amplitudeRelativeToCurve(slice, sample, 0), 1e-9)
+        << "the cursor's reading and a gate's over the same echo";
+}
+
 TEST_F(HCurveCursorDacTest, aGainOffTheReferenceGainScalesEveryCurveFirstAndKeepsTheCalibration)
 {
     setCurve({{10, 20, 50}, {50, 400, 20}});
