@@ -343,15 +343,45 @@ int LayoutContainerViewData2D::dependentViewCount() const
     return count;
 }
 
+int LayoutContainerViewData2D::annotationCount() const
+{
+    if (!hostedView())
+        return 0;
+    int count = 0;
+    try {
+        zor::param::Transaction guard;
+        zor::session::View2dData* model = viewModel();
+        zor::param::Param* views = model ? model->parentParam() : nullptr;
+        auto* session = views ? dynamic_cast<zor::session::Session*>(views->parentParam()) : nullptr;
+        if (!session)
+            return 0;
+        for (zor::param::Param* child : session->annotations.children()) {
+            auto* box = dynamic_cast<zor::session::Cursor*>(child);
+            const auto* owner = box ? dynamic_cast<const zor::session::View*>(box->ownerView.item()) : nullptr;
+            if (owner && (owner == model || model->isUpstreamOf(owner)))
+                ++count;
+        }
+    } catch (const zor::param::ChildNotFoundException&) {
+    }
+    return count;
+}
+
 bool LayoutContainerViewData2D::confirmClose()
 {
     const int n = dependentViewCount();
-    if (n == 0)
+    // The annotations are the file's findings: closing their view deletes them, which the user must be told.
+    const int annotations = annotationCount();
+    if (n == 0 && annotations == 0)
         return true;
-    const QString text = tr("%n views is/are extracted from this view. The extracted view(s) will be closed at the "
-                            "same time. Do you want to continue?",
-                            "To translator: you can write a singular and plural form for this message.", n);
-    return zor::gui::MessageBox::question(text, tr("Closing view"), QMessageBox::No) == QMessageBox::Yes;
+    const QString extracted = tr("%n views is/are extracted from this view. The extracted view(s) will be closed at "
+                                 "the same time. Do you want to continue?",
+                                 "To translator: you can write a singular and plural form for this message.", n);
+    if (annotations == 0)
+        return zor::gui::MessageBox::question(extracted, tr("Closing view"), QMessageBox::No) == QMessageBox::Yes;
+    QString text = tr("%n annotation(s) marked on this view will be deleted with it.", "", annotations);
+    text += QLatin1Char(' ') + (n > 0 ? extracted : tr("Do you want to continue?"));
+    return zor::gui::MessageBox::ask(text, tr("Closing view"), QMessageBox::Yes | QMessageBox::Cancel,
+                                     QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 void LayoutContainerViewData2D::slotCloseEvent(bool force)

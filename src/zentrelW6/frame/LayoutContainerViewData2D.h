@@ -37,6 +37,8 @@ public:
     void setFocused(bool focused) override;
     int dependentViewCount() const override;
     bool confirmClose() override;
+    // The annotations marked on this view and on the views extracted from it, which close with it.
+    int annotationCount() const;
     void enableAction() override;
     void disableAction() override;
 

@@ -605,6 +605,49 @@ TEST_F(LayoutContainerViewData2DTest, closingAViewOthersDependOnAsksAndNoKeepsTh
     EXPECT_EQ(closes.count(), 1);
 }
 
+TEST_F(LayoutContainerViewData2DTest, closingAViewWithAnnotationsNamesThemAndCancelKeepsViewAndAnnotations)
+{
+    show(0);
+    window.show();
+    container->slotCursorActionTriggered(action(QStringLiteral("annotation_rectbox")));
+    const QString name = view->cursorManager().currentCursorName();
+    {
+        Transaction guard;
+        ASSERT_TRUE(session.annotations.hasChild(name)) << "the add made no annotation";
+    }
+    EXPECT_EQ(container->annotationCount(), 1);
+    QSignalSpy closes(container, &LayoutItem::signalCloseEvent);
+    QString text;
+    bool cancelOffered = false;
+    const auto answer = [&](QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&text, &cancelOffered, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            cancelOffered = box->button(QMessageBox::Cancel) != nullptr;
+            box->button(button)->click();
+        });
+    };
+    answer(QMessageBox::Cancel);
+    // A layout dropped on the cell asks the same before it replaces the view.
+    EXPECT_FALSE(container->confirmClose());
+    EXPECT_EQ(text, QStringLiteral("1 annotation(s) marked on this view will be deleted with it. Do you want to "
+                                   "continue?"));
+    EXPECT_TRUE(cancelOffered);
+    EXPECT_EQ(closes.count(), 0);
+    {
+        Transaction guard;
+        EXPECT_TRUE(session.annotations.hasChild(name)) << "Cancel keeps the annotation";
+    }
+    EXPECT_GE(view->cursorManager().indexOfCursor(name), 0);
+    text.clear();
+    answer(QMessageBox::Yes);
+    QTest::mouseClick(container->titleBar()->closeButton(), Qt::LeftButton);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(closes.count(), 1);
+}
+
 TEST_F(LayoutContainerViewData2DTest, aCellWithoutItsViewModelBindsNothingAndSaysWhy)
 {
     container->setChild(new HViewFrame());
