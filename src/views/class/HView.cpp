@@ -2041,9 +2041,13 @@ QString HView::addCursorOfType(int type, const QDomNode& settings, int layoutId)
     case enums::CursorType::CARTESIAN_EXTRACTOR:
         name = addCartExtractorCursor(layoutId);
         break;
-    case enums::CursorType::FRAME_EXTRACTOR:
+    case enums::CursorType::FRAME_EXTRACTOR: {
+        // Only a view along the scan axis holds one: elsewhere it would mark nothing.
+        if (mFirstAxis.type() != enums::Axis::SCAN_ENCODER && mSecondAxis.type() != enums::Axis::SCAN_ENCODER)
+            return QString();
         name = addFrameExtractor(layoutId);
         break;
+    }
     case enums::CursorType::CROSS_HAIR: {
         // The crosshair is built with a fresh id, but the stored links name it by the stored one: it takes that id
         // as the master cursor does, or every link through it is lost on reopening.

@@ -247,7 +247,18 @@ TEST_F(HViewLinkTest, addingByTypeRelabelsTheMasterAndMakesNoneOfTheKindsAViewCa
         EXPECT_TRUE(view.addCursorOfType(type, QDomNode(), 5).isEmpty()) << type;
     EXPECT_EQ(count(), before);
     EXPECT_EQ(view.addCursorOfType(0, QDomNode(), 42), view.masterCursorName());
+    {
+        Transaction guard;
+        EXPECT_EQ(view.masterCursor()->layoutId.get().value(), 42);
+        EXPECT_EQ(cursors().children().size(), before);
+    }
+    // A view along the scan axis takes back the frame extractor a layout stored for it.
+    LinkTestView alongScan(enums::Axis::SCAN_ENCODER, enums::Axis::Z);
+    const QString extractor = alongScan.addCursorOfType(10, QDomNode(), 7);
+    ASSERT_FALSE(extractor.isEmpty());
     Transaction guard;
-    EXPECT_EQ(view.masterCursor()->layoutId.get().value(), 42);
-    EXPECT_EQ(cursors().children().size(), before);
+    session::Cursor* cursor = dynamic_cast<session::Cursor*>(cursors().findChild(extractor));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(int(cursor->cursorType.get().value()), int(enums::CursorType::FRAME_EXTRACTOR));
+    EXPECT_EQ(cursor->layoutId.get().value(), 7);
 }
