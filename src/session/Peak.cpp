@@ -134,17 +134,26 @@ bool Peak::Ers::recalculate() const
         if (!dgs)
             return true;
         const double path = m_peak->metalPath();
-        // The reflector sizes of the DGS diagram; its gain grows with the size.
-        double low = 0.01;
-        double high = 100.0;
-        const double atLow = dgs->diagramGain(path, low, false) - level;
-        const double atHigh = dgs->diagramGain(path, high, false) - level;
+        // The level is the echo's above the curve, which is drawn for the registration size: the equivalent
+        // reflector is the one whose diagram gain at this path is that much smaller.
+        const double target = dgs->diagramGain(path, scan->dgsRegLevel.get().value(), false) - level;
+        if (!std::isfinite(target))
+            return true;
+        // The reflector sizes the diagram holds, from 0.025 to 0.95 effective diameters: a size outside it would
+        // be refused with a message to the user at every peak.
+        const double ped = scan->dgsPED.get().value();
+        if (!(ped >= 0.01))
+            return true;
+        double low = 0.025 * ped * (1 + 1e-12);
+        double high = 0.95 * ped * (1 - 1e-12);
+        const double atLow = dgs->diagramGain(path, low, false) - target;
+        const double atHigh = dgs->diagramGain(path, high, false) - target;
         if (!std::isfinite(atLow) || !std::isfinite(atHigh) || (atLow > 0.0) == (atHigh > 0.0))
             return true;
         const bool rising = atHigh > atLow;
         for (int i = 0; i < 60; ++i) {
             const double mid = 0.5 * (low + high);
-            const double atMid = dgs->diagramGain(path, mid, false) - level;
+            const double atMid = dgs->diagramGain(path, mid, false) - target;
             if (!std::isfinite(atMid))
                 return true;
             if ((atMid < 0.0) == rising)

@@ -2,6 +2,7 @@
 #include "config/ConfigEnvironment.h"
 #include "config/ConfigTestKit.h"
 #include "config/EncodersTestKit.h"
+#include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 #include "config/part/Part.h"
 #include "config/scan/SScan.h"
@@ -582,6 +583,48 @@ TEST_F(CursorTest, theReferenceLevelIsInDecibelsOfTheReferenceAmplitude)
     // Without a DGS curve there is no equivalent reflector size.
     EXPECT_FALSE(peak.ers.isValid());
     EXPECT_EQ(peak.ers.contentsString(), QStringLiteral("--"));
+}
+
+TEST_F(CursorTest, theEquivalentReflectorSizeIsTheDiagramsReflectorThatEchoesAtThePeaksLevelAboveTheCurve)
+{
+    // A 10 mm effective diameter at 5 MHz (25 mm of near field in a block of 5 mm/us), 5.9 mm/us in the part, no
+    // attenuation, the curve drawn for a 4 mm reflector.
+    double nearField = 0.0;
+    {
+        Transaction guard;
+        config::test::probeAt(config, 0)->frequency.setValue(datatype::Frequency(5e6));
+        scan->dgsTbVel.setValue(datatype::Velocity(5));
+        scan->dgsNFL.setValue(datatype::Length(25));
+        scan->delayOffset.setValue(datatype::Lapse(0));
+        config.part().longWaveVelocity.setValue(datatype::Velocity(5.9));
+        config.part().shearWaveVelocity.setValue(datatype::Velocity(5.9));
+        scan->dgsTbAtt.setValue(datatype::GainPerLength(0));
+        config.part().dgsMatAtt.setValue(datatype::GainPerLength(0));
+        scan->dgsRegLevel.setValue(datatype::Length(4));
+        scan->dgsActive.setValue(BaseType<bool>(true));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        Transaction guard;
+        ASSERT_NEAR(scan->dgsPED.get().value(), 10, 1e-12);
+        ASSERT_DOUBLE_EQ(scan->velocity.get().value(), 5.9);
+        nearField = 100 * 5e6 / (4e6 * 5.9);
+        ASSERT_TRUE(scan->dgsCurveList.curveForEdit(0));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    Cursor* cursor = make("c1");
+    Transaction guard;
+    Peak& peak = cursor->peak;
+    peak.setFocalLaw(0);
+    peak.setMetalPath(nearField);
+    // On the curve: the reflector it is drawn for.
+    peak.refAmplitude.setValue(datatype::Percent(100));
+    ASSERT_TRUE(peak.ers.isValid());
+    EXPECT_NEAR(peak.ers.get().value(), 4.0, 1e-6);
+    // At one near field the diagram needs 18.1 dB for a 2 mm reflector and 9.6 dB for a 4 mm one: an echo 8.5 dB
+    // under the curve is a 2 mm reflector's.
+    peak.refAmplitude.setValue(datatype::Percent(100 * std::pow(10.0, -8.5 / 20)));
+    EXPECT_NEAR(peak.ers.get().value(), 2.0, 1e-6);
 }
 
 TEST_F(CursorTest, theAwsRatingFollowsTheScanLevelsAndThePeak)
