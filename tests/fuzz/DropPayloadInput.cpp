@@ -76,7 +76,10 @@ const char* checkMeasurementDrop(const QByteArray& bytes)
     {
         using LayoutItemMeasurement::dropEvent;
     };
-    Target item;
+    // Three cells for the process: loading a record replaces a cell's list, so each input starts from an empty one.
+    static Target& item = *new Target;
+    static LayoutItemMeasurement& stored = *new LayoutItemMeasurement;
+    static LayoutItemMeasurement& reloaded = *new LayoutItemMeasurement;
     StViewInfo record;
     record.configName = QStringLiteral("fuzz");
     item.loadViewInfo(&record, StLayoutContext());
@@ -98,7 +101,6 @@ const char* checkMeasurementDrop(const QByteArray& bytes)
         return "a measurement cell lists a path twice";
 
     // The same bytes as the stored list of a saved cell: names, each listed once, inside the file's pool.
-    LayoutItemMeasurement stored;
     QDomDocument options;
     QDomElement root = options.createElement(QStringLiteral("options"));
     options.appendChild(root);
@@ -116,7 +118,6 @@ const char* checkMeasurementDrop(const QByteArray& bytes)
         return "a stored measurement list lists a path twice";
     StViewInfo saved;
     stored.saveViewInfo(&saved);
-    LayoutItemMeasurement reloaded;
     saved.configName = QStringLiteral("fuzz");
     reloaded.loadViewInfo(&saved, StLayoutContext());
     if (reloaded.measurements() != stored.measurements())
