@@ -544,6 +544,26 @@ CursorPos::CursorPos(param::Param* parent, const QString& name)
     param::Transaction guard;
     // Measurements, not settings: a point out of its scan's range never refuses a transaction.
     setCheckState(2);
+    // The names a user reads wherever a coordinate is listed: the measurement cell, the report, the CSV. Short, as the
+    // report's cells give a name and its value a quarter of the page.
+    const auto named = [](param::Param& leaf, const char* text) { leaf.setUiName(QLatin1String(text)); };
+    for (CoordinatePosition* system :
+         {static_cast<CoordinatePosition*>(&scanPos), static_cast<CoordinatePosition*>(&worldPos)}) {
+        named(system->coordinate(0), "Surface Dist.");
+        named(system->coordinate(1), "Scan Dist.");
+        named(system->coordinate(2), "Depth");
+    }
+    named(wedgeRefPos.x, "Wedge X");
+    named(wedgeRefPos.y, "Wedge Y");
+    named(wedgeRefPos.z, "Wedge Z");
+    named(angle, "Angle");
+    named(indexEncoderLeaf, "Index Axis");
+    named(scanEncoderUser, "Scan Axis");
+    named(indexEncoderUser, "Index Axis");
+    named(isInScanArea, "In Scan Area");
+    named(scanSampleIndex, "Sample Index");
+    named(trueDepthValue, "True Depth");
+    named(trueDepthString, "True Depth");
     scanEncoderUser.addInput(m_scanEncoderLeaf);
     m_built = true;
     userPos.retarget();

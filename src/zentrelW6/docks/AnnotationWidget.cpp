@@ -97,8 +97,16 @@ void AnnotationWidget::selectCursor(const QModelIndex& index)
 
 void AnnotationWidget::setAnnotationIds(QStringList ids)
 {
-    if (auto* filter = qobject_cast<zor::param::ModelSortFilter*>(m_table->model()))
+    if (auto* filter = qobject_cast<zor::param::ModelSortFilter*>(m_table->model())) {
         filter->setParams(ids);
+        // A row reads its box's place and statistics when it is painted, and they change below the box (the view
+        // publishes the statistics later, from its rendering thread): the table repaints after each committed change
+        // of a box, which leaves an open editor alone.
+        zor::param::Transaction guard;
+        for (const QString& id : qAsConst(ids))
+            if (zor::param::Param* annotation = zor::param::Param::findByPath(id))
+                annotation->connectAffectedRecursive(m_table->viewport(), SLOT(update()));
+    }
     m_annotationIds = ids;
     m_table->resizeColumnsToContents();
 }

@@ -491,3 +491,41 @@ TEST_F(SampleAnnotationTest, aRowWithoutABoxInItsViewLeavesTheCurrentCursorAlone
     dock->selectCursor(table->model()->index(0, 1));
     EXPECT_EQ(cursors.currentCursorName(), current);
 }
+
+// A box whose far corner is moved: the table on the screen shows its new measures as soon as the view has measured
+// it, without a click in the table.
+TEST_F(SampleAnnotationTest, aMovedBoxsRowShowsItsNewMeasuresOnTheScreenAsSoonAsTheyArePublished)
+{
+    const QString name = addAnnotations(1).first();
+    QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 1);
+    const auto measured = [&] {
+        zor::param::Transaction guard;
+        zor::session::AnnotationBox* box = annotation(name);
+        return box ? QStringList{box->deltaScanText(), box->deltaIndexText(), box->deltaDepthText(),
+                                 box->boxArea.contentsString()}
+                   : QStringList();
+    };
+    // What the server shows of the table against what the table would paint now.
+    QWidget* cells = table->viewport();
+    const auto upToDate = [&] {
+        const QImage shown = zor::shelltest::onScreen(cells).convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = cells->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return !shown.isNull() && shown == fresh;
+    };
+    ASSERT_TRUE(
+        spin([&] { return measured().value(0) != "--" && rowTexts(model, 0).mid(4, 4) == measured() && upToDate(); },
+             10000));
+    const QStringList before = measured();
+    const QImage shownBefore = zor::shelltest::onScreen(cells);
+    {
+        zor::param::Transaction guard;
+        zor::session::AnnotationBox* box = annotation(name);
+        ASSERT_NE(box, nullptr);
+        box->moveProperties().offsetHorizontal(box->point[3u], -20.0);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_TRUE(spin([&] { return measured() != before; }, 10000)) << "the box is measured again";
+    EXPECT_TRUE(spin([&] { return upToDate() && zor::shelltest::onScreen(cells) != shownBefore; }, 5000))
+        << "the table on the screen reads the box's new " << qPrintable(measured().join(", "));
+}

@@ -33,10 +33,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -541,4 +545,46 @@ TEST_F(SampleReportPagesTest, theLaterPagesHoldTheSetUpSectionsAndTheCursorListA
         broken = HReportMaker::brokenRulesText(&file().rules(), true, QString(), QString());
     }
     EXPECT_EQ(later.contains(QStringLiteral("Warning Messages")), !broken.isEmpty());
+}
+
+namespace {
+
+// The object names of the session's parameters that a user must never read: the names written in camel case
+// (zWorld, scanEncoderUser, ...), of four letters or more.
+QSet<QString> sessionObjectNames(zor::param::Param* branch)
+{
+    QSet<QString> names;
+    static const QRegularExpression camel(QStringLiteral("^[a-z]+[A-Z][A-Za-z0-9]*$"));
+    const std::function<void(zor::param::Param*)> walk = [&](zor::param::Param* p) {
+        const QString name = p->objectName();
+        if (name.size() >= 4 && camel.match(name).hasMatch())
+            names.insert(name);
+        for (zor::param::Param* child : p->children())
+            walk(child);
+    };
+    walk(branch);
+    return names;
+}
+
+} // namespace
+
+TEST_F(SampleReportPagesTest, noRowOfTheReportNamesASessionParameterByItsObjectName)
+{
+    const QString pdf = writeReport();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_GE(pages.size(), 2);
+    QSet<QString> names;
+    {
+        zor::param::Transaction guard;
+        names = sessionObjectNames(&session());
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("zWorld")));
+    ASSERT_TRUE(names.contains(QStringLiteral("scanEncoderUser")));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    for (int page = 0; page < pages.size(); ++page)
+        for (const QString& row : pages.at(page).split(QLatin1Char('\n')))
+            for (QRegularExpressionMatchIterator it = word.globalMatch(row); it.hasNext();) {
+                const QString found = it.next().captured();
+                EXPECT_FALSE(names.contains(found)) << "page " << page + 1 << ": " << qPrintable(row);
+            }
 }
