@@ -16,14 +16,16 @@
 #include "views/class/HViewCursorManager.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/docks/PropertiesDock.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDoubleSpinBox>
 #include <QTest>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -181,21 +183,12 @@ protected:
         return nullptr;
     }
 
-    // A left-button drag on the A-scan through the window, in steps, as the mouse makes it.
+    // A left-button drag on the A-scan through the window, as the mouse makes it.
     void dragOnAScan(const QPoint& from, const QPoint& to)
     {
         QWidget* widget = aScan->widget();
-        QWindow* screenWindow = window->windowHandle();
-        ASSERT_TRUE(screenWindow);
         ASSERT_EQ(window->childAt(widget->mapTo(window, from)), widget) << "the pressed pixel is the A-scan's";
-        const auto inWindow = [&](const QPoint& p) { return widget->mapTo(window, p); };
-        QTest::mouseMove(screenWindow, inWindow(from));
-        QTest::mousePress(screenWindow, Qt::LeftButton, Qt::NoModifier, inWindow(from));
-        const int steps = 5;
-        for (int k = 1; k <= steps; ++k)
-            QTest::mouseMove(screenWindow, inWindow(from + (to - from) * k / steps));
-        QTest::mouseRelease(screenWindow, Qt::LeftButton, Qt::NoModifier, inWindow(to));
-        QApplication::processEvents();
+        ASSERT_TRUE(zor::shelltest::drag(window, widget->mapTo(window, from), widget->mapTo(window, to)));
     }
 
     HAScan* aScan = nullptr;
@@ -234,6 +227,44 @@ TEST_F(SampleGateReadingTest, theAScansGatesAndCursorsReadTheBeamItShowsFromTheF
     expectEndReadingsOnTheBeam(aScan, QStringLiteral("G1"), beam, "at the first picture");
     // G2 finds no echo: its ends still read the shown beam.
     expectEndReadingsOnTheBeam(aScan, QStringLiteral("G2"), beam, "at the first picture");
+}
+
+// A step of the sectorial view's analysis bar moves the A-scan to another frame: its gates measure that frame.
+TEST_F(SampleGateReadingTest, afterAStepOfTheAnalysisBarTheGatesReadTheFrameTheAScanShows)
+{
+    auto* fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_TRUE(fan);
+    AnalysisBarCursor* bar = nullptr;
+    for (AnalysisBarCursor* candidate : window->findChildren<AnalysisBarCursor*>()) {
+        const zor::enums::Axis::E axis = candidate->descriptor().axis;
+        if (candidate->descriptor().cursorName == fan->masterCursorName() &&
+            (axis == zor::enums::Axis::SCAN_ENCODER || axis == zor::enums::Axis::FRAME))
+            bar = candidate;
+    }
+    ASSERT_TRUE(bar);
+    // The bar counts frames from 1; the sample's encoder starts at 0 with a step of 1 mm.
+    bar->spinBox()->setValue(41);
+    const auto onFrame = [&] {
+        Transaction guard;
+        zor::session::CursorPos* shown = zor::view::viewMasterCursor(aScan->viewDataDims()).point[0u];
+        if (shown->scanFrame() != 40)
+            return false;
+        for (const char* name : {"G1", "G2"}) {
+            zor::session::Cursor* gate = aScanCursorNamed(aScan, QLatin1String(name));
+            for (zor::session::CursorPos* point : gate->points())
+                if (point->scanFrame() != 40 || point->scanEncoder() != 40.0 || point->focalLaw() != shown->focalLaw())
+                    return false;
+        }
+        zor::session::Cursor* g1 = aScanCursorNamed(aScan, QStringLiteral("G1"));
+        return g1->peakFound.get().value() && g1->peak.scanEncoder() == 40.0;
+    };
+    EXPECT_TRUE(zor::shelltest::spin(onFrame, 10000));
+    const ShownBeam beam = shownBeamOf(aScan);
+    expectEndReadingsOnTheBeam(aScan, QStringLiteral("G1"), beam, "on frame 40");
+    Transaction guard;
+    const PoolReading depth = poolReadingOf(aScan, QStringLiteral("G1peakDepthNonCorr"));
+    const PoolReading path = poolReadingOf(aScan, QStringLiteral("G1peakMP"));
+    EXPECT_NEAR(depth.value, beam.depthAt(path.value), 1e-3) << "the hole's echo on frame 40";
 }
 
 // Each drag as the mouse makes it on the A-scan, from the gate's pixels: by the body (along and across the trace),
