@@ -25,6 +25,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -410,4 +412,54 @@ TEST_F(SampleGateReadingTest, aGateEndTypedInCursorPropertiesThatTheGateCannotTa
         EXPECT_EQ(after.stop, before.stop) << e.what << ": nothing changes";
     }
     shown.messages.clear();
+}
+
+namespace {
+
+// Every point of the A-scan's gates and the A-scan's extractor stands on the beam and frame of its master cursor.
+QString offTheShownBeam(HAScan* aScan)
+{
+    Transaction guard;
+    zor::session::CursorPos* shown = zor::view::viewMasterCursor(aScan->viewDataDims()).point[0u];
+    QString off;
+    for (const char* name : {"G1", "G2", "E2"}) {
+        zor::session::Cursor* cursor = aScanCursorNamed(aScan, QLatin1String(name));
+        if (!cursor)
+            return QStringLiteral("no %1").arg(QLatin1String(name));
+        for (zor::session::CursorPos* point : cursor->points())
+            if (point->focalLaw() != shown->focalLaw() || point->scanFrame() != shown->scanFrame())
+                off += QStringLiteral("%1 on law %2 frame %3; ")
+                           .arg(QLatin1String(name))
+                           .arg(point->focalLaw())
+                           .arg(point->scanFrame());
+    }
+    return off;
+}
+
+} // namespace
+
+class SampleGateFirstReadingTest : public zor::shelltest::OpenedSample
+{
+};
+
+// Before the views have drawn, as a report made at once reads them, and again in the file saved then and reopened.
+TEST_F(SampleGateFirstReadingTest, theGatesStandOnTheShownBeamRightAfterTheOpeningAndAfterASaveAndAReopening)
+{
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_TRUE(aScan);
+    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "right after the opening";
+    QTemporaryDir target;
+    const QString saved = target.filePath(QStringLiteral("saved.duzozi"));
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(saved), window->fileId()));
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "once drawn";
+    zor::shelltest::closeEveryWindowAndFile();
+
+    window = zor::shelltest::openSampleWindow(saved);
+    ASSERT_TRUE(window);
+    aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_TRUE(aScan);
+    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "right after the reopening";
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "reopened and drawn";
 }
