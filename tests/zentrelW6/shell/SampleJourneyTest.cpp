@@ -644,6 +644,65 @@ TEST_F(SampleJourneyTest, aStandardLayoutDroppedFromTheViewsTreeIntoANewSheetDra
     EXPECT_EQ(zor::shelltest::viewsOf<HCScan>(tabs()->sheet(0)).size(), 1);
 }
 
+// A layout dragged onto the cell of the S-scan that holds an annotation: the question names the annotation the view
+// takes with it, Cancel leaves view and annotation as they were, Yes replaces the view.
+TEST_F(SampleJourneyTest, aLayoutDroppedOnAnAnnotatedViewNamesTheAnnotationAndCancelKeepsViewAndAnnotation)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    const QString name = fan->addSquareBox(-1, true);
+    ASSERT_FALSE(name.isEmpty());
+    const auto annotations = [&] {
+        zor::param::Transaction guard;
+        zor::session::Session* session = sessionOf(window->fileId());
+        return session ? session->annotations.children().size() : -1;
+    };
+    ASSERT_EQ(annotations(), 1);
+    UTChildSheet* cell = nullptr;
+    for (QWidget* w = fan->widget(); w && !cell; w = w->parentWidget())
+        cell = qobject_cast<UTChildSheet*>(w);
+    ASSERT_NE(cell, nullptr) << "the S-scan's cell";
+
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    ASSERT_NE(dock, nullptr);
+    ViewsAndExtractionsTreeView* tree = dock->toolBox()->viewsTree();
+    QTreeWidgetItem* entry = layoutEntry(tree, QStringLiteral(":/layouts/1pa/1PAV_1AH.xml"));
+    ASSERT_NE(entry, nullptr);
+    std::unique_ptr<QMimeData> data(tree->mimeData({entry}));
+    ASSERT_NE(data, nullptr);
+    const auto dropOnCell = [&] {
+        const QPoint middle = cell->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the cell takes the layout's drag";
+        QDropEvent drop(QPointF(middle), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+    {
+        zor::shelltest::Answers cancel({QMessageBox::Cancel});
+        dropOnCell();
+        QApplication::processEvents();
+        ASSERT_EQ(cancel.texts.size(), 1) << "one question";
+        EXPECT_EQ(cancel.titles.first(), QStringLiteral("Closing view"));
+        EXPECT_TRUE(cancel.texts.first().startsWith(
+            QStringLiteral("1 annotation(s) marked on this view will be deleted with it.")))
+            << qPrintable(cancel.texts.first());
+    }
+    EXPECT_EQ(zor::shelltest::viewOf<HSLScan>(window), fan) << "the S-scan stays";
+    EXPECT_EQ(annotations(), 1) << "and its annotation";
+    EXPECT_GE(fan->cursorManager().indexOfCursor(name), 0);
+    {
+        zor::shelltest::Answers yes({QMessageBox::Yes});
+        dropOnCell();
+        ASSERT_TRUE(
+            spin([&] { return annotations() == 0 && zor::shelltest::viewsOf<HAScan>(window).size() == 2; }, 10000))
+            << annotations() << " annotations";
+        EXPECT_EQ(yes.texts.size(), 1);
+    }
+}
+
 // The box drawn round hole 1 on the S-scan reads that echo's maximum, which G1 on the A-scan's beam through the same
 // hole reads as its peak, and takes the comment typed into its row.
 TEST_F(SampleJourneyTest, anAnnotationBoxDrawnRoundHoleOneReadsG1sPeakAndTakesATypedComment)
