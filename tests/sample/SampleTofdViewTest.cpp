@@ -333,6 +333,68 @@ TEST_F(SampleTofdViewTest, theLayoutsTwoHyperbolicCursorsStandAtHalfAndTwoThirds
 
 namespace {
 
+// Every stored coordinate of each point of the view's cursors of a kind, in the order its cursor manager holds them.
+QList<std::array<double, 11>> pointsOfKind(HView* view, config::File& file, int kind)
+{
+    QList<std::array<double, 11>> points;
+    param::Transaction guard;
+    session::Session& session = session::test::sessionOf(file);
+    for (int i = 0; i < view->cursorManager().count(); ++i) {
+        HViewCursor* shown = view->cursorManager().cursorAt(i);
+        session::Cursor* cursor = shown && shown->cursorType() == kind ? session.cursorByName(shown->name()) : nullptr;
+        if (!cursor)
+            continue;
+        for (const session::CursorPos* p : cursor->points())
+            points.append({double(p->focalLaw()), double(p->sample()), double(p->indexFrame()), double(p->scanFrame()),
+                           p->indexEncoder(), p->scanEncoder(), p->scanCoordinate(0), p->scanCoordinate(1),
+                           p->scanCoordinate(2), p->metalPath(), p->amplitude()});
+    }
+    return points;
+}
+
+} // namespace
+
+// The TOFD view's hyperbolic cursors and a box, moved, saved with the frame and loaded into a new frame: every
+// stored coordinate comes back.
+TEST_F(SampleTofdViewTest, itsHyperbolicCursorsAndBoxesComeBackWithAFrameCoordinateByCoordinate)
+{
+    ASSERT_EQ(hyperbolicCursorsOf(view).size(), 2);
+    ASSERT_FALSE(view->addSquareBox(-1, false).isEmpty());
+    for (int i = 0; i < view->cursorManager().count(); ++i)
+        view->cursorManager().cursorAt(i)->updateGeometry();
+    for (int i = 0; i < view->cursorManager().count(); ++i) {
+        HViewCursor* cursor = view->cursorManager().cursorAt(i);
+        for (int step = 0; step < 7; ++step) {
+            cursor->moveByStep(1, 1);
+            cursor->moveByStep(step % 3 == 0 ? 1 : -1, 2);
+        }
+    }
+    QCoreApplication::processEvents();
+    const int kinds[] = {enums::CursorType::HYPERBOLIC, enums::CursorType::BOX};
+    QList<std::array<double, 11>> before[2];
+    for (int k = 0; k < 2; ++k)
+        before[k] = pointsOfKind(view, *open.file, kinds[k]);
+    ASSERT_EQ(before[0].size(), 2);
+    ASSERT_EQ(before[1].size(), 4);
+    StViewInfo record;
+    frame->saveViewInfo(&record);
+    frame.reset();
+    view = nullptr;
+    frame = shownFrame(*open.file, &record);
+    HView* again = frame->view();
+    ASSERT_NE(again, nullptr);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(kinds[k]);
+        const QList<std::array<double, 11>> after = pointsOfKind(again, *open.file, kinds[k]);
+        ASSERT_EQ(after.size(), before[k].size());
+        for (int p = 0; p < after.size(); ++p)
+            for (int c = 0; c < 11; ++c)
+                EXPECT_NEAR(after[p][c], before[k][p][c], 1e-6) << "point " << p << " coordinate " << c;
+    }
+}
+
+namespace {
+
 // The settings and layout records the TOFD views fill, read directly.
 template <class View>
 class Filled : public View
