@@ -39,6 +39,7 @@
 #include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkImageData.h>
 #include <vtkImageMapper.h>
+#include <vtkInteractorStyle.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -446,11 +447,39 @@ bool Box3d::event(QEvent* event)
         // The layout item turns keys into camera moves.
         event->ignore();
         return false;
+    case QEvent::MouseMove:
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+            endInteraction();
+        break;
     default:
         break;
     }
     m_adapter.ProcessEvent(event, m_interactor);
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        // The camera took them: the cell around the box must not start a drag of its picture, which would eat
+        // the release and leave the style turning on every hover.
+        event->accept();
+        return true;
+    default:
+        return handled;
+    }
+}
+
+void Box3d::endInteraction()
+{
+    auto* style = vtkInteractorStyle::SafeDownCast(m_interactor->GetInteractorStyle());
+    if (!style || style->GetState() == VTKIS_NONE)
+        return;
+    // A release the box never saw (a popup or another widget took it): no drag mode outlives its buttons.
+    m_interactor->InvokeEvent(vtkCommand::LeftButtonReleaseEvent, nullptr);
+    m_interactor->InvokeEvent(vtkCommand::MiddleButtonReleaseEvent, nullptr);
+    m_interactor->InvokeEvent(vtkCommand::RightButtonReleaseEvent, nullptr);
 }
 
 void Box3d::paintEvent(QPaintEvent* event)

@@ -131,6 +131,8 @@ private:
     void onWindowEvent(vtkObject* caller, unsigned long id, void* data);
     void resizeWindow();
     void readFrame();
+    // Ends a drag mode of the mouse style whose release never arrived.
+    void endInteraction();
 
     vtkSmartPointer<vtkGenericOpenGLRenderWindow> m_window;
     vtkSmartPointer<QVTKInteractor> m_interactor;

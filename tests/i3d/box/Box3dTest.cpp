@@ -263,6 +263,7 @@ TEST_F(BoxOnSample, theRightButtonGoesToTheParentAndAPinchSwallowsTheOthers)
 
     press(Qt::LeftButton);
     EXPECT_EQ(vtkPresses, 1);
+    EXPECT_EQ(parent.mousePresses, 1) << "the camera keeps the left button from the cell around the box";
 
     box->pinchStep(true, 1.25, false);
     EXPECT_TRUE(box->isPinching());
