@@ -515,10 +515,8 @@ void MeasurementsBox::doPaint()
         m_viewResetPending = true;
     } else {
         for (ProbeVTK* probe : m_probes)
-            if (probe->prePaint()) {
+            if (probe->prePaint())
                 m_viewResetPending = true;
-                break;
-            }
     }
     if (m_scanSelectionDirty)
         applyScanSelection();

@@ -482,16 +482,16 @@ bool ProbeVTK::prePaint()
         refresh();
         return true;
     }
-    if (m_movePending) {
+    // A move shifts what is built: what changed meanwhile below the probe is rebuilt all the same.
+    const bool moved = m_movePending;
+    if (moved)
         move();
-        return true;
-    }
     if (m_wedge)
         m_wedge->prePaint();
     m_elements->prePaint();
     for (const auto& entry : m_scans)
         entry->scan->prePaint();
-    return false;
+    return moved;
 }
 
 void ProbeVTK::markElements()
@@ -635,6 +635,10 @@ bool ProbeVTK::refresh()
     const Point3f turn(0.0f, float(-areaRotation), 0.0f);
     const Point3f origin = Point3f::Zero();
 
+    // The guides are built from where the marker shows: without the last move's shift, which the new encoder
+    // position replaces.
+    m_shift->Identity();
+    shiftActors(m_shift);
     createFrom(m_probeName);
     for (const auto& entry : m_scans) {
         entry->scan->refresh();

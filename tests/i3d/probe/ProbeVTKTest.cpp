@@ -16,6 +16,8 @@
 #include "i3d/label/MeasurementsVTK.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/FocalLawsVTK.h"
+#include "i3d/scan/GateVTK.h"
 #include "i3d/scan/ScanVTK.h"
 #include "i3d/wedge/WedgeVTK.h"
 #include "config/probe/FlcProbeWedge3D.h"
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 #include <cmath>
 
@@ -313,6 +316,19 @@ DrawnAssembly drawnAssembly(const ProbeVTK& assembly)
     return drawn;
 }
 
+// Every shown actor of one assembly lies where the other's does. A hidden label stays where it was until the
+// rebuild that shows it.
+void expectDrawnAlike(const ProbeVTK& assembly, const ProbeVTK& other, const std::string& what)
+{
+    const DrawnAssembly a = drawnAssembly(assembly);
+    const DrawnAssembly b = drawnAssembly(other);
+    ASSERT_EQ(a.shown, b.shown) << what;
+    for (std::size_t i = 0; i < a.bounds.size(); ++i)
+        for (int k = 0; k < 6 && a.shown[i]; ++k)
+            EXPECT_NEAR(a.bounds[i][std::size_t(k)], b.bounds[i][std::size_t(k)], 1e-3)
+                << what << " actor " << i << " bound " << k;
+}
+
 TEST_F(SampleProbe, AnEncoderMoveShiftsTheAssemblyWithoutPassingItsGeometryAgain)
 {
     commit([&] { config().encoders().encodingAreaCenterLineOffset.setValue(datatype::Position(3)); });
@@ -361,15 +377,57 @@ TEST_F(SampleProbe, AMovedAssemblyLiesWhereARebuildAtTheSamePositionPutsIt)
             ASSERT_TRUE(moved.movePending());
             ASSERT_TRUE(moved.prePaint());
             ASSERT_TRUE(rebuilt.refresh());
-            const DrawnAssembly a = drawnAssembly(moved);
-            const DrawnAssembly b = drawnAssembly(rebuilt);
-            ASSERT_EQ(a.shown, b.shown);
-            // A hidden label stays where it was until the rebuild that shows it.
-            for (std::size_t i = 0; i < a.bounds.size(); ++i)
-                for (int k = 0; k < 6 && a.shown[i]; ++k)
-                    EXPECT_NEAR(a.bounds[i][std::size_t(k)], b.bounds[i][std::size_t(k)], 1e-3)
-                        << "mode " << c.viewMode << " rotation " << c.areaRotation << " actor " << i << " bound " << k;
+            expectDrawnAlike(moved, rebuilt,
+                             "mode " + std::to_string(c.viewMode) + " rotation " + std::to_string(c.areaRotation));
         }
+    }
+}
+
+TEST_F(SampleProbe, ARefreshAfterAnEncoderMoveDrawsTheGuidesAtTheNewPositionOnly)
+{
+    ProbeVTK moved(ProbeName, FileId, false);
+    ASSERT_TRUE(moved.refresh());
+    session().encoderPos.setActualPositions(40, 12);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(moved.prePaint());
+    // Any full refresh: a display option, the wedge position, the scan's beams.
+    ASSERT_TRUE(moved.refresh());
+    ProbeVTK rebuilt(ProbeName, FileId, false);
+    ASSERT_TRUE(rebuilt.refresh());
+    double scan = 0, index = 0;
+    {
+        param::Transaction guard;
+        scan = session().encoderPos.scanAxisRounded.get().value();
+        index = session().encoderPos.indexAxisRounded.get().value();
+    }
+    const Point3f placed = placedAt();
+    // The offset guide runs along x from the datum's line to the probe, at the probe's scan position.
+    double b[6];
+    moved.actorAt(2)->GetBounds(b);
+    const double x = double(placed.x()), z = double(placed.z());
+    EXPECT_NEAR(b[0], std::min(0.0, x) + index, 1e-3) << "from the datum's line, moved by the index position";
+    EXPECT_NEAR(b[1], std::max(0.0, x) + index, 1e-3) << "to the probe";
+    EXPECT_NEAR(b[4], std::min(0.0, z) - scan, 1e-3) << "at the scan position, not that plus the last move";
+    EXPECT_NEAR(b[5], std::max(0.0, z) - scan, 1e-3);
+    expectDrawnAlike(moved, rebuilt, "refreshed after the move");
+}
+
+TEST_F(SampleProbe, APaintWhileTheEncoderMovesRunsThePendingRefreshesBelowTheProbe)
+{
+    ProbeVTK assembly(ProbeName, FileId, false);
+    ASSERT_TRUE(assembly.refresh());
+    ASSERT_GT(assembly.scanCount(), 0);
+    QSignalSpy gateRebuilt(assembly.gate(0), &ObjectVTK::transformationApplied);
+    for (double scan : {10.0, 20.0, 30.0}) {
+        gateRebuilt.clear();
+        session().encoderPos.setActualPositions(scan, 0);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(assembly.movePending());
+        assembly.gate(0)->slotRefresh();
+        gateRebuilt.clear();
+        EXPECT_TRUE(assembly.prePaint());
+        EXPECT_FALSE(assembly.gate(0)->prePaint()) << "the gate's refresh ran in the probe's paint at " << scan;
+        EXPECT_GE(gateRebuilt.count(), 1) << scan;
     }
 }
 
