@@ -262,6 +262,11 @@ void ProbeVTK::createWedge()
         config::Wedge* wedge = probe->wedge();
         wedge->contactSurface.connectAffected(this, SLOT(slotRefresh()));
         probe->shape.connectAffected(this, SLOT(slotRefresh()));
+        // The beams' spread and near field follow these; the scans only mark them.
+        probe->frequency.connectAffected(this, SLOT(slotRefresh()));
+        if (probe->elementSizeDim1)
+            probe->elementSizeDim1->connectAffected(this, SLOT(slotRefresh()));
+        wedge->lwVelocity.connectAffected(this, SLOT(slotRefresh()));
         m_wedge = createWedgeVTK(kind);
         m_wedgeKind = kind.value();
     } catch (const param::ChildNotFoundException& e) {

@@ -8,6 +8,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
 #include "i3d/geometry/H3DRayCaster.h"
 #include "i3d/geometry/Plane.h"
 #include "i3d/label/MeasurementsVTK.h"
@@ -151,11 +152,27 @@ ScanVTK::ScanVTK(const QString& probeName, const QString& scanName, const QStrin
     m_partRadius = part.radius.get().value();
     m_pipeAxisPoint = pipeAxisPoint(part);
     m_pipeAxisDirection = pipeAxisDirection();
-    scan->bouncePointListRx.connectAffected(this, SLOT(invalidateFocalLaws()));
-    scan->bouncePointListTx.connectAffected(this, SLOT(invalidateFocalLaws()));
+    for (param::Param* rays :
+         {static_cast<param::Param*>(&scan->bouncePointListRx), static_cast<param::Param*>(&scan->bouncePointListTx)}) {
+        rays->connectAffected(this, SLOT(invalidateVirtualBeams()));
+        rays->connectAffected(this, SLOT(invalidateFocalLaws()));
+        rays->connectAffected(this, SLOT(slotRecalculateDivergenceBeamLvl0()));
+    }
+    // The laws' delays and apertures, which the rays do not show.
     scan->focalLawList.connectAffected(this, SLOT(invalidateFocalLaws()));
-    scan->bouncePointListRx.connectAffected(this, SLOT(invalidateVirtualBeams()));
-    scan->bouncePointListTx.connectAffected(this, SLOT(invalidateVirtualBeams()));
+    config::Probe* probe = probeOf(probeName, fileId);
+    probe->wedgePos->connectAffected(this, SLOT(invalidateFocalLaws()));
+    // What the beam's spread and near field are computed from.
+    probe->shape.connectAffected(this, SLOT(slotRecalculateDivergenceBeamLvl0()));
+    probe->frequency.connectAffected(this, SLOT(slotRecalculateDivergenceBeamLvl0()));
+    if (probe->elementSizeDim1)
+        probe->elementSizeDim1->connectAffected(this, SLOT(slotRecalculateDivergenceBeamLvl0()));
+    try {
+        if (config::Wedge* wedge = probe->wedge(); wedge && wedge->classType() != 0)
+            wedge->lwVelocity.connectAffected(this, SLOT(slotRecalculateDivergenceBeamLvl0()));
+    } catch (const config::Wedge::WedgeNotFoundException&) {
+        // No wedge: the beam enters the part straight.
+    }
 
     m_scanWindow = std::make_unique<ScanWindowVTK>(this);
     m_focusPoints = std::make_unique<FocusPointVTK>(this);
@@ -271,6 +288,33 @@ void ScanVTK::setFocalLawsVisible(bool on)
     m_focalLaws->setVisible(on);
 }
 
+void ScanVTK::translate(const math::Point3f& delta)
+{
+    MultiObjMeasureVTK::translate(delta);
+    for (ObjectVTK* child : childObjects())
+        child->translate(delta);
+}
+
+void ScanVTK::rotate(const math::Point3f& delta)
+{
+    MultiObjMeasureVTK::rotate(delta);
+    for (ObjectVTK* child : childObjects())
+        child->rotate(delta);
+}
+
+void ScanVTK::setTransformation(const math::Point3f& position, const math::Point3f& rotation,
+                                const math::Point3f& origin)
+{
+    MultiObjMeasureVTK::setTransformation(position, rotation, origin);
+    for (ObjectVTK* child : childObjects())
+        child->setTransformation(position, rotation, origin);
+}
+
+std::array<ObjectVTK*, 5> ScanVTK::childObjects() const
+{
+    return {m_gate.get(), m_scanWindow.get(), m_focalLaws.get(), m_focusPoints.get(), m_nearFieldWindow.get()};
+}
+
 void ScanVTK::applyTransformation()
 {
     MultiActorObjectVTK::applyTransformation();
@@ -364,6 +408,12 @@ bool ScanVTK::refresh()
         hideLabels();
         return false;
     }
+    refreshLabels();
+    return true;
+}
+
+void ScanVTK::refreshLabels()
+{
     const int n = focalLawCount();
     if (n != 0 && virtualBeamCount() == n) {
         if (viewMode() != 0 && m_focalLaws->selectedElement() != -1 && m_visible)
@@ -374,7 +424,6 @@ bool ScanVTK::refresh()
     } else {
         hideLabels();
     }
-    return true;
 }
 
 void ScanVTK::hideLabels()
@@ -549,11 +598,13 @@ void ScanVTK::setupFocalLawsProps() const
                 ElementRecord& e = r.elements[std::size_t(j)];
                 e.elementPoint = drawn(element.position);
                 e.interfacePoint = drawn(element.interfacePoint);
+                e.thirdPoint = drawn(element.auxPoint);
                 if (m_transmitSide) {
+                    // All three come in the receiving probe's frame.
                     e.elementPoint = frames.receiveToTransmit(e.elementPoint);
                     e.interfacePoint = frames.receiveToTransmit(e.interfacePoint);
+                    e.thirdPoint = frames.receiveToTransmit(e.thirdPoint);
                 }
-                e.thirdPoint = drawn(element.auxPoint);
                 if (!element.active)
                     continue;
                 const qint32 delay = d && j < d->delays.size() ? d->delays.at(j).delay : 0;
@@ -619,7 +670,8 @@ void ScanVTK::trace(const config::Scan& scan) const
                 QVector<Point3f> corners{start};
                 if (r.pathKind == 1)
                     corners.append(frames.toPart(e.thirdPoint, m_transmitSide));
-                corners.append(frames.toPart(r.focusPoint, m_transmitSide));
+                // The focus is the law's, in the receiving probe's frame on either side.
+                corners.append(focus);
                 QVector<ReboundPoint> given;
                 double path = 0.0;
                 for (int k = 0; k < corners.size(); ++k) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -73,9 +74,16 @@ public:
     bool refresh() override;
     // The selected law's rays again.
     bool lightRefresh() override;
+    // The selected law's labels read again (a change of units), or all hidden when there is nothing to measure.
+    void refreshLabels();
     // The children's, then the labels'.
     QList<vtkSmartPointer<vtkActor>> actors() const override;
     void setVisible(const bool& visible) override;
+    // Each its own and then the children's.
+    void translate(const math::Point3f& delta) override;
+    void rotate(const math::Point3f& delta) override;
+    void setTransformation(const math::Point3f& position, const math::Point3f& rotation,
+                           const math::Point3f& origin) override;
     void applyTransformation() override;
     void resetActorTransforms() override;
     // Its own actors' and its children's; the labels are left where they are.
@@ -112,6 +120,8 @@ public:
     int userType() const { return m_userType; }
     bool isMonoPulseEcho() const { return m_userType == MonoPE; }
     bool isTwoProbeConventional() const { return m_userType == MonoPC || m_userType == Tofd; }
+    bool isPitchCatch() const { return m_userType == SectorialPC || m_userType == LinearPC || m_userType == MonoPC; }
+    bool isTofd() const { return m_userType == Tofd; }
     double startPath() const { return m_startPath; }
     double stopPath() const { return m_stopPath; }
 
@@ -155,6 +165,10 @@ public:
 public Q_SLOTS:
     void invalidateFocalLaws() { m_focalLawsDirty = true; }
     void invalidateVirtualBeams() { m_virtualBeamsDirty = true; }
+    // The probe's and wedge's values and the laws' records, then the spread window, then its rays.
+    void slotRecalculateDivergenceBeamLvl0() { m_focalLawsDirty = true; }
+    void slotRecalculateDivergenceBeamLvl1() { m_divergenceDirty = true; }
+    void slotRecalculateDivergenceBeamLvl2() { m_divergenceRaysDirty = true; }
 
     int divergenceCoefficient() const { return m_divergenceCoefficient; }
     void setDivergenceCoefficient(int index)
@@ -179,13 +193,13 @@ public Q_SLOTS:
     bool isGateVisible() const { return m_gateVisible; }
 
 private:
+    // Gate, scan window, focal laws, focus points and near-field window.
+    std::array<ObjectVTK*, 5> childObjects() const;
     // The records from the scan's focal laws and delays, their rays traced through the part; none for a scan its
     // checks refuse.
     void setupFocalLawsProps() const;
     void recalculateVirtualBeams() const;
     void showRecordedVisibilities();
-    // The selected law's labels, or all hidden when there is nothing to measure.
-    void updateLabels(bool emitChange);
     void hideLabels();
     void buildLabels();
     void trace(const config::Scan& scan) const;

@@ -7,19 +7,28 @@
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
+#include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/NearFieldWindowVTK.h"
 #include "i3d/scan/ScanVTK.h"
 #include "i3d/scan/ScanWindowVTK.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 
+#include <QCoreApplication>
+
+#include <vtkActor.h>
 #include <vtkCellArray.h>
+#include <vtkMatrix4x4.h>
 #include <vtkPoints.h>
+#include <vtkTransform.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using namespace zor;
 using namespace zor::i3d;
@@ -384,6 +393,26 @@ TEST_F(SingleElement, aChangedCoefficientRedrawsTheFanAtTheNextRefresh)
     EXPECT_EQ(shownPoints(beams), 0);
 }
 
+TEST_F(SingleElement, aNewFrequencyOrElementSizeRedrawsTheSpreadAndTheNearFieldOfTheBuiltBeams)
+{
+    setAngledBeam(60);
+    ScanVTK beams(probeName, scanName, SpreadFile, false);
+    beams.setDivergenceCoefficient(2);
+    beams.refresh();
+    const double nearField = beams.focalLawBeam(0).nearFieldLength;
+    const Point3f corner = beams.divergenceWindow().corners[1];
+    ASSERT_GT(nearField, 0.0);
+    // The near field grows with the frequency and the square of the diameter; the spread narrows.
+    setProbe(10, 10);
+    QCoreApplication::processEvents();
+    const double higher = beams.focalLawBeam(0).nearFieldLength;
+    EXPECT_GT(higher, 1.5 * nearField) << "twice the frequency";
+    EXPECT_GT((beams.divergenceWindow().corners[1] - corner).norm(), 0.1f) << "the spread window follows";
+    setProbe(10, 5);
+    QCoreApplication::processEvents();
+    EXPECT_LT(beams.focalLawBeam(0).nearFieldLength, higher / 2) << "half the diameter";
+}
+
 TEST_F(SingleElement, threeHalfSkipsOnAPlateTurnTheEnvelopeOnlyAtTheTopAndThreeThicknessesDown)
 {
     ASSERT_NO_FATAL_FAILURE(setAngledBeam(400));
@@ -480,6 +509,69 @@ TEST_F(SingleElement, onAPipeTheEnvelopeFollowsThePipeNotTheHalfSkipPlanes)
     // A plate's planes would turn the edges only at the top and three thicknesses down.
     EXPECT_TRUE(turnsOffThePlanes);
     setHalfSkips(1);
+}
+
+// Where the probe assembly draws a point of one of its scan's beams, in the scene.
+Point3f drawnBeamPoint(const ScanVTK& beams, const Point3f& p)
+{
+    FocalLawsVTK& rays = *beams.focalLaws();
+    const double in[3] = {double(p.x()), double(p.y()), double(p.z())};
+    double own[4] = {0.0, 0.0, 0.0, 1.0};
+    rays.transformAt(0)->TransformPoint(in, own);
+    double w[4];
+    rays.actorAt(0)->GetMatrix()->MultiplyPoint(own, w);
+    return Point3f(float(w[0]), float(w[1]), float(w[2]));
+}
+
+TEST_F(SingleElement, theBeamsOfATurnedProbeRunInThePartsWallAndReboundOnItsFacesOnAPlateAndOnAPipe)
+{
+    ASSERT_NO_FATAL_FAILURE(setAngledBeam(200));
+    // A probe on a pipe stands across its axis or, on a wedge curved along it, along it: the set-up refuses a
+    // wedge turned any other way there.
+    using Face = enums::Wedge::ContactSurface;
+    const struct
+    {
+        bool pipe;
+        double turn;
+        Face::E face;
+    } turns[] = {{false, 0.0, Face::PLANAR},       {false, 45.0, Face::PLANAR},       {false, 90.0, Face::PLANAR},
+                 {false, 200.0, Face::PLANAR},     {true, 90.0, Face::PLANAR},        {true, -90.0, Face::PLANAR},
+                 {true, 0.0, Face::AXIAL_CONCAVE}, {true, 180.0, Face::AXIAL_CONCAVE}};
+    for (const auto& c : turns) {
+        const std::string where = std::string(c.pipe ? "pipe" : "plate") + " turned " + std::to_string(int(c.turn));
+        {
+            param::Transaction guard;
+            probe()->wedge()->contactSurface.setValue(config::WedgeContactSurfaceValue(c.face));
+            config::Part& part = open.file->config().part();
+            part.partGeometry.setValue(
+                config::PartGeometryValue(c.pipe ? enums::Part::Geometry::OUTSIDE_PIPE : enums::Part::Geometry::PLATE));
+            part.diameter.setValue(datatype::Length(300));
+            probe()->wedgePos->rotationZ.setValue(datatype::Angle(c.turn));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel()) << where;
+            QString reason = QStringLiteral("");
+            ASSERT_TRUE(scan()->isValid(reason)) << where << ": " << reason.toStdString();
+        }
+        ProbeVTK assembly(probeName, SpreadFile, false);
+        ASSERT_TRUE(assembly.refresh());
+        ASSERT_GE(assembly.scanCount(), 1);
+        const ScanVTK& beams = *assembly.scan(0);
+        ASSERT_GE(beams.virtualBeamCount(), 1);
+        const ReboundRay& ray = beams.virtualBeam(0);
+        ASSERT_GE(ray.points.size(), 4) << where << ": the beam rebounds";
+        // Depth into the wall: below the plate's top, or in from the pipe's outer face (its axis along z, 150 mm
+        // below the datum).
+        const auto depth = [&](const Point3f& q) {
+            return c.pipe ? 150.0f - std::hypot(q.x(), q.y() + 150.0f) : -q.y();
+        };
+        for (int k = 0; k < ray.points.size(); ++k) {
+            const float d = depth(drawnBeamPoint(beams, ray.points.at(k).point));
+            EXPECT_GT(d, -0.05f) << where << " point " << k;
+            EXPECT_LT(d, 25.05f) << where << " point " << k;
+            if (k > 0 && k + 1 < ray.points.size())
+                EXPECT_TRUE(std::abs(d) < 0.05f || std::abs(d - 25.0f) < 0.05f)
+                    << where << ": rebound " << k << " at " << d << " mm into the wall";
+        }
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/scan/FocalLawsVTK.h"
 #include "i3d/scan/FocusPointVTK.h"
+#include "i3d/scan/GateVTK.h"
 #include "i3d/scan/ScanVTK.h"
 #include "i3d/scan/NearFieldWindowVTK.h"
 #include "i3d/scan/ScanWindowVTK.h"
@@ -107,6 +108,26 @@ TEST_F(SampleScan, DelaysReadOffsetAndElementDelayInHundredsAndZeroOutsideTheirR
         EXPECT_EQ(beams.elementDelay(law, element), 0.0) << law << " " << element;
     EXPECT_EQ(beams.firstShownElement(-1), 0);
     EXPECT_EQ(beams.lastShownElement(31), 0);
+}
+
+TEST_F(SampleScan, ThePlacementOfTheBeamsReachesEveryChildAndTheKindIsReadOffTheScan)
+{
+    ScanVTK beams(BeamsProbe, BeamsScan, BeamsFile, false);
+    const Point3f position(10, -2, 30), rotation(0, 45, 0), origin(1, 0, -1);
+    beams.setTransformation(position, rotation, origin);
+    beams.translate(Point3f(1, 1, 1));
+    beams.rotate(Point3f(0, 5, 0));
+    const std::vector<ObjectVTK*> children = {beams.gate(), beams.scanWindow(), beams.focalLaws(), beams.focusPoints(),
+                                              beams.nearFieldWindow()};
+    for (ObjectVTK* child : children) {
+        EXPECT_TRUE(near(child->position(), Point3f(11, -1, 31))) << child->metaObject()->className();
+        EXPECT_TRUE(near(child->rotation(), Point3f(0, 50, 0))) << child->metaObject()->className();
+        EXPECT_TRUE(near(child->origin(), origin)) << child->metaObject()->className();
+    }
+    // The sample's scan: a pulse-echo array scan on one probe.
+    EXPECT_FALSE(beams.isPitchCatch());
+    EXPECT_FALSE(beams.isTofd());
+    EXPECT_FALSE(beams.isConventional());
 }
 
 TEST_F(SampleScan, ARefusedScanHasNoLaws)
