@@ -155,7 +155,7 @@ void ElementsVTK::store(std::vector<Element> elements, const ProbeValues& values
 {
     m_elements = std::move(elements);
     // A new layout: the range marked on the old one is gone with its states.
-    m_markedFirst = m_markedLast = -1;
+    m_marked = {{{-1, -1}, {-1, -1}}};
     m_shape = values.shape;
     m_nbElementsDim2 = values.nbElementsDim2;
     m_offsetDim2 = values.offsetDim2;
@@ -229,10 +229,10 @@ void ElementsVTK::markElements(const int& first, const int& last, const bool& ac
     const int n = int(m_elements.size());
     if (n == 0)
         return;
-    if (first == m_markedFirst && last == m_markedLast && !m_refreshPending)
+    std::pair<int, int>& marked = m_marked[secondBank ? 1 : 0];
+    if (marked == std::make_pair(first, last) && !m_refreshPending)
         return;
-    m_markedFirst = first;
-    m_markedLast = last;
+    marked = {first, last};
     if (first < 0 || first >= n || last < 0 || last >= n || first > last)
         return;
     for (int i = first; i <= last; ++i) {

@@ -12,6 +12,7 @@
 #include <vtkUnsignedCharArray.h>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace zor::i3d {
@@ -82,8 +83,8 @@ public:
     // The same from what createFrom read: the elements with their corners, and the probe's values.
     void layOut(std::vector<Element> elements, const ProbeValues& values);
     void clearElementStates();
-    // Marks first..last in one bank with the values (indexed by element); a repeated range is skipped until a
-    // refresh is pending.
+    // Marks first..last in one bank with the values (indexed by element); a range repeated in the same bank is
+    // skipped until a refresh is pending.
     void markElements(const int& first, const int& last, const bool& active, const QList<double>& values,
                       const bool& secondBank);
     void rebuild();
@@ -123,8 +124,8 @@ private:
     double m_offsetDim1 = 0.0;
     double m_cutAngle = 0.0;
     int m_nbElementsDim2 = 0;
-    int m_markedFirst = -1;
-    int m_markedLast = -1;
+    // The range last marked in the first and in the second bank.
+    std::array<std::pair<int, int>, 2> m_marked{{{-1, -1}, {-1, -1}}};
     math::Point3f m_normal{0.0f, 1.0f, 0.0f};
 };
 

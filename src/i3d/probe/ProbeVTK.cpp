@@ -724,6 +724,12 @@ bool ProbeVTK::lightRefresh()
     if (m_wedge)
         m_wedge->createFrom(m_probeName, m_fileId);
     m_elements->createFrom(m_probeName, m_fileId);
+    // The elements laid out again lost their states: the active aperture is marked again, the scans' labels read
+    // in the new unit.
+    if (!m_standalone)
+        markElements();
+    for (const auto& entry : m_scans)
+        entry->scan->refreshLabels();
     createMeasurements();
     applyTransformation();
     return true;

@@ -184,6 +184,27 @@ TEST(ElementMarkingTest, theSameRangeIsMarkedAgainOnlyOnceARefreshIsPending)
     EXPECT_TRUE(elements.elements()[1].secondBankShown);
 }
 
+TEST(ElementMarkingTest, aPitchCatchPairOnOneProbeShowsTheSameRangeInBothBanks)
+{
+    ElementsVTK elements;
+    elements.layOut(ElementsVTK::layoutFlat(row(8)), values());
+    elements.clearElementStates();
+    elements.markElements(2, 5, true, {}, false);
+    elements.markElements(2, 5, true, {}, true);
+    elements.rebuild();
+    int first = 0, second = 0;
+    for (const auto& e : elements.elements()) {
+        first += e.firstBankShown;
+        second += e.secondBankShown;
+    }
+    EXPECT_EQ(first, 4);
+    EXPECT_EQ(second, 4) << "the receiving range repeated on the transmitting side";
+    // Eight boxes, and a second box over each of the four elements of both banks.
+    EXPECT_EQ(elements.colours()->GetNumberOfTuples(), 12 * 6);
+    EXPECT_TRUE(boxColoured(elements, 2, Rgba{255, 0, 0, 204}));
+    EXPECT_TRUE(near(pointOf(elements.points(), 16 * 2 + 8), elements.elements()[2].corners[0]));
+}
+
 TEST(ElementMarkingTest, aFreshLayoutForgetsTheRangeMarkedOnTheOldOne)
 {
     ElementsVTK elements;

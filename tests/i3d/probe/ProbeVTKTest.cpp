@@ -704,3 +704,55 @@ TEST_F(ProbeLabels, AUnitChangeRereadsTheLabelsInInchesWithThreeDecimals)
 }
 
 } // namespace
+
+namespace {
+
+void useInches(bool on)
+{
+    param::Transaction guard;
+    param::Prefs::instance()->unitSystem()->setValue(
+        param::Prefs::UnitSystem::TType(on ? enums::Prefs::UnitSystem::IMPERIAL : enums::Prefs::UnitSystem::METRIC));
+    guard.validateAndCommitOrCancel();
+}
+
+int highlightedElements(const ElementsVTK& elements)
+{
+    return int(std::count_if(elements.elements().begin(), elements.elements().end(),
+                             [](const ElementsVTK::Element& e) { return e.firstBankShown || e.secondBankShown; }));
+}
+
+TEST_F(SampleProbe, AChangeOfUnitsKeepsTheActiveApertureAndReadsTheScansLabelsInTheNewUnit)
+{
+    ProbeVTK assembly(ProbeName, FileId, false);
+    assembly.setViewMode(4);
+    assembly.setCurrentFocalLaw(15);
+    ASSERT_TRUE(assembly.refresh());
+    ASSERT_GT(assembly.scanCount(), 0);
+    ScanVTK& beams = *assembly.scan(0);
+    const int law = beams.currentFocalLaw();
+    ASSERT_GE(law, 0);
+    const int aperture = beams.lastShownElement(law) - beams.firstShownElement(law) + 1;
+    ASSERT_GT(aperture, 1);
+    ASSERT_EQ(highlightedElements(*assembly.elements()), aperture);
+    const vtkIdType faces = assembly.elements()->elementCells()->GetNumberOfCells();
+    const int e = beams.focalLaws()->selectedElement();
+    ASSERT_GE(e, 0);
+    const ScanVTK::ElementRecord& element = beams.focalLawBeam(law).elements[std::size_t(e)];
+    const double path = double((element.elementPoint - element.interfacePoint).norm());
+    ASSERT_TRUE(beams.measurements()->labelActor(2)->GetVisibility());
+    ASSERT_EQ(std::string(beams.measurements()->textSource(2)->GetText()), QString::number(path, 'f', 2).toStdString());
+
+    useInches(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(highlightedElements(*assembly.elements()), aperture) << "the aperture stays highlighted";
+    EXPECT_EQ(assembly.elements()->elementCells()->GetNumberOfCells(), faces);
+    EXPECT_EQ(std::string(beams.measurements()->textSource(2)->GetText()),
+              QString::number(path / 25.4, 'f', 3).toStdString())
+        << "the element-to-entry label in inches";
+    useInches(false);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(highlightedElements(*assembly.elements()), aperture);
+    EXPECT_EQ(std::string(beams.measurements()->textSource(2)->GetText()), QString::number(path, 'f', 2).toStdString());
+}
+
+} // namespace
