@@ -343,9 +343,17 @@ QList<vtkSmartPointer<vtkActor>> ProbeVTK::actors() const
     return all;
 }
 
+void ProbeVTK::setOwnActorsVisible(bool visible)
+{
+    // Not the base's setVisible: it reaches every actor of the assembly, the beams of the scans not chosen too.
+    m_visible = visible;
+    for (const vtkSmartPointer<vtkActor>& actor : MultiObjMeasureVTK::actors())
+        actor->SetVisibility(visible);
+}
+
 void ProbeVTK::setVisible(const bool& visible)
 {
-    MultiObjMeasureVTK::setVisible(visible);
+    setOwnActorsVisible(visible);
     m_assemblyVisible = visible;
     if (m_wedge)
         m_wedge->setVisible(visible);
@@ -463,7 +471,7 @@ void ProbeVTK::setDisplayOptions(const bool& probe, const bool& elements, const 
                                  const bool& focusPoints, const bool& focalLaws, const bool& gates)
 {
     m_assemblyVisible = probe || elements || beams || nearField || focusPoints || focalLaws || gates;
-    MultiObjMeasureVTK::setVisible(probe);
+    setOwnActorsVisible(probe);
     if (m_wedge)
         m_wedge->setVisible(probe);
     m_elements->setVisible(elements);
@@ -787,12 +795,13 @@ void ProbeVTK::createMeasurements()
             const bool flat = type == 2;
             if (!flat || (probe->isMono() && int(probe->shape.get().value()) != 1)) {
                 setMeasurementsEnabled(true);
+                // The front edge of the contact face, from side 1 to side 2: the edge the distance is read to.
                 const flc::ProbeWedge3D& geometry = probe->flcProbeWedge3D->get();
-                const math::Point3d& w2 = geometry.outline[2];
-                const math::Point3d& w5 = geometry.outline[5];
-                if (w2 != w5) {
-                    const Point3f p(float(w2.x()), 0.0f, float(-w2.y()));
-                    const Point3f q(float(w5.x()), 0.0f, float(-w5.y()));
+                const math::Point3d& w0 = geometry.outline[0];
+                const math::Point3d& w3 = geometry.outline[3];
+                if (w0 != w3) {
+                    const Point3f p(float(w0.x()), 0.0f, float(-w0.y()));
+                    const Point3f q(float(w3.x()), 0.0f, float(-w3.y()));
                     const Point3f v(c.x(), 0.0f, c.z());
                     const Point3f pq = q - p;
                     const float length2 = pq.squaredNorm();

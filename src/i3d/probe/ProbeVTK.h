@@ -136,6 +136,8 @@ public Q_SLOTS:
 
 private:
     void createWedge();
+    // Its own actors and labels only, not those of its wedge, elements and scans.
+    void setOwnActorsVisible(bool visible);
     void pairScans(const QList<QPair<QString, bool>>& pairs);
     void markElements();
     void forSelectedScans(void (ScanVTK::*set)(bool), bool on);

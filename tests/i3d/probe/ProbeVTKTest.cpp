@@ -546,6 +546,16 @@ TEST_F(SampleProbe, SelectionAndDisplayOptionsReachOnlySelectedScans)
     EXPECT_TRUE(assembly.isScanSelected(1));
     EXPECT_EQ(assembly.scan(1)->currentFocalLaw(), 7);
     EXPECT_EQ(assembly.firstSelectedScan(), 1);
+    // Showing the probe shows its own actors, not the other side's beams.
+    for (bool probeShown : {true, false}) {
+        assembly.setDisplayOptions(probeShown, true, true, true, true, true, true);
+        EXPECT_EQ(assembly.markerActor()->GetVisibility() != 0, probeShown);
+        for (const vtkSmartPointer<vtkActor>& actor : assembly.scan(0)->actors())
+            EXPECT_FALSE(actor->GetVisibility()) << "the scan not chosen, probe shown " << probeShown;
+        const QList<vtkSmartPointer<vtkActor>> chosen = assembly.scan(1)->actors();
+        EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(),
+                                [](const vtkSmartPointer<vtkActor>& a) { return a->GetVisibility() != 0; }));
+    }
     assembly.scan(0)->setNearFieldVisible(true);
     assembly.setDisplayOptions(false, false, true, false, true, false, true);
     EXPECT_TRUE(assembly.isAssemblyVisible());
@@ -646,29 +656,33 @@ TEST_F(ProbeLabels, SurfaceDistanceReadsFromTheDatumToTheProbe)
     EXPECT_FALSE(shown(1));
 }
 
-TEST_F(ProbeLabels, WedgeEdgeModeMeasuresFromTheProbeCentreToTheWedgesSideOnAnAngleWedge)
+TEST_F(ProbeLabels, WedgeEdgeModeMeasuresFromTheProbeCentreToTheFrontEdgeOfTheContactFace)
 {
     assembly.setViewMode(1);
+    double length = 0, width = 0;
+    {
+        param::Transaction guard;
+        const flc::ProbeWedge3D& geometry = probe()->flcProbeWedge3D->get();
+        // The contact face's front corners on side 1 and side 2.
+        length = geometry.outline[0].x();
+        width = geometry.outline[3].y() - geometry.outline[0].y();
+        ASSERT_DOUBLE_EQ(geometry.outline[3].x(), length);
+    }
+    ASSERT_GT(length, 12.0);
+    ASSERT_GT(width, 4.0);
     const Point3f c(12, 30, -4);
     markerAt(c);
     assembly.createMeasurements();
-    math::Point3d w2, w5;
-    {
-        param::Transaction guard;
-        w2 = probe()->flcProbeWedge3D->get().outline[2];
-        w5 = probe()->flcProbeWedge3D->get().outline[5];
-    }
-    // The edge from W2 to W5 on the contact plane; the label stands off it by half its length and 4.
-    const Point3f p(float(w2.x()), 0, float(-w2.y())), q(float(w5.x()), 0, float(-w5.y()));
-    const Point3f v(c.x(), 0, c.z());
-    const float t = std::clamp((v - p).dot(q - p) / (q - p).squaredNorm(), 0.0f, 1.0f);
-    const Point3f f = p + t * (q - p);
     ASSERT_TRUE(shown(0));
     MeasureGuideLineVTK* edge = labels().guideLine(0);
-    EXPECT_TRUE(near(point(edge->leader1()->GetPoint1()), v));
-    EXPECT_TRUE(near(point(edge->leader2()->GetPoint1()), f, 1e-3f));
-    EXPECT_TRUE(near(point(edge->leader1()->GetPoint2()) - v, Point3f(0, 0, (q - p).norm() / 2 + 4), 1e-3f));
-    EXPECT_EQ(textOf(0), QString::number(double((f - v).norm()), 'f', 2).toStdString());
+    // From the centre on the contact plane straight to the front edge, the whole distance along the wedge.
+    EXPECT_TRUE(near(point(edge->leader1()->GetPoint1()), Point3f(12, 0, -4)));
+    EXPECT_TRUE(near(point(edge->leader2()->GetPoint1()), Point3f(float(length), 0, -4), 1e-3f))
+        << "the label ends on the front edge";
+    EXPECT_EQ(textOf(0), QString::number(length - 12.0, 'f', 2).toStdString());
+    // It stands off beside the wedge, past its side by 4.
+    EXPECT_TRUE(
+        near(point(edge->leader1()->GetPoint2()) - Point3f(12, 0, -4), Point3f(0, 0, float(width / 2 + 4)), 1e-3f));
 }
 
 TEST_F(SampleProbe, WedgeEdgeModeMakesNoLabelForAnArrayOnAFlatWedge)
