@@ -1595,6 +1595,8 @@ void HView::updateViewThreadSettings()
             }
             if (!queued)
                 HLogger::error(QStringLiteral("Can't call setSettings slot of mViewThread"));
+            if (mAnalysisMode)
+                followShownFrame();
         } catch (const Exception& e) {
             HLogger::error(QStringLiteral("Failed in HView::updateViewThreadSettings  : %1").arg(e.message()));
         }
@@ -1603,6 +1605,31 @@ void HView::updateViewThreadSettings()
         QMetaObject::invokeMethod(&mRunTimer, "start", Qt::QueuedConnection, Q_ARG(int, 500));
     else
         executeViewThread();
+}
+
+void HView::followShownFrame()
+{
+    param::Transaction guard;
+    session::Cursor* master = masterCursor();
+    if (!master || master->points().isEmpty())
+        return;
+    const session::CursorPos& point = *master->points().first();
+    const std::pair<int, int> frame(point.scanFrame(), point.indexFrame());
+    // Only a step of this view's frame moves the session: other changes of its settings leave the position that
+    // another view's step gave.
+    if (frame == mShownFrame)
+        return;
+    mShownFrame = frame;
+    const config::EncodersConfig& encoders = hviewFileOf(mFileKey).config().encoders();
+    // The frame's place on each axis's grid; an axis without a grid keeps the session's position.
+    auto& session = hviewSessionOf(mFileKey);
+    const auto place = [](const config::EncodersConfig::Encoder& axis, int index, double kept) {
+        const double step = axis.step.get().value();
+        return std::abs(step) > 1e-9 ? axis.firstFramePos.get().value() + double(index) * step : kept;
+    };
+    session.encoderPos.setActualPositions(
+        place(encoders.scanAxis, frame.first, session.encoderPos.scanAxisActual.get().value()),
+        place(encoders.indexAxis, frame.second, session.encoderPos.indexAxisActual.get().value()));
 }
 
 void HView::fillReaderSettings(const param::Transaction&, datasource::ReaderSettings& settings)

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class HViewGrid;
 class QDomNode;
@@ -372,6 +373,8 @@ protected:
     virtual void scrollVertical(double) {}
     virtual void scrollHorizontal(double) {}
 
+    // In analysis the session's encoder position is that of the frame the view shows.
+    void followShownFrame();
     // The step settings; the Transaction is the one the settings update holds.
     virtual void fillReaderSettings(const zor::param::Transaction& transaction,
                                     zor::datasource::ReaderSettings& settings);
@@ -501,6 +504,8 @@ protected:
     bool mFrozenInPause = false;
     bool mDropStaleFrames = false;
     bool mAnalysisMode = false;
+    // The scan and index frames of the master cursor the session's encoder position was last set from.
+    std::pair<int, int> mShownFrame{-1, -1};
     int mDataSize = 0;
     DataSizeChanged MDataSizeChanged = nullptr;
     QPointer<QWidget> mWidget;

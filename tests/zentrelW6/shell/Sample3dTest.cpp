@@ -1,36 +1,202 @@
 // The sample recording in a main window with the layout "PA-A-3D": its live 3D cell, read off the cell's picture.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/LegendBox.h"
 #include "i3d/box/LegendDots.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/probe/VisibleBounds.h"
+#include "i3d/scan/GateVTK.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/items/LayoutItemModel3D.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "views/class/HAScan.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/frame/LayoutContainerView3D.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/UTChildSheet.h"
 #include "zentrelW6/shell/SampleKit.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMap>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkCellData.h>
+#include <vtkDataArray.h>
+#include <vtkIdList.h>
+#include <vtkMapper.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
+
+// A gate's start and end sound paths as a failed check prints them.
+inline void PrintTo(const QPair<double, double>& gate, std::ostream* out)
+{
+    *out << "(" << gate.first << " to " << gate.second << " mm)";
+}
 
 namespace {
 
 using zor::shelltest::OpenedSample;
 
+// Counts the mouse events and context menus that reach a widget, and keeps them from it: a cell that started a
+// drag of its picture would wait for a release the test never gives.
+class Swallowed : public QObject
+{
+public:
+    int mouse = 0;
+    int menus = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease:
+            ++mouse;
+            return true;
+        case QEvent::ContextMenu:
+            ++menus;
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// Where the camera stands and looks, and its zoom.
+struct CameraPose
+{
+    double position[3];
+    double focalPoint[3];
+    double scale;
+    explicit CameraPose(vtkCamera* camera)
+    {
+        camera->GetPosition(position);
+        camera->GetFocalPoint(focalPoint);
+        scale = camera->GetParallelScale();
+    }
+    bool turnedFrom(const CameraPose& o) const
+    {
+        double a[3], b[3];
+        for (int k = 0; k < 3; ++k) {
+            a[k] = position[k] - focalPoint[k];
+            b[k] = o.position[k] - o.focalPoint[k];
+        }
+        return std::abs(a[0] * b[1] - a[1] * b[0]) + std::abs(a[1] * b[2] - a[2] * b[1]) +
+                   std::abs(a[2] * b[0] - a[0] * b[2]) >
+               1e-6 * (a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    }
+    bool movedFrom(const CameraPose& o) const
+    {
+        return std::abs(focalPoint[0] - o.focalPoint[0]) + std::abs(focalPoint[1] - o.focalPoint[1]) +
+                   std::abs(focalPoint[2] - o.focalPoint[2]) >
+               1e-6;
+    }
+    bool operator==(const CameraPose& o) const
+    {
+        return std::equal(position, position + 3, o.position) && std::equal(focalPoint, focalPoint + 3, o.focalPoint) &&
+               scale == o.scale;
+    }
+};
+
 class Sample3dTest : public OpenedSample
 {
 protected:
+    // The session's gates of the file by their start and end sound paths, ascending.
+    static QList<QPair<double, double>> sessionGates(const QString& fileId)
+    {
+        QList<QPair<double, double>> gates;
+        const zor::shelltest::GatePositions positions = zor::shelltest::gatePositionsOf(fileId);
+        for (const QList<QPair<int, double>>& points : positions)
+            if (points.size() >= 2)
+                gates.append({points.at(0).second, points.at(1).second});
+        std::sort(gates.begin(), gates.end());
+        return gates;
+    }
+
+    // The Live View draws the given number of gates, those of the session, each on the picture in its colour
+    // along its segment of its beam.
+    static void expectGatesDrawn(LayoutItemModel3D* item, const QImage& picture, int count)
+    {
+        zor::i3d::InspectionBoxVTK* box = item->inspectionBox();
+        zor::i3d::GateVTK* gate = box->probe(0)->gate(box->probe(0)->firstSelectedScan());
+        ASSERT_NE(gate, nullptr);
+        QList<QPair<double, double>> drawn;
+        for (const zor::i3d::GateVTK::GateRecord& r : gate->records())
+            drawn.append({r.start, r.end});
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_EQ(drawn.size(), count);
+        EXPECT_EQ(drawn, sessionGates(item->fileId())) << "the gates' start and end sound paths";
+
+        vtkActor* actor = gate->actorAt(1);
+        actor->GetMapper()->Update();
+        auto* data = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInput());
+        ASSERT_NE(data, nullptr);
+        vtkDataArray* colours = data->GetCellData()->GetScalars();
+        ASSERT_NE(colours, nullptr);
+        vtkMatrix4x4* matrix = actor->GetMatrix();
+        vtkRenderer* renderer = box->sceneRenderer();
+        const QPoint offset((item->width() - box->width()) / 2, (item->height() - box->height()) / 2);
+        auto toPicture = [&](const double* p) {
+            const double in[4] = {p[0], p[1], p[2], 1.0};
+            double w[4];
+            matrix->MultiplyPoint(in, w);
+            renderer->SetWorldPoint(w[0], w[1], w[2], 1.0);
+            renderer->WorldToDisplay();
+            const double* d = renderer->GetDisplayPoint();
+            return offset + QPoint(int(d[0] + 0.5), box->height() - 1 - int(d[1] + 0.5));
+        };
+        QMap<QRgb, QPair<int, int>> segments; // colour: drawn, all
+        auto ids = vtkSmartPointer<vtkIdList>::New();
+        for (vtkIdType c = 0; c < data->GetNumberOfCells(); ++c) {
+            data->GetCellPoints(c, ids);
+            if (ids->GetNumberOfIds() != 2)
+                continue;
+            double a[3], b[3];
+            data->GetPoint(ids->GetId(0), a);
+            data->GetPoint(ids->GetId(1), b);
+            const double mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+            double rgb[3];
+            colours->GetTuple(c, rgb);
+            const QRgb colour = qRgb(int(rgb[0]), int(rgb[1]), int(rgb[2]));
+            const QPoint at = toPicture(mid);
+            bool seen = false;
+            for (int dy = -2; dy <= 2 && !seen; ++dy)
+                for (int dx = -2; dx <= 2 && !seen; ++dx)
+                    seen = picture.rect().contains(at + QPoint(dx, dy)) && picture.pixel(at + QPoint(dx, dy)) == colour;
+            QPair<int, int>& n = segments[colour];
+            n.first += seen;
+            ++n.second;
+        }
+        EXPECT_FALSE(segments.isEmpty());
+        for (auto it = segments.cbegin(); it != segments.cend(); ++it)
+            EXPECT_GE(it.value().first * 2, it.value().second)
+                << std::hex << it.key() << std::dec << ": " << it.value().first << " of " << it.value().second
+                << " segments drawn where they lie";
+    }
+
     // The sheet of the window with the 3D layout loaded for the sample; its 3D cell.
     LayoutItemModel3D* load3dLayout()
     {
@@ -117,12 +283,155 @@ TEST_F(Sample3dTest, theLiveViewShowsTheProbeItsElementsAndGatesOnBlackWithTheLe
     EXPECT_GT(redElements, 5);
     EXPECT_GT(blueElements, 50);
 
-    // The gates' yellow inside the plate, on their beams.
-    int yellowInside = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            yellowInside += picture.pixel(x, y) == qRgb(255, 240, 0) && y > offset.y() + box->height() / 2;
-    EXPECT_GT(yellowInside, 10);
+    // The gates on their beams between their start and end: the readings of the session's gates, each drawn in its
+    // colour where its segment lies.
+    expectGatesDrawn(item, picture, 2);
+}
+
+TEST_F(Sample3dTest, inTheSheetTheLeftDragTurnsTheMiddlePansTheWheelZoomsAndNothingStaysInADragMode)
+{
+    LayoutItemModel3D* item = load3dLayout();
+    ASSERT_NE(item, nullptr);
+    zor::i3d::InspectionBoxVTK* box = item->inspectionBox();
+    QWidget* cell = item;
+    while (cell && !qobject_cast<UTChildSheet*>(cell))
+        cell = cell->parentWidget();
+    ASSERT_NE(cell, nullptr) << "the 3D item sits in a cell of the sheet";
+    Swallowed reachedCell;
+    cell->installEventFilter(&reachedCell);
+    vtkCamera* camera = box->sceneRenderer()->GetActiveCamera();
+    const QPoint centre = box->rect().center();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, box->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(box, &event);
+    };
+    auto drag = [&](Qt::MouseButton button) {
+        send(QEvent::MouseButtonPress, centre, button, button);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, centre + QPoint(12 * step, 8 * step), Qt::NoButton, button);
+        send(QEvent::MouseButtonRelease, centre + QPoint(48, 32), button, Qt::NoButton);
+    };
+
+    const CameraPose start(camera);
+    drag(Qt::LeftButton);
+    const CameraPose turned(camera);
+    EXPECT_TRUE(turned.turnedFrom(start)) << "the left drag turns the camera";
+    // Hovering after the release moves nothing.
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, centre - QPoint(10 * step, 10 * step), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(CameraPose(camera) == turned) << "the style left its rotation with the release";
+
+    drag(Qt::MiddleButton);
+    const CameraPose panned(camera);
+    EXPECT_TRUE(panned.movedFrom(turned)) << "the middle drag pans";
+    EXPECT_FALSE(panned.turnedFrom(turned)) << "without turning";
+    for (int step = 1; step <= 4; ++step)
+        send(QEvent::MouseMove, centre + QPoint(10 * step, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(CameraPose(camera) == panned);
+
+    QWheelEvent wheel(QPointF(centre), QPointF(box->mapToGlobal(centre)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    EXPECT_LT(camera->GetParallelScale(), panned.scale) << "the wheel forward zooms in";
+    EXPECT_EQ(reachedCell.mouse, 0) << "no press, move or release reached the cell: it started no drag";
+    cell->removeEventFilter(&reachedCell);
+}
+
+TEST_F(Sample3dTest, aRightClickInTheSceneOpensTheCellsMenuAndLeavesTheCameraAlone)
+{
+    LayoutItemModel3D* item = load3dLayout();
+    ASSERT_NE(item, nullptr);
+    zor::i3d::InspectionBoxVTK* box = item->inspectionBox();
+    auto* container = qobject_cast<LayoutContainerView3D*>(item->parentWidget());
+    QWidget* up = item->parentWidget();
+    while (up && !container)
+        container = qobject_cast<LayoutContainerView3D*>(up = up->parentWidget());
+    ASSERT_NE(container, nullptr);
+    Swallowed menus;
+    container->installEventFilter(&menus);
+    vtkCamera* camera = box->sceneRenderer()->GetActiveCamera();
+    const CameraPose start(camera);
+    const QPoint at = box->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, box->mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(box, &press);
+    QMouseEvent move(QEvent::MouseMove, at + QPoint(30, 30), box->mapToGlobal(at + QPoint(30, 30)), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, at + QPoint(30, 30), box->mapToGlobal(at + QPoint(30, 30)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &release);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+    QApplication::sendEvent(box, &menu);
+    EXPECT_EQ(menus.menus, 1) << "the menu of the 3D cell";
+    EXPECT_TRUE(CameraPose(camera) == start) << "no zoom by the right button";
+    container->removeEventFilter(&menus);
+}
+
+TEST_F(Sample3dTest, aStepOfTheScanBarPutsTheSessionAndTheLiveViewsProbeAtTheShownFramesScanPosition)
+{
+    LayoutItemModel3D* item = load3dLayout();
+    ASSERT_NE(item, nullptr);
+    zor::i3d::InspectionBoxVTK* box = item->inspectionBox();
+    ASSERT_EQ(box->probeCount(), 1);
+    AnalysisBarCursor* bar = nullptr;
+    for (AnalysisBarCursor* b : window->findChildren<AnalysisBarCursor*>())
+        if (b->descriptor().axis == zor::enums::Axis::SCAN_ENCODER && b->isVisible())
+            bar = b;
+    ASSERT_NE(bar, nullptr) << "the S-scan's scan bar";
+    auto& session = static_cast<zor::session::Session&>(zor::config::openFile(item->fileId()).session());
+    auto sessionScan = [&] {
+        zor::param::Transaction guard;
+        return session.encoderPos.scanAxisRounded.get().value();
+    };
+    // Where the views are: the A-scan's frame on the scan axis.
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_NE(aScan, nullptr);
+    auto shownScan = [&] {
+        zor::param::Transaction guard;
+        return aScan->masterCursor()->points().first()->scanEncoder();
+    };
+    box->grabBoxImage();
+    const float before = box->probe(0)->markerCentre().z();
+    const double from = sessionScan();
+    EXPECT_DOUBLE_EQ(from, shownScan()) << "the first frame's position";
+    const double start = bar->spinBox()->value();
+
+    // Frame after frame, as the replay steps it.
+    const double step = bar->spinBox()->singleStep();
+    ASSERT_GT(step, 0.0);
+    for (int frames : {1, 2, 5}) {
+        bar->spinBox()->setValue(start + frames * step);
+        EXPECT_TRUE(zor::shelltest::spin([&] { return shownScan() == from + frames * step; }, 5000))
+            << "the A-scan at frame " << frames;
+        EXPECT_TRUE(zor::shelltest::spin([&] { return sessionScan() == shownScan(); }, 5000))
+            << "the session's scan position " << sessionScan() << " at frame " << frames << ", shown " << shownScan();
+        box->grabBoxImage();
+        EXPECT_NEAR(box->probe(0)->markerCentre().z(), before - float(frames * step), 1e-3f)
+            << "the probe along the scan axis at frame " << frames;
+    }
+}
+
+TEST_F(Sample3dTest, aGateAddedInTheAScanWhileTheProbeMovesShowsInTheLiveViewAtOnce)
+{
+    LayoutItemModel3D* item = load3dLayout();
+    ASSERT_NE(item, nullptr);
+    zor::i3d::InspectionBoxVTK* box = item->inspectionBox();
+    ASSERT_EQ(box->probeCount(), 1);
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_NE(aScan, nullptr);
+    zor::i3d::GateVTK* gate = box->probe(0)->gate(box->probe(0)->firstSelectedScan());
+    box->grabBoxImage();
+    ASSERT_EQ(gate->records().size(), 2);
+    // While the encoder moves the probe: both reach the Live View in one paint.
+    static_cast<zor::session::Session&>(zor::config::openFile(item->fileId()).session())
+        .encoderPos.setActualPositions(3, 0);
+    ASSERT_FALSE(aScan->addGateCursor(-1).isEmpty());
+    // Nothing but the events the addition posted: no refresh of the scan's beams.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    const QImage picture = item->getPicture().toImage().convertToFormat(QImage::Format_RGB32);
+    expectGatesDrawn(item, picture, 3);
 }
 
 } // namespace
