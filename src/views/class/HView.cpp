@@ -1610,7 +1610,13 @@ void HView::updateViewThreadSettings()
 void HView::followShownFrame()
 {
     param::Transaction guard;
-    session::Cursor* master = masterCursor();
+    session::Cursor* master = nullptr;
+    try {
+        master = masterCursor();
+    } catch (const param::ChildNotFoundException&) {
+        // The view or its master cursor is going: it shows no frame any more.
+        return;
+    }
     if (!master || master->points().isEmpty())
         return;
     const session::CursorPos& point = *master->points().first();
