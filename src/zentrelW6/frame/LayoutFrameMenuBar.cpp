@@ -30,6 +30,9 @@ LayoutFrameMenuBar::LayoutFrameMenuBar(QWidget* parent, const QString& name)
     m_titleLabel->setVisible(true);
     m_titleLabel->setFocusPolicy(Qt::ClickFocus);
     m_titleLabel->setFocusProxy(this);
+    // A press and drag on the title are the bar's, which the cell moves by: the label's text control would keep
+    // the moves.
+    m_titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_minMaxButton = new QPushButton(QIcon(QString::fromLatin1(maximizeIcon)), QString(), this);
     m_closeButton = new QPushButton(QIcon(QString::fromLatin1(closeIcon)), QString(), this);
     for (QPushButton* button : {m_minMaxButton, m_closeButton}) {

@@ -19,6 +19,8 @@
 #include "views/class/HAScan.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/frame/LayoutContainerView3D.h"
+#include "zentrelW6/frame/LayoutFrame.h"
+#include "zentrelW6/frame/LayoutFrameMenuBar.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
@@ -334,6 +336,24 @@ TEST_F(Sample3dTest, inTheSheetTheLeftDragTurnsTheMiddlePansTheWheelZoomsAndNoth
     QApplication::sendEvent(box, &wheel);
     EXPECT_LT(camera->GetParallelScale(), panned.scale) << "the wheel forward zooms in";
     EXPECT_EQ(reachedCell.mouse, 0) << "no press, move or release reached the cell: it started no drag";
+
+    // The cell moves by its title bar, as the other cells do.
+    QWidget* frame = item->parentWidget();
+    while (frame && !qobject_cast<LayoutFrame*>(frame))
+        frame = frame->parentWidget();
+    ASSERT_NE(frame, nullptr);
+    // What the window hands a press on the title to, as the user's press finds it.
+    QWidget* label = static_cast<LayoutFrame*>(frame)->titleBar()->titleLabel();
+    const QPoint onTitle = window->mapFromGlobal(label->mapToGlobal(label->rect().center()));
+    QWidget* title = window->childAt(onTitle);
+    ASSERT_NE(title, nullptr);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove}) {
+        const QPoint at = title->mapFrom(window, onTitle) + (type == QEvent::MouseMove ? QPoint(20, 0) : QPoint());
+        QMouseEvent event(type, at, title->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(title, &event);
+    }
+    EXPECT_EQ(reachedCell.mouse, 2) << "the press and the move on the title bar reach the cell";
     cell->removeEventFilter(&reachedCell);
 }
 
