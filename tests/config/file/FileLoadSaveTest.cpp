@@ -22,6 +22,7 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace zor::config;
 using namespace zor::config::test;
@@ -321,6 +322,33 @@ TEST(FileLoadTest, anEntryNamingNoSettingIsRefusedAfterAnotherFileWhichStaysShow
     EXPECT_EQ(filePath(*open.file), shown);
     EXPECT_EQ(configXml(*open.file), before);
     EXPECT_TRUE(open.file->storage().isOpen());
+}
+
+TEST(FileLoadTest, aFileTheUserMayNotReadIsToldInWordsAndChangesNothing)
+{
+    QTemporaryDir dir;
+    // Others may enter the folder, but not read the file; the superuser reads anything, so it reads as another user.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    const OpenFile open(QStringLiteral("file1"), QString());
+    const QString path = dir.filePath(QStringLiteral("private.zudav"));
+    writeValues(path, zudavValues(*open.file, QVariant::fromValue(quint64(8))));
+    QFile::setPermissions(path, QFile::WriteOwner);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::seteuid(65534), 0);
+    QString message;
+    try {
+        open.file->load(path);
+    } catch (const File::AccessException& e) {
+        message = e.message();
+    } catch (const zor::Exception& e) {
+        message = QStringLiteral("another exception: ") + e.message();
+    }
+    if (root)
+        ASSERT_EQ(::seteuid(0), 0);
+    EXPECT_EQ(message, QStringLiteral("\"%1\" cannot be read: permission denied.").arg(path));
+    EXPECT_TRUE(filePath(*open.file).isEmpty());
+    EXPECT_FALSE(open.file->storage().isOpen());
 }
 
 TEST(FileLoadTest, damagedTablesAreRefusedWithAWordOnTheDamage)
