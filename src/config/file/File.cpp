@@ -653,8 +653,10 @@ void File::load(const QString& path, bool readOnly)
     const QFileInfo info(path);
     const QString extension = info.suffix().toLower();
     if (extension != zudav && extension != duzozi) {
-        throw zor::Exception(QStringLiteral("%1::load(%2) : Unsupported file type").arg(this->path(), path),
-                             zor::Exception::StorageError);
+        throw AccessException(tr("\"%1\" is not a ZentrelW6 file: configuration files (.zudav) and data files "
+                                 "(.duzozi) open.")
+                                  .arg(info.absoluteFilePath()),
+                              QStringLiteral("%1::load(%2) : Unsupported file type").arg(this->path(), path));
     }
     if (!info.exists()) {
         throw zor::Exception(QStringLiteral("%1::load(%2) : No such file").arg(this->path(), path),

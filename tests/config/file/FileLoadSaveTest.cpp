@@ -95,9 +95,12 @@ TEST(FileLoadTest, extensionInCapitalsLoadsAndOthersChangeNothing)
     try {
         open.file->load(dir.filePath(QStringLiteral("weld.txt")));
         FAIL();
-    } catch (const zor::Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("%1::load(%2) : Unsupported file type")
-                                   .arg(open.file->path(), dir.filePath(QStringLiteral("weld.txt"))));
+    } catch (const File::AccessException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is not a ZentrelW6 file: configuration files (.zudav) and data "
+                                              "files (.duzozi) open.")
+                                   .arg(dir.filePath(QStringLiteral("weld.txt"))));
+        EXPECT_EQ(e.detail(), QStringLiteral("%1::load(%2) : Unsupported file type")
+                                  .arg(open.file->path(), dir.filePath(QStringLiteral("weld.txt"))));
         EXPECT_EQ(e.severity(), 4);
     }
     EXPECT_EQ(filePath(*open.file), dir.filePath(QStringLiteral("WELD.ZUDAV")));

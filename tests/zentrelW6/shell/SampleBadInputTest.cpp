@@ -258,6 +258,11 @@ TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTh
                                "open it.")
                     .arg(in("recording.zudav"), in("recording.duzozi")),
          QStringLiteral("the container holds ")},
+        {in("notes.txt"), QByteArray("a file of another program\n"),
+         lead + QStringLiteral("\"%1\" is not a ZentrelW6 file: configuration files (.zudav) and data files (.duzozi) "
+                               "open.")
+                    .arg(in("notes.txt")),
+         QStringLiteral("/files/")},
         {in("packed.duzozi"), compressed,
          lead + QStringLiteral("\"%1\" is a damaged ZentrelW6 data file and cannot be read.").arg(in("packed.duzozi")),
          QStringLiteral("Storage file \"%1\" Error: unsupported compression format: 5").arg(in("packed.duzozi"))},
