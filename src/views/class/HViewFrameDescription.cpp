@@ -38,6 +38,7 @@
 #include <QDomElement>
 #include <QGridLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
@@ -148,6 +149,18 @@ bool restoreStoredGate(const QList<session::CursorPos*>& points, const QVector<Q
         if (!ok || !std::isfinite(path))
             return false;
         paths.append(path);
+    }
+    // A gate never takes an end on the wrong side of the other nor off its beam: ends that a file (a hand edit, an
+    // older program) stores so are put in order and on the recorded sound path.
+    auto* gate = points.isEmpty() ? nullptr : dynamic_cast<session::Gate*>(points.first()->myCursor());
+    if (gate && int(gate->cursorType.get().value()) == enums::CursorType::GATE && paths.size() == 2) {
+        if (paths.at(0) > paths.at(1))
+            std::swap(paths[0], paths[1]);
+        double first = 0.0;
+        double last = 0.0;
+        if (gate->pathRange(first, last))
+            for (double& path : paths)
+                path = std::clamp(path, first, last);
     }
     for (int i = 0; i < points.size(); ++i) {
         session::CursorPos& point = *points.at(i);

@@ -6,6 +6,8 @@
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "config/scan/Scan.h"
+#include "session/Gate.h"
 #include "session/Session.h"
 #include "storage/Storage.h"
 #include "views/class/HCScan.h"
@@ -225,6 +227,45 @@ TEST(SampleGateTest, aGateWithOneStoredEndThatIsNoPathOpensWholeInItsDefaultPlac
     ASSERT_EQ(gates.value(QStringLiteral("G1")).size(), 2);
     EXPECT_EQ(gates.value(QStringLiteral("G1")).value(0).second, 6.0) << "G1 in its default place, not half restored";
     EXPECT_EQ(gates.value(QStringLiteral("G1")).value(1).second, 10.0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeEveryWindowAndFile();
+}
+
+// A file whose G1 ends are stored the wrong way round and whose G2 ends lie beyond the recorded sound path: the
+// reopened gates have their ends in order, on the beam, and the views search and draw those ends.
+TEST(SampleGateTest, storedGateEndsOnTheWrongSideOrOffTheBeamOpenInOrderOnTheBeam)
+{
+    QTemporaryDir target;
+    zor::shelltest::ShownMessages shown;
+    const QString saved = savedWithStoredPaths(
+        target, {QStringLiteral("12"), QStringLiteral("6"), QStringLiteral("-50"), QStringLiteral("999")});
+    ASSERT_FALSE(saved.isEmpty()) << "two ends of two gates";
+
+    ZentrelMainWindow* reopened = zor::shelltest::openSampleWindow(saved);
+    ASSERT_NE(reopened, nullptr);
+    double first = 0;
+    double last = 0;
+    int lastSample = -1;
+    {
+        zor::param::Transaction guard;
+        auto* file = dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(reopened->fileId()));
+        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
+        for (zor::param::Param* child : session->cursors.children())
+            if (auto* gate = dynamic_cast<zor::session::Gate*>(child);
+                gate && gate->shortName.get().value() == QLatin1String("G2")) {
+                ASSERT_TRUE(gate->pathRange(first, last));
+                lastSample = int(gate->scan()->bucketsPerBeam.get().value()) - 1;
+            }
+    }
+    const GatePositions gates = gatePositionsOf(reopened->fileId());
+    ASSERT_EQ(gates.value(QStringLiteral("G1")).size(), 2);
+    ASSERT_EQ(gates.value(QStringLiteral("G2")).size(), 2);
+    EXPECT_EQ(gates.value(QStringLiteral("G1")).value(0).second, 6.0) << "G1 from 6 mm";
+    EXPECT_EQ(gates.value(QStringLiteral("G1")).value(1).second, 12.0) << "to 12 mm";
+    EXPECT_EQ(gates.value(QStringLiteral("G2")).value(0).second, first) << "G2 from the beam's first path";
+    EXPECT_EQ(gates.value(QStringLiteral("G2")).value(1).second, last) << "to its last";
+    EXPECT_EQ(gates.value(QStringLiteral("G2")).value(1).first, lastSample) << "the last sample, where it draws";
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
