@@ -100,15 +100,17 @@ int stripeScanIndex(const ViewDataDims* dims, int axis)
     return positionIndex(axisPosition(dims, axis), axisStart(dims, axis), axisResolution(dims, axis));
 }
 
-// A new index line clears the drawer once; answers false (outputs null) when no position is current.
+// A new index line is recorded (the accumulation then holds that line's positions) and, unless the lines share the
+// picture, clears the drawer once; answers false (outputs null) when no position is current.
 bool stripeBegin(const ViewDataDims* dims, ViewState* state, const void** output, int* outputCount, bool clears)
 {
     ExtendedProperties* ext = state->extendedProperties;
     if (!ext || !state->drawer)
         return false;
     const int q = stripeIndexLine(dims);
-    if (clears && q != ext->lastIndexLine) {
-        state->drawer->h2dClearBuffer();
+    if (q != ext->lastIndexLine) {
+        if (clears)
+            state->drawer->h2dClearBuffer();
         ext->lastIndexLine = q;
     }
     if (ext->currentPosition == -1) {
@@ -236,7 +238,6 @@ void drawScrollingStripe(const ViewDataDims* dims, ViewState* state, const void*
     const int p = ext->lastDrawnPosition;
     if (!rowsForm)
         ext->lastDrawnPosition = u;
-    const int d = p - u;
     if (t == 0 && !isPositionGroupComplete(u, state->pixelMap, state->positionPending)) {
         drawer->unlock();
         return;
@@ -250,24 +251,24 @@ void drawScrollingStripe(const ViewDataDims* dims, ViewState* state, const void*
     }
     QImage next(old->size(), old->format());
     const int v = (3 * n) >> 2;
-    int first = 0;
-    int slot = u;
-    int shift = 0;
-    if (u > v && n + u - v < e - 1) {
-        first = u - v;
-        slot = v;
-        // Moving forward (d < 0) moves the picture left, moving back right; never further than the window.
-        shift = t * std::max(-n, std::min(n, d));
-    } else if (u > v) {
-        first = e - n - 1;
-        slot = u - first;
-    }
+    // Up to three quarters of the window the picture stands; then the position stays in slot v until the window
+    // holds the axis's last n positions, the last one in the last slot.
+    const auto firstVisibleAt = [&](int position) {
+        return position <= v ? 0 : std::max(0, std::min(position - v, e - n));
+    };
+    const int first = firstVisibleAt(u);
+    const int slot = u - first;
+    // The picture moves by as many slots as the window did: right when it went back, left when it went on.
+    const int moved = p >= 0 ? std::max(-n, std::min(n, firstVisibleAt(p) - first)) : 0;
+    const int shift = t * moved;
     const QRgb background = drawer->h2dBackgroundColor() | stripeOpaque;
     scrollingShiftedCopy(*old, next, rowsForm, shift, background);
     const int along = rowsForm ? next.height() : next.width();
     const long long spb = dims->samplesPerBeam;
     const QVector<quint8>& acquired = ext->acquiredPositions;
-    const auto drawSlot = [&](int at, int w, long long position) {
+    const auto drawSlot = [&](int at, long long position) {
+        // The axis's last position reaches the image's edge, whatever the stripe width.
+        const int w = position == e - 1 ? along - at : t;
         if (position < 0 || position >= e) {
             const QRgb nodata = stripeNodata(state);
             stripeFill(&next, rowsForm, at, w, [&](int) { return nodata; });
@@ -282,14 +283,13 @@ void drawScrollingStripe(const ViewDataDims* dims, ViewState* state, const void*
         const long long base = position * spb;
         stripeFill(&next, rowsForm, at, w, [&](int r) { return stripeIndexedColor(state, r, base); });
     };
-    const int s = u == e - 1 ? along - t * slot : t;
-    drawSlot(t * slot, s, static_cast<long long>(first) + slot);
-    if (shift > 0) {
-        for (int j = 0; j < std::min(d, n); ++j)
-            drawSlot(j * t, t, static_cast<long long>(first) + j);
-    } else if (shift < 0) {
-        for (int j = 0; j < std::min(-d, n); ++j)
-            drawSlot(t * (n - 1 - j), t, static_cast<long long>(first) + n - 1 - j);
+    drawSlot(t * slot, static_cast<long long>(first) + slot);
+    if (moved > 0) {
+        for (int j = 0; j < moved; ++j)
+            drawSlot(j * t, static_cast<long long>(first) + j);
+    } else if (moved < 0) {
+        for (int j = 0; j < -moved; ++j)
+            drawSlot(t * (n - 1 - j), static_cast<long long>(first) + n - 1 - j);
     }
     drawer->h2dSetImage(next);
     drawer->unlock();

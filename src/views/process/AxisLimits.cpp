@@ -79,10 +79,10 @@ void FindHLimitsForEncodedWindow(const ViewDataDims& dims, ViewState& state, flo
     double start = dims.scanStart;
     if (x - dims.scanStart <= 0.75 * visible) {
         start = dims.scanStart;
-    } else if (x + 0.25 * visible >= dims.scanEnd) {
-        // The stripe painter's end rule (n + u - v >= E - 1 positions), so the ruler reads the window it draws;
-        // a window longer than the axis starts at its start, never before it.
-        start = std::max(dims.scanStart, dims.scanEnd - visible);
+    } else if (x + 0.25 * visible >= dims.scanEnd + dims.scanStep) {
+        // The stripe painter's end rule: the window ends on the axis's last position, so the ruler reads the window
+        // it draws; a window longer than the axis starts at its start, never before it.
+        start = std::max(dims.scanStart, dims.scanEnd + dims.scanStep - visible);
     } else {
         start = x - 0.75 * visible;
     }

@@ -256,6 +256,27 @@ TEST_F(StripePaintersTest, theSeveralBeamMergedBandFillsBandRowsRowsAndNoneAtZer
     EXPECT_EQ(pixel(3, 8), stripeBackground);
 }
 
+// The merged band keeps the positions of its index line, as the other encoded views do: after a new layout cleared
+// the picture, every position of the line is painted again from what the view held.
+TEST_F(StripePaintersTest, theMergedBandKeepsItsLinesPositionsForARepaint)
+{
+    setAxis(1, 0.0, 2.0, 1.0);
+    makeImage(10, 12);
+    state.bandRows = 4.0;
+    ext.acquiredPositions.fill(0, dims.positionCount[0]);
+    for (int p : {1, 2, 5})
+        feed(p, &drawMergedStripeColumnsCallback, 1.0);
+    drawer->h2dClearBuffer();
+    repaintAcquiredPositions(&dims, &state, {&accumulateSliceByLineCallback, &drawMergedStripeColumnsCallback});
+    for (int p : {1, 2, 5}) {
+        for (int r = 4; r < 8; ++r)
+            EXPECT_EQ(pixel(p, r), lineColor(4 * p + state.indexMap[(r - 4) * 12 / 4])) << p << " row " << r;
+        EXPECT_EQ(pixel(p, 0), stripeBackground) << p;
+    }
+    EXPECT_EQ(pixel(3, 5), stripeBackground);
+    EXPECT_TRUE(drawerReleased());
+}
+
 // The scrolling window: 8 slots of 2 pixels over 40 positions.
 class ScrollingStripeTest : public StripePaintersTest
 {
@@ -336,15 +357,39 @@ TEST_F(ScrollingStripeTest, movingBackShiftsRightAndRedrawsTheLeft)
     EXPECT_EQ(positionAt(14), 11);
 }
 
-TEST_F(ScrollingStripeTest, atTheEndTheWindowStandsOnTheLastPositions)
+TEST_F(ScrollingStripeTest, atTheEndTheWindowHoldsTheLastPositionsAndTheLastReachesTheEdge)
 {
-    // n + u - v >= E - 1 from u = 37: the first visible is E - n - 1 = 31.
-    for (int u = 0; u <= 39; ++u)
+    // The window follows in slot 6 until it holds the last 8 positions (from u = 38): the first visible is E - n
+    // = 32, position 39 in the last slot, as wide as what is left of the image.
+    for (const int width : {16, 19}) {
+        makeImage(width, 4);
+        ext.lastDrawnPosition = -1;
+        for (int u = 0; u <= 39; ++u)
+            feed(u, &drawScrollingStripeColumnsCallback);
+        for (int slot = 0; slot < 7; ++slot) {
+            EXPECT_EQ(positionAt(2 * slot), 32 + slot) << width << " slot " << slot;
+            EXPECT_EQ(positionAt(2 * slot + 1), 32 + slot) << width << " slot " << slot;
+        }
+        for (int x = 14; x < width; ++x)
+            EXPECT_EQ(positionAt(x), 39) << width << " column " << x;
+        EXPECT_TRUE(drawerReleased());
+    }
+}
+
+// Stepping from the following window into the end window moves the picture by the one slot the window moved: the
+// held positions stay under their own slots.
+TEST_F(ScrollingStripeTest, enteringTheEndWindowMovesThePictureByTheSlotsTheWindowMoved)
+{
+    for (int u = 0; u <= 36; ++u)
         feed(u, &drawScrollingStripeColumnsCallback);
-    // Position 39 is slot 8, at x = 16: outside this image, where nothing is written.
-    EXPECT_EQ(positionAt(12), 37);
-    EXPECT_EQ(positionAt(14), 38);
-    EXPECT_TRUE(drawerReleased());
+    // First visible 30, then 32 after a jump of two from 36 to 38, then 31 back on 37.
+    EXPECT_EQ(positionAt(0), 30);
+    feed(38, &drawScrollingStripeColumnsCallback);
+    for (int slot = 0; slot <= 6; ++slot)
+        EXPECT_EQ(positionAt(2 * slot), 32 + slot) << slot;
+    feed(37, &drawScrollingStripeColumnsCallback);
+    for (int slot = 0; slot <= 7; ++slot)
+        EXPECT_EQ(positionAt(2 * slot), 31 + slot) << slot;
 }
 
 // The scrolling lines: a frame layer of 6 x 4, lines of one colour per frame.

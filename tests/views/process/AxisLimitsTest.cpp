@@ -148,7 +148,7 @@ TEST_F(AxisLimitsTest, theEncodedWindowFollowsTheCurrentPositionPastThreeQuarter
         double position;
         float lo;
         int firstColumn;
-    } cases[] = {{35.0, -0.5f, 0}, {37.5, -0.5f, 0}, {40.0, 2.0f, 2}, {90.0, 49.0f - 0.5f, 49}};
+    } cases[] = {{35.0, -0.5f, 0}, {37.5, -0.5f, 0}, {40.0, 2.0f, 2}, {87.0, 49.0f, 49}, {90.0, 49.5f, 50}};
     for (const auto& c : cases) {
         dims.encoderAxes[0].position = c.position;
         FindHLimitsForEncodedWindow(dims, state, lo, hi);
@@ -160,7 +160,8 @@ TEST_F(AxisLimitsTest, theEncodedWindowFollowsTheCurrentPositionPastThreeQuarter
 
 TEST_F(AxisLimitsTest, theEncodedWindowAtTheEndStartsWithinAnAxisThatDoesNotStartAtZero)
 {
-    // -50..49 by 1, a window of 50: at the end it starts at -1, not at 0, and never before the axis.
+    // -50..49 by 1, a window of 50: at the end it holds the last 50 positions, from 0, and never starts before
+    // the axis.
     dims.scanStart = -50.0;
     dims.scanEnd = 49.0;
     dims.scanStep = 1.0;
@@ -169,8 +170,9 @@ TEST_F(AxisLimitsTest, theEncodedWindowAtTheEndStartsWithinAnAxisThatDoesNotStar
     ext.stripeWidth = 4.0f;
     dims.encoderAxes[0].position = 45.0;
     FindHLimitsForEncodedWindow(dims, state, lo, hi);
-    EXPECT_FLOAT_EQ(lo, -1.5f);
-    EXPECT_EQ(ext.firstColumn, 49);
+    EXPECT_FLOAT_EQ(lo, -0.5f);
+    EXPECT_FLOAT_EQ(hi, 49.5f);
+    EXPECT_EQ(ext.firstColumn, 50);
     // A window wider than the axis: it shows the axis from its start.
     ext.stripeWidth = 1.0f;
     dims.scanStart = 100.0;

@@ -127,7 +127,8 @@ TEST_F(HDScanEncScrollingTest, theScrollingWindowStartsAtTheAxisThenFollowsThePr
         double probe;
         float start;
         int firstColumn;
-    } cases[] = {{100.0, -0.5f, 0}, {150.0, -0.5f, 0}, {151.0, 0.5f, 1}, {500.0, 349.5f, 350}, {960.0, 799.5f, 800}};
+    } cases[] = {{100.0, -0.5f, 0},    {150.0, -0.5f, 0},    {151.0, 0.5f, 1},     {500.0, 349.5f, 350},
+                 {950.0, 799.5f, 800}, {951.0, 800.5f, 801}, {1000.0, 800.5f, 801}};
     for (const auto& c : cases) {
         view.dims().encoderAxes[0].position = c.probe;
         float start = 0;
