@@ -22,6 +22,7 @@
 #include "support/ErrorLog.h"
 #include "views/class/DataViewKit.h"
 #include "views/draw/Colouring16Bits.h"
+#include "views/draw/HViewCursor.h"
 
 #include <QCoreApplication>
 #include <QApplication>
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -184,6 +186,107 @@ TEST_F(SampleMergedCScanTest, everyScanColumnCarriesTheHoleAtTheCellsOfItsBeamsA
             ++columns;
     }
     EXPECT_EQ(columns, shown.width());
+}
+
+// A cursor on the first hole (its beam, its path) is drawn on the hole's band of the merged picture, at its loudest
+// rows, not under the hole's X, which lies far off the exits of the angled beams; a click on other rows puts the cursor
+// on the data of the beam drawn there, its sound path kept, and it is drawn where the click was.
+TEST_F(SampleMergedCScanTest, aCursorOnTheHoleIsDrawnOnItsBandAndAClickPutsItOnTheBeamUnderThePointer)
+{
+    gateOnTheFirstHole();
+    const QImage shown = settled();
+    const int beams = view->viewDataDims().beamCount;
+    ASSERT_GT(beams, 20);
+    // The hole's band: the rows loud along most of the scan.
+    QVector<int> bandRows;
+    for (int y = 0; y < shown.height(); ++y) {
+        int n = 0;
+        for (int x = 0; x < shown.width(); x += 4)
+            n += loud(shown.pixel(x, y)) ? 1 : 0;
+        if (n > shown.width() / 4 * 3 / 4)
+            bandRows.append(y);
+    }
+    ASSERT_FALSE(bandRows.isEmpty());
+    // The hole's own beam is the loudest (within two beams): the row of the strongest colours along the scan.
+    QHash<QRgb, int> levelOf;
+    for (int i = 0; i < nodataColorIndex; ++i)
+        levelOf.insert(view->viewState().colorTable[i] | 0xFF000000u, i);
+    int loudestRow = -1;
+    long long loudestSum = -1;
+    for (int y = 0; y < shown.height(); ++y) {
+        long long sum = 0;
+        for (int x = 0; x < shown.width(); x += 4)
+            sum += levelOf.value(shown.pixel(x, y) | 0xFF000000u, 0);
+        if (sum > loudestSum) {
+            loudestSum = sum;
+            loudestRow = y;
+        }
+    }
+
+    const QString name = view->addCartesianCursor(-1);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* cursor = nullptr;
+    for (int i = 0; i < view->cursorManager().count(); ++i)
+        if (HViewCursor* c = view->cursorManager().cursorAt(i); c && c->name() == name)
+            cursor = c;
+    ASSERT_TRUE(cursor);
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    auto& session = static_cast<session::Session&>(open.file->session());
+    double path = 0.0;
+    {
+        param::Transaction guard;
+        session::Cursor* placed = session.cursorByName(name);
+        ASSERT_TRUE(placed);
+        session::CursorPos* point = placed->point[0u];
+        point->calculateFromUTPos(bucketOf(hole.pathMm), hole.beam);
+        point->setScanFrame(150);
+        placed->wasPositioned.storeDirectly(true);
+        path = point->metalPath();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    cursor->updateGeometry();
+    cursor->setVisible(true);
+    const auto pixelOfCursor = [&] {
+        param::Transaction guard;
+        QPoint at(-1, -1);
+        cursor->pixelOfPosition(session.cursorByName(name)->point[0u], at.rx(), at.ry());
+        return at;
+    };
+    const QPoint onHole = pixelOfCursor();
+    EXPECT_GE(onHole.y(), bandRows.first()) << "the hole's band from " << bandRows.first() << " to " << bandRows.last();
+    EXPECT_LE(onHole.y(), bandRows.last()) << "the hole's band from " << bandRows.first() << " to " << bandRows.last();
+    EXPECT_LE(std::abs(onHole.y() - loudestRow), 2 * shown.height() / beams + 1) << "the loudest row " << loudestRow;
+    EXPECT_GT(onHole.x(), 0);
+    EXPECT_LT(onHole.x(), shown.width());
+    // What the user sees: the cursor's line across the scan at that row.
+    QCoreApplication::processEvents();
+    const QImage withCursor = view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int changed = 0;
+    for (int x = 0; x < shown.width(); ++x) {
+        bool differs = false;
+        for (int d = -1; d <= 1; ++d)
+            differs = differs || withCursor.pixel(x, std::clamp(onHole.y() + d, 0, shown.height() - 1)) !=
+                                     shown.pixel(x, std::clamp(onHole.y() + d, 0, shown.height() - 1));
+        changed += differs ? 1 : 0;
+    }
+    EXPECT_GT(changed, shown.width() / 2) << "the cursor is drawn along its row";
+
+    // A click a quarter down: the cursor goes onto the beam drawn there, at its sound path, and stands there.
+    const int clicked = shown.height() / 4;
+    cursor->Maximize(shown.width() / 2, clicked);
+    int law = -1;
+    {
+        param::Transaction guard;
+        session::CursorPos* point = session.cursorByName(name)->point[0u];
+        law = point->focalLaw();
+        EXPECT_NEAR(point->metalPath(), path, 1e-6) << "the sound path kept";
+        EXPECT_TRUE(point->isInScanArea.get().value());
+    }
+    EXPECT_NE(law, hole.beam);
+    EXPECT_NEAR(law, double(clicked) / shown.height() * beams, 1.5);
+    const QPoint afterClick = pixelOfCursor();
+    EXPECT_LE(std::abs(afterClick.y() - clicked), shown.height() / beams + 1) << afterClick.y();
+    EXPECT_NEAR(afterClick.x(), shown.width() / 2, 2);
 }
 
 TEST_F(SampleMergedCScanTest, theExportCumulatesTheFileAtOneCellPerBeamAndIndexFrameBehindADialog)

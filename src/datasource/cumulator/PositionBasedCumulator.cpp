@@ -65,6 +65,19 @@ void PositionBasedCumulator::execute()
     m_received = 0;
 }
 
+qint64 PositionBasedCumulator::indexRow(const CumulatorSettings& s, qint32 indexEncoder, qint32* step)
+{
+    const double kd = std::ceil((indexEncoder / 1000.0 - s.indexOrigin) / s.indexStep - 0.5);
+    if (!std::isfinite(kd) || !(std::fabs(kd) < 9e18))
+        return -1;
+    const auto k = qint32(quint32(quint64(qint64(kd))));
+    if (step)
+        *step = k;
+    // A negative step enters unsigned and places the slice beyond the column.
+    const double m = std::ceil(double(quint32(k)) * s.indexStep / (s.indexLength + s.exitSpan) * s.indexPoints - 0.5);
+    return m >= 0 && m < 4294967296.0 ? qint64(m) : -1;
+}
+
 void PositionBasedCumulator::input(const Slice& slice)
 {
     if (m_slices.slices.isEmpty() && !buildColumns())
@@ -98,16 +111,7 @@ void PositionBasedCumulator::input(const Slice& slice)
         p.indexLength = s.indexLength;
         p.exitSpan = s.exitSpan;
         p.indexPoints = s.indexPoints;
-        p.row = -1;
-        const double kd = std::ceil((index / 1000.0 - s.indexOrigin) / s.indexStep - 0.5);
-        if (std::isfinite(kd) && std::fabs(kd) < 9e18) {
-            p.step = qint32(quint32(quint64(qint64(kd))));
-            // A negative step enters unsigned and places the slice beyond the column.
-            const double m =
-                std::ceil(double(quint32(p.step)) * s.indexStep / (s.indexLength + s.exitSpan) * s.indexPoints - 0.5);
-            if (m >= 0 && m < 4294967296.0)
-                p.row = qint64(m);
-        }
+        p.row = indexRow(s, index, &p.step);
     }
     if (p.row >= 0 && p.row < qint64(m_slices.slices.at(int(p.column)).count()))
         merge(slice, p.column, p.step, quint32(p.row));

@@ -20,6 +20,9 @@ public:
     using Cumulator::input;
     // Empties the picture as every cumulator does; columns that nobody else holds are kept for the next pass.
     void execute() override;
+    // The first cell of a column that a slice at that index encoder value (micrometres) fills, -1 when it lies
+    // nowhere; `step` receives its index step.
+    static qint64 indexRow(const CumulatorSettings& settings, qint32 indexEncoder, qint32* step = nullptr);
 
 private:
     // Where the last slice went, with what it was computed from.

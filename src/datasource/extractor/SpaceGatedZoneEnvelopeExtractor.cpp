@@ -131,6 +131,15 @@ void SpaceGatedZoneEnvelopeExtractor::input(const hcl::FrameData& frame)
     m_spare = std::move(result);
 }
 
+qint32 SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32 cell, quint32 width, qint32 beams, bool reversed)
+{
+    if (width == 0 || beams <= 0)
+        return 0;
+    // The nearest beam of the cell's left edge.
+    const double x = reversed ? double(width - 1 - cell) / width : double(cell) / width;
+    return qMin(qint32(std::round(x * (beams - 1))), beams - 1);
+}
+
 const std::vector<SpaceGatedZoneEnvelopeExtractor::CellSpan>&
 SpaceGatedZoneEnvelopeExtractor::cellSpans(quint32 width, qint32 beams, bool reversed)
 {
@@ -140,11 +149,10 @@ SpaceGatedZoneEnvelopeExtractor::cellSpans(quint32 width, qint32 beams, bool rev
     m_spanWidth = width;
     m_spanBeams = beams;
     m_spanReversed = reversed;
-    // The nearest beam of each cell's left edge; the beam of a cell only grows (or, reversed, only falls) along
-    // the width, so that equal neighbours make one span.
+    // The beam of a cell only grows (or, reversed, only falls) along the width, so that equal neighbours make one
+    // span.
     for (quint32 d = 0; d < width; ++d) {
-        const double x = reversed ? double(width - 1 - d) / width : double(d) / width;
-        const qint32 beam = qMin(qint32(std::round(x * (beams - 1))), beams - 1);
+        const qint32 beam = cellBeam(d, width, beams, reversed);
         if (!m_spans.empty() && m_spans.back().beam == beam)
             ++m_spans.back().count;
         else

@@ -21,6 +21,8 @@ public:
     using Extractor::input;
     // The spans and the spare slice below only save work: no output depends on an earlier input.
     bool isFrameLocal() const override { return true; }
+    // The beam whose value fills that cell when a frame of that many beams is spread over the resampled width.
+    static qint32 cellBeam(quint32 cell, quint32 width, qint32 beams, bool reversed);
 
 private:
     // The cells one beam fills when a frame is spread over the resampled width.

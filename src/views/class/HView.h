@@ -305,6 +305,9 @@ public:
     // whether a reference gate is chosen (thickness views), the sample offset of the drawing and the call that the
     // master cursor moved (run by the views that follow it).
     virtual int zoneResolution() const { return 0; }
+    // The beam whose data lies under that picture pixel (before mirroring) for the point, on views that draw the
+    // beams elsewhere than where they pass (the merged C-scans); -1 on the others.
+    virtual int beamUnderPixel(const zor::session::CursorPos&, int, int) const { return -1; }
     virtual bool hasReferenceGate() const { return false; }
     virtual int drawingSampleOffset() const { return 0; }
     virtual void masterCursorMoved() {}
@@ -497,6 +500,8 @@ protected:
     ViewThread* mViewThread = nullptr;
     std::atomic<bool> mRendering{false};
     bool mStarted = false;
+    // The missing palette last told of, so that it is logged once.
+    QString mMissingPalette;
     bool mResizePending = false;
     std::atomic<bool> mResizeHandedBack{false};
     bool mResizing = false;

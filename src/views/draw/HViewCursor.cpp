@@ -673,6 +673,20 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         double u = horizontalMap.map(double(x) / double(w));
         double v = verticalMap.map(double(y) / double(h));
         adjustForMergedView(cursor, u, v);
+        // A merged C-scan spreads the beams' data across the index: a point moved there goes onto the beam under
+        // the pointer, keeping its sound path, instead of taking the pointer's X.
+        session::CursorPos* placed = nullptr;
+        if (part == 11 && pointIndex >= 0 && unsigned(pointIndex) < count)
+            placed = cursor.point[unsigned(pointIndex)];
+        else if (part == 2 && count == 1)
+            placed = first;
+        const int beam = placed ? mView->beamUnderPixel(*placed, x, y) : -1;
+        if (beam >= 0) {
+            if (frame.horizontal.type() == enums::Axis::X)
+                u = frame.horizontal.value(placed);
+            if (frame.vertical.type() == enums::Axis::X)
+                v = frame.vertical.value(placed);
+        }
         if (part == 2) {
             offsetHorizontal(&cursor, first, u - hFirst);
             offsetVertical(&cursor, first, v - vFirst);
@@ -704,6 +718,8 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
                     frame.horizontal.setValue(last, hLast);
             }
         }
+        if (beam >= 0)
+            placed->moveToFocalLaw(beam);
     });
 }
 

@@ -113,9 +113,17 @@ void HMergedCScan::verticalLimits(float& start, float& end) const
 
 void HMergedCScan::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
 {
-    if (mViewState.orientation <= 3)
+    if (mViewState.orientation <= 3) {
         FindCursorXYForMergedCScan(position, &mDataDims, &mViewState, x, y);
+        // Across the index the data of a beam lies where the picture spreads it, not under its X.
+        view::merged::placeOnBeamData(mDataDims, mViewState, false, *position, x, y);
+    }
     mirrorPoint(x, y);
+}
+
+int HMergedCScan::beamUnderPixel(const session::CursorPos& position, int x, int y) const
+{
+    return view::merged::beamUnderPixel(mDataDims, mViewState, false, position, x, y);
 }
 
 QPoint HMergedCScan::dataToPixel(const int& column, const int& row)

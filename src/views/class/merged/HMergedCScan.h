@@ -21,6 +21,9 @@ public:
     HMergedCScan(const QString& fileKey, const QString& scanId, const QString& masterCursorName);
     ~HMergedCScan() override;
 
+    // The beam whose data the picture spreads under that pixel, at the point's index position.
+    int beamUnderPixel(const zor::session::CursorPos& position, int x, int y) const override;
+
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     void subscribeToParamSys() override;
     // The cells across the index direction.

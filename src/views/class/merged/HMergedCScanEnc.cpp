@@ -57,9 +57,17 @@ void HMergedCScanEnc::verticalLimits(float& start, float& end) const
 
 void HMergedCScanEnc::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
 {
-    if (mViewState.orientation <= 3)
+    if (mViewState.orientation <= 3) {
         FindCursorXYForMergedCScan(position, &mDataDims, &mViewState, x, y);
+        // Across the index the data of a beam lies where the picture spreads it, not under its X.
+        view::merged::placeOnBeamData(mDataDims, mViewState, true, *position, x, y);
+    }
     mirrorPoint(x, y);
+}
+
+int HMergedCScanEnc::beamUnderPixel(const session::CursorPos& position, int x, int y) const
+{
+    return view::merged::beamUnderPixel(mDataDims, mViewState, true, position, x, y);
 }
 
 QPoint HMergedCScanEnc::dataToPixel(const int& column, const int& row)

@@ -14,6 +14,9 @@ public:
     HMergedCScanEnc(const QString& fileKey, const QString& scanId, const QString& masterCursorName);
     ~HMergedCScanEnc() override;
 
+    // The beam whose data the picture spreads under that pixel, at the point's index position.
+    int beamUnderPixel(const zor::session::CursorPos& position, int x, int y) const override;
+
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override { return {}; }
     void subscribeToParamSys() override;
 

@@ -5,17 +5,25 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/scan/Scan.h"
 #include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/cumulator/PositionBasedCumulator.h"
+#include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/reader/ReaderSettings.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/Exception.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
 #include "session/view/View2dData.h"
+#include "views/class/HCScanExtractionSettingsHandler.h"
 #include "views/process/AxisLimits.h"
+#include "views/process/IndexMaps.h"
+#include "views/process/Roundings.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewLookups.h"
 #include "views/process/ViewState.h"
 
 #include <cmath>
+#include <functional>
 
 namespace zor::view::merged {
 
@@ -76,6 +84,124 @@ bool masterEncoders(const ViewDataDims& dims, double& index, double& scan)
     index = master.point[0u]->indexEncoder();
     scan = master.point[0u]->scanEncoder();
     return true;
+}
+
+namespace {
+
+// The pixel-to-beam map across the index direction for one pass or index line; -1 beside it.
+std::function<int(int)> beamMapOf(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition)
+{
+    const int across = indexPixels(state);
+    const QVector<config::Scan::InterExitPoint>& exits = viewScan(dims).interExitPointList.get();
+    const qint32 beams = dims.beamCount > 0 ? dims.beamCount : qint32(exits.size());
+    const bool reversed = HCScanExtractionSettingsHandler::beamsReversed(exits);
+    const int cells = state.samplesPerLine;
+    if (across <= 0 || cells <= 0 || beams <= 0)
+        return [](int) { return -1; };
+    if (bands) {
+        // The painter's bands: a line's rows take the buckets through the index map, a bucket per beam.
+        const double resolution = axisResolution(&dims, 1);
+        const int lines =
+            resolution == 0.0 ? 1 : truncation((axisStop(&dims, 1) - axisStart(&dims, 1)) / resolution + 1.0);
+        const int line = positionIndex(indexPosition, axisStart(&dims, 1), resolution);
+        const int rows = truncation(state.bandRows);
+        if (lines <= 0 || line < 0 || rows <= 0)
+            return [](int) { return -1; };
+        const long long first = static_cast<long long>(line) * (across / lines);
+        const QVector<int> map = state.indexMap;
+        return [=](int pixel) {
+            const long long j = pixel - first;
+            if (j < 0 || j >= rows)
+                return -1;
+            const int i = truncation(double(j) / rows * across);
+            const int bucket = i >= 0 && i < map.size() ? map[i] : -1;
+            if (bucket < 0 || bucket >= cells)
+                return -1;
+            return int(datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32(bucket), quint32(cells), beams,
+                                                                             reversed));
+        };
+    }
+    // The cumulator's placement of the pass, then the extractor's spread of the beams over its cells.
+    datasource::CumulatorSettings settings;
+    fillCumulator(dims, false, cells, settings);
+    const qint64 row =
+        datasource::PositionBasedCumulator::indexRow(settings, qint32(std::lround(indexPosition * 1000.0)));
+    const int width = spanBuckets(extentOf(dims), across);
+    if (row < 0 || width <= 0)
+        return [](int) { return -1; };
+    return [=](int pixel) {
+        const long long d = static_cast<long long>(truncation(double(pixel) / across * cells)) - row;
+        if (pixel < 0 || pixel >= across || d < 0 || d >= width)
+            return -1;
+        return int(datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32(d), quint32(width), beams, reversed));
+    };
+}
+
+} // namespace
+
+int beamAtPixel(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel)
+{
+    return beamMapOf(dims, state, bands, indexPosition)(pixel);
+}
+
+bool beamDataPixel(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int beam,
+                   int& pixel)
+{
+    const std::function<int(int)> beamAt = beamMapOf(dims, state, bands, indexPosition);
+    int first = -1;
+    int last = -1;
+    for (int r = 0; r < indexPixels(state); ++r) {
+        if (beamAt(r) != beam)
+            continue;
+        first = first < 0 ? r : first;
+        last = r;
+    }
+    if (first < 0)
+        return false;
+    pixel = (first + last) / 2;
+    return true;
+}
+
+int beamUnderPointer(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel)
+{
+    const std::function<int(int)> beamAt = beamMapOf(dims, state, bands, indexPosition);
+    const int across = indexPixels(state);
+    // Outward from the pointer to the nearest pixel of the pass.
+    for (int k = 0; k <= across; ++k) {
+        for (int r : {pixel - k, pixel + k}) {
+            const int beam = r >= 0 && r < across ? beamAt(r) : -1;
+            if (beam >= 0)
+                return beam;
+        }
+    }
+    return -1;
+}
+
+void placeOnBeamData(const ViewDataDims& dims, const ViewState& state, bool bands, const session::CursorPos& position,
+                     int& x, int& y)
+{
+    try {
+        param::Transaction guard;
+        int pixel = 0;
+        if (!beamDataPixel(dims, state, bands, position.indexEncoder(), position.focalLaw(), pixel))
+            return;
+        (state.orientation <= 1 ? y : x) = pixel;
+    } catch (const Exception&) {
+        // The pixel the length range gave stays.
+    }
+}
+
+int beamUnderPixel(const ViewDataDims& dims, const ViewState& state, bool bands, const session::CursorPos& position,
+                   int x, int y)
+{
+    if (state.orientation > 3)
+        return -1;
+    try {
+        param::Transaction guard;
+        return beamUnderPointer(dims, state, bands, position.indexEncoder(), state.orientation <= 1 ? y : x);
+    } catch (const Exception&) {
+        return -1;
+    }
 }
 
 void everyFrame(const ViewDataDims& dims, datasource::ReaderSettings& settings)

@@ -3,6 +3,10 @@
 struct ViewDataDims;
 struct ViewState;
 
+namespace zor::session {
+class CursorPos;
+} // namespace zor::session
+
 namespace zor::datasource {
 struct CumulatorSettings;
 struct ReaderSettings;
@@ -39,6 +43,25 @@ int spanBuckets(const Extent& extent, int pixels);
 void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end);
 // The encoder positions of the master cursor's first point; false without one.
 bool masterEncoders(const ViewDataDims& dims, double& index, double& scan);
+// The beam whose data the merged C-scan shows at that pixel across its index direction (before mirroring), for the
+// pass or index line at that index position; -1 where the picture shows none of that pass there. `bands`: the
+// encoded view, a band of the picture per index line that the line's beams fill; otherwise the cumulated picture,
+// each pass at its index position within the index travel plus the exits' span, its beams spread over the span.
+int beamAtPixel(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel);
+// The middle pixel across the index direction of the beam's data at that index position; false where the picture
+// holds none of it.
+bool beamDataPixel(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int beam,
+                   int& pixel);
+// The beam under that pixel for a pointer on the picture: the nearest beam of the pass when the pixel lies beside
+// it; -1 when the pass shows nowhere.
+int beamUnderPointer(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel);
+// Moves the pixel's index-direction coordinate onto the data of the point's beam at its index position, where the
+// picture holds it (opens its own Transaction; a failed look-up leaves the pixel).
+void placeOnBeamData(const ViewDataDims& dims, const ViewState& state, bool bands,
+                     const zor::session::CursorPos& position, int& x, int& y);
+// The beam under the picture pixel (x, y) for the point's index position; -1 when none.
+int beamUnderPixel(const ViewDataDims& dims, const ViewState& state, bool bands,
+                   const zor::session::CursorPos& position, int x, int y);
 // Every frame of the file, in file order.
 void everyFrame(const ViewDataDims& dims, zor::datasource::ReaderSettings& settings);
 // The cumulation of the whole file into `cells` cells across the index, drawn after every scan line for a
