@@ -22,6 +22,7 @@
 #include "session/view/View2dData.h"
 #include "support/ErrorLog.h"
 #include "views/class/DataViewKit.h"
+#include "layout/palette/GlobalViewPalettes.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/tofd/HTOFDViewEnc.h"
@@ -232,6 +233,44 @@ TEST_F(SampleTofdViewTest, theWaveTheTipAndTheBackWallStandAtTheirDepthsInEveryF
             EXPECT_LT(strengthAt(shown, between, y), 400) << "between " << depths[i] << " row " << y;
         }
     }
+}
+
+namespace {
+
+// The TOFD view made while the palettes do not hold its "TOFD" palette; the log is read from before the view is
+// made.
+class SampleTofdViewWithoutPalettesTest : public SampleTofdViewTest
+{
+protected:
+    void SetUp() override
+    {
+        globalViewPalettes().remove(QStringLiteral("TOFD"));
+        log = std::make_unique<test::ErrorLog>();
+        SampleTofdViewTest::SetUp();
+    }
+    std::unique_ptr<test::ErrorLog> log;
+};
+
+} // namespace
+
+// Without its palette the TOFD view draws at once in the default one (the tests' grey "Rainbow"), its echoes where
+// they stand, and says once that the palette is missing, however often its palette is asked for.
+TEST_F(SampleTofdViewWithoutPalettesTest, theViewDrawsAtOnceInTheDefaultPaletteAndSaysOnceThatItsOwnIsMissing)
+{
+    hideCursors();
+    for (int i = 0; i < 3; ++i)
+        view->updatePalette();
+    view->updateViewThreadSettings();
+    const QImage shown = drawnAs([&](const QImage& image) { return echoesDrawn(image); });
+    EXPECT_TRUE(echoesDrawn(shown));
+    const QRgb lit = shown.pixel(echoColumns(shown.width())[2], shown.height() / 2);
+    EXPECT_TRUE(qRed(lit) == qGreen(lit) && qGreen(lit) == qBlue(lit)) << std::hex << lit;
+    const std::string logged = log->take();
+    int told = 0;
+    for (size_t at = logged.find("palette \"TOFD\" does not exist"); at != std::string::npos;
+         at = logged.find("palette \"TOFD\" does not exist", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1) << logged;
 }
 
 // A TOFD view on a sectorial scan: one error line naming the view and the scan, no settings, an empty picture,

@@ -688,14 +688,21 @@ void HView::setPalette(const QString& name, double low, double high, double refe
     DatafeedMutexLocker locker(this);
     const QMap<QString, HColorPalette>& palettes = globalViewPalettes();
     QString chosen = name;
-    if (!palettes.contains(chosen)) {
-        HLogger::error(QStringLiteral("palette \"%1\" does not exist, reverting to Rainbow palette").arg(name));
+    auto found = palettes.constFind(chosen);
+    if (found == palettes.constEnd()) {
+        // Said once, not at every update that asks for the same missing palette.
+        if (mMissingPalette != name)
+            HLogger::error(QStringLiteral("palette \"%1\" does not exist, reverting to Rainbow palette").arg(name));
+        mMissingPalette = name;
         chosen = QStringLiteral("Rainbow");
+        found = palettes.constFind(chosen);
         // The built-in palettes hold it; without it the view keeps its colours.
-        if (!palettes.contains(chosen))
+        if (found == palettes.constEnd())
             return;
+    } else {
+        mMissingPalette.clear();
     }
-    const HColorPalette& palette = palettes[chosen];
+    const HColorPalette& palette = found.value();
     mViewState.paletteName = chosen;
     mPaletteLowThreshold = low;
     mPaletteHighThreshold = high;

@@ -110,11 +110,21 @@ TEST_F(HViewPaletteTest, anUnchangedPaletteIsNotRebuiltUnlessForced)
 
 TEST_F(HViewPaletteTest, anUnknownPaletteFallsBackToRainbow)
 {
-    ErrorLog log;
-    view.setPalette(QStringLiteral("NoSuch"), 0, 100, 100, false);
-    EXPECT_NE(log.take().find("palette \"NoSuch\" does not exist, reverting to Rainbow palette"), std::string::npos);
+    {
+        ErrorLog log;
+        view.setPalette(QStringLiteral("NoSuch"), 0, 100, 100, false);
+        EXPECT_NE(log.take().find("palette \"NoSuch\" does not exist, reverting to Rainbow palette"),
+                  std::string::npos);
+    }
     EXPECT_EQ(view.viewState().paletteName, QStringLiteral("Rainbow"));
     EXPECT_TRUE(near(table()[0], QColor(0, 255, 0)));
+    // Told once: the same missing palette asked again logs nothing.
+    {
+        ErrorLog again;
+        view.setPalette(QStringLiteral("NoSuch"), 0, 100, 100, true);
+        view.setPalette(QStringLiteral("NoSuch"), 10, 100, 100, false);
+        EXPECT_EQ(again.take().find("does not exist"), std::string::npos);
+    }
 
     // Without "Rainbow" the view keeps what it had.
     globalViewPalettes().remove(QStringLiteral("Rainbow"));

@@ -1,6 +1,7 @@
 #include "views/class/encoded/HCScanEnc.h"
 
 #include "param/Transaction.h"
+#include "views/class/HCScan.h"
 #include "views/class/SingleSliceStepCreators.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/AxisLimits.h"
@@ -10,7 +11,7 @@
 using namespace zor;
 
 HCScanEnc::HCScanEnc(const QString& fileKey, const QString& scanId, const QString& masterCursorName)
-    : HStripeViewEnc(25, fileKey, scanId, cursor::Axis(enums::Axis::X), masterCursorName,
+    : HStripeViewEnc(25, fileKey, scanId, HCScan::beamAxis(fileKey, scanId), masterCursorName,
                      singleSliceStepCreators(datasource::ExtractorType::SpaceGatedZoneEnvelope))
     , mHandler(this)
 {}

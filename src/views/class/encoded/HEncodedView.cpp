@@ -5,6 +5,7 @@
 #include "views/process/AxisLimits.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/H2dDrawer.h"
+#include "views/draw/StripeAccumulation.h"
 #include "views/draw/StripePainters.h"
 
 #include <algorithm>
@@ -22,6 +23,16 @@ HEncodedView::HEncodedView(int viewType, const QString& fileKey, const QString& 
 HEncodedView::~HEncodedView()
 {
     disconnectDataFeed();
+}
+
+void HEncodedView::updatePalette()
+{
+    DatafeedMutexLocker locker(this);
+    HNCView::updatePalette();
+    if (!mStarted || !mViewState.drawer)
+        return;
+    repaintAcquiredPositions(&mDataDims, &mViewState, drawCallbacks);
+    askForWidgetUpdate();
 }
 
 void HEncodedView::clearBuffers()

@@ -20,6 +20,8 @@ public:
 
 public Q_SLOTS:
     void updateParamSysState() override;
+    // The new colours reach the positions already drawn, not only those still to come.
+    void updatePalette() override;
 
 protected:
     // Under the data-feed lock: the frame index map, then the stripe map and every position pending again.
