@@ -34,6 +34,10 @@
 #include "session/view/View2dData.h"
 #include "views/class/DataViewKit.h"
 #include "views/class/HViewFrame.h"
+#include "views/class/Ruler.h"
+#include "views/draw/HViewCursor.h"
+#include "layout/palette/GlobalViewPalettes.h"
+#include "layout/palette/HColorPalette.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/H2dDrawer.h"
 #include "datasource/extractor/ExtractorSettings.h"
@@ -279,6 +283,39 @@ protected:
             expectTheHeldColumns(pictureWhen([&] { return read(shown.grabbed()); }, expectTheHeldColumns));
         }
     }
+    // A gate of that name 12 samples either side of the first hole's path at 10 % of full screen height; answers
+    // the hole's bucket.
+    int gateOnTheFirstHole(const QString& name)
+    {
+        int bucket = 0;
+        {
+            Transaction guard;
+            bucket = int(
+                std::lround(config::SoundPath::of(scan()).bucketOfPath(sample::SampleMaker::holes().first().pathMm)));
+        }
+        views::test::addTestGate(*open.file, name, bucket - 12, bucket + 12, 10.0, 0, false);
+        return bucket;
+    }
+    // Lays the shown view out at that size and waits until its thread took it.
+    void resizeTo(HView& view, const QSize& size)
+    {
+        shown.host->resize(size);
+        view.resize(size.width(), size.height());
+        views::test::DataViewShow::inThread(view, [] {});
+    }
+    // Turns the view to that orientation and lays it out at that size.
+    void turnTo(HView& view, int orientation, const QSize& size)
+    {
+        {
+            Transaction guard;
+            view.model()->options.orientation.setValue(
+                session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(orientation)));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        view.updateParamSysCritical();
+        ASSERT_EQ(view.viewState().orientation, orientation);
+        resizeTo(view, size);
+    }
     // Moves the encoder to position k (1 mm a position) and waits until the view drew it.
     void moveTo(HView& view, int k)
     {
@@ -356,29 +393,7 @@ TEST_F(SampleEncodedLiveTest, theTopAndEndViewsShowTheHoleInTheBoxAtItsXAndZ)
 {
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
     for (int type : {28, 29}) {
-        double x = 0;
-        double z = 0;
-        {
-            Transaction guard;
-            // The hole's place: its beam's sample point at its sound path.
-            const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
-            const int buckets = int(scan().bucketsPerBeam.get().value());
-            const QPointF place = scan().samplePoints.get().value(hole.beam * buckets + bucket);
-            x = place.x();
-            z = place.y();
-            ASSERT_GT(z, 1.0);
-            const QString name = QStringLiteral("box%1").arg(type);
-            auto* box = new session::Box(&session().cursors, name, -1, enums::CursorType::BOX, cursor::MoveProperties(),
-                                         QString());
-            const double xs[] = {x - 2.0, x - 2.0, x + 2.0, x + 2.0};
-            const double zs[] = {z - 2.0, z + 2.0, z - 2.0, z + 2.0};
-            for (unsigned i = 0; i < 4; ++i) {
-                box->point[i]->setScanCoordinate(0, xs[i]);
-                box->point[i]->setScanCoordinate(2, zs[i]);
-            }
-            box->point[0u]->setAmplitude(5.0);
-            ASSERT_TRUE(guard.validateAndCommitOrCancel());
-        }
+        sample::test::addBoxRoundTheHole(session(), scan(), QStringLiteral("box%1").arg(type), hole);
         std::unique_ptr<HView> view;
         if (type == 28)
             view = std::make_unique<HTopViewEnc>(QStringLiteral("encodedLive"), scanName, QStringLiteral("box28"));
@@ -443,12 +458,7 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanPutsAStripePerPositionWithTheHoleAtI
 {
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
     const QString g1 = QStringLiteral("G1");
-    int bucket = 0;
-    {
-        Transaction guard;
-        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
-    }
-    views::test::addTestGate(*open.file, g1, bucket - 12, bucket + 12, 10.0, 0, false);
+    gateOnTheFirstHole(g1);
     HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
     EXPECT_TRUE(view.linkableAxes().isEmpty());
     const int positions = 6;
@@ -466,6 +476,222 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanPutsAStripePerPositionWithTheHoleAtI
     }
     for (int y = 0; y < picture.height(); y += 7)
         EXPECT_FALSE(loud(view, picture.pixel(positions + 20, y))) << "a position not reached, row " << y;
+}
+
+// A resize or a turn lays the encoded merged C-scan out again: every acquired position's stripe is drawn again from
+// what the view held, the first hole at its beams, the positions not reached on the background.
+TEST_F(SampleEncodedLiveTest, theMergedCScanDrawsEveryHeldPositionAgainAfterAResizeAndATurn)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const QString g1 = QStringLiteral("G1");
+    gateOnTheFirstHole(g1);
+    int beams = 0;
+    {
+        Transaction guard;
+        beams = int(scan().beamQty.get().value());
+    }
+    HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
+    const int positions = 6;
+    acquire(view, positions);
+    // Positions along the picture (down it when turned), the beams across it.
+    const auto expectTheHoleInEveryHeldPosition = [&](const QImage& picture, bool turned) {
+        const QVector<int> starts = view.viewState().pixelMap;
+        ASSERT_GT(starts.size(), positions + 20);
+        const int across = turned ? picture.width() : picture.height();
+        const auto at = [&](int along, int beam) {
+            const int a = int((beam + 0.5) / beams * across);
+            return turned ? picture.pixel(a, along) : picture.pixel(along, a);
+        };
+        for (int k = 0; k < positions; ++k) {
+            EXPECT_TRUE(loud(view, at(starts[k], hole.beam)))
+                << picture.width() << "x" << picture.height() << " position " << k;
+            EXPECT_FALSE(loud(view, at(starts[k], 1)))
+                << picture.width() << "x" << picture.height() << " position " << k;
+        }
+        EXPECT_EQ(at(starts[positions + 20], hole.beam) | 0xFF000000u, backgroundOf(view)) << "a position not reached";
+    };
+    for (const QSize size : {QSize(602, 240), QSize(301, 120)}) {
+        resizeTo(view, size);
+        const auto expectResized = [&](const QImage& resized) {
+            ASSERT_EQ(resized.size(), size);
+            expectTheHoleInEveryHeldPosition(resized, false);
+        };
+        expectResized(pictureWhen([&] { return shown.grabbed(); }, expectResized));
+    }
+    turnTo(view, 2, QSize(120, 301));
+    const auto expectTurned = [&](const QImage& turned) {
+        ASSERT_EQ(turned.size(), QSize(120, 301));
+        expectTheHoleInEveryHeldPosition(turned, true);
+    };
+    expectTurned(pictureWhen([&] { return shown.grabbed(); }, expectTurned));
+}
+
+namespace {
+
+HViewCursor* cursorNamed(HView& view, const QString& name)
+{
+    for (int i = 0; i < view.cursorManager().count(); ++i)
+        if (HViewCursor* c = view.cursorManager().cursorAt(i); c && c->name() == name)
+            return c;
+    return nullptr;
+}
+
+// Where the cursor's first point is drawn on the view's picture.
+QPoint drawnAt(HViewCursor& cursor, config::File& file, const QString& name)
+{
+    Transaction guard;
+    QPoint at(-1, -1);
+    cursor.pixelOfPosition(session::test::sessionOf(file).cursorByName(name)->point[0u], at.rx(), at.ry());
+    return at;
+}
+
+} // namespace
+
+// The encoded C-scan of the sample's sectorial scan reads across its beams as the recording's C-scan does: its ruler
+// the laws' refracted angles, half a step beyond the first and the last; a cursor put on a beam's row by a click
+// reads that beam's law, lies in the scan area and is drawn on that row.
+TEST_F(SampleEncodedLiveTest, theEncodedCScanOfTheSectorialScanReadsTheBeamsAnglesAndPutsACursorOnTheClickedBeam)
+{
+    double firstAngle = 0;
+    double lastAngle = 0;
+    int beams = 0;
+    {
+        Transaction guard;
+        ASSERT_EQ(int(scan().classType()), int(enums::Scan::Type::SECTORIAL));
+        const auto& laws = scan().focalLawList.get();
+        beams = laws.size();
+        firstAngle = laws.first().rx.refractedAngleDeg;
+        lastAngle = laws.last().rx.refractedAngleDeg;
+    }
+    ASSERT_GT(beams, 21);
+    const double step = (lastAngle - firstAngle) / (beams - 1);
+    StViewInfo info;
+    info.className = QStringLiteral("HViewFrame");
+    info.subType = 25;
+    info.scanId = 0;
+    info.configName = QStringLiteral("encodedLive");
+    StLayoutContext context;
+    context.liveConfig = true;
+    context.encoderSetup = 1;
+    HViewFrame frame;
+    frame.loadViewInfo(&info, context);
+    auto* view = dynamic_cast<HCScanEnc*>(frame.view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalAxis().type(), enums::Axis::FOCAL_LAW);
+    frame.resize(420, 300);
+    frame.show();
+    session::test::setUserState(*open.file, enums::UserState::PLAY);
+    ASSERT_TRUE(liveSpin([&] { return view->userState() == enums::UserState::PLAY; }, 10000));
+    view->applyPendingResize();
+    view->startView();
+    pause(*view);
+    frame.AdjustRulers();
+    QCoreApplication::processEvents();
+    Ruler* across = nullptr;
+    for (Ruler* ruler : {frame.topRuler(), frame.leftRuler()})
+        across = int(ruler->axis().type()) == enums::Axis::FOCAL_LAW ? ruler : across;
+    ASSERT_NE(across, nullptr);
+    EXPECT_NEAR(across->startValue(), firstAngle - step / 2, 1e-3);
+    EXPECT_NEAR(across->endValue(), lastAngle + step / 2, 1e-3);
+
+    const QString name = view->addCartesianCursor(-1);
+    HViewCursor* cursor = cursorNamed(*view, name);
+    ASSERT_TRUE(cursor);
+    const int height = view->viewState().imageHeight;
+    const int width = view->viewState().imageWidth;
+    ASSERT_GT(height, 2 * beams);
+    const int beam = 20;
+    const int row = int((beam + 0.5) / beams * height);
+    cursor->Maximize(width / 2, row);
+    {
+        Transaction guard;
+        session::CursorPos* point = session().cursorByName(name)->point[0u];
+        EXPECT_EQ(point->focalLaw(), beam);
+        EXPECT_TRUE(point->isInScanArea.get().value());
+    }
+    const QPoint at = drawnAt(*cursor, *open.file, name);
+    EXPECT_NEAR(at.y(), row, double(height) / beams / 2 + 1);
+    // The ruler reads the beam's angle at that row.
+    EXPECT_NEAR(across->startValue() + (across->endValue() - across->startValue()) * at.y() / height,
+                firstAngle + beam * step, step / 2);
+}
+
+// A cursor on the first hole (its beam, its path) is drawn on the hole's band of the encoded merged C-scan, where
+// the picture puts the beam's data, whatever the hole's X; a click on another beam's rows puts it on that beam.
+TEST_F(SampleEncodedLiveTest, aCursorOnTheHoleIsDrawnOnTheMergedCScansBandOfItsBeam)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const QString g1 = QStringLiteral("G1");
+    const int bucket = gateOnTheFirstHole(g1);
+    HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
+    const int positions = 6;
+    const QImage picture = acquire(view, positions);
+    // The loud rows of the first position's column: the hole's band.
+    QVector<int> band;
+    for (int y = 0; y < picture.height(); ++y)
+        if (loud(view, picture.pixel(0, y)))
+            band.append(y);
+    ASSERT_FALSE(band.isEmpty());
+    const QString name = view.addCartesianCursor(-1);
+    HViewCursor* cursor = cursorNamed(view, name);
+    ASSERT_TRUE(cursor);
+    {
+        Transaction guard;
+        session::Cursor* placed = session().cursorByName(name);
+        placed->point[0u]->calculateFromUTPos(bucket, hole.beam);
+        placed->point[0u]->setScanFrame(2);
+        placed->wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const QPoint onHole = drawnAt(*cursor, *open.file, name);
+    EXPECT_GE(onHole.y(), band.first()) << "the band from " << band.first() << " to " << band.last();
+    EXPECT_LE(onHole.y(), band.last()) << "the band from " << band.first() << " to " << band.last();
+    const int beams = view.viewDataDims().beamCount;
+    const int clicked = picture.height() / 4;
+    cursor->Maximize(3, clicked);
+    {
+        Transaction guard;
+        EXPECT_NEAR(session().cursorByName(name)->point[0u]->focalLaw(), double(clicked) / picture.height() * beams,
+                    1.5);
+    }
+    EXPECT_LE(std::abs(drawnAt(*cursor, *open.file, name).y() - clicked), picture.height() / beams + 1);
+}
+
+// A palette change recolours the positions already drawn, not only those still to come: the held columns of the
+// encoded C-scan take the new palette's colours, the hole's band still loud in it.
+TEST_F(SampleEncodedLiveTest, aPaletteChangeRecoloursTheHeldColumns)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const QString g1 = QStringLiteral("G1");
+    gateOnTheFirstHole(g1);
+    HColorPalette red;
+    red.name = QStringLiteral("Reds");
+    red.stops = {{0.0, Qt::black}, {1.0, Qt::red}};
+    globalViewPalettes().insert(red.name, red);
+    HCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
+    const int positions = 6;
+    const QImage grey = acquire(view, positions);
+    const int beams = view.nbBucketStripes();
+    const int holeRow = int((hole.beam + 0.5) / beams * grey.height());
+    for (int k = 0; k < positions; ++k)
+        ASSERT_TRUE(loud(view, grey.pixel(k, holeRow))) << k;
+    {
+        Transaction guard;
+        view.model()->options.palette.setValue(BaseType<QString>(red.name));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    view.updatePalette();
+    const auto expectRed = [&](const QImage& recoloured) {
+        for (int k = 0; k < positions; ++k) {
+            const QRgb p = recoloured.pixel(k, holeRow);
+            EXPECT_TRUE(loud(view, p)) << "position " << k;
+            EXPECT_GT(qRed(p), 0) << "position " << k;
+            EXPECT_EQ(qGreen(p), 0) << "position " << k;
+            EXPECT_EQ(qBlue(p), 0) << "position " << k;
+        }
+    };
+    expectRed(pictureWhen([&] { return shown.grabbed(); }, expectRed));
+    globalViewPalettes().remove(red.name);
 }
 
 // The encoded D-scan of the master cursor's beam over the first hole: 600 pixels of three a position show 200 of
@@ -512,19 +738,32 @@ TEST_F(SampleEncodedLiveTest, theEncodedDScanScrollsThreePixelsAPositionWithTheH
         for (int y : {row, picture.height() / 2})
             EXPECT_FALSE(loud(view, picture.pixel(x, y))) << "a position not reached " << x << "," << y;
 
-    // The window follows the probe past 150 mm and stops at the axis's end (start 100) from 250 mm.
+    // The window follows the probe past 150 mm and stops at the axis's end from 251 mm: it then holds the last 200
+    // positions, 101 to 300.
     session::test::setUserState(*open.file, enums::UserState::PLAY);
     const struct
     {
         int probe;
         float start;
-    } cases[] = {{150, -0.5f}, {151, 0.5f}, {249, 98.5f}, {250, 99.5f}, {300, 99.5f}};
+    } cases[] = {{150, -0.5f}, {151, 0.5f}, {249, 98.5f}, {250, 99.5f}, {251, 100.5f}, {300, 100.5f}};
     for (const auto& c : cases) {
         moveTo(view, c.probe);
         view.axisLimits(true, start, end);
         EXPECT_FLOAT_EQ(start, c.start) << c.probe;
         EXPECT_FLOAT_EQ(end, c.start + 200.0f) << c.probe;
     }
+    // The last position is drawn in the last three columns with the hole's echo; position 299 never came.
+    pause(view);
+    const auto expectTheLastPosition = [&](const QImage& last) {
+        for (int x = 597; x < 600; ++x) {
+            bool echo = false;
+            for (int y = row - 2; y <= row + 2; ++y)
+                echo = echo || loud(view, last.pixel(x, y));
+            EXPECT_TRUE(echo) << "the last position, column " << x;
+        }
+        EXPECT_EQ(last.pixel(595, row) | 0xFF000000u, backgroundOf(view)) << "position 299, never acquired";
+    };
+    expectTheLastPosition(pictureWhen([&] { return shown.grabbed(); }, expectTheLastPosition));
     {
         Transaction guard;
         view.model()->options.encodedScrollingMode.setEnabled(true);
@@ -555,11 +794,7 @@ namespace {
 class SampleTofdEncodedLiveTest : public SampleEncodedLiveTest
 {
 protected:
-    QString configuration() const override
-    {
-        return QDir(QStringLiteral(ZOR_SAMPLE_DIR))
-            .filePath(QLatin1String(sample::TofdSample::baseName) + QStringLiteral(".zudav"));
-    }
+    QString configuration() const override { return sample::test::tofdConfiguration(); }
     std::function<QByteArray(const config::Scan&)> emulatorScans() const override
     {
         return &sample::TofdSample::emulatorSampleFile;
@@ -874,9 +1109,7 @@ TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHole
 
     // A new size lays the picture out again: what was acquired is drawn again, its lines with it.
     for (const QSize size : {QSize(602, 180), QSize(301, 120)}) {
-        shown.host->resize(size);
-        view.resize(size.width(), size.height());
-        views::test::DataViewShow::inThread(view, [] {});
+        resizeTo(view, size);
         const auto expectResized = [&](const QImage& resized) {
             ASSERT_EQ(resized.size(), size);
             expectTheLineOverTheAcquiredPositions(resized, size.width() == 602 ? "wider" : "back");
@@ -885,17 +1118,7 @@ TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHole
     }
 
     // Turned, the positions run down the rows and the line stands at a third of the width.
-    {
-        Transaction guard;
-        view.model()->options.orientation.setValue(
-            session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(2)));
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
-    }
-    view.updateParamSysCritical();
-    ASSERT_EQ(view.viewState().orientation, 2);
-    shown.host->resize(120, 301);
-    view.resize(120, 301);
-    views::test::DataViewShow::inThread(view, [] {});
+    turnTo(view, 2, QSize(120, 301));
     const auto expectTurned = [&](const QImage& turned) {
         ASSERT_EQ(turned.size(), QSize(301, 120));
         expectTheLineOverTheAcquiredPositions(turned, "turned");

@@ -6,17 +6,24 @@
 #include "hcl/SampleFile.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
+#include "sample/TofdSample.h"
+#include "session/Box.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "config/scan/SoundPath.h"
 #include "views/class/HView.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/process/Roundings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
 #include <functional>
 
 namespace zor::sample::test {
@@ -63,6 +70,34 @@ private:
     QTemporaryDir dir;
     const QStringList saved;
 };
+
+// The live configuration of the TOFD sample, whose pair plays the lateral wave, the tip and the back wall.
+inline QString tofdConfiguration()
+{
+    return QDir(QStringLiteral(ZOR_SAMPLE_DIR))
+        .filePath(QLatin1String(TofdSample::baseName) + QStringLiteral(".zudav"));
+}
+
+// A box 4 mm wide and deep round the hole, where its beam's sample point at its sound path lies, at 5 % of full
+// screen height, as a data gate of that name.
+inline void addBoxRoundTheHole(session::Session& session, const config::Scan& scan, const QString& name,
+                               const SampleMaker::Hole& hole)
+{
+    param::Transaction guard;
+    const int buckets = int(scan.bucketsPerBeam.get().value());
+    const int bucket = int(std::lround(config::SoundPath::of(scan).bucketOfPath(hole.pathMm)));
+    const QPointF place = scan.samplePoints.get().value(hole.beam * buckets + bucket);
+    auto* box =
+        new session::Box(&session.cursors, name, -1, enums::CursorType::BOX, cursor::MoveProperties(), QString());
+    const double xs[] = {place.x() - 2.0, place.x() - 2.0, place.x() + 2.0, place.x() + 2.0};
+    const double zs[] = {place.y() - 2.0, place.y() + 2.0, place.y() - 2.0, place.y() + 2.0};
+    for (unsigned i = 0; i < 4; ++i) {
+        box->point[i]->setScanCoordinate(0, xs[i]);
+        box->point[i]->setScanCoordinate(2, zs[i]);
+    }
+    box->point[0u]->setAmplitude(5.0);
+    guard.validateAndCommitOrCancel();
+}
 
 // The colour the view's drawer clears its picture to.
 inline QRgb backgroundOf(HView& view)

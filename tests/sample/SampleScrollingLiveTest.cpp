@@ -13,6 +13,9 @@
 #include "param/Transaction.h"
 #include "sample/SampleLiveKit.h"
 #include "sample/SampleMaker.h"
+#include "sample/TofdSample.h"
+#include "config/curve/Interpolator.h"
+#include "session/Box.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
 #include "session/Session.h"
@@ -34,6 +37,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace zor;
@@ -60,10 +64,9 @@ class SampleScrollingLiveTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const QString configuration = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.zudav"));
-        ASSERT_TRUE(QFile::exists(configuration));
-        open.file->load(configuration, false);
-        holes = std::make_unique<LiveHoles>(*open.file);
+        ASSERT_TRUE(QFile::exists(configuration()));
+        open.file->load(configuration(), false);
+        holes = std::make_unique<LiveHoles>(*open.file, emulatorScans());
         Transaction guard;
         open.file->config().encoders().setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::TIME_BASED));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
@@ -75,6 +78,15 @@ protected:
         session::test::setUserState(*open.file, enums::UserState::STOP);
         if (shownView)
             views::test::DataViewShow::inThread(*shownView, [] {});
+    }
+    // The live configuration and the A-scans its emulator plays: the sample's plate and its holes.
+    virtual QString configuration() const
+    {
+        return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.zudav"));
+    }
+    virtual std::function<QByteArray(const config::Scan&)> emulatorScans() const
+    {
+        return &sample::SampleMaker::emulatorSampleFile;
     }
     config::Scan& scan() const { return *static_cast<config::Scan*>(open.file->config().scans().children().first()); }
     session::Session& session() { return session::test::sessionOf(*open.file); }
@@ -363,4 +375,97 @@ TEST_F(SampleScrollingLiveTest, theThicknessLineRunsAtTheHolesDepthAlongTheColum
     }
     EXPECT_NE(blank.layer.pixel(switched.writePosition - 3, holeRow / 2) | 0xFF000000u, background);
     EXPECT_EQ(redAway(blank.layer), 0);
+}
+
+// The scrolling top and end views with a box round the first hole as their data gate: each frame is one more column
+// of the strip chart, the hole in the box's middle, loud there and not over the whole column.
+TEST_F(SampleScrollingLiveTest, theScrollingTopAndEndViewsDrawAColumnPerFrameWithTheHoleInTheBoxsMiddle)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    for (const int layoutType : {14, 16}) {
+        const QString name = QStringLiteral("box%1").arg(layoutType);
+        sample::test::addBoxRoundTheHole(session(), scan(), name, hole);
+        HView* view = viewFor(layoutType, name);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->viewType(), layoutType == 14 ? 21 : 20);
+        const int width = 200;
+        const int height = 120;
+        play(*view, 0, width, height);
+        const Drawn drawn = drawnAfter(*view, 12);
+        ASSERT_LT(drawn.frames, width) << layoutType;
+        expectDataColumnsUpTo(*view, drawn.layer, int(drawn.frames));
+        for (int x = 0; x < drawn.frames; ++x) {
+            EXPECT_TRUE(loud(*view, drawn.layer.pixel(x, height / 2))) << layoutType << " column " << x;
+            int loudRows = 0;
+            for (int y = 0; y < height; ++y)
+                loudRows += loud(*view, drawn.layer.pixel(x, y)) ? 1 : 0;
+            EXPECT_LT(loudRows, height) << layoutType << " column " << x;
+        }
+        session::test::setUserState(*open.file, enums::UserState::STOP);
+        views::test::DataViewShow::inThread(*view, [] {});
+        shown.host->view = nullptr;
+        shownView = nullptr;
+        made.reset();
+        frames = 0;
+    }
+}
+
+namespace {
+
+// The live acquisition of the TOFD sample's configuration: its pair plays the lateral wave, the tip and the back
+// wall in every frame.
+class SampleScrollingTofdLiveTest : public SampleScrollingLiveTest
+{
+protected:
+    QString configuration() const override { return sample::test::tofdConfiguration(); }
+    std::function<QByteArray(const config::Scan&)> emulatorScans() const override
+    {
+        return &sample::TofdSample::emulatorSampleFile;
+    }
+};
+
+} // namespace
+
+// The scrolling TOFD view: a column per frame, the lateral wave, the tip and the back wall on the rows where the
+// scan's time law puts their depths, the plate between them quiet.
+TEST_F(SampleScrollingTofdLiveTest, theScrollingTofdViewDrawsTheWaveTheTipAndTheBackWallAtTheirDepthsInEveryColumn)
+{
+    HView* view = viewFor(31, QString());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->viewType(), 23);
+    const int width = 200;
+    const int height = 300;
+    play(*view, 0, width, height);
+    ASSERT_LE(view->orientation(), 1);
+    const Drawn drawn = drawnAfter(*view, 12);
+    ASSERT_LT(drawn.frames, width);
+    expectDataColumnsUpTo(*view, drawn.layer, int(drawn.frames));
+    interpolation::Interpolator law;
+    law.setTOFD(file, scanName, false);
+    const double depths[] = {0.0, sample::TofdSample::tipDepthMm, sample::TofdSample::backWallDepthMm};
+    int rows[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        rows[i] = int(law.inverse(depths[i]) * height);
+        ASSERT_GT(rows[i], 2) << depths[i];
+        ASSERT_LT(rows[i], height - 3) << depths[i];
+    }
+    // How far from the palette's zero the pixel's colour lies: the echo's strength either side of zero.
+    const QVector<QRgb> table = view->viewState().colorTable;
+    const auto strength = [&](int x, int y) {
+        const QRgb p = drawn.layer.pixel(x, y) | 0xFF000000u;
+        for (int i = 0; i < nodataColorIndex; ++i)
+            if ((table[i] | 0xFF000000u) == p)
+                return std::abs(i - 4095);
+        return -1;
+    };
+    for (int x = 0; x < drawn.frames; ++x) {
+        for (int i = 0; i < 3; ++i) {
+            int loudest = -1;
+            for (int y = rows[i] - 2; y <= rows[i] + 2; ++y)
+                loudest = std::max(loudest, strength(x, y));
+            EXPECT_GT(loudest, 800) << "depth " << depths[i] << " column " << x;
+        }
+        for (int i = 0; i < 2; ++i)
+            EXPECT_LT(strength(x, (rows[i] + rows[i + 1]) / 2), 400) << "between " << depths[i] << " column " << x;
+    }
 }
