@@ -25,6 +25,7 @@
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
 #include "sample/SampleLiveKit.h"
+#include "sample/SampleViewKit.h"
 #include "sample/SampleMaker.h"
 #include "sample/TofdSample.h"
 #include "session/Box.h"
@@ -526,27 +527,6 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanDrawsEveryHeldPositionAgainAfterARes
     expectTurned(pictureWhen([&] { return shown.grabbed(); }, expectTurned));
 }
 
-namespace {
-
-HViewCursor* cursorNamed(HView& view, const QString& name)
-{
-    for (int i = 0; i < view.cursorManager().count(); ++i)
-        if (HViewCursor* c = view.cursorManager().cursorAt(i); c && c->name() == name)
-            return c;
-    return nullptr;
-}
-
-// Where the cursor's first point is drawn on the view's picture.
-QPoint drawnAt(HViewCursor& cursor, config::File& file, const QString& name)
-{
-    Transaction guard;
-    QPoint at(-1, -1);
-    cursor.pixelOfPosition(session::test::sessionOf(file).cursorByName(name)->point[0u], at.rx(), at.ry());
-    return at;
-}
-
-} // namespace
-
 // The encoded C-scan of the sample's sectorial scan reads across its beams as the recording's C-scan does: its ruler
 // the laws' refracted angles, half a step beyond the first and the last; a cursor put on a beam's row by a click
 // reads that beam's law, lies in the scan area and is drawn on that row.
@@ -595,7 +575,7 @@ TEST_F(SampleEncodedLiveTest, theEncodedCScanOfTheSectorialScanReadsTheBeamsAngl
     EXPECT_NEAR(across->endValue(), lastAngle + step / 2, 1e-3);
 
     const QString name = view->addCartesianCursor(-1);
-    HViewCursor* cursor = cursorNamed(*view, name);
+    HViewCursor* cursor = sampletest::cursorNamed(*view, name);
     ASSERT_TRUE(cursor);
     const int height = view->viewState().imageHeight;
     const int width = view->viewState().imageWidth;
@@ -609,7 +589,7 @@ TEST_F(SampleEncodedLiveTest, theEncodedCScanOfTheSectorialScanReadsTheBeamsAngl
         EXPECT_EQ(point->focalLaw(), beam);
         EXPECT_TRUE(point->isInScanArea.get().value());
     }
-    const QPoint at = drawnAt(*cursor, *open.file, name);
+    const QPoint at = sampletest::drawnAt(*cursor, *open.file, name);
     EXPECT_NEAR(at.y(), row, double(height) / beams / 2 + 1);
     // The ruler reads the beam's angle at that row.
     EXPECT_NEAR(across->startValue() + (across->endValue() - across->startValue()) * at.y() / height,
@@ -633,7 +613,7 @@ TEST_F(SampleEncodedLiveTest, aCursorOnTheHoleIsDrawnOnTheMergedCScansBandOfItsB
             band.append(y);
     ASSERT_FALSE(band.isEmpty());
     const QString name = view.addCartesianCursor(-1);
-    HViewCursor* cursor = cursorNamed(view, name);
+    HViewCursor* cursor = sampletest::cursorNamed(view, name);
     ASSERT_TRUE(cursor);
     {
         Transaction guard;
@@ -643,7 +623,7 @@ TEST_F(SampleEncodedLiveTest, aCursorOnTheHoleIsDrawnOnTheMergedCScansBandOfItsB
         placed->wasPositioned.storeDirectly(true);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
-    const QPoint onHole = drawnAt(*cursor, *open.file, name);
+    const QPoint onHole = sampletest::drawnAt(*cursor, *open.file, name);
     EXPECT_GE(onHole.y(), band.first()) << "the band from " << band.first() << " to " << band.last();
     EXPECT_LE(onHole.y(), band.last()) << "the band from " << band.first() << " to " << band.last();
     const int beams = view.viewDataDims().beamCount;
@@ -654,7 +634,7 @@ TEST_F(SampleEncodedLiveTest, aCursorOnTheHoleIsDrawnOnTheMergedCScansBandOfItsB
         EXPECT_NEAR(session().cursorByName(name)->point[0u]->focalLaw(), double(clicked) / picture.height() * beams,
                     1.5);
     }
-    EXPECT_LE(std::abs(drawnAt(*cursor, *open.file, name).y() - clicked), picture.height() / beams + 1);
+    EXPECT_LE(std::abs(sampletest::drawnAt(*cursor, *open.file, name).y() - clicked), picture.height() / beams + 1);
 }
 
 // A palette change recolours the positions already drawn, not only those still to come: the held columns of the

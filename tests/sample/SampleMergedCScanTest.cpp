@@ -225,10 +225,7 @@ TEST_F(SampleMergedCScanTest, aCursorOnTheHoleIsDrawnOnItsBandAndAClickPutsItOnT
 
     const QString name = view->addCartesianCursor(-1);
     ASSERT_FALSE(name.isEmpty());
-    HViewCursor* cursor = nullptr;
-    for (int i = 0; i < view->cursorManager().count(); ++i)
-        if (HViewCursor* c = view->cursorManager().cursorAt(i); c && c->name() == name)
-            cursor = c;
+    HViewCursor* cursor = sampletest::cursorNamed(*view, name);
     ASSERT_TRUE(cursor);
     const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
     auto& session = static_cast<session::Session&>(open.file->session());
@@ -246,12 +243,7 @@ TEST_F(SampleMergedCScanTest, aCursorOnTheHoleIsDrawnOnItsBandAndAClickPutsItOnT
     }
     cursor->updateGeometry();
     cursor->setVisible(true);
-    const auto pixelOfCursor = [&] {
-        param::Transaction guard;
-        QPoint at(-1, -1);
-        cursor->pixelOfPosition(session.cursorByName(name)->point[0u], at.rx(), at.ry());
-        return at;
-    };
+    const auto pixelOfCursor = [&] { return sampletest::drawnAt(*cursor, *open.file, name); };
     const QPoint onHole = pixelOfCursor();
     EXPECT_GE(onHole.y(), bandRows.first()) << "the hole's band from " << bandRows.first() << " to " << bandRows.last();
     EXPECT_LE(onHole.y(), bandRows.last()) << "the hole's band from " << bandRows.first() << " to " << bandRows.last();

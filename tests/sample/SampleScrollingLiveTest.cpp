@@ -2,6 +2,12 @@
 // emulator plays the sample's holes, every frame drawn is one more column of the strip chart.
 #include "views/class/scrolling/HScrollingBScan.h"
 #include "views/class/scrolling/HScrollingCScan.h"
+#include "views/class/calibration/HSensitivityCurveView.h"
+#include "views/class/calibration/HTcgCalibCurveView.h"
+#include "views/class/calibration/HWedgeAngleCurveView.h"
+#include "views/class/calibration/HWedgeDelayCurveView.h"
+#include "config/scan/ScanPA.h"
+#include "session/ViewAppearance.h"
 #include "views/class/thickness/HThicknessBScanScrolling.h"
 
 #include "config/ConfigEnvironment.h"
@@ -35,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <functional>
@@ -48,6 +55,24 @@ using sample::test::liveSpin;
 using sample::test::loud;
 
 namespace {
+
+// While it lives, the curve views draw their values and their held maxima in colours of their own.
+struct CurvePens
+{
+    static constexpr QRgb trace = 0xFF00FFu;
+    static constexpr QRgb held = 0xFFFF00u;
+    CurvePens()
+    {
+        viewAppearance.aScanLineColor = int(trace);
+        viewAppearance.aScanLineWidth = 1;
+        viewAppearance.envelopeLineColor = int(held);
+        viewAppearance.envelopeLineWidth = 1;
+    }
+    ~CurvePens() { viewAppearance = saved; }
+    CurvePens(const CurvePens&) = delete;
+    CurvePens& operator=(const CurvePens&) = delete;
+    const ViewAppearance saved = viewAppearance;
+};
 
 // What the rendering thread holds between two frames: the frames it drew, the next line to write, the lines.
 struct Drawn
@@ -159,6 +184,54 @@ protected:
         const QRgb background = backgroundOf(view);
         for (int x = 0; x < image.width(); ++x)
             EXPECT_EQ(isBackgroundColumn(image, x, background), x >= columns) << x << " of " << columns;
+    }
+
+    int beamQty()
+    {
+        Transaction guard;
+        return int(scan().beamQty.get().value());
+    }
+    // The depth of the hole's beam's sample point at the hole's sound path.
+    double holeDepth(const sample::SampleMaker::Hole& hole)
+    {
+        Transaction guard;
+        const int buckets = int(scan().bucketsPerBeam.get().value());
+        return scan().samplePoints.get().value(hole.beam * buckets + bucketOf(hole.pathMm)).y();
+    }
+    // Shows the fixture's calibration view, waits for five frames drawn, pauses and answers the picture.
+    QImage calibrationPicture(HView& view)
+    {
+        const int width = 301;
+        const int height = 201;
+        view.updateParamSysCritical();
+        view.updateParamSysRuntime();
+        view.updatePalette();
+        shownView = &view;
+        shown.show(view, *open.file, width, height);
+        view.startView();
+        EXPECT_TRUE(liveSpin([&] { return view.viewThread() != nullptr; }, 5000));
+        frames = 0;
+        QObject::connect(
+            view.viewThread(), &ViewThread::displayFrame, &receiver, [this] { ++frames; }, Qt::DirectConnection);
+        EXPECT_TRUE(liveSpin([&] { return frames.load() >= 5; }, 30000)) << frames.load();
+        session::test::setUserState(*open.file, enums::UserState::PAUSE);
+        EXPECT_TRUE(liveSpin([&] { return view.userState() == enums::UserState::PAUSE; }, 10000));
+        for (int i = 0; i < 3; ++i)
+            views::test::DataViewShow::inThread(view, [] {});
+        const QImage picture = shown.grabbed();
+        EXPECT_EQ(picture.size(), QSize(width, height));
+        return picture;
+    }
+    // Stops the acquisition and lets the fixture's view go, its widget no longer painting it.
+    void dropMade()
+    {
+        session::test::setUserState(*open.file, enums::UserState::STOP);
+        if (made)
+            views::test::DataViewShow::inThread(*made, [] {});
+        shown.host->view = nullptr;
+        shownView = nullptr;
+        made.reset();
+        frames = 0;
     }
 
     const QString file = QStringLiteral("scrollingLive");
@@ -401,12 +474,7 @@ TEST_F(SampleScrollingLiveTest, theScrollingTopAndEndViewsDrawAColumnPerFrameWit
                 loudRows += loud(*view, drawn.layer.pixel(x, y)) ? 1 : 0;
             EXPECT_LT(loudRows, height) << layoutType << " column " << x;
         }
-        session::test::setUserState(*open.file, enums::UserState::STOP);
-        views::test::DataViewShow::inThread(*view, [] {});
-        shown.host->view = nullptr;
-        shownView = nullptr;
-        made.reset();
-        frames = 0;
+        dropMade();
     }
 }
 
@@ -467,5 +535,96 @@ TEST_F(SampleScrollingTofdLiveTest, theScrollingTofdViewDrawsTheWaveTheTipAndThe
         }
         for (int i = 0; i < 2; ++i)
             EXPECT_LT(strength(x, (rows[i] + rows[i + 1]) / 2), 400) << "between " << depths[i] << " column " << x;
+    }
+}
+
+// The TCG and sensitivity views over the live acquisition: with their zone round the first hole's depth, each draws
+// over the hole's beam the hole's echo at its height (the emulator plays it at 80 % of full screen height) and over
+// the first beams, which do not reach the hole, none that high.
+TEST_F(SampleScrollingLiveTest, theTcgAndSensitivityViewsDrawTheHolesEchoOverItsBeam)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const int beams = beamQty();
+    const double depth = holeDepth(hole);
+    {
+        Transaction guard;
+        auto& pa = dynamic_cast<config::ScanPA&>(scan());
+        pa.tcgWizardZoneStart.setValue(datatype::Position(depth - 3.0));
+        pa.tcgWizardZoneRange.setValue(datatype::Position(6.0));
+        pa.sensitivityReferenceType.setValue(config::ReferenceTypeValue(enums::wizard::ReferenceType::DEPTH_SDH));
+        pa.sensitivityZoneStart.setValue(datatype::Position(depth - 3.0));
+        pa.sensitivityZoneRange.setValue(datatype::Position(6.0));
+        pa.sensitivityZoneBeamStart.setValue(datatype::Index(0));
+        pa.sensitivityZoneBeamRange.setValue(BaseType<unsigned int>(unsigned(beams)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const CurvePens pens;
+    constexpr QRgb trace = CurvePens::trace;
+    constexpr QRgb held = CurvePens::held;
+    for (const int type : {44, 43}) {
+        if (type == 44)
+            made = std::make_unique<HTcgCalibCurveView>(file, scanName, QString());
+        else
+            made = std::make_unique<HSensitivityCurveView>(file, scanName, QString());
+        const QImage picture = calibrationPicture(*made);
+        const int width = picture.width();
+        const int height = picture.height();
+        // The highest pixel of the values (or of their held maxima, drawn over them) about a beam's column, read as
+        // a percentage of full screen height.
+        const auto percentOver = [&](int beam) {
+            const int x = int(std::lround(double(beam) * (width - 1) / (beams - 1)));
+            for (int y = 0; y < height; ++y)
+                for (int at = std::max(0, x - 1); at <= std::min(width - 1, x + 1); ++at)
+                    if ((picture.pixel(at, y) & 0xFFFFFFu) == trace || (picture.pixel(at, y) & 0xFFFFFFu) == held)
+                        return 100.0 * (height - 1 - y) / (height - 1);
+            return -1.0;
+        };
+        EXPECT_NEAR(percentOver(hole.beam), sample::SampleMaker::holeEchoPercent, 12.0) << type;
+        for (int beam : {0, 2, 4}) {
+            const double far = percentOver(beam);
+            EXPECT_GE(far, 0.0) << type << " beam " << beam;
+            EXPECT_LT(far, 40.0) << type << " beam " << beam;
+        }
+        dropMade();
+    }
+}
+
+// The wedge delay and wedge angle views over the live acquisition, their zone a depth window round the first hole:
+// over the hole's beam the held position of its strongest echo stands at the hole's depth in the window.
+TEST_F(SampleScrollingLiveTest, theWedgeViewsHoldTheHolesDepthOverItsBeam)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const int beams = beamQty();
+    const double depth = holeDepth(hole);
+    {
+        Transaction guard;
+        auto& pa = dynamic_cast<config::ScanPA&>(scan());
+        pa.wedgeDelayReferenceType.setValue(config::ReferenceTypeValue(enums::wizard::ReferenceType::THICKNESS));
+        pa.wedgeDelayZoneStart.setValue(datatype::Position(depth - 3.0));
+        pa.wedgeDelayZoneRange.setValue(datatype::Position(6.0));
+        pa.wedgeDelayZoneBeamStart.setValue(datatype::Index(0));
+        pa.wedgeDelayZoneBeamRange.setValue(BaseType<unsigned int>(unsigned(beams)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const CurvePens pens;
+    constexpr QRgb held = CurvePens::held;
+    for (const int type : {45, 46}) {
+        if (type == 45)
+            made = std::make_unique<HWedgeDelayCurveView>(file, scanName, QString());
+        else
+            made = std::make_unique<HWedgeAngleCurveView>(file, scanName, QString());
+        const QImage picture = calibrationPicture(*made);
+        const int width = picture.width();
+        const int height = picture.height();
+        // The held positions' line through the hole's beam's column: the hole lies in the window's middle.
+        const int x = int(std::lround(double(hole.beam) * (width - 1) / (beams - 1)));
+        QList<int> rows;
+        for (int y = 0; y < height; ++y)
+            if ((picture.pixel(x, y) & 0xFFFFFFu) == held)
+                rows.append(y);
+        ASSERT_FALSE(rows.isEmpty()) << type;
+        for (int y : rows)
+            EXPECT_NEAR(y, (height - 1) / 2.0, height / 10.0) << type;
+        dropMade();
     }
 }

@@ -3,6 +3,10 @@
 #include "config/file/File.h"
 #include "hreports/csv/CSVDoc.h"
 #include "layout/doc/StViewInfo.h"
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
 #include "session/SessionTestKit.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
@@ -11,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPoint>
 #include <QString>
 
 #include <memory>
@@ -74,6 +79,24 @@ private:
         return QString();
     }
 };
+
+// The view cursor of that name, or null.
+inline HViewCursor* cursorNamed(HView& view, const QString& name)
+{
+    for (int i = 0; i < view.cursorManager().count(); ++i)
+        if (HViewCursor* cursor = view.cursorManager().cursorAt(i); cursor && cursor->name() == name)
+            return cursor;
+    return nullptr;
+}
+
+// Where the named cursor's first point is drawn on its view's picture.
+inline QPoint drawnAt(HViewCursor& cursor, config::File& file, const QString& name)
+{
+    param::Transaction guard;
+    QPoint at(-1, -1);
+    cursor.pixelOfPosition(session::test::sessionOf(file).cursorByName(name)->point[0u], at.rx(), at.ry());
+    return at;
+}
 
 // Hides the view's cursors, which are drawn over the picture.
 inline void hideCursors(HView& view)
