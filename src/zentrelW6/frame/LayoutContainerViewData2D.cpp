@@ -322,48 +322,48 @@ void LayoutContainerViewData2D::loadViewInfo(StViewInfo* info, const StLayoutCon
     }
 }
 
-int LayoutContainerViewData2D::dependentViewCount() const
+int LayoutContainerViewData2D::countOnViewModel(const std::function<int(zor::session::View2dData&)>& count) const
 {
     if (!hostedView())
         return 0;
-    int count = 0;
     try {
         zor::param::Transaction guard;
         zor::session::View2dData* model = viewModel();
-        if (!model)
-            return 0;
-        zor::param::Param* views = model->parentParam();
-        for (zor::param::Param* other : views->children()) {
+        return model ? count(*model) : 0;
+    } catch (const zor::param::ChildNotFoundException&) {
+        return 0;
+    }
+}
+
+int LayoutContainerViewData2D::dependentViewCount() const
+{
+    return countOnViewModel([](zor::session::View2dData& model) {
+        int count = 0;
+        for (zor::param::Param* other : model.parentParam()->children()) {
             auto* view = dynamic_cast<zor::session::View*>(other);
-            if (view && view != model && model->isUpstreamOf(view))
+            if (view && view != &model && model.isUpstreamOf(view))
                 ++count;
         }
-    } catch (const zor::param::ChildNotFoundException&) {
-    }
-    return count;
+        return count;
+    });
 }
 
 int LayoutContainerViewData2D::annotationCount() const
 {
-    if (!hostedView())
-        return 0;
-    int count = 0;
-    try {
-        zor::param::Transaction guard;
-        zor::session::View2dData* model = viewModel();
-        zor::param::Param* views = model ? model->parentParam() : nullptr;
+    return countOnViewModel([](zor::session::View2dData& model) {
+        zor::param::Param* views = model.parentParam();
         auto* session = views ? dynamic_cast<zor::session::Session*>(views->parentParam()) : nullptr;
         if (!session)
             return 0;
+        int count = 0;
         for (zor::param::Param* child : session->annotations.children()) {
             auto* box = dynamic_cast<zor::session::Cursor*>(child);
             const auto* owner = box ? dynamic_cast<const zor::session::View*>(box->ownerView.item()) : nullptr;
-            if (owner && (owner == model || model->isUpstreamOf(owner)))
+            if (owner && (owner == &model || model.isUpstreamOf(owner)))
                 ++count;
         }
-    } catch (const zor::param::ChildNotFoundException&) {
-    }
-    return count;
+        return count;
+    });
 }
 
 bool LayoutContainerViewData2D::confirmClose()

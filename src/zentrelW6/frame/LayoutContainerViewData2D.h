@@ -104,6 +104,8 @@ private:
     // The 2D view model of the cell; null when it is not one. Throws zor::param::ChildNotFoundException for a
     // missing file or view; the caller holds a transaction.
     zor::session::View2dData* viewModel() const;
+    // What the count finds on the hosted view's model, inside a transaction; 0 without a view or a model.
+    int countOnViewModel(const std::function<int(zor::session::View2dData&)>& count) const;
     // The open file of the cell; ChildNotFoundException without one. The caller holds a transaction.
     zor::config::File& openFile() const;
     // Runs the body on the view, the file's reference list and the view model inside one transaction; without a
