@@ -2,6 +2,7 @@
 #include "i3d/I3dTestKit.h"
 #include "i3d/SampleSetUp.h"
 
+#include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
 #include "config/probe/Probe.h"
@@ -527,7 +528,8 @@ TEST_F(SingleElement, theBeamsOfATurnedProbeRunInThePartsWallAndReboundOnItsFace
 {
     ASSERT_NO_FATAL_FAILURE(setAngledBeam(200));
     // A probe on a pipe stands across its axis or, on a wedge curved along it, along it: the set-up refuses a
-    // wedge turned any other way there.
+    // wedge turned any other way there. Each stands off the datum, on the pipe 45 degrees round it (117.8 mm of
+    // the 150 mm radius), in an encoding area turned by 45 degrees.
     using Face = enums::Wedge::ContactSurface;
     const struct
     {
@@ -547,6 +549,9 @@ TEST_F(SingleElement, theBeamsOfATurnedProbeRunInThePartsWallAndReboundOnItsFace
                 config::PartGeometryValue(c.pipe ? enums::Part::Geometry::OUTSIDE_PIPE : enums::Part::Geometry::PLATE));
             part.diameter.setValue(datatype::Length(300));
             probe()->wedgePos->rotationZ.setValue(datatype::Angle(c.turn));
+            open.file->config().encoders().encodingAreaRotation.setValue(datatype::Angle(45));
+            probe()->wedgePos->indexOffset.setValue(datatype::Position(c.pipe ? 117.8 : 20));
+            probe()->wedgePos->scanOffset.setValue(datatype::Position(c.pipe ? 30 : 20));
             ASSERT_TRUE(guard.validateAndCommitOrCancel()) << where;
             QString reason = QStringLiteral("");
             ASSERT_TRUE(scan()->isValid(reason)) << where << ": " << reason.toStdString();
