@@ -209,3 +209,27 @@ TEST_F(MeasurementsBoxOnSample, onlyARedOf255IsLightAndTwoDarkColoursResetNothin
 }
 
 } // namespace
+
+namespace {
+
+TEST(MeasurementsBoxOnAPair, aPaintRunsThePendingRefreshOfEveryProbeOfThePlanView)
+{
+    const config::test::OpenFile open(MeasuredFile, QString());
+    i3d::test::setUpTofdPair(open.file->config());
+    QWidget window;
+    auto* box = new MeasurementsBox(&window);
+    box->resize(300, 300);
+    window.resize(300, 300);
+    window.show();
+    box->connetToConfig(MeasuredFile);
+    box->setViewMode(4);
+    box->grabBoxImage();
+    ASSERT_EQ(box->probeCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        box->probe(i)->slotRefresh();
+    box->grabBoxImage();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(box->probe(i)->prePaint()) << "probe " << i << " was rebuilt in the paint";
+}
+
+} // namespace

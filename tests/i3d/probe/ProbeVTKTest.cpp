@@ -98,6 +98,15 @@ protected:
                        float(-p.translateY.get().value()));
     }
     Point3f numberAt(ProbeVTK& assembly) const { return point(assembly.numberActor()->GetPosition()); }
+    // The sample's scan made a pitch-catch pair of the one probe: it transmits and receives.
+    void pitchCatchOnTheProbe() const
+    {
+        commit([&] {
+            config::Scan* scan = config().scans()[0u];
+            scan->pitchCatch.setValue(BaseType<bool>(true));
+            scan->probeNameRx.setValue(ProbeName);
+        });
+    }
 
     const config::test::OpenFile open;
 };
@@ -526,11 +535,7 @@ TEST_F(SampleProbe, MissingProbeIsLoggedAndNumberedZero)
 
 TEST_F(SampleProbe, SelectionAndDisplayOptionsReachOnlySelectedScans)
 {
-    commit([&] {
-        config::Scan* scan = config().scans()[0u];
-        scan->pitchCatch.setValue(BaseType<bool>(true));
-        scan->probeNameRx.setValue(ProbeName);
-    });
+    pitchCatchOnTheProbe();
     ProbeVTK assembly(ProbeName, FileId, false);
     ASSERT_EQ(assembly.scanCount(), 2);
     // Each side's own children.
@@ -733,6 +738,26 @@ int highlightedElements(const ElementsVTK& elements)
 {
     return int(std::count_if(elements.elements().begin(), elements.elements().end(),
                              [](const ElementsVTK::Element& e) { return e.firstBankShown || e.secondBankShown; }));
+}
+
+TEST_F(SampleProbe, APitchCatchScanOnOneProbeHighlightsItsApertureInBothBanks)
+{
+    pitchCatchOnTheProbe();
+    ProbeVTK assembly(ProbeName, FileId, false);
+    assembly.setCurrentFocalLaw(15);
+    ASSERT_TRUE(assembly.refresh());
+    ASSERT_EQ(assembly.scanCount(), 2);
+    ASSERT_NE(assembly.isTransmitSide(0), assembly.isTransmitSide(1));
+    int first = 0, second = 0;
+    for (const ElementsVTK::Element& e : assembly.elements()->elements()) {
+        first += e.firstBankShown;
+        second += e.secondBankShown;
+    }
+    const ScanVTK& beams = *assembly.scan(0);
+    const int aperture = beams.lastShownElement(15) - beams.firstShownElement(15) + 1;
+    ASSERT_GT(aperture, 1);
+    EXPECT_EQ(first, aperture) << "the receiving side";
+    EXPECT_EQ(second, aperture) << "the transmitting side, the same elements";
 }
 
 TEST_F(SampleProbe, AChangeOfUnitsKeepsTheActiveApertureAndReadsTheScansLabelsInTheNewUnit)
