@@ -50,7 +50,9 @@ inputs_of() {
 for target in "${targets[@]}"; do
     mapfile -t inputs < <(inputs_of "$target")
     echo "=== $target: replaying $(find "${inputs[@]}" -type f | wc -l) kept inputs"
+    start=$(date +%s)
     "$dir/tests/fuzz/${target}_fuzzer" "${limits[@]}" -runs=0 "${inputs[@]}"
+    echo "=== $target: kept inputs replayed in $(( $(date +%s) - start )) s"
 done
 
 # The targets fuzz side by side, each for its own time (the total CPU time stays the same); at most four at a time,
