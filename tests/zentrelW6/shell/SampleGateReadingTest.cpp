@@ -19,6 +19,7 @@
 #include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -416,24 +417,27 @@ TEST_F(SampleGateReadingTest, aGateEndTypedInCursorPropertiesThatTheGateCannotTa
 
 namespace {
 
-// Every point of the A-scan's gates and the A-scan's extractor stands on the beam and frame of its master cursor.
+// Every point of the A-scan's gates and extractors stands on the beam and frame of its master cursor; what does not,
+// and a view without them, is named.
 QString offTheShownBeam(HAScan* aScan)
 {
     Transaction guard;
     zor::session::CursorPos* shown = zor::view::viewMasterCursor(aScan->viewDataDims()).point[0u];
     QString off;
-    for (const char* name : {"G1", "G2", "E2"}) {
-        zor::session::Cursor* cursor = aScanCursorNamed(aScan, QLatin1String(name));
-        if (!cursor)
-            return QStringLiteral("no %1").arg(QLatin1String(name));
+    int gates = 0;
+    for (zor::session::Cursor* cursor : aScanSessionOf(aScan).cursors.cursorsOfView(aScan->viewName())) {
+        const int type = int(cursor->cursorType.get().value());
+        if (type != zor::enums::CursorType::GATE && type != zor::enums::CursorType::CARTESIAN_EXTRACTOR)
+            continue;
+        gates += type == zor::enums::CursorType::GATE ? 1 : 0;
         for (zor::session::CursorPos* point : cursor->points())
             if (point->focalLaw() != shown->focalLaw() || point->scanFrame() != shown->scanFrame())
                 off += QStringLiteral("%1 on law %2 frame %3; ")
-                           .arg(QLatin1String(name))
+                           .arg(cursor->shortName.get().value())
                            .arg(point->focalLaw())
                            .arg(point->scanFrame());
     }
-    return off;
+    return gates == 2 ? off : QStringLiteral("%1 gates").arg(gates);
 }
 
 } // namespace
@@ -447,19 +451,38 @@ TEST_F(SampleGateFirstReadingTest, theGatesStandOnTheShownBeamRightAfterTheOpeni
 {
     HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
     ASSERT_TRUE(aScan);
-    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "right after the opening";
+    EXPECT_EQ(offTheShownBeam(aScan).toStdString(), "") << "right after the opening";
     QTemporaryDir target;
     const QString saved = target.filePath(QStringLiteral("saved.duzozi"));
     ASSERT_TRUE(window->saveFileTo(QFileInfo(saved), window->fileId()));
     ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
-    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "once drawn";
+    EXPECT_EQ(offTheShownBeam(aScan).toStdString(), "") << "once drawn";
     zor::shelltest::closeEveryWindowAndFile();
 
     window = zor::shelltest::openSampleWindow(saved);
     ASSERT_TRUE(window);
     aScan = zor::shelltest::viewOf<HAScan>(window);
     ASSERT_TRUE(aScan);
-    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "right after the reopening";
+    EXPECT_EQ(offTheShownBeam(aScan).toStdString(), "") << "right after the reopening";
     ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
-    EXPECT_EQ(offTheShownBeam(aScan), QString()) << "reopened and drawn";
+    EXPECT_EQ(offTheShownBeam(aScan).toStdString(), "") << "reopened and drawn";
+}
+
+// A copy of the sheet builds a new A-scan with gates of its own: they measure its beam from its first picture on.
+TEST_F(SampleGateFirstReadingTest, theGatesOfACopiedSheetStandOnTheBeamItsAScanShows)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const QList<HAScan*> before = zor::shelltest::viewsOf<HAScan>(window);
+    ASSERT_EQ(before.size(), 1);
+    window->tabWidget()->slotCopyTab();
+    HAScan* copied = nullptr;
+    for (HAScan* aScan : zor::shelltest::viewsOf<HAScan>(window))
+        if (aScan != before.first())
+            copied = aScan;
+    ASSERT_TRUE(copied) << "the copy holds an A-scan of its own";
+    EXPECT_EQ(offTheShownBeam(copied).toStdString(), "") << "right after the copy";
+    EXPECT_TRUE(zor::shelltest::spin([&] { return copied->widget() && copied->widget()->isVisible(); }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(offTheShownBeam(copied).toStdString(), "") << "once shown";
+    EXPECT_EQ(offTheShownBeam(before.first()).toStdString(), "") << "the original's";
 }
