@@ -2,13 +2,31 @@
 
 #include "ptwutils/lib/HLogger.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace zor::util {
 
 namespace {
 int viewerCount = 0;
+
+// dotty is a shell script that splits the file's name where it holds a space: the name and its folder hold no
+// character that a shell splits or expands.
+QString graphFileTemplate()
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+-]+$"));
+    QString folder = QDir::tempPath();
+    if (!plain.match(folder).hasMatch())
+        folder = QStringLiteral("/tmp");
+    return folder + QStringLiteral("/dependencyGraph-XXXXXX.dot");
+}
 } // namespace
+
+QString GraphViewerProcess::noViewerText()
+{
+    return QStringLiteral("No graph viewer found: install Graphviz (Debian package \"graphviz\").");
+}
 
 GraphViewerProcess::GraphViewerProcess(const QStringList& lines)
     : QProcess(nullptr)
@@ -17,6 +35,7 @@ GraphViewerProcess::GraphViewerProcess(const QStringList& lines)
         deleteLater();
         return;
     }
+    m_file.setFileTemplate(graphFileTemplate());
     if (!m_file.open()) {
         HLogger::warn(QStringLiteral("GraphViewerProcess: cannot write the graph file: ") + m_file.errorString());
         deleteLater();
@@ -28,7 +47,7 @@ GraphViewerProcess::GraphViewerProcess(const QStringList& lines)
     QStringList arguments;
     const QString program = findViewer(m_file.fileName(), &arguments);
     if (program.isEmpty()) {
-        HLogger::warn(QStringLiteral("No graph viewer found: install Graphviz (Debian package \"graphviz\")."));
+        HLogger::warn(noViewerText());
         deleteLater();
         return;
     }

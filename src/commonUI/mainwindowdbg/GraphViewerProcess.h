@@ -23,6 +23,8 @@ public:
 
     // The first viewer on the search path with its arguments for that file; an empty program when there is none.
     static QString findViewer(const QString& fileName, QStringList* arguments);
+    // What the user reads when no viewer is installed.
+    static QString noViewerText();
 
 private:
     QTemporaryFile m_file;

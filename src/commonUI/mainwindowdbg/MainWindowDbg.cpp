@@ -46,6 +46,7 @@
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSettings>
 #include <QSplitter>
@@ -159,8 +160,13 @@ MainWindowDbg::MainWindowDbg()
     m_tree->setItemDelegateForColumn(1, new zor::param::ParamItemDelegate(m_tree, 28));
     m_tree->setItemDelegateForColumn(4, new zor::param::TraitsItemDelegate(m_tree));
 
-    connect(m_tree, &QTreeView::expanded, this, &MainWindowDbg::resizeColumns);
-    connect(m_tree, &QTreeView::collapsed, this, &MainWindowDbg::resizeColumns);
+    // Qt 5 announces every branch that expandAll or collapseAll opens or closes: those resize once at the end.
+    const auto resizeUnlessHeld = [this] {
+        if (!m_holdResize)
+            resizeColumns();
+    };
+    connect(m_tree, &QTreeView::expanded, this, resizeUnlessHeld);
+    connect(m_tree, &QTreeView::collapsed, this, resizeUnlessHeld);
     buildControls(controls, central);
 
     setWindowTitle(QStringLiteral("ParamSys Debug Window"));
@@ -328,13 +334,21 @@ void MainWindowDbg::resizeColumns()
 
 void MainWindowDbg::expandTree()
 {
-    m_tree->expandAll();
+    // Every branch of this lazy model is fetched first, so that no rows arrive while the expansion lays them out.
+    {
+        const QScopedValueRollback<bool> hold(m_holdResize, true);
+        walkRows([](const QModelIndex&) {});
+        m_tree->expandAll();
+    }
     resizeColumns();
 }
 
 void MainWindowDbg::collapseTree()
 {
-    m_tree->collapseAll();
+    {
+        const QScopedValueRollback<bool> hold(m_holdResize, true);
+        m_tree->collapseAll();
+    }
     resizeColumns();
 }
 
@@ -343,26 +357,33 @@ void MainWindowDbg::showChangeLogLevel()
     HLoggerLevelDialog::show(this);
 }
 
-QModelIndexList MainWindowDbg::findMatches(const QString& text) const
+void MainWindowDbg::walkRows(const std::function<void(const QModelIndex&)>& visit) const
 {
-    // QAbstractItemModel::match sees only fetched rows of this lazy model, so the walk fetches as it goes.
-    QModelIndexList matches;
     QAbstractItemModel* model = m_tree->model();
     if (!model)
-        return matches;
+        return;
     std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
         if (model->canFetchMore(parent))
             model->fetchMore(parent);
         const int rows = model->rowCount(parent);
         for (int row = 0; row < rows; ++row) {
             const QModelIndex index = model->index(row, 0, parent);
-            if (index.data(Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive))
-                matches.append(index);
+            visit(index);
             if (model->hasChildren(index))
                 walk(index);
         }
     };
     walk(QModelIndex());
+}
+
+QModelIndexList MainWindowDbg::findMatches(const QString& text) const
+{
+    // QAbstractItemModel::match sees only fetched rows of this lazy model, so the walk fetches as it goes.
+    QModelIndexList matches;
+    walkRows([&](const QModelIndex& index) {
+        if (index.data(Qt::DisplayRole).toString().contains(text, Qt::CaseInsensitive))
+            matches.append(index);
+    });
     return matches;
 }
 
@@ -405,6 +426,11 @@ void MainWindowDbg::browseDependencies()
 
 void MainWindowDbg::browse(bool dependents)
 {
+    QStringList arguments;
+    if (zor::util::GraphViewerProcess::findViewer(QString(), &arguments).isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("Dependency graph"), zor::util::GraphViewerProcess::noViewerText());
+        return;
+    }
     bool ok = false;
     const int depth = QInputDialog::getInt(this, QStringLiteral("Browse Dependents"), QStringLiteral("Depth of search"),
                                            1000, 1, 2147483647, 1, &ok);

@@ -58,6 +58,12 @@ public:
     // The column-0 rows whose display text holds the text (case-insensitive), depth first, rows not fetched yet
     // included.
     QModelIndexList findMatches(const QString& text) const;
+    // Every column-0 row depth first, each branch fetched before its rows are visited.
+    void walkRows(const std::function<void(const QModelIndex&)>& visit) const;
+
+    // The "ExpandAll" and "CollapseAll" commands: every branch, then one resize of the first column.
+    void expandTree();
+    void collapseTree();
 
 public Q_SLOTS:
     void sort(int state);
@@ -116,8 +122,6 @@ private:
     // Adds an item of the factory's class to the default file's probe list (probes) or scan list.
     void addItem(bool probes, const QString& className);
     void setQtyTo1(bool probes);
-    void expandTree();
-    void collapseTree();
 
     static constexpr int maxRandomTests = 5;
     zor::systemtest::RandomTestGenerator* m_randomTests[maxRandomTests] = {};
@@ -128,4 +132,5 @@ private:
     QAction* m_pulsers = nullptr;
     QTreeView* m_tree = nullptr;
     QLineEdit* m_search = nullptr;
+    bool m_holdResize = false;
 };

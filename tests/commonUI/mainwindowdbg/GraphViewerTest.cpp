@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -208,6 +209,8 @@ TEST_F(GraphViewerProcessTest, firstViewerOnThePathGetsTheGraphFileWhichGoesWith
     const QStringList args = record().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(args.size(), 1) << "kgraphviewer gets the file alone";
     const QString file = args.first().mid(4);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_./+-]+$")).match(file).hasMatch())
+        << "a name that a viewer's shell script does not split: " << file.toStdString();
     EXPECT_EQ(record(QStringLiteral(".graph")), "digraph dependencyGraph {\n rankdir=BT;\nx;\n}");
     EXPECT_FALSE(QFile::exists(file)) << "the temporary file goes with the viewer object";
 

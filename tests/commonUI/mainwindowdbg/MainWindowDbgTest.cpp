@@ -1,5 +1,7 @@
 #include "commonUI/mainwindowdbg/MainWindowDbg.h"
 
+#include "commonUI/BoxAnswerer.h"
+
 #include "commonUI/mainwindowdbg/DropArea.h"
 #include "commonUI/mainwindowdbg/GraphViewerProcess.h"
 #include "commonUI/ParamItemDelegate.h"
@@ -317,4 +319,25 @@ TEST_F(MainWindowDbgTest, browseAsksTheDepthAndShowsTheGraphOfTheCurrentRow)
     }
     EXPECT_EQ(QString::fromLocal8Bit(graph.readAll()), expected.join(QLatin1Char('\n')));
     qputenv("PATH", oldPath);
+}
+
+TEST_F(MainWindowDbgTest, browseWithNoViewerInstalledSaysSoAndAsksNothing)
+{
+    makeRows();
+    QTemporaryDir dir;
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    open();
+    search->setText(QStringLiteral("qzsA"));
+    zor::commonui::test::BoxAnswerer boxes;
+    QString asked;
+    answerDepth(1, &asked);
+    window->browseDependents();
+    processEvents();
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen.front().icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.seen.front().text, "No graph viewer found: install Graphviz (Debian package \"graphviz\").");
+    EXPECT_EQ(asked, "") << "no depth is asked for a graph nobody can show";
+    EXPECT_EQ(zor::util::GraphViewerProcess::count(), 0);
 }
