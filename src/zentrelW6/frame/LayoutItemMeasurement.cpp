@@ -11,8 +11,8 @@
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "zentrelW6/ZentrelResources.h"
+#include "zentrelW6/frame/ApplicationPalette.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -49,7 +49,7 @@ LayoutItemMeasurement::LayoutItemMeasurement(QWidget* parent)
     : LayoutItem(parent)
 {
     zor::gui::initShellResources();
-    setPalette(QApplication::palette());
+    setPalette(zor::gui::applicationPaletteRoles());
     m_className = QStringLiteral("LayoutItemMeasurement");
     m_containerClassName = QStringLiteral("LayoutFrame");
     setAcceptDrops(true);

@@ -3,10 +3,14 @@
 
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/frame/LayoutFrameMenuBar.h"
+#include "zentrelW6/frame/LayoutItemMeasurement.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -35,5 +39,38 @@ TEST_F(LayoutFrameTest, theTitleStandsOutFromItsBarWhetherTheFrameIsFocusedOrNot
             const int contrast = zor::shelltest::contrastOnScreen(title);
             EXPECT_GE(contrast, 100) << "the title " << qPrintable(title->text());
         }
+    }
+}
+
+// A measurement cell put in one of the frames: its "Add Measurement" title stands out from what it is drawn on,
+// the cell focused or not.
+TEST_F(LayoutFrameTest, theMeasurementCellsGroupTitleStandsOutFocusedOrNotOnTheScreen)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const QList<LayoutFrame*> frames = window->findChildren<LayoutFrame*>();
+    ASSERT_FALSE(frames.isEmpty());
+    LayoutFrame* frame = frames.first();
+    auto* cell = new LayoutItemMeasurement();
+    frame->setChild(cell);
+    auto* group = cell->findChild<QGroupBox*>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->title(), "Add Measurement");
+    for (bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        frame->setFocused(focused);
+        int contrast = -1;
+        const bool readable = zor::shelltest::spin([&] {
+            QApplication::processEvents();
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxLabel;
+            const QRect label =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            const QImage picture = zor::shelltest::onScreen(group);
+            contrast = zor::shelltest::contrastWithBackground(picture.copy(label & picture.rect()));
+            return contrast >= 100;
+        });
+        EXPECT_TRUE(readable) << "the title's contrast with its background: " << contrast;
     }
 }
