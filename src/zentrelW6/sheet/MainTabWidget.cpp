@@ -255,6 +255,9 @@ QString MainTabWidget::userLayoutFileName(const QString& folder, const QString& 
     static const QRegularExpression unsafe(QStringLiteral("[^\\s\\-A-Za-z0-9\\._\\(\\)]"));
     QString base = name;
     base.remove(unsafe);
+    // A leading full stop would hide the file, and the layout lists never show hidden files.
+    static const QRegularExpression hiding(QStringLiteral("^[\\s.]+"));
+    base.remove(hiding);
     if (base.isEmpty())
         base = QStringLiteral("layout");
     QString candidate = base;

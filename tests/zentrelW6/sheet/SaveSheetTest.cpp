@@ -181,6 +181,9 @@ TEST_F(SaveSheetTest, fileNamesKeepSafeCharactersAndNeverOverwrite)
     EXPECT_EQ(MainTabWidget::userLayoutFileName(folder(), QStringLiteral("%%%")), QStringLiteral("layout.xml"));
     EXPECT_EQ(MainTabWidget::userLayoutFileName(folder(), QStringLiteral("a-b_c.(d)")),
               QStringLiteral("a-b_c.(d).xml"));
+    EXPECT_EQ(MainTabWidget::userLayoutFileName(folder(), QStringLiteral(".hidden")), QStringLiteral("hidden.xml"));
+    EXPECT_EQ(MainTabWidget::userLayoutFileName(folder(), QStringLiteral("#. .x")), QStringLiteral("x.xml"));
+    EXPECT_EQ(MainTabWidget::userLayoutFileName(folder(), QStringLiteral("...")), QStringLiteral("layout.xml"));
     showViews(2);
     for (int i = 0; i < 3; ++i) {
         LayoutDialogAnswer answer(QStringLiteral("Pipe"), QString());
@@ -193,6 +196,17 @@ TEST_F(SaveSheetTest, fileNamesKeepSafeCharactersAndNeverOverwrite)
                   std::string::npos);
     }
     EXPECT_EQ(savedFiles(), (QStringList{"Pipe.xml", "Pipe1.xml", "Pipe2.xml"}));
+}
+
+TEST_F(SaveSheetTest, aNameBeginningWithAFullStopIsWrittenWhereTheLayoutListSeesIt)
+{
+    showViews(2);
+    LayoutDialogAnswer answer(QStringLiteral(".Weld"), QString());
+    EXPECT_EQ(save(answer), 1);
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Weld.xml"});
+    HLayoutFilter filter(myFiles.path() + QStringLiteral("/db/layouts"));
+    ASSERT_EQ(filter.entries().size(), 1);
+    EXPECT_EQ(filter.entries()[0]->doc.name, QStringLiteral(".Weld")) << "the layout keeps the name it was given";
 }
 
 TEST_F(SaveSheetTest, theSavedLayoutReopensWithTheSameSheetWithoutAnnotations)
