@@ -512,11 +512,30 @@ void HViewCursorManager::deleteCurrentCursor()
         return;
     int type = 0;
     bool inCalibration = false;
+    bool locked = false;
+    bool annotation = false;
     try {
         param::Transaction guard;
-        type = int(managerSessionCursorOf(*mView, current->name()).cursorType.get().value());
+        const session::Cursor& cursor = managerSessionCursorOf(*mView, current->name());
+        type = int(cursor.cursorType.get().value());
+        locked = cursor.locked.get().value();
+        annotation = static_cast<session::Session&>(view::viewFile(mView->viewDataDims()).session())
+                         .annotations.hasChild(current->name());
         inCalibration = view::viewModel(mView->viewDataDims()).options.viewInCalibration.get().value();
     } catch (const param::ChildNotFoundException&) {
+        return;
+    }
+    // The delete commands are the user's: a locked one says why it stays.
+    if (locked) {
+        gui::postMessage(
+            gui::MessageQueue::Information,
+            annotation
+                ? QCoreApplication::translate("HViewCursorManager",
+                                              "This annotation is locked: clear \"Lock\" in its menu to delete it.")
+                : QCoreApplication::translate("HViewCursorManager",
+                                              "This cursor is locked: clear \"Lock\" in its menu to delete it."),
+            annotation ? QCoreApplication::translate("HViewCursorManager", "Deleting annotation")
+                       : QCoreApplication::translate("HViewCursorManager", "Deleting cursor"));
         return;
     }
     switch (type) {

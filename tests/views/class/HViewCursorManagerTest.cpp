@@ -176,6 +176,39 @@ TEST_F(HViewCursorManagerTest, deletionKeepsLockedAndExtractedFromCursorsAndRemo
     EXPECT_EQ(manager().cursorAt(1), extractor);
 }
 
+TEST_F(HViewCursorManagerTest, theDeleteCommandOnALockedCursorOrAnnotationKeepsItAndSaysItIsLocked)
+{
+    session::test::MessageCatcher messages;
+    const struct
+    {
+        bool annotation;
+        const char* text;
+    } cases[] = {
+        {false, "This cursor is locked: clear \"Lock\" in its menu to delete it."},
+        {true, "This annotation is locked: clear \"Lock\" in its menu to delete it."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto* cursor =
+            new TestCursor(&view, enums::CursorType::CARTESIAN, true, 1, QStringLiteral("Cursor"), c.annotation);
+        manager().initCursor(cursor);
+        ASSERT_EQ(manager().currentCursor(), cursor);
+        const int before = manager().count();
+        write(cursor->session().locked, BaseType<bool>(true));
+        messages.messages.clear();
+        manager().deleteCurrentCursor();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(manager().count(), before);
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages.at(0).icon, gui::MessageQueue::Information);
+        EXPECT_EQ(messages.messages.at(0).text, QString::fromUtf8(c.text));
+
+        write(cursor->session().locked, BaseType<bool>(false));
+        manager().deleteCurrentCursor();
+        EXPECT_EQ(manager().count(), before - 1) << "unlocked, it goes";
+    }
+}
+
 TEST_F(HViewCursorManagerTest, theExtractionCursorIsKeptAndTheUserIsToldWhyNotThatAViewIsExtractedFromIt)
 {
     session::test::MessageCatcher messages;
