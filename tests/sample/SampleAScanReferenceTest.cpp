@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -192,6 +193,25 @@ TEST_F(SampleAScanReferenceTest, theHolesBeamBecomesAGreyReferenceThatStaysWhenT
     EXPECT_NEAR(topOf(second, referenceTraceColor, top1.x()), top1.y(), 3);
     EXPECT_GT(topOf(second, liveColour, top1.x()), top1.y() + 20);
     EXPECT_GT(topOf(second, referenceTraceColor, top2.x()), top2.y() + 20);
+}
+
+TEST_F(SampleAScanReferenceTest, aReferenceFileThatCannotBeWrittenSaysWhereAndWhyAndAWrittenOneSaysNothing)
+{
+    onBeam(sample::SampleMaker::holes().first().beam);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("no/such/folder/reference.csv"));
+    QVector<signed short> samples;
+    const QString why = view->saveRefAScanFile(missing, &samples);
+    EXPECT_TRUE(why.contains(QDir::toNativeSeparators(missing))) << qPrintable(why);
+    EXPECT_TRUE(why.contains(QLatin1String("could not be written"))) << qPrintable(why);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    const QString written = dir.filePath(QStringLiteral("reference.csv"));
+    samples.clear();
+    EXPECT_EQ(view->saveRefAScanFile(written, &samples), QString());
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_FALSE(samples.isEmpty());
 }
 
 TEST_F(SampleAScanReferenceTest, theReferenceCsvHoldsExactlyTheSamplesItHandsBackAndTheExportThePercentages)

@@ -43,6 +43,9 @@
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLine>
 #include <QPainter>
 #include <QPen>
@@ -762,12 +765,23 @@ void HAScan::saveRefAScanToCSV(QString fileName, QVector<signed short>* samples)
     writeAScanCSV(fileName, samples, true);
 }
 
+QString HAScan::saveRefAScanFile(const QString& fileName, QVector<signed short>* samples)
+{
+    QString why;
+    if (!writeAScanCSV(fileName, samples, true, &why) && why.isEmpty())
+        why = QCoreApplication::translate("HAScan", "nothing was written.");
+    // A cancelled progress dialog writes no file and calls it a success.
+    if (why.isEmpty() && !QFileInfo::exists(fileName))
+        why = QCoreApplication::translate("HAScan", "the export was cancelled.");
+    return why;
+}
+
 void HAScan::exportToCSV(QString fileName)
 {
     writeAScanCSV(fileName, nullptr, false);
 }
 
-void HAScan::writeAScanCSV(const QString& fileName, QVector<signed short>* samples, bool raw)
+bool HAScan::writeAScanCSV(const QString& fileName, QVector<signed short>* samples, bool raw, QString* why)
 {
     int scanIndex = 0;
     int beam = 0;
@@ -781,7 +795,9 @@ void HAScan::writeAScanCSV(const QString& fileName, QVector<signed short>* sampl
         frame = std::max(point->scanFrame() + (long long)point->indexFrame() * mScanFrameCount, 0LL);
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("HAScan::exportToCSV failed... ") + e.message());
-        return;
+        if (why)
+            *why = e.message();
+        return false;
     }
     session::DataCSVDoc doc(widget(), scanIndex, int(frame), int(frame) + 1, unsigned(beam), beam + 1, raw);
     doc.setFileId(mFileKey);
@@ -789,8 +805,16 @@ void HAScan::writeAScanCSV(const QString& fileName, QVector<signed short>* sampl
     if (samples)
         doc.setAmplitudeVector(samples);
     try {
-        doc.saveOrExport(fileName, viewTypeName());
+        if (doc.saveOrExport(fileName, viewTypeName()))
+            return true;
+        if (why)
+            *why = QCoreApplication::translate("HAScan", "\"%1\" could not be written: check that its folder exists "
+                                                         "and that you may write there.")
+                       .arg(QDir::toNativeSeparators(fileName));
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("HAScan::exportToCSV failed... ") + e.message());
+        if (why)
+            *why = e.message();
     }
+    return false;
 }

@@ -72,6 +72,7 @@ public Q_SLOTS:
     // percent of full screen height; the save dialog for an empty name.
     void saveRefAScanToCSV(QString fileName, QVector<signed short>* samples) override;
     void exportToCSV(QString fileName) override;
+    QString saveRefAScanFile(const QString& fileName, QVector<signed short>* samples) override;
 
 protected:
     void computeIndexScale() override;
@@ -123,7 +124,8 @@ private:
     // place their default placement or a link gave them.
     void keepCursorsOnShownBeam();
     // The written A-scan: raw for the reference, else in percent.
-    void writeAScanCSV(const QString& fileName, QVector<signed short>* samples, bool raw);
+    // False with the reason when no file was written.
+    bool writeAScanCSV(const QString& fileName, QVector<signed short>* samples, bool raw, QString* why = nullptr);
     void createAScanExtendedProperties();
     bool isSixteenBits() const { return mDataDims.dataResolution == 1; }
 

@@ -349,6 +349,12 @@ public Q_SLOTS:
     virtual void saveRefAScanToCSV(QString, QVector<signed short>*) {}
     void saveRefAScanToCSV(QString fileName) { saveRefAScanToCSV(fileName, nullptr); }
     void saveRefAScanToCSV() { saveRefAScanToCSV(QString(), nullptr); }
+    // saveRefAScanToCSV to a named file, answering why no file was written (empty when it was).
+    virtual QString saveRefAScanFile(const QString& fileName, QVector<signed short>* samples)
+    {
+        saveRefAScanToCSV(fileName, samples);
+        return QString();
+    }
     virtual void saveEnvelopeToRefAScan(QVector<signed short>&, bool) {}
     void saveEnvelopeToRefAScan(QVector<signed short>& data) { saveEnvelopeToRefAScan(data, true); }
     virtual void getRefAScanData(QVector<signed short>*) {}

@@ -918,8 +918,9 @@ void LayoutContainerViewData2D::showReference(zor::session::View2dData* model, c
     guard.validateAndCommitOrCancel();
 }
 
-void LayoutContainerViewData2D::addReferences(const QString& command, const ReferenceBody& body)
+void LayoutContainerViewData2D::addReferences(const QString& command, int count, const ReferenceBody& body)
 {
+    QString failure;
     try {
         zor::param::Transaction guard;
         zor::config::ReferenceAScanList& references = openFile().config().referencesAScansList();
@@ -927,24 +928,41 @@ void LayoutContainerViewData2D::addReferences(const QString& command, const Refe
         HView* view = model ? qobject_cast<HView*>(model->hview()) : nullptr;
         if (!view)
             return;
-        body(*view, references, model);
-        guard.validateAndCommitOrCancel();
+        // A full list is told before anything is written.
+        const unsigned held = unsigned(references.children().size());
+        if (held + unsigned(count) > references.maxQty()) {
+            failure = tr("The file already holds %1 reference A-scans, the most it can keep: delete one in the "
+                         "reference A-scan list first.")
+                          .arg(held);
+        } else {
+            failure = body(*view, references, model);
+            if (failure.isEmpty() && !guard.validateAndCommitOrCancel())
+                failure = tr("The file refused the new reference A-scan.");
+        }
     } catch (const zor::Exception& e) {
         HLogger::warn(QStringLiteral("No reference added in LayoutContainerViewData2D::%1 : ").arg(command) +
                       e.message());
+        failure = e.message();
     }
+    if (!failure.isEmpty())
+        zor::gui::MessageBox::postMessage(QMessageBox::Warning, tr("No reference A-scan was added.\n%1").arg(failure),
+                                          tr("Reference A-scan"), QString());
 }
 
 void LayoutContainerViewData2D::saveRefAScanTo(const QString& fileName)
 {
     addReferences(
-        QStringLiteral("saveRefAScanTo"),
+        QStringLiteral("saveRefAScanTo"), 1,
         [&fileName](HView& view, zor::config::ReferenceAScanList& references, zor::session::View2dData* model) {
             QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
             settings.setValue(QStringLiteral("lastdirectorycsv"), QFileInfo(fileName).absolutePath());
             QVector<short> samples;
-            view.saveRefAScanToCSV(fileName, &samples);
+            const QString why = view.saveRefAScanFile(fileName, &samples);
+            if (!why.isEmpty())
+                return why;
+            // Registered only once its file is written.
             showReference(model, references.addReferenceAScan(QFileInfo(fileName).baseName(), samples));
+            return QString();
         });
 }
 
@@ -968,11 +986,12 @@ void LayoutContainerViewData2D::slotSaveEnvToRefAScan()
                                           QString());
         return;
     }
-    addReferences(QStringLiteral("slotSaveEnvToRefAScan"),
+    addReferences(QStringLiteral("slotSaveEnvToRefAScan"), rectified ? 1 : 2,
                   [&](HView&, zor::config::ReferenceAScanList& references, zor::session::View2dData* model) {
                       showReference(model, references.addReferenceAScan(tr("Envelope"), maximum));
                       if (!rectified)
                           references.addReferenceAScan(tr("Envelope Minimum"), minimum);
+                      return QString();
                   });
 }
 

@@ -110,8 +110,10 @@ private:
     zor::config::File& openFile() const;
     // Runs the body on the view, the file's reference list and the view model inside one transaction; without a
     // view nothing runs.
-    using ReferenceBody = std::function<void(HView&, zor::config::ReferenceAScanList&, zor::session::View2dData*)>;
-    void addReferences(const QString& command, const ReferenceBody& body);
+    // Adds count references through the body, which answers why it added none (empty on success); every failure
+    // is told to the user.
+    using ReferenceBody = std::function<QString(HView&, zor::config::ReferenceAScanList&, zor::session::View2dData*)>;
+    void addReferences(const QString& command, int count, const ReferenceBody& body);
     // Makes the reference the view's own unless its option is locked.
     static void showReference(zor::session::View2dData* model, const QString& reference);
     void endPending();

@@ -80,6 +80,12 @@ public:
         if (withEnvelope)
             samples = maximum ? QVector<short>{9, 8} : QVector<short>{-9, -8};
     }
+    // A write that fails answers its reason, and the recorded name stays unwritten.
+    QString saveRefAScanFile(const QString& fileName, QVector<signed short>* samples) override
+    {
+        return writeRefusal.isEmpty() ? HView::saveRefAScanFile(fileName, samples) : writeRefusal;
+    }
+    QString writeRefusal;
     bool withEnvelope = true;
     bool envelopeAskedInTransaction = false;
     QStringList savedReferenceFiles;
@@ -1245,6 +1251,54 @@ TEST_F(LayoutContainerViewData2DTest, withoutAnEnvelopeTheEnvelopeCommandSaysSoA
     EXPECT_EQ(references(), before);
     ASSERT_EQ(posted.messages.size(), 1);
     EXPECT_TRUE(posted.messages.first().contains(QLatin1String("no envelope"))) << qPrintable(posted.messages.first());
+}
+
+TEST_F(LayoutContainerViewData2DTest, aReferenceWhoseFileIsNotWrittenIsNotAddedAndTheUserIsToldWhy)
+{
+    show(1);
+    view->writeRefusal = QStringLiteral("\"/ro/weld.csv\" could not be written");
+    PostedMessages posted;
+    container->saveRefAScanTo(QStringLiteral("/ro/weld.csv"));
+    QApplication::processEvents();
+    {
+        Transaction guard;
+        EXPECT_TRUE(open.file->config().referencesAScansList().children().isEmpty());
+    }
+    ASSERT_EQ(posted.messages.size(), 1);
+    EXPECT_TRUE(posted.messages.at(0).startsWith(QString::number(QMessageBox::Warning) + QLatin1Char('|')));
+    EXPECT_TRUE(posted.messages.at(0).contains(QLatin1String("No reference A-scan was added.\n\"/ro/weld.csv\" could "
+                                                             "not be written")))
+        << qPrintable(posted.messages.at(0));
+}
+
+TEST_F(LayoutContainerViewData2DTest, aFullReferenceListRefusesBothCommandsBeforeWritingAndSaysSo)
+{
+    show(1);
+    unsigned most = 0;
+    {
+        Transaction guard;
+        zor::config::ReferenceAScanList& references = open.file->config().referencesAScansList();
+        most = references.maxQty();
+        ASSERT_LT(most, 1000u);
+        while (unsigned(references.children().size()) < most)
+            references.addReferenceAScan(QVector<short>{1});
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    PostedMessages posted;
+    QTemporaryDir folder;
+    container->saveRefAScanTo(folder.filePath(QStringLiteral("weld.csv")));
+    container->slotSaveEnvToRefAScan();
+    QApplication::processEvents();
+    EXPECT_TRUE(view->savedReferenceFiles.isEmpty()) << "no file written for a reference that cannot be kept";
+    {
+        Transaction guard;
+        EXPECT_EQ(unsigned(open.file->config().referencesAScansList().children().size()), most);
+    }
+    ASSERT_FALSE(posted.messages.isEmpty());
+    for (const QString& message : qAsConst(posted.messages))
+        EXPECT_TRUE(message.contains(
+            QStringLiteral("The file already holds %1 reference A-scans, the most it can keep").arg(most)))
+            << qPrintable(message);
 }
 
 TEST_F(LayoutContainerViewData2DTest, aLockedReferenceOptionKeepsItsValueButTheReferenceIsStoredAllTheSame)
