@@ -284,6 +284,7 @@ void ZentrelMainWindow::slotShowPalettesDialog()
     }
     PalettesDialog dialog(this, QStringLiteral("palettesDialog"));
     dialog.selectPalette(name);
+    connect(&dialog, &PalettesDialog::paletteRenamed, this, &ZentrelMainWindow::slotPaletteRenamed);
     connect(&dialog, &PalettesDialog::palettesChanged, this, &ZentrelMainWindow::slotPalettesChanged);
     dialog.exec();
     dialog.disconnect();

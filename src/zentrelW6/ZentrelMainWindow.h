@@ -158,6 +158,8 @@ public Q_SLOTS:
     void slotToggleUnits();
     void slotToggleBackground();
     void slotPalettesChanged(QString palette);
+    // Every view (and the default palette) that named the palette takes its new name.
+    void slotPaletteRenamed(QString from, QString to);
     void slotViewChanged(QString fileId, QString viewId);
 
 protected:

@@ -4,6 +4,7 @@
 
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "config/prefs/Prefs.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 #include "ptwutils/lib/Exception.h"
@@ -24,6 +25,8 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QUrl>
+
+#include <functional>
 
 void ZentrelMainWindow::slotToggleUnits()
 {
@@ -65,25 +68,51 @@ QList<zor::session::View2dData*> everyView2d()
     return views;
 }
 
-} // namespace
-
-void ZentrelMainWindow::slotPalettesChanged(QString palette)
+// Changes the palettes of the views of every file in one transaction, the palette monitor off meanwhile: what
+// the window does for every view is no choice of the user's for one view, and must not ask.
+void changeEveryViewPalette(const char* where, const std::function<void(zor::session::View2dData*)>& change,
+                            const std::function<void()>& alsoInside = {})
 {
     try {
         zor::param::Transaction guard;
         const QList<zor::session::View2dData*> views = everyView2d();
-        // The views re-read the palette; the monitor must not take that for a choice of the user's and ask.
         for (zor::session::View2dData* view : views) {
             zor::session::PaletteMonitor::disconnectOptions(view);
-            if (QString(view->options.palette.get()) == palette)
-                view->options.palette.markAffected();
+            change(view);
         }
+        if (alsoInside)
+            alsoInside();
         guard.validateAndCommitOrCancel();
         for (zor::session::View2dData* view : views)
             zor::session::PaletteMonitor::connectOptions(view);
     } catch (const zor::Exception& e) {
-        HLogger::error(QStringLiteral("ZentrelMainWindow::slotPalettesChanged: ") + e.message());
+        HLogger::error(QStringLiteral("ZentrelMainWindow::%1: ").arg(QLatin1String(where)) + e.message());
     }
+}
+
+} // namespace
+
+void ZentrelMainWindow::slotPalettesChanged(QString palette)
+{
+    // The views re-read the palette.
+    changeEveryViewPalette("slotPalettesChanged", [&palette](zor::session::View2dData* view) {
+        if (QString(view->options.palette.get()) == palette)
+            view->options.palette.markAffected();
+    });
+}
+
+void ZentrelMainWindow::slotPaletteRenamed(QString from, QString to)
+{
+    const auto renamed = [&](auto& palette) {
+        if (QString(palette.get()) == from)
+            palette.setValue(zor::BaseType<QString>(to));
+    };
+    changeEveryViewPalette(
+        "slotPaletteRenamed", [&](zor::session::View2dData* view) { renamed(view->options.palette); },
+        [&] {
+            if (auto* prefs = dynamic_cast<zor::config::Prefs*>(zor::param::Prefs::instance()))
+                renamed(prefs->defaultPalette);
+        });
 }
 
 void ZentrelMainWindow::slotCursorChanged(QString fileId, QString cursorName)

@@ -49,6 +49,8 @@ public:
 
 Q_SIGNALS:
     void palettesChanged(QString name);
+    // A stored palette now goes by another name: whatever named the old one follows.
+    void paletteRenamed(QString from, QString to);
 
 public Q_SLOTS:
     void onScaleComboxChanged(int index);

@@ -169,6 +169,7 @@ void PalettesDialog::storePalette(const QString& name, bool keepFile)
         writtenName = d->uniqueName(name);
         d->statusBar->showMessage(PalettesDialogPrivate::tr("Palette renamed to '%1'.").arg(writtenName), messageTime);
     }
+    QString renamedFrom;
     try {
         const QString oldName = d->shownName;
         const HColorPalette palette = d->savePalette(writtenName);
@@ -180,10 +181,15 @@ void PalettesDialog::storePalette(const QString& name, bool keepFile)
             const int entry = d->entryOf(palette.name);
             // The list's change slot shows the stored palette.
             d->paletteCombo->setCurrentIndex(entry);
+            if (keepFile && !oldName.isEmpty() && oldName != palette.name)
+                renamedFrom = oldName;
         }
     } catch (const zor::Exception&) {
         // savePalette put the reason in the status bar.
     }
+    // The old name is no longer registered: the views that showed it would fall back at their next open.
+    if (!renamedFrom.isEmpty())
+        Q_EMIT paletteRenamed(renamedFrom, writtenName);
     Q_EMIT palettesChanged(name);
 }
 

@@ -192,8 +192,10 @@ TEST_F(PaletteStoreTest, saveWritesInPlaceAndRenameTakesAFreeName)
     dialog->selectPalette(QStringLiteral("Mine"));
     editRamp();
     QSignalSpy changed(dialog.get(), &PalettesDialog::palettesChanged);
+    QSignalSpy savedInPlace(dialog.get(), &PalettesDialog::paletteRenamed);
     d->saveButton->click();
     EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(savedInPlace.count(), 0) << "a save keeps the name";
     EXPECT_EQ(folderFiles(), (QStringList{"Mine.xml", "Other.xml"}));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Palette Editor"));
     EXPECT_EQ(d->paletteCombo->currentText(), QStringLiteral("Mine"));
@@ -206,8 +208,12 @@ TEST_F(PaletteStoreTest, saveWritesInPlaceAndRenameTakesAFreeName)
     });
     QStringList messages;
     QObject::connect(d->statusBar, &QStatusBar::messageChanged, [&](const QString& m) { messages << m; });
+    QSignalSpy renamed(dialog.get(), &PalettesDialog::paletteRenamed);
     d->renameButton->click();
     EXPECT_EQ(messages.value(0), QStringLiteral("Palette renamed to 'Other (Copy)'."));
+    ASSERT_EQ(renamed.count(), 1) << "the views that showed Mine follow it";
+    EXPECT_EQ(renamed.at(0).at(0).toString(), QStringLiteral("Mine"));
+    EXPECT_EQ(renamed.at(0).at(1).toString(), QStringLiteral("Other (Copy)"));
     EXPECT_FALSE(globalViewPalettes().contains(QStringLiteral("Mine")));
     EXPECT_EQ(globalViewPalettes()[QStringLiteral("Other")].fileName, inFolder(QStringLiteral("Other.xml")));
     EXPECT_EQ(globalViewPalettes()[QStringLiteral("Other (Copy)")].fileName, inFolder(QStringLiteral("Mine.xml")));

@@ -16,6 +16,8 @@
 #include "zentrelW6/Startup.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "layout/doc/HLayoutDoc.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAction>
@@ -343,6 +345,62 @@ TEST(WindowDisplayTest, aSavedPaletteRecoloursExactlyTheViewsUsingItInEveryFileW
         delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     globalViewPalettes().remove(QStringLiteral("Edited"));
+    globalViewPalettes().remove(QStringLiteral("Untouched"));
+    zor::session::PaletteMonitor::setQuestionHook(&zor::app::askPaletteQuestion);
+}
+
+TEST(WindowDisplayTest, aRenamedPaletteIsFollowedByTheViewsThatShowedItUnderItsNewName)
+{
+    int questions = 0;
+    zor::session::PaletteMonitor::setQuestionHook([&questions](const zor::session::PaletteMonitor::Question&) {
+        ++questions;
+        return zor::session::PaletteMonitor::noRole;
+    });
+    globalViewPalettes().insert(QStringLiteral("Before"), greyRamp(QStringLiteral("Before")));
+    globalViewPalettes().insert(QStringLiteral("Untouched"), greyRamp(QStringLiteral("Untouched")));
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("plate.duzozi"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), data));
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->resize(1024, 768);
+    window->show();
+    ASSERT_TRUE(window->openFile(data));
+    const QList<HView*> views = paletteViewsOf(window);
+    ASSERT_GE(views.size(), 2);
+    HView* renamed = views.at(0);
+    HView* other = views.at(1);
+    {
+        zor::param::Transaction guard;
+        modelOf(renamed)->options.palette.setValue(zor::BaseType<QString>("Before"));
+        modelOf(other)->options.palette.setValue(zor::BaseType<QString>("Untouched"));
+        guard.validateAndCommitOrCancel();
+    }
+    ASSERT_TRUE(spin([&] { return renamed->viewState().paletteName == QLatin1String("Before"); }, 10000));
+    questions = 0;
+
+    // The editor's Rename: the old entry goes, the palette is registered under the new name, the window is told.
+    HColorPalette after = greyRamp(QStringLiteral("After"));
+    after.stops = {{0.0, QColor(editedColour)}, {1.0, QColor(editedColour)}};
+    globalViewPalettes().remove(QStringLiteral("Before"));
+    globalViewPalettes().insert(QStringLiteral("After"), after);
+    window->slotPaletteRenamed(QStringLiteral("Before"), QStringLiteral("After"));
+    window->slotPalettesChanged(QStringLiteral("After"));
+
+    EXPECT_TRUE(spin([&] { return pixelsOf(renamed, editedColour) > 500; }, 10000)) << "drawn in the renamed palette";
+    EXPECT_EQ(renamed->viewState().paletteName, QStringLiteral("After"));
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(QString(modelOf(renamed)->options.palette.get()), QStringLiteral("After"))
+            << "what the layout stores";
+        EXPECT_EQ(QString(modelOf(other)->options.palette.get()), QStringLiteral("Untouched"));
+    }
+    EXPECT_TRUE(window->tabWidget()->fileLayoutDoc(window->fileId()).toByteArray().contains("After"));
+    EXPECT_EQ(pixelsOf(other, editedColour), 0);
+    EXPECT_EQ(questions, 0) << "following a rename is no choice of the user's";
+
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    globalViewPalettes().remove(QStringLiteral("After"));
     globalViewPalettes().remove(QStringLiteral("Untouched"));
     zor::session::PaletteMonitor::setQuestionHook(&zor::app::askPaletteQuestion);
 }
