@@ -101,6 +101,14 @@ public:
     bool loadFileIntoWindow(const QString& path);
     // Replaces the sheets by the stored workspace bytes of a data file; empty bytes change nothing.
     void restoreSheets(const QByteArray& bytes);
+    // The sheets of this window's file as a save would store them; empty when that fails.
+    QByteArray fileSheets() const;
+    // The sheets that count as saved: after an open, those of the user's first input (the views settle their
+    // cursors and options first); after a save, those written.
+    void keepSheetsFromFirstInput();
+    void keepSheetsAsSaved();
+    // Whether the sheets changed since they were kept.
+    bool sheetsChanged() const;
     // Closes this window's file and opens the session's files and sheets.
     void loadSession(const QString& path);
     // Writes the open files and this window's sheets to a session file the user picks; true when written.
@@ -196,6 +204,10 @@ private:
     QList<BridgeParamAndAction*> m_bridges;
     QString m_currentSessionFile;
     QString m_fileId;
+    // The file's sheets when it was opened or last saved: a data file stores them, so a change is unsaved.
+    QByteArray m_savedSheets;
+    bool m_sheetsKept = false;
+    QPointer<QObject> m_firstInput;
     QString m_currentViewId;
     zor::gui::Actions m_actions;
     QStringList m_temporaryFiles;

@@ -281,6 +281,8 @@ bool ZentrelMainWindow::saveFileTo(const QFileInfo& target, const QString& fileI
                                          .arg(target.absoluteFilePath(), now),
                                      zor::Exception::StorageError);
         }
+        if (!kindChange && fileId == m_fileId)
+            keepSheetsAsSaved();
         addRecentFile(target.absoluteFilePath());
         if (kindChange)
             openFile(target.absoluteFilePath());
@@ -318,7 +320,9 @@ bool ZentrelMainWindow::closeCurrentFile()
             setUpdatesEnabled(true);
             return false;
         }
-        dirty = file->get().suffix().toLower() == QLatin1String("duzozi") || file->isModified().get().value();
+        // A data file stores its sheets: they are unsaved when they changed since the open or the last save.
+        dirty = file->isModified().get().value() ||
+                (file->get().suffix().toLower() == QLatin1String("duzozi") && sheetsChanged());
         name = displayName(*file);
     }
     const QMessageBox::StandardButton answer =

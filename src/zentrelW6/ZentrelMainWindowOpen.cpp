@@ -26,6 +26,8 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <functional>
+
 namespace {
 
 QSettings recentSettings()
@@ -276,6 +278,7 @@ bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
     }
     addRecentFile(path);
     createFileDocks(m_fileId);
+    keepSheetsFromFirstInput();
     if (invalidData)
         zor::gui::MessageBox::postMessage(
             QMessageBox::Critical,
@@ -310,6 +313,84 @@ void ZentrelMainWindow::restoreSheets(const QByteArray& bytes)
     setUpdatesEnabled(false);
     m_tabWidget->loadLayoutDoc(doc);
     setUpdatesEnabled(true);
+}
+
+namespace {
+
+// Calls back at the user's first input anywhere in the application, before it is delivered, then goes.
+class FirstInput : public QObject
+{
+public:
+    FirstInput(QObject* parent, std::function<void()> reached)
+        : QObject(parent)
+        , m_reached(std::move(reached))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FirstInput() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::DragEnter:
+            if (m_reached) {
+                qApp->removeEventFilter(this);
+                const std::function<void()> reached = std::move(m_reached);
+                m_reached = nullptr;
+                deleteLater();
+                reached();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_reached;
+};
+
+} // namespace
+
+void ZentrelMainWindow::keepSheetsFromFirstInput()
+{
+    delete m_firstInput;
+    m_sheetsKept = false;
+    m_savedSheets.clear();
+    m_firstInput = new FirstInput(this, [this] {
+        m_savedSheets = fileSheets();
+        m_sheetsKept = true;
+    });
+}
+
+void ZentrelMainWindow::keepSheetsAsSaved()
+{
+    delete m_firstInput;
+    m_savedSheets = fileSheets();
+    m_sheetsKept = true;
+}
+
+bool ZentrelMainWindow::sheetsChanged() const
+{
+    // Before any input the user changed nothing: what moved since the open are the views settling.
+    return m_sheetsKept && fileSheets() != m_savedSheets;
+}
+
+QByteArray ZentrelMainWindow::fileSheets() const
+{
+    if (m_fileId.isEmpty() || !m_tabWidget)
+        return QByteArray();
+    try {
+        return m_tabWidget->fileLayoutDoc(m_fileId).toByteArray();
+    } catch (const zor::Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in ZentrelMainWindow::fileSheets : ") + e.message());
+        return QByteArray();
+    }
 }
 
 void ZentrelMainWindow::addRecentFile(const QString& path)

@@ -221,12 +221,13 @@ TEST_F(OnTheSample, helpOfEveryPageButTheViewsTreeReachesTheDock)
 TEST_F(OnTheSample, closingTheDockKeepsItAndClosesTheFileLater)
 {
     const QString id = window->fileId();
-    zor::shelltest::Answers answers({QMessageBox::Discard});
+    zor::shelltest::Answers answers({QMessageBox::Close});
     dock->close();
     EXPECT_TRUE(dock->isVisible());
     EXPECT_NE(zor::shelltest::fileWithId(id), nullptr);
     EXPECT_TRUE(spin([&] { return zor::shelltest::fileWithId(id) == nullptr; }));
-    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("You have unsaved changes in file \"plate.duzozi\".")});
+    EXPECT_EQ(answers.texts, QStringList{QStringLiteral("Are you sure you want to close file \"plate.duzozi\"?")})
+        << "nothing changed since the open";
 }
 
 TEST(ToolBoxTest, aNewFileIsTitledNewFileAndItsButtonsFollowTheScanAndProbeCounts)

@@ -138,7 +138,7 @@ struct Command
 };
 
 // Closes whatever window a command opens while it lives: a file dialog that saves is answered with a name in the
-// walk's folder, everything else is cancelled.
+// walk's folder, a question with No, Discard or Close, everything else is cancelled.
 class Closer
 {
 public:
@@ -218,6 +218,8 @@ private:
                     no->click();
                 else if (QAbstractButton* discard = box->button(QMessageBox::Discard))
                     discard->click();
+                else if (QAbstractButton* close = box->button(QMessageBox::Close))
+                    close->click();
                 else if (QAbstractButton* cancel = box->button(QMessageBox::Cancel))
                     cancel->click();
                 else

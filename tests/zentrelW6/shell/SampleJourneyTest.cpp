@@ -731,11 +731,12 @@ TEST_F(SampleJourneyTest, theAnnotationBoxComesBackWithItsPlaceReadingAndComment
     action("file_saveFile")->trigger();
     ASSERT_TRUE(spin([&] { return zor::shelltest::bytesOf(path) != before; }, 10000)) << "the file is written";
     {
-        // A recording always asks before it closes; it was saved just now.
-        zor::shelltest::Answers discard({QMessageBox::Discard});
+        // Saved just now: nothing is unsaved, and the close asks the ordinary confirmation.
+        zor::shelltest::Answers close({QMessageBox::Close});
         action("file_closeFile")->trigger();
         ASSERT_TRUE(spin([&] { return window->fileId().isEmpty(); }, 5000)) << "the file closes";
-        EXPECT_EQ(discard.titles, QStringList{"Close File"});
+        EXPECT_EQ(close.titles, QStringList{"Close File"});
+        EXPECT_EQ(close.texts, QStringList{"Are you sure you want to close file \"plate.duzozi\"?"});
     }
     zor::shelltest::closeEveryWindowAndFile();
 
@@ -912,9 +913,10 @@ TEST_F(SampleJourneyTest, gateG1DraggedOntoHoleTwoShowsItsBandOnTheCScanAndInIts
     action("file_saveFile")->trigger();
     ASSERT_TRUE(spin([&] { return zor::shelltest::bytesOf(path) != bytes; }, 10000)) << "the file is written";
     {
-        zor::shelltest::Answers discard({QMessageBox::Discard});
+        zor::shelltest::Answers close({QMessageBox::Close});
         action("file_closeFile")->trigger();
         ASSERT_TRUE(spin([&] { return window->fileId().isEmpty(); }, 5000)) << "the file closes";
+        EXPECT_EQ(close.texts, QStringList{"Are you sure you want to close file \"plate.duzozi\"?"}) << "saved";
     }
     zor::shelltest::closeEveryWindowAndFile();
     window = zor::shelltest::openSampleWindow(path);

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -396,6 +397,43 @@ TEST(SampleSaveTest, aSessionFileHoldsEachCursorLinkOfTheSheetsOnce)
         stored << it.next().captured(0);
     EXPECT_EQ(stored.size(), links) << qPrintable(xml);
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()).size(), stored.size()) << "no link twice";
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    zor::shelltest::closeEveryWindowAndFile();
+}
+
+// Close File asks about unsaved changes only when the sheets, cursors or settings changed since the open or the last
+// save; otherwise it asks the ordinary confirmation.
+TEST(SampleCloseTest, closeAsksAboutUnsavedChangesOnlyAfterAChangeSinceTheOpenOrTheLastSave)
+{
+    zor::shelltest::SampleCopy sample;
+    ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const QString id = window->fileId();
+    const QString unsaved = QStringLiteral("You have unsaved changes in file \"plate.duzozi\".");
+    const QString ordinary = QStringLiteral("Are you sure you want to close file \"plate.duzozi\"?");
+    const auto askedOnClose = [&] {
+        zor::shelltest::Answers answers({QMessageBox::Cancel});
+        EXPECT_FALSE(window->closeCurrentFile()) << "cancelled";
+        return answers.texts.value(0);
+    };
+
+    EXPECT_EQ(askedOnClose(), ordinary) << "merely opened";
+    // The user starts working: what the views settled before counts as opened.
+    QTest::keyClick(window, Qt::Key_Shift);
+    EXPECT_EQ(askedOnClose(), ordinary) << "nothing changed yet";
+    moveEveryCursor(window);
+    EXPECT_EQ(askedOnClose(), unsaved) << "the cursors moved";
+    ASSERT_TRUE(window->saveFile(id));
+    EXPECT_EQ(askedOnClose(), ordinary) << "right after the save";
+    moveEveryCursor(window);
+    EXPECT_EQ(askedOnClose(), unsaved) << "moved again after the save";
+
+    zor::shelltest::Answers discard({QMessageBox::Discard});
+    EXPECT_TRUE(window->closeCurrentFile());
+    EXPECT_EQ(fileWithId(id), nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
