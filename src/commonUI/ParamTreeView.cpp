@@ -3,11 +3,13 @@
 #include "commonUI/ModelSortFilter.h"
 #include "commonUI/ParamItemDelegate.h"
 #include "config/ConfigModel.h"
+#include "param/Action.h"
 #include "param/model/Model.h"
 #include "param/Transaction.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 
@@ -37,6 +39,17 @@ ParamTreeView::ParamTreeView(QWidget* parent, const QString& objectName)
     // The edit slot's own form, without its warning for rows that have no editor (booleans, categories).
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { edit(index, AllEditTriggers, nullptr); });
+    // A command row (a file's action) runs its command when activated, outside any transaction: it may ask.
+    connect(this, &QAbstractItemView::activated, this, [](const QModelIndex& index) {
+        QPointer<zor::param::Action> command;
+        {
+            zor::param::Transaction guard;
+            command =
+                qobject_cast<zor::param::Action*>(index.data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+        }
+        if (command)
+            command->trigger();
+    });
     setDragDropMode(DragOnly);
     setDragEnabled(true);
 }

@@ -8,11 +8,18 @@ namespace zor::param {
 // read from parameter XML, so the class has no factory.
 class Action : public Param
 {
+    Q_OBJECT
     ZOR_PARAM_TYPE_NAMES(zor::param::Action, zor::param::Param)
 
 public:
     using Param::Param;
-    ~Action() override = default;
+    ~Action() override;
+
+    // Runs the command: the window that shows the action's file answers triggered().
+    void trigger() { Q_EMIT triggered(); }
+
+Q_SIGNALS:
+    void triggered();
 };
 
 } // namespace zor::param

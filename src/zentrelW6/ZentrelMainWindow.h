@@ -80,6 +80,8 @@ public:
     void createFileDocks(const QString& fileId);
     void createInstrumentToolbarDock(const QString& fileId);
     void createDefectZoneDock(const QString& fileId);
+    // Answers the file's commands (its actions) that need a window.
+    void connectFileCommands(const QString& fileId);
     // Each answers whether the file was written.
     bool saveFile(const QString& fileId);
     bool saveFileAs(const QString& fileId);

@@ -10,6 +10,8 @@
 #include "config/file/FileList.h"
 #include "config/file/ReferenceAScanList.h"
 #include "hreports/csv/DataCSVDoc.h"
+#include "param/Action.h"
+#include "param/ActionList.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -19,6 +21,7 @@
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/docks/AnnotationPropertyDialog.h"
 #include "zentrelW6/docks/HelpDisplayDock.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 
 #include <QApplication>
@@ -143,6 +146,24 @@ void ZentrelMainWindow::createFileDocks(const QString& fileId)
 {
     createInstrumentToolbarDock(fileId);
     createDefectZoneDock(fileId);
+    connectFileCommands(fileId);
+}
+
+void ZentrelMainWindow::connectFileCommands(const QString& fileId)
+{
+    zor::param::Transaction guard;
+    zor::config::File* file = fileOf(fileId);
+    if (!file)
+        return;
+    // The logo commands of the report settings; a file dialog they open belongs to the dialog in front.
+    const auto front = [this]() -> QWidget* {
+        QWidget* modal = QApplication::activeModalWidget();
+        return modal ? modal : this;
+    };
+    if (auto* change = qobject_cast<zor::param::Action*>(file->action().findChild(QStringLiteral("changelogofile"))))
+        connect(change, &zor::param::Action::triggered, this, [front] { ReportDialog::chooseLogo(front()); });
+    if (auto* clear = qobject_cast<zor::param::Action*>(file->action().findChild(QStringLiteral("clearlogofile"))))
+        connect(clear, &zor::param::Action::triggered, this, [] { ReportDialog::clearLogo(); });
 }
 
 void ZentrelMainWindow::createInstrumentToolbarDock(const QString& fileId)

@@ -10,6 +10,7 @@
 #include "device/UT.h"
 #include "device/UtList.h"
 #include "hcl/Hcl.h"
+#include "param/Action.h"
 #include "param/ActionList.h"
 #include "param/ChildNotFoundException.h"
 #include "param/FactoryT.h"
@@ -32,6 +33,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace zor::config {
 
@@ -401,6 +403,13 @@ File::File(param::Param* parent, const QString& name, const QString& productId)
     m_sessionLayout = new param::ParamT<QByteArray>(this, QStringLiteral("sessionLayout"));
     m_config = new Config(this, QStringLiteral("config"), productId);
     m_action = new param::ActionList(this, QStringLiteral("action"));
+    // The report settings' logo commands, answered by the window that shows the file.
+    for (const auto& [name, text] :
+         {std::pair{"changelogofile", QT_TRANSLATE_NOOP("zor::config::File", "Change logo...")},
+          std::pair{"clearlogofile", QT_TRANSLATE_NOOP("zor::config::File", "Clear logo")}}) {
+        auto* command = new param::Action(m_action, QString::fromLatin1(name));
+        command->setUiName(QCoreApplication::translate("zor::config::File", text));
+    }
     m_session = sessionCreator ? sessionCreator(this, QStringLiteral("session"))
                                : new param::Param(this, QStringLiteral("session"));
     m_rules = new GeneralRulesGroup(this, QStringLiteral("GeneralRulesGroup"));

@@ -148,16 +148,27 @@ void ReportDialog::refreshIconLabel()
 
 void ReportDialog::deleteIcon()
 {
+    clearLogo();
+}
+
+void ReportDialog::changeIcon()
+{
+    chooseLogo(this);
+    refreshIconLabel();
+}
+
+void ReportDialog::clearLogo()
+{
     const QString path = LogoFile::checkedPath(logoName());
     if (!path.isEmpty() && QFileInfo::exists(path))
         QFile::remove(path);
     setLogoName(QString());
 }
 
-void ReportDialog::changeIcon()
+void ReportDialog::chooseLogo(QWidget* parent)
 {
     const QString chosen =
-        QFileDialog::getOpenFileName(this, tr("Open File"), QString(), tr("Image files (*.png *.bmp *.jpg)"));
+        QFileDialog::getOpenFileName(parent, tr("Open File"), QString(), tr("Image files (*.png *.bmp *.jpg)"));
     if (chosen.isEmpty() || !QFileInfo::exists(chosen))
         return;
     const QString name = QFileInfo(chosen).fileName();
@@ -176,5 +187,4 @@ void ReportDialog::changeIcon()
             QFile::remove(oldPath);
     }
     setLogoName(name);
-    refreshIconLabel();
 }

@@ -18,6 +18,11 @@ public:
     ReportDialog(const QString& fileId, QWidget* parent);
     ~ReportDialog() override;
 
+    // The logo commands, also of the files' change-logo and clear-logo actions: a picture the user picks is copied
+    // into the logo folder and named by the preference; clearing removes it.
+    static void chooseLogo(QWidget* parent);
+    static void clearLogo();
+
 public slots:
     void changeIcon();
     void deleteIcon();

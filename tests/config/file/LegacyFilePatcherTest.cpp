@@ -160,7 +160,7 @@ TEST_F(LegacyFilePatcherTest, readOnlyTrialOrLossyRepairsStayInMemory)
     EXPECT_EQ(fileBytes(trial), trialBytes);
 }
 
-TEST_F(LegacyFilePatcherTest, actionListStaysEmptyWhateverTheFileHolds)
+TEST_F(LegacyFilePatcherTest, actionListKeepsItsOwnCommandsWhateverTheFileHolds)
 {
     const QString path = legacyFile(QStringLiteral("acts.duzozi"), 8, {frameAt(0)});
     const OpenFile open(QStringLiteral("shown"), QString());
@@ -169,7 +169,10 @@ TEST_F(LegacyFilePatcherTest, actionListStaysEmptyWhateverTheFileHolds)
     ParamDoc doc;
     doc.fromByteArray("<action><go/></action>");
     doc.applyTo(&open.file->action());
-    EXPECT_TRUE(open.file->action().Param::children().isEmpty());
+    QStringList names;
+    for (const zor::param::Param* command : open.file->action().Param::children())
+        names << command->objectName();
+    EXPECT_EQ(names, (QStringList{"changelogofile", "clearlogofile"}));
 }
 
 TEST_F(LegacyFilePatcherTest, aSaveAfterALossyRepairKeepsEveryFrameTheFileHolds)

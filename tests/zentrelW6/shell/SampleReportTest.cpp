@@ -22,9 +22,14 @@
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "hreports/hreportmaker/ReportTestKit.h"
+#include "commonUI/ParamTreeView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -566,6 +571,20 @@ QSet<QString> sessionObjectNames(zor::param::Param* branch)
     return names;
 }
 
+// The row of the report dialog's settings tree that shows that text, depth first.
+QModelIndex rowNamed(QAbstractItemModel* model, const QString& text, const QModelIndex& parent = QModelIndex())
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        if (index.data().toString() == text)
+            return index;
+        const QModelIndex below = rowNamed(model, text, index);
+        if (below.isValid())
+            return below;
+    }
+    return QModelIndex();
+}
+
 } // namespace
 
 TEST_F(SampleReportPagesTest, noRowOfTheReportNamesASessionParameterByItsObjectName)
@@ -587,4 +606,138 @@ TEST_F(SampleReportPagesTest, noRowOfTheReportNamesASessionParameterByItsObjectN
                 const QString found = it.next().captured();
                 EXPECT_FALSE(names.contains(found)) << "page " << page + 1 << ": " << qPrintable(row);
             }
+}
+
+// The Report Settings' change-logo row asks for a picture that the dialog then shows and the report prints in its
+// header; the clear-logo row takes it away again.
+TEST_F(SampleReportTest, theLogoRowsOfTheReportSettingsChooseTheLogoThatTheReportHeaderShowsAndClearIt)
+{
+    using LogoFile = zor::config::Prefs::ReportLogoFile;
+    // A logo folder of this test's own.
+    struct DataHome
+    {
+        QByteArray old = qgetenv("XDG_DATA_HOME");
+        ~DataHome() { qputenv("XDG_DATA_HOME", old); }
+    } dataHome;
+    qputenv("XDG_DATA_HOME", sample.dir.filePath(QStringLiteral("data")).toUtf8());
+    ASSERT_TRUE(LogoFile::folder().startsWith(sample.dir.path()));
+    const QColor badge(200, 30, 160);
+    const QString picture = sample.dir.filePath(QStringLiteral("badge.png"));
+    {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(badge);
+        ASSERT_TRUE(image.save(picture));
+    }
+    SheetReport::setFileDialog(&answerReportDialog);
+    reportNextPath = sample.dir.filePath(QStringLiteral("withlogo"));
+
+    enum class Step { choose, chosen, clear, cleared, done };
+    Step step = Step::choose;
+    QString rows;
+    bool labelShowedTheLogo = false;
+    bool labelSaidNone = false;
+    QTimer answers;
+    answers.setInterval(20);
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(front)) {
+            files->selectFile(picture);
+            if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(picture);
+            QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            return;
+        }
+        auto* dialog = qobject_cast<ReportDialog*>(front);
+        if (!dialog)
+            return;
+        auto* tree = dialog->findChild<ParamTreeView*>(QStringLiteral("reportoptions"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("logoLabel"));
+        const auto activate = [tree](const QModelIndex& index) {
+            // Run later: the command's file dialog must not start inside this timer's call.
+            QMetaObject::invokeMethod(
+                tree, [tree, index] { Q_EMIT tree->activated(index); }, Qt::QueuedConnection);
+        };
+        switch (step) {
+        case Step::choose: {
+            const QModelIndex change = rowNamed(tree->model(), QStringLiteral("Change logo..."));
+            const QModelIndex clear = rowNamed(tree->model(), QStringLiteral("Clear logo"));
+            rows = QStringLiteral("%1|%2").arg(change.isValid()).arg(clear.isValid());
+            if (!change.isValid() || !clear.isValid()) {
+                step = Step::done;
+                dialog->reject();
+                return;
+            }
+            step = Step::chosen;
+            activate(change);
+            return;
+        }
+        case Step::chosen:
+            if (!label->pixmap() || label->pixmap()->isNull())
+                return;
+            labelShowedTheLogo = true;
+            step = Step::clear;
+            dialog->accept();
+            return;
+        case Step::clear:
+            step = Step::cleared;
+            activate(rowNamed(tree->model(), QStringLiteral("Clear logo")));
+            return;
+        case Step::cleared:
+            if (label->text() != QLatin1String("None"))
+                return;
+            labelSaidNone = true;
+            step = Step::done;
+            dialog->reject();
+            return;
+        case Step::done:
+            return;
+        }
+    });
+    answers.start();
+    sheet()->slotCreateReport();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(rows, QStringLiteral("1|1")) << "the change-logo and clear-logo rows";
+    EXPECT_TRUE(labelShowedTheLogo) << "the dialog shows the chosen logo";
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(prefs().logo.get().value(), QStringLiteral("badge.png"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(LogoFile::folder() + QStringLiteral("badge.png")));
+
+    // The report's header: the logo fills the square at the right of the first page's top.
+    const QString pdf = reportNextPath + QStringLiteral(".pdf");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const QImage page = zor::report::test::pdfPage(pdf, 1, printer.resolution());
+    ASSERT_FALSE(page.isNull());
+    const QPoint origin = printer.pageRect(QPrinter::DevicePixel).toRect().topLeft() + QPoint(10, 10);
+    const auto badgePixels = [&](const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                n += std::abs(c.red() - badge.red()) < 30 && std::abs(c.green() - badge.green()) < 30 &&
+                     std::abs(c.blue() - badge.blue()) < 30;
+            }
+        return n;
+    };
+    const int width = printer.width();
+    EXPECT_GT(badgePixels(QRect(origin.x() + width - 74, origin.y() - 5, 84, 80) & page.rect()), 1500)
+        << "the top right square holds the 40 x 40 picture scaled to 64 x 64";
+    EXPECT_EQ(badgePixels(QRect(0, origin.y() + 80, page.width(), page.height() - origin.y() - 80)), 0)
+        << "and nowhere else";
+
+    // The clear-logo row, in the dialog opened again.
+    step = Step::clear;
+    sheet()->slotCreateReport();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(labelSaidNone) << "the dialog shows no logo";
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(prefs().logo.get().value(), QString());
+    }
+    EXPECT_FALSE(QFileInfo::exists(LogoFile::folder() + QStringLiteral("badge.png")));
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
 }

@@ -1,0 +1,7 @@
+#include "param/Action.h"
+
+namespace zor::param {
+
+Action::~Action() = default;
+
+} // namespace zor::param
