@@ -237,14 +237,15 @@ TEST_F(SampleTofdViewTest, theWaveTheTipAndTheBackWallStandAtTheirDepthsInEveryF
 
 namespace {
 
-// The TOFD view made while the palettes do not hold its "TOFD" palette; the log is read from before the view is
-// made.
+// The TOFD view made while the palettes hold neither its "TOFD" palette nor the default one; the log is read from
+// before the view is made.
 class SampleTofdViewWithoutPalettesTest : public SampleTofdViewTest
 {
 protected:
     void SetUp() override
     {
         globalViewPalettes().remove(QStringLiteral("TOFD"));
+        globalViewPalettes().remove(QStringLiteral("Rainbow"));
         log = std::make_unique<test::ErrorLog>();
         SampleTofdViewTest::SetUp();
     }
@@ -253,9 +254,9 @@ protected:
 
 } // namespace
 
-// Without its palette the TOFD view draws at once in the default one (the tests' grey "Rainbow"), its echoes where
-// they stand, and says once that the palette is missing, however often its palette is asked for.
-TEST_F(SampleTofdViewWithoutPalettesTest, theViewDrawsAtOnceInTheDefaultPaletteAndSaysOnceThatItsOwnIsMissing)
+// Without its palette nor the default one the TOFD view draws at once in a grey ramp, its echoes where they stand,
+// and says once that its palette is missing, however often its palette is asked for.
+TEST_F(SampleTofdViewWithoutPalettesTest, theViewDrawsAtOnceInGreyAndSaysOnceThatItsPaletteIsMissing)
 {
     hideCursors();
     for (int i = 0; i < 3; ++i)

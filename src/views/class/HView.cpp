@@ -688,28 +688,30 @@ void HView::setPalette(const QString& name, double low, double high, double refe
     DatafeedMutexLocker locker(this);
     const QMap<QString, HColorPalette>& palettes = globalViewPalettes();
     QString chosen = name;
-    auto found = palettes.constFind(chosen);
-    if (found == palettes.constEnd()) {
+    // Without the named palette the view draws at once with the default one, or with a grey ramp when even that is
+    // missing, never with no colours at all.
+    HColorPalette grey;
+    grey.stops = {{0.0, Qt::black}, {1.0, Qt::white}};
+    const HColorPalette* palette = &grey;
+    if (const auto found = palettes.constFind(chosen); found != palettes.constEnd()) {
+        palette = &found.value();
+        mMissingPalette.clear();
+    } else {
         // Said once, not at every update that asks for the same missing palette.
         if (mMissingPalette != name)
             HLogger::error(QStringLiteral("palette \"%1\" does not exist, reverting to Rainbow palette").arg(name));
         mMissingPalette = name;
         chosen = QStringLiteral("Rainbow");
-        found = palettes.constFind(chosen);
-        // The built-in palettes hold it; without it the view keeps its colours.
-        if (found == palettes.constEnd())
-            return;
-    } else {
-        mMissingPalette.clear();
+        if (const auto rainbow = palettes.constFind(chosen); rainbow != palettes.constEnd())
+            palette = &rainbow.value();
     }
-    const HColorPalette& palette = found.value();
     mViewState.paletteName = chosen;
     mPaletteLowThreshold = low;
     mPaletteHighThreshold = high;
     const bool symmetric = mRectification != 0 || mDepthMode;
     const double offset = symmetric ? 0.0 : (200.0 - referenceScale) / 400.0;
     mViewState.paletteStops =
-        gui::paletteGradientStops(palette.stops, offset + low / 200.0, offset + high / 200.0, symmetric);
+        gui::paletteGradientStops(palette->stops, offset + low / 200.0, offset + high / 200.0, symmetric);
 
     QImage ramp(8190, 1, QImage::Format_RGB32);
     {
@@ -722,9 +724,9 @@ void HView::setPalette(const QString& name, double low, double high, double refe
     table.resize(ramp.width() + 3);
     const auto* line = reinterpret_cast<const QRgb*>(ramp.constScanLine(0));
     std::copy(line, line + ramp.width(), table.begin());
-    table[8190] = palette.noDataColor.rgb();
-    table[8191] = palette.noIftColor.rgb();
-    table[8192] = palette.filteredColor.rgb();
+    table[8190] = palette->noDataColor.rgb();
+    table[8191] = palette->noIftColor.rgb();
+    table[8192] = palette->filteredColor.rgb();
 }
 
 void HView::notifyFrame(int code)

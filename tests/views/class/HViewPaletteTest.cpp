@@ -126,9 +126,12 @@ TEST_F(HViewPaletteTest, anUnknownPaletteFallsBackToRainbow)
         EXPECT_EQ(again.take().find("does not exist"), std::string::npos);
     }
 
-    // Without "Rainbow" the view keeps what it had.
+    // Without "Rainbow" either the view draws at once with a grey ramp, never with an empty table.
     globalViewPalettes().remove(QStringLiteral("Rainbow"));
     view.setPalette(QStringLiteral("Other"), 0, 100, 100, false);
     EXPECT_EQ(view.viewState().paletteName, QStringLiteral("Rainbow"));
-    EXPECT_EQ(table().size(), 8193);
+    ASSERT_EQ(table().size(), 8193);
+    for (int i : {0, 4095, 8189})
+        EXPECT_TRUE(qRed(table()[i]) == qGreen(table()[i]) && qGreen(table()[i]) == qBlue(table()[i])) << i;
+    EXPECT_NE(table()[0], table()[8189]);
 }
