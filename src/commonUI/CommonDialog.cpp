@@ -394,10 +394,11 @@ bool CommonDialog::loadProbeFile(const QString& path, const QString& fileId, con
         dialogRemoveChild(top, connectorName);
         const QDomElement holder = top.firstChildElement(holderName);
         if (!holder.isNull()) {
-            const QDomElement model = holder.firstChildElement().firstChildElement(QStringLiteral("model"));
-            const QString modelName = model.isNull() || !model.hasAttribute(QStringLiteral("leafValue"))
-                                          ? filesTr("unidentified")
-                                          : model.attribute(QStringLiteral("leafValue"));
+            // An empty model names no wedge either.
+            const QString stored = holder.firstChildElement()
+                                       .firstChildElement(QStringLiteral("model"))
+                                       .attribute(QStringLiteral("leafValue"));
+            const QString modelName = stored.isEmpty() ? filesTr("unidentified") : stored;
             const auto reply = MessageBox::question(
                 filesTr("Also load wedge \"%1\"?\n(this will overwrite the current wedge %2)").arg(modelName, number),
                 filesTr("File also contains a wedge..."), answer);

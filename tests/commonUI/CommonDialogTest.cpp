@@ -17,12 +17,14 @@
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "param/Transaction.h"
+#include "param/leaf/Leaf.h"
 #include "ptwutils/lib/HLogger.h"
 #include "support/ErrorLog.h"
 #include "support/ZorTestUtil.h"
 
 #include <QDomDocument>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -361,6 +363,63 @@ TEST_F(CommonDialogTest, aProbeFileLoadsIntoAProbeOfAnotherFileWithItsWedgeOnlyW
                   answer == QMessageBox::Yes ? QStringLiteral("T1-70") : QStringLiteral("SA-45"));
         EXPECT_EQ(targetProbe().connector.contentsString(), connector);
     }
+}
+
+// Every stored value under a parameter, by its path below it, as the settings pages show it.
+void collectValues(const param::Param& p, const QString& at, QMap<QString, QString>& values)
+{
+    for (const param::Param* child : p.children()) {
+        const QString path = at + QLatin1Char('/') + child->objectName();
+        if (const auto* leaf = dynamic_cast<const param::Leaf*>(child))
+            values.insert(path, leaf->contentsString());
+        else
+            collectValues(*child, path, values);
+    }
+}
+
+TEST_F(CommonDialogTest, aProbeWithItsWedgeComesBackFromItsFileWithEveryValue)
+{
+    open(QStringLiteral("arvixplus"), {"config::ProbeMono", "config::ProbeMono"}, {"config::Conventional"});
+    angularWedges(config(), QStringLiteral("SA-60"));
+    const QStringList probes = names(config().probes());
+    // Values apart from every default, and a wedge without a model name.
+    commit([&] {
+        probe(0).frequency.setValue(datatype::Frequency(7.25));
+        probe(0).manufacturer.setValue(BaseType<QString>(QStringLiteral("Maker")));
+        probe(0).wedge()->model.setValue(BaseType<QString>(QString()));
+        probe(0).wedge()->cutAngle.setValue(datatype::Angle(30.5643531582651));
+        probe(0).wedge()->height.setValue(datatype::Length(12.7));
+    });
+    const auto valuesOf = [&](int i) {
+        Transaction guard;
+        QMap<QString, QString> values;
+        collectValues(probe(i), QString(), values);
+        // Neither travels in a probe file.
+        for (const QString& key : values.keys()) {
+            if (key.startsWith(QLatin1String("/connector")) || key.startsWith(QLatin1String("/wedgePos")) ||
+                key == QLatin1String("/index") || key == QLatin1String("/name"))
+                values.remove(key);
+        }
+        return values;
+    };
+    const QMap<QString, QString> saved = valuesOf(0);
+    ASSERT_GT(saved.size(), 20);
+    boxes.answer = QMessageBox::Yes;
+    const QString probeFile = dir.filePath(QStringLiteral("p.utprobe"));
+    const QString wedgeFile = dir.filePath(QStringLiteral("w.utwedge"));
+    ASSERT_TRUE(CommonDialog::saveProbeFile(probeFile, QStringLiteral("dialogFile"), probes.at(0)));
+    ASSERT_TRUE(CommonDialog::saveWedgeFile(wedgeFile, QStringLiteral("dialogFile"), probes.at(0)));
+    boxes.seen.clear();
+    ASSERT_TRUE(CommonDialog::loadProbeFile(probeFile, QStringLiteral("dialogFile"), probes.at(1)));
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen.front().text,
+              QStringLiteral("Also load wedge \"unidentified\"?\n(this will overwrite the current wedge 2)"));
+    EXPECT_EQ(valuesOf(1), saved);
+
+    // The wedge alone, into a probe whose wedge differs.
+    commit([&] { probe(1).wedge()->cutAngle.setValue(datatype::Angle(20.0)); });
+    ASSERT_TRUE(CommonDialog::loadWedgeFile(wedgeFile, QStringLiteral("dialogFile"), probes.at(1)));
+    EXPECT_EQ(valuesOf(1), saved);
 }
 
 TEST_F(CommonDialogTest, aWedgeFileCarriesTheWedgeAloneIntoAnyProbe)

@@ -7,6 +7,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -123,6 +124,13 @@ QString ParamListView::withSuffix(const QString& fileName, const QString& suffix
     if (fileName.endsWith(suffix, Qt::CaseInsensitive))
         return fileName;
     return fileName + suffix;
+}
+
+QString ParamListView::databaseFolder(const QString& folder)
+{
+    const QString path = QDir::currentPath() + folder;
+    QDir().mkpath(path);
+    return path;
 }
 
 void ParamListView::slotListChanged()

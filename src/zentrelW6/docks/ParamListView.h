@@ -46,6 +46,9 @@ public:
 
     // The name a save dialog returned, with the suffix (".utprobe") appended unless it already ends with it.
     static QString withSuffix(const QString& fileName, const QString& suffix);
+    // Where the file dialogs of the probe and wedge files start: the given sub-folder of the user's files folder
+    // (the current directory), created when missing so that the dialog opens there.
+    static QString databaseFolder(const QString& folder);
 
 Q_SIGNALS:
     void signalHelpWanted(const QString& help);

@@ -6,8 +6,8 @@
 #include "config/file/FileList.h"
 #include "config/probe/ProbeList.h"
 #include "param/Transaction.h"
+#include "zentrelW6/ShellTables.h"
 
-#include <QDir>
 #include <QFileDialog>
 
 ProbeParamListView::ProbeParamListView(const QString& fileId, QWidget* parent, const QString& name)
@@ -39,7 +39,7 @@ QStringList ProbeParamListView::itemParams(zor::param::Param* item)
 void ProbeParamListView::loadItem(const QString& name)
 {
     const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Load file"), QDir::currentPath() + QStringLiteral("/db/probe/"), QStringLiteral("*.utprobe;;*"));
+        this, tr("Load file"), databaseFolder(zor::gui::probeDatabaseFolder), QStringLiteral("*.utprobe;;*"));
     if (!fileName.isEmpty())
         zor::gui::CommonDialog::loadProbeFile(fileName, fileId(), name);
 }
@@ -47,7 +47,7 @@ void ProbeParamListView::loadItem(const QString& name)
 void ProbeParamListView::saveItem(const QString& name)
 {
     const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Save file"), QDir::currentPath() + QStringLiteral("/db/probe/"), QStringLiteral("*.utprobe"));
+        this, tr("Save file"), databaseFolder(zor::gui::probeDatabaseFolder), QStringLiteral("*.utprobe"));
     if (!fileName.isEmpty())
         zor::gui::CommonDialog::saveProbeFile(withSuffix(fileName, QStringLiteral(".utprobe")), fileId(), name);
 }

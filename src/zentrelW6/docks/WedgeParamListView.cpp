@@ -7,9 +7,9 @@
 #include "config/probe/ProbeList.h"
 #include "param/list/PolyParamHolder.h"
 #include "param/Transaction.h"
+#include "zentrelW6/ShellTables.h"
 #include "ptwutils/lib/Exception.h"
 
-#include <QDir>
 #include <QFileDialog>
 
 WedgeParamListView::WedgeParamListView(const QString& fileId, QWidget* parent, const QString& name)
@@ -69,7 +69,7 @@ void WedgeParamListView::slotListChanged()
 void WedgeParamListView::loadItem(const QString& name)
 {
     const QString fileName = QFileDialog::getOpenFileName(
-        this, tr("Load file"), QDir::currentPath() + QStringLiteral("/db/wedge/"), QStringLiteral("*.utwedge;;*"));
+        this, tr("Load file"), databaseFolder(zor::gui::wedgeDatabaseFolder), QStringLiteral("*.utwedge;;*"));
     if (!fileName.isEmpty())
         zor::gui::CommonDialog::loadWedgeFile(fileName, fileId(), name);
 }
@@ -77,7 +77,7 @@ void WedgeParamListView::loadItem(const QString& name)
 void WedgeParamListView::saveItem(const QString& name)
 {
     const QString fileName = QFileDialog::getSaveFileName(
-        this, tr("Save file"), QDir::currentPath() + QStringLiteral("/db/wedge/"), QStringLiteral("*.utwedge"));
+        this, tr("Save file"), databaseFolder(zor::gui::wedgeDatabaseFolder), QStringLiteral("*.utwedge"));
     if (!fileName.isEmpty())
         zor::gui::CommonDialog::saveWedgeFile(withSuffix(fileName, QStringLiteral(".utwedge")), fileId(), name);
 }
