@@ -11,6 +11,7 @@
 #include "session/Session.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QSet>
 
 namespace zor::session {
@@ -85,6 +86,58 @@ bool View2dData::CursorSelection::isDefault() const
 Cursor* View2dData::CursorSelection::itemUnlessDefault() const
 {
     return isDefault() ? nullptr : tryItem();
+}
+
+namespace {
+
+QString view2dShownName(const Cursor* cursor)
+{
+    const QString name = cursor->shortName.get().value();
+    return name.isEmpty() ? cursor->uiNameShort() : name;
+}
+
+} // namespace
+
+param::Leaf::ChoiceList View2dData::CursorSelection::enumValues(bool onlyAccepted) const
+{
+    param::Transaction guard;
+    ChoiceList choices = ItemSelection::enumValues(onlyAccepted);
+    const param::ParamList* cursors = targetList();
+    if (!cursors)
+        return choices;
+    QHash<QString, int> uses;
+    for (Choice& choice : choices) {
+        if (const auto* cursor = dynamic_cast<const Cursor*>(cursors->findChild(choice.second.toString())))
+            choice.first = view2dShownName(cursor);
+        ++uses[choice.first];
+    }
+    // Gates of two scans may share a name: the scan tells them apart.
+    for (Choice& choice : choices) {
+        const auto* cursor = dynamic_cast<const Cursor*>(cursors->findChild(choice.second.toString()));
+        if (!cursor || uses.value(choice.first) < 2)
+            continue;
+        try {
+            if (const config::Scan* scan = cursor->scan())
+                choice.first += QStringLiteral(" (") + scan->uiNameShort() + QLatin1Char(')');
+        } catch (const zor::Exception&) {
+            // No scan: the name stays as the views show it.
+        }
+    }
+    return choices;
+}
+
+QString View2dData::CursorSelection::contentsString() const
+{
+    param::Transaction guard;
+    const QString value = get();
+    // As the list the user chooses from names it.
+    for (const bool accepted : {true, false}) {
+        for (const Choice& choice : enumValues(accepted)) {
+            if (choice.second.toString() == value)
+                return choice.first;
+        }
+    }
+    return ItemSelection::contentsString();
 }
 
 View2dData::View2dType::~View2dType() = default;

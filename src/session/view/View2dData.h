@@ -39,6 +39,9 @@ public:
         // Whether the selection holds its default value (the first acceptable choice).
         bool isDefault() const;
         Cursor* itemUnlessDefault() const;
+        // Cursors by the names the views draw beside them ("G1"), not by their object names.
+        ChoiceList enumValues(bool onlyAccepted) const override;
+        QString contentsString() const override;
     };
 
     class View2dType : public param::LeafRTInput<View2dTypeValue>

@@ -217,6 +217,35 @@ TEST_F(ViewModelTest, aCScanAcceptsOnlyGatesOfItsOwnScan)
     EXPECT_EQ(choiceValues(view->referenceCursor.enumValues(true)), (QStringList{"", "g1"}));
 }
 
+// The choices name the gates as the views draw them; two scans' gates of one name are told apart by their scans.
+TEST_F(ViewModelTest, theGateChoicesCarryTheNamesTheViewsShow)
+{
+    View2dData* cScan = addView(QStringLiteral("cscan"), enums::View2dType::C_SCAN);
+    View2dData* aScan = addView(QStringLiteral("ascan"), enums::View2dType::A_SCAN);
+    addView(QStringLiteral("other"), enums::View2dType::A_SCAN, otherScan);
+    Cursor* own = addCursor(QStringLiteral("cursor1"), QStringLiteral("cscan"));
+    Cursor* other = addCursor(QStringLiteral("cursor2"), QStringLiteral("other"));
+    {
+        Transaction guard;
+        own->shortName.setValue(BaseType<QString>(QStringLiteral("G1")));
+        other->shortName.setValue(BaseType<QString>(QStringLiteral("G1")));
+        select(cScan->masterCursor, QStringLiteral("cursor1"));
+        guard.validateAndCommitOrCancel();
+    }
+    Transaction guard;
+    const auto names = [](const param::Leaf::ChoiceList& choices) {
+        QStringList result;
+        for (const auto& choice : choices)
+            result.append(choice.first);
+        return result;
+    };
+    EXPECT_EQ(names(cScan->masterCursor.enumValues(true)), QStringList{"G1"});
+    EXPECT_EQ(cScan->masterCursor.contentsString(), QStringLiteral("G1"));
+    EXPECT_EQ(names(aScan->masterCursor.enumValues(false)),
+              (QStringList{QStringLiteral("G1 (") + scan->uiNameShort() + QLatin1Char(')'),
+                           QStringLiteral("G1 (") + otherScan->uiNameShort() + QLatin1Char(')')}));
+}
+
 TEST_F(ViewModelTest, theReferenceChoicesBeginWithAbsoluteInterfaceEvenWithoutCursors)
 {
     View2dData* view = addView(QStringLiteral("cscan"));
