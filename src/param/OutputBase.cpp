@@ -2,6 +2,8 @@
 
 #include "param/Transaction.h"
 
+#include <QStringList>
+
 namespace zor::param {
 
 OutputBase::OutputBase(Param* parent, const QString& name)
@@ -84,9 +86,20 @@ int OutputBase::validate(QString& reason) const
         reason += m_failureText;
         return 0;
     }
+    // Each refused input says why in a sentence of its own, once.
     const QSet<Param*> inputs = m_inputWatcher.dependencies();
-    for (const Param* input : inputs)
-        input->isValid(reason);
+    QStringList reasons;
+    for (const Param* input : inputs) {
+        QString own(QLatin1String(""));
+        if (!input->isValid(own) && !own.isEmpty() && !reasons.contains(own) && !reason.contains(own))
+            reasons << own;
+    }
+    reasons.sort();
+    if (!reasons.isEmpty())
+        reason += (reason.isEmpty() || reason.endsWith(QLatin1Char(' ')) || reason.endsWith(QLatin1Char('\n'))
+                       ? QString()
+                       : QStringLiteral("\n")) +
+                  reasons.join(QLatin1Char('\n'));
     if (reason.isEmpty())
         reason += tr("%1 tried to recalculate but failed, most likely one of the inputs is invalid").arg(uiNameLong());
     return 0;

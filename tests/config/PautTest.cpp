@@ -125,8 +125,8 @@ TEST(PautTest, changeOfProductChecksTheModeAgain)
     QString plusRefused;
     {
         Transaction guard;
-        plusRefused =
-            QStringLiteral("\"%1\" is not a valid selection").arg(localUts()[device.get().value()]->uiNameShort());
+        plusRefused = QStringLiteral("%1: \"%2\" cannot be chosen here.")
+                          .arg(device.uiNameShort(), localUts()[device.get().value()]->uiNameShort());
     }
     // The product that cannot run both modes does not take this hardware either: both refuse.
     const Refusals toLumet =

@@ -155,8 +155,8 @@ TEST(OutputReasonTest, reasonsFollowTheirPrecedence)
         {"the message when every input is valid", QString(), QString(), QStringLiteral(""), message, true},
         {"no message after the caller's own text", QString(), QStringLiteral(""), QStringLiteral("before"),
          QStringLiteral("before"), true},
-        {"the inputs' reasons after the caller's text", QString(), QStringLiteral(" and bad input"),
-         QStringLiteral("before"), QStringLiteral("before and bad input"), true},
+        {"the inputs' reasons on a line of their own after the caller's text", QString(), QStringLiteral("bad input."),
+         QStringLiteral("before."), QStringLiteral("before.\nbad input."), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,6 +185,23 @@ TEST(OutputReasonTest, reasonsFollowTheirPrecedence)
         else
             EXPECT_GE(input.asked, 1);
     }
+}
+
+// Several refused inputs: one sentence each on a line of its own, in a fixed order, a repeated one once.
+TEST(OutputReasonTest, eachRefusedInputGivesItsOwnLine)
+{
+    Param root(nullptr, QStringLiteral("root"));
+    LengthSum sum(&root, QStringLiteral("sum"));
+    Verdict offset(&root, QStringLiteral("offset"), false, QStringLiteral("X Offset: 49.94 mm is out of range."));
+    Verdict probe(&root, QStringLiteral("probe"), false, QStringLiteral("Probe: \"P0\" cannot be chosen here."));
+    Verdict again(&root, QStringLiteral("again"), false, QStringLiteral("Probe: \"P0\" cannot be chosen here."));
+    sum.addInput(&offset);
+    sum.addInput(&probe);
+    sum.addInput(&again);
+    QString reason(QLatin1String(""));
+    Transaction guard;
+    EXPECT_EQ(sum.validate(reason), 0);
+    EXPECT_EQ(reason, QStringLiteral("Probe: \"P0\" cannot be chosen here.\nX Offset: 49.94 mm is out of range."));
 }
 
 TEST(OutputReasonTest, nullReasonGetsNoText)

@@ -79,6 +79,7 @@ public:
         TType step() const override;
         bool setValue(const TType& value) override;
         using AngleIn::setValue;
+        int validate(QString& reason) const override;
     };
 
     class StopAngleUser : public AngleIn
@@ -96,6 +97,7 @@ public:
         TType step() const override;
         bool setValue(const TType& value) override;
         using AngleIn::setValue;
+        int validate(QString& reason) const override;
     };
 
     // The stop angle moved onto the start angle's grid of resolution steps.
@@ -202,6 +204,8 @@ public:
     // The fan's angular step: on a pipe circumference the smallest step between the laws' transmit angles (the
     // largest double below two laws), else the angular resolution.
     double effectiveAngularResolution() const;
+    // Why the fan's angles cannot make a fan (the start above the stop), empty when they can.
+    QString angleConflict() const;
     // The first law whose receive angle reaches the angle (within 0.001), the law count when none does.
     int lawIndexAtAngle(double angle) const;
     // The constant-resolution grid of a curved scan, from the receive probe's wedge and placement; false when the

@@ -3,6 +3,8 @@
 #include "config/inspection/FullAperturePrAvailable.h"
 #include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
+#include "config/probe/Probe.h"
+#include "config/scan/SScan.h"
 #include "config/scan/Scan.h"
 #include "config/wedge/Wedge.h"
 #include "config/wedge/WedgePosition.h"
@@ -43,6 +45,36 @@ QString focalLawFailure(flc::Error::E code)
 {
     return QCoreApplication::translate("Parameter::FocalLawList", "Focal Law calculation: %1")
         .arg(flc::Error::text(code));
+}
+
+// The reason of a computation that gave no laws with the sizes or angles the user changes to mend it, where the
+// set-up tells them; the calculator's own text otherwise.
+QString focalLawReason(const Scan* scan, flc::Error::E code)
+{
+    try {
+        param::Transaction guard;
+        if (code == flc::Error::ElementOutsideWedge) {
+            const Probe* probe = scan->probeNameTx.item();
+            const Wedge* wedge = probe ? probe->wedge() : nullptr;
+            if (wedge) {
+                return QCoreApplication::translate(
+                           "Parameter::FocalLawList",
+                           "Focal Law calculation: the probe does not fit its wedge: its %1 elements span %2, the "
+                           "wedge is %3 long. Use fewer elements, a smaller pitch or a longer wedge.")
+                    .arg(probe->nbElementsDim1->contentsString(), probe->length->contentsString(),
+                         wedge->length.contentsString());
+            }
+        }
+        if (const auto* sectorial = dynamic_cast<const SScan*>(scan)) {
+            const QString conflict = sectorial->angleConflict();
+            if (!conflict.isEmpty())
+                return QCoreApplication::translate("Parameter::FocalLawList", "Focal Law calculation: %1")
+                    .arg(conflict);
+        }
+    } catch (const zor::Exception&) {
+        // Without its probe or wedge the calculator's text stands.
+    }
+    return focalLawFailure(code);
 }
 
 // The probe's placement on the part from its wedge position.
@@ -266,7 +298,7 @@ int Scan::FocalLawList::validate(QString& reason) const
     if (m_result.isOk())
         return verdict;
     if (!reason.isNull())
-        reason += focalLawFailure(m_result.code);
+        reason += focalLawReason(m_scan, m_result.code);
     return 0;
 }
 

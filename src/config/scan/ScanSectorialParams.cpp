@@ -6,6 +6,8 @@
 #include "param/Transaction.h"
 #include "param/ChildNotFoundException.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -152,6 +154,45 @@ bool SScan::StopAngleUser::setValue(const TType& value)
 SScan::StopAngleUser::TType SScan::StopAngleUser::step() const
 {
     return angleStep(sectorialOf(this));
+}
+
+namespace {
+
+// A fan whose start lies above its stop refuses both angles with the conflict; -1 leaves the angle to its limits.
+int fanVerdict(const SScan* scan, QString& reason)
+{
+    const QString conflict = scan->angleConflict();
+    if (conflict.isEmpty())
+        return -1;
+    if (!reason.isNull())
+        reason += conflict;
+    return 0;
+}
+
+} // namespace
+
+int SScan::StartAngleUser::validate(QString& reason) const
+{
+    const int verdict = fanVerdict(sectorialOf(this), reason);
+    return verdict < 0 ? AngleIn::validate(reason) : verdict;
+}
+
+int SScan::StopAngleUser::validate(QString& reason) const
+{
+    // The conflict, not the stop's limit that follows the start, is what the user is told.
+    const int verdict = fanVerdict(sectorialOf(this), reason);
+    return verdict < 0 ? AngleIn::validate(reason) : verdict;
+}
+
+QString SScan::angleConflict() const
+{
+    param::Transaction guard;
+    if (startAngle.get().value() <= stopAngleUser.get().value())
+        return QString();
+    return QCoreApplication::translate("Parameter::StartAngleUser",
+                                       "Start angle %1 is above stop angle %2: lower the start angle or raise the "
+                                       "stop angle.")
+        .arg(startAngle.contentsString(), stopAngleUser.contentsString());
 }
 
 SScan::StopAngleUser::TType SScan::StopAngleUser::min() const

@@ -111,10 +111,34 @@ bool Leaf::isEnumerable() const
 
 QString Leaf::contentsString() const
 {
-    const int u = unit();
     const QString text = valueString();
-    if (u == datatype::NoUnit)
+    if (unit() == datatype::NoUnit)
         return QCoreApplication::translate("List_Member", text.toUtf8().constData());
+    return withUnit(text);
+}
+
+QString Leaf::outOfRangeReason(const QString& minimum, const QString& maximum) const
+{
+    // One arg call each: a name may hold a "%1" of its own.
+    const QString name = uiNameShort();
+    const QString value = contentsString();
+    if (!minimum.isEmpty() && !maximum.isEmpty())
+        return QCoreApplication::translate("Leaf", "%1: %2 is out of range, allowed from %3 to %4.")
+            .arg(name, value, minimum, maximum);
+    if (!maximum.isEmpty())
+        return QCoreApplication::translate("Leaf", "%1: %2 is out of range, allowed up to %3.")
+            .arg(name, value, maximum);
+    if (!minimum.isEmpty())
+        return QCoreApplication::translate("Leaf", "%1: %2 is out of range, allowed from %3.")
+            .arg(name, value, minimum);
+    return QCoreApplication::translate("Leaf", "%1: %2 is out of range.").arg(name, value);
+}
+
+QString Leaf::withUnit(const QString& text) const
+{
+    const int u = unit();
+    if (u == datatype::NoUnit)
+        return text;
     const QString symbol = datatype::unitSymbol(u, false);
     const bool attached = u == datatype::PercentUnit || u == datatype::Degree || u == datatype::DegreeCelsius;
     const QString pattern = attached ? QCoreApplication::translate("zor::param::Leaf", "%1%2")

@@ -66,6 +66,10 @@ public:
     virtual bool isEnumerable() const;
     virtual QString contentsString() const; // the display text, with unit
     virtual QString valueString() const;    // the display text without unit, rounded to decimals
+    // A number's text with the leaf's unit, as contentsString writes it.
+    QString withUnit(const QString& number) const;
+    // The sentence that refuses the value shown: the leaf's name, its value and the limits (an empty limit is none).
+    QString outOfRangeReason(const QString& minimum, const QString& maximum) const;
     virtual QVariant traits(bool ui) const; // a Traits in a QVariant
     virtual ChoiceList enumValues(bool onlyInRange) const;
     virtual Leaf* uiLeaf();

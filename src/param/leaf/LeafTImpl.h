@@ -425,25 +425,34 @@ int LeafT<T>::validateValue(QString& reason, bool askCompanion) const
         return 0;
     if (LeafT<T>::isInRange(get())) {
         reason =
-            QCoreApplication::translate("Leaf", "%1: \"%2\" is an invalid value").arg(uiNameShort(), contentsString());
+            QCoreApplication::translate("Leaf", "%1: %2 is not an allowed value.").arg(uiNameShort(), contentsString());
         return 0;
     }
     const TType lo = min();
     const TType hi = max();
-    QString minText = leafdetail::textOf(lo);
-    QString maxText = leafdetail::textOf(hi);
+    // Limits as the value is shown: rounded to its decimals, with its unit.
+    const auto limitText = [this](const TType& bound) {
+        if constexpr (f == Family::Real) {
+            const int d = decimals();
+            return withUnit(QString::number(bound.value(), 'f', d < 0 ? 0 : d));
+        } else {
+            return withUnit(leafdetail::textOf(bound));
+        }
+    };
+    QString minText = limitText(lo);
+    QString maxText = limitText(hi);
     const auto isBuiltIn = [](const TType& bound, const TType& builtIn) {
         if constexpr (f == Family::Real)
             return leafdetail::within(bound.value(), builtIn.value());
         else
             return leafdetail::exactlyEqual(bound, builtIn);
     };
-    if (isBuiltIn(lo, builtInMin()) && minText.size() > 6)
-        minText = QCoreApplication::translate("Leaf", "none");
-    if (isBuiltIn(hi, builtInMax()) && maxText.size() > 6)
-        maxText = QCoreApplication::translate("Leaf", "none");
-    reason = QCoreApplication::translate("Leaf", "%1: \"%2\" is out of range (min:\"%3\", max:\"%4\")")
-                 .arg(uiNameShort(), contentsString(), minText, maxText);
+    // A type's own limit is no limit a user is told about.
+    if (isBuiltIn(lo, builtInMin()) && leafdetail::textOf(lo).size() > 6)
+        minText.clear();
+    if (isBuiltIn(hi, builtInMax()) && leafdetail::textOf(hi).size() > 6)
+        maxText.clear();
+    reason = outOfRangeReason(minText, maxText);
     return 0;
 }
 

@@ -632,7 +632,10 @@ int LeafUI<T>::validate(QString& reason) const
         return verdict;
     if (LeafT<T>::validateOwnValue(reason) == 0)
         return 0;
-    return t->validateOwnValue(reason);
+    if (t->validateOwnValue(reason) == 0)
+        return 0;
+    // Both values lie in range: the target refuses for a reason of its own (a conflict with another setting).
+    return t->validate(reason);
 }
 
 template <class T>

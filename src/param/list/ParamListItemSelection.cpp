@@ -562,8 +562,8 @@ int ParamList::ItemSelection::validate(QString& reason) const
             if (isSelectable(selected))
                 return 2;
             if (!reason.isNull())
-                reason += QCoreApplication::translate("Leaf", "\"%1\" is not a valid selection")
-                              .arg(selected->uiNameShort());
+                reason += QCoreApplication::translate("Leaf", "%1: \"%2\" cannot be chosen here.")
+                              .arg(uiNameShort(), selected->uiNameShort());
             return 0;
         } catch (const ChildNotFoundException&) {
             if (!reason.isNull())

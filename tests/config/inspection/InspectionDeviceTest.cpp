@@ -105,7 +105,8 @@ TEST(InspectionDeviceTest, aProductThatRefusesTheSelectedHardwareIsRefusedForIt)
         Transaction guard;
         const zor::device::UT* tarnwing = localUts()[QStringLiteral("emu-tarnwing")];
         ASSERT_NE(tarnwing, nullptr);
-        tarnwingRefused = QStringLiteral("\"%1\" is not a valid selection").arg(tarnwing->uiNameShort());
+        tarnwingRefused = QStringLiteral("%1: \"%2\" cannot be chosen here.")
+                              .arg(inspection.device.uiNameShort(), tarnwing->uiNameShort());
     }
     const auto toArvixPlus = [&] { config.productId().setValue(zor::BaseType<QString>(QStringLiteral("arvixplus"))); };
 

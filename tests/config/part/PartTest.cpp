@@ -99,7 +99,7 @@ TEST(PartTest, diameterBelowTheWallIsRefusedThroughTheThickness)
     setGeometry(part, Geometry::OUTSIDE_PIPE);
     EXPECT_TRUE(refusalOf([&] { part.thickness.setValue(Length(15)); }).isNull());
     const QString reason = refusalOf([&] { part.diameter.setValue(Length(20)); });
-    EXPECT_EQ(reason, QStringLiteral("Thickness: \"15.00 mm\" is out of range (min:\"0.25\", max:\"9.9\")"));
+    EXPECT_EQ(reason, QStringLiteral("Thickness: 15.00 mm is out of range, allowed from 0.25 mm to 9.90 mm."));
     Transaction guard;
     EXPECT_DOUBLE_EQ(part.diameter.get().value(), 100);
     EXPECT_DOUBLE_EQ(part.thickness.get().value(), 15);
@@ -135,7 +135,7 @@ TEST(PartTest, insidePipeIsRefusedWhileTheConfigurationHasALinearScan)
     EXPECT_TRUE(refusalOfGeometry(Geometry::PLATE).isNull());
     zor::config::test::setUp(config, {QStringLiteral("config::Probe1d")}, {QStringLiteral("config::LScan")});
     EXPECT_EQ(refusalOfGeometry(Geometry::INSIDE_PIPE),
-              QStringLiteral("Part Geometry: \"Inside Pipe\" is an invalid value"));
+              QStringLiteral("Part Geometry: Inside Pipe is not an allowed value."));
     EXPECT_TRUE(refusalOfGeometry(Geometry::OUTSIDE_PIPE).isNull());
     EXPECT_TRUE(refusalOfGeometry(Geometry::PLATE).isNull());
     Transaction guard;

@@ -86,7 +86,7 @@ TEST(PartUpgradeTest, storedRadiusOfVersionThreeBecomesTheDiameter)
         SCOPED_TRACE(radius);
         QString reason;
         EXPECT_FALSE(load(part, QStringLiteral("<part ver=\"3\">%1</part>").arg(QLatin1String(radius)), &reason));
-        EXPECT_TRUE(reason.contains(QStringLiteral("Outside Diameter: \"0.0 mm\" is out of range")))
+        EXPECT_TRUE(reason.contains(QStringLiteral("Outside Diameter: 0.0 mm is out of range")))
             << reason.toStdString();
     }
     ASSERT_TRUE(load(part, QStringLiteral("<part ver=\"3\"><radius leafValue=\"10\"/><diameter leafValue=\"70\"/>"

@@ -96,16 +96,16 @@ TEST_F(ScanFocusTest, surfaceAndKindDecideWhichModesValidate)
         {focusSectorial, false, Mode::CONSTANT_DEPTH, 2, nullptr},
         {focusSectorial, false, Mode::CONSTANT_OFFSET, 2, nullptr},
         {focusSectorial, false, Mode::CONSTANT_RESOLUTION, 0, flatRefusal},
-        {focusSectorial, false, Mode::NATURAL, 0, "is an invalid value"},
-        {focusSectorial, false, Mode::NONE, 0, "is an invalid value"},
+        {focusSectorial, false, Mode::NATURAL, 0, "is not an allowed value."},
+        {focusSectorial, false, Mode::NONE, 0, "is not an allowed value."},
         {focusLinear, false, Mode::CONSTANT_DEPTH, 2, nullptr},
-        {focusLinear, false, Mode::CONSTANT_PATH, 0, "is an invalid value"},
-        {focusLinear, false, Mode::CONSTANT_OFFSET, 0, "is an invalid value"},
+        {focusLinear, false, Mode::CONSTANT_PATH, 0, "is not an allowed value."},
+        {focusLinear, false, Mode::CONSTANT_OFFSET, 0, "is not an allowed value."},
         {focusLinear, false, Mode::CONSTANT_RESOLUTION, 0, flatRefusal},
         {focusSectorial, true, Mode::CONSTANT_PATH, 2, nullptr},
         {focusSectorial, true, Mode::CONSTANT_RESOLUTION, 2, nullptr},
         {focusSectorial, true, Mode::CONSTANT_OFFSET, 0, curvedRefusal},
-        {focusSectorial, true, Mode::CONSTANT_DEPTH, 0, "is an invalid value"},
+        {focusSectorial, true, Mode::CONSTANT_DEPTH, 0, "is not an allowed value."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind.toStdString() + (c.curved ? " curved " : " flat ") + std::to_string(c.mode));

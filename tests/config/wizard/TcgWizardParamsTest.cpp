@@ -132,7 +132,7 @@ TEST_F(TcgWizardParamsTest, aConventionalScanIsCalibratedByHandOnly)
     EXPECT_EQ(mode(), Mode::MANUAL);
     QString reason;
     EXPECT_FALSE(setMode(Mode::AUTOMATED, &reason));
-    EXPECT_EQ(reason, QStringLiteral("Calibration Mode: \"Automated\" is an invalid value"));
+    EXPECT_EQ(reason, QStringLiteral("Calibration Mode: Automated is not an allowed value."));
     EXPECT_TRUE(setMode(Mode::CONSTANT_DB));
     EXPECT_TRUE(setMode(Mode::MANUAL));
 }
@@ -197,7 +197,7 @@ TEST_F(TcgWizardParamsTest, radiusReflectorsAreRefused)
     tcg.reflectorType.setValue(Params::ReferenceTypeValue(Reference::RADIUS));
     QString reason = QStringLiteral("");
     EXPECT_EQ(tcg.reflectorType.validate(reason), 0);
-    EXPECT_EQ(reason, QStringLiteral("Type: \"Radius\" is an invalid value"));
+    EXPECT_EQ(reason, QStringLiteral("Type: Radius is not an allowed value."));
     guard.cancel();
 }
 

@@ -176,8 +176,8 @@ TEST(EnumLeafTextInputTest, duplicateAndSurplusNamesOfTheLists)
     EXPECT_EQ(state.toString(), QStringLiteral("enums::UserState::E::4(BAD)"));
     QString reason(QLatin1String(""));
     EXPECT_FALSE(state.isValid(reason));
-    EXPECT_EQ(reason, QStringLiteral("state: \"enums::UserState::E::4(BAD)\" is out of range "
-                                     "(min:\"Stop\", max:\"Record\")"));
+    EXPECT_EQ(reason,
+              QStringLiteral("state: enums::UserState::E::4(BAD) is out of range, allowed from Stop to Record."));
 
     LeafT<EnumValueOf<enums::Device::Type>> device(nullptr, QStringLiteral("type"));
     EXPECT_TRUE(device.fromString(QStringLiteral("Hardware")));

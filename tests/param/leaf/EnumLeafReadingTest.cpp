@@ -262,25 +262,24 @@ TEST(EnumLeafValidationTest, outOfRangeMessagesNameTheBounds)
 {
     Transaction guard;
     LeafT<Trigger> trigger(nullptr, QStringLiteral("trigger"), Trigger(enums::Encoder::Trigger::E(2)));
-    EXPECT_EQ(reasonOf(trigger), QStringLiteral("trigger: \"enums::Encoder::Trigger::E::2(BAD)\" is out of range "
-                                                "(min:\"none\", max:\"PRF\")"));
+    EXPECT_EQ(reasonOf(trigger),
+              QStringLiteral("trigger: enums::Encoder::Trigger::E::2(BAD) is out of range, allowed up to PRF."));
     trigger.setValue(Trigger(enums::Encoder::Trigger::E(-1)));
-    EXPECT_EQ(reasonOf(trigger), QStringLiteral("trigger: \"enums::Encoder::Trigger::E::-1(BAD)\" is out of range "
-                                                "(min:\"none\", max:\"PRF\")"));
+    EXPECT_EQ(reasonOf(trigger),
+              QStringLiteral("trigger: enums::Encoder::Trigger::E::-1(BAD) is out of range, allowed up to PRF."));
 
     LeafT<DisplayMode> mode(nullptr, QStringLiteral("mode"), DisplayMode(enums::Model3D::DisplayMode::E(8)));
-    EXPECT_EQ(reasonOf(mode), QStringLiteral("mode: \"enums::Model3D::DisplayMode::E::8(BAD)\" is out of range "
-                                             "(min:\"none\", max:\"none\")"));
+    EXPECT_EQ(reasonOf(mode), QStringLiteral("mode: enums::Model3D::DisplayMode::E::8(BAD) is out of range."));
 
     LeafT<ViewOrientation> view(nullptr, QStringLiteral("view"),
                                 ViewOrientation(enums::Model3D::ViewOrientation::E(4)));
-    EXPECT_EQ(reasonOf(view), QStringLiteral("view: \"enums::Model3D::ViewOrientation::E::4(BAD)\" is out of range "
-                                             "(min:\"Top\", max:\"Custom\")"));
+    EXPECT_EQ(reasonOf(view),
+              QStringLiteral(
+                  "view: enums::Model3D::ViewOrientation::E::4(BAD) is out of range, allowed from Top to Custom."));
 
     LeafT<Averaging> averaging(nullptr, QStringLiteral("averaging"), Averaging(enums::Scan::Averaging::E(6)));
     EXPECT_EQ(averaging.toString(), QStringLiteral("enums::Scan::Averaging::E::6(BAD)"));
-    EXPECT_EQ(reasonOf(averaging), QStringLiteral("averaging: \"enums::Scan::Averaging::E::6(BAD)\" is out of range "
-                                                  "(min:\"none\", max:\"none\")"));
+    EXPECT_EQ(reasonOf(averaging), QStringLiteral("averaging: enums::Scan::Averaging::E::6(BAD) is out of range."));
 }
 
 TEST(EnumLeafValidationTest, narrowedBoundsAreShownByTheirNames)
@@ -288,12 +287,11 @@ TEST(EnumLeafValidationTest, narrowedBoundsAreShownByTheirNames)
     Transaction guard;
     Narrowed<UserState> state(nullptr, QStringLiteral("state"));
     state.lo = 1;
-    EXPECT_EQ(reasonOf(state), QStringLiteral("state: \"Stop\" is out of range (min:\"Play\", max:\"Record\")"));
+    EXPECT_EQ(reasonOf(state), QStringLiteral("state: Stop is out of range, allowed from Play to Record."));
 
     Narrowed<Averaging> averaging(nullptr, QStringLiteral("averaging"), Averaging(enums::Scan::Averaging::OVER_16));
     averaging.hi = 3;
-    EXPECT_EQ(reasonOf(averaging),
-              QStringLiteral("averaging: \"over 16\" is out of range (min:\"none\", max:\"over 8\")"));
+    EXPECT_EQ(reasonOf(averaging), QStringLiteral("averaging: over 16 is out of range, allowed up to over 8."));
 }
 
 TEST(EnumLeafValidationTest, refusedValueInsideTheBoundsIsInvalid)
@@ -301,7 +299,7 @@ TEST(EnumLeafValidationTest, refusedValueInsideTheBoundsIsInvalid)
     Transaction guard;
     Narrowed<DisplayMode> mode(nullptr, QStringLiteral("mode"), DisplayMode(enums::Model3D::DisplayMode::E(2)));
     mode.refused = 2;
-    EXPECT_EQ(reasonOf(mode), QStringLiteral("mode: \"Plan View\" is an invalid value"));
+    EXPECT_EQ(reasonOf(mode), QStringLiteral("mode: Plan View is not an allowed value."));
 }
 
 TEST(EnumLeafValidationTest, reasonIsWrittenOnlyWhenWantedAndOnlyOnRefusal)

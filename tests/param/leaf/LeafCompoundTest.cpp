@@ -118,7 +118,7 @@ TEST(LeafCompoundTest, sizeRangeNeedsBothComponentsOnTheSameSide)
     EXPECT_TRUE(plain.isInRange(datatype::Size2d(largest, largest)));
     QString reason(QLatin1String(""));
     EXPECT_EQ(plain.validate(reason), 0);
-    EXPECT_EQ(reason, QStringLiteral("plain: \"nan,1\" is out of range (min:\"none\", max:\"none\")"));
+    EXPECT_EQ(reason, QStringLiteral("plain: nan,1 is out of range."));
     EXPECT_TRUE(plain.equals(datatype::Size2d(0.4, 0), datatype::Size2d(0, 0.3)));
     const Leaf::Traits traits = plain.traits(false).value<Leaf::Traits>();
     const QVector2D lower = traits.at(Leaf::Traits::Minimum).value<QVector2D>();

@@ -82,29 +82,29 @@ TEST(LeafValidationTest, refusalNamesTheBoundsAndNoneForAnAbsentOne)
     Transaction guard;
     Bounded<datatype::Gain> gain(nullptr, QStringLiteral("gain"), datatype::Gain(150));
     gain.hi = datatype::Gain(100);
-    EXPECT_EQ(reasonOf(gain), QStringLiteral("gain: \"150.0 dB\" is out of range (min:\"none\", max:\"100\")"));
+    EXPECT_EQ(reasonOf(gain), QStringLiteral("gain: 150.0 dB is out of range, allowed up to 100.0 dB."));
 
     Bounded<datatype::Length> length(nullptr, QStringLiteral("length"), datatype::Length(600));
     length.hi = datatype::Length(500);
-    EXPECT_EQ(reasonOf(length), QStringLiteral("length: \"600.00 mm\" is out of range (min:\"0\", max:\"500\")"));
+    EXPECT_EQ(reasonOf(length),
+              QStringLiteral("length: 600.00 mm is out of range, allowed from 0.00 mm to 500.00 mm."));
 
     LeafT<datatype::Position> position(nullptr, QStringLiteral("position"), datatype::Position(2e9));
-    EXPECT_EQ(reasonOf(position),
-              QStringLiteral("position: \"2000000000.00 mm\" is out of range (min:\"none\", max:\"none\")"));
+    EXPECT_EQ(reasonOf(position), QStringLiteral("position: 2000000000.00 mm is out of range."));
 
     LeafT<datatype::Angle> angle(nullptr, QStringLiteral("angle"), datatype::Angle(400));
-    EXPECT_EQ(reasonOf(angle), QStringLiteral("angle: \"400.00°\" is out of range (min:\"-360\", max:\"360\")"));
+    EXPECT_EQ(reasonOf(angle), QStringLiteral("angle: 400.00° is out of range, allowed from -360.00° to 360.00°."));
 
     LeafT<datatype::Gain> nan(nullptr, QStringLiteral("nan"), datatype::Gain(std::numeric_limits<double>::quiet_NaN()));
-    EXPECT_EQ(reasonOf(nan), QStringLiteral("nan: \"nan dB\" is out of range (min:\"none\", max:\"none\")"));
+    EXPECT_EQ(reasonOf(nan), QStringLiteral("nan: nan dB is out of range."));
 
     Bounded<BaseType<unsigned int>> count(nullptr, QStringLiteral("count"), BaseType<unsigned int>(17));
     count.hi = BaseType<unsigned int>(16);
-    EXPECT_EQ(reasonOf(count), QStringLiteral("count: \"17\" is out of range (min:\"0\", max:\"16\")"));
+    EXPECT_EQ(reasonOf(count), QStringLiteral("count: 17 is out of range, allowed from 0 to 16."));
 
     Bounded<BaseType<int>> signedCount(nullptr, QStringLiteral("signed_count"), BaseType<int>(11));
     signedCount.hi = BaseType<int>(10);
-    EXPECT_EQ(reasonOf(signedCount), QStringLiteral("signed count: \"11\" is out of range (min:\"none\", max:\"10\")"));
+    EXPECT_EQ(reasonOf(signedCount), QStringLiteral("signed count: 11 is out of range, allowed up to 10."));
 }
 
 TEST(LeafValidationTest, acceptedValueLeavesTheReasonAlone)
@@ -129,24 +129,24 @@ TEST(LeafValidationTest, overriddenRangeTestGivesTheInvalidValueReason)
 {
     Transaction guard;
     RightAngle angle(nullptr, QStringLiteral("rotation"), datatype::Angle(45));
-    EXPECT_EQ(reasonOf(angle), QStringLiteral("rotation: \"45.00°\" is an invalid value"));
+    EXPECT_EQ(reasonOf(angle), QStringLiteral("rotation: 45.00° is not an allowed value."));
     RightAngle wide(nullptr, QStringLiteral("rotation"), datatype::Angle(400));
-    EXPECT_EQ(reasonOf(wide), QStringLiteral("rotation: \"400.00°\" is out of range (min:\"-360\", max:\"360\")"));
+    EXPECT_EQ(reasonOf(wide), QStringLiteral("rotation: 400.00° is out of range, allowed from -360.00° to 360.00°."));
 }
 
 TEST(LeafValidationTest, tooLongTextNamesEmptyBounds)
 {
     Transaction guard;
     LeafT<BaseType<QString>> text(nullptr, QStringLiteral("text"), BaseType<QString>(QString(10000, QLatin1Char('x'))));
-    EXPECT_EQ(reasonOf(text), QStringLiteral("text: \"") + QString(9999, QLatin1Char('x')) +
-                                  QStringLiteral("\" is out of range (min:\"\", max:\"\")"));
+    EXPECT_EQ(reasonOf(text),
+              QStringLiteral("text: ") + QString(9999, QLatin1Char('x')) + QStringLiteral(" is out of range."));
 }
 
 TEST(LeafValidationTest, percentInTheNameIsNotAPlaceholder)
 {
     Transaction guard;
     LeafT<datatype::Angle> angle(nullptr, QStringLiteral("a%1b"), datatype::Angle(400));
-    EXPECT_TRUE(reasonOf(angle).startsWith(QStringLiteral("a%1b: \"400.00°\"")));
+    EXPECT_TRUE(reasonOf(angle).startsWith(QStringLiteral("a%1b: 400.00° is out of range")));
 }
 
 TEST(LeafValidationTest, companionAnswersFirstAndIsNotAskedBack)
@@ -163,7 +163,7 @@ TEST(LeafValidationTest, companionAnswersFirstAndIsNotAskedBack)
     QString reason(QLatin1String(""));
     EXPECT_EQ(host.validate(reason), 0);
     EXPECT_EQ(host.companion->asked, 1) << "the companion's own check of its target does not come back to it";
-    EXPECT_EQ(reason, QStringLiteral("probe: \"-1.00 mm\" is out of range (min:\"0\", max:\"none\")"));
+    EXPECT_EQ(reason, QStringLiteral("probe: -1.00 mm is out of range, allowed from 0.00 mm."));
 }
 
 TEST(LeafValidationTest, transactionCancelsAnInvalidWriteWithTheReason)

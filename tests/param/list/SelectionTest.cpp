@@ -173,7 +173,7 @@ TEST_F(SelectionTest, typedSelectionRefusesItemsOfAnotherClass)
     EXPECT_TRUE(sel.isSelectable((*list)[QStringLiteral("a")]));
     QString reason(QLatin1String(""));
     EXPECT_EQ(sel.validate(reason), 0);
-    EXPECT_NE(reason.indexOf(QStringLiteral("is not a valid selection")), -1);
+    EXPECT_NE(reason.indexOf(QStringLiteral("sel: \"p\" cannot be chosen here.")), -1);
 }
 
 // A watcher subscribed with a path depends on that path under the selected item, and moves with the selection.
@@ -255,8 +255,8 @@ TEST_F(SelectionTest, quantityLeafResizesTheList)
     EXPECT_EQ(list->children().at(0)->objectName(), QStringLiteral("a"));
     EXPECT_EQ(unsigned(qty.get()), 1u);
     EXPECT_TRUE(qty.isUiEnabled());
-    EXPECT_EQ(qty.uiNameShort(), QStringLiteral("param::ParamList::LeafQty Qty").replace(
-                                     QStringLiteral("param::ParamList::LeafQty"), list->elementTypeName()));
+    EXPECT_EQ(qty.uiNameShort(), QStringLiteral("param::ParamList::LeafQty Qty")
+                                     .replace(QStringLiteral("param::ParamList::LeafQty"), list->elementTypeName()));
 }
 
 // An item holding its own index.

@@ -335,8 +335,8 @@ TEST_F(DisplayUnitsTest, refusedTargetIsExplainedInDisplayUnits)
     auto* x = new Short(scan, QStringLiteral("x"), Length(50.8), true);
     QString reason(QStringLiteral(""));
     EXPECT_EQ(x->validate(reason), 0);
-    EXPECT_TRUE(reason.contains(QStringLiteral("\"2.000 in\""))) << reason.toStdString();
-    EXPECT_TRUE(reason.contains(QStringLiteral("max:\"1"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral(": 2.000 in is out of range"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("allowed from 0.000 in to 1.000 in."))) << reason.toStdString();
 }
 
 } // namespace

@@ -588,7 +588,7 @@ TEST(WindowSaveTest, aRecordingWithAnInvalidConfigurationOpensWithItsWarningAndW
         QStringLiteral("This file contains acquisition data, but its configuration is invalid. Data analysis features "
                        "will not be available. \n\nReason: ")))
         << qPrintable(shown.messages.at(0).text);
-    EXPECT_TRUE(shown.messages.at(0).text.contains(QStringLiteral("Thickness: \"-5.00 mm\" is out of range")))
+    EXPECT_TRUE(shown.messages.at(0).text.contains(QStringLiteral("Thickness: -5.00 mm is out of range")))
         << "the reason names the thickness";
     EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error loading file"));
     {
