@@ -1,5 +1,8 @@
 #include "commonUI/ParamItemDelegate.h"
 
+#include "commonUI/MessageBox.h"
+#include "commonUI/ParamSpinBox.h"
+
 #include "math/NumericUtilities.h"
 #include "param/leaf/Leaf.h"
 #include "param/model/Model.h"
@@ -12,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QTimer>
@@ -65,6 +69,24 @@ QString listMember(const QString& name)
     return QCoreApplication::translate("List_Member", name.toUtf8().constData());
 }
 
+QString delegateTr(const char* text)
+{
+    return QCoreApplication::translate("ParamItemDelegate", text);
+}
+
+// A number as the spin box shows it, with its unit.
+QString shown(const QDoubleSpinBox* spin, double value)
+{
+    return spin->textFromValue(value) + spin->suffix();
+}
+
+QString refusalText(const Leaf* leaf, const ParamSpinBox* spin)
+{
+    return delegateTr("%1: %2 is outside the allowed range, %3 to %4. The value stays %5.")
+        .arg(leaf->uiNameShort(), spin->cleanText() + spin->suffix(), shown(spin, spin->allowedMinimum()),
+             shown(spin, spin->allowedMaximum()), leaf->contentsString());
+}
+
 Leaf::Traits traitsOf(const QModelIndex& index)
 {
     const QVariant traits = index.data(Model::TraitsRole);
@@ -116,7 +138,7 @@ QComboBox* ParamItemDelegate::createComboBox(QWidget* parent) const
 
 QDoubleSpinBox* ParamItemDelegate::createDoubleSpinBox(QWidget* parent) const
 {
-    return new QDoubleSpinBox(parent);
+    return new ParamSpinBox(parent);
 }
 
 // -----------------------------------------------------------------------------------------------------------------
@@ -251,10 +273,14 @@ void ParamItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         const double step = traits.at(Leaf::Traits::Step).toDouble();
         const int decimals = std::max(0, traits.at(Leaf::Traits::Decimals).toInt());
         const QSignalBlocker blocker(spin);
-        if (spin->minimum() != minimum)
-            spin->setMinimum(minimum);
-        if (spin->maximum() != maximum)
-            spin->setMaximum(maximum);
+        if (auto* typed = qobject_cast<ParamSpinBox*>(spin)) {
+            typed->setAllowedRange(minimum, maximum);
+        } else {
+            if (spin->minimum() != minimum)
+                spin->setMinimum(minimum);
+            if (spin->maximum() != maximum)
+                spin->setMaximum(maximum);
+        }
         if (spin->singleStep() != step)
             spin->setSingleStep(step);
         if (spin->decimals() != decimals)
@@ -299,10 +325,20 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         ~Reset() { flag = false; }
     } reset{m_inSetModelData};
     QVariant value;
-    {
+    QString refusal;
+    bool useBase = false;
+    [&] {
         Transaction guard;
         const Leaf* leaf = leafOf(index);
-        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && leaf) {
+        if (!leaf || leaf->type() != Param::LEAF) {
+            useBase = true;
+            return;
+        }
+        // Whether the editor shows what the stored value shows, and what the live edit's opening value shows.
+        bool same = false;
+        bool opening = false;
+        const QVariant saved = m_savedValue;
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
             if (leaf->isEnumerable()) {
                 value = combo->itemData(combo->currentIndex(), Qt::UserRole);
             } else {
@@ -313,20 +349,97 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                         value = choice.second;
                 }
             }
+            same = value.isValid() && leaf->equalsValue(value);
+            opening = saved.isValid() && value == saved;
         } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
-            const Leaf::Traits traits = traitsOf(index);
-            const double maximum = traits.at(Leaf::Traits::Maximum).toDouble();
-            const double minimum = traits.at(Leaf::Traits::Minimum).toDouble();
-            if (spin->value() > maximum)
-                value = maximum;
-            else if (spin->value() < minimum)
-                value = minimum;
+            const double typed = spin->value();
+            if (auto* checked = qobject_cast<ParamSpinBox*>(spin)) {
+                // The row's limits now: they may have moved while the editor was open.
+                const Leaf::Traits traits = traitsOf(index);
+                checked->setAllowedRange(traits.at(Leaf::Traits::Minimum).toDouble(),
+                                         traits.at(Leaf::Traits::Maximum).toDouble());
+                if (!checked->isAllowed(typed))
+                    refusal = refusalText(leaf, checked);
+                value = typed;
+            } else {
+                // A plain spin box keeps to the row's present limits.
+                const Leaf::Traits traits = traitsOf(index);
+                const double minimum = traits.at(Leaf::Traits::Minimum).toDouble();
+                value = std::clamp(typed, minimum, std::max(minimum, traits.at(Leaf::Traits::Maximum).toDouble()));
+            }
+            same = shown(spin, leaf->value().toDouble()) == shown(spin, value.toDouble());
+            opening = saved.isValid() && shown(spin, saved.toDouble()) == shown(spin, value.toDouble());
+        } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            value = line->text();
+            same = index.data(Qt::EditRole).toString() == line->text();
+            opening = saved.isValid() && saved.toString() == line->text();
+        } else {
+            useBase = true;
+            return;
         }
+        if (!refusal.isEmpty())
+            return;
+        // Back to the opening value exactly, not as the editor rounds it; as stored, nothing is written.
+        if (opening)
+            value = saved;
+        if (same)
+            value = QVariant();
+    }();
+    if (useBase) {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        // A live write waits for the end of the edit; a commit that ends it says why nothing was written.
+        if (!m_inLiveUpdate) {
+            refuse(editor, refusal);
+            gui::MessageBox::postMessage(QMessageBox::Warning, refusal, delegateTr("Value refused"));
+        }
+        return;
     }
     if (value.isValid())
         model->setData(index, value, Qt::EditRole);
-    else
-        QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void ParamItemDelegate::refuse(QWidget* editor, const QString& message) const
+{
+    if (auto* spin = qobject_cast<ParamSpinBox*>(editor))
+        spin->setRefused(true);
+    QWidget* area = editor->parentWidget();
+    if (area) {
+        if (!m_refusal || m_refusal->parentWidget() != area) {
+            delete m_refusal.data();
+            m_refusal = new QLabel(area);
+            m_refusal->setObjectName(QStringLiteral("refusal"));
+            m_refusal->setWordWrap(true);
+            m_refusal->setMargin(4);
+            m_refusal->setFrameShape(QFrame::Box);
+            m_refusal->setAutoFillBackground(true);
+            QPalette look = m_refusal->palette();
+            look.setColor(QPalette::Window, look.color(QPalette::ToolTipBase));
+            look.setColor(QPalette::WindowText, look.color(QPalette::ToolTipText));
+            m_refusal->setPalette(look);
+        }
+        m_refusal->setText(message);
+        const QRect at = editor->geometry();
+        const int width = std::max(at.width(), area->width() - at.left());
+        const int height = m_refusal->heightForWidth(width);
+        // Below the editor, above it where the area ends.
+        const int top = at.bottom() + 1 + height <= area->height() ? at.bottom() + 1 : std::max(0, at.top() - height);
+        m_refusal->setGeometry(at.left(), top, width, height);
+        m_refusal->show();
+        m_refusal->raise();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(editor))
+            connect(spin->findChild<QLineEdit*>(), &QLineEdit::textEdited, m_refusal.data(), &QWidget::hide,
+                    Qt::UniqueConnection);
+    }
+    Q_EMIT valueRefused(message);
+}
+
+void ParamItemDelegate::hideRefusal() const
+{
+    if (m_refusal)
+        m_refusal->hide();
 }
 
 bool ParamItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
@@ -369,8 +482,11 @@ void ParamItemDelegate::scheduleLiveUpdate()
 void ParamItemDelegate::liveUpdate()
 {
     // The editor may be gone by the time a queued change arrives.
-    if (m_index.isValid() && !m_typing && m_editor)
+    if (m_index.isValid() && !m_typing && m_editor) {
+        m_inLiveUpdate = true;
         setModelData(m_editor, const_cast<QAbstractItemModel*>(m_index.model()), m_index);
+        m_inLiveUpdate = false;
+    }
     if (m_liveTimer) {
         m_liveTimer->deleteLater();
         m_liveTimer = nullptr;
@@ -388,6 +504,21 @@ bool ParamItemDelegate::eventFilter(QObject* object, QEvent* event)
     bool consume = false;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* spin = qobject_cast<ParamSpinBox*>(object);
+        if (spin && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+            // A number past the limits keeps its editor open, marked, with the reason under it.
+            spin->interpretText();
+            QString message;
+            if (!spin->isAllowed(spin->value())) {
+                Transaction guard;
+                if (const Leaf* leaf = leafOf(m_index))
+                    message = refusalText(leaf, spin);
+            }
+            if (!message.isEmpty()) {
+                refuse(spin, message);
+                return true;
+            }
+        }
         if ((key >= Qt::Key_0 && key <= Qt::Key_Colon) || key == Qt::Key_Plus || key == Qt::Key_Comma ||
             key == Qt::Key_Period || key == Qt::Key_Less || key == Qt::Key_Backspace || key == Qt::Key_Delete) {
             m_typing = true;
@@ -419,6 +550,7 @@ void ParamItemDelegate::editorDestroyed(QObject* editor)
 
 void ParamItemDelegate::endEdit() const
 {
+    hideRefusal();
     releaseHold();
     m_savedValue = QVariant();
     m_index = QPersistentModelIndex();

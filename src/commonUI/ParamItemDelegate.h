@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QIcon>
+#include <QLabel>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -22,7 +23,9 @@ class Param;
 // Draws and edits the value column of the parameter trees by the kind of the row's leaf: a check indicator for
 // booleans (flipped by a click), a combo box for choices, a spin box within the leaf's limits for numbers, a line
 // edit for the rest. Live-updated leaves are written while their editor is open, slow writes at most once per pause
-// of the user, and the whole edit is one undo step; a cancelled edit puts the opening value back.
+// of the user, and the whole edit is one undo step; a cancelled edit puts the opening value back. A commit writes
+// only what the user changed: an editor left as it opened writes nothing. A number past the setting's limits is
+// refused as typed, never cut: the editor is marked and a message names the setting, the value and the limits.
 class ParamItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -45,6 +48,12 @@ public:
     bool isLiveEditing() const { return m_savedValue.isValid(); }
     // The throttling timer of slow live writes, null while writes go through at once.
     QTimer* liveTimer() const { return m_liveTimer; }
+    // The message of the last refused value while it is shown under its editor, else null.
+    QLabel* refusalLabel() const { return m_refusal; }
+
+Q_SIGNALS:
+    // A value the user typed was not taken; the message says why.
+    void valueRefused(const QString& message) const;
 
 public Q_SLOTS:
     void setEditorPalette(const QPalette& palette);
@@ -69,6 +78,9 @@ private:
     void releaseHold() const;
     void endEdit() const;
     void watchEditor(QWidget* editor) const;
+    // Marks the editor and shows the message under it.
+    void refuse(QWidget* editor, const QString& message) const;
+    void hideRefusal() const;
 
     // Written by the const editor operations of QStyledItemDelegate.
     mutable QPersistentModelIndex m_index;
@@ -83,6 +95,9 @@ private:
     QIcon m_invalidIcon;
     int m_rowHeight;
     mutable QTimer* m_liveTimer = nullptr;
+    mutable QPointer<QLabel> m_refusal;
+    // Set while a live write runs: a refusal then waits for the commit that ends the edit.
+    mutable bool m_inLiveUpdate = false;
 };
 
 } // namespace zor::param

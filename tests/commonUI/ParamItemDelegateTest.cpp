@@ -1,8 +1,11 @@
 #include "commonUI/ParamItemDelegate.h"
 
+#include "commonUI/BoxAnswerer.h"
 #include "commonUI/BranchTreeTest.h"
+#include "commonUI/MessageBox.h"
 #include "commonUI/ModelSortFilter.h"
 #include "commonUI/ParamRowsKit.h"
+#include "commonUI/ParamSpinBox.h"
 #include "commonUI/ParamTreeView.h"
 #include "support/ZorTestUtil.h"
 #include "commonUI/TraitsItemDelegate.h"
@@ -21,6 +24,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -36,6 +40,7 @@ using zor::param::Leaf;
 using zor::param::Model;
 using zor::param::Param;
 using zor::param::ParamItemDelegate;
+using zor::param::ParamSpinBox;
 using zor::param::Transaction;
 
 namespace {
@@ -181,27 +186,51 @@ TEST_F(ParamItemDelegateTest, valueOutsideTheChoicesShowsNotAvailableAndAnExtraE
     EXPECT_EQ(combo->currentIndex(), -1);
 }
 
-TEST_F(ParamItemDelegateTest, numberOpensSpinBoxWithItsLimitsAndUnitAndNeverWritesPastTheMaximum)
+TEST_F(ParamItemDelegateTest, numberOpensSpinBoxWithItsLimitsAndUnitAndRefusesAValuePastThemAsTyped)
 {
-    auto* length = branch->make<LengthRow>(nullptr, QStringLiteral("length"), 20.0);
+    auto* length = branch->make<LengthRow>(nullptr, QStringLiteral("length"), 20.04);
     show({"length"});
-    auto* spin = openEditor<QDoubleSpinBox>(value(0));
+    auto* spin = openEditor<ParamSpinBox>(value(0));
     ASSERT_NE(spin, nullptr);
-    EXPECT_DOUBLE_EQ(spin->minimum(), 0.0);
-    EXPECT_DOUBLE_EQ(spin->maximum(), 100.0);
+    EXPECT_DOUBLE_EQ(spin->allowedMinimum(), 0.0);
+    EXPECT_DOUBLE_EQ(spin->allowedMaximum(), 100.0);
     EXPECT_DOUBLE_EQ(spin->singleStep(), 0.5);
     EXPECT_EQ(spin->decimals(), 1);
     EXPECT_EQ(spin->suffix(), " mm");
-    EXPECT_DOUBLE_EQ(spin->value(), 20.0);
+    EXPECT_EQ(spin->text(), "20.0 mm");
+    // Left as it opened: the stored digits stay.
+    view->paramDelegate()->setModelData(spin, view->model(), value(0));
     {
-        // The limits narrow while the editor is open.
+        Transaction guard;
+        EXPECT_DOUBLE_EQ(double(length->get()), 20.04);
+    }
+    // The steps stop at the limits.
+    spin->setValue(99.8);
+    spin->stepBy(4);
+    EXPECT_DOUBLE_EQ(spin->value(), 100.0);
+    {
+        // The limits narrow while the editor is open: the value shown is refused, not cut.
         Transaction guard;
         length->maximum = 50;
     }
     spin->setValue(80.0);
+    zor::gui::MessageBox::installQueuePresenter();
+    BoxAnswerer boxes;
     view->paramDelegate()->setModelData(spin, view->model(), value(0));
-    Transaction guard;
-    EXPECT_DOUBLE_EQ(double(length->get()), 50.0);
+    {
+        Transaction guard;
+        EXPECT_DOUBLE_EQ(double(length->get()), 20.04);
+    }
+    const QString told = "length: 80.0 mm is outside the allowed range, 0.0 mm to 50.0 mm. The value stays 20.0 mm.";
+    QLabel* refusal = view->paramDelegate()->refusalLabel();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text(), told);
+    EXPECT_TRUE(spin->isRefused());
+    // A commit that closes the editor tells it in a box too.
+    ASSERT_TRUE(zor::test::waitFor([&] { return !boxes.seen.empty(); }, 5000));
+    EXPECT_EQ(boxes.seen.front().text, told);
+    EXPECT_EQ(boxes.seen.front().title, "Value refused");
 }
 
 TEST_F(ParamItemDelegateTest, openEditorStaysWhenItsParameterGetsASibling)
@@ -426,6 +455,36 @@ TEST_F(LiveEditTest, arrowStepsAreWrittenAtOnceDigitsOnlyAtEnterAndTheEditIsOneU
         EXPECT_TRUE(Transaction::undoLastOnBranch(open->file->config()));
     }
     EXPECT_NEAR(gainValue(), start, 1e-9);
+}
+
+// A live edit left as it opened writes nothing; stepped away and back it ends on the opening value to the last digit,
+// not on the value as the editor rounds it.
+TEST_F(LiveEditTest, leftAsOpenedOrSteppedBackTheValueKeepsItsDigits)
+{
+    {
+        Transaction guard;
+        gain->setValue(zor::config::Scan::Gain::TType(start + 0.0437));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const double exact = gainValue();
+    const unsigned before = depth();
+    QDoubleSpinBox* spin = openGain();
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(gainValue(), exact);
+    EXPECT_EQ(depth(), before);
+
+    spin = openGain();
+    ASSERT_NE(spin, nullptr);
+    QTest::keyClick(spin, Qt::Key_Up);
+    processEvents();
+    EXPECT_NE(gainValue(), exact);
+    QTest::keyClick(spin, Qt::Key_Down);
+    processEvents();
+    QTest::keyClick(spin, Qt::Key_Return);
+    processEvents();
+    EXPECT_EQ(gainValue(), exact);
 }
 
 TEST_F(LiveEditTest, escapeRestoresTheOpeningValue)

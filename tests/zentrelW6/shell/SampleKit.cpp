@@ -18,6 +18,7 @@
 #include "views/draw/HViewCursor.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QEvent>
@@ -359,6 +360,32 @@ void OpenedSample::TearDown()
     for (const Shown& message : shown.messages)
         ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+QPersistentModelIndex rowLabelled(const QAbstractItemView* tree, const QString& label, int column)
+{
+    const QAbstractItemModel* model = tree->model();
+    const QModelIndex found =
+        model->match(model->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    return QPersistentModelIndex(found.sibling(found.row(), column));
+}
+
+QPoint placeOfRow(QAbstractItemView* tree, const QString& label, int column)
+{
+    QRect cell;
+    spin(
+        [&] {
+            const QPersistentModelIndex index = rowLabelled(tree, label, column);
+            if (!index.isValid())
+                return false;
+            tree->scrollTo(index);
+            const QRect before = tree->visualRect(index);
+            QApplication::processEvents();
+            cell = index.isValid() ? tree->visualRect(index) : QRect();
+            return cell == before && tree->viewport()->rect().contains(cell.center());
+        },
+        10000);
+    return cell.center();
 }
 
 HViewCursor* g1CursorOf(HAScan* aScan, HCScan* cScan)

@@ -4,11 +4,13 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QAbstractItemView>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPersistentModelIndex>
 #include <QPoint>
 #include <QRgb>
 #include <QSet>
@@ -142,6 +144,12 @@ SampleViews sampleViewsDrawn(QWidget* window, int ms = 20000);
 HViewCursor* g1CursorOf(HAScan* aScan, HCScan* cScan);
 // The sound paths in the part of the C-scan's gate's start and stop; (0, 0) without a gate.
 QPair<double, double> gateEndsOf(HCScan* cScan);
+
+// The row of a settings page whose name reads `label`, looked up afresh (a page rebuilds its rows as its parameters
+// change), in that column; invalid when none.
+QPersistentModelIndex rowLabelled(const QAbstractItemView* tree, const QString& label, int column = 0);
+// Where that row shows once the page has laid it out in sight.
+QPoint placeOfRow(QAbstractItemView* tree, const QString& label, int column);
 
 // A left-button drag through the window from one point to another, in steps, as the mouse makes it. A press that
 // misses what it aims at starts dragging the cell itself, which runs until the drop: cancelled, the drag fails.

@@ -13,11 +13,13 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
+#include "param/model/Model.h"
 #include "param/Transaction.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/docks/ProbeParamListView.h"
+#include "zentrelW6/docks/ScanParamListView.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -59,33 +61,11 @@ protected:
         zor::shelltest::closeEveryWindowAndFile();
     }
 
-    // The row of a setting on the probe page, looked up afresh: the page rebuilds its rows as the probe changes.
     QPersistentModelIndex row(const QString& label, int column = 0) const
     {
-        const QAbstractItemModel* model = tree->model();
-        const QModelIndex found =
-            model->match(model->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
-        return QPersistentModelIndex(found.sibling(found.row(), column));
+        return zor::shelltest::rowLabelled(tree, label, column);
     }
-
-    // Where the row shows once the page has laid it out in sight.
-    QPoint placeOf(const QString& label, int column)
-    {
-        QRect cell;
-        spin(
-            [&] {
-                const QPersistentModelIndex index = row(label, column);
-                if (!index.isValid())
-                    return false;
-                tree->scrollTo(index);
-                const QRect before = tree->visualRect(index);
-                QApplication::processEvents();
-                cell = index.isValid() ? tree->visualRect(index) : QRect();
-                return cell == before && tree->viewport()->rect().contains(cell.center());
-            },
-            10000);
-        return cell.center();
-    }
+    QPoint placeOf(const QString& label, int column) { return zor::shelltest::placeOfRow(tree, label, column); }
 
     // A double click as the window system delivers it: a click, then the second press as a double click.
     void doubleClick(const QPoint& at)
@@ -188,7 +168,7 @@ TEST_F(SetUpPagesTest, aDoubleClickOpensACategoryAndAValueClickedAtOnceEdits)
 }
 
 // 64 elements at the default 0.8 mm pitch reach past the angular wedge: the edit stands, the scan has no laws, and
-// the status bar says why until the probe fits again.
+// the status bar says why, with the probe's and the wedge's sizes, until the probe fits again.
 TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilItFitsAgain)
 {
     {
@@ -203,12 +183,19 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
 
     type(QStringLiteral("Number of Elements Dimension 1"), QStringLiteral("64"));
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(
-        spin([&] { return status->currentMessage() == "Focal Law calculation: Element outside wedge."; }, 10000))
-        << qPrintable(status->currentMessage());
+    // The sizes as the probe and wedge pages show them.
+    const auto told = [&] {
+        zor::param::Transaction guard;
+        return QStringLiteral("Focal Law calculation: the probe does not fit its wedge: its 64 elements span %1, the "
+                              "wedge is %2 long. Use fewer elements, a smaller pitch or a longer wedge.")
+            .arg(probe()->length->contentsString(), probe()->wedge()->length.contentsString());
+    };
+    EXPECT_TRUE(spin([&] { return status->currentMessage() == told(); }, 10000))
+        << qPrintable(status->currentMessage() + " / " + told());
+    EXPECT_TRUE(status->currentMessage().contains(QLatin1String(" mm, the wedge is ")));
     EXPECT_EQ(lawsOfTheScan(), 0);
-    const QImage told = zor::shelltest::onScreen(status);
-    EXPECT_GT(zor::shelltest::differingPixels(ready, told), 0) << "the reason is drawn in the status bar";
+    const QImage shownReason = zor::shelltest::onScreen(status);
+    EXPECT_GT(zor::shelltest::differingPixels(ready, shownReason), 0) << "the reason is drawn in the status bar";
     EXPECT_TRUE(
         spin([&] { return row(QStringLiteral("Number of Elements Dimension 1"), 1).data().toString() == "64"; }, 10000))
         << "the edit stands";
@@ -219,6 +206,45 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
         << qPrintable(status->currentMessage());
     EXPECT_GT(lawsOfTheScan(), 0);
     EXPECT_TRUE(
-        spin([&] { return zor::shelltest::differingPixels(told, zor::shelltest::onScreen(status)) > 0; }, 10000))
+        spin([&] { return zor::shelltest::differingPixels(shownReason, zor::shelltest::onScreen(status)) > 0; }, 10000))
         << "the reason is gone from the status bar";
+}
+
+// A start angle typed above the stop angle stands, marked invalid on both angles with the conflict in words, and the
+// status bar says what to change; a start angle below the stop again clears both marks.
+TEST_F(SetUpPagesTest, aStartAngleAboveTheStopAngleMarksBothAndSaysWhatToChange)
+{
+    HInstrumentToolbarWidget* box = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock())->toolBox();
+    box->setCurrentWidget(box->scanView());
+    tree = box->scanView()->tree();
+    ASSERT_TRUE(spin([&] { return tree->isVisible() && row(QStringLiteral("Start Angle")).isValid(); }, 10000));
+    const auto invalid = [&](const QString& label) {
+        return !row(label, 1).data(zor::param::Model::ValidRole).toBool();
+    };
+    type(QStringLiteral("Stop Angle"), QStringLiteral("70"));
+    ASSERT_FALSE(HasFatalFailure());
+    type(QStringLiteral("Start Angle"), QStringLiteral("75"));
+    ASSERT_FALSE(HasFatalFailure());
+    QStatusBar* status = window->statusBar();
+    const QString conflict = QStringLiteral("Start angle 75.00° is above stop angle 70.00°: lower the start angle or "
+                                            "raise the stop angle.");
+    EXPECT_TRUE(spin([&] { return status->currentMessage() == conflict; }, 10000))
+        << qPrintable(status->currentMessage());
+    EXPECT_TRUE(
+        spin([&] { return invalid(QStringLiteral("Start Angle")) && invalid(QStringLiteral("Stop Angle")); }, 10000))
+        << "both angles carry the invalid mark";
+    EXPECT_EQ(row(QStringLiteral("Start Angle"), 1).data(zor::param::Model::InvalidReasonRole).toString(), conflict);
+    // The stop angle's own limit follows the start angle.
+    EXPECT_EQ(row(QStringLiteral("Stop Angle"), 1).data(zor::param::Model::InvalidReasonRole).toString(),
+              QStringLiteral("Stop Angle: 70.00° is out of range, allowed from 75.00° to 89.00°."));
+    EXPECT_TRUE(spin(
+        [&] { return row(QStringLiteral("Start Angle"), 1).data().toString().startsWith(QLatin1String("75")); }, 10000))
+        << "the edit stands";
+
+    type(QStringLiteral("Start Angle"), QStringLiteral("40"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(
+        spin([&] { return !invalid(QStringLiteral("Start Angle")) && !invalid(QStringLiteral("Stop Angle")); }, 10000));
+    EXPECT_TRUE(spin([&] { return status->currentMessage() == "Ready"; }, 10000))
+        << qPrintable(status->currentMessage());
 }
