@@ -1,5 +1,6 @@
 #include "commonUI/ParamTreeView.h"
 
+#include "commonUI/HelpPage.h"
 #include "commonUI/ModelSortFilter.h"
 #include "commonUI/ParamItemDelegate.h"
 #include "config/ConfigModel.h"
@@ -8,6 +9,7 @@
 #include "param/Transaction.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QPointer>
 #include <QResizeEvent>
@@ -65,7 +67,27 @@ void ParamTreeView::setFilterEnabled(bool on)
 
 void ParamTreeView::showHelp(const QModelIndex& index)
 {
-    Q_EMIT signalHelpWanted(index.data(zor::param::Model::HelpFileRole).toString());
+    const QString file = index.data(zor::param::Model::HelpFileRole).toString();
+    auto* param = index.siblingAtColumn(0).data(zor::param::Model::ParamRole).value<zor::param::Param*>();
+    // A help text of its own, or a shipped page.
+    if (!param || file.startsWith(QLatin1String("<html>"), Qt::CaseInsensitive) ||
+        (!file.isEmpty() && QFile::exists(QStringLiteral(":/") + file))) {
+        Q_EMIT signalHelpWanted(file);
+        return;
+    }
+    // A row that reaches no shipped page gets one made from its parameter.
+    QModelIndex page = index.siblingAtColumn(0);
+    while (page.parent().isValid())
+        page = page.parent();
+    const QString category = page.data(zor::param::Model::MenuCategoryRole).toBool() && page != index.siblingAtColumn(0)
+                                 ? page.data(Qt::DisplayRole).toString()
+                                 : QString();
+    QString html;
+    {
+        zor::param::Transaction guard;
+        html = zor::gui::helpPageHtml(param, category);
+    }
+    Q_EMIT signalHelpWanted(html);
 }
 
 void ParamTreeView::resizeEvent(QResizeEvent* event)

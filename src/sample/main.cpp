@@ -9,6 +9,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "sample/SampleMaker.h"
+#include "sample/SampleProcess.h"
 #include "sample/TofdSample.h"
 #include "session/RegisterClasses.h"
 
@@ -18,50 +19,6 @@
 
 #include <cstdio>
 #include <exception>
-
-namespace {
-
-// The parameter tree as the application builds it, over a home of its own: the user's preferences and data
-// must not change what the build writes.
-class SampleProcess
-{
-public:
-    SampleProcess()
-    {
-        if (!m_home.isValid())
-            throw zor::Exception(QStringLiteral("Cannot make a temporary home folder"), zor::Exception::StorageError);
-        qputenv("HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/.config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
-        zor::session::registerClasses();
-        zor::hcl::init();
-        zor::param::System::create();
-        zor::param::Param* root = zor::param::System::instance();
-        zor::device::List::create(root, QStringLiteral("dev"));
-        zor::config::FileList::createInstance(root, QStringLiteral("files"));
-        zor::config::Prefs::createInstance(root, QStringLiteral("prefs"));
-        zor::config::Config::Init();
-    }
-    ~SampleProcess()
-    {
-        zor::config::Config::DeInit();
-        zor::param::Prefs::destroy();
-        zor::config::FileList::destroyInstance();
-        zor::device::List::destroy();
-        {
-            zor::param::Transaction guard;
-            delete zor::param::System::instance();
-        }
-        zor::hcl::cleanup();
-    }
-    SampleProcess(const SampleProcess&) = delete;
-    SampleProcess& operator=(const SampleProcess&) = delete;
-
-private:
-    QTemporaryDir m_home;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -75,7 +32,7 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        const SampleProcess process;
+        const zor::sample::SampleProcess process;
         zor::sample::SampleMaker maker(
             args.at(1), args.size() > 2 ? args.at(2) : QLatin1String(zor::sample::SampleMaker::defaultBaseName),
             tofd ? zor::sample::TofdSample::setup() : zor::sample::SampleMaker::plateSetup());

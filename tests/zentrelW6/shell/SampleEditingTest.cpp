@@ -16,6 +16,7 @@
 #include "session/Cursor.h"
 #include "session/view/View2dData.h"
 #include "views/class/HCScan.h"
+#include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/docks/ParamListView.h"
@@ -32,7 +33,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResource>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -321,3 +324,109 @@ TEST_F(SampleEditingTest, theCScanPagesDataGateListNamesTheGatesAsTheViewsDo)
             << qPrintable(name);
 }
 
+namespace {
+
+QStringList warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings << text;
+}
+
+// Every row under the parent, categories opened.
+void rowsOf(QAbstractItemModel* model, const QModelIndex& parent, QList<QPersistentModelIndex>& rows)
+{
+    if (model->canFetchMore(parent))
+        model->fetchMore(parent);
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        rows << QPersistentModelIndex(model->index(r, 0, parent));
+        rowsOf(model, model->index(r, 0, parent), rows);
+    }
+}
+
+} // namespace
+
+// Each row of each page the sample's docks show, made current as a click makes it, shows its help in the help dock:
+// the page the build shipped for it where it names one, else a page made from the row; no page is missing.
+TEST_F(SampleEditingTest, everyRowOfEveryPageShowsItsHelpAndNoPageIsMissing)
+{
+    ASSERT_TRUE(QResource::registerResource(QStringLiteral(ZOR_HELP_RCC)));
+    HelpDisplayDock* help = window->helpDock();
+    help->show();
+    const QList<QPair<QWidget*, ParamTreeView*>> pages{
+        {box->inspectionView(), box->inspectionView()}, {box->partView(), box->partView()},
+        {box->probeView(), box->probeView()->tree()},   {box->wedgeView(), box->wedgeView()->tree()},
+        {box->scanView(), box->scanView()->tree()},     {box->encoderView(), box->encoderView()},
+        {box->geometryView(), box->geometryView()}};
+    PropertiesDock* properties = window->propertiesDock();
+    properties->show();
+    QStringList views;
+    QStringList cursors;
+    {
+        Transaction guard;
+        auto& session = zor::config::openFile(fileId).session();
+        for (zor::param::Param* view : session[QStringLiteral("views")]->children())
+            views << view->objectName();
+        for (zor::param::Param* cursor : session[QStringLiteral("cursors")]->children())
+            cursors << cursor->objectName();
+    }
+    ASSERT_FALSE(views.isEmpty());
+    ASSERT_FALSE(cursors.isEmpty());
+    auto* viewTree = properties->findChild<ParamTreeView*>(QStringLiteral("TabViewProperties"));
+    auto* cursorTree = properties->findChild<ParamTreeView*>(QStringLiteral("TabCursorProperties"));
+    ASSERT_TRUE(viewTree && cursorTree);
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    int shipped = 0;
+    int rows = 0;
+    const auto walk = [&](ParamTreeView* pageTree, const QString& what) {
+        tree = pageTree;
+        // Every row made current anew, the first one too.
+        tree->setCurrentIndex(QModelIndex());
+        QList<QPersistentModelIndex> all;
+        rowsOf(tree->model(), QModelIndex(), all);
+        EXPECT_FALSE(all.isEmpty()) << qPrintable(what);
+        for (const QPersistentModelIndex& row : all) {
+            if (!row.isValid())
+                continue;
+            const QString label = row.data(Qt::DisplayRole).toString();
+            const QString file = row.data(zor::param::Model::HelpFileRole).toString();
+            tree->setCurrentIndex(row);
+            ++rows;
+            if (file.startsWith(QLatin1String("<html>"))) {
+                EXPECT_TRUE(spin([&] { return !help->browser()->toPlainText().trimmed().isEmpty(); }))
+                    << qPrintable(what + ": " + label);
+            } else if (!file.isEmpty()) {
+                EXPECT_TRUE(QFile::exists(QStringLiteral(":/") + file))
+                    << qPrintable(what + ": " + label + " asks for " + file);
+                EXPECT_TRUE(spin([&] { return help->browser()->source() == QUrl(QStringLiteral("qrc:/") + file); }))
+                    << qPrintable(what + ": " + label);
+                ++shipped;
+            } else {
+                EXPECT_TRUE(spin([&] { return help->browser()->toPlainText().contains(label); }))
+                    << qPrintable(what + ": " + label + " shows " + help->browser()->toPlainText());
+            }
+            EXPECT_FALSE(help->browser()->toPlainText().trimmed().isEmpty())
+                << qPrintable(what + ": " + label + " " + file.left(60));
+        }
+    };
+    for (const auto& [pageWidget, pageTree] : pages) {
+        box->setCurrentWidget(pageWidget);
+        walk(pageTree, pageTree->objectName());
+    }
+    for (const QString& view : views) {
+        properties->slotViewChanged(fileId, view);
+        walk(viewTree, view);
+    }
+    for (const QString& cursor : cursors) {
+        properties->slotCursorChanged(fileId, cursor);
+        walk(cursorTree, cursor);
+    }
+    qInstallMessageHandler(previous);
+    QResource::unregisterResource(QStringLiteral(ZOR_HELP_RCC));
+    EXPECT_GT(shipped, rows / 2) << "most rows name a page the build ships";
+    for (const QString& warning : warnings)
+        EXPECT_FALSE(warning.contains(QLatin1String("No document"))) << qPrintable(warning);
+}
