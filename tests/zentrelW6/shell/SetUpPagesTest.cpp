@@ -26,6 +26,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -246,5 +247,43 @@ TEST_F(SetUpPagesTest, aStartAngleAboveTheStopAngleMarksBothAndSaysWhatToChange)
     EXPECT_TRUE(
         spin([&] { return !invalid(QStringLiteral("Start Angle")) && !invalid(QStringLiteral("Stop Angle")); }, 10000));
     EXPECT_TRUE(spin([&] { return status->currentMessage() == "Ready"; }, 10000))
+        << qPrintable(status->currentMessage());
+}
+
+// A mono circular probe under the sectorial scan: the scan says why it has no laws in sentences of their own, one a
+// line, each naming its setting, none glued to the next.
+TEST_F(SetUpPagesTest, aMonoProbeUnderASectorialScanIsToldInSeparateSentences)
+{
+    const QPoint at = placeOf(QStringLiteral("Probe Type"), 1);
+    ASSERT_TRUE(focusIn(tree)) << "the page's window takes the focus";
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QComboBox* combo = nullptr;
+    ASSERT_TRUE(spin([&] { return (combo = tree->viewport()->findChild<QComboBox*>()) != nullptr; }, 10000));
+    const int mono = combo->findText(QStringLiteral("Mono Circular"));
+    ASSERT_GE(mono, 0);
+    combo->hidePopup();
+    combo->setCurrentIndex(mono);
+    Q_EMIT combo->activated(mono);
+    QStatusBar* status = window->statusBar();
+    ASSERT_TRUE(spin([&] { return status->currentMessage() != QLatin1String("Ready"); }, 10000));
+    QString reason;
+    {
+        zor::param::Transaction guard;
+        auto* scan = static_cast<zor::config::Scan*>(
+            zor::config::openFile(window->fileId()).config().scans().children().first());
+        reason = QString(QLatin1String(""));
+        scan->focalLawList.isValid(reason);
+    }
+    const QStringList sentences = reason.split(QLatin1Char('\n'));
+    EXPECT_GE(sentences.size(), 2) << qPrintable(reason);
+    for (const QString& sentence : sentences) {
+        EXPECT_TRUE(sentence.endsWith(QLatin1Char('.'))) << qPrintable(sentence);
+        EXPECT_FALSE(sentence.contains(QLatin1String("\"\""))) << qPrintable(sentence);
+        EXPECT_FALSE(sentence.contains(QLatin1String("(min:"))) << qPrintable(sentence);
+    }
+    EXPECT_TRUE(
+        sentences.contains(QStringLiteral("Probe TX/RX: \"P0 - Mono Circular Ch. A TX/RX\" cannot be chosen here.")))
+        << qPrintable(reason);
+    EXPECT_TRUE(spin([&] { return status->currentMessage() == reason; }, 10000))
         << qPrintable(status->currentMessage());
 }
