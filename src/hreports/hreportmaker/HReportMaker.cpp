@@ -275,16 +275,15 @@ void HReportMaker::drawImagePair(const QPixmap& left, const QPixmap& right)
     currentY += larger + 5;
 }
 
-QImage HReportMaker::readLogo(const QString& path)
+QImage HReportMaker::readLogo(const QString& path, const QSize& box)
 {
     QImageReader reader(path);
     const QSize size = reader.size();
-    // What the header shows of the logo is 64 x 64 pixels: an image that declares more than 16 M pixels would be
-    // decoded whole first, as large as its header claims.
+    // What is shown of the logo is its box: an image that declares more than 16 M pixels would be decoded whole
+    // first, as large as its header claims.
     constexpr qint64 maxPixels = 16 * 1024 * 1024;
-    if (!size.isValid() || qint64(size.width()) * size.height() > maxPixels)
+    if (!size.isValid() || box.isEmpty() || qint64(size.width()) * size.height() > maxPixels)
         return QImage();
-    const QSize box(64, 64);
     reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return reader.read();
 }

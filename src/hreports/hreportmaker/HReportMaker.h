@@ -10,6 +10,7 @@
 #include <QList>
 #include <QImage>
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -74,9 +75,9 @@ public:
     // Why the last report failed: the file and the reason, or the error that stopped the report.
     const QString& errorString() const { return errorText; }
 
-    // The user's logo file as the report header draws it, fitted into the 64 x 64 box; null for a file that is no
-    // image, or whose image would take more than 64 MiB to decode (the header never draws it larger).
-    static QImage readLogo(const QString& path);
+    // The user's logo file fitted into the box (the header's is 64 x 64), read at that size; null for a file that is
+    // no image, or whose image would take more than 64 MiB to decode (a logo is never shown larger than its box).
+    static QImage readLogo(const QString& path, const QSize& box = QSize(64, 64));
 
     // Starts painting the first page into that PDF file with the report font, page coordinates 10 pixels in from
     // the page's top left; false when the file cannot be written.

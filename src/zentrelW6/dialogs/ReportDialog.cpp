@@ -4,6 +4,7 @@
 #include "commonUI/ParamTreeView.h"
 #include "commonUI/menubuilder/MenuBuilder.h"
 #include "config/prefs/Prefs.h"
+#include "hreports/hreportmaker/HReportMaker.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
@@ -135,10 +136,12 @@ ReportDialog::~ReportDialog() = default;
 void ReportDialog::refreshIconLabel()
 {
     const QString path = LogoFile::checkedPath(logoName());
-    const QPixmap picture = !path.isEmpty() && QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
+    // Read at the label's size, as the report reads it at its header's.
+    const QImage picture = !path.isEmpty() && QFileInfo::exists(path)
+                               ? HReportMaker::readLogo(path, m_logoLabel->maximumSize())
+                               : QImage();
     if (!picture.isNull()) {
-        m_logoLabel->setPixmap(
-            picture.scaled(m_logoLabel->maximumSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        m_logoLabel->setPixmap(QPixmap::fromImage(picture));
         m_deleteButton->setEnabled(true);
     } else {
         m_logoLabel->setText(tr("None"));

@@ -7,6 +7,7 @@
 #include "config/prefs/Prefs.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
+#include "support/TestPaths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +151,14 @@ TEST_F(ReportDialogTest, logoShowsScaledKeepingItsRatioAndFollowsThePreference)
     QFile::remove(LogoFile::folder() + QStringLiteral("wide.png"));
     dialog.refreshIconLabel();
     EXPECT_EQ(label->text(), QStringLiteral("None"));
+
+    // So does a picture whose header claims 20000 by 20000 pixels: it is not decoded at that size to be shown small.
+    ASSERT_TRUE(QFile::copy(zor::test::fuzzInputsDir() + QStringLiteral("/corpus/report_logo/huge_header.png"),
+                            LogoFile::folder() + QStringLiteral("huge.png")));
+    setLogo(QStringLiteral("huge.png"));
+    QApplication::processEvents();
+    EXPECT_EQ(label->text(), QStringLiteral("None"));
+    EXPECT_FALSE(button(dialog, "deleteLogoButton")->isEnabled());
 }
 
 TEST_F(ReportDialogTest, deleteRemovesTheLogoFileAndClearsThePreference)
