@@ -11,6 +11,7 @@
 #include "param/model/Prefs.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/CommitWhole.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "storage/Storage.h"
@@ -118,12 +119,7 @@ bool CSVDoc::commitOutput()
 {
     if (!m_committed && m_output) {
         m_committed = true;
-        // QSaveFile ignores a failure of the last flush, which its commit makes: a short file would replace the
-        // older one. Flushed here, a failure keeps the older file.
-        const bool flushed = m_output->flush();
-        if (!flushed)
-            m_output->cancelWriting();
-        m_commitOk = m_output->commit() && flushed;
+        m_commitOk = io::commitWhole(*m_output);
         if (!m_commitOk)
             failed(*m_output);
     }

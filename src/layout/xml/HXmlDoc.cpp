@@ -2,6 +2,7 @@
 
 #include "layout/LayoutResources.h"
 #include "param/xml/XmlInputGuard.h"
+#include "ptwutils/lib/CommitWhole.h"
 #include "ptwutils/lib/Exception.h"
 
 #include <QCoreApplication>
@@ -81,7 +82,7 @@ void HXmlDoc::saveToFile(QFile& file)
         out.cancelWriting();
         throw failed(reason);
     }
-    if (!out.commit())
+    if (!zor::io::commitWhole(out))
         throw failed(out.errorString());
     fileName = file.fileName();
 }

@@ -1,5 +1,7 @@
 #include "ptwutils/lib/QtFileAccessor.h"
 
+#include "ptwutils/lib/CommitWhole.h"
+
 #include "ptwutils/lib/Exception.h"
 
 #include <QCoreApplication>
@@ -55,7 +57,7 @@ void QtFileAccessor::write(const QString& fileName, const QByteArray& bytes)
     // The user's old file stays untouched until the new content is complete on disk.
     QSaveFile file(fileName);
     openDevice(file, QIODevice::WriteOnly);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    if (file.write(bytes) != bytes.size() || !commitWhole(file)) {
         file.cancelWriting();
         throw Exception(QStringLiteral("Error occurs while saving file"), 5);
     }

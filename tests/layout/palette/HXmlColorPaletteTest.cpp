@@ -6,6 +6,7 @@
 #include "layout/palette/HColorPalette.h"
 #include "layout/LayoutTestKit.h"
 #include "ptwutils/lib/Exception.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -234,6 +235,30 @@ TEST(PaletteWriterTest, failedWriteKeepsTheOldFileWhole)
     EXPECT_TRUE(message.startsWith(QStringLiteral("HXmlColorPalette error: Error writing to file %1:\n").arg(path)))
         << message.toStdString();
     EXPECT_EQ(readAll(path), QByteArray("old bytes"));
+}
+
+TEST(PaletteWriterTest, aPaletteThatDoesNotFitOnTheDiskKeepsTheOldFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.xml"));
+    write(path, "old bytes");
+    HColorPalette palette;
+    palette.name = QStringLiteral("N");
+    palette.stops = {{0.0, Qt::red}, {1.0, Qt::blue}};
+    QString message;
+    {
+        // The palette's few hundred bytes stay in the file's buffer until the commit.
+        const zor::test::FileSizeLimit fullDisk(64);
+        try {
+            HXmlColorPalette().save(palette, path);
+        } catch (const zor::Exception& e) {
+            message = e.message();
+        }
+    }
+    EXPECT_TRUE(message.startsWith(QStringLiteral("HXmlColorPalette error: Error writing to file %1:\n").arg(path)))
+        << message.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("old bytes"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.xml"});
 }
 
 TEST(PaletteWriterTest, writeIntoAFileAsFolderIsReported)

@@ -127,24 +127,29 @@ TEST_F(QtFileAccessorTest, writeThatCannotOpenIsSeverityThree)
 
 TEST_F(QtFileAccessorTest, failedWriteLeavesTheOldFileWhole)
 {
-    const QByteArray old(100, 'o');
-    createFile("prefs.xml", old);
-    // Limit the size of files this process may write, so that the write fails halfway.
-    rlimit previous{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const Exception e = thrownBy([&] { accessor.write(path("prefs.xml"), QByteArray(1 << 16, 'n')); });
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    // 64 kB fail in the write itself; 6,000 bytes sit in the file's buffer and fail only in the flush of the commit,
+    // which QSaveFile alone would answer as a success over a short file.
+    for (const int size : {1 << 16, 6000}) {
+        SCOPED_TRACE(size);
+        const QByteArray old(100, 'o');
+        createFile("prefs.xml", old);
+        // Limit the size of files this process may write, so that the write fails halfway.
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const Exception e = thrownBy([&] { accessor.write(path("prefs.xml"), QByteArray(size, 'n')); });
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(e.severity(), 5);
-    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Error occurs while saving file\nBacktrace:\n")));
-    EXPECT_EQ(contentOf(path("prefs.xml")), old);
-    // No half-written temporary file is left behind either.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"prefs.xml"});
+        EXPECT_EQ(e.severity(), 5);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Error occurs while saving file\nBacktrace:\n")));
+        EXPECT_EQ(contentOf(path("prefs.xml")), old);
+        // No half-written temporary file is left behind either.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"prefs.xml"});
+    }
 }
 
 TEST_F(QtFileAccessorTest, existsAnswersForFilesAndDirectoriesWithoutNamingThem)
