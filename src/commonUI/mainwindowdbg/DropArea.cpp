@@ -1,6 +1,7 @@
 #include "commonUI/mainwindowdbg/DropArea.h"
 
 #include "commonUI/mainwindowdbg/DebugFileQuestions.h"
+#include "ptwutils/lib/CommitWhole.h"
 
 #include <QDragEnterEvent>
 #include <QMessageBox>
@@ -67,7 +68,8 @@ bool DropArea::saveDropped(const QMimeData* mime)
                                                           QStringLiteral("*.xml"), QFileDialog::DontConfirmOverwrite);
     // Written whole or not at all: a failed write leaves the file that was there.
     QSaveFile file(name);
-    if (name.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (name.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !zor::io::commitWhole(file)) {
         QMessageBox::critical(this, QStringLiteral("File Open error"), QStringLiteral("File Open error"),
                               QMessageBox::Ok);
         return false;

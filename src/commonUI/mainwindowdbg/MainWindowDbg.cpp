@@ -15,6 +15,7 @@
 #include "config/scan/ScanList.h"
 #include "config/scan/SScan.h"
 #include "config/scan/Scan.h"
+#include "ptwutils/lib/CommitWhole.h"
 #include "session/Session.h"
 #include "param/model/Model.h"
 #include "param/ParamDoc.h"
@@ -870,10 +871,10 @@ void MainWindowDbg::savePointFile()
         }
         // Replaced only when written whole.
         QSaveFile file(QStringLiteral("testPointFile"));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(pointFileBytes(points));
-            file.commit();
-        }
+        const QByteArray bytes = pointFileBytes(points);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !zor::io::commitWhole(file))
+            HLogger::error(QStringLiteral("MainWindowDbg::savePointFile could not write testPointFile: ") +
+                           file.errorString());
     } catch (const zor::Exception& e) {
         HLogger::error(QStringLiteral("Exception received in MainWindowDbg::savePointFile ") + e.message());
     }

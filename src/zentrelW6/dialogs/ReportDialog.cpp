@@ -8,6 +8,7 @@
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
+#include "ptwutils/lib/CommitWhole.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -63,7 +64,7 @@ bool copyReplacing(const QString& source, const QString& target)
         if (out.write(buffer, read) != read)
             return false;
     }
-    return out.commit();
+    return zor::io::commitWhole(out);
 }
 
 } // namespace

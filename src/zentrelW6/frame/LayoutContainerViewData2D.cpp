@@ -14,6 +14,7 @@
 #include "param/enums/EnumsView.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/CommitWhole.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
 #include "session/LayoutId.h"
@@ -887,7 +888,7 @@ bool LayoutContainerViewData2D::exportPictureTo(const QString& chosen)
     const QPixmap picture = getPicture();
     // Through a save file: a failed write leaves a file of that name as it was.
     QSaveFile file(name);
-    const bool written = file.open(QIODevice::WriteOnly) && picture.save(&file, format) && file.commit();
+    const bool written = file.open(QIODevice::WriteOnly) && picture.save(&file, format) && zor::io::commitWhole(file);
     if (!written)
         zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("The image could not be saved to %1.").arg(name),
                                           tr("Export Image"));

@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "session/view/ViewModelFixture.h"
 #include "support/ErrorLog.h"
+#include "support/FileSizeLimit.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFactory.h"
@@ -1171,6 +1172,31 @@ TEST_F(LayoutContainerViewData2DTest, aPictureThatCannotBeWrittenPostsItsNameAnd
     EXPECT_TRUE(posted.messages.at(0).startsWith(QString::number(QMessageBox::Critical) + QLatin1Char('|')));
     EXPECT_TRUE(posted.messages.at(0).contains(name)) << posted.messages.at(0).toStdString();
     EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+TEST_F(LayoutContainerViewData2DTest, aPictureThatDoesNotFitOnTheDiskKeepsTheOlderOneAndSaysSo)
+{
+    show(0);
+    PostedMessages posted;
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("cell.png"));
+    {
+        QFile old(name);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older picture");
+    }
+    {
+        // The picture's first bytes stay in the file's buffer: the disk refuses them only when the file is committed.
+        const zor::test::FileSizeLimit fullDisk(200);
+        EXPECT_FALSE(container->exportPictureTo(name));
+    }
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(posted.messages.size(), 1);
+    EXPECT_TRUE(posted.messages.at(0).contains(name)) << posted.messages.at(0).toStdString();
+    QFile kept(name);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("older picture"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cell.png")});
 }
 
 TEST_F(LayoutContainerViewData2DTest, theImageCommandAsksForAPngOrJpgFileAndACancelWritesNothing)
