@@ -562,9 +562,10 @@ void ProbeVTK::createFrom(const QString& probeName)
             config::WedgePosition& position = *probe->wedgePos;
             translation = scenePoint(position.translateX.get().value(), position.translateY.get().value(),
                                      position.translateZ.get().value());
-            const double third = 90.0 - position.rotationZ.get().value();
-            const double y = position.rotationY.get().value();
-            rotation = Point3f(float(-position.rotationX.get().value()), float(third), float(third > 180.0 ? -y : y));
+            // The turns of the wedge's own placement, in its order: a turn written past a half turn (-180, -270)
+            // is the same turn and keeps the tilt round the pipe.
+            rotation = Point3f(float(-position.rotationX.get().value()), float(90.0 - position.rotationZ.get().value()),
+                               float(position.rotationY.get().value()));
             position.translateX.connectAffected(this, SLOT(slotRefresh()));
             position.translateY.connectAffected(this, SLOT(slotRefresh()));
             position.translateZ.connectAffected(this, SLOT(slotRefresh()));

@@ -528,17 +528,20 @@ TEST_F(SingleElement, theBeamsOfATurnedProbeRunInThePartsWallAndReboundOnItsFace
 {
     ASSERT_NO_FATAL_FAILURE(setAngledBeam(200));
     // A probe on a pipe stands across its axis or, on a wedge curved along it, along it: the set-up refuses a
-    // wedge turned any other way there. Each stands off the datum, on the pipe 45 degrees round it (117.8 mm of
-    // the 150 mm radius), in an encoding area turned by 45 degrees.
+    // wedge turned any other way there, but takes the same turns written past a half turn (-180, 270, -270). Each
+    // stands off the datum, on the pipe 45 degrees round it (117.8 mm of the 150 mm radius), in an encoding area
+    // turned by 45 degrees.
     using Face = enums::Wedge::ContactSurface;
     const struct
     {
         bool pipe;
         double turn;
         Face::E face;
-    } turns[] = {{false, 0.0, Face::PLANAR},       {false, 45.0, Face::PLANAR},       {false, 90.0, Face::PLANAR},
-                 {false, 200.0, Face::PLANAR},     {true, 90.0, Face::PLANAR},        {true, -90.0, Face::PLANAR},
-                 {true, 0.0, Face::AXIAL_CONCAVE}, {true, 180.0, Face::AXIAL_CONCAVE}};
+    } turns[] = {
+        {false, 0.0, Face::PLANAR},       {false, 45.0, Face::PLANAR},        {false, 90.0, Face::PLANAR},
+        {false, 200.0, Face::PLANAR},     {true, 90.0, Face::PLANAR},         {true, -90.0, Face::PLANAR},
+        {true, 0.0, Face::AXIAL_CONCAVE}, {true, 180.0, Face::AXIAL_CONCAVE}, {true, -180.0, Face::AXIAL_CONCAVE},
+        {true, 270.0, Face::PLANAR},      {true, -270.0, Face::PLANAR},       {false, -135.0, Face::PLANAR}};
     for (const auto& c : turns) {
         const std::string where = std::string(c.pipe ? "pipe" : "plate") + " turned " + std::to_string(int(c.turn));
         {
