@@ -1,5 +1,6 @@
 #include "param/OutputBase.h"
 
+#include "param/leaf/Leaf.h"
 #include "param/Transaction.h"
 
 #include <QStringList>
@@ -91,7 +92,16 @@ int OutputBase::validate(QString& reason) const
     QStringList reasons;
     for (const Param* input : inputs) {
         QString own(QLatin1String(""));
-        if (!input->isValid(own) && !own.isEmpty() && !reasons.contains(own) && !reason.contains(own))
+        if (input->isValid(own))
+            continue;
+        // A value with a display companion is explained by it, in the user's units.
+        const auto* leaf = dynamic_cast<const Leaf*>(input);
+        if (leaf && leaf->uiLeaf() && leaf->uiLeaf() != leaf) {
+            QString shown(QLatin1String(""));
+            if (!leaf->uiLeaf()->isValid(shown) && !shown.isEmpty())
+                own = shown;
+        }
+        if (!own.isEmpty() && !reasons.contains(own) && !reason.contains(own))
             reasons << own;
     }
     reasons.sort();

@@ -47,8 +47,8 @@ QString focalLawFailure(flc::Error::E code)
         .arg(flc::Error::text(code));
 }
 
-// The reason of a computation that gave no laws with the sizes or angles the user changes to mend it, where the
-// set-up tells them; the calculator's own text otherwise.
+// The reason of a computation that gave no laws with the sizes (in the user's units) or angles the user changes to
+// mend it, where the set-up tells them; the calculator's own text otherwise.
 QString focalLawReason(const Scan* scan, flc::Error::E code)
 {
     try {
@@ -61,8 +61,8 @@ QString focalLawReason(const Scan* scan, flc::Error::E code)
                            "Parameter::FocalLawList",
                            "Focal Law calculation: the probe does not fit its wedge: its %1 elements span %2, the "
                            "wedge is %3 long. Use fewer elements, a smaller pitch or a longer wedge.")
-                    .arg(probe->nbElementsDim1->contentsString(), probe->length->contentsString(),
-                         wedge->length.contentsString());
+                    .arg(probe->nbElementsDim1->contentsString(), probe->length->uiLeaf()->contentsString(),
+                         wedge->length.uiLeaf()->contentsString());
             }
         }
         if (const auto* sectorial = dynamic_cast<const SScan*>(scan)) {

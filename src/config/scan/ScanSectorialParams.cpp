@@ -192,7 +192,7 @@ QString SScan::angleConflict() const
     return QCoreApplication::translate("Parameter::StartAngleUser",
                                        "Start angle %1 is above stop angle %2: lower the start angle or raise the "
                                        "stop angle.")
-        .arg(startAngle.contentsString(), stopAngleUser.contentsString());
+        .arg(startAngle.uiLeaf()->contentsString(), stopAngleUser.uiLeaf()->contentsString());
 }
 
 SScan::StopAngleUser::TType SScan::StopAngleUser::min() const

@@ -5,6 +5,7 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
+#include "config/probe/Probe.h"
 #include "config/wedge/Wedge.h"
 #include "config/scan/SScan.h"
 #include "config/wedge/WedgePosition.h"
@@ -14,6 +15,7 @@
 #include "param/list/PolyParamHolder.h"
 #include "param/value/FrozenTransformStack.h"
 #include "param/System.h"
+#include "param/model/Prefs.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,36 @@ TEST_F(ScanFocalLawTest, probeWithoutWedgeGivesTheNoProbeCode)
     QString reason(QLatin1String(""));
     EXPECT_FALSE(scan->focalLawList.isValid(reason));
     EXPECT_TRUE(reason.contains(zor::flc::Error::text(zor::flc::Error::NoProbesForScan))) << reason.toStdString();
+    Transaction::cancel();
+}
+
+// Elements reaching past the wedge: the reason gives the aperture and the wedge's length, in the user's units.
+TEST_F(ScanFocalLawTest, aProbeThatDoesNotFitItsWedgeIsToldWithBothSizesInTheUsersUnits)
+{
+    SScan* scan = sectorial();
+    const auto reasonIn = [&](zor::enums::Prefs::UnitSystem::E system) {
+        Transaction guard;
+        zor::param::Prefs::instance()->unitSystem()->setValue(zor::param::Prefs::UnitSystem::TType(system));
+        QString reason(QLatin1String(""));
+        scan->focalLawList.isValid(reason);
+        return reason;
+    };
+    {
+        Transaction guard;
+        Probe* probe = probeAt(config, 0);
+        probe->wedge()->type.setValue(zor::config::WedgeTypeValue(zor::enums::Wedge::Type::ANGULAR));
+        probe->nbElementsDim1->setValue(decltype(probe->nbElementsDim1->get())(128));
+        scan->focalLawList.get();
+        ASSERT_EQ(scan->focalLawList.result().code, zor::flc::Error::ElementOutsideWedge);
+    }
+    const QString metric = reasonIn(zor::enums::Prefs::UnitSystem::METRIC);
+    const QString imperial = reasonIn(zor::enums::Prefs::UnitSystem::IMPERIAL);
+    reasonIn(zor::enums::Prefs::UnitSystem::METRIC);
+    EXPECT_TRUE(metric.startsWith("Focal Law calculation: the probe does not fit its wedge: its 128 elements span "))
+        << metric.toStdString();
+    EXPECT_TRUE(metric.contains(" mm, the wedge is ") && metric.contains(" mm long.")) << metric.toStdString();
+    EXPECT_TRUE(imperial.contains(" in, the wedge is ") && imperial.contains(" in long.")) << imperial.toStdString();
+    Transaction guard;
     Transaction::cancel();
 }
 
