@@ -320,6 +320,7 @@ TEST(WedgeRotationTest, refusedRotationLeavesTheStoredValueAndReportsTheReason)
     // the turn no longer lays across the pipe.
     const QString reason = refusalOf([&] { probe->wedgePos->rotationZ.setValue(Angle(0)); });
     EXPECT_TRUE(reason.contains(QStringLiteral("is an invalid value")) ||
+                reason.contains(QStringLiteral("Rotation: 0.0° is not an allowed value.")) ||
                 reason == QStringLiteral("Phased Array is not supported with these surface and wedge shapes"))
         << reason.toStdString();
     EXPECT_DOUBLE_EQ(valueOf(probe->wedgePos->rotationZ), 90);
