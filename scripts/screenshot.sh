@@ -2,8 +2,8 @@
 # Builds what is missing and writes a screenshot of the built sample (or of the file given first) opened in the
 # program's main window on a virtual X display: screenshot.sh [file] [png], by default the sample and
 # docs/sample-window.png. Fails when a view of the sheet draws nothing. Without arguments it also renews the README's
-# other pictures: the sheet with an annotation box and the annotation table, the first page of the sheet's report
-# (through pdftoppm) and the sheet with a 3D cell.
+# other pictures: the sheet with an annotation box and the annotation table, that table alone, the first page of the
+# sheet's report and the page with its cursor measurement table (through pdftoppm), and the sheet with a 3D cell.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build
@@ -47,12 +47,29 @@ for _ in $(seq 50); do
 done
 more=()
 if [ "$readme" = yes ]; then
-    more=(--annotated "$top/docs/sample-annotated.png" --report "$home/report.pdf" --3d "$top/docs/sample-3d.png")
+    more=(--annotated "$top/docs/sample-annotated.png" --annotation-table "$top/docs/sample-annotation-table.png"
+        --report "$home/report.pdf" --3d "$top/docs/sample-3d.png")
 fi
 cd "$home"
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY HOME="$home" XDG_CONFIG_HOME="$home/.config" DISPLAY="$display" \
     QT_QPA_PLATFORM=xcb "$dir/src/zentrelW6/zor_screenshot" "$file" "$png" "${more[@]}"
 if [ "$readme" = yes ]; then
     pdftoppm -png -r 70 -f 1 -l 1 -singlefile "$home/report.pdf" "$top/docs/sample-report"
-    echo "screenshot.sh: wrote docs/sample-annotated.png, docs/sample-report.png and docs/sample-3d.png"
+    # The first page that holds the cursor measurement table, found by its header.
+    pages=$(pdfinfo "$home/report.pdf" | sed -n 's/^Pages: *//p')
+    measured=""
+    for page in $(seq 1 "$pages"); do
+        if pdftotext -layout -f "$page" -l "$page" "$home/report.pdf" - | grep -q "Scan / Cursor"; then
+            measured=$page
+            break
+        fi
+    done
+    if [ -z "$measured" ]; then
+        echo "screenshot.sh: the report has no page with the measurement table" >&2
+        exit 1
+    fi
+    pdftoppm -png -r 70 -f "$measured" -l "$measured" -singlefile "$home/report.pdf" \
+        "$top/docs/sample-report-measurements"
+    echo "screenshot.sh: wrote docs/sample-annotated.png, docs/sample-annotation-table.png, docs/sample-report.png," \
+        "docs/sample-report-measurements.png (page $measured) and docs/sample-3d.png"
 fi

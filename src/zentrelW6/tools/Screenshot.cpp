@@ -1,8 +1,9 @@
 // Opens a file in the program's real main window, waits until every view of its sheet has drawn and writes the
 // window as a PNG. Fails, naming the view, when a view draws nothing. Then, as asked: an annotation box on the
-// sectorial view with the annotation table shown (--annotated <png>), the sheet's report (--report <pdf>) and the
-// sheet with a 3D cell (--3d <png>). Usage: zor_screenshot <file> <png> [--annotated <png>] [--report <pdf>]
-// [--3d <png>]; scripts/screenshot.sh runs it under Xvfb with a home folder of its own.
+// sectorial view with the annotation table shown (--annotated <png>), that table alone with every column at its
+// width (--annotation-table <png>), the sheet's report (--report <pdf>) and the sheet with a 3D cell (--3d <png>).
+// Usage: zor_screenshot <file> <png> [--annotated <png>] [--annotation-table <png>] [--report <pdf>] [--3d <png>];
+// scripts/screenshot.sh runs it under Xvfb with a home folder of its own.
 #include "i3d/box/InspectionBoxVTK.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/items/LayoutItemModel3D.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QImage>
 #include <QSet>
 #include <QThread>
@@ -129,6 +131,38 @@ bool annotated(ZentrelMainWindow* window, const QString& png)
     return save(window, png);
 }
 
+// The annotation table alone, each column as wide as what it shows, so that every value can be read.
+bool annotationTable(ZentrelMainWindow* window, const QString& png)
+{
+    AnnotationTableView* table = window->annotationDock()->table();
+    if (table->model()->rowCount() == 0) {
+        std::fprintf(stderr, "zor_screenshot: the annotation table shows no row\n");
+        return false;
+    }
+    table->resizeColumnsToContents();
+    const int width = table->verticalHeader()->width() + table->horizontalHeader()->length() + 2 * table->frameWidth();
+    int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        height += table->rowHeight(row);
+    // Out of the dock's layout for the picture: the dock keeps it no wider than the window.
+    QWidget* parent = table->parentWidget();
+    const QRect geometry = table->geometry();
+    table->setParent(nullptr);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->resize(width, height);
+    table->show();
+    waitMs(settleMs);
+    const bool saved = table->grab().save(png, "PNG");
+    table->hide();
+    table->setParent(parent);
+    table->setGeometry(geometry);
+    table->show();
+    if (!saved)
+        std::fprintf(stderr, "zor_screenshot: could not write %s\n", qPrintable(png));
+    return saved;
+}
+
 QString reportAnswer;
 QString answerReportDialog(QWidget*, const QString&, const QString&, const QString&)
 {
@@ -210,6 +244,9 @@ int takeScreenshot(const QString& file, const QString& png, const QHash<QString,
     std::printf("zor_screenshot: %d views drawn, wrote %s\n", int(views.size()), qPrintable(png));
     if (more.contains(QStringLiteral("--annotated")) && !annotated(window, more.value(QStringLiteral("--annotated"))))
         return 1;
+    if (more.contains(QStringLiteral("--annotation-table")) &&
+        !annotationTable(window, more.value(QStringLiteral("--annotation-table"))))
+        return 1;
     if (more.contains(QStringLiteral("--report")) && !report(window, more.value(QStringLiteral("--report"))))
         return 1;
     if (more.contains(QStringLiteral("--3d")) && !withScene(window, more.value(QStringLiteral("--3d"))))
@@ -229,12 +266,14 @@ int main(int argc, char** argv)
     QHash<QString, QString> more;
     for (int i = 3; i + 1 < arguments.size(); i += 2)
         more.insert(arguments.at(i), QFileInfo(arguments.at(i + 1)).absoluteFilePath());
-    const QStringList known{QStringLiteral("--annotated"), QStringLiteral("--report"), QStringLiteral("--3d")};
+    const QStringList known{QStringLiteral("--annotated"), QStringLiteral("--annotation-table"),
+                            QStringLiteral("--report"), QStringLiteral("--3d")};
     bool wellFormed = arguments.size() >= 3 && arguments.size() % 2 == 1;
     for (auto it = more.cbegin(); it != more.cend(); ++it)
         wellFormed = wellFormed && known.contains(it.key());
     if (!wellFormed) {
-        std::fprintf(stderr, "usage: zor_screenshot <file> <png> [--annotated <png>] [--report <pdf>] [--3d <png>]\n");
+        std::fprintf(stderr, "usage: zor_screenshot <file> <png> [--annotated <png>] [--annotation-table <png>] "
+                             "[--report <pdf>] [--3d <png>]\n");
         return 2;
     }
     zor::app::setIdentity();
