@@ -4,8 +4,10 @@
 
 #include "commonUI/ParamTreeView.h"
 #include "config/file/File.h"
+#include "config/inspection/MeasureItemSelection.h"
 #include "param/leaf/Leaf.h"
 #include "param/Transaction.h"
+#include "param/model/Model.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
@@ -18,21 +20,34 @@
 #include "views/process/ViewLookups.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/docks/ConfigTreeItem.h"
+#include "zentrelW6/docks/HInstrumentToolbar.h"
+#include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
+#include "zentrelW6/frame/LayoutItemMeasurement.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/UTChildSheet.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -137,6 +152,17 @@ void expectEndReadingsOnTheBeam(HAScan* aScan, const QString& g, const ShownBeam
     }
 }
 
+// G1's ends and echo read the A-scan's shown beam.
+void expectG1OnTheShownBeam(HAScan* aScan, const char* when)
+{
+    const ShownBeam beam = shownBeamOf(aScan);
+    expectEndReadingsOnTheBeam(aScan, QStringLiteral("G1"), beam, when);
+    Transaction guard;
+    const PoolReading depth = poolReadingOf(aScan, QStringLiteral("G1peakDepthNonCorr"));
+    const PoolReading path = poolReadingOf(aScan, QStringLiteral("G1peakMP"));
+    EXPECT_NEAR(depth.value, beam.depthAt(path.value), 1e-3) << "the hole's echo " << when;
+}
+
 // The rows of a parameter tree, walked whole: the text of each row's name column and its index.
 void walkTreeRows(QAbstractItemModel* model, const QModelIndex& parent, QList<QPair<QString, QModelIndex>>& rows)
 {
@@ -147,6 +173,31 @@ void walkTreeRows(QAbstractItemModel* model, const QModelIndex& parent, QList<QP
         rows.append({name.data().toString(), name});
         walkTreeRows(model, name, rows);
     }
+}
+
+// The sectorial view's bar of its cursor's scan position.
+AnalysisBarCursor* scanBarOf(QWidget* window, zor::view::HSLScan* fan)
+{
+    AnalysisBarCursor* bar = nullptr;
+    for (AnalysisBarCursor* candidate : window->findChildren<AnalysisBarCursor*>()) {
+        const zor::enums::Axis::E axis = candidate->descriptor().axis;
+        if (candidate->descriptor().cursorName == fan->masterCursorName() &&
+            (axis == zor::enums::Axis::SCAN_ENCODER || axis == zor::enums::Axis::FRAME))
+            bar = candidate;
+    }
+    return bar;
+}
+
+// Whether the A-scan's gate of that short name finds an echo within the wait.
+bool findsAnEcho(HAScan* aScan, const QString& gate)
+{
+    return zor::shelltest::spin(
+        [&] {
+            Transaction guard;
+            zor::session::Cursor* cursor = aScanCursorNamed(aScan, gate);
+            return cursor && cursor->peakFound.get().value();
+        },
+        10000);
 }
 
 } // namespace
@@ -162,13 +213,7 @@ protected:
         aScan = zor::shelltest::viewOf<HAScan>(window);
         ASSERT_TRUE(aScan);
         // G1 has found the hole's echo on the shown beam.
-        ASSERT_TRUE(zor::shelltest::spin(
-            [&] {
-                Transaction guard;
-                zor::session::Cursor* g1 = aScanCursorNamed(aScan, QStringLiteral("G1"));
-                return g1 && g1->peakFound.get().value();
-            },
-            10000));
+        ASSERT_TRUE(findsAnEcho(aScan, QStringLiteral("G1")));
         QApplication::processEvents();
     }
 
@@ -237,13 +282,7 @@ TEST_F(SampleGateReadingTest, afterAStepOfTheAnalysisBarTheGatesReadTheFrameTheA
 {
     auto* fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
     ASSERT_TRUE(fan);
-    AnalysisBarCursor* bar = nullptr;
-    for (AnalysisBarCursor* candidate : window->findChildren<AnalysisBarCursor*>()) {
-        const zor::enums::Axis::E axis = candidate->descriptor().axis;
-        if (candidate->descriptor().cursorName == fan->masterCursorName() &&
-            (axis == zor::enums::Axis::SCAN_ENCODER || axis == zor::enums::Axis::FRAME))
-            bar = candidate;
-    }
+    AnalysisBarCursor* bar = scanBarOf(window, fan);
     ASSERT_TRUE(bar);
     // The bar counts frames from 1; the sample's encoder starts at 0 with a step of 1 mm.
     bar->spinBox()->setValue(41);
@@ -262,12 +301,7 @@ TEST_F(SampleGateReadingTest, afterAStepOfTheAnalysisBarTheGatesReadTheFrameTheA
         return g1->peakFound.get().value() && g1->peak.scanEncoder() == 40.0;
     };
     EXPECT_TRUE(zor::shelltest::spin(onFrame, 10000));
-    const ShownBeam beam = shownBeamOf(aScan);
-    expectEndReadingsOnTheBeam(aScan, QStringLiteral("G1"), beam, "on frame 40");
-    Transaction guard;
-    const PoolReading depth = poolReadingOf(aScan, QStringLiteral("G1peakDepthNonCorr"));
-    const PoolReading path = poolReadingOf(aScan, QStringLiteral("G1peakMP"));
-    EXPECT_NEAR(depth.value, beam.depthAt(path.value), 1e-3) << "the hole's echo on frame 40";
+    expectG1OnTheShownBeam(aScan, "on frame 40");
 }
 
 // Each drag as the mouse makes it on the A-scan, from the gate's pixels: by the body (along and across the trace),
@@ -485,4 +519,215 @@ TEST_F(SampleGateFirstReadingTest, theGatesOfACopiedSheetStandOnTheBeamItsAScanS
     QApplication::processEvents();
     EXPECT_EQ(offTheShownBeam(copied).toStdString(), "") << "once shown";
     EXPECT_EQ(offTheShownBeam(before.first()).toStdString(), "") << "the original's";
+}
+
+namespace {
+
+// The short names of the A-scan's gates and of its extractor, in session order (G1, G2 and E2 on the first sheet).
+QStringList aScanGateNames(HAScan* aScan, QString& extractor)
+{
+    Transaction guard;
+    QStringList gates;
+    for (zor::session::Cursor* cursor : aScanSessionOf(aScan).cursors.cursorsOfView(aScan->viewName())) {
+        const int type = int(cursor->cursorType.get().value());
+        if (type == zor::enums::CursorType::GATE)
+            gates << cursor->shortName.get().value();
+        else if (type == zor::enums::CursorType::CARTESIAN_EXTRACTOR)
+            extractor = cursor->shortName.get().value();
+    }
+    return gates;
+}
+
+// The gates' readings a user reads of an A-scan: the first gate on the hole's echo of the shown beam, every end of
+// both gates on that beam, the extractor's angle that of the beam.
+void expectGateReadingsOnTheShownBeam(HAScan* aScan, const char* when)
+{
+    QString e;
+    const QStringList gates = aScanGateNames(aScan, e);
+    ASSERT_EQ(gates.size(), 2) << when;
+    ASSERT_FALSE(e.isEmpty()) << when;
+    const QString& g = gates.first();
+    ASSERT_TRUE(findsAnEcho(aScan, g)) << qPrintable(g) << " finds the hole's echo " << when;
+    const ShownBeam beam = shownBeamOf(aScan);
+    EXPECT_EQ(beam.law, 15) << when;
+    {
+        Transaction guard;
+        EXPECT_EQ(poolReadingOf(aScan, g + QStringLiteral("peakMP")).text, QStringLiteral("8.20 mm")) << when;
+        EXPECT_EQ(poolReadingOf(aScan, g + QStringLiteral("peakDepthNonCorr")).text, QStringLiteral("4.70 mm")) << when;
+        EXPECT_EQ(poolReadingOf(aScan, g + QStringLiteral("peakSurface")).text, QStringLiteral("-31.01 mm")) << when;
+        EXPECT_EQ(aScanCursorNamed(aScan, e)->point[0u]->angle.uiLeaf()->contentsString(), QStringLiteral("55.00°"))
+            << qPrintable(e) << " " << when;
+    }
+    for (const QString& gate : gates)
+        expectEndReadingsOnTheBeam(aScan, gate, beam, when);
+}
+
+// An item of the views tree, searched whole, of that type and, when given, whose path ends so.
+QTreeWidgetItem* treeItem(QTreeWidgetItem* parent, int type, const QString& pathEnd = QString())
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i) {
+        QTreeWidgetItem* child = parent->child(i);
+        if (child->type() == type && (pathEnd.isEmpty() || child->text(ConfigTreeItem::PathColumn).endsWith(pathEnd)))
+            return child;
+        if (QTreeWidgetItem* found = treeItem(child, type, pathEnd))
+            return found;
+    }
+    return nullptr;
+}
+
+// Drops a views tree item on the one cell of a new sheet, as a user drops it; the new sheet.
+Sheet* dropOnANewSheet(ZentrelMainWindow* window, QTreeWidgetItem* item)
+{
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    MainTabWidget* tabs = window->tabWidget();
+    const int index = tabs->count();
+    tabs->slotAddTab();
+    if (tabs->count() != index + 1)
+        return nullptr;
+    tabs->setCurrentIndex(index);
+    Sheet* sheet = tabs->sheet(index);
+    UTChildSheet* cell = nullptr;
+    for (UTChildSheet* leaf : sheet->findChildren<UTChildSheet*>())
+        if (leaf->isLeaf())
+            cell = leaf;
+    if (!cell || !dock)
+        return nullptr;
+    std::unique_ptr<QMimeData> data(dock->toolBox()->viewsTree()->mimeData({item}));
+    const QPoint middle = cell->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &enter);
+    if (!enter.isAccepted())
+        return nullptr;
+    QDropEvent drop(QPointF(middle), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(cell, &drop);
+    return sheet;
+}
+
+QTreeWidgetItem* viewsTreeRoot(ZentrelMainWindow* window)
+{
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    return dock ? dock->toolBox()->viewsTree()->invisibleRootItem() : nullptr;
+}
+
+} // namespace
+
+// A standard layout dropped on a cell of a new sheet builds an A-scan with gates of its own: they read its beam from
+// its first picture on.
+TEST_F(SampleGateFirstReadingTest, theGatesOfALayoutDroppedOnACellReadTheBeamItsAScanShows)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    QTreeWidgetItem* layout =
+        treeItem(viewsTreeRoot(window), ConfigTreeItem::LayoutFile, QStringLiteral("/1PAV_1AH.xml"));
+    ASSERT_TRUE(layout) << "the views tree offers the sectorial view beside an A-scan";
+    Sheet* sheet = dropOnANewSheet(window, layout);
+    ASSERT_TRUE(sheet);
+    HAScan* dropped = nullptr;
+    ASSERT_TRUE(zor::shelltest::spin([&] { return (dropped = zor::shelltest::viewOf<HAScan>(sheet)) != nullptr; }));
+    EXPECT_EQ(offTheShownBeam(dropped).toStdString(), "") << "right after the drop";
+    EXPECT_TRUE(zor::shelltest::spin([&] { return dropped->widget() && dropped->widget()->isVisible(); }, 10000));
+    QApplication::processEvents();
+    EXPECT_EQ(offTheShownBeam(dropped).toStdString(), "") << "once shown";
+    expectGateReadingsOnTheShownBeam(dropped, "in the dropped layout");
+}
+
+// A measurement cell dropped on a sheet lists what "Add Measurement" adds by the names the window gives the readings,
+// with the numbers of the beam the A-scan shows.
+TEST_F(SampleGateFirstReadingTest, aMeasurementCellShowsTheGatesReadingsOfTheShownBeamByTheirNames)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_TRUE(aScan);
+    QTreeWidgetItem* measurement = treeItem(viewsTreeRoot(window), ConfigTreeItem::Measurement);
+    ASSERT_TRUE(measurement);
+    Sheet* sheet = dropOnANewSheet(window, measurement);
+    ASSERT_TRUE(sheet);
+    LayoutItemMeasurement* cell = nullptr;
+    ASSERT_TRUE(zor::shelltest::spin([&] { return (cell = sheet->findChild<LayoutItemMeasurement*>()) != nullptr; }));
+    ASSERT_TRUE(cell->selector());
+    ASSERT_TRUE(findsAnEcho(aScan, QStringLiteral("G1")));
+    const QStringList added{QStringLiteral("G1peakMP"), QStringLiteral("G1peakDepthNonCorr"),
+                            QStringLiteral("G1peakSurface")};
+    for (const QString& name : added) {
+        {
+            Transaction guard;
+            cell->selector()->setValue(name);
+            guard.validateAndCommitOrCancel();
+        }
+        cell->addButton()->click();
+    }
+    QApplication::processEvents();
+    QAbstractItemModel* model = cell->poolView()->model();
+    ASSERT_EQ(model->rowCount(), added.size());
+    QSet<QString> objectNames;
+    {
+        Transaction guard;
+        for (zor::param::Param* child : zor::view::viewFile(aScan->viewDataDims()).measurementsPool().children())
+            objectNames << child->objectName();
+    }
+    const QString expected[] = {QStringLiteral("8.20 mm"), QStringLiteral("4.70 mm"), QStringLiteral("-31.01 mm")};
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, 0).data().toString();
+        EXPECT_TRUE(name.startsWith(QLatin1String("G1 ^ "))) << qPrintable(name);
+        EXPECT_FALSE(objectNames.contains(name)) << qPrintable(name);
+        // The value column draws its leaf's text in the user's unit and decimals.
+        auto* leaf = dynamic_cast<zor::param::Leaf*>(
+            model->index(row, 1).data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+        ASSERT_TRUE(leaf) << qPrintable(name);
+        Transaction guard;
+        EXPECT_EQ(leaf->contentsString(), expected[row]) << qPrintable(name);
+    }
+}
+
+// A session saved and loaded into a new window builds the A-scan again: its gates read its beam from the first
+// picture on.
+TEST_F(SampleGateFirstReadingTest, theGatesOfALoadedSessionReadTheBeamTheAScanShows)
+{
+    QTemporaryDir target;
+    const QString session = target.filePath(QStringLiteral("sample.utsession"));
+    window->saveSessionTo(session);
+    ASSERT_TRUE(QFileInfo::exists(session));
+    zor::shelltest::closeEveryWindowAndFile();
+    window = zor::shelltest::showSampleWindow();
+    window->loadSession(session);
+    ASSERT_FALSE(window->fileId().isEmpty());
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_TRUE(aScan);
+    EXPECT_EQ(offTheShownBeam(aScan).toStdString(), "") << "right after the load";
+    zor::shelltest::placeOnServer(window);
+    expectGateReadingsOnTheShownBeam(aScan, "in the loaded session");
+}
+
+// The play button of the sectorial view's scan bar steps the frame on its timer: the A-scan's gates measure the frame
+// it shows.
+TEST_F(SampleGateFirstReadingTest, aReplayStepMovesTheGatesToTheFrameTheAScanShows)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    auto* fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_TRUE(aScan && fan);
+    AnalysisBarCursor* bar = scanBarOf(window, fan);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(zor::shelltest::spin([&] { return bar->isVisible() && bar->playButton()->isVisible(); }));
+    const auto shownFrame = [&] {
+        Transaction guard;
+        return zor::view::viewMasterCursor(aScan->viewDataDims()).point[0u]->scanFrame();
+    };
+    ASSERT_EQ(shownFrame(), 0);
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    ASSERT_TRUE(bar->isPlaying());
+    EXPECT_TRUE(zor::shelltest::spin([&] { return shownFrame() >= 3; }, 10000));
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    ASSERT_FALSE(bar->isPlaying());
+    const int frame = shownFrame();
+    ASSERT_GT(frame, 0);
+    EXPECT_TRUE(zor::shelltest::spin(
+        [&] {
+            Transaction guard;
+            zor::session::Cursor* g1 = aScanCursorNamed(aScan, QStringLiteral("G1"));
+            return offTheShownBeam(aScan).isEmpty() && g1->peakFound.get().value() &&
+                   g1->peak.scanEncoder() == double(frame);
+        },
+        10000))
+        << qPrintable(offTheShownBeam(aScan)) << " on frame " << frame;
+    expectG1OnTheShownBeam(aScan, "after the replay");
 }

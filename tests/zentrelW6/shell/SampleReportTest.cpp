@@ -417,6 +417,9 @@ TEST_F(SampleReportPagesTest, theFirstPageHoldsItsBlocksInOrderWithTheValuesOfTh
     const QList<int> tableRows = placesInOrder(second, rows);
     EXPECT_FALSE(tableRows.contains(-1)) << tableRows.indexOf(-1) << " missing in " << qPrintable(second);
     EXPECT_TRUE(second.contains(g1Row)) << qPrintable(g1Row) << " in " << qPrintable(second);
+    // Made before any action, the report prints G1's echo on the beam the A-scan shows: 8.20 mm of path at 55 degrees.
+    for (const char* reading : {" 8.20 mm", " 4.70 mm", " -31.01 mm"})
+        EXPECT_TRUE(g1Row.contains(QLatin1String(reading))) << reading << " in " << qPrintable(g1Row);
     // G2 finds no echo: its four cells say so.
     EXPECT_FALSE(g2Found);
     EXPECT_TRUE(second.contains(QStringLiteral("A-Scan/G2 N/A N/A N/A N/A\n"))) << qPrintable(second);
