@@ -529,8 +529,9 @@ TEST_F(SingleElement, theBeamsOfATurnedProbeRunInThePartsWallAndReboundOnItsFace
     ASSERT_NO_FATAL_FAILURE(setAngledBeam(200));
     // A probe on a pipe stands across its axis or, on a wedge curved along it, along it: the set-up refuses a
     // wedge turned any other way there, but takes the same turns written past a half turn (-180, 270, -270). Each
-    // stands off the datum, on the pipe 45 degrees round it (117.8 mm of the 150 mm radius), in an encoding area
-    // turned by 45 degrees.
+    // stands off the datum, on the pipe 45 degrees round it (117.8 mm of the 150 mm radius), in a turned encoding
+    // area: 45 degrees on the plate, a half turn on the pipe (the quarter turns it takes would lift the probe off
+    // the pipe, in the set-up as in the picture).
     using Face = enums::Wedge::ContactSurface;
     const struct
     {
@@ -552,7 +553,7 @@ TEST_F(SingleElement, theBeamsOfATurnedProbeRunInThePartsWallAndReboundOnItsFace
                 config::PartGeometryValue(c.pipe ? enums::Part::Geometry::OUTSIDE_PIPE : enums::Part::Geometry::PLATE));
             part.diameter.setValue(datatype::Length(300));
             probe()->wedgePos->rotationZ.setValue(datatype::Angle(c.turn));
-            open.file->config().encoders().encodingAreaRotation.setValue(datatype::Angle(45));
+            open.file->config().encoders().encodingAreaRotation.setValue(datatype::Angle(c.pipe ? 180 : 45));
             probe()->wedgePos->indexOffset.setValue(datatype::Position(c.pipe ? 117.8 : 20));
             probe()->wedgePos->scanOffset.setValue(datatype::Position(c.pipe ? 30 : 20));
             ASSERT_TRUE(guard.validateAndCommitOrCancel()) << where;
@@ -575,10 +576,58 @@ TEST_F(SingleElement, theBeamsOfATurnedProbeRunInThePartsWallAndReboundOnItsFace
             const float d = depth(drawnBeamPoint(beams, ray.points.at(k).point));
             EXPECT_GT(d, -0.05f) << where << " point " << k;
             EXPECT_LT(d, 25.05f) << where << " point " << k;
-            if (k > 0 && k + 1 < ray.points.size())
+            if (k == 0)
+                EXPECT_NEAR(d, 0.0f, 0.05f) << where << ": the beam enters at the probe's face";
+            else if (k + 1 < ray.points.size())
                 EXPECT_TRUE(std::abs(d) < 0.05f || std::abs(d - 25.0f) < 0.05f)
                     << where << ": rebound " << k << " at " << d << " mm into the wall";
         }
+    }
+}
+
+TEST_F(SingleElement, aTurnThePipeRefusesDrawsNoBeamOfTheFormerSetUpAndTurnedBackDrawsItInTheWall)
+{
+    ASSERT_NO_FATAL_FAILURE(setAngledBeam(200));
+    // Turned on a plate, then the part becomes a pipe: a stopped file takes it, and the scan says why it no longer
+    // computes. The lists of rays keep the plate's values then; none of them may be drawn on the pipe.
+    {
+        param::Transaction guard;
+        probe()->wedgePos->rotationZ.setValue(datatype::Angle(45));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        param::Transaction guard;
+        config::Part& part = open.file->config().part();
+        part.partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(datatype::Length(300));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        QString reason = QStringLiteral("");
+        EXPECT_FALSE(scan()->isValid(reason));
+        EXPECT_TRUE(reason.contains(QStringLiteral("45° is an invalid value. Rotation must be -90° or 90°.")))
+            << reason.toStdString();
+    }
+    ProbeVTK assembly(probeName, SpreadFile, false);
+    ASSERT_TRUE(assembly.refresh());
+    ASSERT_GE(assembly.scanCount(), 1);
+    const ScanVTK& beams = *assembly.scan(0);
+    EXPECT_EQ(beams.focalLaws()->points()->GetNumberOfPoints(), 0);
+    EXPECT_EQ(shownPoints(beams), 0);
+
+    // Turned across the pipe again, the same assembly draws the beam in the wall.
+    {
+        param::Transaction guard;
+        probe()->wedgePos->rotationZ.setValue(datatype::Angle(90));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QCoreApplication::processEvents();
+    assembly.prePaint();
+    vtkPoints* drawn = beams.focalLaws()->points();
+    ASSERT_GE(drawn->GetNumberOfPoints(), 4);
+    for (vtkIdType k = 0; k < drawn->GetNumberOfPoints(); ++k) {
+        const Point3f q = drawnBeamPoint(beams, pointOf(drawn, k));
+        const float depth = 150.0f - std::hypot(q.x(), q.y() + 150.0f);
+        EXPECT_GT(depth, -0.05f) << k;
+        EXPECT_LT(depth, 25.05f) << k;
     }
 }
 
