@@ -2,6 +2,7 @@
 // picture on, after a gate is dragged as a user drags it, and after a gate end is typed in Cursor Properties.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "commonUI/ParamItemDelegate.h"
 #include "commonUI/ParamTreeView.h"
 #include "config/file/File.h"
 #include "config/inspection/MeasureItemSelection.h"
@@ -562,6 +563,38 @@ void expectGateReadingsOnTheShownBeam(HAScan* aScan, const char* when)
         expectEndReadingsOnTheBeam(aScan, gate, beam, when);
 }
 
+// The parameter trees' value delegate drawing a text of the test's choosing in place of the leaf's: the row as it
+// looks with that text.
+class TextDelegate : public zor::param::ParamItemDelegate
+{
+public:
+    TextDelegate(QObject* parent, const QString& text)
+        : ParamItemDelegate(parent, 28)
+        , m_text(text)
+    {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        ParamItemDelegate::initStyleOption(option, index);
+        option->text = m_text;
+    }
+
+private:
+    QString m_text;
+};
+
+// The picture of a tree view's cell drawn with that text in place of its own.
+QImage cellDrawnWith(ParamTreeView* view, const QModelIndex& index, const QString& text)
+{
+    QAbstractItemDelegate* own = view->itemDelegateForColumn(index.column());
+    TextDelegate drawn(view, text);
+    view->setItemDelegateForColumn(index.column(), &drawn);
+    const QImage picture = view->viewport()->grab(view->visualRect(index)).toImage();
+    view->setItemDelegateForColumn(index.column(), own);
+    return picture;
+}
+
 // An item of the views tree, searched whole, of that type and, when given, whose path ends so.
 QTreeWidgetItem* treeItem(QTreeWidgetItem* parent, int type, const QString& pathEnd = QString())
 {
@@ -665,6 +698,8 @@ TEST_F(SampleGateFirstReadingTest, aMeasurementCellShowsTheGatesReadingsOfTheSho
             objectNames << child->objectName();
     }
     const QString expected[] = {QStringLiteral("8.20 mm"), QStringLiteral("4.70 mm"), QStringLiteral("-31.01 mm")};
+    // The same echo on the 70-degree beam: same path, other depth and surface distance.
+    const QString wrong[] = {expected[0], QStringLiteral("2.80 mm"), QStringLiteral("-29.42 mm")};
     for (int row = 0; row < model->rowCount(); ++row) {
         const QString name = model->index(row, 0).data().toString();
         EXPECT_TRUE(name.startsWith(QLatin1String("G1 ^ "))) << qPrintable(name);
@@ -673,8 +708,18 @@ TEST_F(SampleGateFirstReadingTest, aMeasurementCellShowsTheGatesReadingsOfTheSho
         auto* leaf = dynamic_cast<zor::param::Leaf*>(
             model->index(row, 1).data(zor::param::Model::ParamRole).value<zor::param::Param*>());
         ASSERT_TRUE(leaf) << qPrintable(name);
-        Transaction guard;
-        EXPECT_EQ(leaf->contentsString(), expected[row]) << qPrintable(name);
+        {
+            Transaction guard;
+            EXPECT_EQ(leaf->contentsString(), expected[row]) << qPrintable(name);
+        }
+        // On the picture: the cell looks as it does drawn with the expected text, and not as with the 70-degree one.
+        const QModelIndex value = model->index(row, 1);
+        ASSERT_FALSE(cell->poolView()->visualRect(value).isEmpty()) << qPrintable(name) << " is on the screen";
+        const QImage shown = cell->poolView()->viewport()->grab(cell->poolView()->visualRect(value)).toImage();
+        ASSERT_FALSE(shown.isNull()) << qPrintable(name);
+        EXPECT_EQ(shown, cellDrawnWith(cell->poolView(), value, expected[row])) << qPrintable(name);
+        if (wrong[row] != expected[row])
+            EXPECT_NE(shown, cellDrawnWith(cell->poolView(), value, wrong[row])) << qPrintable(name);
     }
 }
 
