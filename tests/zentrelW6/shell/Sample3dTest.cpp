@@ -426,9 +426,16 @@ TEST_F(Sample3dTest, aStepOfTheScanBarPutsTheSessionAndTheLiveViewsProbeAtTheSho
             << "the A-scan at frame " << frames;
         EXPECT_TRUE(zor::shelltest::spin([&] { return sessionScan() == shownScan(); }, 5000))
             << "the session's scan position " << sessionScan() << " at frame " << frames << ", shown " << shownScan();
-        box->grabBoxImage();
-        EXPECT_NEAR(box->probe(0)->markerCentre().z(), before - float(frames * step), 1e-3f)
-            << "the probe along the scan axis at frame " << frames;
+        // The move reaches the scene through the session's queued notice, then the next paint.
+        const float expected = before - float(frames * step);
+        EXPECT_TRUE(zor::shelltest::spin(
+            [&] {
+                box->grabBoxImage();
+                return std::abs(box->probe(0)->markerCentre().z() - expected) <= 1e-3f;
+            },
+            5000))
+            << "the probe along the scan axis at frame " << frames << ": " << box->probe(0)->markerCentre().z()
+            << ", expected " << expected;
     }
 }
 
