@@ -116,16 +116,28 @@ TEST_F(SampleDScanTest, theBeamUnderTheGateShowsItsHoleAsABandAlongTheWholeScan)
     EXPECT_EQ(view->viewDataDims().frameQty, 301);
     for (const sample::SampleMaker::Hole& hole : holes) {
         gateOn(hole.beam, hole.pathMm);
-        const QImage shown = picture();
+        QImage shown = picture();
         const int band = bucketRow(shown, hole.pathMm);
         ASSERT_GT(band, 2);
         ASSERT_LT(band, shown.height() - 2);
-        // Clear of the gate's own line at the first frame.
-        for (int x : {12, shown.width() / 3, shown.width() / 2, shown.width() - 3}) {
+        // Under load two grabs of the former gate's picture can agree before the new one is drawn: wait for the
+        // band the checks read, in the first column.
+        auto loudestInBand = [&](const QImage& image, int x) {
             int loudest = -1;
             for (int y = band - 2; y <= band + 2; ++y)
-                loudest = std::max(loudest, strengthAt(shown, x, y));
-            EXPECT_GT(loudest, 400) << "beam " << hole.beam << " column " << x;
+                loudest = std::max(loudest, strengthAt(image, x, y));
+            return loudest;
+        };
+        QElapsedTimer settling;
+        settling.start();
+        while (loudestInBand(shown, 12) <= 400 && settling.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+            shown = picture();
+        }
+        // Clear of the gate's own line at the first frame.
+        for (int x : {12, shown.width() / 3, shown.width() / 2, shown.width() - 3}) {
+            EXPECT_GT(loudestInBand(shown, x), 400) << "beam " << hole.beam << " column " << x;
             // Away from the band nearly every row is weak (another echo of the plate may cross a row or two).
             int away = 0;
             int weak = 0;
