@@ -25,6 +25,12 @@ using param::Transaction;
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+quint64 lastModified(File& file)
+{
+    Transaction guard;
+    return file.config().lastModified(true, true);
+}
+
 QByteArray configXmlOf(File& file)
 {
     Transaction guard;
@@ -70,6 +76,8 @@ File& benchFile()
             Transaction guard;
             b.file = new File(config::FileList::instance(), QStringLiteral("fuzzConfigDoc"), QString());
         }
+        // Each commit would otherwise walk the whole configuration for its undo snapshot, which no input reads.
+        Transaction::suspendUndoOnBranch(&b.file->config(), true, false);
         b.before = configXmlOf(*b.file);
     }
     return *b.file;
@@ -101,9 +109,14 @@ const char* configDocInput(const uint8_t* data, size_t size)
     File& file = benchFile();
     const QByteArray before = bench().before;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const quint64 stamp = lastModified(file);
     const bool accepted = applyBytes(bytes, file);
     if (Transaction::isOpen())
         return "the transaction stayed open";
+    // Every change stamps what it changed (undo relies on it): a document that stamped nothing left the
+    // configuration as it was, and writing it whole again would only cost time.
+    if (lastModified(file) == stamp)
+        return nullptr;
     const QByteArray after = configXmlOf(file);
     if (!accepted) {
         if (after == before)

@@ -57,6 +57,8 @@ config::Scan* fuzzScan()
     scan->dacInterpolate.setValue(BaseType<bool>(true));
     scan->tcg.interpolate.setValue(BaseType<bool>(true));
     guard.validateAndCommitOrCancel();
+    // Each commit would otherwise walk the whole configuration for its undo snapshot, which no input reads.
+    Transaction::suspendUndoOnBranch(&config, true, false);
     return scan;
 }
 
