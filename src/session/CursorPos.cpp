@@ -819,40 +819,63 @@ CursorScanGrid cursorScanGridOf(const config::Scan& scan)
     return grid;
 }
 
-const i3d::ReboundRay& rayOf(const config::Scan& scan, int law)
+// A beam as the pictures draw it, in the scan's frame: straight from its exit over the whole acquired path, on
+// through the back wall. The folds of its sound at the walls only give the true depth of its points.
+struct StraightBeam
+{
+    math::Point3d start;
+    math::Point3d direction;
+    double startPath = 0.0;
+    double stopPath = 0.0;
+
+    math::Point3d at(double path) const { return start + direction * (path - startPath); }
+    double clamped(double path) const { return std::clamp(path, 0.0, std::max(stopPath, 0.0)); }
+};
+
+StraightBeam beamOf(const config::Scan& scan, int law)
+{
+    const QVector<config::Scan::InterExitPoint>& beams = scan.interExitPointList.get();
+    if (law < 0 || law >= beams.size())
+        throw zor::Exception(scan.path() + QStringLiteral(" has no beam for focal law %1").arg(law),
+                             zor::Exception::MissingChild);
+    const config::Scan::InterExitPoint& beam = beams.at(law);
+    StraightBeam straight;
+    straight.start = beam.startPoint;
+    straight.direction = math::Point3d(beam.angleSin, 0.0, beam.angleCos);
+    straight.startPath = scan.startPath.get().value();
+    straight.stopPath = scan.stopPath.get().value();
+    return straight;
+}
+
+// The depth of a beam's point in the part, its sound folded at the walls; the straight depth where the scan has no
+// folded path for the beam.
+double foldedDepth(const config::Scan& scan, int law, double path, double straightDepth)
 {
     const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
     if (law < 0 || law >= rays.size() || rays.at(law).points.isEmpty())
-        throw zor::Exception(scan.path() + QStringLiteral(" has no beam path for focal law %1").arg(law),
-                             zor::Exception::MissingChild);
-    return rays.at(law);
+        return straightDepth;
+    const i3d::ReboundRay& ray = rays.at(law);
+    const double z =
+        receiveWedgeFrame(scan).map(fromSceneAxes(ray.pointAt(std::clamp(path, 0.0, ray.points.last().path)))).z();
+    return std::isfinite(z) ? z : straightDepth;
 }
 
-// The sound path at which a beam first reaches a depth of the scan's frame; the path of its point nearest to that
-// depth when it never does.
+// The sound path at which a beam reaches a depth of the scan's frame; the path of its point nearest to that depth
+// when it never does.
 double pathAtDepth(const config::Scan& scan, int law, double depth, double& miss)
 {
     miss = 0.0;
-    const i3d::ReboundRay& ray = rayOf(scan, law);
-    const param::TransformStack frame = receiveWedgeFrame(scan);
-    double nearestPath = ray.points.first().path;
-    double nearest = std::numeric_limits<double>::infinity();
-    double previousZ = 0.0;
-    for (int i = 0; i < ray.points.size(); ++i) {
-        const double z = frame.map(fromSceneAxes(ray.points.at(i).point)).z();
-        const double path = ray.points.at(i).path;
-        if (i > 0 && (depth - previousZ) * (depth - z) <= 0.0 && z != previousZ) {
-            const double before = ray.points.at(i - 1).path;
-            return before + (depth - previousZ) / (z - previousZ) * (path - before);
-        }
-        if (std::abs(z - depth) < nearest) {
-            nearest = std::abs(z - depth);
-            nearestPath = path;
-        }
-        previousZ = z;
+    const StraightBeam beam = beamOf(scan, law);
+    const double zAtExit = beam.at(0.0).z();
+    if (std::abs(beam.direction.z()) < 1e-12) {
+        miss = std::abs(depth - zAtExit);
+        return beam.startPath;
     }
-    miss = nearest;
-    return nearestPath;
+    const double path = (depth - zAtExit) / beam.direction.z();
+    const double along = beam.clamped(path);
+    if (along != path)
+        miss = std::abs(beam.at(along).z() - depth);
+    return along;
 }
 
 // The point on the beams of all focal laws nearest to a point of the scan's frame (the lower law on ties): its law
@@ -860,36 +883,22 @@ double pathAtDepth(const config::Scan& scan, int law, double depth, double& miss
 double nearestBeamPoint(const config::Scan& scan, const CursorScanGrid& grid, double x, double y, double z, int& law,
                         double& path)
 {
-    const math::Point3d inWedge = receiveWedgeFrame(scan).inverseMap(math::Point3d(x, y, z));
-    // In the scene's axes, where the rays lie.
-    const Eigen::Vector3d target(inWedge.x(), -inWedge.z(), -inWedge.y());
-    const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
+    const Eigen::Vector3d target(x, y, z);
     int bestLaw = -1;
     double bestDistance = std::numeric_limits<double>::infinity();
     double bestPath = 0.0;
-    const int laws = std::min(grid.laws, int(rays.size()));
+    const int laws = std::min(grid.laws, int(scan.interExitPointList.get().size()));
     for (int l = 0; l < laws; ++l) {
-        const QVector<i3d::ReboundPoint>& points = rays.at(l).points;
-        for (int i = 0; i < points.size(); ++i) {
-            const Eigen::Vector3d a = points.at(i).point.cast<double>();
-            Eigen::Vector3d nearest = a;
-            double pathHere = points.at(i).path;
-            if (i + 1 < points.size()) {
-                const Eigen::Vector3d b = points.at(i + 1).point.cast<double>();
-                const Eigen::Vector3d ab = b - a;
-                const double length2 = ab.squaredNorm();
-                const double t = length2 > 0.0 ? std::clamp((target - a).dot(ab) / length2, 0.0, 1.0) : 0.0;
-                nearest = a + t * ab;
-                pathHere = points.at(i).path + t * (points.at(i + 1).path - points.at(i).path);
-            } else if (points.size() > 1) {
-                continue;
-            }
-            const double distance = (target - nearest).norm();
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                bestLaw = l;
-                bestPath = pathHere;
-            }
+        const StraightBeam beam = beamOf(scan, l);
+        const double stop = beam.clamped(beam.stopPath);
+        const Eigen::Vector3d a(beam.at(0.0).x(), beam.at(0.0).y(), beam.at(0.0).z());
+        const Eigen::Vector3d d(beam.direction.x(), beam.direction.y(), beam.direction.z());
+        const double t = d.squaredNorm() > 0.0 ? std::clamp((target - a).dot(d) / d.squaredNorm(), 0.0, stop) : 0.0;
+        const double distance = (target - (a + t * d)).norm();
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            bestLaw = l;
+            bestPath = t;
         }
     }
     if (bestLaw < 0)
@@ -903,19 +912,16 @@ double nearestBeamPoint(const config::Scan& scan, const CursorScanGrid& grid, do
 // beam half the width its exit covers.
 double halfBeamSpacing(const config::Scan& scan, int law, double path, const math::Point3d& inScan)
 {
-    const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
-    const param::TransformStack frame = receiveWedgeFrame(scan);
+    const QVector<config::Scan::InterExitPoint>& exits = scan.interExitPointList.get();
     double nearest = std::numeric_limits<double>::infinity();
     for (int other : {law - 1, law + 1}) {
-        if (other < 0 || other >= rays.size() || rays.at(other).points.isEmpty())
+        if (other < 0 || other >= exits.size())
             continue;
-        const i3d::ReboundRay& ray = rays.at(other);
-        const math::Point3d p = frame.map(fromSceneAxes(ray.pointAt(std::clamp(path, 0.0, ray.points.last().path))));
-        nearest = std::min(nearest, (p - inScan).norm());
+        const StraightBeam beam = beamOf(scan, other);
+        nearest = std::min(nearest, (beam.at(beam.clamped(path)) - inScan).norm());
     }
     if (std::isfinite(nearest))
         return nearest / 2;
-    const QVector<config::Scan::InterExitPoint>& exits = scan.interExitPointList.get();
     if (law >= 0 && law < exits.size())
         return (exits.at(law).rightExit - exits.at(law).leftExit).norm() / 2;
     return 0.5;
@@ -1061,10 +1067,10 @@ void CursorPos::computeAt(const config::Scan& scan, int focalLaw, double path, i
     const CursorScanGrid grid = cursorScanGridOf(scan);
     const int law = std::clamp(focalLaw, 0, grid.laws - 1);
     const int s = sample >= 0 ? std::clamp(sample, 0, grid.samples - 1) : grid.sampleOfPath(path);
-    const i3d::ReboundRay& ray = rayOf(scan, law);
-    const double along = std::clamp(path, 0.0, ray.points.last().path);
-    const math::Point3d inWedge = fromSceneAxes(ray.pointAt(along));
-    const math::Point3d inScan = receiveWedgeFrame(scan).map(inWedge);
+    const StraightBeam beam = beamOf(scan, law);
+    const double along = beam.clamped(path);
+    const math::Point3d inScan = beam.at(along);
+    const math::Point3d inWedge = receiveWedgeFrame(scan).inverseMap(inScan);
     const double refracted = scan.focalLawList.get().at(law).rx.refractedAngleDeg;
     if (!inScan.allFinite() || !inWedge.allFinite())
         throw zor::Exception(scan.path() + QStringLiteral(" gives no finite point"), zor::Exception::MissingChild);
@@ -1082,7 +1088,7 @@ void CursorPos::computeAt(const config::Scan& scan, int focalLaw, double path, i
     for (int axis = 0; axis < 3; ++axis)
         m_wedgeRef[axis] = inWedge[axis];
     m_angle = refracted;
-    m_trueDepth = inScan.z();
+    m_trueDepth = foldedDepth(scan, law, along, inScan.z());
     m_scanSampleIndex = law * grid.samples + s;
     m_onBeams = onBeams;
     m_free = place != nullptr;
@@ -1139,9 +1145,8 @@ void CursorPos::restoreAt(int focalLaw, int sample, double path, double x, doubl
     if (const config::Scan* scan = scanOrNull(); scan && std::isfinite(path)) {
         try {
             const CursorScanGrid grid = cursorScanGridOf(*scan);
-            const i3d::ReboundRay& ray = rayOf(*scan, std::clamp(focalLaw, 0, grid.laws - 1));
-            const math::Point3d onBeam =
-                receiveWedgeFrame(*scan).map(fromSceneAxes(ray.pointAt(std::clamp(path, 0.0, ray.points.last().path))));
+            const StraightBeam beam = beamOf(*scan, std::clamp(focalLaw, 0, grid.laws - 1));
+            const math::Point3d onBeam = beam.at(beam.clamped(path));
             const double miss = (onBeam - math::Point3d(x, y, z)).norm();
             computeAt(*scan, focalLaw, path, sample, miss, where);
             // A point saved on its beam stays one: it moves along the beam, not across the plane.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Config.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"

@@ -264,7 +264,9 @@ TEST_F(CursorTest, anAnnotationBoxKeepsItsCommentsAndAlwaysHasTheFirst)
 // ---------------------------------------------------------------------------------------------------------------
 // Points in instrument and physical coordinates
 
-TEST_F(CursorTest, aPointPastTheBackWallOfAPlateLiesAtItsReboundDepth)
+// Past the back wall a point lies where the views draw its sample, on the straight beam; its true depth is the
+// depth it reaches in the plate, where the sound came back up.
+TEST_F(CursorTest, aPointPastTheBackWallOfAPlateLiesOnItsStraightBeamAndReadsItsReboundDepthAsTrueDepth)
 {
     Cursor* cursor = make("c1");
     Transaction guard;
@@ -278,8 +280,10 @@ TEST_F(CursorTest, aPointPastTheBackWallOfAPlateLiesAtItsReboundDepth)
     const double path = startPath() + sample / samplesPerMm();
     EXPECT_NEAR(point->metalPath(), path, 1e-9);
     ASSERT_GT(path * std::cos(M_PI / 4), 10);
-    EXPECT_NEAR(point->scanPos.zScan.get().value(), 2 * 10 - path * std::cos(M_PI / 4), 1e-3);
-    EXPECT_NEAR(point->trueDepthValue.get().value(), point->scanPos.zScan.get().value(), 1e-9);
+    EXPECT_NEAR(point->scanPos.zScan.get().value(),
+                scan->interExitPointList.get().at(law).startPoint.z() + (path - startPath()) * std::cos(M_PI / 4),
+                1e-6);
+    EXPECT_NEAR(point->trueDepthValue.get().value(), 2 * 10 - point->scanPos.zScan.get().value(), 1e-3);
     EXPECT_NEAR(point->angle.get().value(), 45, 1e-9);
     EXPECT_EQ(point->focalLawLeaf().get().value(), law);
     EXPECT_EQ(point->sampleLeaf().get().value(), sample);

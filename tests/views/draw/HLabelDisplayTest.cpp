@@ -148,13 +148,15 @@ TEST_F(HLabelDisplayTest, theAxisLabelsShowThePointsValuesAtTheBottomAndTheLeftO
 {
     view.show();
     TestCursor* cursor = add();
+    // On the test scan's 70 degree beam, 8 mm deep.
     {
         Transaction guard;
-        cursor->session().point[0u]->calculateFromPhysPos(40.0, 0.0, 8.0);
+        cursor->session().point[0u]->calculateFromPhysPos(8.0 * std::tan(70.0 * M_PI / 180.0), 0.0, 8.0);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     QCoreApplication::processEvents();
-    ASSERT_EQ(cursor->position(), QPoint(40, 8));
+    const QPoint at = cursor->position();
+    ASSERT_LE((at - QPoint(22, 8)).manhattanLength(), 1) << at.x() << "," << at.y();
     auto* horizontal = dynamic_cast<HSinglePositionDisplay*>(cursor->horizontalDisplay());
     auto* vertical = dynamic_cast<HSinglePositionDisplay*>(cursor->verticalDisplay());
     ASSERT_NE(horizontal, nullptr);
@@ -172,8 +174,9 @@ TEST_F(HLabelDisplayTest, theAxisLabelsShowThePointsValuesAtTheBottomAndTheLeftO
     }
     ASSERT_FALSE(x.isEmpty());
     // x - 60 < 0: the bottom label starts right of the point; the left one below it.
-    EXPECT_EQ(litRect(drawn(*horizontal), labelTestBlack), labelBox(x, {52, 94}));
-    EXPECT_EQ(litRect(drawn(*vertical), labelTestBlack), labelBox(z, {8, 31}));
+    const QPoint bottom(at.x() + 12, 94);
+    EXPECT_EQ(litRect(drawn(*horizontal), labelTestBlack), labelBox(x, bottom));
+    EXPECT_EQ(litRect(drawn(*vertical), labelTestBlack), labelBox(z, {8, at.y() + 23}));
     // Drawn with the cursor only while it is current.
     view.cursorManager().setCurrentCursor(0);
     ASSERT_TRUE(cursor->isCurrent());
@@ -182,14 +185,14 @@ TEST_F(HLabelDisplayTest, theAxisLabelsShowThePointsValuesAtTheBottomAndTheLeftO
         QPainter painter(&withLabels);
         cursor->draw(&painter);
     }
-    EXPECT_NE(withLabels.pixel(labelBox(x, {52, 94}).right() - 1, 95), labelTestBlack);
+    EXPECT_NE(withLabels.pixel(labelBox(x, bottom).right() - 1, 95), labelTestBlack);
     cursor->setCurrent(false);
     QImage without = black();
     {
         QPainter painter(&without);
         cursor->draw(&painter);
     }
-    EXPECT_EQ(without.pixel(labelBox(x, {52, 94}).right() - 1, 95), labelTestBlack);
+    EXPECT_EQ(without.pixel(labelBox(x, bottom).right() - 1, 95), labelTestBlack);
 }
 
 TEST_F(HLabelDisplayTest, theKindChoosesTheValueAndTheLengthIsAFreeHandCursorsOnly)

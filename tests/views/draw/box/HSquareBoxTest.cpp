@@ -240,9 +240,18 @@ TEST_F(HSquareBoxTest, aDoubleClickOnAnAnnotationBoxMovesTheViewsExtractorOntoTh
     ASSERT_NE(box, nullptr);
     box->updateGeometry();
     box->setPosFromData();
-    // The maximum the box published, placed as the scan extractor's statistics place it.
-    box->setPeakPhysical(false, true, &dynamic_cast<session::Box&>(sessionOf(box)).maxDepthValue, 70.0, 0.0, 3.0, 0, 0,
-                         80.0, 0.0);
+    // The maximum the box published, placed as the scan extractor's statistics place it: on a sample the picture
+    // draws inside its 0..10 mm of depth.
+    QPointF sample;
+    {
+        Transaction guard;
+        for (const QPointF& p : view::viewScan(analysed.viewDataDims()).samplePoints.get())
+            if (sample.isNull() && p.x() > 15.0 && p.y() > 2.0 && p.y() < 8.0)
+                sample = p;
+    }
+    ASSERT_FALSE(sample.isNull());
+    box->setPeakPhysical(false, true, &dynamic_cast<session::Box&>(sessionOf(box)).maxDepthValue, sample.x(), 0.0,
+                         sample.y(), 0, 0, 80.0, 0.0);
     QPointF peak;
     {
         Transaction guard;
