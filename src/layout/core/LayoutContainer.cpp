@@ -85,6 +85,11 @@ bool LayoutContainer::confirmClose()
     return m_child ? m_child->confirmClose() : true;
 }
 
+bool LayoutContainer::confirmLayoutDrop()
+{
+    return m_child ? m_child->confirmLayoutDrop() : true;
+}
+
 void LayoutContainer::setChild(LayoutItem* item)
 {
     if (m_child) {

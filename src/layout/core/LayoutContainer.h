@@ -24,6 +24,7 @@ public:
     void setFocused(bool focused) override;
     int dependentViewCount() const override;
     bool confirmClose() override;
+    bool confirmLayoutDrop() override;
 
     // Deletes the previous child; takes ownership of the new one (null leaves the container empty).
     void setChild(LayoutItem* item);

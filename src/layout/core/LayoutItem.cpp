@@ -122,6 +122,11 @@ bool LayoutItem::confirmClose()
     return true;
 }
 
+bool LayoutItem::confirmLayoutDrop()
+{
+    return confirmClose();
+}
+
 void LayoutItem::notifyFocusIn()
 {
     Q_EMIT signalFocusIn(this);

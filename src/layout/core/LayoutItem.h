@@ -33,6 +33,8 @@ public:
     virtual void setMaximized(bool maximized);
     virtual int dependentViewCount() const;
     virtual bool confirmClose();
+    // Asked before a layout dropped on the item takes its place; by default as before a close.
+    virtual bool confirmLayoutDrop();
     virtual void notifyFocusIn();
     virtual void notifyFocusOut();
 

@@ -369,6 +369,16 @@ int LayoutContainerViewData2D::annotationCount() const
 
 bool LayoutContainerViewData2D::confirmClose()
 {
+    return askBeforeClosing(false);
+}
+
+bool LayoutContainerViewData2D::confirmLayoutDrop()
+{
+    return askBeforeClosing(true);
+}
+
+bool LayoutContainerViewData2D::askBeforeClosing(bool replaced)
+{
     const int n = dependentViewCount();
     // The annotations are the file's findings: closing their view deletes them, which the user must be told.
     const int annotations = annotationCount();
@@ -380,6 +390,9 @@ bool LayoutContainerViewData2D::confirmClose()
     if (annotations == 0)
         return zor::gui::MessageBox::question(extracted, tr("Closing view"), QMessageBox::No) == QMessageBox::Yes;
     QString text = tr("%n annotation(s) marked on this view will be deleted with it.", "", annotations);
+    // The layout brings its own palette; the gates are the session's and stay.
+    if (replaced)
+        text += QLatin1Char(' ') + tr("The dropped layout resets the view's palette.");
     text += QLatin1Char(' ') + (n > 0 ? extracted : tr("Do you want to continue?"));
     return zor::gui::MessageBox::ask(text, tr("Closing view"), QMessageBox::Yes | QMessageBox::Cancel,
                                      QMessageBox::Cancel) == QMessageBox::Yes;

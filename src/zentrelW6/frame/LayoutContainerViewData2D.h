@@ -37,6 +37,7 @@ public:
     void setFocused(bool focused) override;
     int dependentViewCount() const override;
     bool confirmClose() override;
+    bool confirmLayoutDrop() override;
     // The annotations marked on this view and on the views extracted from it, which close with it.
     int annotationCount() const;
     void enableAction() override;
@@ -99,6 +100,8 @@ protected:
     virtual void runMenu(QMenu& menu, const QPoint& globalPosition);
 
 private:
+    // The question before the view closes, or gives its place to a dropped layout (`replaced`).
+    bool askBeforeClosing(bool replaced);
     HViewFrame* viewFrame() const;
     HView* hostedView() const;
     // The 2D view model of the cell; null when it is not one. Throws zor::param::ChildNotFoundException for a

@@ -186,7 +186,7 @@ bool UTChildSheet::dropLayout(const QMimeData* data)
     if (!path.isEmpty() && !QFileInfo::exists(path))
         return false;
     LayoutItem* shown = content();
-    if (shown && !shown->confirmClose())
+    if (shown && !shown->confirmLayoutDrop())
         return true;
     Q_EMIT signalLoadLayout(this, path, context, 0);
     return true;

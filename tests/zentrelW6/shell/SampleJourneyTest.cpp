@@ -646,7 +646,8 @@ TEST_F(SampleJourneyTest, aStandardLayoutDroppedFromTheViewsTreeIntoANewSheetDra
 
 // A layout dragged onto the cell of the S-scan that holds an annotation: the question names the annotation the view
 // takes with it, Cancel leaves view and annotation as they were, Yes replaces the view.
-TEST_F(SampleJourneyTest, aLayoutDroppedOnAnAnnotatedViewNamesTheAnnotationAndCancelKeepsViewAndAnnotation)
+TEST_F(SampleJourneyTest,
+       aLayoutDroppedOnAnAnnotatedViewNamesTheAnnotationAndThePaletteItResetsAndCancelKeepsViewAndAnnotation)
 {
     ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
     HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
@@ -693,14 +694,61 @@ TEST_F(SampleJourneyTest, aLayoutDroppedOnAnAnnotatedViewNamesTheAnnotationAndCa
     EXPECT_EQ(zor::shelltest::viewOf<HSLScan>(window), fan) << "the S-scan stays";
     EXPECT_EQ(annotations(), 1) << "and its annotation";
     EXPECT_GE(fan->cursorManager().indexOfCursor(name), 0);
+
+    // The question says that the dropped layout brings its own palette: a palette chosen on the view is gone after
+    // the drop, while a gate moved stays where it was moved (the gates are the session's).
+    const zor::shelltest::GatePositions gates = zor::shelltest::gatePositionsOf(window->fileId());
+    ASSERT_TRUE(gates.contains(QStringLiteral("G1")));
+    const auto paletteOfTheSScan = [&] {
+        HSLScan* shown = zor::shelltest::viewOf<HSLScan>(window);
+        zor::param::Transaction guard;
+        return shown && shown->model() ? shown->model()->options.palette.get().value() : QString();
+    };
+    const QString palette = paletteOfTheSScan();
+    QString chosen;
+    {
+        // Asked whether the other views take it too: no.
+        zor::shelltest::Answers no({QMessageBox::No});
+        {
+            zor::param::Transaction guard;
+            for (const auto& choice : fan->model()->options.palette.enumValues(false))
+                if (chosen.isEmpty() && choice.first != palette)
+                    chosen = choice.first;
+            ASSERT_FALSE(chosen.isEmpty());
+            fan->model()->options.palette.setValue(zor::BaseType<QString>(chosen));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        ASSERT_TRUE(spin([&] { return no.texts.size() == 1; }, 10000));
+    }
+    {
+        zor::param::Transaction guard;
+        zor::session::Cursor* g1 = nullptr;
+        for (zor::param::Param* child : sessionOf(window->fileId())->cursors.children())
+            if (auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+                cursor && cursor->shortName.get().value() == QStringLiteral("G1"))
+                g1 = cursor;
+        ASSERT_NE(g1, nullptr);
+        g1->point[0u]->moveToSample(g1->point[0u]->sample() + 20);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_EQ(paletteOfTheSScan(), chosen);
+    const QList<QPair<int, double>> moved =
+        zor::shelltest::gatePositionsOf(window->fileId()).value(QStringLiteral("G1"));
+    ASSERT_NE(moved, gates.value(QStringLiteral("G1")));
     {
         zor::shelltest::Answers yes({QMessageBox::Yes});
         dropOnCell();
         ASSERT_TRUE(
             spin([&] { return annotations() == 0 && zor::shelltest::viewsOf<HAScan>(window).size() == 2; }, 10000))
             << annotations() << " annotations";
-        EXPECT_EQ(yes.texts.size(), 1);
+        ASSERT_EQ(yes.texts.size(), 1);
+        EXPECT_TRUE(yes.texts.first().startsWith(
+            QStringLiteral("1 annotation(s) marked on this view will be deleted with it. The dropped layout resets the "
+                           "view's palette. ")))
+            << qPrintable(yes.texts.first());
     }
+    EXPECT_EQ(paletteOfTheSScan(), palette);
+    EXPECT_EQ(zor::shelltest::gatePositionsOf(window->fileId()).value(QStringLiteral("G1")), moved);
 }
 
 // The box drawn round hole 1 on the S-scan reads that echo's maximum, which G1 on the A-scan's beam through the same
