@@ -847,17 +847,23 @@ StraightBeam beamOf(const config::Scan& scan, int law)
     return straight;
 }
 
-// The depth of a beam's point in the part, its sound folded at the walls; the straight depth where the scan has no
-// folded path for the beam.
-double foldedDepth(const config::Scan& scan, int law, double path, double straightDepth)
+// A beam's point in the part at a sound path, its sound folded at the walls, in the scan's frame; false where the
+// scan has no folded path for the beam.
+bool foldedPoint(const config::Scan& scan, int law, double path, math::Point3d& point)
 {
     const QList<i3d::ReboundRay>& rays = scan.bouncePointListRx.get();
     if (law < 0 || law >= rays.size() || rays.at(law).points.isEmpty())
-        return straightDepth;
+        return false;
     const i3d::ReboundRay& ray = rays.at(law);
-    const double z =
-        receiveWedgeFrame(scan).map(fromSceneAxes(ray.pointAt(std::clamp(path, 0.0, ray.points.last().path)))).z();
-    return std::isfinite(z) ? z : straightDepth;
+    point = receiveWedgeFrame(scan).map(fromSceneAxes(ray.pointAt(std::clamp(path, 0.0, ray.points.last().path))));
+    return point.allFinite();
+}
+
+// The depth of a beam's point in the part; the straight depth without a folded path.
+double foldedDepth(const config::Scan& scan, int law, double path, double straightDepth)
+{
+    math::Point3d point;
+    return foldedPoint(scan, law, path, point) ? point.z() : straightDepth;
 }
 
 // The sound path at which a beam reaches a depth of the scan's frame; the path of its point nearest to that depth
@@ -1141,13 +1147,22 @@ void CursorPos::calculateFromPhysPos(double x, double y, double z)
 void CursorPos::restoreAt(int focalLaw, int sample, double path, double x, double y, double z)
 {
     param::Transaction guard;
-    const double where[3] = {x, y, z};
+    double where[3] = {x, y, z};
     if (const config::Scan* scan = scanOrNull(); scan && std::isfinite(path)) {
         try {
             const CursorScanGrid grid = cursorScanGridOf(*scan);
-            const StraightBeam beam = beamOf(*scan, std::clamp(focalLaw, 0, grid.laws - 1));
+            const int law = std::clamp(focalLaw, 0, grid.laws - 1);
+            const StraightBeam beam = beamOf(*scan, law);
             const math::Point3d onBeam = beam.at(beam.clamped(path));
-            const double miss = (onBeam - math::Point3d(x, y, z)).norm();
+            const math::Point3d stored(x, y, z);
+            double miss = (onBeam - stored).norm();
+            // Saved where the beam's sound is folded at the walls (as older files hold it): the beam's point.
+            math::Point3d folded;
+            if (miss > 1e-6 && foldedPoint(*scan, law, path, folded) && (folded - stored).norm() <= 1e-4) {
+                for (int axis = 0; axis < 3; ++axis)
+                    where[axis] = onBeam[axis];
+                miss = 0.0;
+            }
             computeAt(*scan, focalLaw, path, sample, miss, where);
             // A point saved on its beam stays one: it moves along the beam, not across the plane.
             m_free = miss > 1e-6;

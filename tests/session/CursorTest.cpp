@@ -291,6 +291,33 @@ TEST_F(CursorTest, aPointPastTheBackWallOfAPlateLiesOnItsStraightBeamAndReadsIts
     EXPECT_EQ(point->userPos.zUser.get().value(), point->scanPos.zScan.get().value());
 }
 
+// A point past the wall saved where the folded sound reaches (as older files hold it) comes back on its beam as
+// the views draw it, inside the scan area; a point saved off its beam keeps its place.
+TEST_F(CursorTest, aPointSavedOnTheFoldedSoundPastTheBackWallComesBackOnItsDrawnBeam)
+{
+    Cursor* cursor = make("c1");
+    Transaction guard;
+    const int law = 20;
+    const int sample = int(std::lround((20 - startPath()) * samplesPerMm()));
+    CursorPos* point = cursor->point[0u];
+    point->calculateFromUTPos(sample, law);
+    ASSERT_TRUE(point->isPositionValid());
+    const double path = point->metalPath();
+    const double x = point->scanCoordinate(0);
+    const double y = point->scanCoordinate(1);
+    const double z = point->scanCoordinate(2);
+    ASSERT_GT(z, 10.0);
+    point->calculateFromUTPos(0, 0);
+    point->restoreAt(law, sample, path, x, y, 2 * 10 - z);
+    EXPECT_NEAR(point->scanCoordinate(0), x, 1e-9);
+    EXPECT_NEAR(point->scanCoordinate(2), z, 1e-9);
+    EXPECT_NEAR(point->trueDepthValue.get().value(), 2 * 10 - z, 1e-4);
+    EXPECT_TRUE(point->isInScanArea.get().value());
+    point->restoreAt(law, sample, path, x, y, 2 * 10 - z + 0.5);
+    EXPECT_NEAR(point->scanCoordinate(2), 2 * 10 - z + 0.5, 1e-9);
+    EXPECT_EQ(point->focalLaw(), law);
+}
+
 TEST_F(CursorTest, aBeamChosenByItsNumberAloneTakesThatBeamsAngleAndTellsWhoWatchesTheAngle)
 {
     Cursor* cursor = make("c1");
