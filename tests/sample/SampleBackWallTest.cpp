@@ -11,6 +11,8 @@
 #include "config/scan/ScanList.h"
 #include "config/scan/SoundPath.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleLiveKit.h"
 #include "sample/SampleMaker.h"
 #include "sample/SampleViewKit.h"
@@ -45,6 +47,26 @@ double foldedIntoThePlate(double depth, double thickness)
     return leg <= thickness ? leg : 2 * thickness - leg;
 }
 
+// While it lives, the messages posted for a user are dropped.
+class SwallowedMessages : public gui::MessagePresenter
+{
+public:
+    SwallowedMessages()
+        : m_before(gui::MessageQueue::presenter())
+    {
+        gui::MessageQueue::setPresenter(this);
+    }
+    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
+    SwallowedMessages(const SwallowedMessages&) = delete;
+    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
+
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
+
+private:
+    gui::MessagePresenter* m_before;
+};
+
 class SampleBackWallTest : public ::testing::Test
 {
 protected:
@@ -59,6 +81,12 @@ protected:
             config.part().thickness.setValue(datatype::Length(thinPlateMm));
             sample::SampleMaker::commitOrThrow(guard, QStringLiteral("thin plate"));
         };
+        // What earlier tests posted and nobody showed goes now: the recording would take it for its own failure.
+        {
+            SwallowedMessages swallowed;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
         sample::SampleMaker maker(folder->path(), QStringLiteral("thin"), setup);
         try {
             maker.make();
