@@ -53,11 +53,12 @@ bool applyBytes(const QByteArray& bytes, File& file)
 }
 
 // The file every input is applied to, built once per process: building a configuration costs far more than most
-// documents. `before` is its configuration's document.
+// documents. `before` is its configuration's document, `stamp` its newest modification stamp after the last input.
 struct Bench
 {
     QPointer<File> file;
     QByteArray before;
+    quint64 stamp = 0;
 
     bool alive() const { return file && file->parentParam() == config::FileList::instance(); }
 };
@@ -79,6 +80,7 @@ File& benchFile()
         // Each commit would otherwise walk the whole configuration for its undo snapshot, which no input reads.
         Transaction::suspendUndoOnBranch(&b.file->config(), true, false);
         b.before = configXmlOf(*b.file);
+        b.stamp = lastModified(*b.file);
     }
     return *b.file;
 }
@@ -107,16 +109,18 @@ const char* configDocInput(const uint8_t* data, size_t size)
     (void)setUp;
 
     File& file = benchFile();
-    const QByteArray before = bench().before;
+    Bench& b = bench();
+    const QByteArray before = b.before;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    const quint64 stamp = lastModified(file);
     const bool accepted = applyBytes(bytes, file);
     if (Transaction::isOpen())
         return "the transaction stayed open";
     // Every change stamps what it changed (undo relies on it): a document that stamped nothing left the
     // configuration as it was, and writing it whole again would only cost time.
-    if (lastModified(file) == stamp)
+    const quint64 stamp = lastModified(file);
+    if (stamp == b.stamp)
         return nullptr;
+    b.stamp = stamp;
     const QByteArray after = configXmlOf(file);
     if (!accepted) {
         if (after == before)
@@ -130,6 +134,7 @@ const char* configDocInput(const uint8_t* data, size_t size)
         dropBench();
         return "the configuration's first document did not put it back";
     }
+    b.stamp = lastModified(file);
     return nullptr;
 }
 
