@@ -52,7 +52,11 @@ int pixelsInColours(const QImage& picture, const QSet<QRgb>& colours)
     return inked;
 }
 
-class SampleLayoutSweepTest : public zor::shelltest::OpenedSample
+// The layouts are swept in three slices, each a case of its own: one case for all of them took close to the time a
+// case may take under the sanitizers on a loaded machine.
+constexpr int sweepSlices = 3;
+
+class SampleLayoutSweepTest : public zor::shelltest::OpenedSample, public ::testing::WithParamInterface<int>
 {
 protected:
     MainTabWidget* tabs() const { return window->tabWidget(); }
@@ -96,14 +100,17 @@ protected:
     }
 };
 
-TEST_F(SampleLayoutSweepTest, everyOfferedStandardLayoutDroppedIntoASheetDrawsTheDataInEachOfItsViews)
+TEST_P(SampleLayoutSweepTest, everyOfferedStandardLayoutDroppedIntoASheetDrawsTheDataInEachOfItsViews)
 {
     auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
     ASSERT_NE(dock, nullptr);
     ViewsAndExtractionsTreeView* tree = dock->toolBox()->viewsTree();
     QTreeWidgetItem* scan = nullptr;
-    const QStringList layouts = offeredLayouts(tree, scan);
-    ASSERT_GE(layouts.size(), 5) << "the views tree offers the sample's standard layouts";
+    const QStringList offered = offeredLayouts(tree, scan);
+    ASSERT_GE(offered.size(), 5) << "the views tree offers the sample's standard layouts";
+    QStringList layouts;
+    for (int i = GetParam(); i < offered.size(); i += sweepSlices)
+        layouts << offered.at(i);
 
     QStringList failures;
     int viewsChecked = 0;
@@ -180,5 +187,7 @@ TEST_F(SampleLayoutSweepTest, everyOfferedStandardLayoutDroppedIntoASheetDrawsTh
     EXPECT_GE(viewsChecked, layouts.size());
     EXPECT_TRUE(failures.isEmpty()) << qPrintable(failures.join(QLatin1Char('\n')));
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, SampleLayoutSweepTest, ::testing::Range(0, sweepSlices));
 
 } // namespace
