@@ -15,6 +15,7 @@
 #include "views/class/hslscan/HSLScan.h"
 #include "config/file/FileList.h"
 #include "layout/doc/HLayoutDoc.h"
+#include "zentrelW6/dialogs/SaveLayoutDialog.h"
 #include "param/Transaction.h"
 #include "storage/Storage.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
@@ -25,9 +26,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -327,24 +330,31 @@ protected:
         EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
         zor::shelltest::closeEveryWindowAndFile();
     }
-    void expectEveryCursorBack(ZentrelMainWindow* again)
+    // without: the cursors the path back leaves out (a user layout keeps no annotation).
+    void expectEveryCursorBack(ZentrelMainWindow* again, const QStringList& without = {})
     {
         const QString missing = zor::shelltest::sampleViewsDrawn(again).missing;
         ASSERT_TRUE(missing.isEmpty()) << "the views draw, but not " << qPrintable(missing);
         const CursorPlaces back = cursorPlacesOf(again, again->fileId());
         EXPECT_EQ(back.kinds, moved.kinds);
-        EXPECT_EQ(back.points.keys(), moved.points.keys());
-        for (auto it = moved.points.cbegin(); it != moved.points.cend(); ++it)
+        QMap<QString, QList<PointPlace>> expected = moved.points;
+        QMap<QString, QString> expectedReadings = readings;
+        for (const QString& key : without) {
+            expected.remove(key);
+            expectedReadings.remove(key);
+        }
+        EXPECT_EQ(back.points.keys(), expected.keys());
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             EXPECT_EQ(back.points.value(it.key()), it.value()) << qPrintable(it.key());
         // Where they were, the boxes read what they read.
         QMap<QString, QString> readingsBack;
         spin(
             [&] {
                 readingsBack = boxReadingsOf(again, again->fileId());
-                return readingsBack == readings;
+                return readingsBack == expectedReadings;
             },
             10000);
-        EXPECT_EQ(readingsBack, readings);
+        EXPECT_EQ(readingsBack, expectedReadings);
     }
 
     zor::shelltest::SampleCopy sample;
@@ -437,4 +447,40 @@ TEST(SampleCloseTest, closeAsksAboutUnsavedChangesOnlyAfterAChangeSinceTheOpenOr
     QApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+// The sheet saved as a user layout and loaded again over the same file: every cursor it keeps comes back where it
+// was, coordinate by coordinate, and the boxes read what they read. The annotation is the file's, not the layout's.
+TEST_F(SampleCursorPlacesTest, everyCursorKindKeepsItsPlaceAcrossAUserLayoutSavedAndLoaded)
+{
+    const QVariant oldMyFiles = qApp->property("MyFilesPath");
+    qApp->setProperty("MyFilesPath", target.path());
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<SaveLayoutDialog*>(QApplication::activeModalWidget())) {
+            dialog->nameLineEdit()->setText(QStringLiteral("moved"));
+            dialog->accept();
+        }
+    });
+    answer.start(10);
+    window->tabWidget()->slotSaveSheet();
+    answer.stop();
+    qApp->setProperty("MyFilesPath", oldMyFiles);
+    const QString saved = target.filePath(QStringLiteral("db/layouts/moved.xml"));
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    HLayoutDoc doc;
+    doc.load(saved);
+    window->tabWidget()->loadLayoutDoc(doc);
+    QApplication::processEvents();
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    // The layout holds no annotation: the annotation box alone is left out.
+    QStringList left;
+    const CursorPlaces back = cursorPlacesOf(window, window->fileId());
+    for (const QString& key : moved.points.keys())
+        if (!back.points.contains(key))
+            left << key;
+    ASSERT_EQ(left.size(), 1) << qPrintable(left.join(QLatin1Char(' ')));
+    for (const QString& key : left)
+        EXPECT_EQ(moved.kindOf.value(key), int(zor::enums::CursorType::BOX)) << qPrintable(key);
+    expectEveryCursorBack(window, left);
 }
