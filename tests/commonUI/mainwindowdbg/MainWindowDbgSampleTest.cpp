@@ -8,9 +8,11 @@
 #include "param/Transaction.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTreeView>
 
@@ -57,6 +59,18 @@ Rows shownRows(QTreeView* tree)
     return rows;
 }
 
+// Pixels of the lower quarter of the tree's picture that are not its background: rows drawn there.
+int inkInLowerQuarter(QTreeView* tree)
+{
+    const QImage picture = tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb base = tree->viewport()->palette().color(QPalette::Base).rgb() | 0xFF000000u;
+    int ink = 0;
+    for (int y = picture.height() * 3 / 4; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ink += (picture.pixel(x, y) | 0xFF000000u) != base;
+    return ink;
+}
+
 class MainWindowDbgSampleTest : public ::testing::Test
 {
 protected:
@@ -93,10 +107,17 @@ TEST_F(MainWindowDbgSampleTest, expandAllOpensEveryBranchOfTheSampleAtOnceAndCol
     EXPECT_EQ(expandedWidth, static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0))
         << "the first column fits the deep rows the expansion opened";
 
+    // On the screen: the opened rows fill the tree down to its bottom, the top rows alone leave it empty there.
+    window->resize(900, 700);
+    QCoreApplication::processEvents();
+    ASSERT_LT(topRows * tree->sizeHintForRow(0), tree->viewport()->height() * 3 / 4) << "the top rows fit above";
+    EXPECT_GT(inkInLowerQuarter(tree), 0) << "rows drawn at the bottom after ExpandAll";
+
     window->collapseTree();
     const Rows collapsed = shownRows(tree);
     EXPECT_EQ(collapsed.shown, topRows);
     EXPECT_LT(tree->columnWidth(0), expandedWidth) << "and shrinks back to the top rows";
+    EXPECT_EQ(inkInLowerQuarter(tree), 0) << "nothing drawn below the top rows after CollapseAll";
 
     window->expandTree();
     EXPECT_EQ(shownRows(tree).shown, parameters) << "a second ExpandAll shows the same rows";
