@@ -100,14 +100,6 @@ bool CSVDoc::exportToFile(const QString& path)
     return ok;
 }
 
-bool CSVDoc::refuse(const QString& reason)
-{
-    m_error = reason;
-    HLogger::error(QStringLiteral("CSVDoc::exportToFile refused... ") + reason);
-    gui::postMessage(gui::MessageQueue::Critical, tr("Error writing CSV file.") + QLatin1Char('\n') + reason);
-    return false;
-}
-
 void CSVDoc::failed(const QSaveFile& file)
 {
     m_error = QFileInfo(file.fileName()).absoluteFilePath() + QStringLiteral(": ") + file.errorString();

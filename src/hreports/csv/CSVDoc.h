@@ -86,9 +86,6 @@ protected:
     int endStep = 0;
     QProgressDialog* progressDialog = nullptr;
 
-    // Refuses the export for that reason, told to the user and logged; false.
-    bool refuse(const QString& reason);
-
 private:
     bool commitOutput();
     void failed(const QSaveFile& file);

@@ -23,7 +23,7 @@ QString reportText(const char* text)
 
 QString errnoText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return qt_error_string(error);
 }
 
 bool isSpace(char c)

@@ -16,6 +16,7 @@
 #include "param/model/Model.h"
 #include "param/System.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/CommitWhole.h"
 #include "ptwutils/lib/Exception.h"
 #include "sample/SampleProcess.h"
 #include "session/Gate.h"
@@ -147,7 +148,7 @@ void write(const QString& path, const QByteArray& bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !zor::io::commitWhole(file))
         throw zor::Exception(QStringLiteral("Cannot write ") + path, zor::Exception::StorageError);
 }
 
