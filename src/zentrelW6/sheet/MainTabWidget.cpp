@@ -23,6 +23,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -315,10 +316,23 @@ void MainTabWidget::slotSaveSheet()
         return;
 
     HLayoutDoc doc = page->toLayoutDoc();
+    // Annotations are the file's findings, not the layout's: they stay out, and so do their links, which would
+    // name cursors the layout does not hold.
+    QSet<int> annotations;
     if (!doc.windows.isEmpty() && !doc.windows[0].isEmpty()) {
         for (StViewInfo* view : doc.windows[0][0].views) {
+            for (const StCursorInfo* annotation : qAsConst(view->annotations))
+                annotations.insert(annotation->id);
             qDeleteAll(view->annotations);
             view->annotations.clear();
+        }
+    }
+    for (auto link = doc.cursorLinks.begin(); link != doc.cursorLinks.end();) {
+        if (annotations.contains((*link)->cursorIdA) || annotations.contains((*link)->cursorIdB)) {
+            delete *link;
+            link = doc.cursorLinks.erase(link);
+        } else {
+            ++link;
         }
     }
     doc.name = dialog.name();

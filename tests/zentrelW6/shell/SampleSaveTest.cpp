@@ -470,6 +470,16 @@ TEST_F(SampleCursorPlacesTest, everyCursorKindKeepsItsPlaceAcrossAUserLayoutSave
     ASSERT_TRUE(QFileInfo::exists(saved));
     HLayoutDoc doc;
     doc.load(saved);
+    // Every link the layout keeps joins two cursors it holds: a link to a cursor left out fails when loaded.
+    QSet<int> held;
+    for (const auto& sheet : qAsConst(doc.windows.first()))
+        for (const StViewInfo* view : sheet.views)
+            for (const StCursorInfo* cursor : view->cursors)
+                held.insert(cursor->id);
+    ASSERT_FALSE(doc.cursorLinks.isEmpty()) << "the sheet's cursors are linked";
+    for (const HLayoutDoc::CursorLink* link : qAsConst(doc.cursorLinks))
+        EXPECT_TRUE(held.contains(link->cursorIdA) && held.contains(link->cursorIdB))
+            << "a link of cursor " << link->cursorIdA << " to cursor " << link->cursorIdB;
     window->tabWidget()->loadLayoutDoc(doc);
     QApplication::processEvents();
     ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
