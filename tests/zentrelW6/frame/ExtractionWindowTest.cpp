@@ -1,6 +1,7 @@
 // Extracting a view from the sample's sectorial view onto another cell of the real main window, as the user does:
 // an entry of the view's "Extract From" submenu, then a click on the cell.
 #include "commonUI/BoxAnswerer.h"
+#include "config/file/File.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/Session.h"
@@ -19,7 +20,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <array>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +33,89 @@ namespace {
 
 using zor::param::Transaction;
 using zor::view::HSLScan;
+
+// What an entry of the "Extract From" submenu makes: the A-scan of an angular cursor, or the top view of a box.
+struct Extraction
+{
+    int view = 1;
+    const char* layout = "1AH.xml";
+    int cursorType = 3;
+};
+
+// Where the corners of the box of that short name lie in the part (X, Y, Z).
+QList<std::array<double, 3>> cornersOf(const QString& fileId, const QString& box)
+{
+    Transaction guard;
+    zor::config::File* file = zor::shelltest::fileWithId(fileId);
+    auto* session = file ? dynamic_cast<zor::session::Session*>(&file->session()) : nullptr;
+    QList<std::array<double, 3>> corners;
+    if (!session)
+        return corners;
+    for (zor::param::Param* list :
+         {static_cast<zor::param::Param*>(&session->cursors), static_cast<zor::param::Param*>(&session->annotations)})
+        for (zor::param::Param* child : list->children())
+            if (auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+                cursor && cursor->shortName.get().value() == box)
+                for (zor::session::CursorPos* point : cursor->points())
+                    corners.append({point->scanCoordinate(0), point->scanCoordinate(1), point->scanCoordinate(2)});
+    return corners;
+}
+
+// The lines of strong colours along the scan in a top view, as the pixel runs across X that they cover: each of the
+// sample's holes runs along the whole scan. Strong is above the middle of the ranks the picture shows, as the view's
+// amplitudes may start at the middle of its palette.
+QList<QPair<int, int>> holeBandsOf(HView* view, const QImage& picture)
+{
+    const QHash<QRgb, int> ranks = zor::shelltest::paletteRanks(view->viewState().colorTable);
+    const bool xAcross = view->horizontalAxis().type() == zor::enums::Axis::X;
+    const int across = xAcross ? picture.width() : picture.height();
+    const int along = xAcross ? picture.height() : picture.width();
+    QVector<int> rankAt(across * along, -1);
+    int lowest = std::numeric_limits<int>::max();
+    int highest = -1;
+    for (int at = 0; at < across; ++at)
+        for (int t = 0; t < along; ++t) {
+            const QRgb pixel = xAcross ? picture.pixel(at, t) : picture.pixel(t, at);
+            const auto found = ranks.constFind(pixel | 0xFF000000u);
+            if (found == ranks.constEnd())
+                continue;
+            rankAt[at * along + t] = *found;
+            lowest = std::min(lowest, *found);
+            highest = std::max(highest, *found);
+        }
+    QList<QPair<int, int>> bands;
+    if (highest < 0)
+        return bands;
+    const int strongFrom = (lowest + highest) / 2;
+    for (int at = 0; at < across; ++at) {
+        int strong = 0;
+        for (int t = 0; t < along; ++t)
+            strong += rankAt.at(at * along + t) > strongFrom ? 1 : 0;
+        if (strong <= along * 3 / 4)
+            continue;
+        if (!bands.isEmpty() && bands.last().second == at - 1)
+            bands.last().second = at;
+        else
+            bands.append({at, at});
+    }
+    return bands;
+}
+
+// The top view's bands once its picture has settled: the same twice in a row, a moment apart.
+QList<QPair<int, int>> settledBandsOf(HView* view)
+{
+    QList<QPair<int, int>> before;
+    QList<QPair<int, int>> now;
+    zor::shelltest::spin(
+        [&] {
+            QApplication::processEvents();
+            before = now;
+            now = holeBandsOf(view, zor::shelltest::onScreen(view->widget()));
+            return now.size() >= 2 && now == before;
+        },
+        20000);
+    return now;
+}
 
 class ExtractionWindowTest : public zor::shelltest::OpenedSample
 {
@@ -64,14 +153,15 @@ protected:
     }
 
     // Picks an entry carrying the description, then releases the mouse over the widget's centre.
-    void extractOnto(QWidget* where, const QString& cursorId, int cursorLayoutId)
+    void extractOnto(QWidget* where, const QString& cursorId, int cursorLayoutId, const Extraction& what = {})
     {
         QAction entry;
         QHash<QString, QVariant> description;
-        description.insert(QStringLiteral("extract"), 1);
+        description.insert(QStringLiteral("extract"), what.view);
         description.insert(QStringLiteral("cursorId"), cursorId);
-        description.insert(QStringLiteral("layoutfile"), QStringLiteral(":/default_view_layouts/1AH.xml"));
-        description.insert(QStringLiteral("cursorType"), 3);
+        description.insert(QStringLiteral("layoutfile"),
+                           QStringLiteral(":/default_view_layouts/") + QLatin1String(what.layout));
+        description.insert(QStringLiteral("cursorType"), what.cursorType);
         description.insert(QStringLiteral("cursorLayoutId"), cursorLayoutId);
         description.insert(QStringLiteral("pixmap"), QStringLiteral(":/icons/menus/scans/A_scan.png"));
         entry.setData(QVariant::fromValue(description));
@@ -193,6 +283,68 @@ TEST_F(ExtractionWindowTest, aRefusedDropDeletesTheCursorAddedForIt)
     EXPECT_EQ(answerer.seen.front().title, QStringLiteral("Closing view"));
     EXPECT_EQ(sectorial->cursorManager().count(), cursors);
     EXPECT_EQ(zor::shelltest::viewOf<HAScan>(window), aScan);
+}
+
+// The default "Add Annotation" box, whose corners lie outside the fan, and a top view extracted from a new box: saved
+// and opened again, each box is where it was, corner by corner, and the top view shows both holes where it
+// showed them.
+TEST_F(ExtractionWindowTest, anAnnotationAndATopViewsBoxComeBackWithBothHolesAfterASaveAndReopen)
+{
+    const QString annotation = sectorial->addSquareBox(-1, true);
+    ASSERT_FALSE(annotation.isEmpty());
+    extractOnto(target, QStringLiteral("New"), -1, Extraction{14, "1TOPH.xml", 6});
+    for (int i = 0; i < sectorial->cursorManager().count(); ++i)
+        sectorial->cursorManager().cursorAt(i)->updateGeometry();
+    auto* frame = target->findChild<HViewFrame*>();
+    ASSERT_TRUE(frame && frame->view()) << "a view in the new cell";
+    HView* top = frame->view();
+    const int topType = top->viewType();
+    ASSERT_TRUE(top->masterCursor());
+    QStringList boxes;
+    {
+        Transaction guard;
+        auto& session = dynamic_cast<zor::session::Session&>(zor::shelltest::fileWithId(window->fileId())->session());
+        zor::session::Cursor* box = session.cursorByName(annotation);
+        ASSERT_TRUE(box);
+        boxes << box->shortName.get().value() << top->masterCursor()->shortName.get().value();
+    }
+    zor::shelltest::hideCursors(top);
+    const QList<QPair<int, int>> bands = settledBandsOf(top);
+    ASSERT_EQ(bands.size(), 2) << "both holes along the scan";
+    QList<QList<std::array<double, 3>>> corners;
+    for (const QString& box : boxes) {
+        corners << cornersOf(window->fileId(), box);
+        ASSERT_EQ(corners.last().size(), 4);
+    }
+
+    QTemporaryDir folder;
+    const QString copy = QFileInfo(folder.filePath(QStringLiteral("annotated.duzozi"))).absoluteFilePath();
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(copy), window->fileId()));
+    zor::shelltest::closeEveryWindowAndFile();
+    window = zor::shelltest::openSampleWindow(copy);
+    ASSERT_TRUE(window);
+
+    HView* again = nullptr;
+    for (auto* shown : window->findChildren<HViewFrame*>())
+        if (shown->view() && shown->view()->viewType() == topType)
+            again = shown->view();
+    ASSERT_TRUE(again) << "the top view is back";
+    ASSERT_TRUE(again->masterCursor());
+    {
+        Transaction guard;
+        EXPECT_EQ(again->masterCursor()->shortName.get().value().toStdString(), boxes.last().toStdString())
+            << "on its own box";
+    }
+    for (int b = 0; b < boxes.size(); ++b) {
+        const QList<std::array<double, 3>> back = cornersOf(window->fileId(), boxes.at(b));
+        ASSERT_EQ(back.size(), corners.at(b).size()) << (b == 0 ? "the annotation" : "the top view's box");
+        for (int i = 0; i < back.size(); ++i)
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(back.at(i)[axis], corners.at(b).at(i)[axis], 1e-6)
+                    << (b == 0 ? "the annotation" : "the top view's box") << ", corner " << i << ", axis " << axis;
+    }
+    zor::shelltest::hideCursors(again);
+    EXPECT_EQ(settledBandsOf(again), bands) << "the holes where they were";
 }
 
 } // namespace
