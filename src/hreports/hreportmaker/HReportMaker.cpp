@@ -180,9 +180,12 @@ void HReportMaker::drawHeader()
         }
     }
     if (!logoPath.isEmpty() && QFile::exists(logoPath)) {
-        const QImage logo = readLogo(logoPath);
-        if (!logo.isNull())
-            drawPixmapInRect(QPixmap::fromImage(logo), QRect(QPoint(width - 64, 0), QPoint(width - 1, 63)));
+        if (logoPath != headerLogoPath) {
+            headerLogoPath = logoPath;
+            headerLogo = QPixmap::fromImage(readLogo(logoPath));
+        }
+        if (!headerLogo.isNull())
+            drawPixmapInRect(headerLogo, QRect(QPoint(width - 64, 0), QPoint(width - 1, 63)));
     }
     const QPixmap vendor(vendorLogo);
     if (!vendor.isNull())

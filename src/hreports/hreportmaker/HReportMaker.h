@@ -204,6 +204,9 @@ public:
 
 private:
     QString errorText;
+    // The header's logo, read once a report: every page draws it.
+    QString headerLogoPath;
+    QPixmap headerLogo;
     void buildMeasureColumns();
     // A section of rows in two pairs, or three beyond 5 rows, or always in that many; nothing without rows.
     bool drawRowSection(ReportTable* rows, const QString& title, int width, int* height, int x, int* y, int pairs = 0);
