@@ -276,14 +276,14 @@ Param* Param::operator[](const QString& name)
 
 Param* Param::findChild(const QString& name, int depth) const
 {
-    for (Param* child : d->children) {
+    for (Param* child : qAsConst(d->children)) {
         if (child->objectName() == name)
             return child;
     }
     if (depth == 0)
         return nullptr;
     const int next = depth < 0 ? -1 : depth - 1;
-    for (Param* child : d->children) {
+    for (Param* child : qAsConst(d->children)) {
         if (Param* found = child->findChild(name, next))
             return found;
     }
@@ -694,7 +694,7 @@ quint64 Param::lastModified(bool recursive, bool storedOnly) const
 {
     quint64 stamp = (storedOnly && !isStored()) ? 0 : d->modificationStamp;
     if (recursive) {
-        for (const Param* child : d->children)
+        for (const Param* child : qAsConst(d->children))
             stamp = std::max(stamp, child->lastModified(true, storedOnly));
     }
     return stamp;
@@ -880,7 +880,7 @@ QDomElement Param::toElement(ParamDoc& document) const
     }
     const bool keepAll = role == ParamDoc::replacement || role == ParamDoc::debug;
     const bool isList = type() == LIST;
-    for (const Param* child : d->children) {
+    for (const Param* child : qAsConst(d->children)) {
         QDomElement childElement = child->toElement(document);
         if (keepAll || isList || childElement.hasChildNodes() || child->type() == LIST) {
             element.appendChild(childElement);
@@ -1021,7 +1021,7 @@ int Param::validate(QString& /*reason*/) const
 
 bool Param::areChildrenValid(QString& reason) const
 {
-    for (const Param* child : d->children) {
+    for (const Param* child : qAsConst(d->children)) {
         // A subtree whose checks are off (measurements, results) cannot refuse, also when an ancestor is asked.
         if (child->d->checkState == 2)
             continue;
