@@ -1,4 +1,4 @@
-// libFuzzer target: arbitrary bytes opened as a configuration or data file, and as a file's stored configuration.
+// libFuzzer target: arbitrary bytes opened as a configuration or data file, or as a file's stored configuration.
 #include "fuzz/OpenFileInput.h"
 #include "fuzz/FuzzTarget.h"
 
@@ -27,5 +27,5 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zor::fuzz::runInput(zor::fuzz::openFileInput, "open file", data, size);
+    return zor::fuzz::runInput(zor::fuzz::openFileInputOneWay, "open file", data, size);
 }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 
 namespace zor::fuzz {
@@ -27,6 +28,9 @@ using config::File;
 using param::ParamDoc;
 using param::Transaction;
 
+// What a refused load must leave as it was. The stamps are the newest modification stamps of the configuration and
+// of the devices' "ut" list: every change through the parameters gives a newer one, so equal stamps spare the
+// documents, which cost far more than any refusal.
 struct Snapshot
 {
     QByteArray configXml;
@@ -34,24 +38,60 @@ struct Snapshot
     QString containerPath;
     bool containerOpen = false;
     QByteArray uts;
-
-    bool operator==(const Snapshot& o) const
-    {
-        return configXml == o.configXml && path == o.path && containerPath == o.containerPath &&
-               containerOpen == o.containerOpen && uts == o.uts;
-    }
+    quint64 configStamp = 0;
+    quint64 utsStamp = 0;
 };
+
+device::UtList* uts()
+{
+    return device::List::localDevice()->ut;
+}
+
+// The parts that are cheap to read: the paths, the container's state and the stamps.
+Snapshot cheapSnapshotOf(File& file)
+{
+    Transaction guard;
+    Snapshot s;
+    s.path = file.get().filePath();
+    s.containerPath = file.storage().filePath();
+    s.containerOpen = file.storage().isOpen();
+    s.configStamp = file.config().lastModified(true, false);
+    s.utsStamp = uts()->lastModified(true, false);
+    return s;
+}
 
 Snapshot snapshotOf(File& file)
 {
     Transaction guard;
     Snapshot s;
     s.configXml = ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
-    s.path = file.get().filePath();
-    s.containerPath = file.storage().filePath();
-    s.containerOpen = file.storage().isOpen();
-    s.uts = ParamDoc(device::List::localDevice()->ut, ParamDoc::normal).toByteArray(-1);
+    s.uts = ParamDoc(uts(), ParamDoc::normal).toByteArray(-1);
+    // Read after the documents, which bring the computed values up to date.
+    const Snapshot cheap = cheapSnapshotOf(file);
+    s.path = cheap.path;
+    s.containerPath = cheap.containerPath;
+    s.containerOpen = cheap.containerOpen;
+    s.configStamp = cheap.configStamp;
+    s.utsStamp = cheap.utsStamp;
     return s;
+}
+
+// Whether the file still matches `before`: by its documents when `thorough` or when a stamp moved. A match by
+// document takes the new stamps, as a cancelled change leaves newer ones on the values it put back.
+bool unchanged(File& file, Snapshot& before, bool thorough)
+{
+    const Snapshot now = cheapSnapshotOf(file);
+    if (now.path != before.path || now.containerPath != before.containerPath ||
+        now.containerOpen != before.containerOpen)
+        return false;
+    if (!thorough && now.configStamp == before.configStamp && now.utsStamp == before.utsStamp)
+        return true;
+    const Snapshot full = snapshotOf(file);
+    if (full.configXml != before.configXml || full.uts != before.uts)
+        return false;
+    before.configStamp = full.configStamp;
+    before.utsStamp = full.utsStamp;
+    return true;
 }
 
 QByteArray configXmlOf(File& file)
@@ -63,7 +103,10 @@ QByteArray configXmlOf(File& file)
 File* newFile(const QString& name)
 {
     Transaction guard;
-    return new File(config::FileList::instance(), name, QString());
+    auto* file = new File(config::FileList::instance(), name, QString());
+    // The undo history would take a document of the whole configuration at every commit of a load.
+    Transaction::suspendUndoOnBranch(&file->config(), true, false);
+    return file;
 }
 
 void closeFile(File* file)
@@ -85,10 +128,17 @@ struct Bench
 {
     QTemporaryDir dir;
     QString base;
+    // A copy of the base file for the other file: no two files show one.
+    QString baseAgain;
     QPointer<File> shown;
-    // Where an accepted file, saved, is opened again: a file of its own, as a user opens one, kept between inputs.
+    // Where an accepted file, saved, is opened again: a file of its own, as a user opens one, which shows the copy
+    // of the base file between inputs.
     QPointer<File> again;
     Snapshot before;
+    // The base file's state, which every input starts from.
+    Snapshot baseState;
+    // The configurations that saved and reloaded to themselves already.
+    QSet<QByteArray> roundTripped;
     bool ready = false;
 
     bool alive() const
@@ -124,6 +174,9 @@ const char* prepareBench()
         }
         closeFile(source);
     }
+    b.baseAgain = b.dir.filePath(QStringLiteral("baseAgain.zudav"));
+    if (!QFileInfo::exists(b.baseAgain) && !QFile::copy(b.base, b.baseAgain))
+        return "the base file could not be copied";
     if (b.shown)
         closeFile(b.shown);
     if (b.again)
@@ -132,10 +185,12 @@ const char* prepareBench()
     b.again = newFile(QStringLiteral("fuzzAgain"));
     try {
         b.shown->load(b.base);
+        b.again->load(b.baseAgain);
     } catch (const zor::Exception&) {
         return "the base file could not be loaded";
     }
     b.before = snapshotOf(*b.shown);
+    b.baseState = b.before;
     b.ready = true;
     return nullptr;
 }
@@ -154,9 +209,28 @@ QString unshownPath(const QString& name)
     }
 }
 
-// One load of the file at path into the shown file; null or the problem. An accepted file stays shown: the next
-// input's refusal is checked against it, which spares a reload of the base file per accepted input.
-const char* tryLoad(const QString& path)
+// A file back on the base file after an accepted load or a round trip: what a file showed before would decide the
+// next input's outcome, and libFuzzer replays a failing input alone. False when the base no longer loads as it did
+// first, which needs a new bench.
+bool showBaseAgain(File& file)
+{
+    Bench& b = bench();
+    try {
+        file.load(&file == b.shown.data() ? b.base : b.baseAgain);
+        const Snapshot now = snapshotOf(file);
+        if (now.configXml != b.baseState.configXml || now.uts != b.baseState.uts)
+            return false;
+        if (&file == b.shown.data())
+            b.before = now;
+        return true;
+    } catch (const zor::Exception&) {
+        return false;
+    }
+}
+
+// One load of the file at path into the shown file; null or the problem. Unless `thorough`, a refusal is compared
+// by document only when a stamp moved, and a configuration that saved and reloaded to itself once is not saved again.
+const char* tryLoad(const QString& path, bool thorough)
 {
     Bench& b = bench();
     const char* problem = nullptr;
@@ -168,22 +242,30 @@ const char* tryLoad(const QString& path)
             accepted = false;
         }
         if (!accepted) {
-            if (!(snapshotOf(*b.shown) == b.before))
+            if (!unchanged(*b.shown, b.before, thorough))
                 problem = "a refused load changed the file, its configuration, its container or the devices";
         } else {
-            // A copy, which the other file opens: a save that reopened it here would apply it a third time. Two
-            // names in turn, as a copy onto the file the other file shows is refused.
-            static int turn = 0;
-            const QString saved = b.dir.filePath(QStringLiteral("saved%1.zudav").arg(++turn % 2));
-            b.shown->saveCopy(saved);
-            try {
-                b.again->load(saved);
-                if (configXmlOf(*b.again) != configXmlOf(*b.shown))
-                    problem = "an accepted load did not save and reload to the same configuration";
-            } catch (const zor::Exception&) {
-                problem = "saving or reloading an accepted file failed";
+            const QByteArray shownXml = configXmlOf(*b.shown);
+            if (thorough || !b.roundTripped.contains(shownXml)) {
+                // A copy, which the other file opens: a save that reopened it here would apply it a third time.
+                // Two names in turn, as a copy onto the file the other file shows is refused.
+                static int turn = 0;
+                const QString saved = b.dir.filePath(QStringLiteral("saved%1.zudav").arg(++turn % 2));
+                b.shown->saveCopy(saved);
+                try {
+                    b.again->load(saved);
+                    if (configXmlOf(*b.again) != shownXml)
+                        problem = "an accepted load did not save and reload to the same configuration";
+                    else
+                        b.roundTripped.insert(shownXml);
+                    if (!problem && !showBaseAgain(*b.again))
+                        b.ready = false;
+                } catch (const zor::Exception&) {
+                    problem = "saving or reloading an accepted file failed";
+                }
             }
-            b.before = snapshotOf(*b.shown);
+            if (!problem && !showBaseAgain(*b.shown))
+                b.ready = false;
         }
     } catch (const zor::Exception&) {
         problem = "saving or reloading an accepted file failed";
@@ -194,24 +276,16 @@ const char* tryLoad(const QString& path)
     return problem;
 }
 
-} // namespace
-
-const char* openFileInput(const uint8_t* data, size_t size)
+const char* loadWhole(const QByteArray& bytes, const char* name, bool thorough)
 {
-    ensureConfigTree();
-    if (const char* problem = prepareBench())
-        return problem;
-    Bench& b = bench();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    const QString path = unshownPath(QLatin1String(name));
+    if (!writeBytes(path, bytes))
+        return "the input file could not be written";
+    return tryLoad(path, thorough);
+}
 
-    for (const char* name : {"whole.zudav", "whole.duzozi"}) {
-        const QString path = unshownPath(QLatin1String(name));
-        if (!writeBytes(path, bytes))
-            return "the input file could not be written";
-        if (const char* problem = tryLoad(path))
-            return problem;
-    }
-
+const char* loadEmbedded(const QByteArray& bytes, bool thorough)
+{
     const QString embedded = unshownPath(QStringLiteral("embedded.zudav"));
     try {
         Storage container(embedded, Storage::ReadWriteTruncate);
@@ -221,7 +295,60 @@ const char* openFileInput(const uint8_t* data, size_t size)
     } catch (const zor::Exception&) {
         return "the embedding file could not be written";
     }
-    return tryLoad(embedded);
+    return tryLoad(embedded, thorough);
+}
+
+// Whether the bytes begin with that container mark, as a file holds it (big-endian).
+bool startsWith(const uint8_t* data, size_t size, quint64 mark)
+{
+    if (size < 8)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        if (data[i] != uint8_t(mark >> (56 - 8 * i)))
+            return false;
+    }
+    return true;
+}
+
+// Null, or why the bench is not there to load into.
+const char* benchReady()
+{
+    ensureConfigTree();
+    return prepareBench();
+}
+
+} // namespace
+
+const char* openFileInput(const uint8_t* data, size_t size)
+{
+    if (const char* problem = benchReady())
+        return problem;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    for (const char* name : {"whole.zudav", "whole.duzozi"}) {
+        if (const char* problem = loadWhole(bytes, name, true))
+            return problem;
+    }
+    return loadEmbedded(bytes, true);
+}
+
+const char* openFileInputOneWay(const uint8_t* data, size_t size)
+{
+    if (const char* problem = benchReady())
+        return problem;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    unsigned sum = 0;
+    for (size_t i = 0; i < size; ++i)
+        sum += data[i];
+    if (startsWith(data, size, Storage::magic) || startsWith(data, size, Storage::legacyMagic))
+        return loadWhole(bytes, (sum & 1) ? "whole.duzozi" : "whole.zudav", false);
+    switch (sum % 4) {
+    case 0:
+        return loadWhole(bytes, "whole.zudav", false);
+    case 1:
+        return loadWhole(bytes, "whole.duzozi", false);
+    default:
+        return loadEmbedded(bytes, false);
+    }
 }
 
 } // namespace zor::fuzz
