@@ -11,5 +11,5 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zor::fuzz::runInput(zor::fuzz::viewRecordInput, "view record", data, size);
+    return zor::fuzz::runInput(zor::fuzz::viewRecordInputQuick, "view record", data, size);
 }

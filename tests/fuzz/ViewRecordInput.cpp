@@ -22,6 +22,7 @@
 #include <QByteArray>
 #include <QDomDocument>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -113,9 +114,16 @@ const char* checkSummary(StViewInfo& info, const StLayoutContext& context)
     return nullptr;
 }
 
-} // namespace
+// How much of a record a run reads: the tests' replay shows every view and reads every cursor entry; the fuzzer
+// neither paints nor takes more than a few entries, each of which runs the same code while a view's cost grows with
+// the square of its cursors.
+struct Depth
+{
+    bool show;
+    int cursorEntries;
+};
 
-const char* viewRecordInput(const uint8_t* data, size_t size)
+const char* loadRecord(const uint8_t* data, size_t size, const Depth& depth)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || size < 6)
         return nullptr;
@@ -136,7 +144,8 @@ const char* viewRecordInput(const uint8_t* data, size_t size)
     context.liveConfig = flags & 2;
     context.encoderSetup = (flags & 4) ? 1 : 0;
     size_t at = 6;
-    for (int i = 0; i < data[5] && at + 1 < size; ++i, at += 2) {
+    const int entries = std::min(int(data[5]), depth.cursorEntries);
+    for (int i = 0; i < entries && at + 1 < size; ++i, at += 2) {
         auto* entry = new StCursorInfo;
         entry->type = int(int8_t(data[at]));
         entry->id = int(int8_t(data[at + 1]));
@@ -163,8 +172,10 @@ const char* viewRecordInput(const uint8_t* data, size_t size)
         if (!frame->view() && !refused)
             return "an acceptable record made no view";
         if (frame->view()) {
-            frame->show();
-            QCoreApplication::processEvents();
+            if (depth.show) {
+                frame->show();
+                QCoreApplication::processEvents();
+            }
             StViewInfo saved;
             frame->saveViewInfo(&saved);
             if (saved.subType != info.subType)
@@ -183,6 +194,18 @@ const char* viewRecordInput(const uint8_t* data, size_t size)
     if (flags & 16)
         context.configName = recordFileKey;
     return checkSummary(info, context);
+}
+
+} // namespace
+
+const char* viewRecordInput(const uint8_t* data, size_t size)
+{
+    return loadRecord(data, size, Depth{true, 255});
+}
+
+const char* viewRecordInputQuick(const uint8_t* data, size_t size)
+{
+    return loadRecord(data, size, Depth{false, 4});
 }
 
 } // namespace zor::fuzz
