@@ -42,6 +42,14 @@ Parabola through(const QList<Curve::Point>& p, int i)
                     p.at(i + 2).sample, logOf(p.at(i + 2).amplitude));
 }
 
+// Every sample unset. Curves share it until they write a sample, and a reset shares it again: a list holds a curve
+// per focal law and resamples on every change, and refilling 8192 samples a level each time costs more than the fit.
+const QVector<double>& unsetSamples()
+{
+    static const QVector<double> unset(SizingCurve::sampleCapacity, -1.0);
+    return unset;
+}
+
 } // namespace
 
 struct SizingCurve::Private
@@ -61,8 +69,8 @@ SizingCurve::SizingCurve(int focalLaw, const QSharedPointer<zor::CurveData>& dat
 {
     d->data = data.staticCast<zor::SizingCurveData>();
     d->subLevelCount = d->data ? quint8(std::clamp(d->data->subLevelCount(), 0, maxLevels)) : 0;
-    d->mainSamples = QVector<double>(sampleCapacity, -1.0);
-    d->subSamples = QVector<QVector<double>>(maxLevels, QVector<double>(sampleCapacity, -1.0));
+    d->mainSamples = unsetSamples();
+    d->subSamples = QVector<QVector<double>>(maxLevels, unsetSamples());
 }
 
 SizingCurve::~SizingCurve()
@@ -236,9 +244,9 @@ void SizingCurve::resampleMainCurve()
 
 void SizingCurve::resetSamples()
 {
-    std::fill(d->mainSamples.begin(), d->mainSamples.end(), -1.0);
+    d->mainSamples = unsetSamples();
     for (QVector<double>& level : d->subSamples)
-        std::fill(level.begin(), level.end(), -1.0);
+        level = unsetSamples();
 }
 
 void SizingCurve::fitBlendedParabolas(bool linear)

@@ -183,6 +183,41 @@ TEST_F(DacCurveTest, removingAndClearingResampleAndTellTheList)
     EXPECT_EQ(notifier.added, 0) << "setting points tells nothing";
 }
 
+// Unset samples are shared between curves until one is written: a write must reach its own curve only.
+TEST_F(DacCurveTest, samplesWrittenOnOneCurveLeaveEveryOtherCurveUnsetAndAResetUnsetsThemAll)
+{
+    enableDac();
+    commit([&] { scan->dacNbrSubdac.setValue(zor::BaseType<unsigned>(2u)); });
+    const auto unset = [](const QSharedPointer<DacCurve>& curve) {
+        int values = 0;
+        for (int j = 0; j < SizingCurve::sampleCapacity; ++j) {
+            values += curve->sampleValue(j) != -1;
+            for (int level = 0; level < SizingCurve::maxLevels; ++level)
+                values += curve->subCurveValue(level, j) != -1;
+        }
+        return values == 0;
+    };
+    const auto written = curveOf({{10, 10, 80}, {30, 30, 40}});
+    const auto untouched = curveOf({});
+    const auto reset = curveOf({});
+    reset->setSampleValue(70, 5);
+    reset->setSubCurveValue(35, 1, 6);
+    reset->subCurveSamples(2)[7] = 20;
+    EXPECT_DOUBLE_EQ(reset->sampleValue(5), 70);
+    EXPECT_DOUBLE_EQ(reset->subCurveValue(1, 6), 35);
+    EXPECT_DOUBLE_EQ(reset->subCurveValue(2, 7), 20);
+    EXPECT_TRUE(unset(untouched));
+    EXPECT_EQ(untouched->sampledCurve(), QVector<double>(SizingCurve::sampleCapacity, -1.0));
+
+    reset->resetSamples();
+    EXPECT_TRUE(unset(reset));
+    EXPECT_DOUBLE_EQ(written->sampleValue(20), 60);
+    EXPECT_DOUBLE_EQ(written->subCurveValue(0, 20), written->tolerance(0) * 0.01 * 60);
+    written->clearPoints();
+    EXPECT_TRUE(unset(written));
+    EXPECT_TRUE(unset(untouched));
+}
+
 TEST_F(DacCurveTest, aGainMultipliesEveryAmplitude)
 {
     const auto curve = curveOf({{10, 10, 20}, {20, 20, 10}});
