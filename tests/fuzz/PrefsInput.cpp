@@ -16,15 +16,22 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QDomElement>
 #include <QEvent>
+#include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSettings>
 #include <QSharedPointer>
 #include <QString>
+#include <QTextStream>
 #include <QTranslator>
 #include <QtGlobal>
 
 #include <exception>
+#include <map>
+#include <memory>
 
 namespace zor::fuzz {
 
@@ -178,6 +185,94 @@ const char* problem(const QString& text)
     return problemText.constData();
 }
 
+// The group each input loads into, built once per factory and process: building the application's group costs more
+// than loading most documents. Between inputs it is put back to a new group's document by a document of the children
+// that differ, found once per state and checked then, else built again. The saved documents already found to be the
+// group's own and to load back into a new group silently and whole are kept too: the same bytes load the same way, so
+// only a document not seen before is written again and builds a second group.
+struct Bench
+{
+    std::unique_ptr<PrefsScope> scope;
+    QByteArray defaults;
+    // The scope's document after the last input; null when not known.
+    QByteArray state;
+    // By state: the document that puts it back to the defaults, or null when none does.
+    QHash<QByteArray, QByteArray> putBacks;
+    QSet<QByteArray> loadedBack;
+};
+
+Bench& bench()
+{
+    // Left to the end of the process: the groups would outlive the application object in the tests.
+    static auto* benches = new std::map<PrefsFactory, Bench>;
+    return (*benches)[currentFactory];
+}
+
+// The defaults' children that are not as in the state, in the defaults' document.
+QByteArray changedChildren(const QByteArray& state, const QByteArray& defaults)
+{
+    QDomDocument from;
+    QDomDocument to;
+    if (!from.setContent(state) || !to.setContent(defaults))
+        return QByteArray();
+    const QDomElement fromTop = from.documentElement();
+    QDomElement toTop = to.documentElement();
+    const auto text = [](const QDomElement& e) {
+        QString t;
+        QTextStream stream(&t);
+        e.save(stream, -1);
+        return t;
+    };
+    for (QDomElement child = toTop.firstChildElement(); !child.isNull();) {
+        const QDomElement next = child.nextSiblingElement();
+        if (text(child) == text(fromTop.firstChildElement(child.tagName())))
+            toTop.removeChild(child);
+        child = next;
+    }
+    return to.toByteArray(1);
+}
+
+bool applyToScope(const QByteArray& bytes, PrefsScope& scope)
+{
+    try {
+        ParamDoc doc;
+        doc.fromByteArray(bytes);
+        return doc.applyWhole(scope.prefs) && !Transaction::isOpen();
+    } catch (const zor::Exception&) {
+        return false;
+    }
+}
+
+bool putBack(Bench& b)
+{
+    auto found = b.putBacks.constFind(b.state);
+    if (found != b.putBacks.constEnd())
+        return !found->isNull() && applyToScope(*found, *b.scope);
+    if (b.putBacks.size() >= 64)
+        b.putBacks.clear();
+    const QByteArray back = changedChildren(b.state, b.defaults);
+    const bool ok = !back.isNull() && applyToScope(back, *b.scope) && b.scope->document() == b.defaults;
+    b.putBacks.insert(b.state, ok ? back : QByteArray());
+    return ok;
+}
+
+// A group as a new one is, for the next load.
+PrefsScope& freshScope()
+{
+    Bench& b = bench();
+    if (!b.scope || (b.state != b.defaults && (b.state.isNull() || !putBack(b)))) {
+        b.scope.reset();
+        b.scope = std::make_unique<PrefsScope>();
+        if (b.defaults.isNull())
+            b.defaults = b.scope->document();
+    } else {
+        // As a new group's language does.
+        b.scope->prefs->language()->loadTranslations();
+    }
+    b.state = QByteArray();
+    return *b.scope;
+}
+
 // Loads through the accessor; null, or what went wrong.
 const char* load(PrefsScope& scope, const QSharedPointer<MemoryFiles>& files, bool insideGuard)
 {
@@ -223,8 +318,14 @@ const char* savedLoadsBack(PrefsScope& scope, CountingPresenter& presenter)
 {
     scope.prefs->savePrefs();
     const QByteArray saved = stored();
+    Bench& b = bench();
+    if (b.loadedBack.contains(saved)) {
+        b.state = saved;
+        return nullptr;
+    }
     if (saved != scope.document())
         return "the saved preferences differ from the group's document";
+    b.state = saved;
     flushMessages();
     presenter.shown = 0;
     PrefsScope copy;
@@ -235,6 +336,9 @@ const char* savedLoadsBack(PrefsScope& scope, CountingPresenter& presenter)
         return "loading the saved preferences posted a message";
     if (copy.document() != saved)
         return "the saved preferences loaded back differently";
+    if (b.loadedBack.size() >= 1024)
+        b.loadedBack.clear();
+    b.loadedBack.insert(saved);
     return nullptr;
 }
 
@@ -243,7 +347,7 @@ const char* asOldFile(const QByteArray& bytes, CountingPresenter& presenter)
     store(goodDocument());
     auto files = QSharedPointer<MemoryFiles>::create();
     files->files.insert(Prefs::oldFileName, bytes);
-    PrefsScope scope;
+    PrefsScope& scope = freshScope();
     if (const char* p = load(scope, files, false))
         return p;
     if (files->exists(Prefs::oldFileName)) {
@@ -260,7 +364,7 @@ const char* asSettings(const QByteArray& bytes, CountingPresenter& presenter)
     store(bytes);
     if (stored() != bytes)
         return "the settings did not keep the bytes";
-    PrefsScope scope;
+    PrefsScope& scope = freshScope();
     if (const char* p = load(scope, QSharedPointer<MemoryFiles>::create(), true))
         return p;
     return savedLoadsBack(scope, presenter);
