@@ -4,6 +4,7 @@
 #include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "fuzz/ConfigTree.h"
+#include "param/Param.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
@@ -37,18 +38,27 @@ QByteArray configXmlOf(File& file)
     return ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
 }
 
-// Applies the bytes onto the configuration; false when they were refused.
-bool applyBytes(const QByteArray& bytes, File& file)
+enum class Applied { unread, refused, accepted };
+
+// Applies the bytes onto the configuration; unread when they do not parse, so that the configuration was never given
+// them.
+Applied applyBytes(const QByteArray& bytes, File& file)
 {
+    ParamDoc doc;
     try {
-        ParamDoc doc;
         doc.fromByteArray(bytes);
-        // Its own transaction: validated and committed whole, or cancelled whole.
-        return doc.applyWhole(&file.config());
     } catch (const zor::Exception&) {
-        return false;
+        return Applied::unread;
     } catch (const std::exception&) {
-        return false;
+        return Applied::unread;
+    }
+    try {
+        // Its own transaction: validated and committed whole, or cancelled whole.
+        return doc.applyWhole(&file.config()) ? Applied::accepted : Applied::refused;
+    } catch (const zor::Exception&) {
+        return Applied::refused;
+    } catch (const std::exception&) {
+        return Applied::refused;
     }
 }
 
@@ -112,9 +122,14 @@ const char* configDocInput(const uint8_t* data, size_t size)
     Bench& b = bench();
     const QByteArray before = b.before;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    const bool accepted = applyBytes(bytes, file);
+    // Stamps are taken from one counter: when it did not move, nothing anywhere was stamped.
+    const quint64 mark = param::Param::nextModificationStamp();
+    const Applied applied = applyBytes(bytes, file);
     if (Transaction::isOpen())
         return "the transaction stayed open";
+    if (applied == Applied::unread || param::Param::nextModificationStamp() == mark + 1)
+        return nullptr;
+    const bool accepted = applied == Applied::accepted;
     // Every change stamps what it changed (undo relies on it): a document that stamped nothing left the
     // configuration as it was, and writing it whole again would only cost time.
     const quint64 stamp = lastModified(file);
@@ -130,7 +145,7 @@ const char* configDocInput(const uint8_t* data, size_t size)
     }
     if (after == before)
         return nullptr;
-    if (!applyBytes(before, file) || configXmlOf(file) != before) {
+    if (applyBytes(before, file) != Applied::accepted || configXmlOf(file) != before) {
         dropBench();
         return "the configuration's first document did not put it back";
     }

@@ -157,43 +157,31 @@ QByteArray stateOf(const Param& p)
     return ParamDoc(&p).toByteArray(-1);
 }
 
-// Applies the bytes; false when they were refused (an exception or an invalid result).
-bool applyBytes(const QByteArray& bytes, Param& top)
+enum class Applied { unread, refused, accepted };
+
+// Applies the bytes whole or not at all; unread when they do not parse, so that the tree was never given them.
+Applied applyBytes(const QByteArray& bytes, Param& top)
 {
+    ParamDoc doc;
     try {
-        ParamDoc doc;
         doc.fromByteArray(bytes);
-        return doc.applyWhole(&top);
     } catch (const zor::Exception&) {
-        return false;
+        return Applied::unread;
     } catch (const std::exception&) {
-        return false;
+        return Applied::unread;
+    }
+    try {
+        return doc.applyWhole(&top) ? Applied::accepted : Applied::refused;
+    } catch (const zor::Exception&) {
+        return Applied::refused;
+    } catch (const std::exception&) {
+        return Applied::refused;
     }
 }
 
-} // namespace
-
-const char* paramDocInput(const uint8_t* data, size_t size)
+// The tree's documents in every role must parse, and its own document must apply and give the same tree.
+const char* ownDocumentsHold(Param& root, const QByteArray& state)
 {
-    static const bool setUp = [] {
-        qInstallMessageHandler(quiet);
-        HLogger::setRunTimeLevel(HLogger::NoLogs);
-        return true;
-    }();
-    (void)setUp;
-
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    Group root(nullptr, QStringLiteral("root"));
-    build(root);
-    const QByteArray before = stateOf(root);
-
-    const bool accepted = applyBytes(bytes, root);
-    if (Transaction::isOpen())
-        return "the transaction stayed open";
-    const QByteArray after = stateOf(root);
-    if (!accepted && after != before)
-        return "a refused document left the tree changed";
-
     for (const ParamDoc::RoleE role : {ParamDoc::extended, ParamDoc::replacement, ParamDoc::debug}) {
         ParamDoc written(&root, role);
         ParamDoc reread;
@@ -203,13 +191,46 @@ const char* paramDocInput(const uint8_t* data, size_t size)
             return "the tree's own document does not parse";
         }
     }
-    if (accepted) {
-        if (!applyBytes(after, root))
-            return "the tree's own document was refused";
-        if (stateOf(root) != after)
-            return "the tree's own document changed the tree";
-    }
+    if (applyBytes(state, root) != Applied::accepted)
+        return "the tree's own document was refused";
+    if (stateOf(root) != state)
+        return "the tree's own document changed the tree";
     return nullptr;
+}
+
+} // namespace
+
+const char* paramDocInput(const uint8_t* data, size_t size)
+{
+    // What holds for the tree as built is checked once: writing the tree in every role costs more than most
+    // documents, and a tree left as built writes the same whatever the input was.
+    static const char* builtProblem = [] {
+        qInstallMessageHandler(quiet);
+        HLogger::setRunTimeLevel(HLogger::NoLogs);
+        Group built(nullptr, QStringLiteral("root"));
+        build(built);
+        return ownDocumentsHold(built, stateOf(built));
+    }();
+    if (builtProblem)
+        return builtProblem;
+
+    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
+    // A new tree for every input: a bounded list names the item it is built with from a count of the process.
+    Group root(nullptr, QStringLiteral("root"));
+    build(root);
+    const QByteArray before = stateOf(root);
+    const Applied applied = applyBytes(bytes, root);
+    if (Transaction::isOpen())
+        return "the transaction stayed open";
+    // Bytes that do not parse never reached the tree.
+    if (applied == Applied::unread)
+        return nullptr;
+    const QByteArray after = stateOf(root);
+    if (after == before)
+        return nullptr;
+    if (applied != Applied::accepted)
+        return "a refused document left the tree changed";
+    return ownDocumentsHold(root, after);
 }
 
 } // namespace zor::fuzz
