@@ -187,9 +187,9 @@ const char* problem(const QString& text)
 
 // The group each input loads into, built once per factory and process: building the application's group costs more
 // than loading most documents. Between inputs it is put back to a new group's document by a document of the children
-// that differ, found once per state and checked then, else built again. The saved documents already found to be the
-// group's own and to load back into a new group silently and whole are kept too: the same bytes load the same way, so
-// only a document not seen before is written again and builds a second group.
+// that differ, found once per state and checked then, else built again. The states already saved, found to be the
+// group's own document and loaded back into a new group silently and whole are kept too: the same bytes load the same
+// way, so only a state not seen before is saved and builds a second group.
 struct Bench
 {
     std::unique_ptr<PrefsScope> scope;
@@ -314,18 +314,24 @@ const char* load(PrefsScope& scope, const QSharedPointer<MemoryFiles>& files, bo
 }
 
 // What the group saves must load back whole into a new group.
-const char* savedLoadsBack(PrefsScope& scope, CountingPresenter& presenter)
+// What the group saves must load back whole into a new group. `mark` is a modification stamp taken before the load.
+const char* savedLoadsBack(PrefsScope& scope, CountingPresenter& presenter, quint64 mark)
 {
-    scope.prefs->savePrefs();
-    const QByteArray saved = stored();
     Bench& b = bench();
-    if (b.loadedBack.contains(saved)) {
-        b.state = saved;
+    // Stamps come from one counter: when it did not move, the load changed nothing and the group is as new.
+    if (Param::nextModificationStamp() == mark + 1 && b.loadedBack.contains(b.defaults)) {
+        b.state = b.defaults;
         return nullptr;
     }
-    if (saved != scope.document())
+    // A state already saved, found to be what the group saves and loaded back, is not saved again.
+    const QByteArray state = scope.document();
+    b.state = state;
+    if (b.loadedBack.contains(state))
+        return nullptr;
+    scope.prefs->savePrefs();
+    const QByteArray saved = stored();
+    if (saved != state)
         return "the saved preferences differ from the group's document";
-    b.state = saved;
     flushMessages();
     presenter.shown = 0;
     PrefsScope copy;
@@ -348,6 +354,7 @@ const char* asOldFile(const QByteArray& bytes, CountingPresenter& presenter)
     auto files = QSharedPointer<MemoryFiles>::create();
     files->files.insert(Prefs::oldFileName, bytes);
     PrefsScope& scope = freshScope();
+    const quint64 mark = Param::nextModificationStamp();
     if (const char* p = load(scope, files, false))
         return p;
     if (files->exists(Prefs::oldFileName)) {
@@ -356,7 +363,7 @@ const char* asOldFile(const QByteArray& bytes, CountingPresenter& presenter)
     } else if (stored() != bytes && files->files.value(asideName()) != bytes) {
         return "the old file was removed without its bytes kept";
     }
-    return savedLoadsBack(scope, presenter);
+    return savedLoadsBack(scope, presenter, mark);
 }
 
 const char* asSettings(const QByteArray& bytes, CountingPresenter& presenter)
@@ -365,9 +372,10 @@ const char* asSettings(const QByteArray& bytes, CountingPresenter& presenter)
     if (stored() != bytes)
         return "the settings did not keep the bytes";
     PrefsScope& scope = freshScope();
+    const quint64 mark = Param::nextModificationStamp();
     if (const char* p = load(scope, QSharedPointer<MemoryFiles>::create(), true))
         return p;
-    return savedLoadsBack(scope, presenter);
+    return savedLoadsBack(scope, presenter, mark);
 }
 
 } // namespace
