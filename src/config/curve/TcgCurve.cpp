@@ -263,6 +263,16 @@ void TcgCurve::reinsertPoints()
         addPoint(0.0, start, points.at(0).amplitude);
     else if (start > points.at(0).sample)
         points[0] = Point{0.0, start, points.at(0).amplitude};
+    // A file's points at or before the start lie on the first point; of points on one sample the last read stands,
+    // as a point placed on another replaces it.
+    sortPoints();
+    for (int i = 1; i < points.size();) {
+        if (points.at(i).sample <= points.at(0).sample ||
+            (i + 1 < points.size() && points.at(i + 1).sample == points.at(i).sample))
+            points.removeAt(i);
+        else
+            ++i;
+    }
     if (points.size() == 1 && points.at(0).sample == start) {
         points.clear();
         return;

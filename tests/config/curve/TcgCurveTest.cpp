@@ -48,10 +48,7 @@ protected:
         ASSERT_NEAR(tcgData->tcgGainSlopeMax(), perSample, 1e-9);
     }
 
-    zor::param::LeafT<zor::datatype::GainPerLapse>& slopeLeaf()
-    {
-        return *offline.ut->ut->tcgGainSlopeMax;
-    }
+    zor::param::LeafT<zor::datatype::GainPerLapse>& slopeLeaf() { return *offline.ut->ut->tcgGainSlopeMax; }
 
     void place(const QList<Point>& points)
     {
@@ -222,6 +219,37 @@ TEST_F(TcgCurveTest, reinsertingAddsAStartPointAtPathZeroWithTheFirstGain)
     curve.reinsertPoints();
     ASSERT_EQ(samples(), (QList<int>{0, 50, 80}));
     EXPECT_DOUBLE_EQ(curve.points.at(0).amplitude, 4);
+}
+
+// A file may hold points before the start or several on one sample: the curve reads one point a sample, in order,
+// with the slope and without it.
+TEST_F(TcgCurveTest, reinsertingKeepsOnePointASampleForPointsOnTheStartOrOnOneSample)
+{
+    const struct
+    {
+        const char* what;
+        QList<Point> read;
+        QList<int> samples;
+        QList<double> gains;
+    } cases[] = {
+        {"two points on the start", {{-5, 0, 3}, {0, 0, 4}}, {}, {}},
+        {"a point before the start", {{-5, 0, 3}, {0, 0, 4}, {10, 50, 6}}, {0, 50}, {6, 6}},
+        {"two points on one sample", {{0, 0, 2}, {10, 50, 4}, {10, 50, 6}, {20, 80, 7}}, {0, 50, 80}, {6, 6, 7}},
+    };
+    for (double slope : {10.0, 0.0}) {
+        for (const auto& c : cases) {
+            Transaction guard;
+            slopeLeaf().setValue(zor::datatype::GainPerLapse(slope));
+            curve.points = c.read;
+            curve.reinsertPoints();
+            EXPECT_EQ(samples(), c.samples) << c.what << ", slope " << slope;
+            QList<double> gains;
+            for (const Point& p : curve.points)
+                gains << p.amplitude;
+            EXPECT_EQ(gains, c.gains) << c.what << ", slope " << slope;
+            guard.cancel();
+        }
+    }
 }
 
 TEST_F(TcgCurveTest, theCursorAppendsHalfwayToTheStopPathUntilFifteenPoints)
