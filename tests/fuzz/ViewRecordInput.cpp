@@ -47,6 +47,9 @@ session::Session* recordSession()
     config.probes().addNamedChild(QStringLiteral("probe"), QStringLiteral("config::Probe1d"));
     config.scans().addNamedChild(QStringLiteral("scan"), QStringLiteral("config::SScan"));
     guard.validateAndCommitOrCancel();
+    // Every commit touching the configuration would otherwise walk it for a newer stamp and take a document of it
+    // for the undo history, which no record reads.
+    param::Transaction::suspendUndoOnBranch(&config, true, false);
     owner = dynamic_cast<session::Session*>(&file->session());
     return owner;
 }
