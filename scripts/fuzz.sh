@@ -64,8 +64,8 @@ fuzz() {
     mapfile -t inputs < <(inputs_of "$target")
     mkdir -p "$work/$target"
     # New inputs go to the scratch corpus; the committed folders only seed it. The entropic schedule is off: its
-    # count of every coverage feature of every input takes up to half the time of targets whose inputs reach a
-    # hundred thousand features (a configuration, a view), and runs of a few seconds never profit from its choices.
+    # count of every coverage feature of every input takes up to three quarters of the time of targets whose inputs
+    # reach a hundred thousand features (a configuration, a view), and runs of a few seconds never profit from it.
     "$dir/tests/fuzz/${target}_fuzzer" "${limits[@]}" -entropic=0 -max_len=8192 -max_total_time="$seconds" \
         -print_final_stats=1 -artifact_prefix="$artifacts/$target-" "$work/$target" "${inputs[@]}" \
         >"$work/$target.log" 2>&1
