@@ -259,19 +259,19 @@ void TcgCurve::reinsertPoints()
         return;
     sortPoints();
     const int start = data()->sampleAtPath(0.0);
-    if (start < points.at(0).sample)
-        addPoint(0.0, start, points.at(0).amplitude);
-    else if (start > points.at(0).sample)
-        points[0] = Point{0.0, start, points.at(0).amplitude};
-    // A file's points at or before the start lie on the first point; of points on one sample the last read stands,
-    // as a point placed on another replaces it.
-    sortPoints();
+    // A file's points at or before the start lie on the first point, which the curve holds at the start; of points on
+    // one sample the last read stands, as a point placed on another replaces it.
     for (int i = 1; i < points.size();) {
-        if (points.at(i).sample <= points.at(0).sample ||
-            (i + 1 < points.size() && points.at(i + 1).sample == points.at(i).sample))
+        if (points.at(i).sample <= start || (i + 1 < points.size() && points.at(i + 1).sample == points.at(i).sample))
             points.removeAt(i);
         else
             ++i;
+    }
+    if (start < points.at(0).sample) {
+        addPoint(0.0, start, points.at(0).amplitude);
+        sortPoints();
+    } else if (start > points.at(0).sample) {
+        points[0] = Point{0.0, start, points.at(0).amplitude};
     }
     if (points.size() == 1 && points.at(0).sample == start) {
         points.clear();
@@ -283,7 +283,6 @@ void TcgCurve::reinsertPoints()
         return;
     }
     // Without the hardware's slope no zone can judge the points: keep them, rounded and in range.
-    sortPoints();
     data()->gainRange(unsigned(std::max(focalLaw(), 0)), &d->minGain, &d->maxGain);
     for (Point& p : points)
         p.amplitude = roundedGain(clamped(p.amplitude, d->minGain, d->maxGain));
