@@ -3,18 +3,16 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "fuzz/ApplyDocument.h"
 #include "fuzz/ConfigTree.h"
 #include "param/Param.h"
 #include "param/ParamDoc.h"
 #include "param/Transaction.h"
-#include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 
 #include <QByteArray>
 #include <QPointer>
 #include <QtGlobal>
-
-#include <exception>
 
 namespace zor::fuzz {
 
@@ -36,30 +34,6 @@ QByteArray configXmlOf(File& file)
 {
     Transaction guard;
     return ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
-}
-
-enum class Applied { unread, refused, accepted };
-
-// Applies the bytes onto the configuration; unread when they do not parse, so that the configuration was never given
-// them.
-Applied applyBytes(const QByteArray& bytes, File& file)
-{
-    ParamDoc doc;
-    try {
-        doc.fromByteArray(bytes);
-    } catch (const zor::Exception&) {
-        return Applied::unread;
-    } catch (const std::exception&) {
-        return Applied::unread;
-    }
-    try {
-        // Its own transaction: validated and committed whole, or cancelled whole.
-        return doc.applyWhole(&file.config()) ? Applied::accepted : Applied::refused;
-    } catch (const zor::Exception&) {
-        return Applied::refused;
-    } catch (const std::exception&) {
-        return Applied::refused;
-    }
 }
 
 // The file every input is applied to, built once per process: building a configuration costs far more than most
@@ -124,7 +98,7 @@ const char* configDocInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     // Stamps are taken from one counter: when it did not move, nothing anywhere was stamped.
     const quint64 mark = param::Param::nextModificationStamp();
-    const Applied applied = applyBytes(bytes, file);
+    const Applied applied = applyDocument(bytes, file.config());
     if (Transaction::isOpen())
         return "the transaction stayed open";
     if (applied == Applied::unread || param::Param::nextModificationStamp() == mark + 1)
@@ -145,7 +119,7 @@ const char* configDocInput(const uint8_t* data, size_t size)
     }
     if (after == before)
         return nullptr;
-    if (applyBytes(before, file) != Applied::accepted || configXmlOf(file) != before) {
+    if (applyDocument(before, file.config()) != Applied::accepted || configXmlOf(file) != before) {
         dropBench();
         return "the configuration's first document did not put it back";
     }

@@ -14,6 +14,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "storage/Storage.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -63,16 +64,12 @@ Snapshot cheapSnapshotOf(File& file)
 Snapshot snapshotOf(File& file)
 {
     Transaction guard;
-    Snapshot s;
-    s.configXml = ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
-    s.uts = ParamDoc(uts(), ParamDoc::normal).toByteArray(-1);
+    const QByteArray configXml = ParamDoc(&file.config(), ParamDoc::normal).toByteArray(-1);
+    const QByteArray utsXml = ParamDoc(uts(), ParamDoc::normal).toByteArray(-1);
     // Read after the documents, which bring the computed values up to date.
-    const Snapshot cheap = cheapSnapshotOf(file);
-    s.path = cheap.path;
-    s.containerPath = cheap.containerPath;
-    s.containerOpen = cheap.containerOpen;
-    s.configStamp = cheap.configStamp;
-    s.utsStamp = cheap.utsStamp;
+    Snapshot s = cheapSnapshotOf(file);
+    s.configXml = configXml;
+    s.uts = utsXml;
     return s;
 }
 
@@ -137,7 +134,7 @@ struct Bench
     Snapshot before;
     // The base file's state, which every input starts from.
     Snapshot baseState;
-    // The configurations that saved and reloaded to themselves already.
+    // The digests of the configurations that saved and reloaded to themselves already, at most a few thousand.
     QSet<QByteArray> roundTripped;
     bool ready = false;
 
@@ -246,7 +243,8 @@ const char* tryLoad(const QString& path, bool thorough)
                 problem = "a refused load changed the file, its configuration, its container or the devices";
         } else {
             const QByteArray shownXml = configXmlOf(*b.shown);
-            if (thorough || !b.roundTripped.contains(shownXml)) {
+            const QByteArray digest = QCryptographicHash::hash(shownXml, QCryptographicHash::Sha256);
+            if (thorough || !b.roundTripped.contains(digest)) {
                 // A copy, which the other file opens: a save that reopened it here would apply it a third time.
                 // Two names in turn, as a copy onto the file the other file shows is refused.
                 static int turn = 0;
@@ -256,8 +254,8 @@ const char* tryLoad(const QString& path, bool thorough)
                     b.again->load(saved);
                     if (configXmlOf(*b.again) != shownXml)
                         problem = "an accepted load did not save and reload to the same configuration";
-                    else
-                        b.roundTripped.insert(shownXml);
+                    else if (b.roundTripped.size() < 4096)
+                        b.roundTripped.insert(digest);
                     if (!problem && !showBaseAgain(*b.again))
                         b.ready = false;
                 } catch (const zor::Exception&) {

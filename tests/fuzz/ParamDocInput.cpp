@@ -1,5 +1,6 @@
 #include "fuzz/ParamDocInput.h"
 
+#include "fuzz/ApplyDocument.h"
 #include "param/Factory.h"
 #include "param/leaf/Leaf.h"
 #include "param/Param.h"
@@ -12,8 +13,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-
-#include <exception>
 
 namespace zor::fuzz {
 
@@ -157,28 +156,6 @@ QByteArray stateOf(const Param& p)
     return ParamDoc(&p).toByteArray(-1);
 }
 
-enum class Applied { unread, refused, accepted };
-
-// Applies the bytes whole or not at all; unread when they do not parse, so that the tree was never given them.
-Applied applyBytes(const QByteArray& bytes, Param& top)
-{
-    ParamDoc doc;
-    try {
-        doc.fromByteArray(bytes);
-    } catch (const zor::Exception&) {
-        return Applied::unread;
-    } catch (const std::exception&) {
-        return Applied::unread;
-    }
-    try {
-        return doc.applyWhole(&top) ? Applied::accepted : Applied::refused;
-    } catch (const zor::Exception&) {
-        return Applied::refused;
-    } catch (const std::exception&) {
-        return Applied::refused;
-    }
-}
-
 // The tree's documents in every role must parse, and its own document must apply and give the same tree.
 const char* ownDocumentsHold(Param& root, const QByteArray& state)
 {
@@ -191,7 +168,7 @@ const char* ownDocumentsHold(Param& root, const QByteArray& state)
             return "the tree's own document does not parse";
         }
     }
-    if (applyBytes(state, root) != Applied::accepted)
+    if (applyDocument(state, root) != Applied::accepted)
         return "the tree's own document was refused";
     if (stateOf(root) != state)
         return "the tree's own document changed the tree";
@@ -219,7 +196,7 @@ const char* paramDocInput(const uint8_t* data, size_t size)
     Group root(nullptr, QStringLiteral("root"));
     build(root);
     const QByteArray before = stateOf(root);
-    const Applied applied = applyBytes(bytes, root);
+    const Applied applied = applyDocument(bytes, root);
     if (Transaction::isOpen())
         return "the transaction stayed open";
     // Bytes that do not parse never reached the tree.
