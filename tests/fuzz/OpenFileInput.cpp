@@ -207,18 +207,22 @@ QString unshownPath(const QString& name)
 }
 
 // A file back on the base file after an accepted load or a round trip: what a file showed before would decide the
-// next input's outcome, and libFuzzer replays a failing input alone. False when the base no longer loads as it did
-// first, which needs a new bench.
-bool showBaseAgain(File& file)
+// next input's outcome, and libFuzzer replays a failing input alone. When `thorough`, false when the base no longer
+// loads as it did first, which needs a new bench; else the base's documents are taken as they were first, with the
+// new stamps: taking them again would cost a third of a round trip.
+bool showBaseAgain(File& file, bool thorough)
 {
     Bench& b = bench();
     try {
         file.load(&file == b.shown.data() ? b.base : b.baseAgain);
-        const Snapshot now = snapshotOf(file);
-        if (now.configXml != b.baseState.configXml || now.uts != b.baseState.uts)
+        Snapshot now = thorough ? snapshotOf(file) : cheapSnapshotOf(file);
+        if (thorough && (now.configXml != b.baseState.configXml || now.uts != b.baseState.uts))
             return false;
-        if (&file == b.shown.data())
+        if (&file == b.shown.data()) {
+            now.configXml = b.baseState.configXml;
+            now.uts = b.baseState.uts;
             b.before = now;
+        }
         return true;
     } catch (const zor::Exception&) {
         return false;
@@ -256,13 +260,13 @@ const char* tryLoad(const QString& path, bool thorough)
                         problem = "an accepted load did not save and reload to the same configuration";
                     else if (b.roundTripped.size() < 4096)
                         b.roundTripped.insert(digest);
-                    if (!problem && !showBaseAgain(*b.again))
+                    if (!problem && !showBaseAgain(*b.again, thorough))
                         b.ready = false;
                 } catch (const zor::Exception&) {
                     problem = "saving or reloading an accepted file failed";
                 }
             }
-            if (!problem && !showBaseAgain(*b.shown))
+            if (!problem && !showBaseAgain(*b.shown, thorough))
                 b.ready = false;
         }
     } catch (const zor::Exception&) {

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QDomDocument>
+#include <QPointer>
 
 #include <algorithm>
 #include <exception>
@@ -87,9 +88,20 @@ public:
     ~TestViewsForEveryRow() { HViewFactory::setCreatorOverride(nullptr); }
 };
 
+// How much of a record a run reads: the tests' replay shows every view and reads every cursor entry; the fuzzer
+// neither paints nor takes more than a few entries, each of which runs the same code while a view's cost grows with
+// the square of its cursors, and builds the summary of the bench's file once: no record changes its configuration,
+// and the summary's text is a fifth of a run.
+struct Depth
+{
+    bool show;
+    int cursorEntries;
+    bool summaryOnce;
+};
+
 // The same record loaded into the file summary, which the factory creates by name: it binds to the file it names or
 // to none, builds, and saves its own fields over the record's.
-const char* checkSummary(StViewInfo& info, const StLayoutContext& context)
+const char* checkSummary(StViewInfo& info, const StLayoutContext& context, const Depth& depth)
 {
     if (!LayoutItemFactory::isRegistered(QStringLiteral("LayoutItemSummary"))) {
         try {
@@ -105,7 +117,15 @@ const char* checkSummary(StViewInfo& info, const StLayoutContext& context)
         return "the factory made no summary";
     info.className = QStringLiteral("LayoutItemSummary");
     summary->loadViewInfo(&info, context);
-    summary->setHtml(summary->buildHtml());
+    static QPointer<config::File> builtFor;
+    static QString built;
+    if (depth.summaryOnce && summary->file() && summary->file() == builtFor) {
+        summary->setHtml(built);
+    } else {
+        summary->setHtml(summary->buildHtml());
+        builtFor = summary->file();
+        built = summary->summaryHtml();
+    }
     if (summary->file() && summary->summaryHtml().isEmpty())
         return "a summary bound to a file shows nothing";
     const QString options = info.options.toString();
@@ -117,14 +137,6 @@ const char* checkSummary(StViewInfo& info, const StLayoutContext& context)
     return nullptr;
 }
 
-// How much of a record a run reads: the tests' replay shows every view and reads every cursor entry; the fuzzer
-// neither paints nor takes more than a few entries, each of which runs the same code while a view's cost grows with
-// the square of its cursors.
-struct Depth
-{
-    bool show;
-    int cursorEntries;
-};
 
 const char* loadRecord(const uint8_t* data, size_t size, const Depth& depth)
 {
@@ -196,19 +208,19 @@ const char* loadRecord(const uint8_t* data, size_t size, const Depth& depth)
         return "the frame left views or cursors behind";
     if (flags & 16)
         context.configName = recordFileKey;
-    return checkSummary(info, context);
+    return checkSummary(info, context, depth);
 }
 
 } // namespace
 
 const char* viewRecordInput(const uint8_t* data, size_t size)
 {
-    return loadRecord(data, size, Depth{true, 255});
+    return loadRecord(data, size, Depth{true, 255, false});
 }
 
 const char* viewRecordInputQuick(const uint8_t* data, size_t size)
 {
-    return loadRecord(data, size, Depth{false, 4});
+    return loadRecord(data, size, Depth{false, 4, true});
 }
 
 } // namespace zor::fuzz
