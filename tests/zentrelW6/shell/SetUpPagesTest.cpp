@@ -195,8 +195,15 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
         << qPrintable(status->currentMessage() + " / " + told());
     EXPECT_TRUE(status->currentMessage().contains(QLatin1String(" mm, the wedge is ")));
     EXPECT_EQ(lawsOfTheScan(), 0);
-    const QImage shownReason = zor::shelltest::onScreen(status);
-    EXPECT_GT(zor::shelltest::differingPixels(ready, shownReason), 0) << "the reason is drawn in the status bar";
+    // The message is set before the status bar repaints: the screen is read until it shows the change.
+    QImage shownReason;
+    EXPECT_TRUE(spin(
+        [&] {
+            shownReason = zor::shelltest::onScreen(status);
+            return zor::shelltest::differingPixels(ready, shownReason) > 0;
+        },
+        10000))
+        << "the reason is drawn in the status bar";
     EXPECT_TRUE(
         spin([&] { return row(QStringLiteral("Number of Elements Dimension 1"), 1).data().toString() == "64"; }, 10000))
         << "the edit stands";
