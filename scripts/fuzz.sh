@@ -25,7 +25,10 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
 fi
 CC=clang CXX=clang++ ZOR_TARGETS=zor_fuzzers "$top/scripts/build.sh" "$dir" -DZOR_FUZZ=ON "${defaults[@]}" "$@"
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Two frames of the stack of every allocation and release, not thirty: recording them took a fifth of the time of the
+# targets that build parameter trees. A report still gives the whole stack of the bad access; replay the saved input
+# without malloc_context_size for whole allocation stacks.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:malloc_context_size=2
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 artifacts=$dir/fuzz-artifacts
 mkdir -p "$artifacts"
@@ -136,7 +139,8 @@ for target in "${targets[@]}"; do
     }'
 done
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "=== fuzzing failed: ${failed[*]} (inputs in $artifacts)"
+    echo "=== fuzzing failed: ${failed[*]} (inputs in $artifacts; <target>_fuzzer <input> replays one, with whole"
+    echo "    allocation stacks under ASAN_OPTIONS=detect_leaks=0)"
     exit 1
 fi
 echo "=== fuzzing found no failure"
