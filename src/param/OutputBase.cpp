@@ -33,13 +33,13 @@ void OutputBase::removeInput(Param* input)
 
 void OutputBase::ensureInput(Param* input)
 {
-    if (!dependencies().contains(input))
+    if (!dependsOn(input))
         addInput(input);
 }
 
 bool OutputBase::inputsValid() const
 {
-    const QSet<Param*> inputs = m_inputWatcher.dependencies();
+    const auto inputs = m_inputWatcher.dependencyList();
     for (const Param* input : inputs) {
         if (!input->isValid())
             return false;
@@ -88,7 +88,7 @@ int OutputBase::validate(QString& reason) const
         return 0;
     }
     // Each refused input says why in a sentence of its own, once.
-    const QSet<Param*> inputs = m_inputWatcher.dependencies();
+    const auto inputs = m_inputWatcher.dependencyList();
     QStringList reasons;
     for (const Param* input : inputs) {
         QString own(QLatin1String(""));

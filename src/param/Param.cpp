@@ -67,7 +67,7 @@ bool dependsOnTransitively(const Param* from, const Param* to)
         if (seen.contains(p))
             continue;
         seen.insert(p);
-        const QSet<Param*> next = p->dependencies();
+        const auto next = p->dependencyList();
         for (const Param* n : next)
             pending << n;
     }
@@ -560,6 +560,12 @@ void Param::addDependency(Param* other)
     other->d->dependents.insert(this);
 }
 
+bool Param::dependsOn(const Param* other) const
+{
+    Transaction guard;
+    return d->dependencies.contains(other);
+}
+
 void Param::ensureDependency(Param* other)
 {
     Transaction guard;
@@ -580,34 +586,39 @@ void Param::clearDependencies()
 {
     Transaction guard;
     while (!d->dependencies.isEmpty())
-        removeDependency(*d->dependencies.begin());
+        removeDependency(d->dependencies.any());
 }
 
 void Param::clearDependents()
 {
     Transaction guard;
     while (!d->dependents.isEmpty())
-        (*d->dependents.begin())->removeDependency(this);
+        d->dependents.any()->removeDependency(this);
 }
 
 QSet<Param*> Param::dependencies() const
 {
     Transaction guard;
-    return d->dependencies;
+    return d->dependencies.toSet();
+}
+
+QVarLengthArray<Param*, 16> Param::dependencyList() const
+{
+    Transaction guard;
+    return d->dependencies.snapshot();
 }
 
 QSet<Param*> Param::dependents() const
 {
     Transaction guard;
-    return d->dependents;
+    return d->dependents.toSet();
 }
 
 QStringList Param::dependencyPaths() const
 {
     Transaction guard;
     QStringList paths;
-    for (const Param* p : qAsConst(d->dependencies))
-        paths << p->relativePath(this);
+    d->dependencies.forEach([&](const Param* p) { paths << p->relativePath(this); });
     return paths;
 }
 
@@ -615,8 +626,7 @@ QStringList Param::dependentPaths() const
 {
     Transaction guard;
     QStringList paths;
-    for (const Param* p : qAsConst(d->dependents))
-        paths << p->relativePath(this);
+    d->dependents.forEach([&](const Param* p) { paths << p->relativePath(this); });
     return paths;
 }
 
@@ -638,7 +648,7 @@ void Param::markAffected(bool localOnly)
     if (localOnly)
         return;
     // A copy: a dependent's reaction may change the set.
-    const QSet<Param*> dependents = d->dependents;
+    const ParamSet::Snapshot dependents = d->dependents.snapshot();
     for (Param* dependent : dependents)
         dependent->notifyDependencyAffected(this);
 }
@@ -850,10 +860,10 @@ QDomElement Param::toElement(ParamDoc& document) const
         // Only dependents outside the branch: those inside are rebuilt with it.
         const Param* top = document.topParam();
         QStringList outside;
-        for (const Param* dependent : qAsConst(d->dependents)) {
+        d->dependents.forEach([&](const Param* dependent) {
             if (!top || !dependent->isSelfOrDescendantOf(top))
                 outside << identityText(dependent);
-        }
+        });
         element.setAttribute(QStringLiteral("dependentsAddr"), joinedSorted(outside));
     } else if (role == ParamDoc::extended) {
         if (!d->uiTextKey.isEmpty())
@@ -867,8 +877,7 @@ QDomElement Param::toElement(ParamDoc& document) const
             element.setAttribute(QStringLiteral("class"), typeName());
     } else if (role == ParamDoc::debug) {
         QStringList all;
-        for (const Param* dependent : qAsConst(d->dependents))
-            all << identityText(dependent);
+        d->dependents.forEach([&](const Param* dependent) { all << identityText(dependent); });
         element.setAttribute(QStringLiteral("dependentsAddr"), joinedSorted(all));
         element.setAttribute(QStringLiteral("addr"), identityText(this));
         element.setAttribute(QStringLiteral("class"), typeName());
@@ -1055,7 +1064,7 @@ void Param::putOnDeathRow()
     for (Param* child : d->children)
         child->putOnDeathRow();
     if (Transaction::state() != Transaction::REPLACING_FILE) {
-        const QSet<Param*> dependents = d->dependents;
+        const ParamSet::Snapshot dependents = d->dependents.snapshot();
         for (Param* dependent : dependents)
             dependent->notifyDependencyAffected(this);
     }

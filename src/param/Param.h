@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -161,9 +162,13 @@ public:
     void addDependency(Param* other);
     void ensureDependency(Param* other);
     void removeDependency(Param* other);
+    // Whether other is one of its own dependencies (not through others).
+    bool dependsOn(const Param* other) const;
     void clearDependencies();
     void clearDependents();
     QSet<Param*> dependencies() const;
+    // The same without building a set, for walking them.
+    QVarLengthArray<Param*, 16> dependencyList() const;
     QSet<Param*> dependents() const;
     QStringList dependencyPaths() const;
     QStringList dependentPaths() const;

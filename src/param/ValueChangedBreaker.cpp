@@ -33,7 +33,7 @@ void ValueChangedBreaker::notifyDependencyAffected(const Param* /*dependency*/)
 
 void ValueChangedBreaker::snapshotDependencies(const Param* of, Snapshot& into)
 {
-    const QSet<Param*> dependencies = of->dependencies();
+    const auto dependencies = of->dependencyList();
     for (const Param* d : dependencies) {
         if (d->isOnDeathRow())
             continue;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -383,6 +384,40 @@ TEST(ParamDependencyTest, relationIsSymmetricAndPathsAreRelative)
     a.clearDependents();
     EXPECT_TRUE(b.dependencies().isEmpty());
     EXPECT_TRUE(c.dependencies().isEmpty());
+}
+
+// A few dependents and many (a unit setting that hundreds follow) are kept apart; both must add each once, forget
+// the removed ones and notify every other one once.
+TEST(ParamDependencyTest, aSourceNotifiesEachRemainingDependentOnceWhateverTheirNumber)
+{
+    for (const int count : {3, 16, 17, 40}) {
+        SCOPED_TRACE(count);
+        Transaction guard;
+        Param source(nullptr, QStringLiteral("source"));
+        std::vector<std::unique_ptr<CountingDependent>> dependents;
+        for (int i = 0; i < count; ++i) {
+            dependents.push_back(std::make_unique<CountingDependent>(nullptr, QStringLiteral("d%1").arg(i)));
+            dependents.back()->addDependency(&source);
+            dependents.back()->addDependency(&source);
+        }
+        for (int i = 0; i < count; i += 2)
+            dependents[size_t(i)]->removeDependency(&source);
+        EXPECT_EQ(source.dependents().size(), count / 2);
+        source.markAffected();
+        for (int i = 0; i < count; ++i) {
+            const bool kept = i % 2 == 1;
+            EXPECT_EQ(dependents[size_t(i)]->notified, kept ? 1 : 0) << i;
+            EXPECT_EQ(dependents[size_t(i)]->dependsOn(&source), kept) << i;
+            EXPECT_EQ(dependents[size_t(i)]->dependencyList().size(), kept ? 1 : 0) << i;
+        }
+        dependents.pop_back();
+        EXPECT_EQ(source.dependents().size(), (count - 1) / 2);
+        source.clearDependents();
+        EXPECT_TRUE(source.dependents().isEmpty());
+        for (const auto& dependent : dependents)
+            EXPECT_FALSE(dependent->dependsOn(&source));
+        Transaction::cancel();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -50,7 +50,7 @@ void InterfaceTriggering::watchScan(Scan& scan)
     // Through the selections, so that another probe or a replaced wedge is followed too; once per scan.
     for (Scan::ProbeNameAbstract* selection :
          std::initializer_list<Scan::ProbeNameAbstract*>{&scan.probeNameRx, &scan.probeNameTx}) {
-        if (!dependencies().contains(selection))
+        if (!dependsOn(selection))
             selection->subscribe(this, QStringList{QStringLiteral("wedge")});
     }
 }

@@ -65,7 +65,7 @@ void FocalLawListBase::updateCurvedDependencies()
     for (param::Param* input : std::initializer_list<param::Param*>{&part.radius, &part.thickness}) {
         if (circumferential)
             watcher.ensureDependency(input);
-        else if (watcher.dependencies().contains(input))
+        else if (watcher.dependsOn(input))
             watcher.removeDependency(input);
     }
     const bool curved = constantResolution;

@@ -500,7 +500,7 @@ void Scan::BeamQty::watchKindInputs()
 {
     Scan* s = scan();
     auto watch = [this](Param* input) {
-        if (!inputWatcher().dependencies().contains(input))
+        if (!inputWatcher().dependsOn(input))
             addInput(input);
     };
     switch (s->classType()) {

@@ -84,7 +84,7 @@ template <class T>
 void LeafOutput<T>::addInput(Param* input)
 {
     Transaction guard;
-    if (this->dependencies().contains(input))
+    if (this->dependsOn(input))
         return;
     m_inputWatcher.addDependency(input);
     invalidate();
