@@ -142,18 +142,12 @@ Param::Param(Param* parent, const QString& name)
     , d(new ParamPrivate)
 {
     setObjectName(name.isNull() ? QStringLiteral("un-named_object") : name);
-    {
-        LiveParams& live = liveParams();
-        std::lock_guard<std::mutex> locker(live.mutex);
-        d->identity = ++live.lastIdentity;
-        live.params.insert(d->identity, this);
-    }
     setParentParam(parent);
 }
 
 Param::~Param()
 {
-    {
+    if (d->identity != 0) {
         LiveParams& live = liveParams();
         std::lock_guard<std::mutex> locker(live.mutex);
         live.params.remove(d->identity);
@@ -185,8 +179,13 @@ void Param::detachFromParent()
     Param* former = d->parent;
     if (!former)
         return;
-    former->forgetCachedChild(objectName());
-    former->d->children.removeAll(this);
+    // A dying parent forgets every cached child anyway, and deletes its children from the last.
+    former->forgetCachedChild(former->d->dying ? QString() : objectName());
+    QList<Param*>& siblings = former->d->children;
+    if (!siblings.isEmpty() && siblings.last() == this)
+        siblings.removeLast();
+    else
+        siblings.removeAll(this);
     d->parent = nullptr;
     former->childRemoved(this);
 }
@@ -808,8 +807,16 @@ QString Param::widgetPropertiesText(WidgetProps properties)
     return parts.join(QLatin1Char('|'));
 }
 
+// Given when a document first names the parameter: most are never named, and registering every parameter as it was
+// built cost a lock and a hash node each.
 quint64 Param::identity() const
 {
+    LiveParams& live = liveParams();
+    std::lock_guard<std::mutex> locker(live.mutex);
+    if (d->identity == 0) {
+        d->identity = ++live.lastIdentity;
+        live.params.insert(d->identity, const_cast<Param*>(this));
+    }
     return d->identity;
 }
 

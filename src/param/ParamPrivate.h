@@ -117,7 +117,8 @@ public:
     Param::LockState lockState = Param::NOT_SET;
     int checkState = 0;
     quint64 unlockSerial = 0;
-    // Names the parameter in documents of this process ("dependentsAddr"); unique for the life of the process.
+    // Names the parameter in documents of this process ("dependentsAddr"); unique for the life of the process, 0
+    // until a document first names it.
     quint64 identity = 0;
 };
 
