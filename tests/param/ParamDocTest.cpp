@@ -446,6 +446,28 @@ TEST_F(TreeTest, identitiesFromAParsedDocumentAreIgnored)
     Transaction::cancel();
 }
 
+// A snapshot names the dependents outside its branch by identity; applied again, it links those still alive and
+// passes over one deleted meanwhile.
+TEST_F(TreeTest, aSnapshotRelinksTheDependentsStillAliveAndNotADeletedOne)
+{
+    Param* leaf = items.at(0)->findChild(QStringLiteral("a"));
+    Param kept(nullptr, QStringLiteral("kept"));
+    auto* gone = new Param(nullptr, QStringLiteral("gone"));
+    Transaction guard;
+    kept.addDependency(leaf);
+    gone->addDependency(leaf);
+    const ParamDoc snapshot(items.at(0), ParamDoc::replacement);
+    EXPECT_NE(kept.identity(), gone->identity());
+    delete gone;
+    kept.removeDependency(leaf);
+    ASSERT_TRUE(leaf->dependents().isEmpty());
+    snapshot.applyTo(items.at(0));
+    Param* restored = items.at(0)->findChild(QStringLiteral("a"));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->dependents(), QSet<Param*>{&kept});
+    Transaction::cancel();
+}
+
 TEST_F(TreeTest, identityThatWouldCloseACycleIsRefused)
 {
     Param dependent(nullptr, QStringLiteral("dependent"));
