@@ -147,10 +147,10 @@ Param::Param(Param* parent, const QString& name)
 
 Param::~Param()
 {
-    if (d->identity != 0) {
+    if (const quint64 identity = d->identity.load(std::memory_order_acquire)) {
         LiveParams& live = liveParams();
         std::lock_guard<std::mutex> locker(live.mutex);
-        live.params.remove(d->identity);
+        live.params.remove(identity);
     }
     Param::prepareToDie();
     // Each child detaches itself while it is destroyed, which shortens the list.
@@ -601,7 +601,7 @@ QSet<Param*> Param::dependencies() const
     return d->dependencies.toSet();
 }
 
-QVarLengthArray<Param*, 16> Param::dependencyList() const
+Param::DependencyList Param::dependencyList() const
 {
     Transaction guard;
     return d->dependencies.snapshot();
@@ -811,13 +811,18 @@ QString Param::widgetPropertiesText(WidgetProps properties)
 // built cost a lock and a hash node each.
 quint64 Param::identity() const
 {
+    // Documents name the same parameters on every snapshot: once given, an identity is read without the lock.
+    if (const quint64 given = d->identity.load(std::memory_order_acquire))
+        return given;
     LiveParams& live = liveParams();
     std::lock_guard<std::mutex> locker(live.mutex);
-    if (d->identity == 0) {
-        d->identity = ++live.lastIdentity;
-        live.params.insert(d->identity, const_cast<Param*>(this));
+    quint64 given = d->identity.load(std::memory_order_relaxed);
+    if (given == 0) {
+        given = ++live.lastIdentity;
+        live.params.insert(given, const_cast<Param*>(this));
+        d->identity.store(given, std::memory_order_release);
     }
-    return d->identity;
+    return given;
 }
 
 void Param::fromElement(const QDomElement& element)

@@ -168,7 +168,8 @@ public:
     void clearDependents();
     QSet<Param*> dependencies() const;
     // The same without building a set, for walking them.
-    QVarLengthArray<Param*, 16> dependencyList() const;
+    using DependencyList = QVarLengthArray<Param*, 16>;
+    DependencyList dependencyList() const;
     QSet<Param*> dependents() const;
     QStringList dependencyPaths() const;
     QStringList dependentPaths() const;

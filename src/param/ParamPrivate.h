@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace zor::param {
@@ -22,7 +23,7 @@ namespace zor::param {
 class ParamSet
 {
 public:
-    using Snapshot = QVarLengthArray<Param*, 16>;
+    using Snapshot = Param::DependencyList;
 
     bool contains(const Param* p) const
     {
@@ -119,7 +120,7 @@ public:
     quint64 unlockSerial = 0;
     // Names the parameter in documents of this process ("dependentsAddr"); unique for the life of the process, 0
     // until a document first names it.
-    quint64 identity = 0;
+    std::atomic<quint64> identity{0};
 };
 
 } // namespace zor::param

@@ -135,7 +135,6 @@ const char* checkSummary(StViewInfo& info, const StLayoutContext& context, const
     return nullptr;
 }
 
-
 const char* loadRecord(const uint8_t* data, size_t size, const Depth& depth)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || size < 6)
