@@ -390,7 +390,7 @@ bool LayoutContainerViewData2D::askBeforeClosing(bool replaced)
     if (annotations == 0)
         return zor::gui::MessageBox::question(extracted, tr("Closing view"), QMessageBox::No) == QMessageBox::Yes;
     QString text = tr("%n annotation(s) marked on this view will be deleted with it.", "", annotations);
-    // The layout brings its own palette; the gates are the session's and stay.
+    // The layout brings its own palette.
     if (replaced)
         text += QLatin1Char(' ') + tr("The dropped layout resets the view's palette.");
     text += QLatin1Char(' ') + (n > 0 ? extracted : tr("Do you want to continue?"));

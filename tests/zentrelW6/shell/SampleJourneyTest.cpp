@@ -645,7 +645,8 @@ TEST_F(SampleJourneyTest, aStandardLayoutDroppedFromTheViewsTreeIntoANewSheetDra
 }
 
 // A layout dragged onto the cell of the S-scan that holds an annotation: the question names the annotation the view
-// takes with it, Cancel leaves view and annotation as they were, Yes replaces the view.
+// takes with it and the views drawn from it, Cancel leaves view and annotation as they were, Yes replaces the view
+// and closes the views drawn from it.
 TEST_F(SampleJourneyTest,
        aLayoutDroppedOnAnAnnotatedViewNamesTheAnnotationAndThePaletteItResetsAndCancelKeepsViewAndAnnotation)
 {
@@ -696,7 +697,8 @@ TEST_F(SampleJourneyTest,
     EXPECT_GE(fan->cursorManager().indexOfCursor(name), 0);
 
     // The question says that the dropped layout brings its own palette: a palette chosen on the view is gone after
-    // the drop, while a gate moved stays where it was moved (the gates are the session's).
+    // the drop. A gate moved on the A-scan goes with that A-scan, which is drawn from the S-scan: the dropped layout's
+    // A-scan brings its gates where the sheet's gates first stood.
     const zor::shelltest::GatePositions gates = zor::shelltest::gatePositionsOf(window->fileId());
     ASSERT_TRUE(gates.contains(QStringLiteral("G1")));
     const auto paletteOfTheSScan = [&] {
@@ -735,20 +737,58 @@ TEST_F(SampleJourneyTest,
     const QList<QPair<int, double>> moved =
         zor::shelltest::gatePositionsOf(window->fileId()).value(QStringLiteral("G1"));
     ASSERT_NE(moved, gates.value(QStringLiteral("G1")));
+    // The sheet's A-scan follows the S-scan's cursor and its C-scan the A-scan's: both are drawn from the S-scan.
+    const auto viewModels = [&] {
+        QStringList names;
+        zor::param::Transaction guard;
+        if (zor::session::Session* session = sessionOf(window->fileId()))
+            for (zor::param::Param* view : session->views.children())
+                names.append(view->objectName());
+        return names;
+    };
+    const QStringList before = viewModels();
+    ASSERT_EQ(before.size(), 3);
+    ASSERT_EQ(zor::shelltest::viewsOf<HAScan>(window).size(), 1);
+    ASSERT_EQ(zor::shelltest::viewsOf<HCScan>(window).size(), 1);
     {
         zor::shelltest::Answers yes({QMessageBox::Yes});
         dropOnCell();
-        ASSERT_TRUE(
-            spin([&] { return annotations() == 0 && zor::shelltest::viewsOf<HAScan>(window).size() == 2; }, 10000))
-            << annotations() << " annotations";
+        // The layout loads first, beside the old A-scan; the views drawn from the S-scan close after it.
+        const auto replaced = [&] {
+            const QStringList now = viewModels();
+            return annotations() == 0 && now.size() == 2 &&
+                   std::none_of(now.begin(), now.end(), [&](const QString& name) { return before.contains(name); });
+        };
+        ASSERT_TRUE(spin(replaced, 10000))
+            << annotations() << " annotations, views " << qPrintable(viewModels().join(QLatin1Char(' ')));
         ASSERT_EQ(yes.texts.size(), 1);
-        EXPECT_TRUE(yes.texts.first().startsWith(
-            QStringLiteral("1 annotation(s) marked on this view will be deleted with it. The dropped layout resets the "
-                           "view's palette. ")))
-            << qPrintable(yes.texts.first());
+        EXPECT_EQ(yes.texts.first(),
+                  QStringLiteral("1 annotation(s) marked on this view will be deleted with it. The dropped layout "
+                                 "resets the view's palette. 2 views is/are extracted from this view. The extracted "
+                                 "view(s) will be closed at the same time. Do you want to continue?"));
+    }
+    // What stays is the dropped layout: its S-scan, and its A-scan on that S-scan's cursor.
+    HSLScan* dropped = zor::shelltest::viewOf<HSLScan>(window);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_FALSE(before.contains(dropped->viewName()));
+    const QList<HAScan*> ascans = zor::shelltest::viewsOf<HAScan>(window);
+    ASSERT_EQ(ascans.size(), 1);
+    EXPECT_TRUE(zor::shelltest::viewsOf<HCScan>(window).isEmpty());
+    {
+        zor::param::Transaction guard;
+        zor::session::Cursor* master = ascans.first()->masterCursor();
+        ASSERT_NE(master, nullptr);
+        EXPECT_EQ(master->ownerView.get().value(), dropped->viewName());
     }
     EXPECT_EQ(paletteOfTheSScan(), palette);
-    EXPECT_EQ(zor::shelltest::gatePositionsOf(window->fileId()).value(QStringLiteral("G1")), moved);
+    const auto sortedPositions = [](const zor::shelltest::GatePositions& of) {
+        QList<QList<QPair<int, double>>> positions = of.values();
+        std::sort(positions.begin(), positions.end());
+        return positions;
+    };
+    const zor::shelltest::GatePositions after = zor::shelltest::gatePositionsOf(window->fileId());
+    EXPECT_EQ(sortedPositions(after), sortedPositions(gates));
+    EXPECT_FALSE(after.values().contains(moved));
 }
 
 // The box drawn round hole 1 on the S-scan reads that echo's maximum, which G1 on the A-scan's beam through the same
