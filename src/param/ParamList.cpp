@@ -141,10 +141,41 @@ void ParamList::removeChild(Param* child)
                                  QStringLiteral(") child not found"),
                              zor::Exception::Misuse);
     }
+    detachItem(child);
+    setModificationStamp(nextModificationStamp());
+    if (!m_loadingFromElement)
+        markAffected(false);
+}
+
+void ParamList::removeChildren(const QList<Param*>& items)
+{
+    Transaction guard;
+    if (items.isEmpty())
+        return;
+    const QList<Param*>& kids = children();
+    for (Param* child : items) {
+        if (!child || !kids.contains(child)) {
+            throw zor::Exception(path() + QStringLiteral(".removeChildren: ") +
+                                     (child ? child->objectName() : QStringLiteral("a null item")) +
+                                     QStringLiteral(" is not an item"),
+                                 zor::Exception::Misuse);
+        }
+    }
+    for (Param* child : items) {
+        // An item named twice went the first time.
+        if (kids.contains(child))
+            detachItem(child);
+    }
+    setModificationStamp(nextModificationStamp());
+    if (!m_loadingFromElement)
+        markAffected(false);
+}
+
+void ParamList::detachItem(Param* child)
+{
     child->putOnDeathRow();
     forgetCachedChild(child->objectName());
-    kids.removeAll(child);
-    setModificationStamp(nextModificationStamp());
+    children().removeAll(child);
     if (!m_preTransactionChildren.contains(child)) {
         // Created in this transaction: nothing to restore, so it goes at once.
         child->prepareToDie();
@@ -152,8 +183,6 @@ void ParamList::removeChild(Param* child)
         delete child;
         m_deletingItems = false;
     }
-    if (!m_loadingFromElement)
-        markAffected(false);
 }
 
 void ParamList::clear()

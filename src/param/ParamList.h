@@ -41,6 +41,9 @@ public:
     // The base name with "::" as "_" and a counter shared by every list, at least three digits; never reused.
     QString uniqueItemName(const QString& baseName);
     void removeChild(Param* child = nullptr);
+    // Removes these items together: the list's dependents hear of it once, not once per item. Refuses, before
+    // anything changes, a parameter that is not an item.
+    void removeChildren(const QList<Param*>& items);
     void clear();
     // Refuses (before creating anything) a number above maxQty; a smaller one is left to the validation.
     bool setQty(unsigned qty, const QString& typeName = QString());
@@ -93,6 +96,8 @@ private:
     void refuseQuantity(unsigned count) const;
     // The class name's creator, or a storage error: an unknown class is a fault of the file.
     void requireClass(const QString& className, const QString& itemName) const;
+    // Takes the item out of the list, deleting it when this transaction made it; the caller marks the change.
+    void detachItem(Param* child);
 
     QList<Param*> m_preTransactionChildren;
     QList<Param*> m_childrenBeforeModify;

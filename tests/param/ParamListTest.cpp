@@ -4,6 +4,7 @@
 #include "param/ChildNotFoundException.h"
 #include "param/DocTestParams.h"
 #include "param/FactoryT.h"
+#include "param/OutputTestKit.h"
 #include "param/TestParams.h"
 #include "param/Transaction.h"
 
@@ -169,6 +170,54 @@ TEST_F(CommittedListTest, removingAParameterThatIsNoItemChangesNothing)
             << e.message().toStdString();
     }
     EXPECT_FALSE(stranger.isOnDeathRow());
+    EXPECT_EQ(list.children(), items);
+}
+
+// Removed together, the items tell the list's dependents once; cancelled, they all come back in place, and one
+// made in the same transaction goes at once.
+TEST_F(CommittedListTest, itemsRemovedTogetherNotifyTheListsDependentsOnceAndComeBackOnCancel)
+{
+    outputtest::NotifiedCounter follower(&root, QStringLiteral("follower"));
+    {
+        Transaction guard;
+        follower.addDependency(&list);
+    }
+    QPointer<Param> first = items.at(0);
+    QPointer<Param> third = items.at(2);
+    {
+        Transaction guard;
+        QPointer<Param> added = list.addNamedChild(QStringLiteral("fourth"));
+        const int before = follower.count;
+        list.removeChildren({first, third, added, third});
+        EXPECT_EQ(follower.count, before + 1);
+        EXPECT_EQ(namesOf(list), QStringList{QStringLiteral("second")});
+        EXPECT_TRUE(added.isNull());
+        ASSERT_FALSE(first.isNull());
+        EXPECT_TRUE(first->isOnDeathRow());
+        Transaction::cancel();
+    }
+    EXPECT_EQ(list.children(), items);
+    {
+        Transaction guard;
+        list.removeChildren({first, third});
+    }
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(third.isNull());
+    EXPECT_EQ(namesOf(list), QStringList{QStringLiteral("second")});
+}
+
+TEST_F(CommittedListTest, removingTogetherWithAParameterThatIsNoItemChangesNothing)
+{
+    Param stranger(nullptr, QStringLiteral("stranger"));
+    Transaction guard;
+    try {
+        list.removeChildren({items.at(0), &stranger});
+        FAIL() << "no exception";
+    } catch (const zor::Exception& e) {
+        EXPECT_NE(e.message().indexOf(QStringLiteral("/items.removeChildren: stranger is not an item")), -1)
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(items.at(0)->isOnDeathRow());
     EXPECT_EQ(list.children(), items);
 }
 

@@ -284,13 +284,14 @@ void HViewCursor::removeMeasurementLeaves()
         param::Transaction guard;
         config::File& file = view::viewFile(mView->viewDataDims());
         config::File::MeasurementsPool& pool = file.measurementsPool();
-        pool.beginModifyChildren();
+        QList<param::Param*> leaves;
         while (!mMeasurementLeaves.isEmpty()) {
             const QPointer<param::Param> leaf = mMeasurementLeaves.takeLast();
-            if (leaf)
-                pool.removeChild(leaf.data());
+            if (leaf && pool.children().contains(leaf.data()))
+                leaves.append(leaf.data());
         }
-        pool.endModifyChildren();
+        // Together: whatever follows the pool hears of it once, not once per leaf.
+        pool.removeChildren(leaves);
     } catch (const Exception& e) {
         HLogger::warn(QStringLiteral("HViewCursor: Can't remove the measurement leaves: ") + e.message());
     }
