@@ -189,36 +189,40 @@ HView::~HView()
     mViewState.drawer = nullptr;
     delete mViewState.grid;
     mViewState.grid = nullptr;
-    try {
+    const std::vector<HViewCursor*> cursors = mCursorManager.takeAllCursors();
+    {
+        // One commit takes the view's watchers, cursors, master cursor and model out of the session: the views that
+        // follow them hear of it once.
         param::Transaction guard;
-        for (param::Param* breaker : std::initializer_list<param::Param*>{
-                 mMasterCursorBreaker, mBasicBreaker, mCriticalBreaker, mMeasureBreaker, mRuntimeBreaker,
-                 mZoneParamsBreaker, mPaletteBreaker, mClearBreaker})
-            delete breaker;
-    } catch (const Exception& e) {
-        HLogger::error(QStringLiteral("Can't destroy master cursor breaker: %1").arg(e.message()));
-    }
-    mCursorManager.deleteAllCursors();
-    if (mOwnsMasterCursor) {
         try {
-            param::Transaction guard;
-            auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
-            session.cursors.removeChild(session.cursors[mOwnedMasterCursorName]);
+            for (param::Param* breaker : std::initializer_list<param::Param*>{
+                     mMasterCursorBreaker, mBasicBreaker, mCriticalBreaker, mMeasureBreaker, mRuntimeBreaker,
+                     mZoneParamsBreaker, mPaletteBreaker, mClearBreaker})
+                delete breaker;
         } catch (const Exception& e) {
-            HLogger::error(e.message() + QStringLiteral(" (while deleting master cursor)"));
-        } catch (...) {
-            HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting master cursor)"));
+            HLogger::error(QStringLiteral("Can't destroy master cursor breaker: %1").arg(e.message()));
         }
-    }
-    if (!mViewName.isEmpty()) {
-        try {
-            param::Transaction guard;
-            auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
-            session.views.removeChild(session.views[mViewName]);
-        } catch (const Exception& e) {
-            HLogger::error(e.message() + QStringLiteral(" (while deleting View in paramsys)"));
-        } catch (...) {
-            HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting View in paramsys)"));
+        for (HViewCursor* cursor : cursors)
+            delete cursor;
+        if (mOwnsMasterCursor) {
+            try {
+                auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+                session.cursors.removeChild(session.cursors[mOwnedMasterCursorName]);
+            } catch (const Exception& e) {
+                HLogger::error(e.message() + QStringLiteral(" (while deleting master cursor)"));
+            } catch (...) {
+                HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting master cursor)"));
+            }
+        }
+        if (!mViewName.isEmpty()) {
+            try {
+                auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
+                session.views.removeChild(session.views[mViewName]);
+            } catch (const Exception& e) {
+                HLogger::error(e.message() + QStringLiteral(" (while deleting View in paramsys)"));
+            } catch (...) {
+                HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting View in paramsys)"));
+            }
         }
     }
     delete mViewThread;

@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 using namespace zor;
 
@@ -561,21 +562,27 @@ void HViewCursorManager::deleteCurrentCursor()
     }
 }
 
+std::vector<HViewCursor*> HViewCursorManager::takeAllCursors()
+{
+    std::vector<HViewCursor*> taken;
+    DatafeedMutexLocker locker(mView);
+    while (mCount > 0) {
+        taken.push_back(mCursors[--mCount]);
+        mCursors[mCount] = nullptr;
+    }
+    mContext.current = nullptr;
+    mContext.dragged = nullptr;
+    return taken;
+}
+
 void HViewCursorManager::deleteAllCursors()
 {
-    while (mCount > 0) {
-        HViewCursor* cursor = nullptr;
-        {
-            DatafeedMutexLocker locker(mView);
-            cursor = mCursors[--mCount];
-            mCursors[mCount] = nullptr;
-            if (mContext.current == cursor)
-                mContext.current = nullptr;
-            if (mContext.dragged == cursor)
-                mContext.dragged = nullptr;
-        }
+    const std::vector<HViewCursor*> taken = takeAllCursors();
+    // One commit removes them all, taken after the data-feed lock: one each would notify the session's followers once
+    // per cursor.
+    param::Transaction guard;
+    for (HViewCursor* cursor : taken)
         delete cursor;
-    }
 }
 
 // ---- Drawing and data

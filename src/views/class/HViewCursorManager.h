@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 class HView;
 class HViewCursor;
 class QMouseEvent;
@@ -81,6 +83,8 @@ public:
     void deleteCurrentCursor();
     // Last first, without signals.
     void deleteAllCursors();
+    // Takes every cursor out, last first, under the data-feed lock; the caller deletes them.
+    std::vector<HViewCursor*> takeAllCursors();
 
     void drawCursors(QPainter* painter);
     // The rendering thread, under the view's data-feed lock; no exception leaves it.

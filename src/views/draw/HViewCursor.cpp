@@ -153,11 +153,9 @@ HViewCursor::~HViewCursor()
         mPointsPosBreaker = nullptr;
         session::Session& session = cursorSessionOf(*mView);
         session::CursorList& list = mIsAnnotation ? session.annotations : session.cursors;
-        if (param::Param* cursor = list.findChild(mName)) {
-            param::Transaction nested;
+        // Committed when the outermost guard closes: a view's teardown removes all its cursors in one commit.
+        if (param::Param* cursor = list.findChild(mName))
             list.removeChild(cursor);
-        }
-        guard.validateAndCommitOrCancel();
     } catch (const Exception& e) {
         HLogger::warn(QStringLiteral("~HViewCursor: Can't delete zor::session::Cursor: ") + e.message());
     } catch (...) {
