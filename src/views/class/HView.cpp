@@ -204,26 +204,20 @@ HView::~HView()
         }
         for (HViewCursor* cursor : cursors)
             delete cursor;
-        if (mOwnsMasterCursor) {
+        const auto removeFromSession = [this](auto list, const QString& name, const char* what) {
             try {
-                auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
-                session.cursors.removeChild(session.cursors[mOwnedMasterCursorName]);
+                auto& items = static_cast<session::Session&>(hviewFileOf(mFileKey).session()).*list;
+                items.removeChild(items[name]);
             } catch (const Exception& e) {
-                HLogger::error(e.message() + QStringLiteral(" (while deleting master cursor)"));
+                HLogger::error(e.message() + QStringLiteral(" (while deleting %1)").arg(QLatin1String(what)));
             } catch (...) {
-                HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting master cursor)"));
+                HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting %1)").arg(QLatin1String(what)));
             }
-        }
-        if (!mViewName.isEmpty()) {
-            try {
-                auto& session = static_cast<session::Session&>(hviewFileOf(mFileKey).session());
-                session.views.removeChild(session.views[mViewName]);
-            } catch (const Exception& e) {
-                HLogger::error(e.message() + QStringLiteral(" (while deleting View in paramsys)"));
-            } catch (...) {
-                HLogger::error(QStringLiteral("UNKNOWN EXCEPTION (while deleting View in paramsys)"));
-            }
-        }
+        };
+        if (mOwnsMasterCursor)
+            removeFromSession(&session::Session::cursors, mOwnedMasterCursorName, "master cursor");
+        if (!mViewName.isEmpty())
+            removeFromSession(&session::Session::views, mViewName, "View in paramsys");
     }
     delete mViewThread;
     mViewThread = nullptr;
