@@ -363,6 +363,10 @@ Param* Param::findByPath(const QString& path)
 
 void Param::forgetCachedChild(const QString& name)
 {
+    // Most parents never look a child up by name: an empty cache's hash is shared, and removing from it would
+    // allocate one.
+    if (d->childCache.isEmpty())
+        return;
     if (name.isNull() || d->dying)
         d->childCache.clear();
     else
@@ -1073,7 +1077,7 @@ void Param::putOnDeathRow()
     d->onDeathRow = true;
     if (d->affected)
         Transaction::removeAffected(this);
-    for (Param* child : d->children)
+    for (Param* child : qAsConst(d->children))
         child->putOnDeathRow();
     if (Transaction::state() != Transaction::REPLACING_FILE) {
         const ParamSet::Snapshot dependents = d->dependents.snapshot();
@@ -1087,7 +1091,7 @@ void Param::leaveDeathRow()
     d->onDeathRow = false;
     if (d->affected)
         Transaction::addAffected(this);
-    for (Param* child : d->children)
+    for (Param* child : qAsConst(d->children))
         child->leaveDeathRow();
 }
 
@@ -1096,7 +1100,7 @@ void Param::prepareToDie()
     if (d->dying)
         return;
     d->dying = true;
-    for (Param* child : d->children)
+    for (Param* child : qAsConst(d->children))
         child->prepareToDie();
     if (d->affected) {
         if (!d->onDeathRow)
