@@ -1,5 +1,9 @@
 #include "param/Watcher.h"
 
+#include "param/ParamDoc.h"
+
+#include <QDomElement>
+
 namespace zor::param {
 
 Watcher::Watcher(Param* parent, const QString& name)
@@ -50,6 +54,16 @@ void Watcher::commit()
         Param::commit();
     else
         clearAffectedFlag();
+}
+
+QDomElement Watcher::toElement(ParamDoc& document) const
+{
+    // A watcher stores nothing: in a normal document its empty element would only be made to be dropped, and a
+    // computed leaf has one of them.
+    if (document.role() == ParamDoc::normal && document.topParam() != this && children().isEmpty() &&
+        (!parentParam() || parentParam()->type() != LIST))
+        return QDomElement();
+    return Param::toElement(document);
 }
 
 } // namespace zor::param

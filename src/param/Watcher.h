@@ -33,6 +33,7 @@ public:
     QVariant value() const override;
     void notifyDependencyAffected(const Param* dependency) override;
     void commit() override;
+    QDomElement toElement(ParamDoc& document) const override;
 
 private:
     bool m_modified = false;

@@ -3,6 +3,9 @@
 
 #include "param/LeafTestKit.h"
 #include "param/OutputTestKit.h"
+#include "param/ParamDoc.h"
+
+#include <QDomElement>
 
 #include <gtest/gtest.h>
 
@@ -140,4 +143,23 @@ TEST_F(WatcherTest, commitSignalsOnlyWhenANotificationGotThrough)
     input->setValue(datatype::Length(9.0));
     EXPECT_EQ(emitted.count, 1);
     EXPECT_TRUE(watcher->modified()) << "neither commit nor rollback clears it";
+}
+
+TEST_F(WatcherTest, isWrittenOnlyInTheDocumentsThatCarryEveryParameter)
+{
+    struct Row
+    {
+        ParamDoc::RoleE role;
+        bool written;
+    };
+    const Row rows[] = {{ParamDoc::normal, false}, {ParamDoc::extended, false}, {ParamDoc::replacement, true},
+                        {ParamDoc::debug, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(ParamDoc::roleName(row.role).toStdString());
+        const ParamDoc doc(&root, row.role);
+        EXPECT_EQ(!doc.documentElement().firstChildElement(QStringLiteral("watcher")).isNull(), row.written);
+        EXPECT_FALSE(doc.documentElement().firstChildElement(QStringLiteral("input")).isNull());
+    }
+    const ParamDoc own(watcher, ParamDoc::normal);
+    EXPECT_EQ(own.documentElement().tagName(), QStringLiteral("watcher")) << "a document of the watcher itself";
 }
