@@ -142,9 +142,7 @@ void ParamList::removeChild(Param* child)
                              zor::Exception::Misuse);
     }
     detachItem(child);
-    setModificationStamp(nextModificationStamp());
-    if (!m_loadingFromElement)
-        markAffected(false);
+    noteRemoval();
 }
 
 void ParamList::removeChildren(const QList<Param*>& items)
@@ -166,6 +164,11 @@ void ParamList::removeChildren(const QList<Param*>& items)
         if (kids.contains(child))
             detachItem(child);
     }
+    noteRemoval();
+}
+
+void ParamList::noteRemoval()
+{
     setModificationStamp(nextModificationStamp());
     if (!m_loadingFromElement)
         markAffected(false);

@@ -98,6 +98,8 @@ private:
     void requireClass(const QString& className, const QString& itemName) const;
     // Takes the item out of the list, deleting it when this transaction made it; the caller marks the change.
     void detachItem(Param* child);
+    // A new stamp, and the dependents told unless a document is being read.
+    void noteRemoval();
 
     QList<Param*> m_preTransactionChildren;
     QList<Param*> m_childrenBeforeModify;
