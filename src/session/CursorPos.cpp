@@ -14,12 +14,14 @@
 #include "ptwutils/lib/MessageQueue.h"
 #include "session/Cursor.h"
 #include "session/Gate.h"
+#include "session/TofdLaw.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zor::session {
 
@@ -989,7 +991,11 @@ void CursorPos::moveAlongScanAxis(int axis, double value)
     if (scan && std::isfinite(value) && axis != 1) {
         try {
             const CursorScanGrid grid = cursorScanGridOf(*scan);
-            if (axis == 2 && !m_free) {
+            if (const std::optional<TofdLaw> tofd = TofdLaw::of(*scan); tofd && axis == 2) {
+                // Under the probe pair, at the time of flight of the depth asked.
+                if (moveOnBeam(m_focalLaw, tofd->pathAtDepth(value)))
+                    return;
+            } else if (axis == 2 && !m_free) {
                 // Down or up along the point's own beam, to the depth asked.
                 double miss = 0.0;
                 const double path = pathAtDepth(*scan, std::clamp(m_focalLaw, 0, grid.laws - 1), value, miss);
@@ -1028,6 +1034,12 @@ void CursorPos::moveToPlace(double x, double y, double z)
 bool CursorPos::placeAt(const config::Scan& scan, const double where[3])
 {
     const CursorScanGrid grid = cursorScanGridOf(scan);
+    if (const std::optional<TofdLaw> tofd = TofdLaw::of(scan)) {
+        // A TOFD scan sees no place across the pair: only the depth gives the point.
+        computeAt(scan, m_focalLaw, tofd->pathAtDepth(where[2]), -1, 0.0);
+        m_valid = true;
+        return true;
+    }
     int law = 0;
     double path = 0.0;
     const double miss = nearestBeamPoint(scan, grid, where[0], where[1], where[2], law, path);
@@ -1073,9 +1085,20 @@ void CursorPos::computeAt(const config::Scan& scan, int focalLaw, double path, i
     const CursorScanGrid grid = cursorScanGridOf(scan);
     const int law = std::clamp(focalLaw, 0, grid.laws - 1);
     const int s = sample >= 0 ? std::clamp(sample, 0, grid.samples - 1) : grid.sampleOfPath(path);
+    const std::optional<TofdLaw> tofd = TofdLaw::of(scan);
     const StraightBeam beam = beamOf(scan, law);
     const double along = beam.clamped(path);
-    const math::Point3d inScan = beam.at(along);
+    math::Point3d inScan = beam.at(along);
+    double trueDepth = 0.0;
+    if (tofd) {
+        // The diffracting tip under the pair's centre, at the depth of its time of flight.
+        inScan = math::Point3d(tofd->pairCentre().x(), tofd->pairCentre().y(), tofd->depthAtPath(along));
+        trueDepth = inScan.z();
+        place = nullptr;
+        miss = 0.0;
+    } else {
+        trueDepth = foldedDepth(scan, law, along, inScan.z());
+    }
     const math::Point3d inWedge = receiveWedgeFrame(scan).inverseMap(inScan);
     const double refracted = scan.focalLawList.get().at(law).rx.refractedAngleDeg;
     if (!inScan.allFinite() || !inWedge.allFinite())
@@ -1094,7 +1117,7 @@ void CursorPos::computeAt(const config::Scan& scan, int focalLaw, double path, i
     for (int axis = 0; axis < 3; ++axis)
         m_wedgeRef[axis] = inWedge[axis];
     m_angle = refracted;
-    m_trueDepth = foldedDepth(scan, law, along, inScan.z());
+    m_trueDepth = trueDepth;
     m_scanSampleIndex = law * grid.samples + s;
     m_onBeams = onBeams;
     m_free = place != nullptr;
@@ -1134,7 +1157,13 @@ void CursorPos::calculateFromPhysPos(double x, double y, double z)
         const CursorScanGrid grid = cursorScanGridOf(*scan);
         int law = 0;
         double path = 0.0;
-        const double miss = nearestBeamPoint(*scan, grid, x, y, z, law, path);
+        double miss = 0.0;
+        if (const std::optional<TofdLaw> tofd = TofdLaw::of(*scan)) {
+            law = m_focalLaw;
+            path = tofd->pathAtDepth(z);
+        } else {
+            miss = nearestBeamPoint(*scan, grid, x, y, z, law, path);
+        }
         const int sample = grid.sampleOfPath(path);
         computeAt(*scan, law, grid.pathOfSample(sample), sample, miss);
         m_valid = true;
@@ -1151,6 +1180,13 @@ void CursorPos::restoreAt(int focalLaw, int sample, double path, double x, doubl
     if (const config::Scan* scan = scanOrNull(); scan && std::isfinite(path)) {
         try {
             const CursorScanGrid grid = cursorScanGridOf(*scan);
+            if (TofdLaw::of(*scan)) {
+                // Its time is the point: the place follows from it.
+                computeAt(*scan, focalLaw, path, sample, 0.0);
+                m_free = false;
+                m_valid = true;
+                return;
+            }
             const int law = std::clamp(focalLaw, 0, grid.laws - 1);
             const StraightBeam beam = beamOf(*scan, law);
             const math::Point3d onBeam = beam.at(beam.clamped(path));
