@@ -510,13 +510,16 @@ void MeasurementsBox::doPaint()
         if (m_partSolid->prePaint())
             m_viewResetPending = true;
     }
+    // A probe that moved or rebuilt itself (a frame step, a replay, a new wedge position) keeps the camera where the
+    // user put it: only a new list of probes fits the view again. Its new labels still take the view's look.
+    bool probeRefreshed = false;
     if (probesDirty()) {
         doRefreshProbes();
         m_viewResetPending = true;
     } else {
         for (ProbeVTK* probe : m_probes)
             if (probe->prePaint())
-                m_viewResetPending = true;
+                probeRefreshed = true;
     }
     if (m_scanSelectionDirty)
         applyScanSelection();
@@ -560,6 +563,8 @@ void MeasurementsBox::doPaint()
         default:
             break;
         }
+    } else if (probeRefreshed) {
+        refreshLabels(m_viewMode == 3 || m_viewMode == 4);
     }
     placeLegend(renderWindow()->GetActualSize());
     Box3d::doPaint();

@@ -7,7 +7,12 @@
 #include "i3d/box/LegendBox.h"
 #include "i3d/box/MeasurementsBox.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/wedge/WedgeVTK.h"
+#include "param/Transaction.h"
+#include "session/Session.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 
 #include <vtkActor.h>
@@ -17,6 +22,8 @@
 #include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace zor;
 using namespace zor::i3d;
@@ -126,6 +133,97 @@ TEST_F(MeasurementsBoxOnSample, aZoomAfterTheProbesWereBuiltSurvivesTheNextPaint
     box->grabBoxImage();
     EXPECT_DOUBLE_EQ(camera->GetParallelScale(), zoomed)
         << "the new assembly is not built again, nor the view refitted";
+}
+
+// The centre of the pixels of the picture that the test picks, and how many there are.
+template <class Pick>
+std::pair<QPointF, int> centreOf(const QImage& picture, Pick pick)
+{
+    double x = 0, y = 0;
+    int count = 0;
+    for (int row = 0; row < picture.height(); ++row)
+        for (int column = 0; column < picture.width(); ++column)
+            if (pick(QColor(picture.pixel(column, row)))) {
+                x += column;
+                y += row;
+                ++count;
+            }
+    return {count ? QPointF(x / count, y / count) : QPointF(), count};
+}
+
+// The active elements' blue.
+bool isElementBlue(const QColor& c)
+{
+    return c.blue() > 150 && c.red() < 60 && c.green() < 90;
+}
+
+// The lowest row of the picture that the probe's wedge covers.
+int wedgeBottomRow(MeasurementsBox& box, const QImage& picture)
+{
+    vtkRenderer* renderer = box.activeRenderer();
+    int bottom = -1;
+    for (const auto& actor : box.probe(0)->wedge()->actors()) {
+        double b[6];
+        actor->GetBounds(b);
+        for (int corner = 0; corner < 8; ++corner) {
+            renderer->SetWorldPoint(b[corner & 1], b[2 + ((corner >> 1) & 1)], b[4 + ((corner >> 2) & 1)], 1.0);
+            renderer->WorldToDisplay();
+            bottom = std::max(bottom, picture.height() - 1 - int(renderer->GetDisplayPoint()[1]));
+        }
+    }
+    return bottom;
+}
+
+TEST_F(MeasurementsBoxOnSample, aFrameStepMovesTheProbeInThePlanViewAndKeepsTheUsersZoom)
+{
+    bind();
+    box->setViewMode(4);
+    box->grabBoxImage();
+    ASSERT_EQ(box->probeCount(), 1);
+    vtkCamera* camera = box->activeRenderer()->GetActiveCamera();
+    box->zoomCamera(1.5);
+    box->refreshView();
+    const QImage zoomed = box->grabBoxImage().copy();
+    const double scale = camera->GetParallelScale();
+    double focal[3];
+    camera->GetFocalPoint(focal);
+    const int bottomBefore = wedgeBottomRow(*box, zoomed);
+
+    const double step = 10.0;
+    {
+        param::Transaction guard;
+        static_cast<session::Session&>(open.file->session()).encoderPos.setActualPositions(step, 0);
+    }
+    QCoreApplication::processEvents();
+    const QImage stepped = box->grabBoxImage().copy();
+    EXPECT_DOUBLE_EQ(camera->GetParallelScale(), scale) << "the user's zoom kept";
+    double focalAfter[3];
+    camera->GetFocalPoint(focalAfter);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(focalAfter[i], focal[i]) << "the user's pan kept, axis " << i;
+
+    // The probe's elements go up the picture by the step (the view looks down with -z up), at the picture's scale
+    // of its height for twice the parallel scale.
+    ASSERT_EQ(zoomed.size(), stepped.size());
+    // Below the wedge's lowest row in either picture only the part and the scan plan show: they did not move.
+    const int band = std::max(wedgeBottomRow(*box, stepped), bottomBefore) + 4;
+    ASSERT_LT(band, zoomed.height() - 30);
+    const QRgb background = zoomed.pixel(zoomed.width() - 1, zoomed.height() - 1);
+    int changed = 0, drawn = 0;
+    for (int y = band; y < zoomed.height(); ++y)
+        for (int x = 0; x < zoomed.width(); ++x) {
+            changed += zoomed.pixel(x, y) != stepped.pixel(x, y);
+            drawn += zoomed.pixel(x, y) != background;
+        }
+    EXPECT_GT(drawn, 100) << "the part's lines show below the probe";
+    EXPECT_EQ(changed, 0) << "the part did not slide under the probe";
+    const auto elementsBefore = centreOf(zoomed, isElementBlue);
+    const auto elementsAfter = centreOf(stepped, isElementBlue);
+    ASSERT_GT(elementsBefore.second, 50);
+    ASSERT_GT(elementsAfter.second, 50);
+    const double pixelsPerMm = zoomed.height() / (2.0 * scale);
+    EXPECT_NEAR(elementsAfter.first.y() - elementsBefore.first.y(), -step * pixelsPerMm, 1.5);
+    EXPECT_NEAR(elementsAfter.first.x(), elementsBefore.first.x(), 1.0);
 }
 
 TEST_F(MeasurementsBoxOnSample, aPropBeyond1000IsLeftOutOfEveryLaterFit)
