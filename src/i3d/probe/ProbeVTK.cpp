@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
+#include "config/part/Weld.h"
 #include "config/probe/FlcProbeWedge3D.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
@@ -35,6 +36,8 @@
 #include <vtkVectorText.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace zor::i3d {
 
@@ -631,6 +634,7 @@ bool ProbeVTK::refresh()
 
     Point3f move = Point3f::Zero();
     double areaRotation = 0.0;
+    PipeTrack track;
     try {
         param::Transaction guard;
         auto* encoderPos = typedChild<session::EncoderPos>(sessionOf(m_fileId), "encoderPos");
@@ -642,39 +646,53 @@ bool ProbeVTK::refresh()
         areaRotation = encoders.encodingAreaRotation.get().value();
         move = Point3f(float(a + encoders.encodingAreaCenterLineOffset.get().value()), 0.0f,
                        float(-(b + encoders.encodingAreaCenterLinePosition.get().value())));
+        track = readPipeTrack();
     } catch (const param::ChildNotFoundException& e) {
         HLogger::error(QStringLiteral("ProbeVTK::refresh ... ") + e.message());
         return false;
     }
     const Point3f turn(0.0f, float(-areaRotation), 0.0f);
     const Point3f origin = Point3f::Zero();
+    const Step step = moveStep(move, track);
 
     // The guides are built from where the marker shows: without the last move's shift, which the new encoder
     // position replaces.
     m_shift->Identity();
     shiftActors(m_shift);
     createFrom(m_probeName);
+    // Turned with the encoding area about its origin, then moved: on a plate in one step, on a pipe round its axis
+    // so that the probe and its beams keep to the pipe's face.
+    const auto place = [&](const auto& transform) {
+        if (track.on) {
+            transform(Point3f::Zero(), turn, origin);
+            transform(step.translation, step.rotation, step.origin);
+        } else {
+            transform(move, turn, origin);
+        }
+    };
     for (const auto& entry : m_scans) {
         entry->scan->refresh();
-        entry->scan->transformActors(move, turn, origin);
+        place([&](const Point3f& t, const Point3f& r, const Point3f& o) { entry->scan->transformActors(t, r, o); });
     }
-    MultiObjMeasureVTK::transformActors(move, turn, origin);
+    place(
+        [this](const Point3f& t, const Point3f& r, const Point3f& o) { MultiObjMeasureVTK::transformActors(t, r, o); });
     if (m_wedge)
-        m_wedge->transformActors(move, turn, origin);
-    m_elements->transformActors(move, turn, origin);
+        place([this](const Point3f& t, const Point3f& r, const Point3f& o) { m_wedge->transformActors(t, r, o); });
+    place([this](const Point3f& t, const Point3f& r, const Point3f& o) { m_elements->transformActors(t, r, o); });
 
     for (int i = 2; i <= 3; ++i) {
         vtkActor* guide = actorAt(i);
         guide->RotateY(-m_guideRotation);
         guide->RotateY(-areaRotation);
-        guide->SetPosition(double(move.x()), 0.0, double(move.z()));
     }
     m_guideRotation = -areaRotation;
+    placeGuides(move, track);
     markerActor()->InvokeEvent(markerMovedEvent, nullptr);
     m_movePending = false;
     m_built = true;
     m_builtMove = move;
     m_builtAreaRotation = areaRotation;
+    m_builtTrack = track;
     numberActor()->GetPosition(m_builtNumberPosition);
     m_shift->Identity();
     shiftActors(m_shift);
@@ -689,6 +707,7 @@ bool ProbeVTK::move()
         return refresh();
     Point3f to = Point3f::Zero();
     double areaRotation = 0.0;
+    PipeTrack track;
     try {
         param::Transaction guard;
         auto* encoderPos = typedChild<session::EncoderPos>(sessionOf(m_fileId), "encoderPos");
@@ -699,23 +718,102 @@ bool ProbeVTK::move()
             0.0f,
             float(
                 -(encoderPos->scanAxisRounded.get().value() + encoders.encodingAreaCenterLinePosition.get().value())));
+        track = readPipeTrack();
     } catch (const param::ChildNotFoundException& e) {
         HLogger::error(QStringLiteral("ProbeVTK::move ... ") + e.message());
         return false;
     }
-    if (areaRotation != m_builtAreaRotation)
+    if (areaRotation != m_builtAreaRotation || track != m_builtTrack)
         return refresh();
-    // The rebuild's step was T(built) R: T(to) R is T(to - built) after it.
-    const Point3f by = to - m_builtMove;
-    m_shift->Identity();
-    m_shift->Translate(double(by.x()), double(by.y()), double(by.z()));
+    // The rebuild's last step was the move to where it was built: the step from there to the new place follows it
+    // (on a pipe too, its turns and slides being about and along one axis).
+    const Step by = moveStep(to - m_builtMove, track);
+    const std::array<double, 16> step = stepMatrix(by.translation, by.rotation, by.origin);
+    m_shift->SetMatrix(step.data());
     shiftActors(m_shift);
-    for (int i = 2; i <= 3; ++i)
-        actorAt(i)->SetPosition(double(to.x()), 0.0, double(to.z()));
-    numberActor()->SetPosition(m_builtNumberPosition[0] + double(by.x()), m_builtNumberPosition[1] + double(by.y()),
-                               m_builtNumberPosition[2] + double(by.z()));
+    placeGuides(to, track);
+    double number[3];
+    const double below[3] = {m_builtNumberPosition[0], m_builtNumberPosition[1] - labelHeight,
+                             m_builtNumberPosition[2]};
+    m_shift->TransformPoint(below, number);
+    numberActor()->SetPosition(number[0], number[1] + labelHeight, number[2]);
     emitTransformationApplied();
     return true;
+}
+
+ProbeVTK::Step ProbeVTK::moveStep(const Point3f& move, const PipeTrack& track)
+{
+    Step step;
+    if (!track.on) {
+        step.translation = Point3f(move.x(), 0.0f, move.z());
+        return step;
+    }
+    const int along = track.axis;
+    const int across = along == 2 ? 0 : 2;
+    // Turning by the arc on the face's radius; the sense that carries the face's top line towards +x (about z) or
+    // +z (about x), mirrored below the axis.
+    const double sense = along == 2 ? -track.side : track.side;
+    const double degrees = std::fmod(sense * double(move[across]) / track.radius * 180.0 / M_PI, 360.0);
+    step.origin = track.axisPoint;
+    step.translation = track.axisPoint;
+    step.translation[along] += move[along];
+    step.rotation[along] = float(degrees);
+    return step;
+}
+
+bool ProbeVTK::PipeTrack::operator==(const PipeTrack& other) const
+{
+    return on == other.on && axis == other.axis && axisPoint == other.axisPoint && radius == other.radius &&
+           side == other.side;
+}
+
+ProbeVTK::PipeTrack ProbeVTK::readPipeTrack() const
+{
+    PipeTrack track;
+    const config::Part* part = partOf(m_fileId);
+    if (!part->partGeometry.isPipe())
+        return track;
+    const double radius = part->radius.get().value();
+    const double thickness = part->thickness.get().value();
+    const bool inside = part->partGeometry.isInsidePipe();
+    bool convex = false;
+    try {
+        convex = probeOf(m_probeName, m_fileId)->wedge()->contactSurface.isConvex();
+    } catch (const config::Wedge::WedgeNotFoundException&) {
+        // Without a wedge the probe rides on the face it starts on.
+        convex = inside;
+    }
+    // As the wedge position's turns: a convex face rides the bore, any other the outer face.
+    track.radius = convex ? radius - thickness : radius;
+    if (!(track.radius > 0.0) || !std::isfinite(track.radius))
+        return PipeTrack();
+    bool circumferential = false;
+    if (part->weldHolder && !part->weldHolder->children().isEmpty())
+        circumferential = part->weld()->direction.get().value() == enums::Weld::Direction::CIRCUMFERENCE;
+    track.on = true;
+    track.axis = circumferential ? 0 : 2;
+    track.axisPoint = Point3f(0.0f, float(inside ? radius - thickness : -radius), 0.0f);
+    track.side = inside ? -1.0 : 1.0;
+    return track;
+}
+
+void ProbeVTK::placeGuides(const Point3f& move, const PipeTrack& track)
+{
+    for (int i = 2; i <= 3; ++i) {
+        vtkActor* guide = actorAt(i);
+        if (!track.on) {
+            guide->SetUserMatrix(nullptr);
+            guide->SetPosition(double(move.x()), 0.0, double(move.z()));
+            continue;
+        }
+        // Round the pipe like the probe: the turn after the area's own, which the guide's orientation holds.
+        const Step step = moveStep(move, track);
+        const std::array<double, 16> m = stepMatrix(step.translation, step.rotation, step.origin);
+        auto matrix = vtkSmartPointer<vtkMatrix4x4>::New();
+        matrix->DeepCopy(m.data());
+        guide->SetPosition(0.0, 0.0, 0.0);
+        guide->SetUserMatrix(matrix);
+    }
 }
 
 void ProbeVTK::shiftActors(vtkLinearTransform* shift)

@@ -27,9 +27,10 @@ class WedgeVTK;
 
 // One probe of one open file in the 3D scene: its wedge solid, its elements, the beams of every scan side that
 // uses it, a position marker with its number floating above it, placement guides from the part's datum and a
-// datum marker. Placed by the wedge position, then moved by the session's encoder position; in standalone mode
-// it shows the probe alone in its own frame. Two labels give the probe's offsets from the datum (view mode 3), its
-// distance along the part surface (mode 5) or the probe centre's distance to the wedge edge (mode 1).
+// datum marker. Placed by the wedge position, then moved by the session's encoder position (round a pipe where the
+// move runs across its axis); in standalone mode it shows the probe alone in its own frame. Two labels give the
+// probe's offsets from the datum (view mode 3), its distance along the part surface (mode 5) or the distance from
+// the middle of its element row to the wedge's front edge (mode 1).
 //
 // Own actors: 0 marker, 1 number; on a plate 2 the offset guide and 3 the datum marker; on a pipe 2 the
 // circumferential guide, 3 the axial guide and 4 the datum marker.
@@ -128,6 +129,32 @@ public:
 
     class PositionCallback;
 
+    // The pipe a probe rides on, for the encoder's moves round it; off on a plate.
+    struct PipeTrack
+    {
+        bool on = false;
+        // The scene axis the pipe runs along: 2 (z) under an axial weld or none, 0 (x) under a circumferential one.
+        int axis = 2;
+        math::Point3f axisPoint = math::Point3f::Zero();
+        // Of the face the probe rides on, as the wedge position's own turns round the pipe take it.
+        double radius = 0.0;
+        // 1 where the probe rides above the axis (an outside pipe), -1 below it (an inside pipe).
+        double side = 1.0;
+
+        bool operator==(const PipeTrack& other) const;
+        bool operator!=(const PipeTrack& other) const { return !(*this == other); }
+    };
+    // One step of the encoder's placement: T(translation) Rx Rz Ry T(-origin), angles in degrees.
+    struct Step
+    {
+        math::Point3f translation = math::Point3f::Zero();
+        math::Point3f rotation = math::Point3f::Zero();
+        math::Point3f origin = math::Point3f::Zero();
+    };
+    // A scene move of the probe (x and z, y unused) on the part: a translation on a plate; on a pipe the part of it
+    // along the axis a translation, the part across it a turn about the axis by that arc on the track's radius.
+    static Step moveStep(const math::Point3f& move, const PipeTrack& track);
+
 public Q_SLOTS:
     // A full rebuild pending runs; else a pending move.
     bool prePaint();
@@ -143,6 +170,10 @@ private:
     void forSelectedScans(void (ScanVTK::*set)(bool), bool on);
     // The scans of the configuration that use the probe, by name and side.
     QList<QPair<QString, bool>> gatherScans();
+    // Inside a transaction; a missing file or part throws.
+    PipeTrack readPipeTrack() const;
+    // The guides, which keep to the part: turned by the area, then moved as the probe is.
+    void placeGuides(const math::Point3f& move, const PipeTrack& track);
 
     std::unique_ptr<WedgeVTK> m_wedge;
     std::unique_ptr<ElementsVTK> m_elements;
@@ -166,6 +197,7 @@ private:
     bool m_movePending = false;
     math::Point3f m_builtMove = math::Point3f::Zero();
     double m_builtAreaRotation = 0.0;
+    PipeTrack m_builtTrack;
     bool m_built = false;
     vtkSmartPointer<vtkTransform> m_shift;
     double m_builtNumberPosition[3] = {0.0, 0.0, 0.0};

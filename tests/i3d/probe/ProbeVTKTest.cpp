@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
+#include "config/part/Weld.h"
 #include "config/ConfigTestKit.h"
 #include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
@@ -338,6 +339,42 @@ void expectDrawnAlike(const ProbeVTK& assembly, const ProbeVTK& other, const std
                 << what << " actor " << i << " bound " << k;
 }
 
+// Every shown actor of one assembly draws its points where the other's draws them: the points of its geometry
+// through its matrix (its user transform included). Bounds would not do where a shift turns an actor: VTK bounds a
+// turned actor by its turned box.
+void expectDrawnAtTheSamePoints(const ProbeVTK& assembly, const ProbeVTK& other, const std::string& what)
+{
+    const QList<vtkSmartPointer<vtkActor>> a = assembly.actors();
+    const QList<vtkSmartPointer<vtkActor>> b = other.actors();
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (int i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a.at(i)->GetVisibility(), b.at(i)->GetVisibility()) << what << " actor " << i;
+        if (!a.at(i)->GetVisibility())
+            continue;
+        vtkMapper* ma = a.at(i)->GetMapper();
+        vtkMapper* mb = b.at(i)->GetMapper();
+        ma->Update();
+        mb->Update();
+        vtkDataSet* da = ma->GetInput();
+        vtkDataSet* db = mb->GetInput();
+        ASSERT_EQ(da != nullptr, db != nullptr) << what << " actor " << i;
+        if (!da)
+            continue;
+        ASSERT_EQ(da->GetNumberOfPoints(), db->GetNumberOfPoints()) << what << " actor " << i;
+        for (vtkIdType k = 0; k < da->GetNumberOfPoints(); ++k) {
+            double pa[4] = {0, 0, 0, 1}, pb[4] = {0, 0, 0, 1};
+            da->GetPoint(k, pa);
+            db->GetPoint(k, pb);
+            double wa[4], wb[4];
+            a.at(i)->GetMatrix()->MultiplyPoint(pa, wa);
+            b.at(i)->GetMatrix()->MultiplyPoint(pb, wb);
+            const Point3f ca{float(wa[0]), float(wa[1]), float(wa[2])};
+            const Point3f cb{float(wb[0]), float(wb[1]), float(wb[2])};
+            ASSERT_TRUE(near(ca, cb, 2e-3f)) << what << " actor " << i << " point " << k;
+        }
+    }
+}
+
 TEST_F(SampleProbe, AnEncoderMoveShiftsTheAssemblyWithoutPassingItsGeometryAgain)
 {
     commit([&] { config().encoders().encodingAreaCenterLineOffset.setValue(datatype::Position(3)); });
@@ -370,9 +407,14 @@ TEST_F(SampleProbe, AMovedAssemblyLiesWhereARebuildAtTheSamePositionPutsIt)
     {
         int viewMode;
         double areaRotation;
-    } cases[] = {{0, 0.0}, {0, 10.0}, {3, 0.0}};
+        bool pipe;
+    } cases[] = {{0, 0.0, false}, {0, 10.0, false}, {3, 0.0, false}, {0, 0.0, true}, {0, 90.0, true}, {3, 0.0, true}};
     for (const auto& c : cases) {
-        commit([&] { config().encoders().encodingAreaRotation.setValue(datatype::Angle(c.areaRotation)); });
+        commit([&] {
+            config().encoders().encodingAreaRotation.setValue(datatype::Angle(c.areaRotation));
+            config().part().partGeometry.setValue(
+                config::PartGeometryValue(c.pipe ? enums::Part::Geometry::OUTSIDE_PIPE : enums::Part::Geometry::PLATE));
+        });
         session().encoderPos.setActualPositions(0, 0);
         ProbeVTK moved(ProbeName, FileId, false);
         ProbeVTK rebuilt(ProbeName, FileId, false);
@@ -386,8 +428,13 @@ TEST_F(SampleProbe, AMovedAssemblyLiesWhereARebuildAtTheSamePositionPutsIt)
             ASSERT_TRUE(moved.movePending());
             ASSERT_TRUE(moved.prePaint());
             ASSERT_TRUE(rebuilt.refresh());
-            expectDrawnAlike(moved, rebuilt,
-                             "mode " + std::to_string(c.viewMode) + " rotation " + std::to_string(c.areaRotation));
+            const std::string what = std::string(c.pipe ? "pipe" : "plate") + " mode " + std::to_string(c.viewMode) +
+                                     " rotation " + std::to_string(c.areaRotation);
+            // On a pipe the move turns the probe round its axis.
+            if (c.pipe)
+                expectDrawnAtTheSamePoints(moved, rebuilt, what);
+            else
+                expectDrawnAlike(moved, rebuilt, what);
         }
     }
 }
@@ -451,6 +498,158 @@ TEST_F(SampleProbe, GuidesTurnByTheLastEncodingAreaRotationOnly)
     for (int i : {2, 3}) {
         const double* o = assembly.actorAt(i)->GetOrientation();
         EXPECT_NEAR(o[1], -30.0, 1e-6) << i;
+    }
+}
+
+// A single-element probe on an angle wedge on a 300 mm outside pipe, 25 mm thick, whose weld runs along it, the
+// probe across the axis: the pipe's axis runs along z, 150 mm below the datum.
+class ProbeOnAPipe : public ::testing::Test
+{
+protected:
+    ProbeOnAPipe()
+        : open(FileId, QString())
+    {
+        config::test::setUp(config(), {QStringLiteral("config::ProbeMono")}, {QStringLiteral("config::Conventional")});
+        param::Transaction guard;
+        probeName = config().probes()[0u]->objectName();
+        config::Part& part = config().part();
+        part.partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(datatype::Length(300));
+        part.thickness.setValue(datatype::Length(25));
+        part.weld()->direction.setValue(config::WeldDirectionValue(enums::Weld::Direction::AXIAL));
+        probe()->frequency.setValue(datatype::Frequency(5e6));
+        probe()->elementSizeDim1->setValue(datatype::Length(10));
+        probe()->shape.setValue(config::ProbeShapeValue(enums::Probe::Shape::CIRCULAR));
+        probe()->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+        probe()->wedge()->lwVelocity.setValue(datatype::Velocity(2.33));
+        probe()->wedge()->cutAngle.setValue(datatype::Angle(10));
+        probe()->wedgePos->rotationZ.setValue(datatype::Angle(90));
+        config::Scan* scan = config().scans()[0u];
+        scan->waveMode.setValue(config::Scan::WaveMode::TType(enums::WaveMode::LW_VELOCITY));
+        scan->startPath.setValue(datatype::TravelLength(0));
+        scan->rangePath.setValue(datatype::TravelLength(60));
+        EXPECT_TRUE(guard.validateAndCommitOrCancel());
+        param::Transaction check;
+        QString reason = QStringLiteral("");
+        EXPECT_TRUE(scan->isValid(reason)) << reason.toStdString();
+    }
+    config::Config& config() const { return open.file->config(); }
+    config::Probe* probe() const { return config().probes()[0u]; }
+    session::Session& session() const
+    {
+        param::Transaction guard;
+        return static_cast<session::Session&>(open.file->session());
+    }
+    template <class Change>
+    void commit(Change change) const
+    {
+        param::Transaction guard;
+        change();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    void turnArea(double turn) const
+    {
+        commit([&] { config().encoders().encodingAreaRotation.setValue(datatype::Angle(turn)); });
+    }
+    // Rounded by the session as the assembly reads them.
+    void encoderAt(double scan, double index) const
+    {
+        session().encoderPos.setActualPositions(scan, index);
+        QCoreApplication::processEvents();
+    }
+    static double fromAxis(const Point3f& p) { return std::hypot(double(p.x()), double(p.y()) + 150.0); }
+    // Where the assembly draws the point where its first beam enters the part.
+    static Point3f entryPoint(const ProbeVTK& assembly)
+    {
+        const ScanVTK& beams = *assembly.scan(0);
+        if (beams.virtualBeamCount() < 1 || beams.virtualBeam(0).points.isEmpty()) {
+            ADD_FAILURE() << "no beam drawn";
+            return Point3f::Zero();
+        }
+        const Point3f p = beams.virtualBeam(0).points.at(0).point;
+        FocalLawsVTK& rays = *beams.focalLaws();
+        const double in[3] = {double(p.x()), double(p.y()), double(p.z())};
+        double own[4] = {0.0, 0.0, 0.0, 1.0};
+        rays.transformAt(0)->TransformPoint(in, own);
+        double w[4];
+        rays.actorAt(0)->GetMatrix()->MultiplyPoint(own, w);
+        return Point3f(float(w[0]), float(w[1]), float(w[2]));
+    }
+    // The end of the axial guide at the probe, as drawn.
+    static Point3f guideEnd(const ProbeVTK& assembly)
+    {
+        const Point3f end = pointOf(assembly.guidePoints(), 1);
+        const double in[4] = {double(end.x()), double(end.y()), double(end.z()), 1.0};
+        double w[4];
+        assembly.actorAt(3)->GetMatrix()->MultiplyPoint(in, w);
+        return Point3f(float(w[0]), float(w[1]), float(w[2]));
+    }
+
+    const config::test::OpenFile open;
+    QString probeName;
+};
+
+TEST_F(ProbeOnAPipe, AnIndexMoveTurnsTheProbeRoundThePipeAsTheWedgesIndexOffsetDoes)
+{
+    ProbeVTK byEncoder(probeName, FileId, false);
+    encoderAt(0, 40);
+    ASSERT_TRUE(byEncoder.refresh());
+    const Point3f marker = byEncoder.markerCentre();
+    const Point3f entry = entryPoint(byEncoder);
+    EXPECT_NEAR(fromAxis(marker), 150.0, 0.005) << "the probe on the pipe's face";
+    EXPECT_NEAR(fromAxis(entry), 150.0, 0.005) << "its beam entering at the face";
+    EXPECT_NEAR(double(marker.x()), 150.0 * std::sin(40.0 / 150.0), 0.005) << "40 mm round, not 40 mm across";
+
+    encoderAt(0, 0);
+    commit([&] { probe()->wedgePos->indexOffset.setValue(datatype::Position(40)); });
+    ProbeVTK byOffset(probeName, FileId, false);
+    ASSERT_TRUE(byOffset.refresh());
+    EXPECT_TRUE(near(byOffset.markerCentre(), marker, 1e-3f));
+    EXPECT_TRUE(near(entryPoint(byOffset), entry, 1e-3f));
+}
+
+TEST_F(ProbeOnAPipe, EncoderMovesKeepTheProbeOnThePipeInEveryTurnOfTheArea)
+{
+    const std::pair<double, double> positions[] = {{0, 40}, {60, 40}, {60, -25}, {-30, 120}, {200, 0}};
+    for (double turn : {0.0, 90.0, 180.0, 270.0}) {
+        turnArea(turn);
+        encoderAt(0, 0);
+        ProbeVTK assembly(probeName, FileId, false);
+        ASSERT_TRUE(assembly.refresh());
+        const double entryAtOrigin = fromAxis(entryPoint(assembly));
+        if (turn == 0.0 || turn == 180.0)
+            EXPECT_NEAR(entryAtOrigin, 150.0, 0.005) << turn;
+        for (const auto& [scan, index] : positions) {
+            const std::string where =
+                "turn " + std::to_string(int(turn)) + " at " + std::to_string(scan) + ", " + std::to_string(index);
+            encoderAt(scan, index);
+            ASSERT_TRUE(assembly.movePending()) << where;
+            ASSERT_TRUE(assembly.prePaint()) << where;
+            const Point3f marker = assembly.markerCentre();
+            EXPECT_NEAR(fromAxis(marker), 150.0, 0.005) << where;
+            EXPECT_NEAR(double(marker.z()), -scan, 0.005) << where << ": a scan move runs along the axis";
+            EXPECT_NEAR(fromAxis(entryPoint(assembly)), entryAtOrigin, 0.005) << where;
+            EXPECT_TRUE(near(guideEnd(assembly), marker, 1e-3f)) << where << ": the axial guide ends at the probe";
+            EXPECT_NEAR(double(point(assembly.numberActor()->GetPosition()).y() - marker.y()), 30.0, 1e-3) << where;
+        }
+    }
+}
+
+TEST_F(ProbeOnAPipe, UnderACircumferentialWeldTheScanMoveTurnsRoundAndTheIndexMoveRunsAlong)
+{
+    commit([&] {
+        config().part().weld()->direction.setValue(config::WeldDirectionValue(enums::Weld::Direction::CIRCUMFERENCE));
+    });
+    ProbeVTK assembly(probeName, FileId, false);
+    ASSERT_TRUE(assembly.refresh());
+    for (const auto& [scan, index] : {std::pair<double, double>(40, 0), std::pair<double, double>(-60, 25)}) {
+        encoderAt(scan, index);
+        ASSERT_TRUE(assembly.prePaint());
+        const Point3f marker = assembly.markerCentre();
+        // The axis along x.
+        EXPECT_NEAR(std::hypot(double(marker.z()), double(marker.y()) + 150.0), 150.0, 0.005) << scan;
+        EXPECT_NEAR(double(marker.z()), -150.0 * std::sin(scan / 150.0), 0.005) << scan;
+        EXPECT_NEAR(double(marker.x()), index, 0.005) << scan;
     }
 }
 
