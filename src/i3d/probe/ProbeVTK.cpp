@@ -901,7 +901,14 @@ void ProbeVTK::createMeasurements()
                 if (w0 != w3) {
                     const Point3f p(float(w0.x()), 0.0f, float(-w0.y()));
                     const Point3f q(float(w3.x()), 0.0f, float(-w3.y()));
-                    const Point3f v(c.x(), 0.0f, c.z());
+                    // From the probe's reference on its face, the middle of its element row, not from the
+                    // wedge's centre: an array's lies on that very edge.
+                    Point3f v(c.x(), 0.0f, c.z());
+                    if (!geometry.elements.isEmpty()) {
+                        const math::Point3d middle =
+                            (geometry.elements.first().centre + geometry.elements.last().centre) / 2.0;
+                        v = Point3f(float(middle.x()), 0.0f, float(-middle.y()));
+                    }
                     const Point3f pq = q - p;
                     const float length2 = pq.squaredNorm();
                     const float t = length2 > 0.0f ? std::clamp((v - p).dot(pq) / length2, 0.0f, 1.0f) : 0.0f;

@@ -860,33 +860,73 @@ TEST_F(ProbeLabels, SurfaceDistanceReadsFromTheDatumToTheProbe)
     EXPECT_FALSE(shown(1));
 }
 
-TEST_F(ProbeLabels, WedgeEdgeModeMeasuresFromTheProbeCentreToTheFrontEdgeOfTheContactFace)
+// The wedge view's probe-to-edge label as the view builds it: the probe alone, in its frame, in mode 1.
+struct EdgeLabel
 {
+    bool shown = false;
+    std::string text;
+    Point3f from = Point3f::Zero();
+    Point3f to = Point3f::Zero();
+};
+
+EdgeLabel wedgeViewLabel(const QString& probeName)
+{
+    ProbeVTK assembly(probeName, FileId, true);
     assembly.setViewMode(1);
-    double length = 0, width = 0;
+    EdgeLabel label;
+    if (!assembly.refresh())
+        return label;
+    MeasurementsVTK& labels = *assembly.measurements();
+    label.shown = labels.labelActor(0)->GetVisibility();
+    label.text = labels.textSource(0)->GetText();
+    label.from = point(labels.guideLine(0)->leader1()->GetPoint1());
+    label.to = point(labels.guideLine(0)->leader2()->GetPoint1());
+    return label;
+}
+
+// On the contact plane, the foot of the middle of the probe's elements (the mean of all their corners) and the
+// point of the wedge's front face straight ahead of it, in the probe's frame.
+void expectProbeToEdgeLabel(const config::Probe& probe, const std::string& what)
+{
+    double length = 0;
+    math::Point3d middle = math::Point3d::Zero();
     {
         param::Transaction guard;
-        const flc::ProbeWedge3D& geometry = probe()->flcProbeWedge3D->get();
-        // The contact face's front corners on side 1 and side 2.
-        length = geometry.outline[0].x();
-        width = geometry.outline[3].y() - geometry.outline[0].y();
-        ASSERT_DOUBLE_EQ(geometry.outline[3].x(), length);
+        length = probe.wedge()->length.get().value();
+        const flc::ProbeWedge3D& geometry = probe.flcProbeWedge3D->get();
+        ASSERT_FALSE(geometry.elements.isEmpty()) << what;
+        for (const flc::ElementGeometry& e : geometry.elements)
+            for (const math::Point3d& corner : e.corners)
+                middle += corner / double(4 * geometry.elements.size());
     }
-    ASSERT_GT(length, 12.0);
-    ASSERT_GT(width, 4.0);
-    const Point3f c(12, 30, -4);
-    markerAt(c);
-    assembly.createMeasurements();
-    ASSERT_TRUE(shown(0));
-    MeasureGuideLineVTK* edge = labels().guideLine(0);
-    // From the centre on the contact plane straight to the front edge, the whole distance along the wedge.
-    EXPECT_TRUE(near(point(edge->leader1()->GetPoint1()), Point3f(12, 0, -4)));
-    EXPECT_TRUE(near(point(edge->leader2()->GetPoint1()), Point3f(float(length), 0, -4), 1e-3f))
-        << "the label ends on the front edge";
-    EXPECT_EQ(textOf(0), QString::number(length - 12.0, 'f', 2).toStdString());
-    // It stands off beside the wedge, past its side by 4.
-    EXPECT_TRUE(
-        near(point(edge->leader1()->GetPoint2()) - Point3f(12, 0, -4), Point3f(0, 0, float(width / 2 + 4)), 1e-3f));
+    const Point3f foot(float(middle.x()), 0.0f, float(-middle.y()));
+    ASSERT_GT(length - middle.x(), 1.0) << what << ": the probe sits behind the front face";
+    const EdgeLabel label = wedgeViewLabel(probe.objectName());
+    ASSERT_TRUE(label.shown) << what;
+    EXPECT_TRUE(near(label.from, foot, 1e-3f)) << what;
+    EXPECT_TRUE(near(label.to, Point3f(float(length), 0.0f, foot.z()), 1e-3f)) << what << ": on the front edge";
+    EXPECT_EQ(label.text, QString::number(length - middle.x(), 'f', 2).toStdString()) << what;
+}
+
+TEST_F(SampleProbe, TheWedgeViewMeasuresFromTheMiddleOfTheElementRowToTheFrontEdge)
+{
+    expectProbeToEdgeLabel(*probe(), "the sample's array");
+}
+
+TEST(ProbeAssembly, TheWedgeViewMeasuresAMonoProbeFromItsElementsMiddleToTheFrontEdge)
+{
+    const config::test::OpenFile open(FileId, QString());
+    config::test::setUp(open.file->config(), {QStringLiteral("config::ProbeMono")},
+                        {QStringLiteral("config::Conventional")});
+    config::Probe* probe = nullptr;
+    {
+        param::Transaction guard;
+        probe = open.file->config().probes()[0u];
+        probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+        probe->wedge()->cutAngle.setValue(datatype::Angle(20));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    expectProbeToEdgeLabel(*probe, "a mono probe");
 }
 
 TEST_F(SampleProbe, WedgeEdgeModeMakesNoLabelForAnArrayOnAFlatWedge)
