@@ -4,8 +4,13 @@
 #include "i3d/SampleSetUp.h"
 
 #include "config/Config.h"
+#include "config/probe/FlcProbeWedge3D.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/wedge/Wedge.h"
 #include "i3d/box/LegendBox.h"
 #include "i3d/box/MeasurementsBox.h"
+#include "i3d/label/MeasurementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/wedge/WedgeVTK.h"
 #include "param/Transaction.h"
@@ -14,12 +19,14 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QRect>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkCubeSource.h>
 #include <vtkPolyDataMapper.h>
 #include <vtkRenderer.h>
+#include <vtkVectorText.h>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +231,52 @@ TEST_F(MeasurementsBoxOnSample, aFrameStepMovesTheProbeInThePlanViewAndKeepsTheU
     const double pixelsPerMm = zoomed.height() / (2.0 * scale);
     EXPECT_NEAR(elementsAfter.first.y() - elementsBefore.first.y(), -step * pixelsPerMm, 1.5);
     EXPECT_NEAR(elementsAfter.first.x(), elementsBefore.first.x(), 1.0);
+}
+
+TEST_F(MeasurementsBoxOnSample, theWedgeViewOfTheSampleShowsTheDistanceFromTheMiddleOfTheElementsToTheFrontEdge)
+{
+    bind();
+    box->selectProbe(QStringLiteral("probe1"));
+    const QImage picture = box->grabBoxImage().copy();
+    ASSERT_EQ(box->viewMode(), 0);
+    ASSERT_EQ(box->probeCount(), 1);
+    double expected = 0;
+    {
+        param::Transaction guard;
+        const config::Probe& probe = *open.file->config().probes()[QStringLiteral("probe1")];
+        const flc::ProbeWedge3D& geometry = probe.flcProbeWedge3D->get();
+        ASSERT_FALSE(geometry.elements.isEmpty());
+        double middle = 0;
+        for (const flc::ElementGeometry& e : geometry.elements)
+            for (const math::Point3d& corner : e.corners)
+                middle += corner.x() / double(4 * geometry.elements.size());
+        expected = probe.wedge()->length.get().value() - middle;
+    }
+    MeasurementsVTK& labels = *box->probe(0)->measurements();
+    vtkActor* label = labels.labelActor(0);
+    ASSERT_TRUE(label->GetVisibility()) << "the probe-to-edge label shows";
+    EXPECT_EQ(std::string(labels.textSource(0)->GetText()), QString::number(expected, 'f', 2).toStdString());
+
+    // Its white text is on the picture, where the label stands.
+    vtkRenderer* renderer = box->activeRenderer();
+    double b[6];
+    label->GetBounds(b);
+    QRect area;
+    for (int corner = 0; corner < 8; ++corner) {
+        renderer->SetWorldPoint(b[corner & 1], b[2 + ((corner >> 1) & 1)], b[4 + ((corner >> 2) & 1)], 1.0);
+        renderer->WorldToDisplay();
+        const double* d = renderer->GetDisplayPoint();
+        area = area.united(QRect(int(d[0]), picture.height() - 1 - int(d[1]), 1, 1));
+    }
+    area = area.intersected(picture.rect());
+    ASSERT_FALSE(area.isEmpty()) << "the label stands inside the view";
+    int white = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c(picture.pixel(x, y));
+            white += c.red() > 235 && c.green() > 235 && c.blue() > 235;
+        }
+    EXPECT_GT(white, 10) << "the label's text drawn";
 }
 
 TEST_F(MeasurementsBoxOnSample, aPropBeyond1000IsLeftOutOfEveryLaterFit)
