@@ -143,6 +143,8 @@ void AxisImpl::setValue(session::CursorPos* position, double value) const
         break;
     case Kind::SCAN_ENCODER:
         position->setEncoderPosition(position->indexEncoder(), value);
+        // In a recording the frame is the one the scan position names: a box measures the frames its corners hold.
+        position->moveToScanEncoder(position->scanEncoder());
         break;
     case Kind::INDEX_ENCODER:
         position->setEncoderPosition(value, position->scanEncoder());

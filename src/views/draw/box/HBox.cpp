@@ -16,6 +16,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/process/AxisLimits.h"
 #include "views/process/ViewLookups.h"
 
 #include <algorithm>
@@ -158,6 +159,8 @@ void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& rep
     const double step = encoders.scanAxis.step.get().value();
     const double start = encoders.scanAxis.start.get().value();
     const int type = mView->viewType();
+    // A C-scan of a sectorial scan draws a row per focal law: its index runs along the laws, not along X.
+    const bool indexByLaw = type == 7 && cScanAcrossFocalLaws(view::viewScan(mView->viewDataDims()));
     for (unsigned p : {0u, 3u}) {
         session::CursorPos* point = cursor.point[p];
         const double scanPos = point->scanFrame() * step + start;
@@ -179,7 +182,7 @@ void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& rep
         case 36:
         case 37:
         case 41:
-            viewRect.grow(scanPos, point->scanCoordinate(0));
+            viewRect.grow(scanPos, indexByLaw ? double(point->focalLaw()) : point->scanCoordinate(0));
             reportedRect.grow(scanUser, point->userCoordinateLeaf(0).get().value());
             break;
         case 16:
@@ -207,6 +210,8 @@ void HBox::viewDataRect(session::Cursor& cursor, GrownRect& rect) const
         verticalKind = enums::Axis::Z;
     else if (type == 2 || type == 8)
         verticalKind = enums::Axis::METAL_PATH;
+    else if (type == 7 && cScanAcrossFocalLaws(view::viewScan(mView->viewDataDims())))
+        verticalKind = enums::Axis::FOCAL_LAW;
     else if (type == 7 || type == 14 || type == 36 || type == 37 || type == 41)
         verticalKind = enums::Axis::X;
     if (type >= 36 && type <= 41 && cursor.pointQty.get().value() > 0) {
