@@ -21,10 +21,12 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeySequence>
+#include <QTimer>
 
 AnnotationWidget::AnnotationWidget(QWidget* parent)
     : QDockWidget(parent)
     , m_table(new AnnotationTableView(this))
+    , m_fitColumns(new QTimer(this))
 {
     setObjectName(QStringLiteral("AnnotationWidget"));
     setWindowTitle(tr("Annotations"));
@@ -37,6 +39,9 @@ AnnotationWidget::AnnotationWidget(QWidget* parent)
     }
     setWidget(m_table);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_fitColumns->setSingleShot(true);
+    m_fitColumns->setInterval(0);
+    connect(m_fitColumns, &QTimer::timeout, m_table, &QTableView::resizeColumnsToContents);
     connect(m_table, &QAbstractItemView::clicked, this, &AnnotationWidget::selectCursor);
     toggleViewAction()->setIcon(QIcon(QStringLiteral(":/icons/menus/measurements/annotations.png")));
     toggleViewAction()->setShortcut(QKeySequence(QStringLiteral("F5")));
@@ -104,11 +109,20 @@ void AnnotationWidget::setAnnotationIds(QStringList ids)
         // of a box, which leaves an open editor alone.
         zor::param::Transaction guard;
         for (const QString& id : qAsConst(ids))
-            if (zor::param::Param* annotation = zor::param::Param::findByPath(id))
+            if (zor::param::Param* annotation = zor::param::Param::findByPath(id)) {
                 annotation->connectAffectedRecursive(m_table->viewport(), SLOT(update()));
+                // The texts widen as the measures come (a reopened file's rows start as "--"): the columns follow.
+                annotation->connectAffectedRecursive(this, SLOT(fitColumnsSoon()));
+            }
     }
     m_annotationIds = ids;
     m_table->resizeColumnsToContents();
+}
+
+void AnnotationWidget::fitColumnsSoon()
+{
+    if (!m_fitColumns->isActive())
+        m_fitColumns->start();
 }
 
 void AnnotationWidget::slotCursorChanged(QString fileId, QString cursorName)

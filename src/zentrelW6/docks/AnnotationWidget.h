@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class AnnotationTableView;
+class QTimer;
 class HView;
 
 // The annotation dock: a table of the annotations of a sheet, one row per annotation path it was last given. A
@@ -32,6 +33,10 @@ public Q_SLOTS:
     void exportAnnotCSV();
     void showPrefs();
 
+private Q_SLOTS:
+    // Fits the columns to their texts once the changes of this turn of the event loop are in.
+    void fitColumnsSoon();
+
 private:
     // The drawing view of the annotation's owner view in this window's file, or null.
     HView* viewOfAnnotation(const QString& name, QString* viewId) const;
@@ -39,4 +44,5 @@ private:
     AnnotationTableView* m_table;
     QStringList m_annotationIds;
     QStringList m_cursor;
+    QTimer* m_fitColumns;
 };

@@ -15,6 +15,8 @@
 #include "views/class/HViewCursorManager.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
+#include "zentrelW6/docks/AnnotationTableView.h"
+#include "zentrelW6/docks/AnnotationWidget.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -179,7 +181,22 @@ protected:
     void expectSame(const Readings& before, const Measured& at, const char* when)
     {
         SCOPED_TRACE(when);
+        AnnotationWidget* dock = window->annotationDock();
+        ASSERT_TRUE(dock);
+        dock->show();
         EXPECT_EQ(measuredReadings(window->fileId()), before);
+        // The row came with "--" in its measures; its columns widen to the texts that replaced them, none cut.
+        AnnotationTableView* table = dock->table();
+        const auto cutColumns = [&] {
+            QStringList cut;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                if (!table->isColumnHidden(c) &&
+                    table->columnWidth(c) < static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c))
+                    cut << table->model()->index(0, c).data().toString();
+            return cut;
+        };
+        EXPECT_TRUE(zor::shelltest::spin([&] { return table->model()->rowCount() == 1 && cutColumns().isEmpty(); }))
+            << "cut: " << qPrintable(cutColumns().join(QStringLiteral(" | ")));
         const Measured again = measured();
         EXPECT_EQ(again.corners, at.corners);
         EXPECT_EQ(again.max, at.max);
