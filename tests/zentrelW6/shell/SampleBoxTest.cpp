@@ -475,3 +475,71 @@ TEST_F(SampleBoxTest, aNewAngularBoxStandsOnItsBeamsAndReadsTheSectorItDraws)
     EXPECT_DOUBLE_EQ(read, maximum * 200.0 / 32752);
     EXPECT_GT(read, zor::sample::SampleMaker::holeEchoPercent - 2.0) << "hole 2's echo";
 }
+
+// The same rectangle round hole 1, once with corner 0 at its top left and once with its corners swapped (corner 0 at
+// the bottom right, as a drag of one corner past the other leaves them): both measure and publish the same zone,
+// and that zone lies inside the box.
+TEST_F(SampleBoxTest, aBoxWithSwappedCornersMeasuresAndPublishesAsTheSameBoxDrawnTheUsualWay)
+{
+    fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const Fan f = recordedFan();
+    ASSERT_EQ(f.frame.size(), f.beams * f.n);
+    const zor::sample::SampleMaker::Hole hole = zor::sample::SampleMaker::holes().first();
+    const QPointF holePlace = f.centre(hole.beam, f.sampleOfPath(hole.pathMm));
+    const QRectF rect(holePlace - QPointF(2.0, 2.0), QSizeF(4.0, 4.0));
+    const QString name = fan->addSquareBox(-1, true);
+    ASSERT_FALSE(name.isEmpty());
+
+    struct Published
+    {
+        double values[8];
+        double box[4];
+    };
+    const auto publishedFor = [&](const QPointF& corner0, const QPointF& corner3) {
+        Published p{};
+        {
+            Transaction guard;
+            zor::session::Box* box = sessionBox(name);
+            zor::session::CursorPos& p0 = *box->point[0u];
+            zor::session::CursorPos& p3 = *box->point[3u];
+            p0.moveToPlace(corner0.x(), p0.scanCoordinate(1), corner0.y());
+            p3.moveToPlace(corner3.x(), p3.scanCoordinate(1), corner3.y());
+            box->wasPositioned.storeDirectly(true);
+            EXPECT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        EXPECT_GT(maximumOf(name), 0.0);
+        Transaction guard;
+        zor::session::Box* box = sessionBox(name);
+        const auto value = [](const auto& leaf) { return leaf.hasResult() ? leaf.get().value() : -1e9; };
+        const double values[8] = {value(box->boxMaxValue),  value(box->boxMeanValue),  value(box->dbDropArea),
+                                  value(box->dbDropIndex1), value(box->dbDropIndex2),  value(box->dbDropDepth1),
+                                  value(box->dbDropDepth2), box->boxArea.get().value()};
+        std::copy(std::begin(values), std::end(values), p.values);
+        const double x0 = box->point[0u]->userCoordinateLeaf(0).get().value();
+        const double x3 = box->point[3u]->userCoordinateLeaf(0).get().value();
+        const double z0 = box->point[0u]->userCoordinateLeaf(2).get().value();
+        const double z3 = box->point[3u]->userCoordinateLeaf(2).get().value();
+        p.box[0] = std::min(x0, x3);
+        p.box[1] = std::max(x0, x3);
+        p.box[2] = std::min(z0, z3);
+        p.box[3] = std::max(z0, z3);
+        return p;
+    };
+    const Published usual = publishedFor(rect.topLeft(), rect.bottomRight());
+    const Published swapped = publishedFor(rect.bottomRight(), rect.topLeft());
+    const char* names[8] = {"max", "mean", "drop area", "index 1", "index 2", "depth 1", "depth 2", "area"};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_DOUBLE_EQ(swapped.values[i], usual.values[i]) << names[i];
+    // The zone of hole 1's echo lies inside the box that holds it.
+    EXPECT_GT(usual.values[2], 0.0) << "a drop zone";
+    for (const Published& p : {usual, swapped}) {
+        EXPECT_GE(p.values[3], p.box[0]);
+        EXPECT_LE(p.values[4], p.box[1]);
+        EXPECT_LT(p.values[3], p.values[4]);
+        EXPECT_GE(p.values[5], p.box[2]);
+        EXPECT_LE(p.values[6], p.box[3]);
+        EXPECT_LT(p.values[5], p.values[6]);
+    }
+}

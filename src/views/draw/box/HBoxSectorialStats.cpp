@@ -111,10 +111,6 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     bool amplitudeAbsolute = false;
     double dbAtt = 50.11872336272722;
     bool dbInverted = false;
-    double corner0X = 0.0;
-    double corner0Z = 0.0;
-    double deltaIndex = 0.0;
-    double deltaDepth = 0.0;
     {
         param::Transaction guard;
         session::Box* box = sessionBox();
@@ -133,10 +129,6 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
         n = scan->bucketsPerBeam.get().value();
         beams = int(scan->beamQty.get().value());
         exits = scan->interExitPointList.get();
-        corner0X = box->point[0u]->scanCoordinate(0);
-        corner0Z = box->point[0u]->scanCoordinate(2);
-        deltaIndex = box->boxDeltaIndex.get().value();
-        deltaDepth = box->boxDeltaDepth.get().value();
         beams = std::clamp(beams, 0, int(exits.size()));
         if (v.isEmpty() || n == 0 || beams == 0 || slices.slices.isEmpty())
             return;
@@ -232,13 +224,15 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     defect.y1 = defect.y2 = r.top;
     if (zone.isEmpty())
         return;
-    if (bounds.width != 0.0 && deltaIndex != 0.0) {
-        defect.x1 = r.left + r.width * (zone.left - corner0X) / deltaIndex;
-        defect.x2 = r.left + r.width * (zone.right() - corner0X) / deltaIndex;
+    // The zone maps from the box's rectangle, whichever corner the user put where: measured from corner 0 over the
+    // box's unsigned extents, a box with its corners dragged past each other would publish a zone outside itself.
+    if (bounds.width != 0.0 && v.width != 0.0) {
+        defect.x1 = r.left + r.width * (zone.left - v.left) / v.width;
+        defect.x2 = r.left + r.width * (zone.right() - v.left) / v.width;
     }
-    if (bounds.height != 0.0 && deltaDepth != 0.0) {
-        defect.y1 = r.top + r.height * (zone.top - corner0Z) / deltaDepth;
-        defect.y2 = r.top + r.height * (zone.bottom() - corner0Z) / deltaDepth;
+    if (bounds.height != 0.0 && v.height != 0.0) {
+        defect.y1 = r.top + r.height * (zone.top - v.top) / v.height;
+        defect.y2 = r.top + r.height * (zone.bottom() - v.top) / v.height;
     }
 }
 
