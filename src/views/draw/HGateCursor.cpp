@@ -586,8 +586,8 @@ void HGateCursor::rebuildMeasurementList()
                 add(m::publishReference<datatype::Gain>(*pool, s + QLatin1String(a.key), s + QLatin1String(a.label),
                                                         *a.leaf));
             if (scan.dgsActive.get().value())
-                add(m::publishReference<datatype::Length>(*pool, s + QStringLiteral("peakErs"),
-                                                          s + QStringLiteral(" ^ ERS"), peak.ers));
+                add(m::publishOptional<datatype::Length>(*pool, s + QStringLiteral("peakErs"),
+                                                         s + QStringLiteral(" ^ ERS"), peak.ers));
         } catch (...) {
             pool->endModifyChildren();
             throw;

@@ -4,8 +4,10 @@
 #include "config/inspection/LeafMeasurementDiff.h"
 #include "param/ChildNotFoundException.h"
 #include "param/leaf/LeafRef.h"
+#include "param/Transaction.h"
 
 #include <QChar>
+#include <QPointer>
 #include <QString>
 
 // The readings a view cursor publishes in its file's measurement pool. Inside a Transaction, between the pool's
@@ -37,6 +39,50 @@ param::Param* publishReference(config::File::MeasurementsPool& pool, const QStri
     auto* reference = new param::LeafRef<T>(&pool, name, target, label, true, true, false);
     reference->addDependency(target);
     return reference;
+}
+
+// A reading of a value that may have none (the reflector size of a peak when there is no echo): it follows the
+// value's display leaf while the value has one, and reads the value's own text ("--") when it has none, where the
+// display leaf would still read its last number.
+template <class T>
+class OptionalReading : public param::LeafRef<T>
+{
+    ZOR_PARAM_TYPE_NAMES(OptionalReading<T>, param::LeafRef<T>)
+
+public:
+    // Inside a transaction.
+    OptionalReading(param::Param* parent, const QString& name, param::LeafT<T>* shown, param::Leaf* value,
+                    const QString& label)
+        : param::LeafRef<T>(parent, name, shown, label, true, true, false)
+        , m_value(value)
+    {}
+
+    QString contentsString() const override
+    {
+        param::Transaction guard;
+        const param::Leaf* value = m_value.data();
+        QString reason;
+        if (value && value != this->target() && value->validate(reason) == 0)
+            return value->contentsString();
+        return param::LeafRef<T>::contentsString();
+    }
+
+private:
+    QPointer<param::Leaf> m_value;
+};
+
+// A read-only reference on the display leaf of a value that may have none, removed with it.
+template <class T>
+param::Param* publishOptional(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
+                              param::Leaf& leaf)
+{
+    auto* target = dynamic_cast<param::LeafT<T>*>(displayLeaf(leaf));
+    if (!target)
+        throw param::ChildNotFoundException(name + QStringLiteral(": no leaf of the reading's type"));
+    auto* reading = new OptionalReading<T>(&pool, name, target, &leaf, label);
+    reading->addDependency(target);
+    reading->addDependency(&leaf);
+    return reading;
 }
 
 // |a - b| of the two display leaves.

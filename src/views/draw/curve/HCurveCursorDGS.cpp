@@ -76,8 +76,8 @@ void HCurveCursorDGS::rebuildMeasurementList()
     publishGateReadings("HCurveCursorDGS", [](config::File::MeasurementsPool& pool, session::Gate& gate,
                                               const std::function<void(param::Param*)>& keep) {
         const QString s = gate.shortName.get().value();
-        keep(view::measurement::publishReference<datatype::Length>(pool, s + QStringLiteral("peakErs"),
-                                                                   s + QStringLiteral(" ^ ERS"), gate.peak.ers));
+        keep(view::measurement::publishOptional<datatype::Length>(pool, s + QStringLiteral("peakErs"),
+                                                                  s + QStringLiteral(" ^ ERS"), gate.peak.ers));
     });
 }
 

@@ -268,3 +268,45 @@ TEST_F(HCurveCursorDGSTest, anEchoAtNinetyPercentBecomesTheReferenceAndItsPointI
     EXPECT_GT(curve->referencePointIndex(), 0);
     EXPECT_EQ(dgs->currentPoint(), curve->referencePointIndex());
 }
+
+// The reflector size the DGS cursor's reading shows: a size while its gate holds an echo, "--" when no echo is found,
+// as the echo's level in dB reads then.
+TEST_F(HCurveCursorDGSTest, theReflectorSizeReadsNoValueWhenTheGateFindsNoEcho)
+{
+    HCurveCursorDGS* dgs = calibrating();
+    ASSERT_NE(dgs, nullptr);
+    setGain(40.0);
+    gateWithPeak(peakSample(), 90.0);
+    dgs->timerTrySettingPointTo90();
+    ASSERT_EQ(status(), int(enums::CalibrationStatus::PARTIAL)) << "the reference echo is accepted at once";
+    const auto readings = [&] {
+        Transaction guard;
+        config::File::MeasurementsPool& pool = open.file->measurementsPool();
+        QStringList texts;
+        for (const char* name : {"DGS1peakErs", "DGS1peakAmpRefDb"}) {
+            auto* leaf = dynamic_cast<param::Leaf*>(pool.findChild(QLatin1String(name)));
+            texts << (leaf ? leaf->contentsString() : QStringLiteral("missing"));
+        }
+        return texts;
+    };
+    const auto publish = [&](bool found, double amplitude) {
+        dgs->setPeakUT(false, found, nullptr, found ? peakSample() : 0, 0, 0, 0, amplitude, amplitude);
+        dgs->updatePeakFlankPos();
+        settle();
+    };
+
+    publish(true, 45.0);
+    QString size;
+    {
+        Transaction guard;
+        auto& gate = static_cast<session::Gate&>(*session::test::sessionOf(*open.file).cursorByName(dgs->name()));
+        ASSERT_TRUE(gate.peak.ers.isValid()) << "an echo at half the reference has a reflector size";
+        size = gate.peak.ers.uiLeaf()->contentsString();
+    }
+    EXPECT_EQ(readings(), QStringList({size, readings().at(1)}));
+    EXPECT_NE(readings().at(0), QStringLiteral("--"));
+    EXPECT_NE(readings().at(1), QStringLiteral("--"));
+
+    publish(false, 0.0);
+    EXPECT_EQ(readings(), QStringList({QStringLiteral("--"), QStringLiteral("--")}));
+}
