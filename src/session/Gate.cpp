@@ -68,6 +68,26 @@ void Gate::pointPathChanged(const CursorPos& changed)
         cursorWidth.setValue(datatype::Length(width));
 }
 
+QVector<double> Gate::placeNow() const
+{
+    param::Transaction guard;
+    if (pointQty.get().value() < 2)
+        return {};
+    const CursorPos& start = *point[0u];
+    const CursorPos& stop = *point[1u];
+    return {start.metalPath(), stop.metalPath(), start.amplitude(), stop.amplitude()};
+}
+
+void Gate::notePlaced()
+{
+    m_placed = placeNow();
+}
+
+bool Gate::movedSincePlaced() const
+{
+    return !m_placed.isEmpty() && placeNow() != m_placed;
+}
+
 bool Gate::pathRange(double& first, double& last) const
 {
     param::Transaction guard;

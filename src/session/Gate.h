@@ -2,6 +2,8 @@
 
 #include "session/Cursor.h"
 
+#include <QVector>
+
 namespace zor::session {
 
 using GateTriggerValue = param::EnumValueOf<enums::GateTriggerReferenceType>;
@@ -32,11 +34,21 @@ public:
     // Whether a typed sound path may become an end of a gate (kind "Gate"): never on the wrong side of the other end
     // nor off the beam. A refusal gives its reason in the user's words and unit. Inside a transaction.
     bool acceptsEndPath(const CursorPos& end, double path, QString& reason) const;
+    // Takes the gate's ends and level as the place its view gave it (its default place, or the place a layout or a
+    // session restored), against which a later change by the user is told.
+    void notePlaced();
+    // Whether the ends or the level now differ from the place noted last; false when none was noted.
+    bool movedSincePlaced() const;
 
     CursorPos flank;
     CursorPos rawFlank;
     TriggeredBy triggeredBy;
     GateAlarm gateAlarm;
+
+private:
+    // Start path, stop path, start level and stop level as noted; empty before the first note.
+    QVector<double> m_placed;
+    QVector<double> placeNow() const;
 };
 
 } // namespace zor::session

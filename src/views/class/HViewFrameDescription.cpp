@@ -236,6 +236,8 @@ void restoreStoredPoints(session::Cursor& cursor, const QDomElement& settings)
     }
     // Last: a value handed along a link resets the flag of a cursor not yet placed.
     cursor.wasPositioned.storeDirectly(true);
+    if (auto* gate = dynamic_cast<session::Gate*>(&cursor))
+        gate->notePlaced();
 }
 
 bool typeIn(int type, std::initializer_list<int> types)

@@ -154,6 +154,8 @@ void HGateCursor::updateGeometry()
         sampleFollowsPath(scan, *cursor.point[1u]);
         // The default place counts as placed, so that the new gate is shown and searches where it was put.
         cursor.wasPositioned.storeDirectly(true);
+        if (auto* gate = dynamic_cast<session::Gate*>(&cursor))
+            gate->notePlaced();
     } catch (const Exception&) {
         // A missing cursor or scan leaves the gate unplaced.
     }

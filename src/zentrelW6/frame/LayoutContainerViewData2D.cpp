@@ -17,6 +17,7 @@
 #include "ptwutils/lib/CommitWhole.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
+#include "session/Gate.h"
 #include "session/LayoutId.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
@@ -349,22 +350,66 @@ int LayoutContainerViewData2D::dependentViewCount() const
     });
 }
 
-int LayoutContainerViewData2D::annotationCount() const
+QStringList LayoutContainerViewData2D::ownedCursorNames(bool annotations,
+                                                        const std::function<bool(zor::session::Cursor&)>& keep) const
 {
-    return countOnViewModel([](zor::session::View2dData& model) {
+    QStringList names;
+    countOnViewModel([&](zor::session::View2dData& model) {
         zor::param::Param* views = model.parentParam();
         auto* session = views ? dynamic_cast<zor::session::Session*>(views->parentParam()) : nullptr;
         if (!session)
             return 0;
-        int count = 0;
-        for (zor::param::Param* child : session->annotations.children()) {
-            auto* box = dynamic_cast<zor::session::Cursor*>(child);
-            const auto* owner = box ? dynamic_cast<const zor::session::View*>(box->ownerView.item()) : nullptr;
-            if (owner && (owner == &model || model.isUpstreamOf(owner)))
-                ++count;
+        zor::param::Param& list = annotations ? static_cast<zor::param::Param&>(session->annotations)
+                                              : static_cast<zor::param::Param&>(session->cursors);
+        for (zor::param::Param* child : list.children()) {
+            auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+            const auto* owner = cursor ? dynamic_cast<const zor::session::View*>(cursor->ownerView.item()) : nullptr;
+            if (owner && (owner == &model || model.isUpstreamOf(owner)) && keep(*cursor))
+                names.append(cursor->shortName.get().value());
         }
-        return count;
+        return 0;
     });
+    return names;
+}
+
+int LayoutContainerViewData2D::annotationCount() const
+{
+    return annotationNames().size();
+}
+
+QStringList LayoutContainerViewData2D::annotationNames() const
+{
+    return ownedCursorNames(true, [](zor::session::Cursor&) { return true; });
+}
+
+QStringList LayoutContainerViewData2D::movedGateNames() const
+{
+    return ownedCursorNames(false, [](zor::session::Cursor& cursor) {
+        auto* gate = dynamic_cast<zor::session::Gate*>(&cursor);
+        return gate && int(gate->cursorType.get().value()) == zor::enums::CursorType::GATE && gate->movedSincePlaced();
+    });
+}
+
+void LayoutContainerViewData2D::closeDependentViews()
+{
+    QList<LayoutContainerViewData2D*> downstream;
+    countOnViewModel([&](zor::session::View2dData& model) {
+        for (auto* other : window()->findChildren<LayoutContainerViewData2D*>()) {
+            if (other == this || other->fileId() != fileId())
+                continue;
+            zor::session::View2dData* theirs = nullptr;
+            try {
+                theirs = other->viewModel();
+            } catch (const zor::param::ChildNotFoundException&) {
+                continue;
+            }
+            if (theirs && theirs != &model && model.isUpstreamOf(theirs))
+                downstream.append(other);
+        }
+        return 0;
+    });
+    for (LayoutContainerViewData2D* other : qAsConst(downstream))
+        other->slotCloseEvent(true);
 }
 
 bool LayoutContainerViewData2D::confirmClose()
@@ -380,22 +425,32 @@ bool LayoutContainerViewData2D::confirmLayoutDrop()
 bool LayoutContainerViewData2D::askBeforeClosing(bool replaced)
 {
     const int n = dependentViewCount();
-    // The annotations are the file's findings: closing their view deletes them, which the user must be told.
-    const int annotations = annotationCount();
-    if (n == 0 && annotations == 0)
+    // The annotations are the file's findings: closing their view deletes them, which the user must be told by name.
+    const QStringList annotations = annotationNames();
+    // A dropped layout brings its own gates: those the user moved are lost with the views they belong to.
+    const QStringList gates = replaced ? movedGateNames() : QStringList();
+    if (n == 0 && annotations.isEmpty() && gates.isEmpty())
         return true;
     const QString extracted = tr("%n views is/are extracted from this view. The extracted view(s) will be closed at "
                                  "the same time. Do you want to continue?",
                                  "To translator: you can write a singular and plural form for this message.", n);
-    if (annotations == 0)
+    if (annotations.isEmpty() && gates.isEmpty())
         return zor::gui::MessageBox::question(extracted, tr("Closing view"), QMessageBox::No) == QMessageBox::Yes;
-    QString text = tr("%n annotation(s) marked on this view will be deleted with it.", "", annotations);
+    const QString separator = tr(", ", "between the names of a list");
+    QStringList parts;
+    if (!annotations.isEmpty())
+        parts << tr("%n annotation(s) marked on this view will be deleted with it: %1.", "", annotations.size())
+                     .arg(annotations.join(separator));
     // The layout brings its own palette.
-    if (replaced)
-        text += QLatin1Char(' ') + tr("The dropped layout resets the view's palette.");
-    text += QLatin1Char(' ') + (n > 0 ? extracted : tr("Do you want to continue?"));
-    return zor::gui::MessageBox::ask(text, tr("Closing view"), QMessageBox::Yes | QMessageBox::Cancel,
-                                     QMessageBox::Cancel) == QMessageBox::Yes;
+    if (replaced && !annotations.isEmpty())
+        parts << tr("The dropped layout resets the view's palette.");
+    if (!gates.isEmpty())
+        parts << tr("The dropped layout replaces the gate(s) %1, whose place or level was changed, by its own.", "",
+                    gates.size())
+                     .arg(gates.join(separator));
+    parts << (n > 0 ? extracted : tr("Do you want to continue?"));
+    return zor::gui::MessageBox::ask(parts.join(QLatin1Char(' ')), tr("Closing view"),
+                                     QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 void LayoutContainerViewData2D::slotCloseEvent(bool force)

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -19,8 +20,9 @@ class File;
 class ReferenceAScanList;
 } // namespace zor::config
 namespace zor::session {
+class Cursor;
 class View2dData;
-}
+} // namespace zor::session
 
 // The frame of a 2D data view: while its cell is active it binds the window's view and cursor actions to the view,
 // under a view of a data file it adds a bar per linkable cursor axis and the zoom bar, and it holds the state of an
@@ -40,6 +42,14 @@ public:
     bool confirmLayoutDrop() override;
     // The annotations marked on this view and on the views extracted from it, which close with it.
     int annotationCount() const;
+    // Their short names, in the session's order.
+    QStringList annotationNames() const;
+    // The short names of the gates of this view and of the views extracted from it whose ends or level the user
+    // changed since their view placed them: a dropped layout brings gates of its own.
+    QStringList movedGateNames() const;
+    // Closes the views extracted from this view, forced and queued: a layout dropped here after the question is
+    // built once they, and the gates they own, are gone.
+    void closeDependentViews();
     void enableAction() override;
     void disableAction() override;
 
@@ -109,6 +119,9 @@ private:
     zor::session::View2dData* viewModel() const;
     // What the count finds on the hosted view's model, inside a transaction; 0 without a view or a model.
     int countOnViewModel(const std::function<int(zor::session::View2dData&)>& count) const;
+    // The short names of the session cursors of a list (annotations or cursors) that the view model or a view
+    // extracted from it owns and that the test keeps, inside a transaction; empty without a view or a model.
+    QStringList ownedCursorNames(bool annotations, const std::function<bool(zor::session::Cursor&)>& keep) const;
     // The open file of the cell; ChildNotFoundException without one. The caller holds a transaction.
     zor::config::File& openFile() const;
     // Runs the body on the view, the file's reference list and the view model inside one transaction; without a

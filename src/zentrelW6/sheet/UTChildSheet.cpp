@@ -6,6 +6,7 @@
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "zentrelW6/ZentrelMainWindow.h"
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/frame/LayoutItemDefault.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
 
@@ -188,6 +189,10 @@ bool UTChildSheet::dropLayout(const QMimeData* data)
     LayoutItem* shown = content();
     if (shown && !shown->confirmLayoutDrop())
         return true;
+    // The views drawn from the replaced one close before the layout is built, so that its gates take the names
+    // theirs held (G1, G2) rather than the next free ones: both are queued, in this order.
+    if (auto* view = qobject_cast<LayoutContainerViewData2D*>(shown))
+        view->closeDependentViews();
     Q_EMIT signalLoadLayout(this, path, context, 0);
     return true;
 }

@@ -639,8 +639,14 @@ TEST_F(LayoutContainerViewData2DTest, closingAViewWithAnnotationsNamesThemAndCan
     answer(QMessageBox::Cancel);
     // A layout dropped on the cell asks the same before it replaces the view.
     EXPECT_FALSE(container->confirmClose());
-    EXPECT_EQ(text, QStringLiteral("1 annotation(s) marked on this view will be deleted with it. Do you want to "
-                                   "continue?"));
+    QString shortName;
+    {
+        Transaction guard;
+        shortName = dynamic_cast<zor::session::Cursor*>(session.annotations[name])->shortName.get().value();
+    }
+    EXPECT_EQ(text, QStringLiteral("1 annotation(s) marked on this view will be deleted with it: %1. Do you want to "
+                                   "continue?")
+                        .arg(shortName));
     EXPECT_TRUE(cancelOffered);
     EXPECT_EQ(closes.count(), 0);
     {

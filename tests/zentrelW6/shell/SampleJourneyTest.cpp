@@ -688,9 +688,11 @@ TEST_F(SampleJourneyTest,
         QApplication::processEvents();
         ASSERT_EQ(cancel.texts.size(), 1) << "one question";
         EXPECT_EQ(cancel.titles.first(), QStringLiteral("Closing view"));
-        EXPECT_TRUE(cancel.texts.first().startsWith(
-            QStringLiteral("1 annotation(s) marked on this view will be deleted with it.")))
-            << qPrintable(cancel.texts.first());
+        // The annotation by its name; the gates stand where the file put them, so none is named.
+        EXPECT_EQ(cancel.texts.first(),
+                  QStringLiteral("1 annotation(s) marked on this view will be deleted with it: AN1. The dropped layout "
+                                 "resets the view's palette. 2 views is/are extracted from this view. The extracted "
+                                 "view(s) will be closed at the same time. Do you want to continue?"));
     }
     EXPECT_EQ(zor::shelltest::viewOf<HSLScan>(window), fan) << "the S-scan stays";
     EXPECT_EQ(annotations(), 1) << "and its annotation";
@@ -731,6 +733,7 @@ TEST_F(SampleJourneyTest,
                 g1 = cursor;
         ASSERT_NE(g1, nullptr);
         g1->point[0u]->moveToSample(g1->point[0u]->sample() + 20);
+        g1->point[0u]->amplitudeLeaf().setValue(zor::datatype::Amplitude(13.5));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     ASSERT_EQ(paletteOfTheSScan(), chosen);
@@ -763,9 +766,10 @@ TEST_F(SampleJourneyTest,
             << annotations() << " annotations, views " << qPrintable(viewModels().join(QLatin1Char(' ')));
         ASSERT_EQ(yes.texts.size(), 1);
         EXPECT_EQ(yes.texts.first(),
-                  QStringLiteral("1 annotation(s) marked on this view will be deleted with it. The dropped layout "
-                                 "resets the view's palette. 2 views is/are extracted from this view. The extracted "
-                                 "view(s) will be closed at the same time. Do you want to continue?"));
+                  QStringLiteral("1 annotation(s) marked on this view will be deleted with it: AN1. The dropped layout "
+                                 "resets the view's palette. The dropped layout replaces the gate(s) G1, whose place "
+                                 "or level was changed, by its own. 2 views is/are extracted from this view. The "
+                                 "extracted view(s) will be closed at the same time. Do you want to continue?"));
     }
     // What stays is the dropped layout: its S-scan, and its A-scan on that S-scan's cursor.
     HSLScan* dropped = zor::shelltest::viewOf<HSLScan>(window);
@@ -786,7 +790,16 @@ TEST_F(SampleJourneyTest,
         std::sort(positions.begin(), positions.end());
         return positions;
     };
-    const zor::shelltest::GatePositions after = zor::shelltest::gatePositionsOf(window->fileId());
+    // The new A-scan places its gates as it draws.
+    zor::shelltest::GatePositions after;
+    spin(
+        [&] {
+            after = zor::shelltest::gatePositionsOf(window->fileId());
+            return sortedPositions(after) == sortedPositions(gates);
+        },
+        10000);
+    // Named as the view's first gates: the replaced A-scan's gates went before the layout's came.
+    EXPECT_EQ(after.keys(), gates.keys());
     EXPECT_EQ(sortedPositions(after), sortedPositions(gates));
     EXPECT_FALSE(after.values().contains(moved));
 }
