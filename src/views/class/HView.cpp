@@ -334,14 +334,21 @@ double HView::sliceValue(int) const
 
 void HView::widgetHidden()
 {
-    mDrawingSuspended = true;
+    mDrawingSuspended.store(true);
 }
 
 void HView::widgetShown()
 {
-    mDrawingSuspended = false;
-    if (mUserState != 1 && mUserState != 3 && !mLoading)
-        updateViewThreadSettings();
+    mDrawingSuspended.store(false);
+    const int state = mUserState.load();
+    if (state != 1 && state != 3) {
+        if (!mLoading)
+            updateViewThreadSettings();
+        return;
+    }
+    // Playing or recording, the newest frame refused while hidden is drawn now: the next one may be long to come.
+    if (!QMetaObject::invokeMethod(mViewThread, "renderHeld", Qt::QueuedConnection))
+        HLogger::error(QStringLiteral("Can't call renderHeld slot of mViewThread"));
 }
 
 void HView::setFrameNotifier(FrameNotifier notifier)

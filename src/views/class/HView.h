@@ -14,7 +14,6 @@
 #include <QPoint>
 #include <QRgb>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QString>
 #include <QTimer>
 #include <QVector>
@@ -23,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 class HViewGrid;
@@ -105,8 +105,8 @@ public:
     bool isEncoded() const { return mEncoded; }
     bool isLoading() const { return mLoading; }
     void setLoading(bool loading) { mLoading = loading; }
-    // Under the data-feed lock, which the rendering thread holds when it reads the flag.
-    void setResizing(bool resizing) { mResizing = resizing; }
+    // Set under the data-feed lock by the widget's resize; read by the rendering thread before it draws.
+    void setResizing(bool resizing) { mResizing.store(resizing); }
     HViewCursorManager& cursorManager() { return mCursorManager; }
     HViewGrid* grid() const { return mViewState.grid; }
     // The type codes of the first and the last step creator; -1 for a creator without one.
@@ -152,9 +152,10 @@ public:
     // True without a widget, without an owning frame, or while a frame that is a layout cell is marked as going.
     bool isWidgetDestroying() const;
 
-    bool isDrawingSuspended() const { return mDrawingSuspended; }
-    void suspendDrawing() { mDrawingSuspended = true; }
-    void resumeDrawing() { mDrawingSuspended = false; }
+    // Written by the GUI thread, read by the rendering thread before every draw.
+    bool isDrawingSuspended() const { return mDrawingSuspended.load(); }
+    void suspendDrawing() { mDrawingSuspended.store(true); }
+    void resumeDrawing() { mDrawingSuspended.store(false); }
     // The widget's visibility: a hidden view renders nothing.
     virtual void widgetHidden();
     virtual void widgetShown();
@@ -219,7 +220,7 @@ public:
     void clearCalibrationZone() { setCalibrationZone(0); }
     int calibrationZone() const { return mCalibrationZone; }
     bool isFrozenInPause() const { return mFrozenInPause; }
-    int userState() const { return mUserState; }
+    int userState() const { return mUserState.load(); }
     int unitSystem() const { return mUnitSystem; }
     int travelMode() const { return mTravelMode; }
     double partThickness() const { return mPartThickness; }
@@ -501,17 +502,20 @@ protected:
     int mCriticalReadWidth = 0;
     int mCriticalReadHeight = 0;
     HViewCursorManager mCursorManager;
-    QRecursiveMutex mDatafeedMutex;
+    // A standard mutex, so that the thread sanitizer sees what it orders.
+    std::recursive_mutex mDatafeedMutex;
     std::atomic<int> mDatafeedLockDepth{0};
     ViewThread* mViewThread = nullptr;
     std::atomic<bool> mRendering{false};
     bool mStarted = false;
     // The missing palette last told of, so that it is logged once.
     QString mMissingPalette;
-    bool mResizePending = false;
+    // The rendering thread reads the resize marks and the user state before every draw, while the GUI thread sets
+    // them, not always under the data-feed lock.
+    std::atomic<bool> mResizePending{false};
     std::atomic<bool> mResizeHandedBack{false};
-    bool mResizing = false;
-    int mUserState = 0;
+    std::atomic<bool> mResizing{false};
+    std::atomic<int> mUserState{0};
     bool mFrozenInPause = false;
     bool mDropStaleFrames = false;
     bool mAnalysisMode = false;
@@ -520,7 +524,7 @@ protected:
     int mDataSize = 0;
     DataSizeChanged MDataSizeChanged = nullptr;
     QPointer<QWidget> mWidget;
-    bool mDrawingSuspended = true;
+    std::atomic<bool> mDrawingSuspended{true};
     bool mLockedInScanArea = false;
     // 0 for an unrectified signal.
     int mRectification = 0;

@@ -67,6 +67,20 @@ void viewThreadLogEscaped(const char* slot, const QString& what)
                        .arg(QLatin1String(slot), what, Exception::backtrace(10).join(QLatin1Char('\n'))));
 }
 
+// A held input outlives the frame whose samples its slices may view.
+Slice viewThreadHeldCopy(Slice slice)
+{
+    slice.ownSamples();
+    return slice;
+}
+
+SliceList viewThreadHeldCopy(SliceList list)
+{
+    for (Slice& slice : list.slices)
+        slice.ownSamples();
+    return list;
+}
+
 config::File* viewThreadFileOf(const QString& fileKey)
 {
     if (!param::System::exists())
@@ -373,7 +387,7 @@ void ViewThread::renderGuarded(const char* slot, const Input& input)
     }
     mView->mRendering.store(false, std::memory_order_release);
     if (mHoldInput)
-        mHeld = input;
+        mHeld = viewThreadHeldCopy(input);
     mHoldInput = false;
 }
 
@@ -406,8 +420,11 @@ bool ViewThread::readyToDraw()
         return false;
     if (view->mUserState == 0 || view->mResizing)
         return false;
-    if (view->isDrawingSuspended())
+    // Held for the view's show, which asks for it.
+    if (view->isDrawingSuspended()) {
+        mHoldInput = true;
         return false;
+    }
     if (view->mResizePending) {
         handBackResize();
         return false;

@@ -64,7 +64,8 @@ public Q_SLOTS:
                          zor::datasource::CumulatorSettings cumulatorSettings);
     void renderSlice(zor::datasource::Slice slice);
     void renderSliceList(zor::datasource::SliceList list);
-    // The input held back while the GUI thread laid the view out again, drawn now; nothing when none is held.
+    // The input held back while the GUI thread laid the view out again or while the view was hidden, drawn now;
+    // nothing when none is held.
     void renderHeld();
     void connectNewFrameLive();
 
@@ -79,7 +80,8 @@ private:
     template <typename Input>
     void showEmptyInput(const Input& input);
     // False while the view cannot draw: going, stopped, resizing, suspended, waiting for its pending resize or
-    // without a drawer. A pending resize is handed to the GUI thread and the input held until it is made.
+    // without a drawer. A pending resize is handed to the GUI thread and the input held until it is made; a
+    // suspended view holds its input until it is shown.
     bool readyToDraw();
     // The view is laid out again by the GUI thread, never here; the input waits for the new layout.
     void handBackResize();
@@ -101,8 +103,8 @@ private:
     std::atomic<int> mPendingCumulatedRequests{0};
     // Set by stop(): a running pass ends at its next frame.
     std::atomic<bool> mStopping{false};
-    // The newest input refused for a pending resize, and whether the render under way refused its input for it;
-    // both only for the thread itself.
+    // The newest input refused for a pending resize or while the view is hidden, and whether the render under way
+    // refused its input for one of them; both only for the thread itself.
     std::variant<std::monostate, zor::datasource::Slice, zor::datasource::SliceList> mHeld;
     bool mHoldInput = false;
 };

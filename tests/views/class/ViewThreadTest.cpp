@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaType>
-#include <QMutex>
 #include <QResizeEvent>
 #include <QSemaphore>
 
@@ -29,7 +28,9 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <set>
 #include <vector>
+#include <mutex>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -142,7 +143,7 @@ public:
     // How many of the noted calls ran on another thread than the GUI thread.
     int offGuiThread() const
     {
-        QMutexLocker locker(&mutex);
+        const std::lock_guard locker(mutex);
         return int(std::count_if(threads.begin(), threads.end(),
                                  [](QThread* t) { return t != QCoreApplication::instance()->thread(); }));
     }
@@ -152,11 +153,11 @@ public:
 private:
     void note()
     {
-        QMutexLocker locker(&mutex);
+        const std::lock_guard locker(mutex);
         threads.push_back(QThread::currentThread());
     }
 
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     std::vector<QThread*> threads;
 };
 
@@ -822,4 +823,67 @@ TEST_F(ViewThreadTest, aPendingResizeTheWidgetCannotTakeYetLeavesTheViewQuiet)
     EXPECT_TRUE(spinBoth(*view, [] { return threadTestSeen.calls > 0; }));
     EXPECT_EQ(threadTestSeen.calls, 1);
     EXPECT_EQ(view->viewState().imageWidth, 24);
+}
+
+// A sheet's tab turned away and back during live play hides the view's widget and shows it again while frames keep
+// coming: nothing is drawn while it is hidden, and once shown it shows the newest frame that came meanwhile without
+// waiting for the next one, which may be long to come (an encoder that stands still).
+TEST_F(ViewThreadTest, aViewHiddenWhileItsThreadDrawsDrawsNothingUntilShownThenItsNewestFrame)
+{
+    constexpr int height = 64;
+    const auto rowOf = [](quint64 id) {
+        return int(hcl::FrameData(session::test::frameRecord(id, 1, 8)).frameNumber()) % height;
+    };
+    auto view = liveView();
+    view->setCallbacks({&threadTestDrawRow});
+    HViewWidget widget;
+    widget.setView(view.get());
+    widget.resize(16, height);
+    widget.show();
+    drain(*view);
+    ASSERT_EQ(view->viewState().imageHeight, height);
+    const auto whiteRows = [&](const QImage& image) {
+        QList<int> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            if ((image.pixel(8, y) | 0xFF000000u) == 0xFFFFFFFFu)
+                rows.append(y);
+        }
+        return rows;
+    };
+    const auto picture = [&] {
+        view->drawer()->lock();
+        const QImage image = view->drawer()->h2dImage()->copy();
+        view->drawer()->unlock();
+        return image;
+    };
+
+    // Hidden while the thread works through a queue of frames.
+    for (quint64 id = 1; id <= 30; ++id)
+        deliver(*view, frame(id, &emu));
+    widget.hide();
+    drain(*view);
+    const int callsWhenHidden = threadTestSeen.calls;
+    const QImage hiddenPicture = picture();
+    std::set<int> rows;
+    for (quint64 id = 31; id <= 33; ++id) {
+        deliver(*view, frame(id, &emu));
+        rows.insert(rowOf(id));
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, callsWhenHidden) << "a frame was drawn while the view was hidden";
+    EXPECT_EQ(picture(), hiddenPicture) << "the picture changed while the view was hidden";
+    for (int row : rows)
+        ASSERT_FALSE(whiteRows(hiddenPicture).contains(row)) << "the frames before the hide drew row " << row;
+
+    // Shown again, with no frame after: the newest frame of the hidden time is on the widget, the older ones not.
+    widget.show();
+    ASSERT_TRUE(spinBoth(*view, [&] { return threadTestSeen.calls > callsWhenHidden; }))
+        << "the frame that came while hidden was not drawn once shown";
+    drain(*view);
+    EXPECT_EQ(threadTestSeen.calls, callsWhenHidden + 1);
+    const QList<int> shown = whiteRows(widget.grab().toImage());
+    EXPECT_TRUE(shown.contains(rowOf(33))) << "the newest frame is not on the widget";
+    EXPECT_FALSE(shown.contains(rowOf(31)));
+    EXPECT_FALSE(shown.contains(rowOf(32)));
 }

@@ -3,11 +3,10 @@
 #include "views/class/hslscan/ScanItemBrusher.h"
 
 #include <QPainter>
-#include <QRecursiveMutex>
 
 #include <mutex>
 
-ScanItem::ScanItem(ScanItemBrusher* brusher, QRecursiveMutex* datafeedMutex, QGraphicsItem* parent)
+ScanItem::ScanItem(ScanItemBrusher* brusher, std::recursive_mutex* datafeedMutex, QGraphicsItem* parent)
     : QGraphicsItem(parent)
     , mBrusher(brusher)
     , mDatafeedMutex(datafeedMutex)
@@ -34,9 +33,9 @@ QRectF ScanItem::boundingRect() const
 
 void ScanItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    std::unique_lock<QRecursiveMutex> lock;
+    std::unique_lock<std::recursive_mutex> lock;
     if (mDatafeedMutex)
-        lock = std::unique_lock<QRecursiveMutex>(*mDatafeedMutex);
+        lock = std::unique_lock<std::recursive_mutex>(*mDatafeedMutex);
     if (!mBrusher->isReady())
         return;
     const QVector<QBrush> brushes = mBrusher->brushes();

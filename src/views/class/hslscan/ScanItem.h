@@ -5,10 +5,10 @@
 #include <QVector>
 
 #include <memory>
+#include <mutex>
 
 class Grid;
 class QImage;
-class QRecursiveMutex;
 class ScanItemBrusher;
 
 // Paints every beam of a scan as its polygon filled with the beam's sample colours, under the view's data-feed
@@ -17,7 +17,7 @@ class ScanItem : public QGraphicsItem
 {
 public:
     // Owns the brusher; the mutex may be null.
-    ScanItem(ScanItemBrusher* brusher, QRecursiveMutex* datafeedMutex, QGraphicsItem* parent = nullptr);
+    ScanItem(ScanItemBrusher* brusher, std::recursive_mutex* datafeedMutex, QGraphicsItem* parent = nullptr);
     ~ScanItem() override;
 
     void setGeometry(const Grid* grid, const QVector<QPolygonF>& polygons);
@@ -29,5 +29,5 @@ public:
 
 private:
     std::unique_ptr<ScanItemBrusher> mBrusher;
-    QRecursiveMutex* const mDatafeedMutex;
+    std::recursive_mutex* const mDatafeedMutex;
 };
