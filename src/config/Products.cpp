@@ -5,12 +5,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTextStream>
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace zor::products {
 
@@ -28,7 +27,7 @@ QString profilePath(const QString& id)
 // Entries are never removed, so a reference handed out stays valid while later profiles are added.
 struct Cache
 {
-    QMutex mutex;
+    std::mutex mutex;
     std::map<QString, std::unique_ptr<const ProfileMap>> maps;
 };
 
@@ -102,7 +101,7 @@ bool exists(const QString& id)
 const ProfileMap& settings(const QString& id)
 {
     Cache& c = cache();
-    QMutexLocker lock(&c.mutex);
+    const std::lock_guard lock(c.mutex);
     const auto found = c.maps.find(id);
     if (found != c.maps.end())
         return *found->second;

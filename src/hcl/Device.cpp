@@ -3,7 +3,7 @@
 #include "hcl/DeviceHeldException.h"
 #include "hcl/Hcl.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace zor::hcl {
 
@@ -49,14 +49,14 @@ bool Device::exchangeStatus(Status expected, Status desired)
 
 QString Device::holder() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    const std::lock_guard locker(m_stateMutex);
     return m_holder;
 }
 
 void Device::setHolder(const QString& holder)
 {
     {
-        QMutexLocker locker(&m_stateMutex);
+        const std::lock_guard locker(m_stateMutex);
         if (m_holder == holder && m_holder.isNull() == holder.isNull())
             return;
         const bool changed = m_holder != holder;

@@ -4,13 +4,13 @@
 
 #include <QHash>
 #include <QMap>
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <atomic>
+#include <mutex>
 
 namespace zor::hcl {
 
@@ -103,7 +103,7 @@ protected:
 private:
     const QString m_hwProfile;
     std::atomic<int> m_status{Idle};
-    mutable QMutex m_stateMutex;
+    mutable std::mutex m_stateMutex;
     QString m_holder;
     std::atomic<quint32> m_bufferFrameQty{0};
     std::atomic<bool> m_pulsersEnabled{true};

@@ -4,7 +4,6 @@
 #include "ptwutils/lib/CancelStateGuard.h"
 #include "ptwutils/lib/Exception.h"
 
-#include <QMutexLocker>
 #include <QRandomGenerator>
 
 #include <pthread.h>
@@ -12,6 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <mutex>
 
 namespace zor::hcl {
 
@@ -45,7 +45,7 @@ Emu::~Emu()
     shutdownAcquisition();
     bool anyBound = false;
     {
-        QMutexLocker locker(&emu::EncoderBinding::mutex());
+        const std::lock_guard locker(emu::EncoderBinding::mutex());
         if (emu::EncoderBinding::scanAxis() == &m_scanPosition)
             emu::EncoderBinding::setScanAxis(nullptr);
         if (emu::EncoderBinding::indexAxis() == &m_indexPosition)
@@ -103,7 +103,7 @@ void Emu::bindEncoderWindow()
 {
     bool bound = false;
     {
-        QMutexLocker locker(&emu::EncoderBinding::mutex());
+        const std::lock_guard locker(emu::EncoderBinding::mutex());
         const EncoderTrigConfig& config = encoderTrigConfig();
         emu::EncoderBinding::setScanAxis(config.scan.enabled ? &m_scanPosition : nullptr);
         emu::EncoderBinding::setIndexAxis(config.index.enabled ? &m_indexPosition : nullptr);

@@ -1,7 +1,8 @@
 #include "hcl/EncoderBinding.h"
 
 #include <QMetaObject>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace zor::hcl::emu {
 
@@ -9,7 +10,7 @@ namespace {
 
 struct Shared
 {
-    QRecursiveMutex mutex;
+    std::recursive_mutex mutex;
     EncoderBinding::Position* scan = nullptr;
     EncoderBinding::Position* index = nullptr;
     QPointer<QObject> controller;
@@ -23,7 +24,7 @@ Shared& shared()
 
 } // namespace
 
-QRecursiveMutex& EncoderBinding::mutex()
+std::recursive_mutex& EncoderBinding::mutex()
 {
     return shared().mutex;
 }
@@ -40,31 +41,31 @@ EncoderBinding::Position* EncoderBinding::indexAxis()
 
 void EncoderBinding::setScanAxis(Position* position)
 {
-    QMutexLocker locker(&shared().mutex);
+    const std::lock_guard locker(shared().mutex);
     shared().scan = position;
 }
 
 void EncoderBinding::setIndexAxis(Position* position)
 {
-    QMutexLocker locker(&shared().mutex);
+    const std::lock_guard locker(shared().mutex);
     shared().index = position;
 }
 
 void EncoderBinding::setController(QObject* controller)
 {
-    QMutexLocker locker(&shared().mutex);
+    const std::lock_guard locker(shared().mutex);
     shared().controller = controller;
 }
 
 QObject* EncoderBinding::controller()
 {
-    QMutexLocker locker(&shared().mutex);
+    const std::lock_guard locker(shared().mutex);
     return shared().controller.data();
 }
 
 void EncoderBinding::invoke(const char* slot)
 {
-    QMutexLocker locker(&shared().mutex);
+    const std::lock_guard locker(shared().mutex);
     if (QObject* target = shared().controller.data())
         QMetaObject::invokeMethod(target, slot, Qt::QueuedConnection);
 }

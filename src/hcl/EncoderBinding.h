@@ -2,10 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QRecursiveMutex>
 #include <QtGlobal>
 
 #include <atomic>
+#include <mutex>
 
 namespace zor::hcl::emu {
 
@@ -17,7 +17,7 @@ class EncoderBinding
 public:
     using Position = std::atomic<qint32>;
 
-    static QRecursiveMutex& mutex();
+    static std::recursive_mutex& mutex();
 
     // With mutex() held.
     static Position* scanAxis();

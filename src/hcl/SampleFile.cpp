@@ -1,8 +1,8 @@
 #include "hcl/SampleFile.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QtEndian>
+
+#include <mutex>
 
 #ifndef ZOR_HCL_SAMPLE_DIR
 #define ZOR_HCL_SAMPLE_DIR ""
@@ -12,7 +12,7 @@ namespace zor::hcl {
 
 namespace {
 
-QMutex foldersMutex;
+std::mutex foldersMutex;
 
 QStringList& folders()
 {
@@ -40,13 +40,13 @@ QStringList SampleFile::defaultSearchFolders()
 
 QStringList SampleFile::searchFolders()
 {
-    QMutexLocker locker(&foldersMutex);
+    const std::lock_guard locker(foldersMutex);
     return folders();
 }
 
 void SampleFile::setSearchFolders(const QStringList& list)
 {
-    QMutexLocker locker(&foldersMutex);
+    const std::lock_guard locker(foldersMutex);
     folders() = list;
 }
 

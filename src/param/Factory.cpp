@@ -6,14 +6,14 @@
 #include "ptwutils/lib/Exception.h"
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace zor::param {
 
 struct Factory::Private
 {
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     QHash<QString, Creator> registry;
     QString name;
 };
@@ -28,7 +28,7 @@ Factory::~Factory() = default;
 
 void Factory::registerClass(const QString& className, Creator creator)
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (d->registry.contains(className))
         throw Exception(QStringLiteral("ParamFactory::Register<") + className +
                             QStringLiteral(">(), class name already registered."),
@@ -40,7 +40,7 @@ Param* Factory::newInstance(Param* parent, const QString& name, const QString& c
 {
     Creator found = nullptr;
     {
-        QMutexLocker locker(&d->mutex);
+        const std::lock_guard locker(d->mutex);
         if (!d->registry.isEmpty())
             found = d->registry.value(className, nullptr);
     }
@@ -57,7 +57,7 @@ Param* Factory::newInstance(Param* parent, const QString& name, const QString& c
 
 Factory::Creator Factory::creator(const QString& className) const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (d->registry.isEmpty())
         return nullptr;
     return d->registry.value(className, nullptr);

@@ -11,11 +11,11 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QMutexLocker>
 #include <QTimer>
 
 #include <algorithm>
 #include <list>
+#include <mutex>
 
 namespace zor::session {
 
@@ -28,7 +28,7 @@ QString recorderText(const char* text)
 
 struct Abandoned
 {
-    QMutex mutex;
+    std::mutex mutex;
     std::list<Recorder*> recorders;
 
     ~Abandoned()
@@ -166,7 +166,7 @@ void Recorder::drain()
 void Recorder::abandon()
 {
     {
-        QMutexLocker locker(&m_storageMutex);
+        const std::lock_guard locker(m_storageMutex);
         m_abandoned = true;
         m_storage = nullptr;
     }
@@ -189,7 +189,7 @@ void Recorder::dispose(Recorder* recorder)
     }
     // Its thread may wait for the parameter lock that the caller holds: it is deleted once it has ended.
     Abandoned& list = abandoned();
-    QMutexLocker locker(&list.mutex);
+    const std::lock_guard locker(list.mutex);
     list.recorders.push_back(recorder);
 }
 
@@ -198,7 +198,7 @@ void Recorder::reapAbandoned(bool wait)
     Abandoned& list = abandoned();
     std::list<Recorder*> done;
     {
-        QMutexLocker locker(&list.mutex);
+        const std::lock_guard locker(list.mutex);
         for (auto it = list.recorders.begin(); it != list.recorders.end();) {
             if (wait || (*it)->isFinished()) {
                 done.push_back(*it);
@@ -255,7 +255,7 @@ void Recorder::beginNewRecording()
         return;
     }
     {
-        QMutexLocker locker(&m_storageMutex);
+        const std::lock_guard locker(m_storageMutex);
         m_storage = storage;
     }
     m_nextKey = 0;
@@ -300,7 +300,7 @@ void Recorder::endRecording(quint64 lost)
         }
     }
     {
-        QMutexLocker locker(&m_storageMutex);
+        const std::lock_guard locker(m_storageMutex);
         if (Storage* storage = m_storage.load()) {
             try {
                 storage->setValue(QLatin1String(lostFramesKey), QVariant::fromValue(lost));
@@ -376,7 +376,7 @@ void Recorder::storeFrame(const Frame& frame)
     } else {
         key = m_nextKey++;
     }
-    QMutexLocker locker(&m_storageMutex);
+    const std::lock_guard locker(m_storageMutex);
     Storage* storage = m_storage.load();
     if (!storage)
         return;
@@ -400,7 +400,7 @@ void Recorder::storeFrame(const Frame& frame)
 
 void Recorder::flushIfDue()
 {
-    QMutexLocker locker(&m_storageMutex);
+    const std::lock_guard locker(m_storageMutex);
     Storage* storage = m_storage.load();
     if (!storage || !m_dirty || m_sinceFlush.elapsed() < flushIntervalMs / 2)
         return;

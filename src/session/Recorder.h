@@ -3,7 +3,6 @@
 #include "session/Frame.h"
 
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QObject>
 #include <QThread>
 
@@ -100,7 +99,7 @@ private:
     std::atomic<bool> m_abandoned{false};
     std::atomic<int> m_beginsPending{0};
     // Guards the container against the file going: held for each write, taken by abandon().
-    QMutex m_storageMutex;
+    std::mutex m_storageMutex;
     // Written under the mutex; read alone where only its presence matters.
     std::atomic<Storage*> m_storage{nullptr};
     const config::EncodersConfig* m_encoders = nullptr;

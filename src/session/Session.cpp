@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <cmath>
@@ -201,7 +200,7 @@ bool Session::connectNewFrame(QObject* receiver, const char* slot)
     const QMetaMethod method = slotOf(receiver, slot);
     if (!method.isValid())
         return false;
-    QMutexLocker locker(&m_receiverMutex);
+    const std::lock_guard locker(m_receiverMutex);
     for (const Receiver& known : m_receivers) {
         if (known.object == receiver && known.method == method) {
             // A receiver that connects again (a restarted thread) is handed the next frame whatever became of a
@@ -225,7 +224,7 @@ bool Session::disconnectNewFrame(QObject* receiver, const char* slot)
     const QMetaMethod method = slotOf(receiver, slot);
     if (!method.isValid())
         return false;
-    QMutexLocker locker(&m_receiverMutex);
+    const std::lock_guard locker(m_receiverMutex);
     for (int i = 0; i < m_receivers.size(); ++i) {
         const Receiver& known = m_receivers.at(i);
         if (known.object == receiver && known.method == method) {
@@ -243,13 +242,13 @@ bool Session::disconnectNewFrame(QObject* receiver, const char* slot)
 
 Frame Session::lastFrame() const
 {
-    QMutexLocker locker(&m_frameMutex);
+    const std::lock_guard locker(m_frameMutex);
     return m_lastFrame;
 }
 
 double Session::acquisitionRate() const
 {
-    QMutexLocker locker(&m_frameMutex);
+    const std::lock_guard locker(m_frameMutex);
     return m_rate.rate();
 }
 
@@ -668,7 +667,7 @@ void Session::configureAndStart(const Plan& plan)
     if (plan.trigMode == 1)
         device.setSrf(plan.srf);
     {
-        QMutexLocker locker(&m_frameMutex);
+        const std::lock_guard locker(m_frameMutex);
         m_rate.reset();
         m_rate.setFactor(device.referenceClockPeriod());
     }
@@ -786,7 +785,7 @@ void Session::sendFrame(const Frame& frame)
     double scan = 0.0;
     double index = 0.0;
     {
-        QMutexLocker locker(&m_frameMutex);
+        const std::lock_guard locker(m_frameMutex);
         m_lastFrame.setHasSuccessor();
         if (frame.id() != 0 || m_lastFrame.isNull())
             m_lastFrame = frame;
@@ -804,7 +803,7 @@ void Session::sendFrame(const Frame& frame)
         encoderPos.setActualPositions(scan, index);
     }
     {
-        QMutexLocker locker(&m_receiverMutex);
+        const std::lock_guard locker(m_receiverMutex);
         for (int i = m_receivers.size() - 1; i >= 0; --i) {
             if (!m_receivers.at(i).object)
                 m_receivers.remove(i);
@@ -848,7 +847,7 @@ void Session::deliverDirect(const Frame& frame)
 {
     QVector<Receiver> receivers;
     {
-        QMutexLocker locker(&m_receiverMutex);
+        const std::lock_guard locker(m_receiverMutex);
         // A receiver deleted while it was connected is dropped, never called.
         for (int i = m_receivers.size() - 1; i >= 0; --i) {
             if (!m_receivers.at(i).object)

@@ -9,12 +9,12 @@
 #include "session/view/View.h"
 
 #include <QMetaMethod>
-#include <QMutex>
 #include <QPointer>
 #include <QVector>
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 class QEvent;
 
@@ -151,10 +151,10 @@ private:
     config::File* m_file;
     hcl::Device* m_device = nullptr;
     std::unique_ptr<Recorder, void (*)(Recorder*)> m_recorder;
-    mutable QMutex m_frameMutex; // guards m_lastFrame and m_rate
+    mutable std::mutex m_frameMutex; // guards m_lastFrame and m_rate
     Frame m_lastFrame;
     AcquisitionRate m_rate;
-    mutable QMutex m_receiverMutex;
+    mutable std::mutex m_receiverMutex;
     QVector<Receiver> m_receivers;
     std::atomic<bool> m_busy{false};
     bool m_acquiring = false;

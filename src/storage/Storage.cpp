@@ -11,8 +11,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QVector>
 #include <QtEndian>
 
@@ -24,6 +22,7 @@
 #include <cstring>
 #include <cerrno>
 #include <limits>
+#include <mutex>
 
 namespace zor {
 
@@ -124,7 +123,7 @@ struct Storage::Private
     qint64 endOffset = headerSize;
     bool writable = false;
     bool modified = false;
-    QRecursiveMutex mutex;
+    std::recursive_mutex mutex;
     quint32 fixedFrameSize = 0;
     // The mapped frames [0, mapSize) start at map; mapping keeps them mapped.
     std::shared_ptr<const void> mapping;
@@ -243,7 +242,7 @@ void Storage::fail(const QString& text, int systemError) const
 
 void Storage::setFilePath(const QString& path)
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (d->file.isOpen())
         throw Exception(
             path,
@@ -253,20 +252,20 @@ void Storage::setFilePath(const QString& path)
 
 QString Storage::filePath() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->file.fileName();
 }
 
 void Storage::open(const QString& path, OpenMode mode)
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     setFilePath(path);
     open(mode);
 }
 
 void Storage::open(OpenMode mode)
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (d->file.isOpen())
         fail(translated("Trying to open an already open file (%2)").arg(d->file.fileName()));
 
@@ -454,7 +453,7 @@ void Storage::closeFile()
 
 void Storage::close(bool flush)
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (!d->file.isOpen())
         return;
     if (flush) {
@@ -471,7 +470,7 @@ void Storage::close(bool flush)
 
 void Storage::flush()
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (!d->file.isOpen() || !d->writable || !d->modified)
         return;
     // A flush must not stop halfway.
@@ -546,31 +545,31 @@ void Storage::flush()
 
 bool Storage::isDamaged() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->damaged;
 }
 
 bool Storage::isOpen() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->file.isOpen();
 }
 
 bool Storage::isWritable() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->writable;
 }
 
 bool Storage::isModified() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->modified;
 }
 
 QVariant Storage::value(const QString& key, const QVariant& defaultValue) const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (!d->file.isOpen())
         fail(translated("Cannot read value (key:%1), storage is closed").arg(key));
     return d->values.value(key, defaultValue);
@@ -578,7 +577,7 @@ QVariant Storage::value(const QString& key, const QVariant& defaultValue) const
 
 void Storage::setValue(const QString& key, const QVariant& value)
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (!d->file.isOpen())
         fail(translated("Cannot write value (key:%1), storage is closed").arg(key));
     if (!d->writable)
@@ -589,25 +588,25 @@ void Storage::setValue(const QString& key, const QVariant& value)
 
 QHash<QString, QVariant> Storage::values() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->values;
 }
 
 int Storage::frameCount() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->frameIndex.count();
 }
 
 QList<quint64> Storage::frameIds() const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     return d->frameIndex.ids();
 }
 
 void Storage::writeFrame(quint64 id, const QByteArray& data)
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (!d->file.isOpen())
         fail(translated("Cannot write frame %1, storage is closed").arg(id));
     if (!d->writable)
@@ -671,7 +670,7 @@ bool Storage::Frame::operator==(const QByteArray& other) const
 
 Storage::Frame Storage::readFrame(quint64 id) const
 {
-    QMutexLocker locker(&d->mutex);
+    const std::lock_guard locker(d->mutex);
     if (!d->file.isOpen())
         fail(translated("Cannot read frame %1, storage is closed").arg(id));
     Frame frame;

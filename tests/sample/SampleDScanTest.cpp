@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -36,6 +35,7 @@
 
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 using namespace zor;
 
@@ -236,7 +236,7 @@ TEST_F(SampleDScanTest, aNewFrameExtractorStandsAtTheMiddleOfTheRecordingAsADash
     EXPECT_GT(std::max(inColour(current, x - 1), inColour(current, x + 1)), lit / 2);
     QList<HitRegion> regions;
     {
-        QMutexLocker locker(&extractor->cursorMutex());
+        const std::lock_guard locker(extractor->cursorMutex());
         regions = extractor->hitRegions();
     }
     ASSERT_EQ(regions.size(), 1);

@@ -14,8 +14,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>

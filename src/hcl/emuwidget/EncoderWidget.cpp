@@ -3,10 +3,11 @@
 #include "hcl/EncoderBinding.h"
 #include "ui_EncoderWidget.h"
 
-#include <QMutexLocker>
 #include <QPoint>
 #include <QSettings>
 #include <QSignalBlocker>
+
+#include <mutex>
 
 namespace zor::hcl::emu {
 
@@ -49,21 +50,21 @@ EncoderWidget::~EncoderWidget()
 
 void EncoderWidget::sync()
 {
-    QMutexLocker locker(&EncoderBinding::mutex());
+    const std::lock_guard locker(EncoderBinding::mutex());
     showAxis(EncoderBinding::scanAxis(), m_ui->scanSlider, m_ui->scanSpin);
     showAxis(EncoderBinding::indexAxis(), m_ui->indexSlider, m_ui->indexSpin);
 }
 
 void EncoderWidget::setScanAxis(int value)
 {
-    QMutexLocker locker(&EncoderBinding::mutex());
+    const std::lock_guard locker(EncoderBinding::mutex());
     if (EncoderBinding::Position* position = EncoderBinding::scanAxis())
         position->store(value);
 }
 
 void EncoderWidget::setIndexAxis(int value)
 {
-    QMutexLocker locker(&EncoderBinding::mutex());
+    const std::lock_guard locker(EncoderBinding::mutex());
     if (EncoderBinding::Position* position = EncoderBinding::indexAxis())
         position->store(value);
 }

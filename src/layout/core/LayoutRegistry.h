@@ -3,11 +3,10 @@
 #include "ptwutils/lib/Exception.h"
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 
 // The guarded name-to-creator hash behind the item and the container factory; absent until init, absent again
 // after deinit. The texts of its failures name the factory and its create operation.
@@ -28,7 +27,7 @@ public:
         if (m_mutex || m_creators)
             throw zor::Exception(m_factoryName + QStringLiteral("::Init() error: already initialized."),
                                  zor::Exception::Misuse);
-        m_mutex = std::make_unique<QMutex>();
+        m_mutex = std::make_unique<std::mutex>();
         m_creators = std::make_unique<QHash<QString, Creator>>();
     }
 
@@ -44,7 +43,7 @@ public:
             throw zor::Exception(m_factoryName + QStringLiteral("::Register<") + name +
                                      QStringLiteral(">() error: not initialized."),
                                  zor::Exception::Misuse);
-        QMutexLocker lock(m_mutex.get());
+        const std::lock_guard lock(*m_mutex);
         if (m_creators->contains(name))
             throw zor::Exception(m_factoryName + QStringLiteral("::Register<") + name +
                                      QStringLiteral(">(), class name already registered."),
@@ -56,7 +55,7 @@ public:
     {
         if (!m_mutex || !m_creators)
             return false;
-        QMutexLocker lock(m_mutex.get());
+        const std::lock_guard lock(*m_mutex);
         return m_creators->contains(name);
     }
 
@@ -65,7 +64,7 @@ public:
     {
         Creator creator = nullptr;
         if (m_mutex && m_creators) {
-            QMutexLocker lock(m_mutex.get());
+            const std::lock_guard lock(*m_mutex);
             if (!m_creators->isEmpty())
                 creator = m_creators->value(name, nullptr);
         }
@@ -81,6 +80,6 @@ private:
     const QString m_factoryName;
     const QString m_createName;
     const QString m_factoryWords;
-    std::unique_ptr<QMutex> m_mutex;
+    std::unique_ptr<std::mutex> m_mutex;
     std::unique_ptr<QHash<QString, Creator>> m_creators;
 };

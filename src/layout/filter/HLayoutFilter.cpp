@@ -15,12 +15,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
 #include <QMultiMap>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -168,7 +168,7 @@ public:
     }
     QList<HLayoutFilter::Entry*> folder(const QString& root)
     {
-        const QMutexLocker locker(&m_mutex);
+        const std::lock_guard locker(m_mutex);
         auto it = m_folders.find(root);
         if (it == m_folders.end())
             it = m_folders.insert(root, readFolder(root));
@@ -176,7 +176,7 @@ public:
     }
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QHash<QString, QList<HLayoutFilter::Entry*>> m_folders;
 };
 

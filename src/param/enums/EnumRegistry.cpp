@@ -1,9 +1,9 @@
 #include "param/enums/EnumRegistry.h"
 
 #include <QHash>
-#include <QReadLocker>
-#include <QReadWriteLock>
-#include <QWriteLocker>
+
+#include <mutex>
+#include <shared_mutex>
 
 namespace zor {
 
@@ -13,7 +13,7 @@ struct Table
 {
     // The library's own types all register before main; a type declared elsewhere registers on its first use,
     // which may come later and from any thread.
-    QReadWriteLock lock;
+    std::shared_mutex lock;
     QHash<int, const QStringList*> entries;
 };
 
@@ -29,14 +29,14 @@ Table& table()
 void EnumRegistry::registerStrings(int typeId, const QStringList* names)
 {
     Table& t = table();
-    QWriteLocker locker(&t.lock);
+    const std::lock_guard locker(t.lock);
     t.entries.insert(typeId, names);
 }
 
 bool EnumRegistry::contains(int typeId)
 {
     Table& t = table();
-    QReadLocker locker(&t.lock);
+    const std::shared_lock locker(t.lock);
     return t.entries.contains(typeId);
 }
 
@@ -48,7 +48,7 @@ bool EnumRegistry::contains(const QVariant& variant)
 const QStringList* EnumRegistry::strings(int typeId)
 {
     Table& t = table();
-    QReadLocker locker(&t.lock);
+    const std::shared_lock locker(t.lock);
     return t.entries.value(typeId, nullptr);
 }
 

@@ -8,12 +8,11 @@
 #include <QCryptographicHash>
 #include <QList>
 #include <QMetaObject>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 #include <QThread>
 
 #include <exception>
+#include <mutex>
 
 namespace zor::gui {
 
@@ -38,7 +37,7 @@ struct QueueState
     }
 
     // Guards queue, keys and presenter; never held while a box is open.
-    QMutex mutex;
+    std::mutex mutex;
     QList<QueuedMessage> queue;
     // Keys of the messages that are queued or being shown from the queue.
     QSet<QByteArray> keys;
@@ -73,7 +72,7 @@ void MessageQueue::post(int icon, const QString& text, const QString& title, con
 {
     QueueState& s = state();
     const QByteArray messageKey = key(icon, text, details);
-    QMutexLocker lock(&s.mutex);
+    const std::lock_guard lock(s.mutex);
     if (s.keys.contains(messageKey))
         return;
     // The first message of a batch asks for one flush; later ones join it.
@@ -100,7 +99,7 @@ int MessageQueue::show(MessagePresenter& presenter, int icon, const QString& tex
         logException("zor::gui::MessageQueue::show", QStringLiteral("unknown exception"));
     }
     {
-        QMutexLocker lock(&s.mutex);
+        const std::lock_guard lock(s.mutex);
         s.keys.remove(messageKey);
     }
     s.onScreenKey.clear();
@@ -119,7 +118,7 @@ QByteArray MessageQueue::key(int icon, const QString& text, const QString& detai
 void MessageQueue::setPresenter(MessagePresenter* presenter)
 {
     QueueState& s = state();
-    QMutexLocker lock(&s.mutex);
+    const std::lock_guard lock(s.mutex);
     s.presenter = presenter;
     // Messages posted before there was anyone to show them.
     if (presenter && !s.queue.isEmpty())
@@ -129,7 +128,7 @@ void MessageQueue::setPresenter(MessagePresenter* presenter)
 MessagePresenter* MessageQueue::presenter()
 {
     QueueState& s = state();
-    QMutexLocker lock(&s.mutex);
+    const std::lock_guard lock(s.mutex);
     return s.presenter;
 }
 
@@ -158,14 +157,14 @@ void MessageBoxInternal::Proxy::flushQueue()
     }
     QList<QueuedMessage> taken;
     {
-        QMutexLocker lock(&s.mutex);
+        const std::lock_guard lock(s.mutex);
         taken.swap(s.queue);
     }
     while (!taken.isEmpty()) {
         presenter = MessageQueue::presenter();
         if (!presenter) {
             // Uninstalled during the batch: what is left waits for the next presenter, in order.
-            QMutexLocker lock(&s.mutex);
+            const std::lock_guard lock(s.mutex);
             taken.append(s.queue);
             taken.swap(s.queue);
             return;

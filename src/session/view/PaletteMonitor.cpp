@@ -11,8 +11,8 @@
 #include "session/view/View2dData.h"
 
 #include <QCoreApplication>
-#include <QMutex>
-#include <QMutexLocker>
+
+#include <mutex>
 
 namespace zor::session {
 
@@ -20,9 +20,9 @@ namespace {
 
 PaletteMonitor* paletteMonitorInstance = nullptr;
 
-QMutex& paletteMonitorHookMutex()
+std::mutex& paletteMonitorHookMutex()
 {
-    static QMutex mutex;
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -95,7 +95,7 @@ int paletteMonitorAsk(const QString& text, const QList<PaletteMonitor::Question:
                                       Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint};
     PaletteMonitor::QuestionHook hook;
     {
-        QMutexLocker locker(&paletteMonitorHookMutex());
+        const std::lock_guard locker(paletteMonitorHookMutex());
         hook = paletteMonitorHook();
     }
     return hook ? hook(question) : PaletteMonitor::noRole;
@@ -141,7 +141,7 @@ PaletteMonitor* PaletteMonitor::instance()
 
 void PaletteMonitor::setQuestionHook(QuestionHook hook)
 {
-    QMutexLocker locker(&paletteMonitorHookMutex());
+    const std::lock_guard locker(paletteMonitorHookMutex());
     paletteMonitorHook() = std::move(hook);
 }
 

@@ -33,7 +33,6 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QThread>
 #include <QWidget>
@@ -43,6 +42,7 @@
 #include <cmath>
 #include <optional>
 #include <vector>
+#include <mutex>
 
 using namespace zor;
 
@@ -310,7 +310,7 @@ HViewCursorManager::Hit HViewCursorManager::hitAt(const QPoint& position) const
     param::Transaction guard;
     for (int i = 0; i < mCount; ++i) {
         HViewCursor* cursor = mCursors[i];
-        QMutexLocker locker(&cursor->cursorMutex());
+        const std::lock_guard locker(cursor->cursorMutex());
         for (const HitRegion& region : cursor->hitRegions()) {
             if (!region.area.containsPoint(position, Qt::OddEvenFill))
                 continue;
@@ -684,7 +684,7 @@ int HViewCursorManager::handleCodeAt(QMouseEvent* event)
             // A cursor whose session cursor is gone is skipped like a locked one.
             continue;
         }
-        QMutexLocker locker(&cursor->cursorMutex());
+        const std::lock_guard locker(cursor->cursorMutex());
         for (const HitRegion& region : cursor->hitRegions()) {
             if (region.part > best && region.area.containsPoint(event->pos(), Qt::OddEvenFill))
                 best = mirrored ? managerMirroredCode(region.part) : region.part;

@@ -8,8 +8,9 @@
 #include "views/class/HView.h"
 #include "views/draw/HSinglePositionDisplay.h"
 
-#include <QMutexLocker>
 #include <QPainter>
+
+#include <mutex>
 
 using namespace zor;
 
@@ -36,7 +37,7 @@ void Crosshair::updateGeometry()
 
 void Crosshair::setPosFromData()
 {
-    QMutexLocker locker(&cursorMutex());
+    const std::lock_guard locker(cursorMutex());
     int x = 0;
     int y = 0;
     if (!pixelOfPlacedFirstPoint(x, y))

@@ -6,15 +6,17 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <mutex>
+
 namespace {
 
 // Takes the drawer's mutex only when it is free; a refusal is logged with the operation's text.
 class DrawerTryGuard
 {
 public:
-    DrawerTryGuard(QMutex& mutex, const char* refusal)
+    DrawerTryGuard(std::mutex& mutex, const char* refusal)
         : m_mutex(mutex)
-        , m_locked(mutex.tryLock())
+        , m_locked(mutex.try_lock())
     {
         if (!m_locked)
             HLogger::error(QString::fromLatin1(refusal));
@@ -30,7 +32,7 @@ public:
     explicit operator bool() const { return m_locked; }
 
 private:
-    QMutex& m_mutex;
+    std::mutex& m_mutex;
     const bool m_locked;
 };
 
@@ -47,7 +49,7 @@ H2dDrawer::H2dDrawer(QWidget* gc, int width, int height)
 
 H2dDrawer::~H2dDrawer()
 {
-    if (bufferMutex.tryLock())
+    if (bufferMutex.try_lock())
         bufferMutex.unlock();
     else
         HLogger::error(QStringLiteral("~H2dDrawer() MUTEX LOCKED"));

@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QLine>
 #include <QPen>
 #include <QVector>
@@ -12,6 +11,8 @@
 #include <QPolygonF>
 #include <QString>
 #include <QtGlobal>
+
+#include <mutex>
 
 class QPainter;
 class QWidget;
@@ -99,7 +100,7 @@ private:
     QImage* image;
     QImage* frameLayer;
     QFont font;
-    QMutex bufferMutex;
+    std::mutex bufferMutex;
     bool mirrorHorizontal = false;
     bool mirrorVertical = false;
 };

@@ -18,11 +18,11 @@
 #include "views/process/ViewLookups.h"
 
 #include <QLine>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace zor;
 
@@ -154,7 +154,7 @@ void HAngularCursor::updateGeometry()
 
 void HAngularCursor::setPosFromData()
 {
-    QMutexLocker locker(&cursorMutex());
+    const std::lock_guard locker(cursorMutex());
     int focalLaw = 0;
     int sample = 0;
     try {

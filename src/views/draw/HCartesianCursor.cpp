@@ -13,10 +13,11 @@
 #include "views/draw/HLabelDisplay.h"
 #include "views/process/ViewLookups.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <cxxabi.h>
+
+#include <mutex>
 
 using namespace zor;
 
@@ -74,7 +75,7 @@ void HCartesianCursor::updateGeometry()
 
 void HCartesianCursor::setPosFromData()
 {
-    QMutexLocker locker(&cursorMutex());
+    const std::lock_guard locker(cursorMutex());
     if (!pixelOfPlacedFirstPoint(mPosition.rx(), mPosition.ry()))
         return;
     const int x = mPosition.x();

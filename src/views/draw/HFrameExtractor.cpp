@@ -13,11 +13,11 @@
 #include "views/draw/HLabelDisplay.h"
 #include "views/process/ViewLookups.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace zor;
 
@@ -93,7 +93,7 @@ void HFrameExtractor::keepFrameAtScanPosition()
 
 void HFrameExtractor::setPosFromData()
 {
-    QMutexLocker locker(&cursorMutex());
+    const std::lock_guard locker(cursorMutex());
     keepFrameAtScanPosition();
     int x = 0;
     int y = 0;

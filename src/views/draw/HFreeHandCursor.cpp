@@ -13,11 +13,11 @@
 #include "views/process/ViewLookups.h"
 
 #include <QLine>
-#include <QMutexLocker>
 #include <QPainter>
 #include <QVector>
 
 #include <cmath>
+#include <mutex>
 
 using namespace zor;
 
@@ -77,7 +77,7 @@ void HFreeHandCursor::setPosFromData()
     const int s = mTargetHalfSize;
     const auto square = [s](int x, int y) { return QPolygon(QRect(QPoint(x - s, y - s), QPoint(x + s, y + s))); };
     {
-        QMutexLocker locker(&cursorMutex());
+        const std::lock_guard locker(cursorMutex());
         setHitRegions({HitRegion{2, body, 0}, HitRegion{11, square(x1, y1), 0}, HitRegion{11, square(x2, y2), 1}});
     }
     mView->askForWidgetUpdate();

@@ -24,7 +24,6 @@
 #include "views/draw/curve/HCurveCursorSizing.h"
 #include "views/process/ViewLookups.h"
 
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <cxxabi.h>
@@ -32,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 using namespace zor;
 
@@ -163,7 +163,7 @@ void HGateCursor::updateGeometry()
 
 void HGateCursor::setPosFromData()
 {
-    QMutexLocker locker(&cursorMutex());
+    const std::lock_guard locker(cursorMutex());
     try {
         param::Transaction guard;
         session::Cursor& cursor = sessionCursor();

@@ -43,6 +43,7 @@
 #include <functional>
 #include <type_traits>
 #include <stdexcept>
+#include <mutex>
 
 using namespace zor;
 
@@ -301,8 +302,8 @@ QList<HitRegion> HViewCursor::hitRegions() const
     // Only the GUI thread reads and writes the regions; the rendering thread never takes this mutex.
     Q_ASSERT(QThread::currentThread() == thread());
     // Taken and given back outside the assertion, which a release build leaves out.
-    const bool lockable = mCursorMutex.tryLock();
-    Q_ASSERT_X(lockable, "hviewcursor", "cursorMutex.tryLock()");
+    const bool lockable = mCursorMutex.try_lock();
+    Q_ASSERT_X(lockable, "hviewcursor", "cursorMutex.try_lock()");
     if (lockable)
         mCursorMutex.unlock();
     return mHitRegions;
@@ -311,7 +312,7 @@ QList<HitRegion> HViewCursor::hitRegions() const
 void HViewCursor::setHitRegions(const QList<HitRegion>& regions)
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    QMutexLocker locker(&mCursorMutex);
+    const std::lock_guard locker(mCursorMutex);
     mHitRegions = regions;
 }
 

@@ -5,12 +5,10 @@
 #include "session/MoveProperties.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QPolygon>
-#include <QRecursiveMutex>
 #include <QRgb>
 #include <QString>
 #include <QTimer>
@@ -125,7 +123,7 @@ public:
 
     // A copy of the hit regions; the caller holds cursorMutex (GUI thread only).
     QList<HitRegion> hitRegions() const;
-    QRecursiveMutex& cursorMutex() { return mCursorMutex; }
+    std::recursive_mutex& cursorMutex() { return mCursorMutex; }
 
     // The session cursor's move properties, or X and Z on a failure.
     zor::cursor::MoveProperties moveProperties() const;
@@ -258,7 +256,7 @@ private:
                      double amplitude, double refAmplitude, Place place, Fill fill);
 
     QList<HitRegion> mHitRegions;
-    mutable QRecursiveMutex mCursorMutex;
+    mutable std::recursive_mutex mCursorMutex;
     // Guards the two records with their pending flags: written by the rendering thread, published by the GUI
     // thread. Taken after the parameter lock, around nothing else. A standard mutex, which thread checkers see.
     mutable std::mutex mPeakMutex;

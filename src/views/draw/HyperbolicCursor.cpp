@@ -12,10 +12,10 @@
 #include "views/process/Roundings.h"
 
 #include <QLine>
-#include <QMutexLocker>
 #include <QPainter>
 
 #include <cmath>
+#include <mutex>
 
 using namespace zor;
 
@@ -54,7 +54,7 @@ void HyperbolicCursor::updateGeometry()
 
 void HyperbolicCursor::setPosFromData()
 {
-    QMutexLocker locker(&cursorMutex());
+    const std::lock_guard locker(cursorMutex());
     int x = 0;
     int y = 0;
     if (!pixelOfPlacedFirstPoint(x, y))

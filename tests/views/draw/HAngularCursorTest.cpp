@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace zor;
 using namespace zor::views::test;
 using param::Transaction;
@@ -201,7 +203,7 @@ TEST_F(HAngularCursorTest, theBeamRunsFromTheFirstToTheLastSampleWithTheArcAcros
     ASSERT_EQ(cursor->arc().size(), 64);
     EXPECT_EQ(cursor->arc().last(), QPoint(63, 30));
     {
-        QMutexLocker locker(&cursor->cursorMutex());
+        const std::lock_guard locker(cursor->cursorMutex());
         const QList<HitRegion> regions = cursor->hitRegions();
         ASSERT_EQ(regions.size(), 1);
         EXPECT_EQ(regions.at(0).part, 11);
@@ -248,7 +250,7 @@ TEST_F(HAngularCursorTest, aViewWithoutBeamsOrSamplesShowsNoArcNoBeamAndNothingT
         placeUT(cursor, 10, 20);
         EXPECT_TRUE(cursor->arc().isEmpty());
         {
-            QMutexLocker locker(&cursor->cursorMutex());
+            const std::lock_guard locker(cursor->cursorMutex());
             EXPECT_TRUE(cursor->hitRegions().isEmpty());
         }
         cursor->setCurrent(false);

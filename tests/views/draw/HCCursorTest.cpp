@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <mutex>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -53,7 +54,7 @@ TEST_F(HCCursorTest, aNewCursorSitsAtTheTopLeftWithALineAlongTheEdgeOfItsOrienta
         cursor->setCurrent(false);
         EXPECT_EQ(cursor->position(), QPoint(0, 0));
         {
-            QMutexLocker locker(&cursor->cursorMutex());
+            const std::lock_guard locker(cursor->cursorMutex());
             EXPECT_TRUE(cursor->hitRegions().isEmpty());
         }
         const QImage image = drawn(cursor);

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <mutex>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -161,7 +162,7 @@ TEST_F(HCartesianCursorTest, anUnpositionedCursorGoesToTheMiddleOfBothAxesOnTheF
     cursor->setPosFromData();
     EXPECT_EQ(cursor->position(), QPoint(0, 0));
     {
-        QMutexLocker locker(&cursor->cursorMutex());
+        const std::lock_guard locker(cursor->cursorMutex());
         EXPECT_TRUE(cursor->hitRegions().isEmpty());
     }
     view.cursorManager().refreshCursorsFromData();
@@ -226,7 +227,7 @@ TEST_F(HCartesianCursorTest, theTargetWinsOverTheVerticalLineWhichWinsOverTheHor
     placeAt(cursor, 60.0, 40.0);
     QList<HitRegion> regions;
     {
-        QMutexLocker locker(&cursor->cursorMutex());
+        const std::lock_guard locker(cursor->cursorMutex());
         regions = cursor->hitRegions();
     }
     ASSERT_EQ(regions.size(), 3);

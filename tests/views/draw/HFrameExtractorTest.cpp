@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace zor;
 using namespace zor::views::test;
 using param::Transaction;
@@ -202,7 +204,7 @@ TEST_F(HFrameExtractorTest, itIsPickedWithinThreePixelsOfItsLineAndStepsAlongThe
         placeAt(&cursor, c.horizontal == enums::Axis::SCAN_ENCODER ? 60.0 : 30.0);
         QList<HitRegion> regions;
         {
-            QMutexLocker locker(&cursor.cursorMutex());
+            const std::lock_guard locker(cursor.cursorMutex());
             regions = cursor.hitRegions();
         }
         cursor.stepAlongMoveAxis(true);

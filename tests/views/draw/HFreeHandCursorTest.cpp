@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace zor;
 using namespace zor::views::test;
 using param::Transaction;
@@ -96,7 +98,7 @@ TEST_F(HFreeHandCursorTest, theEndSquaresWinOverTheBodyAndADragOfTheBodyMovesBot
     placeBoth(cursor, {50.0, 50.0}, {120.0, 50.0});
     QList<HitRegion> regions;
     {
-        QMutexLocker locker(&cursor->cursorMutex());
+        const std::lock_guard locker(cursor->cursorMutex());
         regions = cursor->hitRegions();
     }
     ASSERT_EQ(regions.size(), 3);

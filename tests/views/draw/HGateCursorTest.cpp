@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -239,7 +240,7 @@ TEST_F(HGateCursorTest, theEndSquaresMoveTheEndsAndTheStepMovesTheLevelOrTheActi
     QCoreApplication::processEvents();
     QList<HitRegion> regions;
     {
-        QMutexLocker locker(&gate->cursorMutex());
+        const std::lock_guard locker(gate->cursorMutex());
         regions = gate->hitRegions();
     }
     ASSERT_EQ(regions.size(), 3);

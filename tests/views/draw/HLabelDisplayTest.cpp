@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -353,7 +354,7 @@ TEST_F(HLabelDisplayTest, aCrosshairIsHiddenNeverCurrentAndFirstPlacedInTheMiddl
     EXPECT_FALSE(crosshair->isCurrent());
     EXPECT_EQ(view.cursorManager().currentCursor(), cursor);
     {
-        QMutexLocker locker(&crosshair->cursorMutex());
+        const std::lock_guard locker(crosshair->cursorMutex());
         EXPECT_TRUE(crosshair->hitRegions().isEmpty());
     }
     view.cursorManager().refreshCursorsFromData();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <mutex>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -349,12 +350,12 @@ TEST_F(HViewCursorTest, readingTheHitRegionsLeavesTheCallersHoldOfTheCursorMutex
 {
     TestCursor* cursor = add();
     cursor->setRegions({squareRegion(2, {20, 20})});
-    QMutexLocker locker(&cursor->cursorMutex());
+    const std::lock_guard locker(cursor->cursorMutex());
     EXPECT_EQ(cursor->hitRegions().size(), 1);
     EXPECT_EQ(cursor->hitRegions().size(), 1);
     bool takenElsewhere = true;
     std::thread other([&] {
-        takenElsewhere = cursor->cursorMutex().tryLock();
+        takenElsewhere = cursor->cursorMutex().try_lock();
         if (takenElsewhere)
             cursor->cursorMutex().unlock();
     });

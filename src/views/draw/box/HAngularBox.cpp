@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 
 using namespace zor;
 
@@ -118,7 +119,7 @@ void HAngularBox::updateGeometry()
 
 void HAngularBox::setPosFromData()
 {
-    const std::lock_guard<QRecursiveMutex> locker(cursorMutex());
+    const std::lock_guard<std::recursive_mutex> locker(cursorMutex());
     try {
         param::Transaction guard;
         session::Cursor& cursor = sessionCursor();

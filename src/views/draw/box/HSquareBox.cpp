@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <mutex>
 
 using namespace zor;
 
@@ -96,7 +97,7 @@ void HSquareBox::setMoveProperties(const cursor::MoveProperties& properties)
 void HSquareBox::setPosFromData()
 {
     param::Transaction guard;
-    const std::lock_guard<QRecursiveMutex> locker(cursorMutex());
+    const std::lock_guard<std::recursive_mutex> locker(cursorMutex());
     try {
         session::Cursor& cursor = sessionCursor();
         if (!cursor.wasPositioned.get().value() || cursor.pointQty.get().value() < 4)

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace zor;
 
@@ -133,7 +134,7 @@ void HCurveCursorTcg::setPosFromData()
         return;
     try {
         param::Transaction guard;
-        QMutexLocker locker(&cursorMutex());
+        const std::lock_guard locker(cursorMutex());
         setHitRegions({});
         config::CurveList* list = curveList();
         const int law = focalLaw();

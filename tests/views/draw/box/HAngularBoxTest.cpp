@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 using namespace zor;
 using namespace zor::views::test;
 using param::Transaction;
@@ -109,7 +111,7 @@ TEST_F(HAngularBoxTest, theArcsHoldOnePixelPerFocalLawAfterTheirCornerAndFollowA
     EXPECT_EQ(box->corner(3).x(), 40);
     QList<int> parts;
     {
-        const std::lock_guard<QRecursiveMutex> locker(box->cursorMutex());
+        const std::lock_guard<std::recursive_mutex> locker(box->cursorMutex());
         for (const HitRegion& region : box->hitRegions())
             parts.append(region.part);
     }

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 using namespace zor;
 using namespace zor::views::test;
@@ -165,7 +166,7 @@ TEST_F(HSquareBoxTest, theHitRegionsAreTheBodyEdgesAndCornersInTheirOrder)
     QList<int> parts;
     QList<HitRegion> regions;
     {
-        const std::lock_guard<QRecursiveMutex> locker(box->cursorMutex());
+        const std::lock_guard<std::recursive_mutex> locker(box->cursorMutex());
         regions = box->hitRegions();
     }
     for (const HitRegion& region : regions)
