@@ -37,6 +37,8 @@ void Crosshair::updateGeometry()
 
 void Crosshair::setPosFromData()
 {
+    // The Transaction before the cursor's lock, as every holder of both takes them.
+    const param::Transaction tree;
     const std::lock_guard locker(cursorMutex());
     int x = 0;
     int y = 0;

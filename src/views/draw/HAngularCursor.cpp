@@ -154,6 +154,8 @@ void HAngularCursor::updateGeometry()
 
 void HAngularCursor::setPosFromData()
 {
+    // The Transaction before the cursor's lock, as every holder of both takes them.
+    const param::Transaction tree;
     const std::lock_guard locker(cursorMutex());
     int focalLaw = 0;
     int sample = 0;

@@ -75,6 +75,8 @@ void HCartesianCursor::updateGeometry()
 
 void HCartesianCursor::setPosFromData()
 {
+    // The Transaction before the cursor's lock, as every holder of both takes them.
+    const param::Transaction tree;
     const std::lock_guard locker(cursorMutex());
     if (!pixelOfPlacedFirstPoint(mPosition.rx(), mPosition.ry()))
         return;

@@ -93,6 +93,8 @@ void HFrameExtractor::keepFrameAtScanPosition()
 
 void HFrameExtractor::setPosFromData()
 {
+    // The Transaction before the cursor's lock, as every holder of both takes them.
+    const param::Transaction tree;
     const std::lock_guard locker(cursorMutex());
     keepFrameAtScanPosition();
     int x = 0;

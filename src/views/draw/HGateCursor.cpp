@@ -163,6 +163,8 @@ void HGateCursor::updateGeometry()
 
 void HGateCursor::setPosFromData()
 {
+    // The Transaction before the cursor's lock, as every holder of both takes them.
+    const param::Transaction tree;
     const std::lock_guard locker(cursorMutex());
     try {
         param::Transaction guard;

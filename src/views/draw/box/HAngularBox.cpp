@@ -119,6 +119,8 @@ void HAngularBox::updateGeometry()
 
 void HAngularBox::setPosFromData()
 {
+    // The Transaction before the cursor's lock, as every holder of both takes them.
+    const param::Transaction tree;
     const std::lock_guard<std::recursive_mutex> locker(cursorMutex());
     try {
         param::Transaction guard;
