@@ -9,6 +9,7 @@
 
 #include <QThread>
 
+#include <atomic>
 #include <exception>
 #include <limits>
 
@@ -29,6 +30,8 @@ public:
     zor::sync::CondVarBool ready;
     // Why the set-up failed; written before the flag is set, read after it was seen set.
     std::exception_ptr failure;
+    // Set by the thread as its last write, read once it has ended.
+    std::atomic<bool> ended{false};
 
 protected:
     void run() override
@@ -51,6 +54,7 @@ protected:
         Agent::deleteAllLater();
         // The agents live in this thread: their deferred deletion runs before it ends.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ended.store(true, std::memory_order_release);
     }
 };
 
@@ -122,6 +126,8 @@ void List::stopManager()
         return;
     theManager->quit();
     theManager->wait();
+    // Qt tells the thread's end under its own mutex, unseen by the thread sanitizer; this is the hand-over it sees.
+    theManager->ended.load(std::memory_order_acquire);
     delete theManager;
     theManager = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "storage/Storage.h"
 
 #include <QCoreApplication>
@@ -51,14 +52,6 @@ Recorder::Recorder(config::File* file)
 {
     setObjectName(QStringLiteral("Recorder"));
     moveToThread(this);
-    // Stopped in the thread that runs it, before that thread ends.
-    connect(
-        this, &QThread::finished, this,
-        [this] {
-            if (m_flushTimer)
-                m_flushTimer->stop();
-        },
-        Qt::DirectConnection);
     reapAbandoned(false);
     start();
 }
@@ -67,7 +60,18 @@ Recorder::~Recorder()
 {
     quit();
     wait();
+    // Qt tells the thread's end under its own mutex, unseen by the thread sanitizer; this is the hand-over it sees.
+    m_ended.load(std::memory_order_acquire);
     delete m_flushTimer;
+}
+
+void Recorder::run()
+{
+    exec();
+    // Stopped in the thread that runs it, before that thread ends.
+    if (m_flushTimer)
+        m_flushTimer->stop();
+    m_ended.store(true, std::memory_order_release);
 }
 
 void Recorder::requestBegin()
@@ -93,8 +97,7 @@ void Recorder::postDrain()
     if (m_drainPosted)
         return;
     m_drainPosted = true;
-    QMetaObject::invokeMethod(
-        this, [this] { drain(); }, Qt::QueuedConnection);
+    zor::sync::invokeQueued(this, [this] { drain(); });
 }
 
 bool Recorder::enqueue(const Frame& frame)

@@ -66,6 +66,9 @@ public:
     // Deletes the recorders that were abandoned while their thread ran, once the thread is done.
     static void reapAbandoned(bool wait);
 
+protected:
+    void run() override;
+
 Q_SIGNALS:
     // Frames were stored since the last progressSeen(); once until then.
     void framesTaken();
@@ -118,6 +121,8 @@ private:
     quint32 m_capacity = 64;
     quint64 m_lost = 0; // since the last end asked for
     std::atomic<bool> m_progressPosted{false};
+    // Set by the thread as its last write, read once it has ended.
+    std::atomic<bool> m_ended{false};
 };
 
 } // namespace zor::session

@@ -18,6 +18,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "session/Recorder.h"
 
 #include <QCoreApplication>
@@ -822,10 +823,9 @@ void Session::sendFrame(const Frame& frame)
             if (!receiver.mailbox->posted) {
                 receiver.mailbox->posted = true;
                 // Dropped by Qt with the receiver.
-                QMetaObject::invokeMethod(
-                    object,
-                    [box = receiver.mailbox, object, method = receiver.method] { Mailbox::drain(box, object, method); },
-                    Qt::QueuedConnection);
+                zor::sync::invokeQueued(object, [box = receiver.mailbox, object, method = receiver.method] {
+                    Mailbox::drain(box, object, method);
+                });
             }
         }
         if (direct)

@@ -6,7 +6,36 @@
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+
 namespace zor::datasource {
+
+namespace {
+
+// The pool's half of the maxima. The pool hands its task over under Qt's own mutexes, which the thread sanitizer
+// does not see; the two flags are the hand-over it sees, out to the pool and back.
+struct EnvelopePoolHalf
+{
+    const SliceThreadData* range = nullptr;
+    const hcl::Bucket* group = nullptr;
+    quint32 groupCount = 0;
+    hcl::Bucket* values = nullptr;
+    qint32* buckets = nullptr;
+    const QVector<qint32>* interface = nullptr;
+    const QList<BucketStripe>* stripes = nullptr;
+    std::atomic<bool> published{false};
+    std::atomic<bool> finished{false};
+};
+
+void envelopePoolHalfRun(EnvelopePoolHalf* half)
+{
+    half->published.load(std::memory_order_acquire);
+    SpaceEnvelopeZoneExtractor::computeStripeMaxima(*half->range, half->group, half->groupCount, half->values,
+                                                    half->buckets, *half->interface, *half->stripes);
+    half->finished.store(true, std::memory_order_release);
+}
+
+} // namespace
 
 void SpaceEnvelopeZoneExtractor::computeStripeMaxima(const SliceThreadData& range, const hcl::Bucket* group,
                                                      quint32 groupCount, hcl::Bucket* values, qint32* buckets,
@@ -51,10 +80,19 @@ void SpaceEnvelopeZoneExtractor::input(const hcl::FrameData& frame)
     const quint32 count = group.sampleCount();
     const QList<BucketStripe> stripes = s.stripes;
     // Waited for below, so the task may read everything of this call in place.
-    QFuture<void> pooled = QtConcurrent::run(
-        [&] { computeStripeMaxima(firstHalf, group.samples, count, values, buckets, interface, stripes); });
+    EnvelopePoolHalf pooledHalf;
+    pooledHalf.range = &firstHalf;
+    pooledHalf.group = group.samples;
+    pooledHalf.groupCount = count;
+    pooledHalf.values = values;
+    pooledHalf.buckets = buckets;
+    pooledHalf.interface = &interface;
+    pooledHalf.stripes = &stripes;
+    pooledHalf.published.store(true, std::memory_order_release);
+    QFuture<void> pooled = QtConcurrent::run(&envelopePoolHalfRun, &pooledHalf);
     computeStripeMaxima(secondHalf, group.samples, count, values, buckets, interface, s.stripes);
     pooled.waitForFinished();
+    pooledHalf.finished.load(std::memory_order_acquire);
     emit output(result);
 }
 

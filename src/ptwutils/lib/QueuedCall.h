@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <mutex>
+#include <utility>
+
+namespace zor::sync {
+
+// Qt hands a queued call to its receiver's thread under Qt's own mutex, which the thread sanitizer does not see, so
+// that what the call's functor captured would read as a race. A call posted under this lock, which the functor
+// takes once before it runs, is ordered where the sanitizer sees it.
+std::mutex& queuedCallMutex();
+
+// QMetaObject::invokeMethod(receiver, functor, Qt::QueuedConnection), ordered for the sanitizer; false when Qt
+// refuses the call.
+template <typename Functor>
+bool invokeQueued(QObject* receiver, Functor&& functor)
+{
+    const std::lock_guard<std::mutex> posting(queuedCallMutex());
+    return QMetaObject::invokeMethod(
+        receiver,
+        [call = std::forward<Functor>(functor)]() mutable {
+            {
+                const std::lock_guard<std::mutex> received(queuedCallMutex());
+            }
+            call();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace zor::sync
