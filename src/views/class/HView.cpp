@@ -32,6 +32,7 @@
 #include "param/ValueChangedBreaker.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
@@ -497,8 +498,7 @@ void HView::handBackPendingResize()
 {
     if (mResizeHandedBack.exchange(true))
         return;
-    if (!QMetaObject::invokeMethod(
-            this, [this] { applyHandedBackResize(); }, Qt::QueuedConnection)) {
+    if (!zor::sync::invokeQueued(this, [this] { applyHandedBackResize(); })) {
         mResizeHandedBack.store(false);
         HLogger::error(QStringLiteral("Can't hand the pending resize to the GUI thread"));
     }

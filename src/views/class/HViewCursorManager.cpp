@@ -8,6 +8,7 @@
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "session/Cursor.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
@@ -617,8 +618,7 @@ void HViewCursorManager::refreshCursorsFromData()
 {
     // The cursors' geometry is the GUI thread's: a call from elsewhere is made there.
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this] { refreshCursorsFromData(); }, Qt::QueuedConnection);
+        zor::sync::invokeQueued(this, [this] { refreshCursorsFromData(); });
         return;
     }
     mStepFactor = 1.0;
@@ -632,8 +632,7 @@ void HViewCursorManager::refreshCursorsFromData()
 void HViewCursorManager::setAxisFrame(const cursor::MoveProperties& frame)
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(
-            this, [this, frame] { setAxisFrame(frame); }, Qt::QueuedConnection);
+        zor::sync::invokeQueued(this, [this, frame] { setAxisFrame(frame); });
         return;
     }
     mContext.axisFrame = frame;

@@ -129,6 +129,8 @@ void ViewThread::stop()
     mStopping.store(true, std::memory_order_relaxed);
     quit();
     wait();
+    // Qt tells the thread's end under its own mutex, unseen by the thread sanitizer; this is the hand-over it sees.
+    mRunEnded.load(std::memory_order_acquire);
 }
 
 void ViewThread::run()
@@ -153,6 +155,7 @@ void ViewThread::run()
     exec();
     mStepList = nullptr;
     delete steps;
+    mRunEnded.store(true, std::memory_order_release);
 }
 
 void ViewThread::setSettingsLive(ExtractorSettings extractorSettings, TransformerSettings transformerSettings,

@@ -103,6 +103,8 @@ private:
     std::atomic<int> mPendingCumulatedRequests{0};
     // Set by stop(): a running pass ends at its next frame.
     std::atomic<bool> mStopping{false};
+    // Set by the thread as its last write, read by stop() once the thread has ended.
+    std::atomic<bool> mRunEnded{false};
     // The newest input refused for a pending resize or while the view is hidden, and whether the render under way
     // refused its input for one of them; both only for the thread itself.
     std::variant<std::monostate, zor::datasource::Slice, zor::datasource::SliceList> mHeld;
