@@ -8,10 +8,10 @@
 #include "hcl/Hcl.h"
 #include "session/Recorder.h"
 #include "storage/Storage.h"
+#include "support/ThreadKit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -135,8 +135,8 @@ class SlowReceiver : public FrameCollector
     Q_OBJECT
 
 public:
-    QSemaphore entered;
-    QSemaphore release;
+    zor::test::Semaphore entered;
+    zor::test::Semaphore release;
     bool holdFirst = false;
 
 public Q_SLOTS:
@@ -144,7 +144,7 @@ public Q_SLOTS:
     {
         if (holdFirst && count() == 0) {
             entered.release();
-            release.tryAcquire(1, 10000);
+            release.tryAcquire(10000);
         }
         collect(frame);
     }
@@ -214,8 +214,8 @@ protected:
     }
 
     // First, so that they outlive the file and its recorder.
-    QSemaphore recorderHeld;
-    QSemaphore recorderGo;
+    zor::test::Semaphore recorderHeld;
+    zor::test::Semaphore recorderGo;
     const config::test::InternalStorageAt internal;
     QTemporaryDir dir;
     MessageCatcher messages;
@@ -267,7 +267,7 @@ TEST_F(FrameFeedTest, aReceiverThatFallsBehindTakesTheNewestFrameAndTheEnd)
     ASSERT_TRUE(session.connectNewFrame(&slow, SLOT(take(zor::session::Frame))));
     ASSERT_TRUE(start(UserState::PLAY));
     ASSERT_TRUE(completeAndDeliver(1));
-    ASSERT_TRUE(slow.entered.tryAcquire(1, 5000));
+    ASSERT_TRUE(slow.entered.tryAcquire(5000));
     // While the receiver works on frame 1, frames 2 to 40 come one after the other.
     for (int i = 0; i < 39; ++i)
         ASSERT_TRUE(completeAndDeliver(1));
@@ -311,14 +311,11 @@ TEST_F(FrameFeedTest, aRecorderThatFallsBehindHoldsTheDevicesSlotsAndCountsWhatI
         recorderSeen = true;
         Recorder& recorder = session.recorder();
         // Queued behind the start of the recording: the recorder stores nothing until the test lets it go.
-        QMetaObject::invokeMethod(
-            &recorder,
-            [this] {
-                recorderHeld.release();
-                recorderGo.tryAcquire(1, 10000);
-            },
-            Qt::QueuedConnection);
-        ASSERT_TRUE(recorderHeld.tryAcquire(1, 5000));
+        zor::sync::invokeQueued(&recorder, [this] {
+            recorderHeld.release();
+            recorderGo.tryAcquire(10000);
+        });
+        ASSERT_TRUE(recorderHeld.tryAcquire(5000));
         for (int sent = 0; sent < 10; sent += c.burst)
             ASSERT_TRUE(completeAndDeliver(c.burst));
         if (c.burst == 1) {

@@ -4,6 +4,7 @@
 #include "config/InspectionTestKit.h"
 #include "session/Recorder.h"
 #include "storage/Storage.h"
+#include "support/ThreadKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,13 +29,15 @@ protected:
 
     void call(const char* slot)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(&recorder, slot, Qt::BlockingQueuedConnection));
+        bool called = false;
+        ASSERT_TRUE(zor::test::callBlocking(
+            &recorder, [&] { called = QMetaObject::invokeMethod(&recorder, slot, Qt::DirectConnection); }));
+        ASSERT_TRUE(called) << slot;
     }
     void store(const QByteArray& bytes, quint64 id)
     {
         const Frame frame(id, hcl::FrameData(bytes), nullptr);
-        ASSERT_TRUE(QMetaObject::invokeMethod(&recorder, "slotNewFrame", Qt::BlockingQueuedConnection,
-                                              Q_ARG(zor::session::Frame, frame)));
+        ASSERT_TRUE(zor::test::callBlocking(&recorder, [&] { recorder.slotNewFrame(frame); }));
     }
     QString tmpPath() const
     {
