@@ -1,22 +1,40 @@
 #!/usr/bin/env bash
-# The built-in sample's recording and the tests of commands that wait for the acquisition thread, under
-# ThreadSanitizer (a build folder of their own, default build-tsan); further arguments go to CMake. Non-zero exit on
-# a failure or a reported race.
+# The tests whose threads the views, the recorder and the data pipeline share, under ThreadSanitizer, on an X server
+# of their own: the views' sample tests, the window's open, save and display tests, the replays, the datasource and
+# session tests and the live recording. A build folder of their own (default build-tsan), line tables only, only
+# these targets; further arguments go to CMake. --runs N runs the tests N times in a row, stopping at the first
+# failure. Non-zero exit on a failure or on any report of the sanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-tsan
-if [ "${1:-}" = "--build-dir" ]; then
-    dir=$2
-    shift 2
-fi
+runs=1
+while [ $# -gt 0 ]; do
+    case $1 in
+    --build-dir) dir=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    *) break ;;
+    esac
+done
 
-# Qt is not built with the sanitizer: what it synchronises inside its own library is suppressed by scripts/tsan.supp.
-# Set before the build, whose sample maker records the emulated device under the sanitizer too.
+# Qt is not built with the sanitizer: how Qt orders its own hand-overs, which the sanitizer cannot see, is in
+# scripts/tsan.supp. Set before the build, whose sample maker records the emulated device under the sanitizer too.
 export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=4"
 
-ZOR_TARGETS="zor_sample_files zentrelW6_live_tests" "$top/scripts/build.sh" "$dir" -DZOR_SANITIZE_THREAD=ON \
-    -DZOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+"$top/scripts/setup.sh"
+targets="zor_sample_files views_sample_tests zentrelW6_open_tests zentrelW6_replay_tests zentrelW6_replay_ascan_tests
+    datasource_tests session_tests session_core_tests zentrelW6_live_tests"
+ZOR_TARGETS="$targets" "$top/scripts/build.sh" "$dir" -DZOR_SANITIZE_THREAD=ON -DZOR_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOR_FULL_DEBUG_INFO=OFF -DZOR_CTEST_PER_SUITE=ON "$@"
+
+. "$top/scripts/xvfb.sh"
+trap zor_stop_xvfb EXIT
+zor_start_xvfb
 
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
-ctest --output-on-failure -R '^WindowLiveTest\.' --timeout 900
+# Only what was built: the other executables are registered as <target>_NOT_BUILT. No second try: a report that
+# comes one run in ten is a race all the same.
+for run in $(seq "$runs"); do
+    [ "$runs" -gt 1 ] && echo "=== ThreadSanitizer run $run of $runs"
+    ctest --output-on-failure --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 -E '_NOT_BUILT$'
+done
