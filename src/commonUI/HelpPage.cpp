@@ -1,11 +1,22 @@
 #include "commonUI/HelpPage.h"
 
+#include "config/file/File.h"
+#include "config/probe/Probe.h"
+#include "config/scan/Scan.h"
+#include "config/wedge/Wedge.h"
+#include "math/NumericUtilities.h"
 #include "param/leaf/Leaf.h"
 #include "param/model/Units.h"
 #include "param/Param.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/view/View.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+
+#include <cmath>
+#include <limits>
 
 namespace zor::gui {
 
@@ -21,70 +32,169 @@ QString line(const QString& label, const QString& value)
     return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>\n").arg(label.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
-// The nearest owner a user knows by name: display companions and unnamed groups are skipped.
-QString ownerOf(const param::Param* row)
+// The parameter a display companion ("_ui") shows.
+const param::Param* storedOf(const param::Param* row)
 {
-    const param::Param* owner = row->parentParam();
-    if (owner && row->objectName().endsWith(QLatin1String("_ui")))
-        owner = owner->parentParam();
-    for (; owner; owner = owner->parentParam()) {
-        const QString name = owner->uiNameShort();
-        if (!name.isEmpty() && !owner->objectName().startsWith(QLatin1Char('#')))
-            return name;
-    }
-    return QString();
+    if (row && row->objectName().endsWith(QLatin1String("_ui")) && row->parentParam())
+        return row->parentParam();
+    return row;
+}
+
+bool isNumeric(int type)
+{
+    return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::UInt ||
+           type == QMetaType::ULongLong || type == QMetaType::LongLong;
 }
 
 } // namespace
 
+bool isUnbounded(const QVariant& bound)
+{
+    if (!bound.isValid())
+        return true;
+    switch (bound.userType()) {
+    case QMetaType::Int:
+        return bound.toInt() == std::numeric_limits<int>::max() || bound.toInt() == std::numeric_limits<int>::min();
+    case QMetaType::UInt:
+        return bound.toUInt() == std::numeric_limits<unsigned>::max();
+    case QMetaType::LongLong:
+        return bound.toLongLong() == std::numeric_limits<qlonglong>::max() ||
+               bound.toLongLong() == std::numeric_limits<qlonglong>::min();
+    case QMetaType::ULongLong:
+        return bound.toULongLong() == std::numeric_limits<qulonglong>::max();
+    default: {
+        const double value = bound.toDouble();
+        return !std::isfinite(value) || std::abs(value) >= 1e15;
+    }
+    }
+}
+
+QString limitText(double bound, int decimals, bool upper)
+{
+    if (isUnbounded(QVariant(bound)))
+        return QString();
+    const int d = std::max(0, decimals);
+    return QString::number(math::roundLimitInwards(bound, d, upper), 'f', d);
+}
+
+QString ownerName(const param::Param* row)
+{
+    for (const param::Param* owner = storedOf(row) ? storedOf(row)->parentParam() : nullptr; owner;
+         owner = owner->parentParam()) {
+        if (const auto* point = dynamic_cast<const session::CursorPos*>(owner)) {
+            if (const session::Cursor* cursor = point->myCursor())
+                owner = cursor;
+        }
+        if (const auto* cursor = dynamic_cast<const session::Cursor*>(owner)) {
+            // As the views label it; a cursor they draw without a name is known by its long name, if any.
+            const QString name = cursor->shortName.get().value();
+            if (!name.isEmpty())
+                return name;
+            if (!cursor->longName.get().value().isEmpty())
+                return cursor->longName.get().value();
+            continue;
+        }
+        if (const auto* view = dynamic_cast<const session::View*>(owner)) {
+            const QString title = view->title.get().value().trimmed();
+            if (!title.isEmpty())
+                return title;
+            continue;
+        }
+        // As their lists in the tool box title them.
+        if (dynamic_cast<const config::Scan*>(owner) || dynamic_cast<const config::Probe*>(owner) ||
+            dynamic_cast<const config::Wedge*>(owner))
+            return owner->uiNameShort();
+        // The file, as the window's title names it; nothing above it is the row's.
+        if (const auto* file = dynamic_cast<const config::File*>(owner)) {
+            const QString name = file->get().fileName();
+            return name.isEmpty() ? QCoreApplication::translate("ZentrelMainWindow", "New File") : name;
+        }
+    }
+    return QString();
+}
+
 QString helpPageHtml(const param::Param* row, const QString& category)
 {
-    const QString name = row->uiNameLong().isEmpty() ? row->uiNameShort() : row->uiNameLong();
-    QString html =
-        QStringLiteral("<html>\n<head><title>%1</title></head>\n<body>\n<h2>%1</h2>\n").arg(name.toHtmlEscaped());
-    const QString help = row->helpString();
+    HelpRow help;
+    help.param = row;
+    help.category = category;
+    return helpPageHtml(help);
+}
+
+QString helpPageHtml(const HelpRow& row)
+{
+    const param::Param* p = row.param;
+    QString name = row.name;
+    if (name.isEmpty() && p)
+        name = p->uiNameLong().isEmpty() ? p->uiNameShort() : p->uiNameLong();
+    QString html = QStringLiteral("<html>\n<head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                  "charset=utf-8\"><title>%1</title></head>\n<body>\n<h2>%1</h2>\n")
+                       .arg(name.toHtmlEscaped());
+    QString help = p ? p->helpString() : QString();
+    if (help.isEmpty() && p && storedOf(p) != p)
+        help = storedOf(p)->helpString();
     if (!help.isEmpty())
         html += QStringLiteral("<p>%1</p>\n").arg(help.toHtmlEscaped());
     html += QStringLiteral("<table cellspacing=\"4\">\n");
-    if (!category.isEmpty())
-        html += line(pageTr("Settings page"), category);
-    const QString owner = ownerOf(row);
-    if (!owner.isEmpty())
-        html += line(pageTr("Belongs to"), owner);
-    if (const auto* leaf = dynamic_cast<const param::Leaf*>(row)) {
+    if (!row.category.isEmpty())
+        html += line(pageTr("Settings page"), row.category);
+    const auto* leaf = dynamic_cast<const param::Leaf*>(p);
+    if (row.withValues && p) {
+        const QString owner = row.owner.isEmpty() ? ownerName(p) : row.owner;
+        if (!owner.isEmpty())
+            html += line(pageTr("Belongs to"), owner);
+    }
+    if (row.withValues && leaf) {
         const QString unit = datatype::unitSymbol(leaf->unit(), false);
         if (!unit.isEmpty())
             html += line(pageTr("Unit"), unit);
-        const param::Leaf::ChoiceList choices = leaf->enumValues(false);
-        const QVariant traitsValue = leaf->traits(true);
+        const QVariant traitsValue = row.traits.isValid() ? row.traits : leaf->traits(true);
         const param::Leaf::Traits traits = traitsValue.canConvert<param::Leaf::Traits>()
                                                ? traitsValue.value<param::Leaf::Traits>()
                                                : param::Leaf::Traits();
-        const auto number = [&](int entry) {
+        const int decimals = std::max(0, traits.at(param::Leaf::Traits::Decimals).toInt());
+        const bool isDouble = leaf->valueMetaType() == QMetaType::Double;
+        // A limit as the editor keeps it: a double rounded inwards to the decimals shown, a whole number as it is.
+        const auto bound = [&](int entry, bool upper) {
             const QVariant value = traits.at(entry);
-            if (!value.isValid())
+            if (isUnbounded(value))
                 return QString();
-            const int decimals = std::max(0, traits.at(param::Leaf::Traits::Decimals).toInt());
-            const QString text = value.userType() == QMetaType::Double
-                                     ? QString::number(value.toDouble(), 'f', std::min(decimals, 6))
-                                     : value.toString();
-            return leaf->withUnit(text);
+            return leaf->withUnit(isDouble ? limitText(value.toDouble(), decimals, upper) : value.toString());
         };
-        if (!choices.isEmpty()) {
+        const param::Leaf::ChoiceList choices = leaf->enumValues(true);
+        if (!choices.isEmpty() || leaf->isEnumerable()) {
             QStringList names;
             for (const param::Leaf::Choice& choice : choices)
-                names << QCoreApplication::translate("List_Member", choice.first.toUtf8().constData());
-            html += line(pageTr("Choices"), names.join(QStringLiteral(", ")));
-        } else if (leaf->valueMetaType() == QMetaType::Double || leaf->valueMetaType() == QMetaType::Int ||
-                   leaf->valueMetaType() == QMetaType::UInt || leaf->valueMetaType() == QMetaType::ULongLong) {
-            const QString minimum = number(param::Leaf::Traits::Minimum);
-            const QString maximum = number(param::Leaf::Traits::Maximum);
+                if (!choice.first.isEmpty())
+                    names << QCoreApplication::translate("List_Member", choice.first.toUtf8().constData());
+            if (!names.isEmpty())
+                html += line(pageTr("Choices"), names.join(QStringLiteral(", ")));
+        } else if (isNumeric(leaf->valueMetaType())) {
+            const QString minimum = bound(param::Leaf::Traits::Minimum, false);
+            const QString maximum = bound(param::Leaf::Traits::Maximum, true);
+            QString range;
             if (!minimum.isEmpty() && !maximum.isEmpty())
-                html += line(pageTr("Range"), minimum + pageTr(" to ") + maximum);
+                range = pageTr("%1 to %2").arg(minimum, maximum);
+            else if (!minimum.isEmpty())
+                range = pageTr("from %1, no upper limit").arg(minimum);
+            else if (!maximum.isEmpty())
+                range = pageTr("up to %1, no lower limit").arg(maximum);
+            else
+                range = pageTr("no limits");
+            html += line(pageTr("Range"), range);
+            // A default outside its own range is none a user could keep.
+            const QVariant byDefault = traits.at(param::Leaf::Traits::Default);
+            const QVariant minimumValue = traits.at(param::Leaf::Traits::Minimum);
+            const QVariant maximumValue = traits.at(param::Leaf::Traits::Maximum);
+            if (byDefault.isValid() && !isUnbounded(byDefault)) {
+                const double value = byDefault.toDouble();
+                const bool inside = (isUnbounded(minimumValue) || value >= minimumValue.toDouble()) &&
+                                    (isUnbounded(maximumValue) || value <= maximumValue.toDouble());
+                if (inside)
+                    html += line(pageTr("Default"), leaf->withUnit(isDouble ? QString::number(value, 'f', decimals)
+                                                                            : byDefault.toString()));
+            }
         }
-        const QString byDefault = choices.isEmpty() ? number(param::Leaf::Traits::Default) : QString();
-        if (!byDefault.isEmpty())
-            html += line(pageTr("Default"), byDefault);
     }
     html += QStringLiteral("</table>\n</body>\n</html>\n");
     return html;

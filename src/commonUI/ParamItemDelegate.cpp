@@ -1,5 +1,6 @@
 #include "commonUI/ParamItemDelegate.h"
 
+#include "commonUI/HelpPage.h"
 #include "commonUI/MessageBox.h"
 #include "commonUI/ParamSpinBox.h"
 
@@ -10,6 +11,7 @@
 #include "param/Param.h"
 #include "param/Transaction.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -17,7 +19,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -80,11 +84,48 @@ QString shown(const QDoubleSpinBox* spin, double value)
     return spin->textFromValue(value) + spin->suffix();
 }
 
-QString refusalText(const Leaf* leaf, const ParamSpinBox* spin)
+// The row as the tree shows it.
+QString rowName(const QModelIndex& index, const Leaf* leaf)
 {
-    return delegateTr("%1: %2 is outside the allowed range, %3 to %4. The value stays %5.")
-        .arg(leaf->uiNameShort(), spin->cleanText() + spin->suffix(), shown(spin, spin->allowedMinimum()),
-             shown(spin, spin->allowedMaximum()), leaf->contentsString());
+    const QString label = index.siblingAtColumn(0).data(Qt::DisplayRole).toString();
+    return label.isEmpty() ? leaf->uiNameLong() : label;
+}
+
+// Why the number typed is not taken, in words; empty when it is.
+QString refusalText(const QString& name, const Leaf* leaf, const ParamSpinBox* spin)
+{
+    const ParamSpinBox::Typed typed = spin->typed();
+    const QString as = spin->cleanText() + spin->suffix();
+    const QString kept = leaf->contentsString();
+    switch (typed.problem) {
+    case ParamSpinBox::Typed::NoNumber:
+        return delegateTr("%1: \"%2\" is not a number. The value stays %3.").arg(name, spin->cleanText(), kept);
+    case ParamSpinBox::Typed::Comma:
+        return delegateTr("%1: %2 is not a number here: the decimal sign is a point, as in 1.5, and digits are not "
+                          "grouped. The value stays %3.")
+            .arg(name, as, kept);
+    case ParamSpinBox::Typed::TooFine:
+        if (spin->decimals() == 0)
+            return delegateTr("%1: %2 is not a whole number, and the setting keeps no decimals. The value stays %3.")
+                .arg(name, as, kept);
+        return delegateTr("%1: %2 has more decimals than the setting keeps (%3). The value stays %4.")
+            .arg(name, as, QString::number(spin->decimals()), kept);
+    case ParamSpinBox::Typed::None:
+        break;
+    }
+    if (spin->isAllowed(typed.value))
+        return QString();
+    // The limits told are themselves allowed: rounded inwards to the decimals shown.
+    const QString lowest = gui::limitText(spin->allowedMinimum(), spin->decimals(), false);
+    const QString highest = gui::limitText(spin->allowedMaximum(), spin->decimals(), true);
+    if (!lowest.isEmpty() && !highest.isEmpty())
+        return delegateTr("%1: %2 is outside the allowed range, %3 to %4. The value stays %5.")
+            .arg(name, as, lowest + spin->suffix(), highest + spin->suffix(), kept);
+    if (!lowest.isEmpty())
+        return delegateTr("%1: %2 is below the lowest allowed value, %3. The value stays %4.")
+            .arg(name, as, lowest + spin->suffix(), kept);
+    return delegateTr("%1: %2 is above the highest allowed value, %3. The value stays %4.")
+        .arg(name, as, highest + spin->suffix(), kept);
 }
 
 Leaf::Traits traitsOf(const QModelIndex& index)
@@ -358,9 +399,9 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                 const Leaf::Traits traits = traitsOf(index);
                 checked->setAllowedRange(traits.at(Leaf::Traits::Minimum).toDouble(),
                                          traits.at(Leaf::Traits::Maximum).toDouble());
-                if (!checked->isAllowed(typed))
-                    refusal = refusalText(leaf, checked);
-                value = typed;
+                refusal = refusalText(rowName(index, leaf), leaf, checked);
+                // The number as typed, every digit of it.
+                value = checked->typed().value;
             } else {
                 // A plain spin box keeps to the row's present limits.
                 const Leaf::Traits traits = traitsOf(index);
@@ -442,10 +483,15 @@ void ParamItemDelegate::hideRefusal() const
         m_refusal->hide();
 }
 
-bool ParamItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
+bool ParamItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                     const QModelIndex& index)
 {
-    if (event->type() != QEvent::MouseButtonRelease || !model || !isEditable(index))
+    const QEvent::Type type = event->type();
+    const bool mouse =
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool key = type == QEvent::KeyPress && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ||
+                                                  static_cast<QKeyEvent*>(event)->key() == Qt::Key_Select);
+    if ((!mouse && !key) || !model || !isEditable(index))
         return false;
     QVariant flipped;
     {
@@ -454,6 +500,21 @@ bool ParamItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
         if (!leaf || !isBoolLeaf(leaf))
             return false;
         flipped = QVariant(!leaf->value().toBool());
+    }
+    if (mouse) {
+        // As Qt's views do: only the check box flips, by a release of the left button on it; a press or a double
+        // click on the box is the box's too, anywhere else in the cell nothing happens.
+        const auto* click = static_cast<QMouseEvent*>(event);
+        if (click->button() != Qt::LeftButton)
+            return false;
+        QStyleOptionViewItem look(option);
+        initStyleOption(&look, index);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        if (!style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &look, widget).contains(click->pos()))
+            return false;
+        if (type != QEvent::MouseButtonRelease)
+            return true;
     }
     model->setData(index, flipped, Qt::EditRole);
     return true;
@@ -506,18 +567,19 @@ bool ParamItemDelegate::eventFilter(QObject* object, QEvent* event)
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* spin = qobject_cast<ParamSpinBox*>(object);
         if (spin && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
-            // A number past the limits keeps its editor open, marked, with the reason under it.
-            spin->interpretText();
+            // A number refused keeps its editor open, marked, with the reason under it, and the text as typed: it is
+            // judged before the spin box reads it (and rewrites it to its decimals).
             QString message;
-            if (!spin->isAllowed(spin->value())) {
+            {
                 Transaction guard;
                 if (const Leaf* leaf = leafOf(m_index))
-                    message = refusalText(leaf, spin);
+                    message = refusalText(rowName(m_index, leaf), leaf, spin);
             }
             if (!message.isEmpty()) {
                 refuse(spin, message);
                 return true;
             }
+            spin->interpretText();
         }
         if ((key >= Qt::Key_0 && key <= Qt::Key_Colon) || key == Qt::Key_Plus || key == Qt::Key_Comma ||
             key == Qt::Key_Period || key == Qt::Key_Less || key == Qt::Key_Backspace || key == Qt::Key_Delete) {

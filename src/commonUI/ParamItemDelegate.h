@@ -21,11 +21,12 @@ class Leaf;
 class Param;
 
 // Draws and edits the value column of the parameter trees by the kind of the row's leaf: a check indicator for
-// booleans (flipped by a click), a combo box for choices, a spin box within the leaf's limits for numbers, a line
-// edit for the rest. Live-updated leaves are written while their editor is open, slow writes at most once per pause
-// of the user, and the whole edit is one undo step; a cancelled edit puts the opening value back. A commit writes
-// only what the user changed: an editor left as it opened writes nothing. A number past the setting's limits is
-// refused as typed, never cut: the editor is marked and a message names the setting, the value and the limits.
+// booleans (flipped by a click on the box or by Space), a combo box for choices, a spin box within the leaf's limits
+// for numbers, a line edit for the rest. Live-updated leaves are written while their editor is open, slow writes at
+// most once per pause of the user, and the whole edit is one undo step; a cancelled edit puts the opening value back. A
+// commit writes only what the user changed: an editor left as it opened writes nothing. A number past the setting's
+// limits is refused as typed, never cut: the editor is marked and a message names the row, the value and the limits. So
+// is a number finer than the setting keeps, or one written with a comma.
 class ParamItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -1,7 +1,11 @@
 #include "commonUI/ParamSpinBox.h"
 
+#include "math/NumericUtilities.h"
+
 #include <QLineEdit>
+#include <QLocale>
 #include <QPalette>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +16,17 @@ namespace {
 
 // Wide enough for any setting's number, small enough that the text of a limit stays a number a user reads.
 constexpr double typedLimit = 1e15;
+// The tolerance of the leaves' own range check: a value the editor lets through is one the leaf keeps.
+constexpr double rangeTolerance = 1e-9;
 
 } // namespace
 
 ParamSpinBox::ParamSpinBox(QWidget* parent)
     : QDoubleSpinBox(parent)
 {
+    // The rows write their numbers with a decimal point and no digit groups; the editor reads them the same way.
+    setLocale(QLocale::c());
+    setGroupSeparatorShown(false);
     QDoubleSpinBox::setRange(-typedLimit, typedLimit);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { setRefused(false); });
 }
@@ -30,10 +39,79 @@ void ParamSpinBox::setAllowedRange(double minimum, double maximum)
 
 bool ParamSpinBox::isAllowed(double value) const
 {
-    // Limits and value compared as the editor shows them, rounded to its decimals.
-    const double scale = std::pow(10.0, decimals());
-    const auto shown = [scale](double v) { return std::abs(v) < typedLimit ? std::round(v * scale) / scale : v; };
-    return shown(value) >= shown(m_minimum) && shown(value) <= shown(m_maximum);
+    return value >= m_minimum - rangeTolerance && value <= m_maximum + rangeTolerance;
+}
+
+QString ParamSpinBox::numberPart(const QString& text) const
+{
+    QString number = text;
+    const QString unit = suffix().trimmed();
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    else if (!unit.isEmpty() && number.trimmed().endsWith(unit))
+        number = number.trimmed().chopped(unit.size());
+    if (!prefix().isEmpty() && number.startsWith(prefix()))
+        number.remove(0, prefix().size());
+    return number.trimmed();
+}
+
+ParamSpinBox::Typed ParamSpinBox::typed() const
+{
+    Typed result;
+    const QString number = numberPart(lineEdit()->text());
+    if (number.contains(QLatin1Char(','))) {
+        result.problem = Typed::Comma;
+        return result;
+    }
+    bool ok = false;
+    result.value = number.toDouble(&ok);
+    if (!ok || !std::isfinite(result.value)) {
+        result.problem = Typed::NoNumber;
+        return result;
+    }
+    const int point = number.indexOf(QLatin1Char('.'));
+    const int digits = point < 0 ? 0 : number.size() - point - 1;
+    result.problem = digits > decimals() ? Typed::TooFine : Typed::None;
+    return result;
+}
+
+QValidator::State ParamSpinBox::validate(QString& text, int&) const
+{
+    // Digits with a sign, points and commas stay as typed; what they mean is judged when the edit ends.
+    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9.,]*$"));
+    const QString number = numberPart(text);
+    if (!form.match(number).hasMatch())
+        return QValidator::Invalid;
+    if (!number.contains(QRegularExpression(QStringLiteral("[0-9]"))))
+        return QValidator::Intermediate;
+    bool ok = false;
+    const double value = QString(number).remove(QLatin1Char(',')).toDouble(&ok);
+    if (ok && std::abs(value) > typedLimit)
+        return QValidator::Invalid;
+    return QValidator::Acceptable;
+}
+
+double ParamSpinBox::valueFromText(const QString& text) const
+{
+    const QString number = numberPart(text);
+    bool ok = false;
+    const double read = number.contains(QLatin1Char(',')) ? 0.0 : number.toDouble(&ok);
+    return ok ? read : value();
+}
+
+QString ParamSpinBox::textFromValue(double number) const
+{
+    return QString::number(number, 'f', decimals());
+}
+
+double ParamSpinBox::lowestShown() const
+{
+    return std::abs(m_minimum) < typedLimit ? math::roundLimitInwards(m_minimum, decimals(), false) : m_minimum;
+}
+
+double ParamSpinBox::highestShown() const
+{
+    return std::abs(m_maximum) < typedLimit ? math::roundLimitInwards(m_maximum, decimals(), true) : m_maximum;
 }
 
 void ParamSpinBox::setRefused(bool refused)
@@ -52,7 +130,9 @@ void ParamSpinBox::setRefused(bool refused)
 
 void ParamSpinBox::stepBy(int steps)
 {
-    const double next = std::min(std::max(value() + steps * singleStep(), m_minimum), std::max(m_minimum, m_maximum));
+    // Within the limits as shown, so that a step never lands on a rounded limit just outside the range.
+    const double lowest = lowestShown();
+    const double next = std::min(std::max(value() + steps * singleStep(), lowest), std::max(lowest, highestShown()));
     setRefused(false);
     setValue(next);
     selectAll();
@@ -63,9 +143,9 @@ QAbstractSpinBox::StepEnabled ParamSpinBox::stepEnabled() const
     if (isReadOnly())
         return StepNone;
     StepEnabled enabled = StepNone;
-    if (value() < m_maximum)
+    if (value() < highestShown())
         enabled |= StepUpEnabled;
-    if (value() > m_minimum)
+    if (value() > lowestShown())
         enabled |= StepDownEnabled;
     return enabled;
 }

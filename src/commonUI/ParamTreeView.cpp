@@ -9,8 +9,8 @@
 #include "param/Transaction.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -68,26 +68,42 @@ void ParamTreeView::setFilterEnabled(bool on)
 void ParamTreeView::showHelp(const QModelIndex& index)
 {
     const QString file = index.data(zor::param::Model::HelpFileRole).toString();
-    auto* param = index.siblingAtColumn(0).data(zor::param::Model::ParamRole).value<zor::param::Param*>();
-    // A help text of its own, or a shipped page.
-    if (!param || file.startsWith(QLatin1String("<html>"), Qt::CaseInsensitive) ||
-        (!file.isEmpty() && QFile::exists(QStringLiteral(":/") + file))) {
+    const QModelIndex row = index.siblingAtColumn(0);
+    auto* param = row.data(zor::param::Model::ParamRole).value<zor::param::Param*>();
+    // A help text of its own (a page's list of rows); a row without parameter keeps what it names.
+    if (!param || file.startsWith(QLatin1String("<html>"), Qt::CaseInsensitive)) {
         Q_EMIT signalHelpWanted(file);
         return;
     }
-    // A row that reaches no shipped page gets one made from its parameter.
-    QModelIndex page = index.siblingAtColumn(0);
+    // Made from the row as it stands in this file: its own name, unit, limits and owner, whatever page it shares.
+    QModelIndex page = row;
     while (page.parent().isValid())
         page = page.parent();
-    const QString category = page.data(zor::param::Model::MenuCategoryRole).toBool() && page != index.siblingAtColumn(0)
-                                 ? page.data(Qt::DisplayRole).toString()
-                                 : QString();
+    zor::gui::HelpRow help;
+    help.param = param;
+    help.name = row.data(Qt::DisplayRole).toString();
+    help.category = page.data(zor::param::Model::MenuCategoryRole).toBool() && page != row
+                        ? page.data(Qt::DisplayRole).toString()
+                        : QString();
+    help.traits = row.data(zor::param::Model::TraitsRole);
     QString html;
     {
         zor::param::Transaction guard;
-        html = zor::gui::helpPageHtml(param, category);
+        html = zor::gui::helpPageHtml(help);
     }
     Q_EMIT signalHelpWanted(html);
+}
+
+void ParamTreeView::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex value = currentIndex().siblingAtColumn(1);
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && value.isValid() &&
+        m_delegate->editorEvent(event, model(), viewOptions(), value)) {
+        update(value);
+        event->accept();
+        return;
+    }
+    BaseTreeView::keyPressEvent(event);
 }
 
 void ParamTreeView::resizeEvent(QResizeEvent* event)

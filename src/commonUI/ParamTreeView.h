@@ -28,6 +28,8 @@ Q_SIGNALS:
 protected:
     void showHelp(const QModelIndex& index) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Space flips the current row's check box, whichever of its cells is current.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     zor::param::ParamItemDelegate* m_delegate = nullptr;

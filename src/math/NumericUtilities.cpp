@@ -88,6 +88,18 @@ double roundToStep(double value, double step)
     return step * std::round(value / step);
 }
 
+double roundLimitInwards(double bound, int decimals, bool upper)
+{
+    const double scale = std::pow(10.0, std::max(0, decimals));
+    const double scaled = bound * scale;
+    if (!std::isfinite(scaled) || std::abs(scaled) >= 9e15)
+        return bound;
+    const double nearest = std::round(scaled);
+    if (std::abs(scaled - nearest) < 1e-6)
+        return nearest / scale;
+    return (upper ? std::floor(scaled) : std::ceil(scaled)) / scale;
+}
+
 int truncatedInt(double value)
 {
     if (std::isnan(value))

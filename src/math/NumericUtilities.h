@@ -22,6 +22,10 @@ bool fuzzyCompareRelative(double a, double b, double relativeTolerance);
 // step * round(value / step), halves away from zero; a zero step leaves the value.
 double roundToStep(double value, double step);
 
+// A limit rounded to its decimals towards the inside of its range: a minimum up, a maximum down, so that the limit
+// shown is itself allowed. A limit within 1e-6 of a step is that step; huge or non-finite limits stay as they are.
+double roundLimitInwards(double bound, int decimals, bool upper);
+
 // int(value) toward zero without undefined behaviour: NaN gives 0, a value beyond int's range its nearest end.
 int truncatedInt(double value);
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyle>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -130,10 +131,25 @@ TEST_F(ParamItemDelegateTest, booleanRowShowsOnlyACheckIndicatorThatAReleaseOfAn
     EXPECT_EQ(reader.optionOf(value(1)).checkState, Qt::Unchecked);
     EXPECT_NE(cell(value(0)), cell(value(1)));
 
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(value(1)).center());
+    // The check box of a row, where the view's style draws it.
+    const auto checkBoxOf = [&](const QModelIndex& index) {
+        QStyleOptionViewItem look = reader.optionOf(index);
+        look.rect = view->visualRect(index);
+        look.widget = view.get();
+        return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &look, view.get());
+    };
+    // Beside the box nothing flips.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(view->visualRect(value(1)).right() - 4, view->visualRect(value(1)).center().y()));
+    processEvents();
+    {
+        Transaction guard;
+        EXPECT_FALSE(off->get().value()) << "a click beside the box changes nothing";
+    }
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, checkBoxOf(value(1)).center());
     processEvents();
     EXPECT_EQ(view->viewport()->findChild<QLineEdit*>(), nullptr);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(value(2)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, checkBoxOf(value(2)).center());
     processEvents();
     Transaction guard;
     EXPECT_TRUE(off->get().value());

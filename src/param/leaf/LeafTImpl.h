@@ -430,17 +430,18 @@ int LeafT<T>::validateValue(QString& reason, bool askCompanion) const
     }
     const TType lo = min();
     const TType hi = max();
-    // Limits as the value is shown: rounded to its decimals, with its unit.
-    const auto limitText = [this](const TType& bound) {
+    // Limits as the value is shown, rounded to its decimals towards the inside: a limit told is itself allowed.
+    const auto limitText = [this](const TType& bound, bool upper) {
         if constexpr (f == Family::Real) {
-            const int d = decimals();
-            return withUnit(QString::number(bound.value(), 'f', d < 0 ? 0 : d));
+            const int d = decimals() < 0 ? 0 : decimals();
+            return withUnit(QString::number(math::roundLimitInwards(bound.value(), d, upper), 'f', d));
         } else {
+            Q_UNUSED(upper);
             return withUnit(leafdetail::textOf(bound));
         }
     };
-    QString minText = limitText(lo);
-    QString maxText = limitText(hi);
+    QString minText = limitText(lo, false);
+    QString maxText = limitText(hi, true);
     const auto isBuiltIn = [](const TType& bound, const TType& builtIn) {
         if constexpr (f == Family::Real)
             return leafdetail::within(bound.value(), builtIn.value());

@@ -1,7 +1,8 @@
 // Writes the help pages of the settings pages: zor_make_help <output folder> <index page> <file>...
 // Every configuration or data file is opened, given a view of each kind on each scan and a gate per scan, and every
-// row of every settings page of it that names a help page gets that page, made from the row's parameter. The folder
-// receives the pages under their own paths and "help.qrc" listing them, for rcc.
+// row of every settings page of it that names a help page gets that page: the row's name and help text, which hold
+// for any file (the window makes the page of a row with its values). The folder receives the pages under their own
+// paths and "help.qrc" listing them, for rcc.
 #include "commonUI/HelpPage.h"
 #include "commonUI/menubuilder/MenuBuilder.h"
 #include "commonUI/ModelSortFilter.h"
@@ -53,8 +54,14 @@ void collectRows(QAbstractItemModel& model, const QModelIndex& parent, const QSt
         const bool isPage = page.endsWith(QLatin1String(".html")) && !page.startsWith(QLatin1Char('<')) &&
                             !page.startsWith(QLatin1Char('/')) && !page.contains(QLatin1String(".."));
         if (param && isPage && !pages.contains(page)) {
+            // Rows of several files share a page: it holds what is true of every one of them, the window adds the
+            // row's own values.
+            zor::gui::HelpRow help;
+            help.param = param;
+            help.category = isCategory ? QString() : category;
+            help.withValues = false;
             Transaction guard;
-            pages.insert(page, zor::gui::helpPageHtml(param, isCategory ? QString() : category));
+            pages.insert(page, zor::gui::helpPageHtml(help));
         }
         collectRows(model, row, category.isEmpty() && isCategory && param ? param->uiNameShort() : category, pages);
     }

@@ -18,8 +18,16 @@ class Bounded : public LeafT<T>
 {
 public:
     using LeafT<T>::LeafT;
+    typename LeafT<T>::TType min() const override { return lowered ? lo : LeafT<T>::min(); }
     typename LeafT<T>::TType max() const override { return hi; }
+    void setLo(const typename LeafT<T>::TType& bound)
+    {
+        lo = bound;
+        lowered = true;
+    }
+    typename LeafT<T>::TType lo{};
     typename LeafT<T>::TType hi{};
+    bool lowered = false;
 };
 
 // Accepts the right angles only.
@@ -105,6 +113,22 @@ TEST(LeafValidationTest, refusalNamesTheBoundsAndNoneForAnAbsentOne)
     Bounded<BaseType<int>> signedCount(nullptr, QStringLiteral("signed_count"), BaseType<int>(11));
     signedCount.hi = BaseType<int>(10);
     EXPECT_EQ(reasonOf(signedCount), QStringLiteral("signed count: 11 is out of range, allowed up to 10."));
+}
+
+// A limit between two steps of the value shown is told rounded towards the inside: the limit read is allowed
+// itself, never a value the sentence then refuses ("49.65 mm is out of range, allowed ... to 49.65 mm").
+TEST(LeafValidationTest, limitsAreToldRoundedInwards)
+{
+    Transaction guard;
+    Bounded<datatype::Length> offset(nullptr, QStringLiteral("offset"), datatype::Length(49.65));
+    offset.setLo(datatype::Length(0.004));
+    offset.hi = datatype::Length(49.6499);
+    EXPECT_EQ(reasonOf(offset), QStringLiteral("offset: 49.65 mm is out of range, allowed from 0.01 mm to 49.64 mm."));
+    // A limit on a step stays that step, whatever its binary form.
+    Bounded<datatype::Length> exact(nullptr, QStringLiteral("exact"), datatype::Length(50));
+    exact.setLo(datatype::Length(0.1 + 0.2));
+    exact.hi = datatype::Length(49.65);
+    EXPECT_EQ(reasonOf(exact), QStringLiteral("exact: 50.00 mm is out of range, allowed from 0.30 mm to 49.65 mm."));
 }
 
 TEST(LeafValidationTest, acceptedValueLeavesTheReasonAlone)

@@ -9,6 +9,10 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
 #include "param/leaf/Leaf.h"
 #include "param/model/Model.h"
 #include "param/model/Prefs.h"
@@ -16,6 +20,7 @@
 #include "session/Cursor.h"
 #include "session/view/View2dData.h"
 #include "views/class/HCScan.h"
+#include "zentrelW6/frame/LayoutFrameMenuBar.h"
 #include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
@@ -32,12 +37,18 @@
 #include <QFile>
 #include <QComboBox>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QResource>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -52,6 +63,13 @@ zor::param::Leaf* storedLeafOf(const QModelIndex& row)
     if (param && param->objectName().endsWith(QLatin1String("_ui")))
         param = param->parentParam();
     return dynamic_cast<zor::param::Leaf*>(param);
+}
+
+void expectUnchanged(const char* what, const QVariant& before, const QVariant& after)
+{
+    EXPECT_TRUE(before.isValid()) << what;
+    EXPECT_EQ(before, after) << what << ": " << qPrintable(before.toString()) << " became "
+                             << qPrintable(after.toString());
 }
 
 // The sample's recording, or its set-up (a configuration file, whose settings the user edits), in the real window.
@@ -131,6 +149,69 @@ protected:
                 bool(file.isModified().get())};
     }
 
+    enum Page { Part, Scan, Probe };
+    struct TypedCase
+    {
+        const char* what;
+        Page page;
+        QString label;
+        bool inches;
+        QString typed;
+        double stored;   // in the stored unit; NaN: refused
+        QString shown;   // the row's text after the edit, or the refusal's opening words
+        QString because; // the refusal's reason
+    };
+
+    // Each number typed into its row's editor, then Return: stored as the case says, or refused in words.
+    void typeEach(const QVector<TypedCase>& cases)
+    {
+        for (const TypedCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            {
+                Transaction guard;
+                zor::param::Prefs::instance()->unitSystem()->setValue(zor::param::Prefs::UnitSystem::TType(
+                    c.inches ? zor::enums::Prefs::UnitSystem::IMPERIAL : zor::enums::Prefs::UnitSystem::METRIC));
+            }
+            if (c.page == Scan)
+                page(box->scanView(), box->scanView()->tree(), c.label);
+            else if (c.page == Probe)
+                page(box->probeView(), box->probeView()->tree(), c.label);
+            else
+                page(box->partView(), box->partView(), c.label);
+            const Stored before = stored(c.label);
+            auto* editor = click<zor::param::ParamSpinBox>(c.label);
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, c.typed);
+            EXPECT_EQ(editor->cleanText(), c.typed) << "every character stays as typed";
+            QTest::keyClick(editor, Qt::Key_Return);
+            zor::shelltest::spin([] { return false; }, 100);
+            const Stored after = stored(c.label);
+            auto* delegate = qobject_cast<zor::param::ParamItemDelegate*>(tree->itemDelegateForColumn(1));
+            if (std::isnan(c.stored)) {
+                QLabel* message = nullptr;
+                ASSERT_TRUE(spin([&] { return (message = delegate->refusalLabel()) && message->isVisible(); }, 10000))
+                    << "a refusal is shown";
+                EXPECT_TRUE(message->text().startsWith(c.shown)) << qPrintable(message->text());
+                EXPECT_TRUE(message->text().contains(c.because)) << qPrintable(message->text());
+                EXPECT_EQ(openEditor<zor::param::ParamSpinBox>(), editor) << "the editor stays open";
+                EXPECT_EQ(editor->cleanText(), c.typed) << "the refused text stays as typed";
+                expectUnchanged(c.what, before.value, after.value);
+                EXPECT_EQ(after.undoDepth, before.undoDepth);
+                QTest::keyClick(editor, Qt::Key_Escape);
+                EXPECT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000));
+            } else {
+                EXPECT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000)) << "the edit ends";
+                EXPECT_NEAR(after.value.toDouble(), c.stored, 1e-9) << qPrintable(after.value.toString());
+                EXPECT_EQ(row(c.label, 1).data(zor::param::Model::ContentsStringRole).toString(), c.shown);
+                EXPECT_EQ(after.undoDepth, before.undoDepth + 1);
+            }
+        }
+        Transaction guard;
+        zor::param::Prefs::instance()->unitSystem()->setValue(
+            zor::param::Prefs::UnitSystem::TType(zor::enums::Prefs::UnitSystem::METRIC));
+    }
+
     void TearDown() override
     {
         QCoreApplication::processEvents();
@@ -152,13 +233,6 @@ class SampleSetUpEditingTest : public SampleEditingTest
 protected:
     bool editsTheSetUp() const override { return true; }
 };
-
-void expectUnchanged(const char* what, const QVariant& before, const QVariant& after)
-{
-    EXPECT_TRUE(before.isValid()) << what;
-    EXPECT_EQ(before, after) << what << ": " << qPrintable(before.toString()) << " became "
-                             << qPrintable(after.toString());
-}
 
 } // namespace
 
@@ -289,6 +363,106 @@ TEST_F(SampleSetUpEditingTest, aNumberPastItsLimitIsRefusedAsTypedWithItsReasonO
     EXPECT_FALSE(after.modified);
 }
 
+// A number typed is stored as typed, every digit, or refused in words with the value kept: a comma is no digit
+// group (never "1,5" as 15), more decimals than the setting keeps are not cut, and a limit is compared unrounded,
+// so that a value the editor takes is one the setting keeps. A refusal names the row as the row shows it, its text
+// stays as typed and the editor open.
+TEST_F(SampleSetUpEditingTest, aTypedNumberIsStoredAsTypedOrRefusedInWords)
+{
+    const double refused = std::nan("");
+    typeEach({
+        {"thickness", Part, QStringLiteral("Thickness"), false, QStringLiteral("12.5"), 12.5,
+         QStringLiteral("12.50 mm"), QString()},
+        {"thickness to its decimals", Part, QStringLiteral("Thickness"), false, QStringLiteral("12.34"), 12.34,
+         QStringLiteral("12.34 mm"), QString()},
+        {"thickness with a comma", Part, QStringLiteral("Thickness"), false, QStringLiteral("1,5"), refused,
+         QStringLiteral("Thickness: 1,5 mm"), QStringLiteral("the decimal sign is a point")},
+        {"thickness finer than kept", Part, QStringLiteral("Thickness"), false, QStringLiteral("12.345"), refused,
+         QStringLiteral("Thickness: 12.345 mm"), QStringLiteral("more decimals than the setting keeps (2)")},
+        {"thickness in inches", Part, QStringLiteral("Thickness"), true, QStringLiteral("0.5"), 12.7,
+         QStringLiteral("0.500 in"), QString()},
+        {"thickness in inches with a comma", Part, QStringLiteral("Thickness"), true, QStringLiteral("0,5"), refused,
+         QStringLiteral("Thickness: 0,5 in"), QStringLiteral("the decimal sign is a point")},
+        // Shown "Number of Elements Dimension 1", named "Nb Elmt Dim 1" in short.
+        {"elements, a fraction", Probe, QStringLiteral("Number of Elements Dimension 1"), false, QStringLiteral("16.5"),
+         refused, QStringLiteral("Number of Elements Dimension 1: 16.5"), QStringLiteral("not a whole number")},
+        {"elements with a comma", Probe, QStringLiteral("Number of Elements Dimension 1"), false, QStringLiteral("1,6"),
+         refused, QStringLiteral("Number of Elements Dimension 1: 1,6"), QStringLiteral("the decimal sign is a point")},
+        // 0.001 mm/µs is 0.0000394 in/µs: shown to four decimals it would read 0.0000, which 0 would match.
+        {"velocity in inches just below its limit", Part, QStringLiteral("Velocity LW"), true, QStringLiteral("0"),
+         refused, QStringLiteral("Velocity LW: 0 in/µs"),
+         QStringLiteral("outside the allowed range, 0.0001 in/µs to 0.7874 in/µs")},
+    });
+}
+
+// The recording's software gain, named "Soft. Gain" in short: a refusal names it as its row does.
+TEST_F(SampleEditingTest, aTypedGainIsStoredAsTypedOrRefusedInWordsThatNameItsRow)
+{
+    const double refused = std::nan("");
+    typeEach({
+        {"software gain", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("3.5"), 3.5,
+         QStringLiteral("3.5 dB"), QString()},
+        {"software gain with a comma", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("1,5"), refused,
+         QStringLiteral("Software Gain: 1,5 dB"), QStringLiteral("the decimal sign is a point")},
+        {"software gain finer than kept", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("3.25"), refused,
+         QStringLiteral("Software Gain: 3.25 dB"), QStringLiteral("more decimals than the setting keeps (1)")},
+        {"software gain past its limit", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("99"), refused,
+         QStringLiteral("Software Gain: 99 dB"), QStringLiteral("outside the allowed range")},
+    });
+}
+
+// A boolean's value cell flips only on its check box, or by Space on its row, as Qt's views do: a click beside the
+// box changes nothing, on the screen or in the file.
+TEST_F(SampleSetUpEditingTest, aBoolFlipsOnItsCheckBoxOrBySpaceOnly)
+{
+    const QString label = QStringLiteral("Contouring");
+    page(box->scanView(), box->scanView()->tree(), label);
+    ASSERT_TRUE(focusIn(tree));
+    const QPersistentModelIndex value = row(label, 1);
+    // Scrolled into the page's view and settled there.
+    placeOf(label, 1);
+    QStyleOptionViewItem look;
+    look.initFrom(tree->viewport());
+    look.rect = tree->visualRect(value);
+    look.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect checkBox = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &look, tree);
+    // The part of the cell in view, the box in it.
+    const QRect cell = look.rect & tree->viewport()->rect();
+    ASSERT_TRUE(cell.contains(checkBox)) << "the row's box is in view";
+    const auto picture = [&] { return tree->viewport()->grab(cell).toImage(); };
+    const Stored before = stored(label);
+    ASSERT_EQ(before.value.userType(), QMetaType::Bool);
+    // The cell as it looks current and selected, as the first click leaves it.
+    QImage unflipped;
+
+    for (const QPoint beside :
+         {QPoint(checkBox.right() + 20, checkBox.center().y()), QPoint(cell.right() - 10, checkBox.center().y()),
+          QPoint(cell.center().x(), cell.top() + 2)}) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, beside);
+        zor::shelltest::spin([] { return false; }, 100);
+        const Stored after = stored(label);
+        EXPECT_EQ(after.value, before.value) << beside.x() << "," << beside.y();
+        EXPECT_EQ(after.undoDepth, before.undoDepth);
+        EXPECT_FALSE(after.modified);
+        if (unflipped.isNull())
+            unflipped = picture();
+        EXPECT_EQ(zor::shelltest::differingPixels(unflipped, picture()), 0) << "the box looks as it did";
+    }
+
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, checkBox.center());
+    EXPECT_TRUE(spin([&] { return stored(label).value == QVariant(!before.value.toBool()); }, 10000))
+        << "a click on the box flips it";
+    EXPECT_EQ(stored(label).undoDepth, before.undoDepth + 1);
+    EXPECT_TRUE(spin([&] { return zor::shelltest::differingPixels(unflipped, picture()) > 0; }, 10000))
+        << "the box is drawn flipped";
+
+    // Space on the row, its name cell current.
+    tree->setCurrentIndex(row(label, 0));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_TRUE(spin([&] { return stored(label).value == before.value; }, 10000)) << "Space flips it back";
+    EXPECT_EQ(stored(label).undoDepth, before.undoDepth + 2);
+}
+
 // The C-scan's page in View Properties lists its gates as the views draw them ("G1"), not by object names.
 TEST_F(SampleEditingTest, theCScanPagesDataGateListNamesTheGatesAsTheViewsDo)
 {
@@ -345,88 +519,321 @@ void rowsOf(QAbstractItemModel* model, const QModelIndex& parent, QList<QPersist
     }
 }
 
-} // namespace
-
-// Each row of each page the sample's docks show, made current as a click makes it, shows its help in the help dock:
-// the page the build shipped for it where it names one, else a page made from the row; no page is missing.
-TEST_F(SampleEditingTest, everyRowOfEveryPageShowsItsHelpAndNoPageIsMissing)
+// The value beside a label of a help page's table ("Unit", "Range", ...), which the page's text gives on the line
+// after the label; null when the page has no such line.
+QString pageLine(const QString& page, const QString& label)
 {
-    ASSERT_TRUE(QResource::registerResource(QStringLiteral(ZOR_HELP_RCC)));
-    HelpDisplayDock* help = window->helpDock();
-    help->show();
-    const QList<QPair<QWidget*, ParamTreeView*>> pages{
-        {box->inspectionView(), box->inspectionView()}, {box->partView(), box->partView()},
-        {box->probeView(), box->probeView()->tree()},   {box->wedgeView(), box->wedgeView()->tree()},
-        {box->scanView(), box->scanView()->tree()},     {box->encoderView(), box->encoderView()},
-        {box->geometryView(), box->geometryView()}};
-    PropertiesDock* properties = window->propertiesDock();
-    properties->show();
-    QStringList views;
-    QStringList cursors;
+    const QStringList lines = page.split(QLatin1Char('\n'));
+    const int at = lines.indexOf(label);
+    return at >= 0 && at + 1 < lines.size() ? lines.at(at + 1).trimmed() : QString();
+}
+
+// The leading number of a text, as a user reads it; NaN when it does not start with one.
+double leadingNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?"));
+    const QRegularExpressionMatch match = number.match(text.trimmed());
+    return match.hasMatch() ? match.captured().toDouble() : std::nan("");
+}
+
+// Each page of the sample's docks, walked row by row as a click makes a row current: the help dock shows that row's
+// own page. Its heading is the row's label, its unit the unit the row's value shows, its range the limits the row's
+// editor keeps (rounded inwards, in words where there is none), its default inside that range, and "Belongs to"
+// names the owner as the window names it; no page holds an object name, a garbled sign or an unreadable number.
+class SampleHelpPagesTest : public SampleEditingTest
+{
+protected:
+    struct Walked
+    {
+        int rows = 0;
+        int owned = 0;
+        int ranged = 0;
+        int united = 0;
+    };
+
+    // The object names on the row's way up to its file: a page that shows one shows no name a user knows.
+    static QStringList objectNamesOf(const zor::param::Param* param)
+    {
+        QStringList names;
+        for (const zor::param::Param* p = param; p && !dynamic_cast<const zor::config::File*>(p); p = p->parentParam())
+            names << p->objectName();
+        return names;
+    }
+
+    static bool inPreferences(const zor::param::Param* param)
     {
         Transaction guard;
-        auto& session = zor::config::openFile(fileId).session();
-        for (zor::param::Param* view : session[QStringLiteral("views")]->children())
-            views << view->objectName();
-        for (zor::param::Param* cursor : session[QStringLiteral("cursors")]->children())
-            cursors << cursor->objectName();
+        for (const zor::param::Param* p = param; p; p = p->parentParam())
+            if (dynamic_cast<const zor::config::File*>(p))
+                return false;
+        return true;
     }
-    ASSERT_FALSE(views.isEmpty());
-    ASSERT_FALSE(cursors.isEmpty());
-    auto* viewTree = properties->findChild<ParamTreeView*>(QStringLiteral("TabViewProperties"));
-    auto* cursorTree = properties->findChild<ParamTreeView*>(QStringLiteral("TabCursorProperties"));
-    ASSERT_TRUE(viewTree && cursorTree);
 
-    warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
-    int shipped = 0;
-    int rows = 0;
-    const auto walk = [&](ParamTreeView* pageTree, const QString& what) {
+    // The names the window shows for what rows belong to: its title's file, the tool box's pages and list titles,
+    // the views' title bars and the cursors' names.
+    QStringList namesShown()
+    {
+        QStringList names;
+        for (int i = 0; i < box->count(); ++i)
+            names << box->itemText(i);
+        for (ParamListView* list :
+             {static_cast<ParamListView*>(box->probeView()), static_cast<ParamListView*>(box->wedgeView()),
+              static_cast<ParamListView*>(box->scanView())})
+            names << list->titleLabel()->text();
+        for (LayoutFrameMenuBar* bar : window->findChildren<LayoutFrameMenuBar*>())
+            names << bar->titleLabel()->text().trimmed();
+        Transaction guard;
+        // Each item of the lists, as its list titles it when browsed to.
+        zor::config::Config& config = zor::config::openFile(fileId).config();
+        for (zor::param::Param* item : config.scans().children())
+            names << item->uiNameShort();
+        for (zor::param::Param* item : config.probes().children()) {
+            names << item->uiNameShort();
+            try {
+                names << static_cast<zor::config::Probe*>(item)->wedge()->uiNameShort();
+            } catch (const zor::Exception&) {
+                // A probe without wedge.
+            }
+        }
+        auto& session = zor::config::openFile(fileId).session();
+        for (zor::param::Param* cursor : session[QStringLiteral("cursors")]->children())
+            if (auto* c = dynamic_cast<zor::session::Cursor*>(cursor))
+                names << c->shortName.get().value();
+        names << QFileInfo(zor::config::openFile(fileId).get().fileName()).fileName();
+        return names;
+    }
+
+    // Walks the rows of the tree: a row of the item (a scan, probe, wedge, cursor) must name the owner given, any
+    // other row one of the names the window shows.
+    void walk(ParamTreeView* pageTree, const QString& what, const QString& owner, Walked& walked,
+              const zor::param::Param* item = nullptr)
+    {
+        HelpDisplayDock* help = window->helpDock();
         tree = pageTree;
-        // Every row made current anew, the first one too.
         tree->setCurrentIndex(QModelIndex());
         QList<QPersistentModelIndex> all;
         rowsOf(tree->model(), QModelIndex(), all);
         EXPECT_FALSE(all.isEmpty()) << qPrintable(what);
+        const QStringList shownNames = namesShown();
+        static const QRegularExpression longNumber(QStringLiteral("[0-9]{13,}"));
+        static const QRegularExpression madeUp(QStringLiteral("help(View|Gate|File)[0-9]"));
         for (const QPersistentModelIndex& row : all) {
-            if (!row.isValid())
+            if (!row.isValid() || row.data(zor::param::Model::MenuCategoryRole).toBool())
+                continue;
+            auto* param = row.data(zor::param::Model::ParamRole).value<zor::param::Param*>();
+            if (!param)
                 continue;
             const QString label = row.data(Qt::DisplayRole).toString();
-            const QString file = row.data(zor::param::Model::HelpFileRole).toString();
+            const QString value =
+                QModelIndex(row).siblingAtColumn(1).data(zor::param::Model::ContentsStringRole).toString();
+            const QString where = what + ": " + label;
+            const QString before = help->browser()->toHtml();
             tree->setCurrentIndex(row);
-            ++rows;
-            if (file.startsWith(QLatin1String("<html>"))) {
-                EXPECT_TRUE(spin([&] { return !help->browser()->toPlainText().trimmed().isEmpty(); }))
-                    << qPrintable(what + ": " + label);
-            } else if (!file.isEmpty()) {
-                EXPECT_TRUE(QFile::exists(QStringLiteral(":/") + file))
-                    << qPrintable(what + ": " + label + " asks for " + file);
-                EXPECT_TRUE(spin([&] { return help->browser()->source() == QUrl(QStringLiteral("qrc:/") + file); }))
-                    << qPrintable(what + ": " + label);
-                ++shipped;
-            } else {
-                EXPECT_TRUE(spin([&] { return help->browser()->toPlainText().contains(label); }))
-                    << qPrintable(what + ": " + label + " shows " + help->browser()->toPlainText());
+            ++walked.rows;
+            QString page;
+            EXPECT_TRUE(spin([&] {
+                page = help->browser()->toPlainText();
+                return page.split(QLatin1Char('\n')).value(0).trimmed() == label;
+            })) << qPrintable(where + " shows the page of \"" + page.split(QLatin1Char('\n')).value(0) + "\"");
+            EXPECT_FALSE(page.contains(QChar(0x00C2)) || page.contains(QChar(0xFFFD))) << qPrintable(where + page);
+            EXPECT_FALSE(longNumber.match(page).hasMatch()) << qPrintable(where + "\n" + page);
+            EXPECT_FALSE(madeUp.match(page).hasMatch()) << qPrintable(where + "\n" + page);
+
+            const QString belongs = pageLine(page, QStringLiteral("Belongs to"));
+            QStringList objectNames;
+            bool ofTheItem = false;
+            {
+                Transaction guard;
+                objectNames = objectNamesOf(param);
+                ofTheItem = item && param->isSelfOrDescendantOf(item);
             }
-            EXPECT_FALSE(help->browser()->toPlainText().trimmed().isEmpty())
-                << qPrintable(what + ": " + label + " " + file.left(60));
+            if (!belongs.isNull()) {
+                ++walked.owned;
+                EXPECT_FALSE(objectNames.contains(belongs))
+                    << qPrintable(where + " belongs to the object \"" + belongs + "\"");
+                if (ofTheItem)
+                    EXPECT_EQ(belongs, owner) << qPrintable(where);
+                else
+                    EXPECT_TRUE(shownNames.contains(belongs))
+                        << qPrintable(where + " belongs to \"" + belongs + "\", not among " + shownNames.join(", "));
+            } else if (!inPreferences(param)) {
+                ADD_FAILURE() << qPrintable(where + " says not what it belongs to\n" + page);
+            }
+
+            const QString unit = pageLine(page, QStringLiteral("Unit"));
+            if (!unit.isNull()) {
+                ++walked.united;
+                EXPECT_TRUE(value.endsWith(unit)) << qPrintable(where + ": unit " + unit + " beside " + value);
+            }
+
+            const QString range = pageLine(page, QStringLiteral("Range"));
+            if (!range.isNull()) {
+                ++walked.ranged;
+                const zor::param::Leaf::Traits traits =
+                    row.data(zor::param::Model::TraitsRole).value<zor::param::Leaf::Traits>();
+                const int decimals = std::max(0, traits.at(zor::param::Leaf::Traits::Decimals).toInt());
+                const double step = std::pow(10.0, -decimals);
+                const QStringList ends = range.split(QStringLiteral(" to "));
+                if (ends.size() == 2) {
+                    const double lowest = leadingNumber(ends.at(0));
+                    const double highest = leadingNumber(ends.at(1));
+                    const double minimum = traits.at(zor::param::Leaf::Traits::Minimum).toDouble();
+                    const double maximum = traits.at(zor::param::Leaf::Traits::Maximum).toDouble();
+                    // The limits told are allowed themselves, and the nearest such to the editor's limits.
+                    EXPECT_TRUE(lowest >= minimum - 1e-9 && lowest - minimum < step - 1e-9) << qPrintable(
+                        where + ": range " + range + ", the editor's minimum " + QString::number(minimum, 'g', 17));
+                    EXPECT_TRUE(highest <= maximum + 1e-9 && maximum - highest < step - 1e-9) << qPrintable(
+                        where + ": range " + range + ", the editor's maximum " + QString::number(maximum, 'g', 17));
+                    if (!unit.isNull())
+                        EXPECT_TRUE(ends.at(0).endsWith(unit) && ends.at(1).endsWith(unit))
+                            << qPrintable(where + ": " + range);
+                    const QString byDefault = pageLine(page, QStringLiteral("Default"));
+                    if (!byDefault.isNull()) {
+                        const double d = leadingNumber(byDefault);
+                        EXPECT_TRUE(d >= lowest - step / 2 && d <= highest + step / 2)
+                            << qPrintable(where + ": default " + byDefault + " outside " + range);
+                    }
+                } else {
+                    // No number for a limit there is none of: words.
+                    EXPECT_TRUE(range.contains(QLatin1String("limit"))) << qPrintable(where + ": " + range);
+                }
+            }
         }
-    };
-    for (const auto& [pageWidget, pageTree] : pages) {
-        box->setCurrentWidget(pageWidget);
-        walk(pageTree, pageTree->objectName());
     }
-    for (const QString& view : views) {
-        properties->slotViewChanged(fileId, view);
-        walk(viewTree, view);
+
+    // Every page of the tool box, every item of its lists, every view and cursor of the file.
+    Walked walkEverything()
+    {
+        Walked walked;
+        window->helpDock()->show();
+        const QList<QPair<QWidget*, ParamTreeView*>> pages{{box->inspectionView(), box->inspectionView()},
+                                                           {box->partView(), box->partView()},
+                                                           {box->encoderView(), box->encoderView()},
+                                                           {box->geometryView(), box->geometryView()}};
+        for (const auto& [pageWidget, pageTree] : pages) {
+            box->setCurrentWidget(pageWidget);
+            walk(pageTree, box->itemText(box->currentIndex()), QString(), walked);
+        }
+        for (ParamListView* list :
+             {static_cast<ParamListView*>(box->probeView()), static_cast<ParamListView*>(box->wedgeView()),
+              static_cast<ParamListView*>(box->scanView())}) {
+            box->setCurrentWidget(list);
+            int items = 0;
+            {
+                Transaction guard;
+                zor::config::Config& config = zor::config::openFile(fileId).config();
+                items = list == box->scanView() ? config.scans().children().size() : config.probes().children().size();
+            }
+            for (int i = 0; i < items; ++i) {
+                QCoreApplication::processEvents();
+                const QString title = list->titleLabel()->text();
+                const zor::param::Param* item = nullptr;
+                {
+                    Transaction guard;
+                    zor::config::Config& config = zor::config::openFile(fileId).config();
+                    for (zor::param::Param* p :
+                         list == box->scanView() ? config.scans().children() : config.probes().children()) {
+                        zor::param::Param* shown = p;
+                        if (list == box->wedgeView())
+                            shown = static_cast<zor::config::Probe*>(p)->wedge();
+                        if (shown->uiNameShort() == title)
+                            item = shown;
+                    }
+                }
+                EXPECT_NE(item, nullptr) << qPrintable(title);
+                walk(list->tree(), list->objectName() + " " + title, title, walked, item);
+                EXPECT_TRUE(QMetaObject::invokeMethod(list, "slotRightButtonClicked"));
+            }
+        }
+        PropertiesDock* properties = window->propertiesDock();
+        properties->show();
+        QStringList views;
+        QStringList cursors;
+        {
+            Transaction guard;
+            auto& session = zor::config::openFile(fileId).session();
+            for (zor::param::Param* view : session[QStringLiteral("views")]->children())
+                views << view->objectName();
+            for (zor::param::Param* cursor : session[QStringLiteral("cursors")]->children())
+                cursors << cursor->objectName();
+        }
+        EXPECT_FALSE(views.isEmpty());
+        EXPECT_FALSE(cursors.isEmpty());
+        auto* viewTree = properties->findChild<ParamTreeView*>(QStringLiteral("TabViewProperties"));
+        auto* cursorTree = properties->findChild<ParamTreeView*>(QStringLiteral("TabCursorProperties"));
+        for (const QString& view : views) {
+            properties->slotViewChanged(fileId, view);
+            walk(viewTree, view, QString(), walked);
+        }
+        for (const QString& cursor : cursors) {
+            properties->slotCursorChanged(fileId, cursor);
+            QString name;
+            const zor::param::Param* item = nullptr;
+            {
+                Transaction guard;
+                auto& session = zor::config::openFile(fileId).session();
+                auto* c = dynamic_cast<zor::session::Cursor*>((*session[QStringLiteral("cursors")])[cursor]);
+                name = c->shortName.get().value();
+                // A cursor the views draw without a name: its rows name what it lies in.
+                item = name.isEmpty() ? nullptr : c;
+            }
+            walk(cursorTree, cursor, name, walked, item);
+        }
+        return walked;
     }
-    for (const QString& cursor : cursors) {
-        properties->slotCursorChanged(fileId, cursor);
-        walk(cursorTree, cursor);
+
+    void expectEveryPageTrue()
+    {
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+        const Walked walked = walkEverything();
+        qInstallMessageHandler(previous);
+        std::printf("%d rows, %d with an owner, %d with a unit, %d with a range\n", walked.rows, walked.owned,
+                    walked.united, walked.ranged);
+        EXPECT_GT(walked.rows, 100);
+        EXPECT_GT(walked.united, 20);
+        EXPECT_GT(walked.ranged, 20);
+        for (const QString& warning : warnings)
+            EXPECT_FALSE(warning.contains(QLatin1String("No document"))) << qPrintable(warning);
     }
-    qInstallMessageHandler(previous);
-    QResource::unregisterResource(QStringLiteral(ZOR_HELP_RCC));
-    EXPECT_GT(shipped, rows / 2) << "most rows name a page the build ships";
-    for (const QString& warning : warnings)
-        EXPECT_FALSE(warning.contains(QLatin1String("No document"))) << qPrintable(warning);
+};
+
+class TofdHelpPagesTest : public SampleHelpPagesTest
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = sample.dir.filePath(QStringLiteral("tofdplate.duzozi"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/tofdplate.duzozi"), path));
+        window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr) << "the TOFD sample opens";
+        fileId = window->fileId();
+        box = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock())->toolBox();
+    }
+};
+
+} // namespace
+
+TEST_F(SampleHelpPagesTest, everyRowShowsItsOwnPageWithTheValuesItShows)
+{
+    expectEveryPageTrue();
+}
+
+// In inches the pages give inches, as the rows do.
+TEST_F(SampleHelpPagesTest, everyRowShowsItsOwnPageInInches)
+{
+    {
+        Transaction guard;
+        zor::param::Prefs::instance()->unitSystem()->setValue(
+            zor::param::Prefs::UnitSystem::TType(zor::enums::Prefs::UnitSystem::IMPERIAL));
+    }
+    expectEveryPageTrue();
+    Transaction guard;
+    zor::param::Prefs::instance()->unitSystem()->setValue(
+        zor::param::Prefs::UnitSystem::TType(zor::enums::Prefs::UnitSystem::METRIC));
+}
+
+TEST_F(TofdHelpPagesTest, everyRowShowsItsOwnPageWithTheValuesItShows)
+{
+    expectEveryPageTrue();
 }

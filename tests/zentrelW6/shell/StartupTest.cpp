@@ -12,11 +12,13 @@
 #include "ptwutils/lib/QtFillPath.h"
 #include "ptwutils/lib/SingleInstance.h"
 #include "session/ViewAppearance.h"
+#include "zentrelW6/docks/HelpDisplayDock.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QIcon>
 #include <QProcess>
@@ -29,6 +31,7 @@
 #include <QSurfaceFormat>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -209,6 +212,39 @@ TEST(StartupTest, theBuildPutsTheProjectsHelpBesideTheProgram)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("Zentrel Standard"));
     QResource::unregisterResource(QStringLiteral(ZOR_HELP_RCC));
+}
+
+// Every page the build ships reads its signs as written: a degree or micro sign of the page's text is shown as
+// itself in the help dock, never as the two characters of its UTF-8 bytes.
+TEST(StartupTest, theShippedHelpPagesShowTheirSignsAsWritten)
+{
+    ASSERT_TRUE(QResource::registerResource(QStringLiteral(ZOR_HELP_RCC)));
+    HelpDisplayDock dock(nullptr, QStringLiteral("HelpDisplayDock"));
+    int pages = 0;
+    int signed_ = 0;
+    for (QDirIterator it(QStringLiteral(":/"), {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (!path.contains(QLatin1String("/help/en/")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+        const QString written = QString::fromUtf8(file.readAll());
+        dock.setHtml(path.mid(2));
+        const QString shown = dock.browser()->toPlainText();
+        ++pages;
+        EXPECT_FALSE(shown.contains(QChar(0x00C2)) || shown.contains(QChar(0x00CE)) || shown.contains(QChar(0xFFFD)))
+            << qPrintable(path + ": " + shown);
+        for (const QChar sign : {QChar(0x00B0), QChar(0x00B5)}) {
+            if (written.contains(sign)) {
+                ++signed_;
+                EXPECT_TRUE(shown.contains(sign)) << qPrintable(path + ": " + shown);
+            }
+        }
+    }
+    QResource::unregisterResource(QStringLiteral(ZOR_HELP_RCC));
+    EXPECT_GT(pages, 50);
+    EXPECT_GT(signed_, 0) << "some page writes a degree or micro sign";
 }
 
 TEST(StartupTest, forceAnywhereStartsANewInstanceAndIsNeverTheFile)
