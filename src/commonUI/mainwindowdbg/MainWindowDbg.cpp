@@ -432,6 +432,20 @@ void MainWindowDbg::browse(bool dependents)
         QMessageBox::warning(this, QStringLiteral("Dependency graph"), zor::util::GraphViewerProcess::noViewerText());
         return;
     }
+    // A depth asked for with no row to walk from would lead to nothing at all.
+    bool hasRow = false;
+    {
+        Transaction guard;
+        const QModelIndex current = m_tree->currentIndex();
+        hasRow = current.isValid() && current.data(Qt::UserRole).value<Param*>();
+    }
+    if (!hasRow) {
+        QMessageBox::information(this, QStringLiteral("Dependency graph"),
+                                 QStringLiteral("No parameter is selected: select a row of the tree, then browse its "
+                                                "%1 again.")
+                                     .arg(dependents ? QStringLiteral("dependents") : QStringLiteral("dependencies")));
+        return;
+    }
     bool ok = false;
     const int depth = QInputDialog::getInt(this, QStringLiteral("Browse Dependents"), QStringLiteral("Depth of search"),
                                            1000, 1, 2147483647, 1, &ok);

@@ -484,9 +484,43 @@ void HViewCursorManager::DeleteCursor(HViewCursor* cursor)
     removeCursor(cursor);
 }
 
+namespace {
+
+// The delete commands are the user's: a locked cursor or annotation says why it stays.
+void tellLocked(bool annotation)
+{
+    gui::postMessage(
+        gui::MessageQueue::Information,
+        annotation ? QCoreApplication::translate("HViewCursorManager",
+                                                 "This annotation is locked: clear \"Lock\" in its menu to delete it.")
+                   : QCoreApplication::translate("HViewCursorManager",
+                                                 "This cursor is locked: clear \"Lock\" in its menu to delete it."),
+        annotation ? QCoreApplication::translate("HViewCursorManager", "Deleting annotation")
+                   : QCoreApplication::translate("HViewCursorManager", "Deleting cursor"));
+}
+
+} // namespace
+
 void HViewCursorManager::deleteCursorByName(const QString& name)
 {
-    DeleteCursor(cursorAt(indexOfCursor(name)));
+    HViewCursor* cursor = cursorAt(indexOfCursor(name));
+    if (!cursor)
+        return;
+    bool locked = false;
+    bool annotation = false;
+    try {
+        param::Transaction guard;
+        locked = managerSessionCursorOf(*mView, name).locked.get().value();
+        annotation =
+            static_cast<session::Session&>(view::viewFile(mView->viewDataDims()).session()).annotations.hasChild(name);
+    } catch (const param::ChildNotFoundException&) {
+        return;
+    }
+    if (locked) {
+        tellLocked(annotation);
+        return;
+    }
+    DeleteCursor(cursor);
 }
 
 void HViewCursorManager::createDefaultLinksOf(const QString& name)
@@ -527,17 +561,8 @@ void HViewCursorManager::deleteCurrentCursor()
     } catch (const param::ChildNotFoundException&) {
         return;
     }
-    // The delete commands are the user's: a locked one says why it stays.
     if (locked) {
-        gui::postMessage(
-            gui::MessageQueue::Information,
-            annotation
-                ? QCoreApplication::translate("HViewCursorManager",
-                                              "This annotation is locked: clear \"Lock\" in its menu to delete it.")
-                : QCoreApplication::translate("HViewCursorManager",
-                                              "This cursor is locked: clear \"Lock\" in its menu to delete it."),
-            annotation ? QCoreApplication::translate("HViewCursorManager", "Deleting annotation")
-                       : QCoreApplication::translate("HViewCursorManager", "Deleting cursor"));
+        tellLocked(annotation);
         return;
     }
     switch (type) {

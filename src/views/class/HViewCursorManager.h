@@ -76,6 +76,7 @@ public:
     void selectNextSelectable(int start, bool forward);
 
     void DeleteCursor(HViewCursor* cursor);
+    // The user's delete of a cursor by name (the annotation table): a locked one stays and says so.
     void deleteCursorByName(const QString& name);
     // The last view cursor of that name links itself to its default partners again.
     void createDefaultLinksOf(const QString& name);

@@ -10,6 +10,7 @@
 #include "param/model/Prefs.h"
 #include "ptwutils/lib/CommitWhole.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,25 +47,40 @@ void setLogoName(const QString& name)
 }
 
 // Copies through a temporary file in the target's folder, so that the target is replaced only by a whole copy.
-bool copyReplacing(const QString& source, const QString& target)
+// Copies the file over the target through a temporary file; answers why it failed, empty when the copy is whole.
+QString copyReplacing(const QString& source, const QString& target)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return in.errorString();
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return out.errorString();
     char buffer[64 * 1024];
     for (;;) {
         const qint64 read = in.read(buffer, sizeof buffer);
-        if (read < 0)
-            return false;
+        if (read < 0) {
+            const QString why = in.errorString();
+            out.cancelWriting();
+            return why;
+        }
         if (read == 0)
             break;
-        if (out.write(buffer, read) != read)
-            return false;
+        if (out.write(buffer, read) != read) {
+            const QString why = out.errorString();
+            out.cancelWriting();
+            return why;
+        }
     }
-    return zor::io::commitWhole(out);
+    if (!out.flush()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        out.commit();
+        return why;
+    }
+    if (!zor::io::commitWhole(out))
+        return out.errorString();
+    return QString();
 }
 
 } // namespace
@@ -181,9 +197,15 @@ void ReportDialog::chooseLogo(QWidget* parent)
     const bool inPlace =
         QFileInfo::exists(target) && QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath();
     // The old logo goes only once the new one is whole in the folder; a picture already there is kept as it is.
-    if (!inPlace && !copyReplacing(chosen, target)) {
-        zor::gui::MessageBox::error(QStringLiteral("Could not import file"));
-        return;
+    if (!inPlace) {
+        const QString why = copyReplacing(chosen, target);
+        if (!why.isEmpty()) {
+            zor::gui::MessageBox::error(
+                QStringLiteral("Could not import file \"%1\" as the report's logo: %2. The logo stays as it was; "
+                               "choose another picture, or free the logo folder \"%3\".")
+                    .arg(QDir::toNativeSeparators(chosen), why, QDir::toNativeSeparators(LogoFile::folder())));
+            return;
+        }
     }
     if (old != name) {
         const QString oldPath = LogoFile::checkedPath(old);

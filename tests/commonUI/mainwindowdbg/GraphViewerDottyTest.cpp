@@ -39,19 +39,30 @@ QString windowName(xcb_connection_t* connection, xcb_window_t window)
                                xcb_get_property_value_length(name.get()));
 }
 
-// The top-level window of that name, 0 without one.
+// The window of that name under `parent`, at any depth: a reparenting window manager puts a client's window inside
+// a frame of its own, so it is a grandchild of the root, not a child. 0 without one.
+xcb_window_t windowNamed(xcb_connection_t* connection, xcb_window_t parent, const QString& name, int depth = 0)
+{
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr), std::free);
+    if (!tree || depth > 8)
+        return 0;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    for (int i = 0; i < count; ++i)
+        if (windowName(connection, children[i]) == name)
+            return children[i];
+    for (int i = 0; i < count; ++i)
+        if (const xcb_window_t found = windowNamed(connection, children[i], name, depth + 1))
+            return found;
+    return 0;
+}
+
+// The client window of that name, wherever a window manager put it; 0 without one.
 xcb_window_t topLevel(xcb_connection_t* connection, const QString& name)
 {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr), std::free);
-    if (!tree)
-        return 0;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
-        if (windowName(connection, children[i]) == name)
-            return children[i];
-    return 0;
+    return windowNamed(connection, screen->root, name);
 }
 
 // The window's pixels that are near black: the graph's outlines, arrows and labels on dotty's light canvas.

@@ -341,3 +341,45 @@ TEST_F(MainWindowDbgTest, browseWithNoViewerInstalledSaysSoAndAsksNothing)
     EXPECT_EQ(asked, "") << "no depth is asked for a graph nobody can show";
     EXPECT_EQ(zor::util::GraphViewerProcess::count(), 0);
 }
+
+// Either browse command with no row to walk from says so and asks no depth.
+TEST_F(MainWindowDbgTest, browseWithNoRowSelectedSaysSoAndAsksNothing)
+{
+    makeRows();
+    QTemporaryDir dir;
+    {
+        QFile viewer(dir.filePath(QStringLiteral("dotty")));
+        ASSERT_TRUE(viewer.open(QIODevice::WriteOnly));
+        viewer.write("#!/bin/sh\n");
+        viewer.close();
+        viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    open();
+    tree->setCurrentIndex(QModelIndex());
+    ASSERT_FALSE(tree->currentIndex().isValid());
+    const struct
+    {
+        void (MainWindowDbg::*command)();
+        const char* text;
+    } cases[] = {
+        {&MainWindowDbg::browseDependents,
+         "No parameter is selected: select a row of the tree, then browse its dependents again."},
+        {&MainWindowDbg::browseDependencies,
+         "No parameter is selected: select a row of the tree, then browse its dependencies again."},
+    };
+    for (const auto& c : cases) {
+        zor::commonui::test::BoxAnswerer boxes;
+        QString asked;
+        answerDepth(1, &asked);
+        (window.get()->*c.command)();
+        processEvents();
+        ASSERT_EQ(boxes.seen.size(), 1u) << c.text;
+        EXPECT_EQ(boxes.seen.front().icon, QMessageBox::Information);
+        EXPECT_EQ(boxes.seen.front().text, c.text);
+        EXPECT_EQ(asked, "") << "no depth is asked for a graph of nothing";
+        EXPECT_EQ(zor::util::GraphViewerProcess::count(), 0);
+    }
+    qputenv("PATH", oldPath);
+}

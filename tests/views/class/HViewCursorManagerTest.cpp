@@ -176,7 +176,7 @@ TEST_F(HViewCursorManagerTest, deletionKeepsLockedAndExtractedFromCursorsAndRemo
     EXPECT_EQ(manager().cursorAt(1), extractor);
 }
 
-TEST_F(HViewCursorManagerTest, theDeleteCommandOnALockedCursorOrAnnotationKeepsItAndSaysItIsLocked)
+TEST_F(HViewCursorManagerTest, theDeleteCommandsOnALockedCursorOrAnnotationKeepItAndSayItIsLocked)
 {
     session::test::MessageCatcher messages;
     const struct
@@ -187,25 +187,37 @@ TEST_F(HViewCursorManagerTest, theDeleteCommandOnALockedCursorOrAnnotationKeepsI
         {false, "This cursor is locked: clear \"Lock\" in its menu to delete it."},
         {true, "This annotation is locked: clear \"Lock\" in its menu to delete it."},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        auto* cursor =
-            new TestCursor(&view, enums::CursorType::CARTESIAN, true, 1, QStringLiteral("Cursor"), c.annotation);
-        manager().initCursor(cursor);
-        ASSERT_EQ(manager().currentCursor(), cursor);
-        const int before = manager().count();
-        write(cursor->session().locked, BaseType<bool>(true));
-        messages.messages.clear();
-        manager().deleteCurrentCursor();
-        QCoreApplication::processEvents();
-        EXPECT_EQ(manager().count(), before);
-        ASSERT_EQ(messages.messages.size(), 1);
-        EXPECT_EQ(messages.messages.at(0).icon, gui::MessageQueue::Information);
-        EXPECT_EQ(messages.messages.at(0).text, QString::fromUtf8(c.text));
+    // The view's menu and toolbar delete the current cursor, the annotation table one by its name.
+    const std::function<void(HViewCursorManager&, const QString&)> commands[] = {
+        [](HViewCursorManager& m, const QString&) { m.deleteCurrentCursor(); },
+        [](HViewCursorManager& m, const QString& name) { m.deleteCursorByName(name); },
+    };
+    for (const auto& command : commands) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            auto* cursor =
+                new TestCursor(&view, enums::CursorType::CARTESIAN, true, 1, QStringLiteral("Cursor"), c.annotation);
+            manager().initCursor(cursor);
+            ASSERT_EQ(manager().currentCursor(), cursor);
+            const QString name = cursor->name();
+            const int before = manager().count();
+            write(cursor->session().locked, BaseType<bool>(true));
+            messages.messages.clear();
+            command(manager(), name);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(manager().count(), before);
+            EXPECT_NE(manager().indexOfCursor(name), -1);
+            ASSERT_EQ(messages.messages.size(), 1);
+            EXPECT_EQ(messages.messages.at(0).icon, gui::MessageQueue::Information);
+            EXPECT_EQ(messages.messages.at(0).text, QString::fromUtf8(c.text));
 
-        write(cursor->session().locked, BaseType<bool>(false));
-        manager().deleteCurrentCursor();
-        EXPECT_EQ(manager().count(), before - 1) << "unlocked, it goes";
+            write(cursor->session().locked, BaseType<bool>(false));
+            messages.messages.clear();
+            command(manager(), name);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(manager().count(), before - 1) << "unlocked, it goes";
+            EXPECT_TRUE(messages.messages.isEmpty());
+        }
     }
 }
 

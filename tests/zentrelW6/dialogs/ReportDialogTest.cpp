@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -262,7 +263,14 @@ TEST_F(ReportDialogTest, aFailedCopyTellsAndKeepsTheOldLogo)
         dialog.changeIcon();
     }
     ASSERT_EQ(boxes.seen.size(), 1u);
-    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Could not import file"));
+    // The file and the reason, as the system tells them for a folder in the picture's place.
+    QSaveFile probe(LogoFile::folder() + QStringLiteral("blocked.png"));
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly));
+    EXPECT_EQ(boxes.seen[0].text,
+              QStringLiteral("Could not import file \"%1\" as the report's logo: %2. The logo stays as it was; choose "
+                             "another picture, or free the logo folder \"%3\".")
+                  .arg(chosen, probe.errorString(), LogoFile::folder()));
+    EXPECT_FALSE(probe.errorString().isEmpty());
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_EQ(logo(), QStringLiteral("old.png"));
     EXPECT_TRUE(QFile::exists(old));

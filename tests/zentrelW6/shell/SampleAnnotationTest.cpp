@@ -32,6 +32,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -528,4 +529,50 @@ TEST_F(SampleAnnotationTest, aMovedBoxsRowShowsItsNewMeasuresOnTheScreenAsSoonAs
     ASSERT_TRUE(spin([&] { return measured() != before; }, 10000)) << "the box is measured again";
     EXPECT_TRUE(spin([&] { return upToDate() && zor::shelltest::onScreen(cells) != shownBefore; }, 5000))
         << "the table on the screen reads the box's new " << qPrintable(measured().join(", "));
+}
+
+// "Delete annotation" on a locked annotation keeps it and says it is locked, as the view's own delete does; unlocked,
+// the same entry deletes it.
+TEST_F(SampleAnnotationTest, theTablesDeleteOnALockedAnnotationKeepsItAndSaysItIsLocked)
+{
+    const QStringList names = addAnnotations(2);
+    ASSERT_EQ(table->model()->rowCount(), 2);
+    const auto setLocked = [&](bool locked) {
+        zor::param::Transaction guard;
+        zor::session::AnnotationBox* box = annotation(names.at(0));
+        ASSERT_NE(box, nullptr);
+        box->locked.setValue(zor::BaseType<bool>(locked));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    };
+    const auto deleteFirstRow = [&] {
+        const QRect cell = table->visualRect(table->model()->index(0, 1));
+        table->selectRow(0);
+        menuEntries(
+            [&] {
+                QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(),
+                                        table->viewport()->mapToGlobal(cell.center()));
+                QApplication::sendEvent(table->viewport(), &event);
+            },
+            QStringLiteral("Delete annotation"));
+    };
+    setLocked(true);
+    shown.messages.clear();
+    deleteFirstRow();
+    EXPECT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).icon, int(QMessageBox::Information));
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Deleting annotation"));
+    EXPECT_EQ(shown.messages.at(0).text,
+              QStringLiteral("This annotation is locked: clear \"Lock\" in its menu to delete it."));
+    shown.messages.clear();
+    EXPECT_EQ(table->model()->rowCount(), 2);
+    EXPECT_NE(annotation(names.at(0)), nullptr);
+    EXPECT_NE(cScan->cursorManager().indexOfCursor(names.at(0)), -1);
+
+    setLocked(false);
+    deleteFirstRow();
+    EXPECT_TRUE(spin([&] { return table->model()->rowCount() == 1; }));
+    EXPECT_EQ(annotation(names.at(0)), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.messages.isEmpty());
 }
