@@ -75,14 +75,18 @@ void changeEveryViewPalette(const char* where, const std::function<void(zor::ses
 {
     try {
         zor::param::Transaction guard;
+        zor::session::PaletteMonitor* monitor = zor::session::PaletteMonitor::instance();
         const QList<zor::session::View2dData*> views = everyView2d();
         for (zor::session::View2dData* view : views) {
             zor::session::PaletteMonitor::disconnectOptions(view);
             change(view);
         }
+        // A default that follows a rename is no new default either: the monitor would offer it to every view.
+        monitor->disconnectPreferences();
         if (alsoInside)
             alsoInside();
         guard.validateAndCommitOrCancel();
+        monitor->connectPreferences();
         for (zor::session::View2dData* view : views)
             zor::session::PaletteMonitor::connectOptions(view);
     } catch (const zor::Exception& e) {

@@ -50,6 +50,9 @@ LayoutItemMeasurement::LayoutItemMeasurement(QWidget* parent)
 {
     zor::gui::initShellResources();
     setPalette(zor::gui::applicationPaletteRoles());
+    // The cell's texts take the background toggle's colours: it draws its own ground of the same palette, never
+    // white text on a white frame behind it.
+    setAutoFillBackground(true);
     m_className = QStringLiteral("LayoutItemMeasurement");
     m_containerClassName = QStringLiteral("LayoutFrame");
     setAcceptDrops(true);

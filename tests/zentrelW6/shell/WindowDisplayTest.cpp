@@ -2,6 +2,7 @@
 
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "config/prefs/Prefs.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 #include "session/Cursor.h"
@@ -397,6 +398,76 @@ TEST(WindowDisplayTest, aRenamedPaletteIsFollowedByTheViewsThatShowedItUnderItsN
     EXPECT_TRUE(window->tabWidget()->fileLayoutDoc(window->fileId()).toByteArray().contains("After"));
     EXPECT_EQ(pixelsOf(other, editedColour), 0);
     EXPECT_EQ(questions, 0) << "following a rename is no choice of the user's";
+
+    delete window;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    globalViewPalettes().remove(QStringLiteral("After"));
+    globalViewPalettes().remove(QStringLiteral("Untouched"));
+    zor::session::PaletteMonitor::setQuestionHook(&zor::app::askPaletteQuestion);
+}
+
+// Renaming the palette that is the amplitude views' default: the default follows under the new name and nothing is
+// asked, so even an answer of Yes, the question's default, cannot spread it to a view that showed another palette.
+TEST(WindowDisplayTest, renamingTheDefaultPaletteAsksNothingAndLeavesAViewOfAnotherPaletteAlone)
+{
+    int questions = 0;
+    int answer = zor::session::PaletteMonitor::noRole;
+    zor::session::PaletteMonitor::setQuestionHook([&questions, &answer](const zor::session::PaletteMonitor::Question&) {
+        ++questions;
+        return answer;
+    });
+    globalViewPalettes().insert(QStringLiteral("Before"), greyRamp(QStringLiteral("Before")));
+    globalViewPalettes().insert(QStringLiteral("Untouched"), greyRamp(QStringLiteral("Untouched")));
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("plate.duzozi"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/plate.duzozi"), data));
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->resize(1024, 768);
+    window->show();
+    ASSERT_TRUE(window->openFile(data));
+    const QList<HView*> views = paletteViewsOf(window);
+    ASSERT_GE(views.size(), 1);
+    HView* other = views.at(0);
+    auto* prefs = dynamic_cast<zor::config::Prefs*>(zor::param::Prefs::instance());
+    ASSERT_NE(prefs, nullptr);
+    QString oldDefault;
+    {
+        zor::param::Transaction guard;
+        oldDefault = prefs->defaultPalette.get();
+        prefs->defaultPalette.setValue(zor::BaseType<QString>("Before"));
+        modelOf(other)->options.palette.setValue(zor::BaseType<QString>("Untouched"));
+        guard.validateAndCommitOrCancel();
+    }
+    ASSERT_TRUE(spin([&] { return other->viewState().paletteName == QLatin1String("Untouched"); }, 10000));
+    spin([] { return false; }, 300);
+    questions = 0;
+    answer = zor::session::PaletteMonitor::yesRole;
+
+    HColorPalette after = greyRamp(QStringLiteral("After"));
+    after.stops = {{0.0, QColor(editedColour)}, {1.0, QColor(editedColour)}};
+    globalViewPalettes().remove(QStringLiteral("Before"));
+    globalViewPalettes().insert(QStringLiteral("After"), after);
+    window->slotPaletteRenamed(QStringLiteral("Before"), QStringLiteral("After"));
+    window->slotPalettesChanged(QStringLiteral("After"));
+    spin([] { return false; }, 500);
+
+    EXPECT_EQ(questions, 0) << "a rename renames";
+    {
+        zor::param::Transaction guard;
+        EXPECT_EQ(QString(prefs->defaultPalette.get()), QStringLiteral("After"));
+        EXPECT_EQ(QString(modelOf(other)->options.palette.get()), QStringLiteral("Untouched"));
+    }
+    EXPECT_EQ(other->viewState().paletteName, QStringLiteral("Untouched"));
+    EXPECT_EQ(pixelsOf(other, editedColour), 0) << "not drawn in the renamed palette";
+
+    {
+        // The monitor watches the default again afterwards.
+        zor::param::Transaction guard;
+        prefs->defaultPalette.setValue(zor::BaseType<QString>(oldDefault));
+        guard.validateAndCommitOrCancel();
+    }
+    answer = zor::session::PaletteMonitor::noRole;
+    EXPECT_TRUE(spin([&] { return questions > 0; }, 3000));
 
     delete window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
