@@ -12,6 +12,7 @@
 #include "hreports/csv/DataCSVDoc.h"
 #include "param/Action.h"
 #include "param/ActionList.h"
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "param/ChildNotFoundException.h"
 #include "param/System.h"
 #include "param/Transaction.h"
@@ -164,6 +165,19 @@ void ZentrelMainWindow::connectFileCommands(const QString& fileId)
         connect(change, &zor::param::Action::triggered, this, [front] { ReportDialog::chooseLogo(front()); });
     if (auto* clear = qobject_cast<zor::param::Action*>(file->action().findChild(QStringLiteral("clearlogofile"))))
         connect(clear, &zor::param::Action::triggered, this, [] { ReportDialog::clearLogo(); });
+    if (auto* references =
+            qobject_cast<zor::param::Action*>(file->action().findChild(QStringLiteral("clearRefAscanList")))) {
+        connect(references, &zor::param::Action::triggered, this, [fileId] {
+            // Looked up when asked: the window may show another file by then.
+            zor::config::File* shown = nullptr;
+            {
+                zor::param::Transaction lookUp;
+                shown = fileOf(fileId);
+            }
+            if (shown)
+                LayoutContainerViewData2D::clearReferences(*shown);
+        });
+    }
 }
 
 void ZentrelMainWindow::createInstrumentToolbarDock(const QString& fileId)

@@ -403,10 +403,12 @@ File::File(param::Param* parent, const QString& name, const QString& productId)
     m_sessionLayout = new param::ParamT<QByteArray>(this, QStringLiteral("sessionLayout"));
     m_config = new Config(this, QStringLiteral("config"), productId);
     m_action = new param::ActionList(this, QStringLiteral("action"));
-    // The report settings' logo commands, answered by the window that shows the file.
+    // The report settings' logo commands and the view page's reference list command, answered by the window that
+    // shows the file.
     for (const auto& [name, text] :
          {std::pair{"changelogofile", QT_TRANSLATE_NOOP("zor::config::File", "Change logo...")},
-          std::pair{"clearlogofile", QT_TRANSLATE_NOOP("zor::config::File", "Clear logo")}}) {
+          std::pair{"clearlogofile", QT_TRANSLATE_NOOP("zor::config::File", "Clear logo")},
+          std::pair{"clearRefAscanList", QT_TRANSLATE_NOOP("zor::config::File", "Clear Reference A-Scan List")}}) {
         auto* command = new param::Action(m_action, QString::fromLatin1(name));
         command->setUiName(QCoreApplication::translate("zor::config::File", text));
     }

@@ -1000,8 +1000,8 @@ void LayoutContainerViewData2D::addReferences(const QString& command, int count,
         // A full list is told before anything is written.
         const unsigned held = unsigned(references.children().size());
         if (held + unsigned(count) > references.maxQty()) {
-            failure = tr("The file already holds %1 reference A-scans, the most it can keep: delete one in the "
-                         "reference A-scan list first.")
+            failure = tr("The file already holds %1 reference A-scans, the most it can keep: empty the list first "
+                         "with \"Clear Reference A-Scan List\" on the view's \"Reference A-Scan\" page.")
                           .arg(held);
         } else {
             failure = body(*view, references, model);
@@ -1016,6 +1016,41 @@ void LayoutContainerViewData2D::addReferences(const QString& command, int count,
     if (!failure.isEmpty())
         zor::gui::MessageBox::postMessage(QMessageBox::Warning, tr("No reference A-scan was added.\n%1").arg(failure),
                                           tr("Reference A-scan"), QString());
+}
+
+bool LayoutContainerViewData2D::clearReferences(zor::config::File& file)
+{
+    QString failure;
+    try {
+        zor::param::Transaction guard;
+        zor::config::ReferenceAScanList& references = file.config().referencesAScansList();
+        if (references.children().isEmpty())
+            return true;
+        // No view keeps the name of a reference the list no longer holds.
+        if (auto* session = dynamic_cast<zor::session::Session*>(&file.session())) {
+            const QString none = QCoreApplication::translate("Parameter::ReferenceAScan", "None");
+            for (zor::param::Param* item : session->views.children()) {
+                auto* model = dynamic_cast<zor::session::View2dData*>(item);
+                if (!model || model->options.referenceAScan.get().value() == none)
+                    continue;
+                if (references.hasChild(model->options.referenceAScan.get().value()))
+                    model->options.referenceAScan.setValue(zor::BaseType<QString>(none));
+            }
+        }
+        references.clear();
+        if (!guard.validateAndCommitOrCancel())
+            failure = tr("The file refused to let its reference A-scans go.");
+    } catch (const zor::Exception& e) {
+        HLogger::warn(QStringLiteral("Exception received in LayoutContainerViewData2D::clearReferences : ") +
+                      e.message());
+        failure = e.message();
+    }
+    if (failure.isEmpty())
+        return true;
+    zor::gui::MessageBox::postMessage(QMessageBox::Warning,
+                                      tr("The reference A-scan list was not cleared.\n%1").arg(failure),
+                                      tr("Reference A-scan"), QString());
+    return false;
 }
 
 void LayoutContainerViewData2D::saveRefAScanTo(const QString& fileName)

@@ -69,6 +69,9 @@ public:
     // posted, when it could not be written.
     bool exportPictureTo(const QString& chosen);
     void saveRefAScanTo(const QString& fileName);
+    // Empties the file's reference A-scan list; the views that showed one of them show none. False, and a message
+    // posted, when the file refused it.
+    static bool clearReferences(zor::config::File& file);
     static QString pictureFileName(const QString& chosen);
 
     // The actions the cell releases when it stops being active, in the order they are disabled.

@@ -172,7 +172,7 @@ TEST_F(LegacyFilePatcherTest, actionListKeepsItsOwnCommandsWhateverTheFileHolds)
     QStringList names;
     for (const zor::param::Param* command : open.file->action().Param::children())
         names << command->objectName();
-    EXPECT_EQ(names, (QStringList{"changelogofile", "clearlogofile"}));
+    EXPECT_EQ(names, (QStringList{"changelogofile", "clearlogofile", "clearRefAscanList"}));
 }
 
 TEST_F(LegacyFilePatcherTest, aSaveAfterALossyRepairKeepsEveryFrameTheFileHolds)

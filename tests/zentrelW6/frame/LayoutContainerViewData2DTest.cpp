@@ -1,6 +1,10 @@
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 
+#include "commonUI/menubuilder/MenuBuilder.h"
 #include "config/Config.h"
+#include "config/file/File.h"
+#include "param/Action.h"
+#include "param/ActionList.h"
 #include "config/file/ReferenceAScan.h"
 #include "config/file/ReferenceAScanList.h"
 #include "layout/doc/StViewInfo.h"
@@ -1329,8 +1333,52 @@ TEST_F(LayoutContainerViewData2DTest, aFullReferenceListRefusesBothCommandsBefor
     ASSERT_FALSE(posted.messages.isEmpty());
     for (const QString& message : qAsConst(posted.messages))
         EXPECT_TRUE(message.contains(
-            QStringLiteral("The file already holds %1 reference A-scans, the most it can keep").arg(most)))
+            QStringLiteral("The file already holds %1 reference A-scans, the most it can keep: empty the list first "
+                           "with \"Clear Reference A-Scan List\" on the view's \"Reference A-Scan\" page.")
+                .arg(most)))
             << qPrintable(message);
+}
+
+// The advice of a full list can be followed: the A-scan's page offers the file's command that empties the list, the
+// view that showed one of the references shows none, and the commands add references again.
+TEST_F(LayoutContainerViewData2DTest, theViewPagesClearCommandEmptiesAFullReferenceListThatThenTakesNewOnes)
+{
+    show(1);
+    const QString id = open.file->objectName();
+    const QStringList page = MenuBuilder::menuView(id, view->viewName());
+    const QString entry = QStringLiteral(">files/%1/action/clearRefAscanList/@").arg(id);
+    ASSERT_TRUE(page.contains(entry)) << qPrintable(page.join(QLatin1Char('\n')));
+    unsigned most = 0;
+    {
+        Transaction guard;
+        auto* command =
+            qobject_cast<zor::param::Action*>(open.file->action().findChild(QStringLiteral("clearRefAscanList")));
+        ASSERT_NE(command, nullptr) << "the page's entry names a command the file holds";
+        EXPECT_EQ(command->uiNameShort(), QStringLiteral("Clear Reference A-Scan List"));
+        zor::config::ReferenceAScanList& references = open.file->config().referencesAScansList();
+        most = references.maxQty();
+        while (unsigned(references.children().size()) < most)
+            references.addReferenceAScan(QVector<short>{1});
+        model()->options.referenceAScan.setValue(zor::BaseType<QString>(references.children().at(3)->objectName()));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    PostedMessages posted;
+    EXPECT_TRUE(LayoutContainerViewData2D::clearReferences(*open.file));
+    {
+        Transaction guard;
+        EXPECT_TRUE(open.file->config().referencesAScansList().children().isEmpty());
+        EXPECT_EQ(model()->options.referenceAScan.get().value(), QStringLiteral("None"))
+            << "no view keeps a reference that went";
+    }
+    QTemporaryDir folder;
+    container->saveRefAScanTo(folder.filePath(QStringLiteral("weld.csv")));
+    QApplication::processEvents();
+    EXPECT_TRUE(posted.messages.isEmpty()) << qPrintable(posted.messages.join(QLatin1Char('\n')));
+    Transaction guard;
+    zor::config::ReferenceAScanList& references = open.file->config().referencesAScansList();
+    ASSERT_EQ(references.children().size(), 1);
+    EXPECT_EQ(references.children().at(0)->uiNameShort(), QStringLiteral("weld"));
+    EXPECT_EQ(model()->options.referenceAScan.get().value(), references.children().at(0)->objectName());
 }
 
 TEST_F(LayoutContainerViewData2DTest, aLockedReferenceOptionKeepsItsValueButTheReferenceIsStoredAllTheSame)
