@@ -250,12 +250,9 @@ void drawScrollingStripe(const ViewDataDims* dims, ViewState* state, const void*
         return;
     }
     QImage next(old->size(), old->format());
-    const int v = (3 * n) >> 2;
-    // Up to three quarters of the window the picture stands; then the position stays in slot v until the window
-    // holds the axis's last n positions, the last one in the last slot.
-    const auto firstVisibleAt = [&](int position) {
-        return position <= v ? 0 : std::max(0, std::min(position - v, e - n));
-    };
+    // Up to three quarters of the window the picture stands; then the position stays in that slot until the
+    // window holds the axis's last n positions, the last one in the last slot.
+    const auto firstVisibleAt = [&](int position) { return scrollWindowFirst(position, n, e); };
     const int first = firstVisibleAt(u);
     const int slot = u - first;
     // The picture moves by as many slots as the window did: right when it went back, left when it went on.

@@ -10,6 +10,7 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "views/process/ExtendedProperties.h"
+#include "views/process/IndexMaps.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewLookups.h"
@@ -71,27 +72,20 @@ void FindVLimitsForCScan(const ViewDataDims& dims, ViewState& state, float& lo, 
 
 void FindHLimitsForEncodedWindow(const ViewDataDims& dims, ViewState& state, float& lo, float& hi)
 {
-    const double columnLength = (dims.scanEnd - dims.scanStart + dims.scanStep) / std::max(dims.frameQty, 1);
-    const double extent = state.orientation <= 1 ? state.imageWidth : state.imageHeight;
-    const double stripeWidth = state.extendedProperties ? state.extendedProperties->stripeWidth : 1.0;
-    const double visible = (extent / stripeWidth) * columnLength;
-    const double x = dims.encoderAxes[0].position;
-    double start = dims.scanStart;
-    if (x - dims.scanStart <= 0.75 * visible) {
-        start = dims.scanStart;
-    } else if (x + 0.25 * visible >= dims.scanEnd + dims.scanStep) {
-        // The stripe painter's end rule: the window ends on the axis's last position, so the ruler reads the window
-        // it draws; a window longer than the axis starts at its start, never before it.
-        start = std::max(dims.scanStart, dims.scanEnd + dims.scanStep - visible);
-    } else {
-        start = x - 0.75 * visible;
-    }
-    const double first = start;
-    const double end = start + visible;
-    if (state.extendedProperties)
-        state.extendedProperties->firstColumn = truncation((first - dims.scanStart) / dims.scanStep);
-    lo = float(first - dims.scanStep * 0.5);
-    hi = float(end - dims.scanStep * 0.5);
+    // The painter's window: whole slots of t pixels a position, its first position by the painter's rule, so that
+    // the ruler and the cursors read the stripe a pixel shows at any width, not only where the slots divide it.
+    const int extent = state.orientation <= 1 ? state.imageWidth : state.imageHeight;
+    ExtendedProperties* ext = state.extendedProperties;
+    const int t = std::max(ext ? truncation(ext->stripeWidth) : 1, 1);
+    const int window = ext && ext->visiblePositions > 0 ? ext->visiblePositions : extent / t;
+    const double start = axisStart(&dims, 0);
+    const double step = axisResolution(&dims, 0);
+    const int current = positionIndex(axisPosition(&dims, 0), start, step);
+    const int first = scrollWindowFirst(current, window, axisPositionCount(&dims, 0));
+    if (ext)
+        ext->firstColumn = first;
+    lo = float(start + (first - 0.5) * step);
+    hi = float(start + (first - 0.5 + double(extent) / t) * step);
 }
 
 void FindVLimitsForTopView(const ViewDataDims& dims, ViewState&, float& lo, float& hi)

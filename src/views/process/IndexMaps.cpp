@@ -145,6 +145,12 @@ int positionIndex(double position, double start, double resolution)
     return truncation((position - (start - resolution * 0.5)) / resolution);
 }
 
+int scrollWindowFirst(int position, int visible, int count)
+{
+    const int v = (3 * visible) >> 2;
+    return position <= v ? 0 : std::max(0, std::min(position - v, count - visible));
+}
+
 int positionWidthPixels(int count, int size, const QVector<int>& pixels, int i)
 {
     int width = 1;

@@ -17,6 +17,10 @@ int axisPositionCount(const ViewDataDims* dims, int axis);
 bool isPositionInAxisRange(double position, double start, double stop, double resolution);
 // The position's index; a zero resolution puts every position at 0.
 int positionIndex(double position, double start, double resolution);
+// The first position of a scrolling window of `visible` positions over an axis of `count`, the current one at
+// `position`: the window stands until the position passes three quarters of it, then keeps it in that slot until
+// the window holds the axis's last positions. The painter draws by it and the rulers and cursors read by it.
+int scrollWindowFirst(int position, int visible, int count);
 // The pixels of position i's stripe, at least 1; the last stripe reaches the image edge.
 int positionWidthPixels(int count, int size, const QVector<int>& pixels, int i);
 

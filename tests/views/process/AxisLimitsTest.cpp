@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <string>
 
 using zor::param::Transaction;
@@ -39,6 +40,18 @@ protected:
         dims.scanId = scan->objectName();
         dims.viewName = QStringLiteral("limitsView");
         state.extendedProperties = &ext;
+    }
+    // The scan axis of the encoded views, from `start` to `stop` by `step`.
+    void setScanAxis(double start, double stop, double step)
+    {
+        dims.scanStart = start;
+        dims.scanEnd = stop;
+        dims.scanStep = step;
+        dims.encoderAxes[0].start = start;
+        dims.encoderAxes[0].stop = stop;
+        dims.encoderAxes[0].resolution = step;
+        dims.positionCount[0] = int(std::lround((stop - start) / step)) + 1;
+        dims.frameQty = dims.positionCount[0];
     }
     void placePoint(unsigned i, double x, double z)
     {
@@ -136,19 +149,18 @@ TEST_F(AxisLimitsTest, theScanAxisGivesEachFrameHalfAStepOnEitherSide)
 
 TEST_F(AxisLimitsTest, theEncodedWindowFollowsTheCurrentPositionPastThreeQuarters)
 {
-    // 100 frames over 0..99 by 1 on 200 pixels of 4-pixel columns: a window of 50.
-    dims.scanStart = 0.0;
-    dims.scanEnd = 99.0;
-    dims.scanStep = 1.0;
-    dims.frameQty = 100;
+    // 100 positions over 0..99 by 1 on 200 pixels of 4-pixel slots: a window of 50, standing until position 37.
+    setScanAxis(0.0, 99.0, 1.0);
     state.imageWidth = 200;
     ext.stripeWidth = 4.0f;
+    ext.visiblePositions = 50;
     const struct
     {
         double position;
         float lo;
         int firstColumn;
-    } cases[] = {{35.0, -0.5f, 0}, {37.5, -0.5f, 0}, {40.0, 2.0f, 2}, {87.0, 49.0f, 49}, {90.0, 49.5f, 50}};
+    } cases[] = {{35.0, -0.5f, 0},  {37.0, -0.5f, 0},  {37.5, 0.5f, 1},  {40.0, 2.5f, 3},
+                 {87.0, 49.5f, 50}, {90.0, 49.5f, 50}, {99.0, 49.5f, 50}};
     for (const auto& c : cases) {
         dims.encoderAxes[0].position = c.position;
         FindHLimitsForEncodedWindow(dims, state, lo, hi);
@@ -158,16 +170,43 @@ TEST_F(AxisLimitsTest, theEncodedWindowFollowsTheCurrentPositionPastThreeQuarter
     }
 }
 
+// At any width the ruler spans the painter's slots: the window starts on the position the painter puts in its
+// first slot, a slot of t pixels a position, the pixels beyond the last whole slot read as the position after it.
+TEST_F(AxisLimitsTest, theEncodedWindowReadsThePaintersSlotsAtWidthsTheSlotsDoNotDivide)
+{
+    // 301 positions 0..300 mm by 1, 3 pixels a position (a window of width / 3 slots), the probe on 200 mm and at
+    // the axis's end: the first slot's position as the painter puts it there.
+    setScanAxis(0.0, 300.0, 1.0);
+    ext.stripeWidth = 3.0f;
+    const struct
+    {
+        int width;
+        int firstAt200;
+        int firstAtEnd;
+    } cases[] = {{599, 51, 102}, {600, 50, 101}, {601, 50, 101}, {602, 50, 101},
+                 {603, 50, 100}, {604, 50, 100}, {605, 50, 100}};
+    for (const auto& c : cases) {
+        state.imageWidth = c.width;
+        ext.visiblePositions = c.width / 3;
+        for (const auto& [at, first] : {std::pair{200, c.firstAt200}, std::pair{300, c.firstAtEnd}}) {
+            dims.encoderAxes[0].position = at;
+            FindHLimitsForEncodedWindow(dims, state, lo, hi);
+            EXPECT_EQ(ext.firstColumn, first) << c.width << " px, at " << at;
+            EXPECT_FLOAT_EQ(lo, float(first - 0.5)) << c.width << " px, at " << at;
+            // A millimetre every three pixels, across the whole picture.
+            EXPECT_FLOAT_EQ(hi - lo, float(c.width / 3.0)) << c.width << " px, at " << at;
+        }
+    }
+}
+
 TEST_F(AxisLimitsTest, theEncodedWindowAtTheEndStartsWithinAnAxisThatDoesNotStartAtZero)
 {
     // -50..49 by 1, a window of 50: at the end it holds the last 50 positions, from 0, and never starts before
     // the axis.
-    dims.scanStart = -50.0;
-    dims.scanEnd = 49.0;
-    dims.scanStep = 1.0;
-    dims.frameQty = 100;
+    setScanAxis(-50.0, 49.0, 1.0);
     state.imageWidth = 200;
     ext.stripeWidth = 4.0f;
+    ext.visiblePositions = 50;
     dims.encoderAxes[0].position = 45.0;
     FindHLimitsForEncodedWindow(dims, state, lo, hi);
     EXPECT_FLOAT_EQ(lo, -0.5f);
@@ -175,8 +214,8 @@ TEST_F(AxisLimitsTest, theEncodedWindowAtTheEndStartsWithinAnAxisThatDoesNotStar
     EXPECT_EQ(ext.firstColumn, 50);
     // A window wider than the axis: it shows the axis from its start.
     ext.stripeWidth = 1.0f;
-    dims.scanStart = 100.0;
-    dims.scanEnd = 199.0;
+    ext.visiblePositions = 200;
+    setScanAxis(100.0, 199.0, 1.0);
     dims.encoderAxes[0].position = 199.0;
     FindHLimitsForEncodedWindow(dims, state, lo, hi);
     EXPECT_FLOAT_EQ(lo, 99.5f);

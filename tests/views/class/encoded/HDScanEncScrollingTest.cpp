@@ -61,6 +61,10 @@ protected:
         view.dims().scanEnd = 1000.0;
         view.dims().scanStep = 1.0;
         view.dims().frameQty = 1001;
+        view.dims().encoderAxes[0].start = 0.0;
+        view.dims().encoderAxes[0].stop = 1000.0;
+        view.dims().encoderAxes[0].resolution = 1.0;
+        view.dims().positionCount[0] = 1001;
         view.state().orientation = 0;
         view.state().imageWidth = 600;
         view.state().imageHeight = 300;
