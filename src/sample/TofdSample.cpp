@@ -74,8 +74,17 @@ void TofdSample::configure(config::Config& config)
         probe->wedge()->waveMode.setValue(config::WaveModeValue(enums::WaveMode::LW_VELOCITY));
         probe->wedge()->refractedAngle.setValue(datatype::Angle(tofdRefractedAngle));
     }
-    pair[1]->wedgePos->scanOffset.setValue(datatype::Position(probeCenterSpacingMm));
+    // The pair straddles the scan line across it: the transmitter's beam runs toward +x, and the receiver follows
+    // it facing, so that it stands on that beam line and looks back at the transmitter.
+    pair[0]->wedgePos->indexOffset.setValue(datatype::Position(-probeCenterSpacingMm / 2));
+    pair[1]->wedgePos->masterProbeName.setValue(pair[0]->objectName());
+    pair[1]->wedgePos->slavePositionMode.setValue(
+        config::SlavePositionModeValue(enums::Probe::SlavePositionMode::FACING));
     SampleMaker::commitOrThrow(wedgeGuard, QStringLiteral("wedges"));
+
+    Transaction followGuard;
+    pair[1]->wedgePos->probeCenterSpacing.setValue(datatype::Length(probeCenterSpacingMm));
+    SampleMaker::commitOrThrow(followGuard, QStringLiteral("probe following"));
 
     Transaction scanGuard;
     auto* scan = static_cast<config::TOFD*>(

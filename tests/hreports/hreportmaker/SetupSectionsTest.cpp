@@ -151,4 +151,31 @@ TEST_F(SetupSectionsSampleTest, theEncoderSectionAlwaysTakesThreePairsAndRepeate
     EXPECT_EQ(report.maker.currentY, afterWedge);
 }
 
+class GeometrySectionTofdTest : public SampleFixture
+{
+protected:
+    GeometrySectionTofdTest()
+        : SampleFixture("tofdplate.duzozi", "reportTofd")
+    {}
+};
+
+TEST_F(GeometrySectionTofdTest, theTofdSamplesPairReadsEachWedgesPlaceAndTheReceiverFollowingTheTransmitter)
+{
+    PaintedReport report(fileId());
+    int height = 0;
+    ASSERT_TRUE(report.paint([&](HReportMaker& maker) {
+        maker.collectScansAndProbes();
+        maker.currentY = 100;
+        maker.drawGeometrySection(maker.pageWidth(), &height, 0, 100);
+    }));
+    const QString text = pageLines(report.words, 1).join(QLatin1Char('\n'));
+    // The transmitter where it was put, the receiver as set: following it at the pair's spacing, its own offsets
+    // and rotation hidden as on the geometry page.
+    for (const char* row : {"W1 Index Off. -30.00 mm", "W1 Scan Off. 0.00 mm", "W1 Rotation 90.0°",
+                            "W2 Follows P0 - Mono Square Ch. A TX/RX", "W2 Spacing/PCS 60.00 mm"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row))) << row << "\n" << qPrintable(text);
+    for (const char* hidden : {"W2 Index Off.", "W2 Scan Off.", "W2 Rotation"})
+        EXPECT_FALSE(text.contains(QLatin1String(hidden))) << hidden << "\n" << qPrintable(text);
+}
+
 } // namespace
