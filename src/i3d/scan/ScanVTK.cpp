@@ -499,7 +499,10 @@ void ScanVTK::buildLabels()
             }
         }
 
-        if (((mode != 5 && ownChannel) || twoProbe) && !element.tracedRay.isEmpty()) {
+        // A TOFD pair's two beams end where they cross: the pulsing probe labels that point, the receiver would
+        // print the same texts over its labels.
+        const bool endLabelled = ((mode != 5 && ownChannel) || twoProbe) && (!isTofd() || ownChannel);
+        if (endLabelled && !element.tracedRay.isEmpty()) {
             const ReboundPoint& end = element.tracedRay.last();
             const config::Part& part = configOf(m_fileId)->part();
             const H3DRayCaster* shared = part.trueGeometry.get();

@@ -173,7 +173,7 @@ TEST(MonoLabels, aTransmitReceiveChannelReadsTheSoundPathAndItsDepthInMillimetre
     EXPECT_FALSE(shown(beams, 4));
 }
 
-TEST(TofdLabels, aTofdPairReadsItsPathInEveryModeAndTheTransmittersSideItsProbeSpacingInThePartFrame)
+TEST(TofdLabels, aTofdPairReadsItsCrossingsPathOnceInEveryModeAndTheTransmittersSideItsProbeSpacingInThePartFrame)
 {
     const config::test::OpenFile open(LabelsFile, QString());
     config::Config& config = open.file->config();
@@ -195,12 +195,16 @@ TEST(TofdLabels, aTofdPairReadsItsPathInEveryModeAndTheTransmittersSideItsProbeS
         for (ScanVTK* side : {&receive, &transmit}) {
             side->setViewMode(mode);
             side->refresh();
-            EXPECT_TRUE(shown(*side, 1)) << mode;
-            EXPECT_TRUE(shown(*side, 4)) << mode;
             // Two probes: no wedge-front distance.
             EXPECT_FALSE(shown(*side, 0)) << mode;
         }
-        EXPECT_EQ(textOf(receive, 1).rfind(" PL:", 0), 0u) << textOf(receive, 1);
+        // The two beams end where they cross: the transmitter reads that point's path and depth once, the
+        // receiver prints nothing over it.
+        EXPECT_TRUE(shown(transmit, 1)) << mode;
+        EXPECT_TRUE(shown(transmit, 4)) << mode;
+        EXPECT_FALSE(shown(receive, 1)) << mode;
+        EXPECT_FALSE(shown(receive, 4)) << mode;
+        EXPECT_EQ(textOf(transmit, 1).rfind(" PL:", 0), 0u) << textOf(transmit, 1);
         EXPECT_FALSE(shown(receive, 3)) << mode;
         ASSERT_TRUE(shown(transmit, 3)) << mode;
         // The two beams' exit points on the contact plane, in the part frame: the transmitter's ahead of the
