@@ -22,8 +22,9 @@ namespace {
 using param::Transaction;
 
 constexpr double tofdFrequencyHz = 5000000;
-// The cursors of the views stand on the pair's beam: at this angle it reaches the back wall inside the window.
-constexpr double tofdRefractedAngle = 45;
+// At this angle the two beams, 60 mm apart, cross at about two thirds of the plate's 25 mm, where a TOFD pair is set
+// to look; at 45 degrees they would cross under the back wall.
+constexpr double tofdRefractedAngle = 60;
 constexpr double tofdScanLengthMm = 300;
 constexpr double tofdScanStepMm = 1;
 // The window opens this long before the lateral wave and closes this long after the back wall, µs.

@@ -11,7 +11,7 @@ class Scan;
 
 namespace zor::sample {
 
-// A TOFD recording of the built-in sample's plate: a pair of single-element probes on 45 degree wedges facing each
+// A TOFD recording of the built-in sample's plate: a pair of single-element probes on 60 degree wedges facing each
 // other a fixed spacing apart, one on either side of the scan line, over the same 25 mm steel plate and 300 mm
 // encoder, the emulator playing the lateral wave at its theoretical time, the tip echo of a side-drilled hole along
 // the whole scan and the back wall, each at the time the TOFD time law gives its depth. Its layout is the A-scan beside

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace zor::config;
@@ -429,6 +431,39 @@ TEST(LayoutItemSummarySampleTest, theRecordedSampleShowsItsDateAndItsScanAxisEnc
               -1);
     EXPECT_NE(html.indexOf(QStringLiteral("Encoder</font></big><br>") + last + QStringLiteral("1D Encoded<br>")), -1);
     EXPECT_NE(html.indexOf(QStringLiteral("Wedge 1 ( Angular, Planar, Cut Angle ")), -1);
+}
+
+TEST(LayoutItemSummarySampleTest, theTofdSampleListsItsPairEachProbeOnItsSixtyDegreeWedgeAndTheTofdScan)
+{
+    const zor::config::test::OpenFile sample(QStringLiteral("sumTofd"), QStringLiteral("arvixplus"));
+    sample.file->load(QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("tofdplate.duzozi")), true);
+    LayoutItemSummary item;
+    item.setFile(sample.file);
+    item.resize(400, 800);
+    (void)item.grab();
+    const QStringList lines = renderedLines(*item.textView());
+    const QString text = lines.join(QLatin1Char('\n'));
+    const QString nbsp(QChar(0xA0));
+    Probe* transmitter = nullptr;
+    {
+        Transaction guard;
+        transmitter = sample.file->config().probes()[0u];
+    }
+    const QString frequency = shown(transmitter->frequency);
+    // Two single-element probes, each on its angle wedge at the pair's refracted angle, in the order of the list.
+    const QStringList expected{
+        QChar(0x2514) + nbsp + QStringLiteral("Probe 1 ( Mono Square, %1 )").arg(frequency),
+        QStringLiteral("Wedge 1 ( Angular, Planar, Refracted Angle 60.00°, X Offset "),
+        QChar(0x2514) + nbsp + QStringLiteral("Probe 2 ( Mono Square, %1 )").arg(frequency),
+        QStringLiteral("Wedge 2 ( Angular, Planar, Refracted Angle 60.00°, X Offset "),
+        QStringLiteral("Scan 1 ( TOFD )"),
+    };
+    int from = 0;
+    for (const QString& part : expected) {
+        const int at = text.indexOf(part, from);
+        EXPECT_GE(at, from) << qPrintable(part) << "\n" << qPrintable(text);
+        from = std::max(from, at);
+    }
 }
 
 } // namespace

@@ -1,0 +1,316 @@
+// The TOFD recording the build made, in the 3D cell on the test run's X server: the pair's two wedges facing each
+// other across the scan line, their beams meeting midway at the scan's beam-intersection depth, and labels that
+// leave each other readable.
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/TOFD.h"
+#include "config/wedge/WedgePosition.h"
+#include "i3d/box/Box3d.h"
+#include "i3d/box/InspectionBoxVTK.h"
+#include "i3d/box/MeasurementsBox.h"
+#include "layout/core/StLayoutContext.h"
+#include "layout/doc/StViewInfo.h"
+#include "layout/items/LayoutItemModel3D.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <vtkActor.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+using namespace zor;
+using zor::enums::Model3D::DisplayMode;
+
+namespace {
+
+const QString TofdCellFile = QStringLiteral("tofdSample");
+
+void settleTofdCell()
+{
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A place on the cell's picture.
+struct Spot
+{
+    double x = 0;
+    double y = 0;
+};
+
+class TofdSample3d : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("tofdplate.duzozi"));
+        ASSERT_TRUE(QFile::exists(path));
+        open.file->load(path, true);
+        window.resize(600, 400);
+        window.show();
+    }
+    void TearDown() override { delete item; }
+
+    void load(int subType)
+    {
+        delete item;
+        item = new LayoutItemModel3D(&window);
+        item->resize(600, 400);
+        item->show();
+        StViewInfo info;
+        info.subType = subType;
+        info.configName = TofdCellFile;
+        item->loadViewInfo(&info, StLayoutContext());
+        settleTofdCell();
+    }
+
+    bool measuring() const { return !item->measurementsBox()->isHidden(); }
+    i3d::Box3d* box() const
+    {
+        return measuring() ? static_cast<i3d::Box3d*>(item->measurementsBox())
+                           : static_cast<i3d::Box3d*>(item->inspectionBox());
+    }
+    vtkRenderer* renderer() const
+    {
+        return measuring() ? item->measurementsBox()->activeRenderer() : item->inspectionBox()->sceneRenderer();
+    }
+    QImage picture() const { return item->getPicture().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // Where a point of the part (x across the scan line, y along it, z down) lies on the picture.
+    Spot spotOf(double x, double y, double z) const
+    {
+        vtkRenderer* r = renderer();
+        r->SetWorldPoint(x, -z, -y, 1);
+        r->WorldToDisplay();
+        const double* d = r->GetDisplayPoint();
+        const QPoint offset((item->width() - box()->width()) / 2, (item->height() - box()->height()) / 2);
+        return {offset.x() + d[0], offset.y() + box()->height() - 1 - d[1]};
+    }
+
+    // The mean place of the pixels the test picks inside a rectangle; none found gives a negative count.
+    template <class Pick>
+    static Spot centroid(const QImage& image, const QRect& area, Pick&& pick, int* count)
+    {
+        double sx = 0, sy = 0;
+        int n = 0;
+        const QRect r = area.intersected(image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (pick(image.pixel(x, y))) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+        *count = n;
+        return n ? Spot{sx / n, sy / n} : Spot{-1, -1};
+    }
+
+    config::Config& config() const { return open.file->config(); }
+    const config::WedgePosition& position(int i) const
+    {
+        return *static_cast<config::Probe*>(config().probes().children().at(i))->wedgePos;
+    }
+    double translateX(int i) const
+    {
+        param::Transaction guard;
+        return position(i).translateX.get().value();
+    }
+    double translateY(int i) const
+    {
+        param::Transaction guard;
+        return position(i).translateY.get().value();
+    }
+    double intersectionDepth() const
+    {
+        param::Transaction guard;
+        return dynamic_cast<config::TOFD*>(config().scans().children().at(0))->beamIntersectionDepth.get().value();
+    }
+
+    const config::test::OpenFile open{TofdCellFile, QString()};
+    QWidget window;
+    LayoutItemModel3D* item = nullptr;
+};
+
+bool wedgeBlue(QRgb p)
+{
+    return qBlue(p) > 200 && qGreen(p) > 150 && qRed(p) < 170;
+}
+
+// The probe's elements seen from above: a thin dark mark across the wedge, wedge on both sides of it (its shade
+// follows the light, so only its darkness counts).
+bool elementMarkAt(const QImage& image, int x, int y)
+{
+    const QRgb p = image.pixel(x, y);
+    return !wedgeBlue(p) && qRed(p) + qGreen(p) + qBlue(p) < 450 && wedgeBlue(image.pixel(x - 2, y)) &&
+           wedgeBlue(image.pixel(x + 2, y));
+}
+
+bool scanLineYellow(QRgb p)
+{
+    return qRed(p) > 220 && qGreen(p) > 160 && qGreen(p) < 230 && qBlue(p) < 110;
+}
+
+} // namespace
+
+TEST_F(TofdSample3d, thePlanViewShowsTheWedgesOnEitherSideOfTheScanLineEachBehindItsBeamTowardTheOther)
+{
+    load(DisplayMode::PLAN_VIEW);
+    ASSERT_TRUE(measuring());
+    const QImage image = picture();
+    const Spot tx = spotOf(translateX(0), translateY(0), 0);
+    const Spot rx = spotOf(translateX(1), translateY(1), 0);
+    // One scan position, 60 mm apart across it.
+    EXPECT_NEAR(tx.y, rx.y, 1.0);
+    const double pxPerMm = std::abs(rx.x - tx.x) / 60.0;
+    ASSERT_GT(pxPerMm, 0.5) << "the pair is too small to be seen";
+    // The scan line runs between them, through the pair's centre.
+    int yellow = 0;
+    const Spot line = centroid(image, QRect(0, 0, image.width(), int(tx.y - 8 * pxPerMm)), scanLineYellow, &yellow);
+    ASSERT_GT(yellow, 10) << "no scan line above the pair";
+    EXPECT_LT(tx.x, line.x);
+    EXPECT_GT(rx.x, line.x);
+    EXPECT_NEAR(line.x, (tx.x + rx.x) / 2, 2.0);
+    for (const Spot& at : {tx, rx}) {
+        // The wedge covers its place, a few mm off the beam's line.
+        const QPoint onWedge(int(at.x + 0.5), int(at.y + 4 * pxPerMm + 0.5));
+        EXPECT_TRUE(wedgeBlue(image.pixel(onWedge))) << std::hex << image.pixel(onWedge);
+    }
+    // Facing: each probe's elements, the dark mark on its wedge, stand behind its exit point, away from the other
+    // probe, so that both beams run inward (probes turned the same way would have one mark on the inner side).
+    const int reach = int(20 * pxPerMm);
+    int n = 0;
+    const auto marks = [&](const Spot& at, int* count) {
+        double sum = 0;
+        *count = 0;
+        for (int y = int(at.y) - reach; y <= int(at.y) + reach; ++y)
+            for (int x = int(at.x) - reach; x <= int(at.x) + reach; ++x)
+                if (elementMarkAt(image, x, y)) {
+                    sum += x;
+                    ++*count;
+                }
+        return *count ? sum / *count : -1.0;
+    };
+    const double txElements = marks(tx, &n);
+    ASSERT_GT(n, 3) << "no elements on the transmitter's wedge";
+    EXPECT_LT(txElements, tx.x - pxPerMm);
+    const double rxElements = marks(rx, &n);
+    ASSERT_GT(n, 3) << "no elements on the receiver's wedge";
+    EXPECT_GT(rxElements, rx.x + pxPerMm);
+}
+
+TEST_F(TofdSample3d, theOverallViewShowsBothBeamsMeetingMidwayAtTheIntersectionDepth)
+{
+    load(DisplayMode::OVERALL_VIEW);
+    ASSERT_FALSE(measuring());
+    const QImage image = picture();
+    const double depth = intersectionDepth();
+    ASSERT_GT(depth, 0.0);
+    const Spot tx = spotOf(translateX(0), 0, 0);
+    const Spot rx = spotOf(translateX(1), 0, 0);
+    const Spot meet = spotOf((translateX(0) + translateX(1)) / 2, 0, depth);
+    const QRgb background = image.pixel(5, image.height() - 5);
+    auto lit = [&](const Spot& s) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (image.pixel(int(s.x + 0.5) + dx, int(s.y + 0.5) + dy) != background)
+                    return true;
+        return false;
+    };
+    // Each beam runs straight from its exit point down to the meeting point.
+    for (const Spot& from : {tx, rx})
+        for (double t : {0.3, 0.5, 0.7, 0.9}) {
+            const Spot on{from.x + t * (meet.x - from.x), from.y + t * (meet.y - from.y)};
+            EXPECT_TRUE(lit(on)) << "beam from x " << from.x << " at " << t;
+        }
+    // The focus marker, yellow, where they meet.
+    const int reach = int(std::abs(rx.x - tx.x) / 4);
+    int n = 0;
+    const Spot marker = centroid(
+        image, QRect(int(meet.x) - reach, int(meet.y) - reach, 2 * reach, 2 * reach),
+        [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100; }, &n);
+    ASSERT_GT(n, 0) << "no focus marker near the meeting point";
+    EXPECT_NEAR(marker.x, meet.x, 2.0);
+    EXPECT_NEAR(marker.y, meet.y, 2.0);
+}
+
+class TofdSampleLabels : public TofdSample3d, public ::testing::WithParamInterface<int>
+{
+};
+
+// Each text drawn alone against the picture without texts: no pixel of one lies on a pixel of another.
+TEST_P(TofdSampleLabels, noLabelIsPrintedOverAnother)
+{
+    load(GetParam());
+    std::vector<vtkActor*> labels;
+    std::vector<vtkRenderer*> renderers{renderer()};
+    if (!measuring())
+        renderers.push_back(item->inspectionBox()->overlayRenderer());
+    for (vtkRenderer* r : renderers)
+        i3d::forEachActor(r, [&labels](vtkActor* actor) {
+            if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == i3d::actorTag::label)
+                labels.push_back(actor);
+        });
+    const auto shot = [this] {
+        box()->paint();
+        return box()->grabBoxImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (vtkActor* label : labels)
+        label->VisibilityOff();
+    const QImage bare = shot();
+    std::vector<QImage> alone;
+    for (vtkActor* label : labels) {
+        label->VisibilityOn();
+        alone.push_back(shot());
+        label->VisibilityOff();
+    }
+    for (vtkActor* label : labels)
+        label->VisibilityOn();
+    ASSERT_GE(labels.size(), 1u);
+    // Which label drew each pixel: the first one, and whether a second drew it too.
+    const int size = bare.width() * bare.height();
+    std::vector<int> owner(std::size_t(size), -1);
+    std::map<std::pair<int, int>, int> shared;
+    int drawn = 0;
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        ASSERT_EQ(alone[i].size(), bare.size());
+        int pixels = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(alone[i].constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
+            for (int x = 0; x < bare.width(); ++x) {
+                if (a[x] == b[x])
+                    continue;
+                ++pixels;
+                int& first = owner[std::size_t(y * bare.width() + x)];
+                if (first < 0)
+                    first = int(i);
+                else
+                    ++shared[{first, int(i)}];
+            }
+        }
+        drawn += pixels > 0;
+    }
+    for (const auto& [pair, pixels] : shared)
+        ADD_FAILURE() << "labels " << pair.first << " and " << pair.second << " share " << pixels << " pixels";
+    EXPECT_GE(drawn, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, TofdSampleLabels,
+                         ::testing::Values(int(DisplayMode::OVERALL_VIEW), int(DisplayMode::PLAN_VIEW),
+                                           int(DisplayMode::PART_VIEW), int(DisplayMode::GEOMETRY_VIEW)));
