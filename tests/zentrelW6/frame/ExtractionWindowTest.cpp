@@ -4,6 +4,7 @@
 #include "config/file/File.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
+#include "session/MoveProperties.h"
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
 #include "views/class/HAScan.h"
@@ -15,6 +16,7 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
+#include "zentrelW6/shell/AnnotatedBoxKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -348,3 +350,86 @@ TEST_F(ExtractionWindowTest, anAnnotationAndATopViewsBoxComeBackWithBothHolesAft
 }
 
 } // namespace
+
+namespace {
+
+// The axis of the box's move properties that is of that kind, or null.
+const zor::cursor::Axis* moveAxisOf(zor::session::Cursor& box, zor::enums::Axis::E kind)
+{
+    const zor::cursor::MoveProperties& moves = box.moveProperties();
+    if (moves.horizontal.type() == kind)
+        return &moves.horizontal;
+    return moves.vertical.type() == kind ? &moves.vertical : nullptr;
+}
+
+} // namespace
+
+// An annotation on a top view dragged from scan 120 mm back to the scan's start and stretched over the view's width
+// measures the frames from 0 to 180 mm, every sample of them, as the view's slices hold them here; it reads the same
+// after the file is saved and opened again and after a session.
+TEST_F(ExtractionWindowTest, aTopViewsAnnotationMeasuresTheFramesItSpansAndKeepsItThroughASaveAndASession)
+{
+    using namespace zor::shelltest::annotated;
+    extractOnto(target, QStringLiteral("New"), -1, Extraction{14, "1TOPH.xml", 6});
+    auto* frame = target->findChild<HViewFrame*>();
+    ASSERT_TRUE(frame && frame->view()) << "a view in the new cell";
+    HView* top = frame->view();
+    ASSERT_EQ(top->viewType(), 14);
+    ASSERT_TRUE(top->masterCursor());
+    const QString name = top->addSquareBox(-1, true);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* shown = top->cursorManager().cursorAt(top->cursorManager().indexOfCursor(name));
+    ASSERT_TRUE(shown);
+    shown->updateGeometry();
+    {
+        Transaction guard;
+        auto& session = dynamic_cast<zor::session::Session&>(zor::shelltest::fileWithId(window->fileId())->session());
+        zor::session::Cursor* box = session.cursorByName(name);
+        ASSERT_TRUE(box);
+        const zor::cursor::Axis* scan = moveAxisOf(*box, zor::enums::Axis::SCAN_ENCODER);
+        const zor::cursor::Axis* across = moveAxisOf(*box, zor::enums::Axis::X);
+        ASSERT_TRUE(scan && across);
+        ASSERT_NEAR(scan->value(box->point[0u]), 120.0, 0.5) << "a new annotation spans the middle fifth";
+        ASSERT_NEAR(scan->value(box->point[3u]), 180.0, 0.5);
+        // Across: the X of the view's own box, which the view spans.
+        zor::session::Cursor* master = top->masterCursor();
+        const double x0 = master->point[0u]->scanCoordinate(0);
+        const double x2 = master->point[2u]->scanCoordinate(0);
+        scan->setValue(box->point[0u], 0.0);
+        across->setValue(box->point[0u], std::min(x0, x2));
+        across->setValue(box->point[3u], std::max(x0, x2));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    shown->setPosFromData();
+    top->requestRender();
+    const Readings readings = measuredReadings(window->fileId());
+    ASSERT_FALSE(readings.max.isEmpty()) << "the top view measures its annotation";
+    const Measured m = measured(window);
+    EXPECT_EQ(m.firstFrame, 0);
+    EXPECT_EQ(m.lastFrame, 180);
+
+    const zor::datasource::SliceList slices = top->storedSliceList().list;
+    ASSERT_EQ(slices.slices.size(), 301);
+    int maximum = 0;
+    double sum = 0.0;
+    int count = 0;
+    for (int k = m.firstFrame; k <= m.lastFrame; ++k) {
+        const zor::datasource::Slice& slice = slices.slices.at(k);
+        for (quint32 i = 0; i < slice.count(); ++i) {
+            const int raw = std::abs(int(slice.at(i)));
+            if (raw > 32752)
+                continue;
+            maximum = std::max(maximum, raw);
+            sum += raw * 200.0 / 32752;
+            ++count;
+        }
+    }
+    ASSERT_GT(count, 181);
+    EXPECT_DOUBLE_EQ(m.max, maximum * 200.0 / 32752);
+    EXPECT_NEAR(m.mean, sum / count, 1e-9);
+    // Both holes run along the whole scan: the drop zone spans the box's frames.
+    EXPECT_NEAR(m.dropScan1, 0.0, 0.5);
+    EXPECT_NEAR(m.dropScan2, 180.0, 0.5);
+
+    expectSameAfterSaveAndReopenAndSessionLoad(window, readings, m);
+}
