@@ -2,6 +2,7 @@
 // an entry of the view's "Extract From" submenu, then a click on the cell.
 #include "commonUI/BoxAnswerer.h"
 #include "config/file/File.h"
+#include "config/scan/Scan.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/MoveProperties.h"
@@ -13,6 +14,7 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/draw/HViewCursor.h"
+#include "views/process/ViewLookups.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
@@ -206,6 +208,12 @@ protected:
         return views;
     }
 
+public:
+    // A view of that kind drawn from a new cursor of the sectorial view, in the empty cell.
+    void extract(const Extraction& what) { extractOnto(target, QStringLiteral("New"), -1, what); }
+    UTChildSheet* targetCell() const { return target; }
+
+protected:
     static int layoutIdOf(const zor::session::Cursor* cursor)
     {
         Transaction guard;
@@ -362,23 +370,34 @@ const zor::cursor::Axis* moveAxisOf(zor::session::Cursor& box, zor::enums::Axis:
     return moves.vertical.type() == kind ? &moves.vertical : nullptr;
 }
 
-} // namespace
+// What an annotation on an extracted view spans across the scan: the axis of its move properties and the two
+// points of the view's own box whose coordinates bound the view's width.
+// A view of sound paths spans the scan's path range instead.
+struct Across
+{
+    zor::enums::Axis::E kind;
+    int axis;
+    unsigned first;
+    unsigned second;
+    bool paths = false;
+};
 
-// An annotation on a top view dragged from scan 120 mm back to the scan's start and stretched over the view's width
-// measures the frames from 0 to 180 mm, every sample of them, as the view's slices hold them here; it reads the same
-// after the file is saved and opened again and after a session.
-TEST_F(ExtractionWindowTest, aTopViewsAnnotationMeasuresTheFramesItSpansAndKeepsItThroughASaveAndASession)
+// An annotation on a view drawn from a box (a top or an end view) dragged from scan 120 mm back to the scan's start
+// and stretched over the view's width measures the frames from 0 to 180 mm, every sample of them, as the view's
+// slices hold them here; it reads the same after the file is saved and opened again and after a session.
+void expectAnAnnotationMeasuresTheFramesItSpans(ExtractionWindowTest& test, ZentrelMainWindow*& window,
+                                                const Extraction& what, int viewType, const Across& across)
 {
     using namespace zor::shelltest::annotated;
-    extractOnto(target, QStringLiteral("New"), -1, Extraction{14, "1TOPH.xml", 6});
-    auto* frame = target->findChild<HViewFrame*>();
+    test.extract(what);
+    auto* frame = test.targetCell()->findChild<HViewFrame*>();
     ASSERT_TRUE(frame && frame->view()) << "a view in the new cell";
-    HView* top = frame->view();
-    ASSERT_EQ(top->viewType(), 14);
-    ASSERT_TRUE(top->masterCursor());
-    const QString name = top->addSquareBox(-1, true);
+    HView* view = frame->view();
+    ASSERT_EQ(view->viewType(), viewType);
+    ASSERT_TRUE(view->masterCursor());
+    const QString name = view->addSquareBox(-1, true);
     ASSERT_FALSE(name.isEmpty());
-    HViewCursor* shown = top->cursorManager().cursorAt(top->cursorManager().indexOfCursor(name));
+    HViewCursor* shown = view->cursorManager().cursorAt(view->cursorManager().indexOfCursor(name));
     ASSERT_TRUE(shown);
     shown->updateGeometry();
     {
@@ -387,28 +406,32 @@ TEST_F(ExtractionWindowTest, aTopViewsAnnotationMeasuresTheFramesItSpansAndKeeps
         zor::session::Cursor* box = session.cursorByName(name);
         ASSERT_TRUE(box);
         const zor::cursor::Axis* scan = moveAxisOf(*box, zor::enums::Axis::SCAN_ENCODER);
-        const zor::cursor::Axis* across = moveAxisOf(*box, zor::enums::Axis::X);
-        ASSERT_TRUE(scan && across);
+        const zor::cursor::Axis* width = moveAxisOf(*box, across.kind);
+        ASSERT_TRUE(scan && width);
         ASSERT_NEAR(scan->value(box->point[0u]), 120.0, 0.5) << "a new annotation spans the middle fifth";
         ASSERT_NEAR(scan->value(box->point[3u]), 180.0, 0.5);
-        // Across: the X of the view's own box, which the view spans.
-        zor::session::Cursor* master = top->masterCursor();
-        const double x0 = master->point[0u]->scanCoordinate(0);
-        const double x2 = master->point[2u]->scanCoordinate(0);
+        // Across: the coordinates of the view's own box, which the view spans.
+        zor::session::Cursor* master = view->masterCursor();
+        const zor::config::Scan& scanOfView = zor::view::viewScan(view->viewDataDims());
+        const double a = across.paths ? scanOfView.startPath.get().value()
+                                      : master->point[across.first]->scanCoordinate(across.axis);
+        const double b = across.paths ? scanOfView.stopPath.get().value()
+                                      : master->point[across.second]->scanCoordinate(across.axis);
+        ASSERT_NE(a, b);
         scan->setValue(box->point[0u], 0.0);
-        across->setValue(box->point[0u], std::min(x0, x2));
-        across->setValue(box->point[3u], std::max(x0, x2));
+        width->setValue(box->point[0u], std::min(a, b));
+        width->setValue(box->point[3u], std::max(a, b));
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     shown->setPosFromData();
-    top->requestRender();
+    view->requestRender();
     const Readings readings = measuredReadings(window->fileId());
-    ASSERT_FALSE(readings.max.isEmpty()) << "the top view measures its annotation";
+    ASSERT_FALSE(readings.max.isEmpty()) << "the view measures its annotation";
     const Measured m = measured(window);
     EXPECT_EQ(m.firstFrame, 0);
     EXPECT_EQ(m.lastFrame, 180);
 
-    const zor::datasource::SliceList slices = top->storedSliceList().list;
+    const zor::datasource::SliceList slices = view->storedSliceList().list;
     ASSERT_EQ(slices.slices.size(), 301);
     int maximum = 0;
     double sum = 0.0;
@@ -427,9 +450,30 @@ TEST_F(ExtractionWindowTest, aTopViewsAnnotationMeasuresTheFramesItSpansAndKeeps
     ASSERT_GT(count, 181);
     EXPECT_DOUBLE_EQ(m.max, maximum * 200.0 / 32752);
     EXPECT_NEAR(m.mean, sum / count, 1e-9);
-    // Both holes run along the whole scan: the drop zone spans the box's frames.
+    // The holes run along the whole scan: the drop zone spans the box's frames.
     EXPECT_NEAR(m.dropScan1, 0.0, 0.5);
     EXPECT_NEAR(m.dropScan2, 180.0, 0.5);
 
     expectSameAfterSaveAndReopenAndSessionLoad(window, readings, m);
+}
+
+} // namespace
+
+TEST_F(ExtractionWindowTest, aTopViewsAnnotationMeasuresTheFramesItSpansAndKeepsItThroughASaveAndASession)
+{
+    expectAnAnnotationMeasuresTheFramesItSpans(*this, window, Extraction{14, "1TOPH.xml", 6}, 14,
+                                               Across{zor::enums::Axis::X, 0, 0u, 2u});
+}
+
+TEST_F(ExtractionWindowTest, anEndViewsAnnotationMeasuresTheFramesItSpansAndKeepsItThroughASaveAndASession)
+{
+    expectAnAnnotationMeasuresTheFramesItSpans(*this, window, Extraction{16, "1ENDH.xml", 6}, 16,
+                                               Across{zor::enums::Axis::Z, 2, 0u, 1u});
+}
+
+// The B-scan drawn from the sectorial view's angular cursor is its beam along the scan: a D-scan of sound paths.
+TEST_F(ExtractionWindowTest, aDScansAnnotationMeasuresTheFramesItSpansAndKeepsItThroughASaveAndASession)
+{
+    expectAnAnnotationMeasuresTheFramesItSpans(*this, window, Extraction{2, "1BV.xml", 3}, 8,
+                                               Across{zor::enums::Axis::METAL_PATH, 0, 0u, 0u, true});
 }
