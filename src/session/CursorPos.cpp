@@ -834,6 +834,15 @@ struct StraightBeam
     double clamped(double path) const { return std::clamp(path, 0.0, std::max(stopPath, 0.0)); }
 };
 
+// The sound path of a scan's last stored sample, or the end of its range when it is nearer.
+double lastSamplePath(const config::Scan& scan)
+{
+    const double stop = scan.stopPath.get().value();
+    const config::SoundPath soundPath = config::SoundPath::of(scan);
+    const unsigned samples = unsigned(scan.bucketsPerBeam.get().value());
+    return soundPath.isValid() && samples > 0 ? std::max(stop, soundPath.pathOfBucket(double(samples - 1))) : stop;
+}
+
 StraightBeam beamOf(const config::Scan& scan, int law)
 {
     const QVector<config::Scan::InterExitPoint>& beams = scan.interExitPointList.get();
@@ -845,7 +854,8 @@ StraightBeam beamOf(const config::Scan& scan, int law)
     straight.start = beam.startPoint;
     straight.direction = math::Point3d(beam.angleSin, 0.0, beam.angleCos);
     straight.startPath = scan.startPath.get().value();
-    straight.stopPath = scan.stopPath.get().value();
+    // The beam reaches the last stored sample, which the digitiser may put past the range's end.
+    straight.stopPath = lastSamplePath(scan);
     return straight;
 }
 
@@ -1105,7 +1115,7 @@ void CursorPos::computeAt(const config::Scan& scan, int focalLaw, double path, i
         throw zor::Exception(scan.path() + QStringLiteral(" gives no finite point"), zor::Exception::MissingChild);
     // A place asked off the beams is outside the scan area when no beam passes within half a beam spacing of it,
     // or when its sound path lies outside the acquired one (the point itself stands on the nearest beam).
-    const double stop = scan.stopPath.get().value();
+    const double stop = lastSamplePath(scan);
     const double tolerance = 1e-6;
     bool onBeams = path >= grid.soundPath.startPath() - tolerance && path <= stop + tolerance;
     if (onBeams && miss > 0.0)

@@ -15,6 +15,7 @@ BeamSamplePoints::BeamSamplePoints(Scan* scan, const QString& name)
     addInput(&scan->rangePath);
     addInput(&scan->startPath);
     addInput(&scan->bucketsPerBeam);
+    addInput(&scan->interExitPointList);
 }
 
 BeamSamplePoints::~BeamSamplePoints() = default;

@@ -14,14 +14,15 @@ void fillSamples(const QVector<Scan::InterExitPoint>& records, unsigned buckets,
         return;
     // One detach, then plain writes into contiguous storage.
     QPointF* out = samples.data();
-    const double last = buckets > 1 ? double(buckets - 1) : 1.0;
+    // Sample k lies k buckets past the beam's start: the beam ends one bucket after its last sample.
+    const double count = double(buckets);
     for (const Scan::InterExitPoint& r : records) {
         const double ax = r.startPoint.x();
         const double az = r.startPoint.z();
         const double dx = r.stopPoint.x() - ax;
         const double dz = r.stopPoint.z() - az;
         for (unsigned k = 0; k < buckets; ++k, ++out) {
-            const double t = double(k) / last;
+            const double t = double(k) / count;
             *out = QPointF(ax + t * dx, az + t * dz);
         }
     }

@@ -6,6 +6,7 @@
 #include "config/probe/Probe.h"
 #include "config/scan/SScan.h"
 #include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "config/wedge/Wedge.h"
 #include "config/wedge/WedgePosition.h"
 #include "flc/DelayCalculator.h"
@@ -430,6 +431,9 @@ Scan::InterExitPointList::InterExitPointList(Scan* scan, const QString& name)
     addInput(&scan->focalLawList);
     addInput(&scan->startPath);
     addInput(&scan->stopPath);
+    for (param::Param* input : std::initializer_list<param::Param*>{&scan->velocity, &scan->acquisitionFreq,
+                                                                    &scan->subSampling, &scan->bucketsPerBeam})
+        addInput(input);
     EncodersConfig& encoders = Config::configOf(scan)->encoders();
     addInput(&encoders.setup);
     addInput(&encoders.indexAxis.step);
@@ -498,7 +502,13 @@ bool Scan::InterExitPointList::recalculate() const
         points[n - 1].rightAngle = angle(n - 1) + (angle(n - 1) - angle(n - 2)) / 2;
     }
     const double start = m_scan->startPath.get().value();
-    const double stop = m_scan->stopPath.get().value();
+    // The beam ends after its last stored sample, at the digitiser's step: the pictures place a sample where the
+    // cursors read its path. Without a usable digitiser the range's end stands in.
+    double stop = m_scan->stopPath.get().value();
+    const SoundPath soundPath = SoundPath::of(*m_scan);
+    const unsigned buckets = unsigned(m_scan->bucketsPerBeam.get().value());
+    if (soundPath.isValid() && buckets > 0)
+        stop = soundPath.pathOfBucket(double(buckets));
     for (int i = 0; i < n; ++i) {
         InterExitPoint& p = points[i];
         const math::Point3d e = exit(i);

@@ -131,8 +131,11 @@ TEST_F(CurvedLawsTest, samplesAndPolygonsCoverEveryLawOfTheScan)
     ASSERT_EQ(samples.size(), laws * int(buckets));
     EXPECT_NEAR(samples.first().x(), records.first().startPoint.x(), 1e-9);
     EXPECT_NEAR(samples.first().y(), records.first().startPoint.z(), 1e-9);
-    EXPECT_NEAR(samples.last().x(), records.last().stopPoint.x(), 1e-9);
-    EXPECT_NEAR(samples.last().y(), records.last().stopPoint.z(), 1e-9);
+    // The last sample one bucket before the beam's end.
+    const Scan::InterExitPoint& end = records.last();
+    const double last = double(buckets - 1) / buckets;
+    EXPECT_NEAR(samples.last().x(), end.startPoint.x() + last * (end.stopPoint.x() - end.startPoint.x()), 1e-9);
+    EXPECT_NEAR(samples.last().y(), end.startPoint.z() + last * (end.stopPoint.z() - end.startPoint.z()), 1e-9);
     const QVector<QPolygonF>& polygons = scan->focalLawPolygons.get();
     ASSERT_EQ(polygons.size(), laws);
     for (const QPolygonF& polygon : polygons)

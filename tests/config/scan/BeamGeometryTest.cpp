@@ -58,7 +58,8 @@ void expectCorners(const QPolygonF& polygon, const QVector<QPointF>& corners, co
 
 } // namespace
 
-TEST(BeamSamplesTest, bucketsAreSpreadEvenlyFromStartToStopOfEveryBeam)
+// A beam ends one bucket after its last sample: bucket k lies k buckets past its start.
+TEST(BeamSamplesTest, bucketKLiesKBucketsPastTheStartOfEveryBeam)
 {
     const QVector<Scan::InterExitPoint> one{beam(0, 0, 10, 40, -0.5, 0, 0.5, 0)};
     QVector<QPointF> samples;
@@ -66,7 +67,7 @@ TEST(BeamSamplesTest, bucketsAreSpreadEvenlyFromStartToStopOfEveryBeam)
     ASSERT_EQ(samples.size(), 4);
     for (int k = 0; k < 4; ++k) {
         EXPECT_DOUBLE_EQ(samples.at(k).x(), 0) << k;
-        EXPECT_DOUBLE_EQ(samples.at(k).y(), 10.0 * (k + 1)) << k;
+        EXPECT_DOUBLE_EQ(samples.at(k).y(), 10.0 + 7.5 * k) << k;
     }
     // Beam after beam, bucket count points each.
     const QVector<Scan::InterExitPoint> three = threeLinearBeams(false);
@@ -75,7 +76,7 @@ TEST(BeamSamplesTest, bucketsAreSpreadEvenlyFromStartToStopOfEveryBeam)
     for (int b = 0; b < 3; ++b) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_DOUBLE_EQ(samples.at(3 * b + k).x(), 10.0 * b) << b << "/" << k;
-            EXPECT_DOUBLE_EQ(samples.at(3 * b + k).y(), 10 + 15.0 * k) << b << "/" << k;
+            EXPECT_DOUBLE_EQ(samples.at(3 * b + k).y(), 10 + 10.0 * k) << b << "/" << k;
         }
     }
 }
@@ -86,7 +87,7 @@ TEST(BeamSamplesTest, noBucketGivesNoSampleAndOneBucketTheStartPoint)
     QVector<QPointF> samples{QPointF(1, 1), QPointF(2, 2)};
     geometry::fillSamples(records, 0, samples);
     EXPECT_TRUE(samples.isEmpty());
-    // One bucket would divide 0 by 0: each beam gives its start point.
+    // One bucket: each beam gives its start point.
     geometry::fillSamples(records, 1, samples);
     ASSERT_EQ(samples.size(), 3);
     for (int b = 0; b < 3; ++b) {
@@ -106,10 +107,10 @@ TEST(BeamSamplesTest, aShorterListIsRefilledWithoutStaleTail)
     geometry::fillSamples(records.mid(0, 1), 2, samples);
     ASSERT_EQ(samples.size(), 2);
     EXPECT_EQ(samples.at(0), QPointF(0, 10));
-    EXPECT_EQ(samples.at(1), QPointF(0, 40));
+    EXPECT_EQ(samples.at(1), QPointF(0, 25));
     // A copy handed out before keeps its points.
     EXPECT_EQ(shared.size(), 24);
-    EXPECT_EQ(shared.at(23), QPointF(20, 40));
+    EXPECT_EQ(shared.at(23), QPointF(20, 36.25));
 }
 
 TEST(BeamPolygonsTest, linearPolygonsReachTheOffsetBeyondTheirBoundariesAlongX)

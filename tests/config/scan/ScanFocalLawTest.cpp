@@ -8,6 +8,7 @@
 #include "config/probe/Probe.h"
 #include "config/wedge/Wedge.h"
 #include "config/scan/SScan.h"
+#include "config/scan/SoundPath.h"
 #include "config/wedge/WedgePosition.h"
 #include "flc/Error.h"
 #include "flc/ProbeSetup.h"
@@ -315,11 +316,14 @@ TEST_F(ScanFocalLawTest, beamBoundariesLieHalfwayBetweenNeighbouringLawsInTheSca
             (toScan.map(laws[i].rx.exitPoint) + toScan.map(laws[i + 1].rx.exitPoint)) / 2;
         EXPECT_NEAR((points[i].rightExit - middleExit).norm(), 0.0, 1e-4) << i;
     }
-    // The window's ends along each beam.
+    // The window's ends along each beam: the start path, and one bucket after the last stored sample at the
+    // digitiser's step.
     const auto& p = points[10];
     const zor::math::Point3d e = toScan.map(laws[10].rx.exitPoint);
     const double start = scan->startPath.get().value();
-    const double stop = scan->stopPath.get().value();
+    const zor::config::SoundPath soundPath = zor::config::SoundPath::of(*scan);
+    const double stop = start + double(scan->bucketsPerBeam.get().value()) * soundPath.perBucket();
+    ASSERT_GT(stop, start);
     EXPECT_NEAR(p.startPoint.x(), e.x() + start * std::sin(p.angle), 1e-9);
     EXPECT_NEAR(p.startPoint.z(), e.z() + start * std::cos(p.angle), 1e-9);
     EXPECT_NEAR(p.stopPoint.x(), e.x() + stop * std::sin(p.angle), 1e-9);

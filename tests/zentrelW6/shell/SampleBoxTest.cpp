@@ -543,3 +543,56 @@ TEST_F(SampleBoxTest, aBoxWithSwappedCornersMeasuresAndPublishesAsTheSameBoxDraw
         EXPECT_LT(p.values[5], p.values[6]);
     }
 }
+
+// A point of a cursor put on sample k of a beam stands where the sectorial picture draws sample k, within half a
+// sample, at the middle of the beam and at its end: the picture and the cursors space the samples alike.
+TEST_F(SampleBoxTest, aCursorOnSampleKStandsWhereThePictureDrawsSampleK)
+{
+    fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    QVector<QPointF> centres;
+    int n = 0;
+    int beams = 0;
+    {
+        Transaction guard;
+        const zor::config::Scan& scan = zor::view::viewScan(fan->viewDataDims());
+        centres = scan.samplePoints.get();
+        n = int(scan.bucketsPerBeam.get().value());
+        beams = int(scan.beamQty.get().value());
+    }
+    ASSERT_GT(n, 10);
+    ASSERT_EQ(centres.size(), beams * n);
+    const QString name = fan->addCartesianCursor(-1);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* shown = fan->cursorManager().cursorAt(fan->cursorManager().indexOfCursor(name));
+    ASSERT_NE(shown, nullptr);
+    const int beam = zor::sample::SampleMaker::holes().first().beam;
+    for (int k : {n / 2, n - 1}) {
+        SCOPED_TRACE(k);
+        QPointF at;
+        QPoint pixel;
+        {
+            Transaction guard;
+            auto& session = static_cast<zor::session::Session&>(zor::view::viewFile(fan->viewDataDims()).session());
+            zor::session::CursorPos* point = session.cursorByName(name)->point[0u];
+            point->calculateFromUTPos(k, beam);
+            ASSERT_EQ(point->sample(), k);
+            at = QPointF(point->scanCoordinate(0), point->scanCoordinate(2));
+            int x = 0;
+            int y = 0;
+            shown->pixelOfPosition(point, x, y);
+            pixel = QPoint(x, y);
+        }
+        // The picture's place of sample k, and half the step from one sample to the next along the beam.
+        const QPointF centre = centres.at(beam * n + k);
+        const QPointF step = centres.at(beam * n + 1) - centres.at(beam * n);
+        const double half = std::hypot(step.x(), step.y()) / 2.0;
+        EXPECT_LE(std::hypot(at.x() - centre.x(), at.y() - centre.y()), half + 1e-9)
+            << "cursor at " << at.x() << ", " << at.y() << " mm, sample drawn at " << centre.x() << ", " << centre.y();
+        // On the screen: the cursor's pixel is the picture's pixel of sample k, or a neighbour of it.
+        const QPoint drawn = fan->pixelOfSample(beam, k);
+        EXPECT_LE((pixel - drawn).manhattanLength(), 2)
+            << pixel.x() << "," << pixel.y() << " for " << drawn.x() << "," << drawn.y();
+    }
+}

@@ -2,11 +2,14 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/file/FileList.h"
+#include "config/scan/Scan.h"
+#include "config/scan/SoundPath.h"
 #include "param/Transaction.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/Ruler.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
+#include "views/process/ViewLookups.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -44,8 +47,15 @@ TEST_F(SampleRulersTest, theSectorialViewsDepthRulerReadsZeroAtTheApexAndTheFans
     ASSERT_TRUE(left->isVisible()) << "the standard layout shows the left ruler";
     const int rows = view->graphicsView()->height() - 1;
     ASSERT_GT(rows, 10);
-    // The sample's first beam, at 40 degrees on the plate's surface, reaches 24.11 * cos 40 = 18.47 mm down.
-    const double far = 24.10777 * std::cos(40.0 * M_PI / 180.0);
+    // The sample's first beam, at 40 degrees on the plate's surface from the apex: its last sample lies n - 1
+    // buckets of the digitiser down it (24.03 mm of path), 24.03 * cos 40 = 18.41 mm down.
+    double lastPath = 0.0;
+    {
+        zor::param::Transaction guard;
+        lastPath = zor::config::SoundPath::of(zor::view::viewScan(view->viewDataDims())).pathOfBucket(n - 1);
+    }
+    ASSERT_NEAR(lastPath, 24.03, 0.01);
+    const double far = lastPath * std::cos(40.0 * M_PI / 180.0);
     const auto rulerAt = [&](int sample) {
         return left->interpolator().map(double(view->pixelOfSample(0, sample).y()) / rows);
     };
