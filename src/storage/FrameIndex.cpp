@@ -67,6 +67,18 @@ QList<quint64> FrameIndex::ids() const
     return ids;
 }
 
+int FrameIndex::countOutside(qint64 low, qint64 high, qint64 size) const
+{
+    int outside = 0;
+    const int n = count();
+    for (int i = 0; i < n; ++i) {
+        const qint64 offset = offsetAt(i);
+        if (offset < low || offset > high - size)
+            ++outside;
+    }
+    return outside;
+}
+
 bool FrameIndex::find(quint64 id, qint64* offset) const
 {
     if (m_lookup == Lookup::Sequence) {

@@ -45,6 +45,8 @@ public:
     QByteArray toStream() const;
 
     QHash<quint64, qint64> toHash() const;
+    // Entries whose frame of size bytes does not lie wholly in [low, high).
+    int countOutside(qint64 low, qint64 high, qint64 size) const;
     void assign(const QHash<quint64, qint64>& hash);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "ptwutils/lib/CancelStateGuard.h"
 #include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "storage/FrameIndex.h"
 #include "storage/ValueTableReader.h"
 
@@ -15,7 +16,7 @@
 #include <QtEndian>
 
 #include <pthread.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,21 +84,6 @@ bool syncData(int fd)
     return ::fdatasync(fd) == 0 || errno == EINVAL;
 }
 
-// The frames of an opened file, mapped; shared by the frames read from it, unmapped after the last of them.
-struct Mapping
-{
-    Mapping(void* address, size_t length)
-        : address(address)
-        , length(length)
-    {}
-    ~Mapping() { ::munmap(address, length); }
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-
-    void* address;
-    size_t length;
-};
-
 // A span of bytes of the file, [start, end).
 struct Range
 {
@@ -125,10 +111,6 @@ struct Storage::Private
     bool modified = false;
     std::recursive_mutex mutex;
     quint32 fixedFrameSize = 0;
-    // The mapped frames [0, mapSize) start at map; mapping keeps them mapped.
-    std::shared_ptr<const void> mapping;
-    const char* map = nullptr;
-    qint64 mapSize = 0;
     // Size of the file as this container left it; bounds every frame offset taken from the index.
     qint64 fileSize = 0;
     // The index handed out by lockFrameIndex().
@@ -142,6 +124,10 @@ struct Storage::Private
     qint64 framesEnd = headerSize;
     // The frame index or the value table could not be read when the file was opened.
     bool damaged = false;
+    // Index entries of the opened file whose offset holds no whole frame in front of its tables.
+    int unreadableFrames = 0;
+    // A frame could not be read whole any more: another program shortened the file. Told to the user once.
+    bool changedOnDisk = false;
 
     bool overlapsKept(qint64 start, qint64 end) const;
     qint64 allocateFrame(qint64 size);
@@ -288,6 +274,12 @@ void Storage::open(OpenMode mode)
             fail(translated("Failed to open storage (no-create mode)"));
         break;
     }
+    // A pipe would block the open or read as an empty container; a folder or a socket is no container either.
+    struct stat kind = {};
+    if (::stat(QFile::encodeName(d->file.fileName()).constData(), &kind) == 0 &&
+        (S_ISFIFO(kind.st_mode) || S_ISDIR(kind.st_mode) || S_ISSOCK(kind.st_mode)))
+        fail(translated("Failed to open storage (%1)").arg(int(qtMode)) + QStringLiteral(": ") +
+             translated("not a regular file"));
     if (!d->file.open(qtMode | extra)) {
         const int error = errno;
         fail(translated("Failed to open storage (%1)").arg(int(qtMode)), error);
@@ -341,19 +333,9 @@ void Storage::open(OpenMode mode)
             if (frameSize > maxFrameSize)
                 fail(translated("Invalid or corrupt file"));
             d->fixedFrameSize = frameSize;
-            if (frameSize != 0 && !d->frameIndex.isEmpty() && indexOffset >= headerSize + qint64(frameSize)) {
-                void* address = ::mmap(nullptr, size_t(indexOffset), PROT_READ, MAP_SHARED, d->file.handle(), 0);
-                if (address != MAP_FAILED) {
-                    d->mapping = std::make_shared<const Mapping>(address, size_t(indexOffset));
-                    d->map = static_cast<const char*>(address);
-                    d->mapSize = indexOffset;
-                } else {
-                    const QString warning = QStringLiteral("Unable to map \"%1\": %2\nframe read performance will be "
-                                                           "affected.")
-                                                .arg(d->file.fileName(), qt_error_string(errno));
-                    qWarning("%s", qPrintable(warning));
-                }
-            }
+            d->unreadableFrames =
+                frameSize == 0 ? 0
+                               : d->frameIndex.countOutside(headerSize, std::max(indexOffset, headerSize), frameSize);
             // Frames live behind the header, whatever a damaged header says. What is written from now on goes
             // behind the stored tables (behind everything when they could not be read), so that they stay readable
             // until the next flush has completed.
@@ -434,10 +416,6 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
 
 void Storage::closeFile()
 {
-    // Frames still held keep the mapping.
-    d->mapping.reset();
-    d->map = nullptr;
-    d->mapSize = 0;
     d->file.close();
     d->writable = false;
     d->frameIndex.clear();
@@ -449,6 +427,8 @@ void Storage::closeFile()
     d->table = Range();
     d->holes.clear();
     d->framesEnd = headerSize;
+    d->unreadableFrames = 0;
+    d->changedOnDisk = false;
 }
 
 void Storage::close(bool flush)
@@ -653,12 +633,12 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
 
 QByteArray Storage::Frame::bytes() const
 {
-    return m_mapping ? QByteArray::fromRawData(m_data, m_size) : m_copy;
+    return m_copy;
 }
 
 QByteArray Storage::Frame::toByteArray() const
 {
-    return m_mapping ? QByteArray(m_data, m_size) : m_copy;
+    return m_copy;
 }
 
 bool Storage::Frame::operator==(const QByteArray& other) const
@@ -681,19 +661,49 @@ Storage::Frame Storage::readFrame(quint64 id) const
     // Only offsets of a whole frame behind the header and inside the file.
     if (offset < headerSize || d->fileSize < size || offset > d->fileSize - size)
         return frame;
-    if (offset <= d->mapSize - size) {
-        frame.m_mapping = d->mapping;
-        frame.m_data = d->map + offset;
-        frame.m_size = int(size);
-        return frame;
-    }
+    // Read, never mapped: a mapped page past the end of a file that another program shortened kills the process
+    // (SIGBUS) when touched, and a frame is held while the views work on it.
     QByteArray bytes(int(size), Qt::Uninitialized);
-    if (readAt(d->file.handle(), bytes.data(), size, offset) != size)
-        return frame;
+    const qint64 got = readAt(d->file.handle(), bytes.data(), size, offset);
+    if (got < 0) {
+        const int error = errno;
+        fail(translated("Could not read frame %1: %2").arg(id).arg(qt_error_string(error)), error);
+    }
+    if (got != size) {
+        const QString name = d->file.fileName();
+        if (!d->changedOnDisk) {
+            d->changedOnDisk = true;
+            gui::postMessage(gui::MessageQueue::Critical,
+                             translated("\"%1\" changed on disk: another program made it shorter while it was open, "
+                                        "and its frames from frame %2 on cannot be read any more. Close the file "
+                                        "and open it again.")
+                                 .arg(name)
+                                 .arg(id),
+                             translated("Error reading file"),
+                             translated("frame %1 at offset %2 needs %3 bytes, the file now ends after %4 of them")
+                                 .arg(id)
+                                 .arg(offset)
+                                 .arg(size)
+                                 .arg(got));
+        }
+        fail(translated("the file changed on disk: frame %1 lies past its present end").arg(id));
+    }
     frame.m_copy = bytes;
     frame.m_data = frame.m_copy.constData();
     frame.m_size = int(size);
     return frame;
+}
+
+int Storage::unreadableFrameCount() const
+{
+    const std::lock_guard locker(d->mutex);
+    return d->unreadableFrames;
+}
+
+bool Storage::hasChangedOnDisk() const
+{
+    const std::lock_guard locker(d->mutex);
+    return d->changedOnDisk;
 }
 
 QHash<quint64, qint64>& Storage::lockFrameIndex()
@@ -712,6 +722,8 @@ void Storage::unlockFrameIndex(bool modified)
         if (it.value() >= headerSize && it.value() <= std::numeric_limits<qint64>::max() - size)
             d->framesEnd = std::max(d->framesEnd, std::min(it.value() + size, d->fileSize));
     d->editedIndex.clear();
+    if (size != 0)
+        d->unreadableFrames = d->frameIndex.countOutside(headerSize, d->fileSize, size);
     d->modified = d->modified || modified;
     d->mutex.unlock();
 }

@@ -31,11 +31,9 @@ namespace zor {
 // An id written again is replaced in place, as the format asks; a kill during that write can tear that frame.
 //
 // One recursive mutex serialises every operation, so that a recorder thread can write frames while other threads
-// read frames and values. A frame read from the memory-mapped part of a container is a view, not a copy: it shares
-// the mapping, which is unmapped only when the container has closed and the last such frame is gone, so a frame
-// stays readable while its holder keeps it, whatever another thread closes or reopens meanwhile. It changes when
-// its id is written again (by any thread), and reading it raises SIGBUS when the file is shortened under it
-// (another program, or this path reopened with ReadWriteTruncate).
+// read frames and values. A frame is read into memory of its own, never mapped, so that it stays readable while its
+// holder keeps it, whatever another thread closes or reopens meanwhile, and a file shortened by another program
+// while it is open refuses the frames it lost (the user is told once) instead of killing the process.
 class Storage : public QObject
 {
     Q_OBJECT
@@ -67,8 +65,6 @@ public:
     private:
         friend class Storage;
 
-        // The mapping that holds the bytes, or nothing when they were read into m_copy.
-        std::shared_ptr<const void> m_mapping;
         QByteArray m_copy;
         const char* m_data = nullptr;
         int m_size = 0;
@@ -127,8 +123,14 @@ public:
     int frameCount() const;
     QList<quint64> frameIds() const;
     void writeFrame(quint64 id, const QByteArray& data);
-    // The frame's bytes; null for an id that is not indexed or whose offset holds no whole frame.
+    // The frame's bytes; null for an id that is not indexed or whose offset holds no whole frame. A frame that the
+    // file no longer holds whole (it was shortened on disk) is refused with an exception, and the user is told.
     Frame readFrame(quint64 id) const;
+    // Index entries of the opened file whose offset holds no whole frame in front of its tables (past the end, in
+    // the header, or a frame size that does not fit): those frames cannot be read.
+    int unreadableFrameCount() const;
+    // A frame could not be read whole since the file was opened: another program shortened it.
+    bool hasChangedOnDisk() const;
 
     // Direct editing of the frame index: takes the lock and keeps it until unlockFrameIndex(), which ORs its
     // argument into the modified flag. Nothing is written before the next flush.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using zor::Storage;
 using namespace zor::test;
 
@@ -154,7 +156,35 @@ TEST_F(StorageLayoutTest, rewritingAnIndexedIdReplacesTheFrameInPlace)
     EXPECT_EQ(storage.frameCount(), 2);
 }
 
-TEST_F(StorageLayoutTest, framesOfAStoredContainerAreReadFromTheMappingWithoutACopy)
+TEST_F(StorageLayoutTest, aFileShortenedWhileOpenRefusesTheFramesItLostAndKeepsTheRest)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        for (quint64 id = 0; id < 4; ++id)
+            storage.writeFrame(id, frameOf(4096, char('a' + id)));
+        storage.close(true);
+    }
+    Storage storage(path(), Storage::ReadOnly);
+    const Storage::Frame held = storage.readFrame(3);
+    ASSERT_EQ(held, frameOf(4096, 'd'));
+    ASSERT_FALSE(storage.hasChangedOnDisk());
+
+    // Another program cuts the file inside the second frame.
+    ASSERT_EQ(::truncate(QFile::encodeName(path()).constData(), 32 + 4096 + 100), 0);
+
+    // A frame read before stays whole: it owes nothing to the file (a mapped one would kill the process here).
+    EXPECT_EQ(held, frameOf(4096, 'd'));
+    EXPECT_EQ(storage.readFrame(0), frameOf(4096, 'a'));
+    for (quint64 id : {1, 2, 3}) {
+        const QString failure = failureOf([&] { storage.readFrame(id); });
+        EXPECT_TRUE(failure.contains(QStringLiteral("the file changed on disk"))) << id << qPrintable(failure);
+    }
+    EXPECT_TRUE(storage.hasChangedOnDisk());
+    // Nothing was written to the file meanwhile.
+    EXPECT_EQ(QFileInfo(path()).size(), 32 + 4096 + 100);
+}
+
+TEST_F(StorageLayoutTest, framesAreCopiesThatShowWhatWasWrittenLast)
 {
     {
         Storage storage(path(), Storage::ReadWrite);
@@ -164,19 +194,14 @@ TEST_F(StorageLayoutTest, framesOfAStoredContainerAreReadFromTheMappingWithoutAC
     }
     Storage storage(path(), Storage::ReadWrite);
     const Storage::Frame first = storage.readFrame(1);
-    const Storage::Frame second = storage.readFrame(1);
     EXPECT_EQ(first, frameOf(256, 'b'));
-    EXPECT_EQ(first.constData(), second.constData());
-
-    // A frame added after opening lies behind the mapped range: read from the file, a copy each time.
     storage.writeFrame(3, frameOf(256, 'd'));
-    const Storage::Frame added = storage.readFrame(3);
-    EXPECT_EQ(added, frameOf(256, 'd'));
-    EXPECT_NE(added.constData(), storage.readFrame(3).constData());
+    EXPECT_EQ(storage.readFrame(3), frameOf(256, 'd'));
 
-    // A mapped frame rewritten in place shows the new bytes.
+    // A frame rewritten in place shows the new bytes; the one read before keeps the old ones.
     storage.writeFrame(1, frameOf(256, 'q'));
     EXPECT_EQ(storage.readFrame(1), frameOf(256, 'q'));
+    EXPECT_EQ(first, frameOf(256, 'b'));
 }
 
 TEST_F(StorageLayoutTest, legacyIndexEditingIsWrittenByTheNextFlush)
