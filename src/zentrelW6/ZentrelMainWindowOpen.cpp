@@ -279,6 +279,18 @@ bool ZentrelMainWindow::loadFileIntoWindow(const QString& path)
     addRecentFile(path);
     createFileDocks(m_fileId);
     keepSheetsFromFirstInput();
+    QString unreadable;
+    {
+        zor::param::Transaction guard;
+        if (zor::config::File* file = shownFileOf(m_fileId))
+            unreadable = file->unreadableFrames();
+    }
+    if (!unreadable.isEmpty())
+        zor::gui::MessageBox::postMessage(
+            QMessageBox::Warning,
+            tr("\"%1\" is a damaged data file: %2. The views show nothing for those frames.")
+                .arg(QFileInfo(path).absoluteFilePath(), unreadable),
+            title);
     if (invalidData)
         zor::gui::MessageBox::postMessage(
             QMessageBox::Critical,
@@ -566,7 +578,32 @@ void ZentrelMainWindow::loadSession(const QString& path)
     HLogger::trace(QStringLiteral("ZentrelMainWindow::loadSession ") + path);
     HLayoutDoc doc;
     try {
-        doc.load(path);
+        try {
+            doc.load(path);
+        } catch (const zor::Exception& e) {
+            // The file and what is wrong with it in words; the parser's line and column go to the details.
+            const QFileInfo info(path);
+            const QString name = info.absoluteFilePath();
+            QString words;
+            if (!info.exists())
+                words = tr("\"%1\" cannot be found.").arg(name);
+            else if (!info.isFile())
+                words = tr("\"%1\" is not a file that can be opened: it is a folder, a pipe, a device or another "
+                           "special file.")
+                            .arg(name);
+            else if (!info.isReadable())
+                words = tr("\"%1\" cannot be read: permission denied.").arg(name);
+            else
+                words = tr("\"%1\" is a damaged session file and cannot be read: it is cut short or it is not a "
+                           "ZentrelW6 session.")
+                            .arg(name);
+            HLogger::error(QStringLiteral("ZentrelMainWindow::loadSession: ") + words + QStringLiteral(" (") +
+                           e.message() + QLatin1Char(')'));
+            zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(words),
+                                              tr("Error loading session"), e.message());
+            updateRecentSessionActions();
+            return;
+        }
         if (doc.configFiles.size() > maxSessionFiles)
             throw zor::Exception(tr("The session lists more than %1 files.").arg(maxSessionFiles), 3);
     } catch (const zor::Exception& e) {

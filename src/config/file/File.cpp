@@ -9,6 +9,7 @@
 #include "device/Storage.h"
 #include "device/UT.h"
 #include "device/UtList.h"
+#include "hcl/FrameData.h"
 #include "hcl/Hcl.h"
 #include "param/Action.h"
 #include "param/ActionList.h"
@@ -34,6 +35,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace zor::config {
 
@@ -167,11 +170,54 @@ File::AccessException openFailure(const QString& path, const QString& extension,
     if (file.open(QIODevice::ReadOnly))
         header = file.read(Storage::headerSize);
     const quint64 mark = header.size() == Storage::headerSize ? qFromBigEndian<quint64>(header.constData()) : 0;
+    const quint64 version = header.size() == Storage::headerSize ? qFromBigEndian<quint64>(header.constData() + 8) : 0;
+    if (mark == Storage::magic && version > Storage::version)
+        return File::AccessException(
+            File::tr("\"%1\" was made by a newer version of ZentrelW6 and cannot be opened by this one. Open it with "
+                     "the version that made it, or a later one.")
+                .arg(name),
+            e.message());
     if (mark != Storage::magic && mark != Storage::legacyMagic)
         return File::AccessException(File::tr("\"%1\" is not a ZentrelW6 %2.").arg(name, kindWords(extension)),
                                      e.message());
     return File::AccessException(
         File::tr("\"%1\" is a damaged ZentrelW6 %2 and cannot be read.").arg(name, kindWords(extension)), e.message());
+}
+
+// A file that opened as a container but whose contents cannot be used: the file and what is damaged, in words.
+File::AccessException damagedContent(const QString& path, const QString& extension, const QString& what,
+                                     const QString& detail)
+{
+    return File::AccessException(File::tr("\"%1\" is a damaged ZentrelW6 %2 and cannot be read: %3.")
+                                     .arg(QFileInfo(path).absoluteFilePath(), kindWords(extension), what),
+                                 detail);
+}
+
+// Why frames of a data file cannot be read, in words; empty when they read. Entries that name no whole frame
+// are counted by the container; the first and the last frame tell a frame size that does not fit the records.
+QString unreadableFramesOf(const Storage& storage)
+{
+    const int count = storage.frameCount();
+    if (count == 0)
+        return QString();
+    const int outside = storage.unreadableFrameCount();
+    if (outside > 0)
+        return File::tr("%1 of its %2 frames lie outside the file and cannot be read").arg(outside).arg(count);
+    const QList<quint64> ids = storage.frameIds();
+    for (const quint64 id : {ids.first(), ids.last()}) {
+        Storage::Frame frame;
+        try {
+            frame = storage.readFrame(id);
+        } catch (const zor::Exception&) {
+        }
+        const hcl::FrameData record(reinterpret_cast<const uchar*>(frame.constData()), frame.size());
+        if (!record.isValid() || record.recordSize() != record.size())
+            return File::tr("its frames do not have the size or the form of recorded frames (frame %1 of %2 cannot "
+                            "be read)")
+                .arg(ids.indexOf(id) + 1)
+                .arg(count);
+    }
+    return QString();
 }
 
 // Refuses a container whose contents are of the other kind than its extension says: a configuration file named as
@@ -385,6 +431,8 @@ struct File::Private
     LoadFailed loadFailed;
     // Set while saveAs reloads the configuration file it wrote: a concluded recording stays pending.
     bool keepTmpRecording = false;
+    // What load found wrong with the frames of the data file shown, in words.
+    QString unreadableFrames;
 };
 
 void File::setSessionCreator(SessionCreator creator)
@@ -651,6 +699,11 @@ void File::writeToStorage(Storage& storage) const
     storage.setValue(QStringLiteral("sessionLayout"), m_sessionLayout->get());
 }
 
+QString File::unreadableFrames() const
+{
+    return d->unreadableFrames;
+}
+
 bool File::isConfigFileVersionCurrent() const
 {
     quint64 version = 1;
@@ -673,6 +726,15 @@ void File::load(const QString& path, bool readOnly)
         throw zor::Exception(QStringLiteral("%1::load(%2) : No such file").arg(this->path(), path),
                              zor::Exception::StorageError);
     }
+    // A pipe would block the open or read as an empty container; a folder or a device is no file of ours either.
+    struct stat kind = {};
+    const bool special =
+        ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &kind) == 0 && !S_ISREG(kind.st_mode);
+    if (special)
+        throw AccessException(tr("\"%1\" is not a file that can be opened: it is a folder, a pipe, a device or "
+                                 "another special file.")
+                                  .arg(info.absoluteFilePath()),
+                              QStringLiteral("%1::load(%2) : not a regular file").arg(this->path(), path));
     // A writable empty file would open as an empty container.
     if (info.isFile() && info.size() == 0)
         throw AccessException(
@@ -703,6 +765,7 @@ void File::load(const QString& path, bool readOnly)
 void File::loadInTransaction(const QString& path, const QString& extension, bool readOnly, QString& appVersion)
 {
     d->loadFailed.setValue(BaseType<bool>(true));
+    d->unreadableFrames.clear();
     removeFileDevice();
 
     d->storage.close(true);
@@ -734,6 +797,10 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
 
     const QString unparsable = QStringLiteral("Error when loading '%1' : cannot parse the file").arg(path) +
                                (d->storage.isDamaged() ? QStringLiteral(" (its tables are damaged)") : QString());
+    // What is damaged in words; the reader's text stays for the details.
+    const QString configWords = d->storage.isDamaged()
+                                    ? tr("its table of contents is cut short or damaged (the file may be incomplete)")
+                                    : tr("its stored configuration is damaged");
     param::ParamDoc document;
     quint64 version = 1;
     try {
@@ -742,11 +809,12 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
             throw zor::Exception(QString(), zor::Exception::StorageError);
         readStoredConfiguration(config.toByteArray(), document, *m_config);
     } catch (const zor::Exception& e) {
-        throw zor::Exception(e.message().isEmpty() ? unparsable : unparsable + QStringLiteral(": ") + e.message(),
-                             zor::Exception::StorageError);
+        throw damagedContent(path, extension, configWords,
+                             e.message().isEmpty() ? unparsable : unparsable + QStringLiteral(": ") + e.message());
     }
     if (!readUnsigned(d->storage.value(QStringLiteral("configFileVersion")), 1, version))
-        throw zor::Exception(unparsable, zor::Exception::StorageError);
+        throw damagedContent(path, extension, tr("its version number is damaged"),
+                             unparsable + QStringLiteral(": configFileVersion"));
     VersionException::check(tr("%1 file").arg(extension), clampedVersion(version), unsigned(configFileVersion));
 
     Inspection& inspection = m_config->inspection();
@@ -763,7 +831,8 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
     } else {
         quint64 frameVersion = 1;
         if (!readUnsigned(d->storage.value(QStringLiteral("frameVersion")), 1, frameVersion))
-            throw zor::Exception(unparsable, zor::Exception::StorageError);
+            throw damagedContent(path, extension, tr("its version number is damaged"),
+                                 unparsable + QStringLiteral(": frameVersion"));
         VersionException::check(tr("%1 file data frames").arg(extension), clampedVersion(frameVersion),
                                 unsigned(hcl::frameVersion()));
         m_config->analysis().setValue(BaseType<bool>(true));
@@ -781,7 +850,22 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
         {
             const VersionCheckScope lenient(false);
             param::ParamDoc deviceDocument;
-            deviceDocument.fromByteArray(d->storage.value(QStringLiteral("device")).toByteArray());
+            const QVariant device = d->storage.value(QStringLiteral("device"));
+            try {
+                if (device.userType() != QMetaType::QByteArray)
+                    throw zor::Exception(QStringLiteral("the value \"device\" is missing or not a byte array"),
+                                         zor::Exception::StorageError);
+                deviceDocument.fromByteArray(device.toByteArray());
+            } catch (const VersionException&) {
+                throw;
+            } catch (const zor::Exception& e) {
+                throw damagedContent(path, extension,
+                                     device.isValid() ? tr("the description of the instrument that recorded it is "
+                                                           "damaged")
+                                                      : tr("the description of the instrument that recorded it is "
+                                                           "missing"),
+                                     e.message());
+            }
             deviceDocument.applyTo(ut);
         }
         {
@@ -793,6 +877,7 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
         document.applyTo(m_config);
         // The stored configuration names the device it recorded with; the file shows its own offline copy.
         inspection.device.setValue(ut->objectName());
+        d->unreadableFrames = unreadableFramesOf(d->storage);
         if (inspection.frameQty.isEnabled()) {
             param::Transaction nested;
             const unsigned frames = unsigned(d->storage.frameCount());
@@ -818,8 +903,22 @@ void File::save()
     param::Transaction guard;
     if (get().fileName().isEmpty())
         throw zor::Exception(QStringLiteral("Could not save file: file has no name"), zor::Exception::Misuse);
-    writeToStorage(d->storage);
-    m_patcher->flush(d->storage);
+    try {
+        writeToStorage(d->storage);
+        m_patcher->flush(d->storage);
+    } catch (const Storage::Exception& e) {
+        // The container's words name a key; the user wants the file and why.
+        const QString name = get().absoluteFilePath();
+        if (d->storage.isOpen() && !d->storage.isWritable())
+            throw AccessException(tr("\"%1\" could not be saved: the file is read-only (you may not write it). "
+                                     "Save it under another name with Save As.")
+                                      .arg(name),
+                                  e.message());
+        if (!d->storage.isOpen())
+            throw AccessException(tr("\"%1\" could not be saved: the file is not open any more.").arg(name),
+                                  e.message());
+        throw saveFailure(name, e.systemError(), e.message());
+    }
     d->unitSerial.setValue(BaseType<QString>(d->storage.value(QStringLiteral("unitSerial")).toString()));
     d->layoutIsModified.setValue(BaseType<bool>(false));
     if (parentParam())

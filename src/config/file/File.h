@@ -183,6 +183,9 @@ public:
     LoadFailed& loadFailed() const;
     // True while the file shows recorded data.
     bool isAnalysis() const;
+    // Why frames of the data file shown cannot be read (they lie outside the file, or do not have the size or
+    // form of a recorded frame), in the user's words; empty when its frames read.
+    QString unreadableFrames() const;
 
     // Loading and saving. Each opens a transaction or nests in the caller's; a failed load changes nothing.
     void load(const QString& path, bool readOnly = false);

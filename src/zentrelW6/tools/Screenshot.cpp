@@ -4,7 +4,10 @@
 // width (--annotation-table <png>), the sheet's report (--report <pdf>) and the sheet with a 3D cell (--3d <png>).
 // Usage: zor_screenshot <file> <png> [--annotated <png>] [--annotation-table <png>] [--report <pdf>] [--3d <png>];
 // scripts/screenshot.sh runs it under Xvfb with a home folder of its own.
+#include "config/file/File.h"
+#include "config/file/FileList.h"
 #include "i3d/box/InspectionBoxVTK.h"
+#include "param/Transaction.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "views/class/HView.h"
@@ -217,6 +220,18 @@ int takeScreenshot(const QString& file, const QString& png, const QHash<QString,
     window->resize(1280, 960);
     if (!window->openFile(file)) {
         std::fprintf(stderr, "zor_screenshot: could not open %s\n", qPrintable(file));
+        return 1;
+    }
+    QString unreadable;
+    {
+        zor::param::Transaction guard;
+        for (zor::param::Param* child : zor::config::FileList::instance()->children())
+            if (auto* shown = dynamic_cast<zor::config::File*>(child); shown && shown->objectName() == window->fileId())
+                unreadable = shown->unreadableFrames();
+    }
+    // Views over frames that cannot be read draw their background and grid, which is not a picture of the data.
+    if (!unreadable.isEmpty()) {
+        std::fprintf(stderr, "zor_screenshot: %s: %s\n", qPrintable(file), qPrintable(unreadable));
         return 1;
     }
     const QList<HView*> views = viewsOf(window);

@@ -149,8 +149,14 @@ TEST(FileLoadTest, configurationVersionsAreCheckedAgainstEight)
     try {
         open.file->load(text);
         FAIL();
-    } catch (const zor::Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Error when loading '%1' : cannot parse the file").arg(text));
+    } catch (const zor::config::File::AccessException& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be read: "
+                                              "its version number is damaged.")
+                                   .arg(QFileInfo(text).absoluteFilePath()))
+            << qPrintable(e.message());
+        EXPECT_EQ(e.detail(),
+                  QStringLiteral("Error when loading '%1' : cannot parse the file: configFileVersion").arg(text))
+            << qPrintable(e.detail());
     }
 }
 
@@ -244,8 +250,11 @@ TEST(FileLoadTest, dataFileVersionAndMissingConfigurationAreRefused)
     try {
         open.file->load(bare);
         FAIL();
-    } catch (const zor::Exception& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Error when loading '%1' : cannot parse the file").arg(bare));
+    } catch (const zor::config::File::AccessException& e) {
+        EXPECT_EQ(e.detail(), QStringLiteral("Error when loading '%1' : cannot parse the file").arg(bare));
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("\"%1\" is a damaged ZentrelW6 ").arg(QFileInfo(bare).absoluteFilePath())))
+            << qPrintable(e.message());
         EXPECT_EQ(e.severity(), 4);
     }
     EXPECT_EQ(localUtNames(), uts);
@@ -292,10 +301,13 @@ TEST(FileLoadTest, hostileConfigurationEntriesAreRefusedWithTheReadersReason)
         try {
             open.file->load(path);
             ADD_FAILURE() << "accepted";
-        } catch (const zor::Exception& e) {
+        } catch (const zor::config::File::AccessException& e) {
             const QString prefix = QStringLiteral("Error when loading '%1' : cannot parse the file: ").arg(path);
-            EXPECT_TRUE(e.message().startsWith(prefix)) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains(QLatin1String(c.reason))) << e.message().toStdString();
+            EXPECT_TRUE(e.detail().startsWith(prefix)) << e.detail().toStdString();
+            EXPECT_TRUE(e.detail().contains(QLatin1String(c.reason))) << e.detail().toStdString();
+            EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be "
+                                                  "read: its stored configuration is damaged.")
+                                       .arg(QFileInfo(path).absoluteFilePath()));
             EXPECT_EQ(e.severity(), 4);
         }
         EXPECT_NE(filePath(*open.file), path);
@@ -317,8 +329,8 @@ TEST(FileLoadTest, anEntryNamingNoSettingIsRefusedAfterAnotherFileWhichStaysShow
     try {
         open.file->load(path);
         ADD_FAILURE() << "accepted";
-    } catch (const zor::Exception& e) {
-        EXPECT_EQ(e.message(),
+    } catch (const zor::config::File::AccessException& e) {
+        EXPECT_EQ(e.detail(),
                   QStringLiteral("Error when loading '%1' : cannot parse the file: the configuration holds no settings")
                       .arg(path));
     }
@@ -349,7 +361,7 @@ TEST(FileLoadTest, aFileTheUserMayNotReadIsToldInWordsAndChangesNothing)
     }
     if (root)
         ASSERT_EQ(::seteuid(0), 0);
-    EXPECT_EQ(message, QStringLiteral("\"%1\" cannot be read: permission denied.").arg(path));
+    EXPECT_EQ(message, QStringLiteral("\"%1\" cannot be read: permission denied.").arg(path)) << qPrintable(message);
     EXPECT_TRUE(filePath(*open.file).isEmpty());
     EXPECT_FALSE(open.file->storage().isOpen());
 }
@@ -368,8 +380,13 @@ TEST(FileLoadTest, damagedTablesAreRefusedWithAWordOnTheDamage)
     try {
         open.file->load(path);
         FAIL();
-    } catch (const zor::Exception& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("damaged"))) << e.message().toStdString();
+    } catch (const File::AccessException& e) {
+        // Once, in words: no reader's prefix in front of the words.
+        EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be read: "
+                                              "its table of contents is cut short or damaged (the file may be "
+                                              "incomplete).")
+                                   .arg(path));
+        EXPECT_TRUE(e.detail().contains(QStringLiteral("(its tables are damaged)"))) << e.detail().toStdString();
     }
 }
 

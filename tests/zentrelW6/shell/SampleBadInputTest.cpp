@@ -16,12 +16,15 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using zor::shelltest::container;
 using zor::shelltest::ShownMessages;
@@ -224,8 +227,46 @@ TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTh
     const QByteArray setup = configuration.readAll();
     QByteArray compressed = sample;
     qToBigEndian<quint64>(5, compressed.data() + 16);
+    QByteArray future = sample;
+    qToBigEndian<quint64>(4, future.data() + 8);
+    // The frame index at the header's offset, the value table behind it.
+    const qint64 indexAt = qFromBigEndian<qint64>(sample.constData() + 24);
+    const quint32 frames = qFromBigEndian<quint32>(sample.constData() + indexAt);
+    const qint64 valuesAt = indexAt + 4 + qint64(frames) * 16;
+    ASSERT_EQ(frames, 301u);
+    ASSERT_LT(valuesAt, sample.size());
+    QByteArray countedIndex = sample;
+    qToBigEndian<quint32>(0x7fffffff, countedIndex.data() + indexAt);
+    QByteArray countedValues = sample;
+    qToBigEndian<quint32>(0x7fffffff, countedValues.data() + valuesAt);
     QTemporaryDir dir;
     const auto in = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+    // A copy of the sample whose stored value is replaced (or left out when the value is null).
+    const auto withValue = [&](const QString& from, const QString& key, const QByteArray& value) {
+        return [=](const QString& path) {
+            zor::Storage source(from, zor::Storage::ReadOnly);
+            zor::Storage copy(path, zor::Storage::ReadWriteTruncate);
+            for (const quint64 id : source.frameIds())
+                copy.writeFrame(id, source.readFrame(id).toByteArray());
+            const QHash<QString, QVariant> values = source.values();
+            for (auto it = values.cbegin(); it != values.cend(); ++it)
+                if (it.key() != key)
+                    copy.setValue(it.key(), it.value());
+            if (!value.isNull())
+                copy.setValue(key, value);
+            copy.close(true);
+        };
+    };
+    const QByteArray device = [&] {
+        zor::Storage source(zor::shelltest::samplePath(), zor::Storage::ReadOnly);
+        return source.value(QStringLiteral("device")).toByteArray();
+    }();
+    const QByteArray stored = [&] {
+        zor::Storage source(zor::shelltest::sampleConfigurationPath(), zor::Storage::ReadOnly);
+        return source.value(QStringLiteral("config")).toByteArray();
+    }();
+    ASSERT_GT(device.size(), 1000);
+    ASSERT_GT(stored.size(), 1000);
     struct Case
     {
         QString path;
@@ -233,6 +274,14 @@ TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTh
         QString text;
         // What the technical detail of the box starts with.
         QString detail;
+        // Makes the file in place of the bytes.
+        std::function<void(const QString&)> make = nullptr;
+    };
+    const QString tables = QStringLiteral(": its table of contents is cut short or damaged (the file may be "
+                                          "incomplete).");
+    const QString damagedData = QStringLiteral("\"%1\" is a damaged ZentrelW6 data file and cannot be read");
+    const auto unparsable = [](const QString& path) {
+        return QStringLiteral("Error when loading '%1' : cannot parse the file (its tables are damaged)").arg(path);
     };
     const QString lead = QStringLiteral("Error loading file: ");
     const QList<Case> cases = {
@@ -266,15 +315,62 @@ TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTh
         {in("packed.duzozi"), compressed,
          lead + QStringLiteral("\"%1\" is a damaged ZentrelW6 data file and cannot be read.").arg(in("packed.duzozi")),
          QStringLiteral("Storage file \"%1\" Error: unsupported compression format: 5").arg(in("packed.duzozi"))},
+        // Damage inside the file: the file and what is wrong, once; the reader's words under the details.
+        {in("onebyteshort.duzozi"), sample.left(sample.size() - 1),
+         lead + damagedData.arg(in("onebyteshort.duzozi")) + tables, unparsable(in("onebyteshort.duzozi"))},
+        {in("cuttable.duzozi"), sample.left(int(valuesAt) + 200),
+         lead + damagedData.arg(in("cuttable.duzozi")) + tables, unparsable(in("cuttable.duzozi"))},
+        {in("indexcount.duzozi"), countedIndex, lead + damagedData.arg(in("indexcount.duzozi")) + tables,
+         unparsable(in("indexcount.duzozi"))},
+        {in("valuecount.duzozi"), countedValues, lead + damagedData.arg(in("valuecount.duzozi")) + tables,
+         unparsable(in("valuecount.duzozi"))},
+        {in("cutdevice.duzozi"), QByteArray(),
+         lead + damagedData.arg(in("cutdevice.duzozi")) +
+             QStringLiteral(": the description of the instrument that recorded it is damaged."),
+         QStringLiteral("ParamDoc: while parsing XML byte array, error: "),
+         withValue(zor::shelltest::samplePath(), QStringLiteral("device"), device.left(device.size() / 2))},
+        {in("nodevice.duzozi"), QByteArray(),
+         lead + damagedData.arg(in("nodevice.duzozi")) +
+             QStringLiteral(": the description of the instrument that recorded it is missing."),
+         QStringLiteral("the value \"device\" is missing"),
+         withValue(zor::shelltest::samplePath(), QStringLiteral("device"), QByteArray())},
+        {in("cutsetup.zudav"), QByteArray(),
+         lead + QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be read: its stored "
+                               "configuration is damaged.")
+                    .arg(in("cutsetup.zudav")),
+         QStringLiteral("Error when loading '%1' : cannot parse the file: ").arg(in("cutsetup.zudav")),
+         withValue(zor::shelltest::sampleConfigurationPath(), QStringLiteral("config"),
+                   stored.left(stored.size() / 3))},
+        {in("future.duzozi"), future,
+         lead + QStringLiteral("\"%1\" was made by a newer version of ZentrelW6 and cannot be opened by this one. "
+                               "Open it with the version that made it, or a later one.")
+                    .arg(in("future.duzozi")),
+         QStringLiteral("Storage file \"%1\" Error: File version is from a future release of software")
+             .arg(in("future.duzozi"))},
+        {in("pipe.duzozi"), QByteArray(),
+         lead + QStringLiteral("\"%1\" is not a file that can be opened: it is a folder, a pipe, a device or another "
+                               "special file.")
+                    .arg(in("pipe.duzozi")),
+         QStringLiteral("/files/"),
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
     };
 
     ZentrelMainWindow* window = zor::shelltest::showSampleWindow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        {
+        if (c.make) {
+            c.make(c.path);
+        } else {
             QFile file(c.path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        }
+        const QFileInfo info(c.path);
+        QByteArray before;
+        if (info.isFile()) {
+            QFile file(c.path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            before = file.readAll();
         }
         // The program's own box, as the user meets it: on the screen, over the window.
         zor::commonui::test::BoxAnswerer boxes;
@@ -290,9 +386,90 @@ TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTh
         EXPECT_EQ(box.title, QStringLiteral("Error loading file"));
         EXPECT_EQ(box.text, c.text);
         EXPECT_TRUE(box.details.startsWith(c.detail)) << qPrintable(box.details);
+        EXPECT_FALSE(box.text.contains(QStringLiteral("Error when loading"))) << "the reader's words stay apart";
         EXPECT_TRUE(window->fileId().isEmpty());
         EXPECT_EQ(damagedOpenFiles(), 0) << "a refused file leaves nothing under files";
         EXPECT_EQ(container().windows().size(), 1);
+        if (info.isFile()) {
+            QFile file(c.path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == before) << "a refused file stays as it was";
+        }
     }
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+TEST(SampleBadInputTest, framesThatCannotBeReadAreToldOnOpenAndTheScreenshotFailsOnThem)
+{
+    const QByteArray sample = damagedSampleBytes();
+    const qint64 indexAt = qFromBigEndian<qint64>(sample.constData() + 24);
+    const quint32 frames = qFromBigEndian<quint32>(sample.constData() + indexAt);
+    ASSERT_EQ(frames, 301u);
+    // Every index entry names an offset far past the end of the file.
+    QByteArray pastTheEnd = sample;
+    for (quint32 i = 0; i < frames; ++i)
+        qToBigEndian<qint64>(qint64(sample.size()) * 4 + qint64(i) * 1000,
+                             pastTheEnd.data() + indexAt + 4 + 16 * i + 8);
+    // The stored frame size halved: each frame read is the first half of a record.
+    QByteArray halfSize = sample;
+    const QByteArray key =
+        QByteArray::fromHex("0000001c") + QByteArray("\0f\0i\0x\0e\0d\0F\0r\0a\0m\0e\0S\0i\0z\0e", 28);
+    const int keyAt = halfSize.indexOf(key, int(indexAt));
+    ASSERT_GT(keyAt, 0);
+    // A streamed variant of type UInt: the type, the null flag, the value.
+    const int valueAt = keyAt + key.size();
+    ASSERT_EQ(qFromBigEndian<quint32>(halfSize.constData() + valueAt), 3u);
+    const quint32 frameSize = qFromBigEndian<quint32>(halfSize.constData() + valueAt + 5);
+    ASSERT_GT(frameSize, 1000u);
+    qToBigEndian<quint32>(frameSize / 2, halfSize.data() + valueAt + 5);
+
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QString why;
+    } cases[] = {
+        {"offsets.duzozi", pastTheEnd, QStringLiteral("301 of its 301 frames lie outside the file and cannot be read")},
+        {"framesize.duzozi", halfSize,
+         QStringLiteral("its frames do not have the size or the form of recorded frames (frame 1 of 301 cannot be "
+                        "read)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(c.bytes), c.bytes.size());
+        }
+        ShownMessages shown;
+        ZentrelMainWindow* window = zor::shelltest::showSampleWindow();
+        EXPECT_TRUE(window->openFile(path)) << "the set-up opens; its data cannot be shown";
+        spin([] { return false; }, 200);
+        ASSERT_EQ(shown.messages.size(), 1);
+        EXPECT_EQ(shown.messages.at(0).icon, 2);
+        EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error loading file"));
+        EXPECT_EQ(shown.messages.at(0).text,
+                  QStringLiteral("\"%1\" is a damaged data file: %2. The views show nothing for those frames.")
+                      .arg(path, c.why));
+        zor::shelltest::closeEveryWindowAndFile();
+
+        // The screenshot of such a file is no picture of its data: the tool fails and says why.
+        QTemporaryDir home;
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        tool.setProcessEnvironment(env);
+        tool.setWorkingDirectory(home.path());
+        const QString png = home.filePath(QStringLiteral("shot.png"));
+        tool.start(QStringLiteral(ZOR_SCREENSHOT), {path, png});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        EXPECT_NE(tool.exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(tool.readAllStandardError());
+        EXPECT_TRUE(said.contains(c.why)) << qPrintable(said);
+        EXPECT_FALSE(QFileInfo::exists(png));
+    }
 }

@@ -10,6 +10,7 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
+#include "storage/Storage.h"
 #include "views/class/HAScan.h"
 #include "views/class/HView.h"
 #include "views/class/HViewFrame.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +189,73 @@ TEST_F(SampleReplayTest, theAScanDrawsTheFrameOfItsCursorsScanPosition)
     EXPECT_GT(zor::shelltest::differingPixels(first, frame1), 0);
     EXPECT_GT(zor::shelltest::differingPixels(frame1, frame2), 0);
     EXPECT_TRUE(zor::shelltest::samePicture(first, again));
+}
+
+TEST_F(SampleReplayTest, aFileShortenedByAnotherProgramWhilePlayingRefusesTheLostFramesOnceInWordsAndGoesOn)
+{
+    const QString id = window->fileId();
+    zor::session::CursorPos* point = nullptr;
+    qint64 frameSize = 0;
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = zor::config::findOpenFile(id);
+        ASSERT_NE(file, nullptr);
+        frameSize = file->storage().readFrame(0).size();
+        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
+        ASSERT_NE(session, nullptr);
+        zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
+        ASSERT_NE(master, nullptr);
+        point = master->point[0u];
+    }
+    ASSERT_GT(frameSize, 1000);
+    const auto showFrame = [&](int frame) {
+        zor::param::Transaction guard;
+        point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
+        guard.validateAndCommitOrCancel();
+    };
+    const auto beamSamples = [&] {
+        QVector<signed short> samples;
+        aScan->getRefAScanData(&samples);
+        return samples;
+    };
+    ASSERT_TRUE(spin([&] { return zor::shelltest::inkPixels(zor::shelltest::onScreen(aScan->widget())) > 0; }, 15000));
+    showFrame(3);
+    const QVector<signed short> before = beamSamples();
+    ASSERT_EQ(before.size(), 256);
+    zor::shelltest::ShownMessages shown;
+
+    // Another program cuts the file after its twentieth frame, as `truncate` would.
+    const qint64 kept = 32 + 20 * frameSize;
+    ASSERT_EQ(::truncate(QFile::encodeName(sample.path()).constData(), kept), 0);
+
+    // Played on past the end, and a frame far behind it: refused with one message, nothing crashes.
+    AnalysisBarCursor* bar = nullptr;
+    ASSERT_TRUE(spin([&] { return (bar = scanAxisBar()) && bar->isVisible() && bar->playButton()->isVisible(); }));
+    showFrame(18);
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    ASSERT_TRUE(bar->isPlaying());
+    EXPECT_TRUE(spin([&] { return !shown.messages.isEmpty(); }, 15000)) << "frame " << bar->spinBox()->value();
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    showFrame(250);
+    spin([] { return false; }, 1000);
+    ASSERT_EQ(shown.messages.size(), 1) << qPrintable(shown.messages.value(1).text);
+    EXPECT_EQ(shown.messages.at(0).icon, 3);
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error reading file"));
+    EXPECT_TRUE(shown.messages.at(0).text.startsWith(
+        QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, and its frames "
+                       "from frame ")
+            .arg(QFileInfo(sample.path()).absoluteFilePath())))
+        << qPrintable(shown.messages.at(0).text);
+    EXPECT_TRUE(shown.messages.at(0).text.endsWith(QStringLiteral("Close the file and open it again.")));
+
+    EXPECT_TRUE(beamSamples().isEmpty()) << "a lost frame is refused, not read as zeros";
+
+    // The frames still in the file show as before; the program wrote nothing to the file.
+    showFrame(3);
+    EXPECT_EQ(beamSamples(), before);
+    EXPECT_GT(zor::shelltest::inkPixels(settled(aScan)), 0);
+    EXPECT_EQ(QFileInfo(sample.path()).size(), kept);
+    EXPECT_EQ(shown.messages.size(), 1);
 }
 
 } // namespace

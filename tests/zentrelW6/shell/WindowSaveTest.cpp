@@ -599,3 +599,46 @@ TEST(WindowSaveTest, aRecordingWithAnInvalidConfigurationOpensWithItsWarningAndW
     }
     zor::shelltest::closeEveryWindowAndFile();
 }
+
+TEST(WindowSaveTest, aSaveOfAFileTheUserMayNotWriteNamesTheFileAndTheReasonAndLeavesItAsItWas)
+{
+    for (const char* name : {"plate.duzozi", "plate.zudav"}) {
+        SCOPED_TRACE(name);
+        // Read-only for everyone (mode 444), in a folder others may reach; opened as another user, since the
+        // superuser may write anything.
+        QTemporaryDir dir(QStringLiteral("/tmp/zor-readonly-XXXXXX"));
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/") + QLatin1String(name), path));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray before = bytesOf(path);
+        ZentrelMainWindow* window = container().createMainWindow();
+        // Real and effective identity both: the program asks the system whether it may write the file, and the
+        // system answers for the real one. The superuser stays the saved one, to come back.
+        const bool root = ::geteuid() == 0;
+        if (root)
+            ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+        const bool opened = window->openFile(path);
+        if (root)
+            ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        ASSERT_TRUE(opened);
+        ShownMessages shown;
+        // Ctrl+S.
+        EXPECT_FALSE(window->saveFile(window->fileId()));
+        ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+        ASSERT_EQ(shown.messages.size(), 1);
+        EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving file"));
+        EXPECT_EQ(shown.messages.at(0).text,
+                  QStringLiteral("Error saving file:\n\"%1\" could not be saved: the file is read-only (you may not "
+                                 "write it). Save it under another name with Save As.")
+                      .arg(path));
+        EXPECT_EQ(shown.messages.at(0).details,
+                  QStringLiteral("Storage file \"%1\" Error: Cannot write value (key:appVersion), storage is read-only")
+                      .arg(QFileInfo(path).canonicalFilePath()));
+        EXPECT_TRUE(bytesOf(path) == before) << "the file stays as it was";
+        zor::shelltest::closeEveryWindowAndFile();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
