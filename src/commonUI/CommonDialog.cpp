@@ -24,12 +24,17 @@
 
 #include <QCoreApplication>
 #include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMap>
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <cerrno>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace zor::gui {
 
@@ -324,10 +329,97 @@ void dialogApply(param::ParamList& list, const param::ParamDoc& doc, param::Para
         throw Exception(refusal, Exception::StorageError);
 }
 
+// A probe or wedge file that the reader refused before its contents: the words say which file and why, the
+// reader's text goes to the details.
+class FileRefused : public Exception
+{
+public:
+    FileRefused(const QString& words, const QString& detail)
+        : Exception(words, Exception::StorageError)
+        , m_detail(detail)
+    {}
+    QString detail() const { return m_detail; }
+
+private:
+    QString m_detail;
+};
+
+// Refuses what the reader of a probe or wedge file (kind: "probe" or "wedge") cannot take as one: a file that is not
+// there or may not be read, a special file, a configuration or data file, before the file is parsed.
+void dialogCheckReadable(const QString& path, const QString& kindWords)
+{
+    const QFileInfo info(path);
+    const QString name = info.absoluteFilePath();
+    struct stat kind = {};
+    const bool known = ::stat(QFile::encodeName(name).constData(), &kind) == 0;
+    if (!known && errno == ENOENT)
+        throw FileRefused(filesTr("\"%1\" cannot be found.").arg(name), QStringLiteral("no such file"));
+    // Asked of the system: the file's own permissions hide its kind from QFileInfo.
+    if (known && !S_ISREG(kind.st_mode))
+        throw FileRefused(filesTr("\"%1\" is not a file that can be opened: it is a folder, a pipe, a device or "
+                                  "another special file.")
+                              .arg(name),
+                          QStringLiteral("not a regular file"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int error = errno;
+        throw FileRefused(error == EACCES || error == EPERM
+                              ? filesTr("\"%1\" cannot be read: permission denied.").arg(name)
+                              : filesTr("\"%1\" cannot be read: %2.").arg(name, file.errorString()),
+                          file.errorString());
+    }
+    // The container of configuration and data files starts with its mark.
+    const QByteArray head = file.read(8);
+    if (head == QByteArray::fromHex("a33dfa861e94e4d1") || head == QByteArray::fromHex("414da9cad2eb8465"))
+        throw FileRefused(filesTr("\"%1\" is a ZentrelW6 configuration or data file, not a %2 file: open it with "
+                                  "File > Open File.")
+                              .arg(name, kindWords),
+                          QStringLiteral("the file starts with the container's mark"));
+}
+
+// Refuses a parsed document that holds something else than one probe or wedge: a whole configuration, or a value
+// that is no number where the leaf would drop it and apply the rest.
+void dialogCheckDocument(const param::ParamDoc& doc, const QString& path, const QString& kindWords)
+{
+    const QString name = QFileInfo(path).absoluteFilePath();
+    const QDomElement top = doc.documentElement();
+    if (top.tagName() == QLatin1String("config") || !top.firstChildElement(QStringLiteral("probes")).isNull() ||
+        !top.firstChildElement(QStringLiteral("scans")).isNull())
+        throw FileRefused(filesTr("\"%1\" holds a whole configuration, not a %2: open it with File > Open File, or "
+                                  "choose a %2 file.")
+                              .arg(name, kindWords),
+                          QStringLiteral("the document's element is \"%1\"").arg(top.tagName()));
+    QList<QDomElement> pending{top};
+    while (!pending.isEmpty()) {
+        const QDomElement element = pending.takeLast();
+        const QString value = element.attribute(QStringLiteral("leafValue")).trimmed().toLower();
+        static const QStringList notNumbers{
+            QStringLiteral("nan"),      QStringLiteral("+nan"),      QStringLiteral("-nan"),
+            QStringLiteral("inf"),      QStringLiteral("+inf"),      QStringLiteral("-inf"),
+            QStringLiteral("infinity"), QStringLiteral("+infinity"), QStringLiteral("-infinity")};
+        if (notNumbers.contains(value))
+            throw FileRefused(filesTr("\"%1\" is damaged: its value \"%2\" of \"%3\" is not a number. Nothing "
+                                      "of the file was applied.")
+                                  .arg(name, element.attribute(QStringLiteral("leafValue")), element.tagName()),
+                              QStringLiteral("leafValue=\"%1\" in <%2>")
+                                  .arg(element.attribute(QStringLiteral("leafValue")), element.tagName()));
+        for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+            pending.append(child);
+    }
+}
+
 bool dialogLoadFailed(const char* signature, const char* text, const char* title, const QString& message)
 {
     HLogger::error(QString::fromLatin1(signature) + QStringLiteral(" load exception: ") + message);
     MessageBox::postMessage(QMessageBox::Critical, filesTr(text), filesTr(title), message);
+    return false;
+}
+
+bool dialogRefused(const char* signature, const char* title, const FileRefused& e)
+{
+    HLogger::error(QString::fromLatin1(signature) + QStringLiteral(" load exception: ") + e.message() +
+                   QStringLiteral(" (") + e.detail() + QLatin1Char(')'));
+    MessageBox::postMessage(QMessageBox::Critical, e.message(), filesTr(title), e.detail());
     return false;
 }
 
@@ -376,7 +468,9 @@ bool CommonDialog::loadProbeFile(const QString& path, const QString& fileId, con
     static const char* const text = "The file may be corrupted or does not contain information on a probe.";
     static const char* const title = "Error loading probe data";
     try {
+        dialogCheckReadable(path, filesTr("probe"));
         param::ParamDoc doc(path);
+        dialogCheckDocument(doc, path, filesTr("probe"));
         QDomElement top = doc.documentElement();
         QString holderName;
         QString connectorName;
@@ -408,6 +502,8 @@ bool CommonDialog::loadProbeFile(const QString& path, const QString& fileId, con
         Transaction guard;
         config::Probe& probe = dialogProbeOf(fileId, probeName);
         dialogApply(dialogConfigOf(fileId).probes(), doc, probe);
+    } catch (const FileRefused& e) {
+        return dialogRefused(signature, title, e);
     } catch (const Exception& e) {
         return dialogLoadFailed(signature, text, title, e.message());
     }
@@ -461,11 +557,15 @@ bool CommonDialog::loadWedgeFile(const QString& path, const QString& fileId, con
     static const char* const title = "Error loading wedge data";
     try {
         // Read before the Transaction: no file is read under the parameter lock.
+        dialogCheckReadable(path, filesTr("wedge"));
         const param::ParamDoc doc(path);
+        dialogCheckDocument(doc, path, filesTr("wedge"));
         Transaction guard;
         config::Probe& probe = dialogProbeOf(fileId, probeName);
         config::Wedge* wedge = probe.wedge();
         dialogApply(*probe.wedgeHolder, doc, *wedge);
+    } catch (const FileRefused& e) {
+        return dialogRefused(signature, title, e);
     } catch (const Exception& e) {
         return dialogLoadFailed(signature, text, title, e.message());
     }

@@ -16,6 +16,7 @@
 #include "config/probe/ProbeMonoCircular.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
+#include "param/ParamDoc.h"
 #include "param/Transaction.h"
 #include "param/leaf/Leaf.h"
 #include "ptwutils/lib/HLogger.h"
@@ -25,9 +26,13 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -464,26 +469,86 @@ TEST_F(CommonDialogTest, aDamagedOrForeignFileChangesNothingAndSaysWhy)
     };
     const QString wedgeFile = dir.filePath(QStringLiteral("a.utwedge"));
     ASSERT_TRUE(CommonDialog::saveWedgeFile(wedgeFile, QStringLiteral("dialogFile"), name));
+    // The good file with another frequency, and a value that is no number further on: nothing of it may stay.
+    QByteArray notANumber = goodBytes;
+    {
+        const QRegularExpression frequencyValue(QStringLiteral("(<frequency[^>]*leafValue=\")([^\"]*)\""));
+        const QRegularExpressionMatch found = frequencyValue.match(QString::fromUtf8(notANumber));
+        ASSERT_TRUE(found.hasMatch());
+        notANumber.replace(found.capturedStart(2), found.capturedLength(2), "7.75");
+        const int last = notANumber.lastIndexOf("leafValue=\"");
+        ASSERT_GT(last, found.capturedEnd(2));
+        const int end = notANumber.indexOf('"', last + 11);
+        notANumber.replace(last + 11, end - last - 11, "nan");
+    }
+    QByteArray setup;
+    {
+        Transaction guard;
+        setup = param::ParamDoc(&config(), param::ParamDoc::normal, 0).toByteArray(1);
+    }
+    QByteArray container =
+        QByteArray::fromHex("a33dfa861e94e4d100000000000000030000000000000000") + QByteArray(64, '\0');
+    const QString fifo = dir.filePath(QStringLiteral("pipe.utprobe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    // Others may enter the folder but not read the file; the superuser reads anything, so it reads as another user.
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther);
+    const QString locked = write(QStringLiteral("locked.utprobe"), goodBytes);
+    QFile::setPermissions(locked, QFile::WriteOwner);
+    const QString generic = QStringLiteral("The file may be corrupted or does not contain information on a probe.");
+    const auto inWords = [&](const QString& file, const char* why) {
+        return QStringLiteral("\"%1\" %2").arg(QFileInfo(file).absoluteFilePath(), QLatin1String(why));
+    };
+    const QString nanFile = write(QStringLiteral("nan.utprobe"), notANumber);
+    const QString setupFile = write(QStringLiteral("setup.utprobe"), setup);
+    const QString containerFile = write(QStringLiteral("setup.zudav"), container);
     const struct
     {
         const char* what;
         QString path;
-    } cases[] = {{"not XML", write(QStringLiteral("junk.utprobe"), "this is no probe")},
-                 {"truncated", write(QStringLiteral("cut.utprobe"), goodBytes.left(goodBytes.size() / 2))},
-                 {"a wedge file", wedgeFile},
-                 {"missing", dir.filePath(QStringLiteral("none.utprobe"))}};
+        QString text;
+        bool asOtherUser;
+    } cases[] = {
+        {"not XML", write(QStringLiteral("junk.utprobe"), "this is no probe"), generic, false},
+        {"truncated", write(QStringLiteral("cut.utprobe"), goodBytes.left(goodBytes.size() / 2)), generic, false},
+        {"a wedge file", wedgeFile, generic, false},
+        {"missing", dir.filePath(QStringLiteral("none.utprobe")),
+         inWords(dir.filePath(QStringLiteral("none.utprobe")), "cannot be found."), false},
+        {"not readable", locked, inWords(locked, "cannot be read: permission denied."), true},
+        {"a pipe", fifo,
+         inWords(fifo, "is not a file that can be opened: it is a folder, a pipe, a device or another special file."),
+         false},
+        {"a whole configuration", setupFile,
+         inWords(setupFile,
+                 "holds a whole configuration, not a probe: open it with File > Open File, or choose a probe file."),
+         false},
+        {"a configuration file", containerFile,
+         inWords(containerFile,
+                 "is a ZentrelW6 configuration or data file, not a probe file: open it with File > Open File."),
+         false},
+        {"a value that is no number", nanFile, QString(), false},
+    };
     double frequency = 0.0;
     {
         Transaction guard;
         frequency = probe(0).frequency.get().value();
     }
+    ASSERT_NE(frequency, 7.75);
     for (const auto& c : cases) {
         boxes.seen.clear();
         zor::test::ErrorLog log;
-        EXPECT_FALSE(CommonDialog::loadProbeFile(c.path, QStringLiteral("dialogFile"), name)) << c.what;
+        const bool root = c.asOtherUser && ::geteuid() == 0;
+        if (root)
+            ASSERT_EQ(::seteuid(65534), 0);
+        const bool loaded = CommonDialog::loadProbeFile(c.path, QStringLiteral("dialogFile"), name);
+        if (root)
+            ASSERT_EQ(::seteuid(0), 0);
+        EXPECT_FALSE(loaded) << c.what;
         ASSERT_TRUE(waitForBoxes(1)) << c.what;
-        EXPECT_EQ(boxes.seen.back().text,
-                  QStringLiteral("The file may be corrupted or does not contain information on a probe."));
+        if (c.text.isEmpty())
+            EXPECT_TRUE(boxes.seen.back().text.startsWith(inWords(c.path, "is damaged: its value \"nan\" of \"")))
+                << qPrintable(boxes.seen.back().text);
+        else
+            EXPECT_EQ(boxes.seen.back().text, c.text) << c.what << qPrintable(boxes.seen.back().text);
         EXPECT_EQ(boxes.seen.back().title, QStringLiteral("Error loading probe data"));
         EXPECT_FALSE(boxes.seen.back().details.isEmpty()) << c.what;
         EXPECT_NE(log.take().find("bool zor::gui::CommonDialog::loadProbeFile(QString, QString, QString) load "
@@ -493,6 +558,7 @@ TEST_F(CommonDialogTest, aDamagedOrForeignFileChangesNothingAndSaysWhy)
         Transaction guard;
         EXPECT_DOUBLE_EQ(probe(0).frequency.get().value(), frequency) << c.what;
     }
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // A save that cannot write keeps the old file whole.
     boxes.seen.clear();
     EXPECT_FALSE(CommonDialog::saveProbeFile(dir.filePath(QStringLiteral("no/such/folder/p.utprobe")),
