@@ -1,6 +1,7 @@
 #include "hreports/hreportmaker/HReportMaker.h"
 
 #include "config/Config.h"
+#include "config/Products.h"
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
 #include "config/part/Part.h"
@@ -17,6 +18,7 @@
 #include "storage/Storage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -103,8 +105,20 @@ bool HReportMaker::createReport(const QString& path)
     // The footer names the report, not the file it is written through.
     fileName = path;
     bool picture = false;
+    QVector<QPair<QString, QString>> info;
     try {
         collectScansAndProbes();
+        {
+            // The document's own name, maker, author and subject, as a reader's file list shows them.
+            zor::config::Config& conf = file().config();
+            info = {{QStringLiteral("Title"), zor::products::uiName() + QLatin1Char(' ') +
+                                                  reportMsg("Inspection Report") + QStringLiteral(" - ") +
+                                                  QFileInfo(file().value().toString()).fileName()},
+                    {QStringLiteral("Author"), contents(key(&conf.inspection(), "operatorName")).trimmed()},
+                    {QStringLiteral("Subject"), contents(key(&conf.part(), "component")).trimmed()},
+                    {QStringLiteral("Creator"),
+                     QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()}};
+        }
         drawHeader();
         drawFileTable();
         currentY += 5;
@@ -115,7 +129,14 @@ bool HReportMaker::createReport(const QString& path)
             QByteArray bytes;
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::WriteOnly);
-            picture = sheetPixmap.save(&buffer, "PNG", 100);
+            // The picture beside the report takes the report's name and ".png": a report whose own name is
+            // within the limit may leave no room for it, and goes without it.
+            const bool fits = zor::report::ReportFile::nameFits(png.target());
+            if (!fits)
+                HLogger::warn(QStringLiteral("HReportMaker::createReport: no picture beside %1, its name would be too "
+                                             "long")
+                                  .arg(path));
+            picture = fits && sheetPixmap.save(&buffer, "PNG", 100);
             if (picture && (!png.create() || !png.write(bytes))) {
                 endPainting();
                 return failed(png);
@@ -183,7 +204,7 @@ bool HReportMaker::createReport(const QString& path)
         return false;
     }
     endPainting();
-    if (!pdf.checkWholePdf())
+    if (!pdf.checkWholePdf() || !pdf.appendInfo(info))
         return failed(pdf);
     if (picture && !png.commit())
         return failed(png);

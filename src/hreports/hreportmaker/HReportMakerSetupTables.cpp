@@ -485,8 +485,10 @@ ReportTable* HReportMaker::encoderTable()
     zor::config::EncodersConfig& encoders = conf.encoders();
     auto table = std::make_unique<ReportTable>();
     ReportTable* t = table.get();
-    addKeyRows(t, &encoders, {"setup", "name"});
-    // Both axes are listed whatever the set-up shows of them: the section records the whole encoder set-up.
+    addKeyRows(t, &encoders, {"setup"});
+    // The name and both axes are listed whatever the set-up shows of them: the section records the whole encoder
+    // set-up.
+    t->push_back(ReportRow{QString(), {key(&encoders, "name")}});
     for (Param* axis : {static_cast<Param*>(&encoders.scanAxis), static_cast<Param*>(&encoders.indexAxis)})
         for (const char* name :
              {"axisName", "type", "resolution", "tickWidth", "start", "distance", "stop", "step", "invert"})

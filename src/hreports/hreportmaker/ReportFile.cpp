@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QVector>
+#include <QPair>
 
 #include <cerrno>
 #include <cstring>
@@ -52,6 +54,40 @@ bool readWord(const QByteArray& bytes, int& pos, const char* word)
         return false;
     pos += length;
     return true;
+}
+
+// The file a report to path lands in: a link is written through, so that the file it points to is replaced and the
+// link stays; a dangling link names the file to make.
+QString resolvedDestination(const QString& path)
+{
+    QString destination = QFileInfo(path).absoluteFilePath();
+    // As the system gives up on a chain of links.
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(destination);
+        if (!info.isSymLink())
+            break;
+        destination = info.symLinkTarget();
+    }
+    return destination;
+}
+
+int nameMax(const QString& folder)
+{
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    return int(limit > 0 && limit < 4096 ? limit : 255);
+}
+
+// The temporary file's name beside destination, with the suffix: a hidden name of at most NAME_MAX bytes, so that
+// a target whose own name is near that limit still gets one.
+QString partName(const QString& destination, const QString& suffix)
+{
+    const QFileInfo info(destination);
+    const int maxBytes = nameMax(info.absolutePath());
+    QString name = info.fileName();
+    const int fixed = 1 + QFile::encodeName(suffix).size();
+    while (!name.isEmpty() && QFile::encodeName(name).size() + fixed > maxBytes)
+        name.chop(name.size() > 1 && name.at(name.size() - 1).isLowSurrogate() ? 2 : 1);
+    return info.absolutePath() + QStringLiteral("/.") + name + suffix;
 }
 
 } // namespace
@@ -112,6 +148,12 @@ bool isWholePdf(const QByteArray& bytes)
     return objects > 0;
 }
 
+bool ReportFile::nameFits(const QString& path)
+{
+    const QFileInfo info(path);
+    return QFile::encodeName(info.fileName()).size() <= nameMax(info.absolutePath());
+}
+
 ReportFile::ReportFile(const QString& target)
     : m_target(target)
 {}
@@ -136,8 +178,9 @@ bool ReportFile::create()
 {
     discard();
     m_error.clear();
+    m_destination = resolvedDestination(m_target);
     struct stat replaced = {};
-    const QByteArray target = QFile::encodeName(m_target);
+    const QByteArray target = QFile::encodeName(m_destination);
     const bool replacing = ::stat(target.constData(), &replaced) == 0;
     if (replacing && S_ISDIR(replaced.st_mode))
         return fail(errnoText(EISDIR));
@@ -146,7 +189,7 @@ bool ReportFile::create()
         QString suffix = QStringLiteral(".");
         for (int i = 0; i < 6; ++i)
             suffix += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof(letters) - 1))]);
-        const QString part = m_target + suffix;
+        const QString part = partName(m_destination, suffix);
         // 0666 lets the umask decide, as for any new file.
         const int fd = ::open(QFile::encodeName(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -201,6 +244,73 @@ bool ReportFile::checkWholePdf()
     return fail(reportText("the file was not written completely"));
 }
 
+namespace {
+
+// A PDF text string that holds any text: UTF-16BE with its byte order mark, in hexadecimal.
+QByteArray pdfText(const QString& text)
+{
+    QByteArray bytes("<FEFF");
+    for (const QChar c : text)
+        bytes += QByteArray::number(c.unicode() + 0x10000, 16).right(4).toUpper();
+    return bytes + '>';
+}
+
+// The number after the last name in the last trailer, or -1.
+qint64 trailerNumber(const QByteArray& bytes, int trailer, const char* name, QByteArray* reference = nullptr)
+{
+    int pos = bytes.indexOf(name, trailer);
+    if (pos < 0)
+        return -1;
+    pos += int(std::strlen(name));
+    qint64 value = 0;
+    if (!readNumber(bytes, pos, value))
+        return -1;
+    if (reference) {
+        qint64 generation = 0;
+        if (!readNumber(bytes, pos, generation) || !readWord(bytes, pos, "R"))
+            return -1;
+        *reference = QByteArray::number(value) + ' ' + QByteArray::number(generation) + " R";
+    }
+    return value;
+}
+
+} // namespace
+
+bool ReportFile::appendInfo(const QVector<QPair<QString, QString>>& entries)
+{
+    QFile file(m_part);
+    if (m_fd < 0 || !file.open(QIODevice::ReadOnly))
+        return fail(errnoText(EBADF));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // The printer's own table and trailer stay; an update behind them names the new information (as any PDF may be
+    // amended), so that no offset of the printer's objects moves.
+    const int trailer = bytes.lastIndexOf("trailer");
+    const int mark = bytes.lastIndexOf("startxref");
+    int pos = mark + 9;
+    qint64 previous = 0;
+    QByteArray root;
+    const qint64 size = trailer < 0 ? -1 : trailerNumber(bytes, trailer, "/Size");
+    if (trailer < 0 || mark < trailer || !readNumber(bytes, pos, previous) || size <= 0 ||
+        trailerNumber(bytes, trailer, "/Root", &root) < 0)
+        return fail(reportText("the file was not written completely"));
+    QByteArray info = "\n" + QByteArray::number(size) + " 0 obj\n<<";
+    for (const auto& entry : entries)
+        if (!entry.second.isEmpty())
+            info += "\n/" + entry.first.toLatin1() + ' ' + pdfText(entry.second);
+    info += "\n>>\nendobj\n";
+    const qint64 object = bytes.size() + 1;
+    const qint64 table = bytes.size() + info.size();
+    info += "xref\n0 1\n0000000000 65535 f \n" + QByteArray::number(size) + " 1\n" +
+            QByteArray::number(object).rightJustified(10, '0') + " 00000 n \n";
+    info += "trailer\n<< /Size " + QByteArray::number(size + 1) + " /Root " + root + " /Info " +
+            QByteArray::number(size) + " 0 R /Prev " + QByteArray::number(previous) + " >>\nstartxref\n" +
+            QByteArray::number(table) + "\n%%EOF\n";
+    if (::lseek(m_fd, 0, SEEK_END) != bytes.size())
+        return failFromErrno();
+    return write(info);
+}
+
 bool ReportFile::commit()
 {
     if (m_fd < 0)
@@ -214,7 +324,7 @@ bool ReportFile::commit()
         discard();
         return fail(errnoText(error));
     }
-    if (::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(m_destination).constData()) != 0) {
         const int error = errno;
         discard();
         return fail(errnoText(error));

@@ -3,8 +3,10 @@
 #include "zentrelW6/sheet/SheetReport.h"
 
 #include "config/Config.h"
+#include "config/Products.h"
 #include "config/file/File.h"
 #include "config/inspection/Inspection.h"
+#include "config/part/Part.h"
 #include "config/prefs/Prefs.h"
 #include "config/rules/GeneralRulesGroup.h"
 #include "hreports/hreportmaker/HReportMaker.h"
@@ -29,6 +31,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QImage>
 #include <QLabel>
@@ -299,6 +302,87 @@ TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressWritesTheR
     EXPECT_FALSE(QFile::exists(sample.dir.filePath(QStringLiteral("missing"))));
     // The defaults ask for an expanded report with 3D pictures.
     EXPECT_EQ(seen.values, (QList<int>{1, 20, 40, 60, 80, 90, 100}));
+}
+
+// The information lines pdfinfo gives, by key.
+QHash<QString, QString> pdfInformation(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {pdf});
+    process.waitForFinished(30000);
+    QHash<QString, QString> info;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon > 0)
+            info.insert(line.left(colon), line.mid(colon + 1).trimmed());
+    }
+    return info;
+}
+
+TEST_F(SampleReportTest, aReportWritesThroughALinkUnderAnyLegalNameAndNamesItselfInItsInformation)
+{
+    {
+        zor::param::Transaction guard;
+        auto* file = dynamic_cast<zor::config::File*>(
+            (*(*zor::param::System::instance())[zor::param::filesName])[window->fileId()]);
+        ASSERT_NE(file, nullptr);
+        auto* operatorName =
+            dynamic_cast<zor::param::Leaf*>(file->config().inspection().findChild(QStringLiteral("operatorName")));
+        auto* component = dynamic_cast<zor::param::Leaf*>(file->config().part().findChild(QStringLiteral("component")));
+        ASSERT_TRUE(operatorName && component);
+        operatorName->setValue(QStringLiteral("J. Okafor"));
+        component->setValue(QStringLiteral("Plate P-25 Weld 3"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    SheetReport::setFileDialog(&answerReportDialog);
+    const QString folder = sample.dir.filePath(QStringLiteral("linked"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = folder + QStringLiteral("/kept.pdf");
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older report");
+    }
+    const QString link = folder + QStringLiteral("/latest.pdf");
+    ASSERT_TRUE(QFile::link(target, link));
+    reportNextPath = link;
+    runCommand();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays";
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), target);
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-") << "the file the link points to holds the report";
+    written.close();
+
+    // The information a reader's file list shows.
+    const QHash<QString, QString> info = pdfInformation(target);
+    EXPECT_EQ(info.value(QStringLiteral("Title")),
+              zor::products::uiName() + QStringLiteral(" Inspection Report - plate.duzozi"));
+    EXPECT_EQ(info.value(QStringLiteral("Creator")),
+              QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
+    EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("J. Okafor"));
+    EXPECT_EQ(info.value(QStringLiteral("Subject")), QStringLiteral("Plate P-25 Weld 3"));
+    EXPECT_EQ(pdfInfoPages(target), pdfPages(target).size());
+
+    // Names up to the file system's limit: the report's own name of 255 bytes, and one whose picture still fits.
+    for (const int length : {245, 251, 255}) {
+        SCOPED_TRACE(length);
+        shown.messages.clear();
+        const QString name = QString(length - 4, QLatin1Char('r')) + QStringLiteral(".pdf");
+        reportNextPath = folder + QLatin1Char('/') + name;
+        runCommand();
+        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        QFile pdf(reportNextPath);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(pdf.read(5) == "%PDF-");
+        EXPECT_EQ(QFileInfo::exists(reportNextPath + QStringLiteral(".png")), length + 4 <= 255);
+    }
+    // Nothing of the writing stays behind.
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        EXPECT_TRUE(entry == QLatin1String("kept.pdf") || entry == QLatin1String("latest.pdf") ||
+                    entry == QLatin1String("latest.pdf.png") || entry.startsWith(QLatin1Char('r')))
+            << qPrintable(entry);
 }
 
 namespace {
