@@ -11,6 +11,9 @@
 #include "param/leaf/Leaf.h"
 #include "support/ErrorLog.h"
 
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <memory>
 
 using namespace zor::report::test;
@@ -201,14 +204,15 @@ struct EncoderCase
     zor::enums::Encoder::Setup::E setup;
     int boxRows;
     bool fileRows;
+    int sectionRows;
 };
 
 TEST_F(ReportSectionsTest, encoderRowsFollowTheEncodingSetup)
 {
     const EncoderCase cases[] = {
-        {zor::enums::Encoder::Setup::TIME_BASED, 1, false},
-        {zor::enums::Encoder::Setup::SCAN_AXIS_ONLY, 3, true},
-        {zor::enums::Encoder::Setup::SCAN_AND_INDEX_AXES, 4, true},
+        {zor::enums::Encoder::Setup::TIME_BASED, 1, false, 20},
+        {zor::enums::Encoder::Setup::SCAN_AXIS_ONLY, 3, true, 22},
+        {zor::enums::Encoder::Setup::SCAN_AND_INDEX_AXES, 4, true, 22},
     };
     for (const EncoderCase& c : cases) {
         {
@@ -222,6 +226,13 @@ TEST_F(ReportSectionsTest, encoderRowsFollowTheEncodingSetup)
         const QStringList section = labels(texts(maker.encoderTable()));
         EXPECT_EQ(section.contains(QStringLiteral("Data File Size")), c.fileRows) << int(c.setup);
         EXPECT_EQ(section.first(), QStringLiteral("Encoding Setup"));
+        // The name and both axes whatever the set-up shows of them: the index axis repeats the scan axis's rows.
+        ASSERT_EQ(section.size(), c.sectionRows) << int(c.setup) << qPrintable(section.join(QLatin1Char('|')));
+        EXPECT_EQ(section.at(1), QStringLiteral("Enc. Name")) << int(c.setup);
+        QStringList indexRows = section.mid(2, 9);
+        indexRows.replaceInStrings(QRegularExpression(QStringLiteral("^Scan ")), QStringLiteral("Index "));
+        EXPECT_EQ(section.mid(11, 9), indexRows) << int(c.setup) << qPrintable(section.join(QLatin1Char('|')));
+        EXPECT_TRUE(section.at(2).startsWith(QStringLiteral("Scan "))) << qPrintable(section.at(2));
     }
 }
 
