@@ -12,6 +12,8 @@
 #include "hreports/csv/CSVDoc.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleMaker.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -195,6 +197,25 @@ TEST_F(SampleAScanReferenceTest, theHolesBeamBecomesAGreyReferenceThatStaysWhenT
     EXPECT_GT(topOf(second, referenceTraceColor, top2.x()), top2.y() + 20);
 }
 
+namespace {
+
+// The messages posted for the user while it lives.
+class SeenPosts : public zor::gui::MessagePresenter
+{
+public:
+    SeenPosts() { zor::gui::MessageQueue::setPresenter(this); }
+    ~SeenPosts() override { zor::gui::MessageQueue::setPresenter(nullptr); }
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString& text, const QString&, const QString&) override
+    {
+        texts.append(text);
+        return zor::gui::MessageQueue::Ok;
+    }
+    QStringList texts;
+};
+
+} // namespace
+
 TEST_F(SampleAScanReferenceTest, aReferenceFileThatCannotBeWrittenSaysWhereAndWhyAndAWrittenOneSaysNothing)
 {
     onBeam(sample::SampleMaker::holes().first().beam);
@@ -202,9 +223,12 @@ TEST_F(SampleAScanReferenceTest, aReferenceFileThatCannotBeWrittenSaysWhereAndWh
     ASSERT_TRUE(dir.isValid());
     const QString missing = dir.filePath(QStringLiteral("no/such/folder/reference.csv"));
     QVector<signed short> samples;
+    // The caller tells the user why, in one box: the export posts none of its own.
+    SeenPosts posted;
     const QString why = view->saveRefAScanFile(missing, &samples);
-    EXPECT_TRUE(why.contains(QDir::toNativeSeparators(missing))) << qPrintable(why);
-    EXPECT_TRUE(why.contains(QLatin1String("could not be written"))) << qPrintable(why);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(why, missing + QStringLiteral(": No such file or directory"));
+    EXPECT_TRUE(posted.texts.isEmpty()) << qPrintable(posted.texts.value(0));
     EXPECT_FALSE(QFileInfo::exists(missing));
 
     const QString written = dir.filePath(QStringLiteral("reference.csv"));

@@ -104,7 +104,8 @@ void CSVDoc::failed(const QSaveFile& file)
 {
     m_error = QFileInfo(file.fileName()).absoluteFilePath() + QStringLiteral(": ") + file.errorString();
     HLogger::error(QStringLiteral("CSVDoc::exportToFile failed... ") + m_error);
-    gui::postMessage(gui::MessageQueue::Critical, tr("Error writing CSV file.") + QLatin1Char('\n') + m_error);
+    if (m_tellsFailures)
+        gui::postMessage(gui::MessageQueue::Critical, tr("Error writing CSV file.") + QLatin1Char('\n') + m_error);
 }
 
 bool CSVDoc::commitOutput()

@@ -40,6 +40,9 @@ public:
     bool exportToFile(const QString& path);
     // Why the last export failed: the file and the reason; empty after one that did not.
     const QString& errorString() const { return m_error; }
+    // Whether a failed export tells the user itself (the default); a caller that tells the failure in its own
+    // message turns it off, so that the user gets one box.
+    void setTellsFailures(bool tells) { m_tellsFailures = tells; }
     bool importFromFile(const QString& path);
     // Reads an open device as importFromFile reads its file.
     bool importFromDevice(QIODevice& device) { return import(device); }
@@ -96,6 +99,7 @@ private:
     bool m_commitOk = false;
     bool m_discarded = false;
     QString m_error;
+    bool m_tellsFailures = true;
 };
 
 } // namespace zor::config

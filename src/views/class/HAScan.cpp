@@ -804,13 +804,16 @@ bool HAScan::writeAScanCSV(const QString& fileName, QVector<signed short>* sampl
     doc.setScanName(mScanId);
     if (samples)
         doc.setAmplitudeVector(samples);
+    // A caller that asks why tells the user itself: one box, with the system's reason.
+    if (why)
+        doc.setTellsFailures(false);
     try {
         if (doc.saveOrExport(fileName, viewTypeName()))
             return true;
         if (why)
-            *why = QCoreApplication::translate("HAScan", "\"%1\" could not be written: check that its folder exists "
-                                                         "and that you may write there.")
-                       .arg(QDir::toNativeSeparators(fileName));
+            *why = !doc.errorString().isEmpty() ? doc.errorString()
+                                                : QCoreApplication::translate("HAScan", "\"%1\" could not be written.")
+                                                      .arg(QDir::toNativeSeparators(fileName));
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("HAScan::exportToCSV failed... ") + e.message());
         if (why)

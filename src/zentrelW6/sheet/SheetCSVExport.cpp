@@ -161,6 +161,12 @@ void SheetCSVExport::buildWidgets(int mode)
         grid->addWidget(m_lawTo, 4, 3);
     }
     layout->addWidget(m_options);
+    m_problem = new QLabel(this);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_problem->hide();
+    layout->addWidget(m_problem);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -187,6 +193,17 @@ SheetCSVExport::Choice SheetCSVExport::choice() const
         c.lastFocalLaw = m_lawTo->value();
     }
     return c;
+}
+
+void SheetCSVExport::accept()
+{
+    const QString problem = rangeProblem(choice());
+    if (!problem.isEmpty()) {
+        m_problem->setText(problem);
+        m_problem->show();
+        return;
+    }
+    QDialog::accept();
 }
 
 QString SheetCSVExport::rangeProblem(const Choice& choice)

@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 
@@ -45,6 +46,10 @@ public:
     static void setFileDialog(FileDialog dialog);
 
     Choice choice() const;
+    // Export: a range that cannot be exported keeps the dialog open with its entries and says why under them.
+    void accept() override;
+    // The reason of the last refused Export; hidden until then.
+    QLabel* problemLabel() const { return m_problem; }
     bool hasData() const { return m_hasData; }
     int frames() const { return m_frames; }
     int beams() const { return m_beams; }
@@ -80,4 +85,5 @@ private:
     QSpinBox* m_frameTo = nullptr;
     QSpinBox* m_lawFrom = nullptr;
     QSpinBox* m_lawTo = nullptr;
+    QLabel* m_problem = nullptr;
 };

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -188,19 +190,43 @@ TEST_F(SampleCSVTest, aReversedRangeIsRefusedBeforeAFileIsAskedAndAFileThatCanno
     SheetCSVExport::setFileDialog(&answerFileDialog);
     csvLastStart.clear();
     csvNextPath = sample.dir.filePath(QStringLiteral("reversed.csv"));
-    runCommand(sheet(), [](SheetCSVExport* dialog) {
+    // The dialog stays with what was typed and the reason under it; the user mends the range or cancels.
+    QString said;
+    bool stayed = false;
+    int from = 0;
+    int to = 0;
+    int reasonInk = 0;
+    runCommand(sheet(), [&](SheetCSVExport* dialog) {
         dialog->dataButton()->setChecked(true);
         dialog->frameFromBox()->setValue(200);
         dialog->frameToBox()->setValue(100);
         pressExport(dialog);
+        QCoreApplication::processEvents();
+        stayed = dialog->isVisible() && QApplication::activeModalWidget() == dialog;
+        from = dialog->frameFromBox()->value();
+        to = dialog->frameToBox()->value();
+        QLabel* reason = dialog->problemLabel();
+        said = reason && reason->isVisible() ? reason->text() : QString();
+        if (reason && reason->isVisible()) {
+            const QImage picture = dialog->grab().toImage();
+            const QRect place = reason->geometry();
+            const QRgb background = picture.pixel(place.topLeft() + QPoint(0, place.height() - 1));
+            for (int y = place.top(); y <= place.bottom(); ++y)
+                for (int x = place.left(); x <= place.right(); ++x)
+                    reasonInk += picture.pixel(x, y) != background ? 1 : 0;
+        }
+        dialog->reject();
     });
     QCoreApplication::processEvents();
+    EXPECT_TRUE(stayed) << "a refused range keeps the dialog";
+    EXPECT_EQ(from, 200);
+    EXPECT_EQ(to, 100);
+    EXPECT_EQ(said, QStringLiteral("The first frame (200) comes after the last frame (100): "
+                                   "choose a first frame that is not after the last one."));
+    EXPECT_GT(reasonInk, 100) << "the reason is drawn in the dialog";
     EXPECT_TRUE(csvLastStart.isEmpty()) << "no file is asked for";
     EXPECT_FALSE(QFile::exists(csvNextPath));
-    ASSERT_EQ(shown.messages.size(), 1);
-    EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("The first frame (200) comes after the last frame (100): "
-                                                        "choose a first frame that is not after the last one."));
-    EXPECT_EQ(shown.messages.at(0).icon, int(zor::gui::MessageQueue::Warning));
+    EXPECT_TRUE(shown.messages.isEmpty()) << "said in the dialog, not in a box behind it";
     shown.messages.clear();
 
     // The same for the focal laws, and for a range given to the export directly.
