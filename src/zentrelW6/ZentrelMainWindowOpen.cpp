@@ -593,14 +593,20 @@ void ZentrelMainWindow::loadSession(const QString& path)
                             .arg(name);
             else if (!info.isReadable())
                 words = tr("\"%1\" cannot be read: permission denied.").arg(name);
-            else
+            else if (e.message().contains(
+                         QCoreApplication::translate("QApplication", "Parse error at line %1, \n column %2:\n%3")
+                             .section(QLatin1Char('%'), 0, 0)))
                 words = tr("\"%1\" is a damaged session file and cannot be read: it is cut short or it is not a "
                            "ZentrelW6 session.")
                             .arg(name);
+            else
+                // The session's own checks already say what is wrong.
+                words = e.message();
             HLogger::error(QStringLiteral("ZentrelMainWindow::loadSession: ") + words + QStringLiteral(" (") +
                            e.message() + QLatin1Char(')'));
             zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(words),
-                                              tr("Error loading session"), e.message());
+                                              tr("Error loading session"),
+                                              words == e.message() ? QString() : e.message());
             updateRecentSessionActions();
             return;
         }
