@@ -1,6 +1,7 @@
 // The container's hot paths beside their yardsticks, in one run:
-// - reading every frame of a large container, from the mapping and from the file, beside memcpy of the same bytes
-//   from a plain mapping and a sequential read() of the file;
+// - reading every frame of a large container, stored and reopened or still open after its writing (both read from
+//   the file: a mapped frame would kill the process when another program shortens the file), beside memcpy of the
+//   same bytes from a plain mapping and a sequential read() of the file;
 // - opening a container of many frames beside reading its index bytes into memory;
 // - opening a container with a 24 MB value table of 4 million leaves beside reading the table's bytes and beside
 //   Qt's own reading of the table from memory (the container checks the table before Qt reads it);
@@ -113,7 +114,7 @@ void readMappedFrames(benchmark::State& state)
     std::vector<char> buffer(frameSize);
     for (auto _ : state) {
         for (qint64 i = 0; i < setup->frames; ++i) {
-            // The frame points into the mapping; the reader takes it as the memcpy yardstick does.
+            // The reader takes the frame as the memcpy yardstick does.
             const Storage::Frame frame = setup->mapped->readFrame(quint64(i));
             std::memcpy(buffer.data(), frame.constData(), size_t(frame.size()));
             benchmark::DoNotOptimize(buffer.data());
@@ -357,7 +358,7 @@ void buildContainers()
     setup->unmapped = std::make_unique<Storage>(setup->readPath, Storage::ReadWriteTruncate);
     for (qint64 i = 0; i < setup->frames; ++i)
         setup->unmapped->writeFrame(quint64(i), patternFrame(frameSize, quint64(i)));
-    // Flushed but kept open: its frames are not mapped, so it reads them from the file.
+    // Flushed but kept open, and stored then opened again: the two ways a container is read.
     setup->unmapped->flush();
     setup->mapped = std::make_unique<Storage>(setup->readPath, Storage::ReadOnly);
 }

@@ -165,3 +165,23 @@ TEST_F(CSVExportFailureTest, aNewFileTakesTheUmaskAndAReplacedOneKeepsItsMode)
     }
     ::umask(previous);
 }
+
+TEST_F(CSVExportFailureTest, anExportOverALinkWritesTheFileItPointsToAndKeepsTheLink)
+{
+    for (const DocKind& kind : kinds()) {
+        const QString target = path("target.csv");
+        const QString link = path("link.csv");
+        QFile::remove(link);
+        {
+            QFile older(target);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            older.write("older\n");
+        }
+        ASSERT_TRUE(QFile::link(target, link));
+        QList<session::test::PostedMessage> shown;
+        EXPECT_TRUE(exportTo(kind, link, &shown)) << kind.name;
+        EXPECT_TRUE(shown.isEmpty()) << kind.name;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << kind.name;
+        EXPECT_TRUE(fileBytes(target).startsWith("#Data export from file,plate.duzozi\n")) << kind.name;
+    }
+}
