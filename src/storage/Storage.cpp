@@ -480,6 +480,16 @@ void Storage::flush()
             tail += table;
     }
 
+    // A file another program shortened lost frames the index names: an index written now would call zeros
+    // recorded data.
+    struct stat now = {};
+    if (problem.isEmpty() && ::fstat(d->file.handle(), &now) == 0 && qint64(now.st_size) < d->fileSize) {
+        d->changedOnDisk = true;
+        problem = translated("the file changed on disk: it holds %1 bytes, %2 when it was last read or written")
+                      .arg(qint64(now.st_size))
+                      .arg(d->fileSize);
+    }
+
     // Nothing is written yet: the container stays open, so that the caller can replace the value.
     if (!problem.isEmpty())
         fail(translated("Could not write file: %1").arg(problem));

@@ -184,6 +184,25 @@ TEST_F(StorageLayoutTest, aFileShortenedWhileOpenRefusesTheFramesItLostAndKeepsT
     EXPECT_EQ(QFileInfo(path()).size(), 32 + 4096 + 100);
 }
 
+TEST_F(StorageLayoutTest, aShortenedFileIsNotFlushedOverAsIfItsFramesWereStillThere)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        for (quint64 id = 0; id < 4; ++id)
+            storage.writeFrame(id, frameOf(4096, char('a' + id)));
+        storage.close(true);
+    }
+    Storage storage(path(), Storage::ReadWrite);
+    ASSERT_EQ(::truncate(QFile::encodeName(path()).constData(), 32 + 4096), 0);
+    const QByteArray cut = readFile(path());
+    storage.setValue(QStringLiteral("appVersion"), QStringLiteral("9.9"));
+    const QString failure = failureOf([&] { storage.flush(); });
+    EXPECT_TRUE(failure.contains(QStringLiteral("the file changed on disk"))) << qPrintable(failure);
+    EXPECT_TRUE(storage.hasChangedOnDisk());
+    EXPECT_TRUE(readFile(path()) == cut) << "an index of frames that are gone is never written";
+    storage.close(false);
+}
+
 TEST_F(StorageLayoutTest, framesAreCopiesThatShowWhatWasWrittenLast)
 {
     {

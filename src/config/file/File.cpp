@@ -917,6 +917,11 @@ void File::save()
         if (!d->storage.isOpen())
             throw AccessException(tr("\"%1\" could not be saved: the file is not open any more.").arg(name),
                                   e.message());
+        if (d->storage.hasChangedOnDisk())
+            throw AccessException(tr("\"%1\" could not be saved: another program changed it on disk while it was "
+                                     "open. Close it and open it again.")
+                                      .arg(name),
+                                  e.message());
         throw saveFailure(name, e.systemError(), e.message());
     }
     d->unitSerial.setValue(BaseType<QString>(d->storage.value(QStringLiteral("unitSerial")).toString()));

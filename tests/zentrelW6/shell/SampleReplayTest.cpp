@@ -256,6 +256,17 @@ TEST_F(SampleReplayTest, aFileShortenedByAnotherProgramWhilePlayingRefusesTheLos
     EXPECT_GT(zor::shelltest::inkPixels(settled(aScan)), 0);
     EXPECT_EQ(QFileInfo(sample.path()).size(), kept);
     EXPECT_EQ(shown.messages.size(), 1);
+
+    // Ctrl+S would store an index of frames that are gone: refused in words, the file left as it is.
+    shown.messages.clear();
+    const QByteArray cut = zor::shelltest::bytesOf(sample.path());
+    EXPECT_FALSE(window->saveFile(id));
+    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    EXPECT_EQ(shown.messages.at(0).text,
+              QStringLiteral("Error saving file:\n\"%1\" could not be saved: another program changed it on disk while "
+                             "it was open. Close it and open it again.")
+                  .arg(QFileInfo(sample.path()).absoluteFilePath()));
+    EXPECT_TRUE(zor::shelltest::bytesOf(sample.path()) == cut);
 }
 
 } // namespace
