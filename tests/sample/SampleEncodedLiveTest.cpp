@@ -12,7 +12,9 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 
+#include "config/Config.h"
 #include "config/ConfigEnvironment.h"
+#include "config/inspection/EncodersConfig.h"
 #include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "config/scan/SScan.h"
@@ -1104,4 +1106,129 @@ TEST_F(SampleEncodedLiveTest, theThicknessLineJoinsTheAcquiredPositionsAtTheHole
         expectTheLineOverTheAcquiredPositions(turned, "turned");
     };
     expectTurned(pictureWhen([&] { return shown.grabbed().transformed(QTransform(0, 1, 1, 0, 0, 0)); }, expectTurned));
+}
+
+namespace {
+
+// The live acquisition as a raster ("Scan and Index"): two index lines 10 mm apart, the probe played along the scan
+// axis on each in turn.
+class SampleRasterLiveTest : public SampleEncodedLiveTest
+{
+protected:
+    void SetUp() override
+    {
+        SampleEncodedLiveTest::SetUp();
+        Transaction guard;
+        config::EncodersConfig& encoders = open.file->config().encoders();
+        encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
+        encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
+        encoders.indexAxis.start.setValue(datatype::Position(0));
+        encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
+        encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // Shows the view, plays and moves the probe over the first positions of each index line, each position
+    // reached once the view drew it; then pauses.
+    void acquireLines(HView& view, int positions, int width, int height)
+    {
+        view.updateParamSysCritical();
+        view.updateParamSysRuntime();
+        view.updatePalette();
+        ASSERT_EQ(view.viewDataDims().positionCount[1], lines) << "the index lines of the raster";
+        shown.show(view, *open.file, width, height);
+        view.startView();
+        views::test::DataViewShow::inThread(view, [] {});
+        ASSERT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
+        for (int line = 0; line < lines; ++line)
+            for (int k = 0; k < positions && session().device(); ++k)
+                moveOnLine(view, k, line);
+        pause(view);
+    }
+    // Moves the probe to position k of that index line and waits until the view drew it there.
+    void moveOnLine(HView& view, int k, int line)
+    {
+        const int scan = k * 1000;
+        const int index = int(std::lround(line * lineStepMm * 1000));
+        session().device()->setEncoderPositions(&scan, &index);
+        EXPECT_TRUE(liveSpin(
+            [&] {
+                const session::Frame last = session().lastFrame();
+                return !last.isNull() && last.rawFrame()->scanEncoder() == scan &&
+                       last.rawFrame()->indexEncoder() == index;
+            },
+            10000))
+            << "line " << line << " position " << k;
+        EXPECT_TRUE(liveSpin(
+            [&] {
+                bool drawn = false;
+                views::test::DataViewShow::inThread(view, [&] {
+                    const ExtendedProperties* ext = view.viewState().extendedProperties;
+                    const int held = view.viewDataDims().positionCount[0] * line + k;
+                    drawn = ext && held < ext->acquiredPositions.size() && ext->acquiredPositions[held] != 0;
+                });
+                return drawn && view.viewDataDims().encoderAxes[0].position == double(k) &&
+                       view.viewDataDims().encoderAxes[1].position == line * lineStepMm;
+            },
+            10000))
+            << "line " << line << " position " << k;
+    }
+    // The loud pixels of a band of rows (columns when turned) over the first positions' pixels.
+    static int loudIn(HView& view, const QImage& picture, bool turned, int from, int to, int along)
+    {
+        int count = 0;
+        for (int a = 0; a < along; ++a)
+            for (int r = from; r < to; ++r)
+                count += loud(view, turned ? picture.pixel(r, a) : picture.pixel(a, r)) ? 1 : 0;
+        return count;
+    }
+    static constexpr int lines = 2;
+    static constexpr double lineStepMm = 10.0;
+};
+
+} // namespace
+
+// Every acquired index line keeps its band: line 0's hole is still drawn after line 1 was scanned, after a resize
+// and after a turn, each line in its own half of the picture, the positions not reached on the background.
+TEST_F(SampleRasterLiveTest, theMergedCScanKeepsEveryIndexLinesBandThroughAResizeAndATurn)
+{
+    const QString g1 = QStringLiteral("G1");
+    gateOnTheFirstHole(g1);
+    HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
+    const int positions = 6;
+    acquireLines(view, positions, 301, 240);
+    const auto expectBothBands = [&](const QImage& picture, bool turned) {
+        const int across = turned ? picture.width() : picture.height();
+        const int band = across / lines;
+        const QVector<int> starts = view.viewState().pixelMap;
+        ASSERT_GT(starts.size(), positions + 20);
+        const int along = starts[positions];
+        for (int line = 0; line < lines; ++line) {
+            EXPECT_GT(loudIn(view, picture, turned, line * band, (line + 1) * band, along), positions)
+                << picture.width() << "x" << picture.height() << ": the hole in line " << line << "'s band";
+            // A position not reached: the background in both bands.
+            const int x = starts[positions + 20];
+            for (int r = line * band; r < (line + 1) * band; r += 5)
+                EXPECT_EQ((turned ? picture.pixel(r, x) : picture.pixel(x, r)) | 0xFF000000u, backgroundOf(view))
+                    << picture.width() << "x" << picture.height() << " line " << line << " row " << r;
+        }
+    };
+    const QImage acquired = shown.grabbed();
+    expectBothBands(acquired, false);
+    for (const QSize size : {QSize(602, 300), QSize(301, 240)}) {
+        resizeTo(view, size);
+        const auto expectResized = [&](const QImage& resized) {
+            ASSERT_EQ(resized.size(), size);
+            expectBothBands(resized, false);
+        };
+        expectResized(pictureWhen([&] { return shown.grabbed(); }, expectResized));
+    }
+    const QImage back =
+        pictureWhen([&] { return shown.grabbed(); }, [&](const QImage& p) { expectBothBands(p, false); });
+    EXPECT_EQ(back, acquired) << "back at the first size, pixel for pixel";
+    turnTo(view, 2, QSize(240, 301));
+    const auto expectTurned = [&](const QImage& turned) {
+        ASSERT_EQ(turned.size(), QSize(240, 301));
+        expectBothBands(turned, true);
+    };
+    expectTurned(pictureWhen([&] { return shown.grabbed(); }, expectTurned));
 }

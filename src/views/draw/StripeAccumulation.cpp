@@ -1,5 +1,6 @@
 #include "views/draw/StripeAccumulation.h"
 
+#include "views/draw/Colouring16Bits.h"
 #include "views/draw/OverlayLines.h"
 #include "views/draw/StripePainters.h"
 #include "views/process/ExtendedProperties.h"
@@ -12,8 +13,18 @@
 
 namespace {
 
+// Keeps what came with the slice of held position `held`.
+void keepSliceInfo(ExtendedProperties* ext, int held, const SliceDrawInfo* info)
+{
+    if (!info || held < 0 || held >= ext->acquiredPositions.size())
+        return;
+    if (ext->acquiredInfo.size() != ext->acquiredPositions.size())
+        ext->acquiredInfo.resize(ext->acquiredPositions.size());
+    ext->acquiredInfo[held] = *info;
+}
+
 void accumulateSlice(const ViewDataDims* dims, ViewState* state, const void* input, int count, const void** output,
-                     int* outputCount, long long m)
+                     int* outputCount, long long m, const SliceDrawInfo* info)
 {
     ExtendedProperties* ext = state->extendedProperties;
     if (!ext)
@@ -54,28 +65,85 @@ void accumulateSlice(const ViewDataDims* dims, ViewState* state, const void* inp
     }
     if (f < ext->acquiredPositions.size())
         ext->acquiredPositions[f] = 1;
+    keepSliceInfo(ext, f, info);
     *output = buffer.constData();
     *outputCount = int(std::min<long long>(buffer.size(), static_cast<long long>(positions) * m));
 }
 
+// No stripe for the slice: null and 0, no current position.
+void accumulateNothing(ExtendedProperties* ext, const void** output, int* outputCount)
+{
+    *output = nullptr;
+    *outputCount = 0;
+    ext->currentPosition = -1;
+    ext->lineOffset = -1;
+}
+
+// The index lines a view keeps apart: 1 unless its acquired flags hold a whole number of lines of the positions.
+int heldIndexLines(const ExtendedProperties& ext, int positions)
+{
+    const int held = ext.acquiredPositions.size();
+    return positions > 0 && held > positions && held % positions == 0 ? held / positions : 1;
+}
+
 } // namespace
+
+void accumulateSliceEveryIndexLineCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
+                                           const void** output, int* outputCount, SliceDrawInfo* info)
+{
+    ExtendedProperties* ext = state->extendedProperties;
+    if (!ext)
+        return;
+    QVector<qint16>& buffer = ext->accumulation;
+    const long long m = state->samplesPerLine;
+    const int positions = axisPositionCount(dims, 0);
+    const int lines = std::max(axisPositionCount(dims, 1), 1);
+    const double p = axisPosition(dims, 0);
+    const double start = axisStart(dims, 0);
+    const double resolution = axisResolution(dims, 0);
+    const int f = positionIndex(p, start, resolution);
+    const int q = lines == 1 ? 0 : positionIndex(axisPosition(dims, 1), axisStart(dims, 1), axisResolution(dims, 1));
+    const long long block = static_cast<long long>(std::max(positions, 0)) * m;
+    const bool inside = isPositionInAxisRange(p, start, axisStop(dims, 0), resolution) && m > 0 && f >= 0 &&
+                        f < positions && q >= 0 && q < lines &&
+                        (static_cast<long long>(q) + 1) * block <= buffer.size() &&
+                        static_cast<long long>(q + 1) * positions <= ext->acquiredPositions.size();
+    if (!inside) {
+        accumulateNothing(ext, output, outputCount);
+        return;
+    }
+    const long long line = static_cast<long long>(q) * block;
+    const long long offset = static_cast<long long>(f) * m;
+    ext->currentPosition = f;
+    ext->windowLine = f;
+    ext->windowLastLine = f;
+    ext->windowFirstSample = 0;
+    ext->windowLastSample = int(m - 1);
+    ext->lineOffset = int(offset);
+    if (input && count > 0)
+        std::memcpy(buffer.data() + line + offset, input, size_t(std::min<long long>(count, m)) * sizeof(qint16));
+    ext->acquiredPositions[q * positions + f] = 1;
+    keepSliceInfo(ext, q * positions + f, info);
+    *output = buffer.constData() + line;
+    *outputCount = int(block);
+}
 
 void accumulateSliceByLine(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                            const void** output, int* outputCount)
 {
-    accumulateSlice(dims, state, input, count, output, outputCount, state->samplesPerLine);
+    accumulateSlice(dims, state, input, count, output, outputCount, state->samplesPerLine, nullptr);
 }
 
 void accumulateSliceByLineCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
-                                   const void** output, int* outputCount, SliceDrawInfo*)
+                                   const void** output, int* outputCount, SliceDrawInfo* info)
 {
-    accumulateSliceByLine(dims, state, input, count, output, outputCount);
+    accumulateSlice(dims, state, input, count, output, outputCount, state->samplesPerLine, info);
 }
 
 void accumulateSliceByBeam(const ViewDataDims* dims, ViewState* state, const void* input, int count,
-                           const void** output, int* outputCount, SliceDrawInfo*)
+                           const void** output, int* outputCount, SliceDrawInfo* info)
 {
-    accumulateSlice(dims, state, input, count, output, outputCount, dims->samplesPerBeam);
+    accumulateSlice(dims, state, input, count, output, outputCount, dims->samplesPerBeam, info);
 }
 
 void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const QList<DrawCallback>& chain)
@@ -83,8 +151,9 @@ void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const 
     ExtendedProperties* ext = state->extendedProperties;
     if (!ext || ext->accumulation.isEmpty())
         return;
-    const int positions = std::min(axisPositionCount(dims, 0), ext->acquiredPositions.size());
-    const long long m = positions > 0 ? ext->accumulation.size() / positions : 0;
+    const int lines = heldIndexLines(*ext, axisPositionCount(dims, 0));
+    const int positions = std::min(axisPositionCount(dims, 0), ext->acquiredPositions.size() / lines);
+    const long long m = positions > 0 ? ext->accumulation.size() / (static_cast<long long>(positions) * lines) : 0;
     if (m <= 0)
         return;
     // The steps run on a copy of the dimensions placed at each position in turn.
@@ -92,7 +161,10 @@ void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const 
     const double start = axisStart(dims, 0);
     const double resolution = axisResolution(dims, 0);
     const int saved = ext->currentPosition;
-    const auto repaintAt = [&](int f) {
+    const int savedLine = ext->lastIndexLine;
+    const auto repaintAt = [&](int q, int f) {
+        if (lines > 1)
+            at.encoderAxes[1].position = axisStart(dims, 1) + q * axisResolution(dims, 1);
         at.encoderAxes[0].position = start + f * resolution;
         ext->currentPosition = f;
         ext->windowLine = f;
@@ -100,24 +172,37 @@ void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const 
         ext->windowFirstSample = 0;
         ext->windowLastSample = int(m - 1);
         ext->lineOffset = int(f * m);
-        const void* data = ext->accumulation.constData();
+        const void* data = ext->accumulation.constData() + static_cast<long long>(q) * positions * m;
         int count = int(std::min<long long>(ext->accumulation.size(), positions * m));
+        // The position's own gates, as its slice brought them, for the depth colourings, which read them; the
+        // other steps draw from the held samples alone, as before (a line step would join the positions in the
+        // order they are painted again).
+        const int held = q * positions + f;
+        SliceDrawInfo info = held < ext->acquiredInfo.size() ? ext->acquiredInfo[held] : SliceDrawInfo();
+        SliceDrawInfo* kept = held < ext->acquiredInfo.size() ? &info : nullptr;
         for (DrawCallback step : chain) {
-            if (step == &accumulateSliceByLineCallback || step == &accumulateSliceByBeam || step == &drawGridCallback)
+            if (step == &accumulateSliceByLineCallback || step == &accumulateSliceByBeam ||
+                step == &accumulateSliceEveryIndexLineCallback || step == &drawGridCallback)
                 continue;
-            step(&at, state, data, count, &data, &count, nullptr);
+            const bool gates = step == &colorData16BitsForDepthCScan || step == &colorData16BitsForDepthTop ||
+                               step == &colorData16BitsForDepthEnd;
+            step(&at, state, data, count, &data, &count, gates ? kept : nullptr);
         }
     };
     // A scrolling window follows the position painted last: the probe's, where it stands on a held position.
     const bool scrolling =
         chain.contains(&drawScrollingStripeColumnsCallback) || chain.contains(&drawScrollingStripeRowsCallback);
-    const int last = scrolling && saved >= 0 && saved < positions && ext->acquiredPositions[saved] ? saved : -1;
-    for (int f = 0; f < positions; ++f)
-        if (ext->acquiredPositions[f] && f != last)
-            repaintAt(f);
+    const int last =
+        scrolling && lines == 1 && saved >= 0 && saved < positions && ext->acquiredPositions[saved] ? saved : -1;
+    for (int q = 0; q < lines; ++q)
+        for (int f = 0; f < positions; ++f)
+            if (ext->acquiredPositions[q * positions + f] && f != last)
+                repaintAt(q, f);
     if (last >= 0)
-        repaintAt(last);
+        repaintAt(0, last);
     ext->currentPosition = saved;
+    if (lines > 1)
+        ext->lastIndexLine = savedLine;
     // The grid once, over the repainted picture.
     if (chain.contains(&drawGridCallback)) {
         const void* data = nullptr;

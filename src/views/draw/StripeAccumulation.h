@@ -21,6 +21,14 @@ void accumulateSliceByLineCallback(const ViewDataDims* dims, ViewState* state, c
 void accumulateSliceByBeam(const ViewDataDims* dims, ViewState* state, const void* input, int count,
                            const void** output, int* outputCount, SliceDrawInfo* info);
 
+// The merged encoded C-scan, whose picture holds every index line: line q keeps its positions in a block of its own
+// (positions x samplesPerLine from q x that block on, acquiredPositions from q x positions on), nothing is zeroed
+// on a new line, and the next steps receive the line's block. A slice outside either axis gives null and 0.
+void accumulateSliceEveryIndexLineCallback(const ViewDataDims* dims, ViewState* state, const void* input, int count,
+                                           const void** output, int* outputCount, SliceDrawInfo* info);
+
 // Paints every acquired position again from the accumulation through the chain's colouring and line steps (the
-// preparation steps are left out), as if each position's slice had just come; under the data-feed lock.
+// preparation steps are left out), as if each position's slice had just come; under the data-feed lock. A view that
+// keeps every index line (acquiredPositions a whole multiple of the positions) gets each line's positions at its
+// index position.
 void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const QList<DrawCallback>& chain);

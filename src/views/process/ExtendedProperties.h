@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/process/SliceDrawInfo.h"
+
 #include <QList>
 #include <QVector>
 #include <QtGlobal>
@@ -55,6 +57,9 @@ struct ExtendedProperties
     // One byte per scan position of the accumulation: non-zero once the position's samples came, so that a new
     // layout repaints what is held.
     QVector<quint8> acquiredPositions;
+    // What came with each acquired position's slice (its gates' positions), for the colourings that need it when
+    // the held positions are painted again; as long as acquiredPositions once a slice brought any.
+    QVector<SliceDrawInfo> acquiredInfo;
     FollowUp followUpIndexMap = nullptr;
     int sampleMargin = 0;
     int syncShift = 0;

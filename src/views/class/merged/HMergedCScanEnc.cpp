@@ -5,15 +5,21 @@
 #include "datasource/extractor/ExtractorType.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/HLogger.h"
+#include "views/class/DatafeedMutexLocker.h"
 #include "views/class/SingleSliceStepCreators.h"
 #include "views/class/merged/MergedPlacement.h"
 #include "views/draw/Colouring16Bits.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/draw/StripeAccumulation.h"
 #include "views/draw/StripePainters.h"
 #include "views/process/CursorPosProcess.h"
+#include "views/process/ExtendedProperties.h"
 #include "views/process/PixelScales.h"
 #include "views/process/ViewLookups.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace zor;
 
@@ -21,7 +27,9 @@ HMergedCScanEnc::HMergedCScanEnc(const QString& fileKey, const QString& scanId, 
     : HStripeViewEnc(40, fileKey, scanId, cursor::Axis(enums::Axis::X), masterCursorName,
                      singleSliceStepCreators(datasource::ExtractorType::SpaceGatedZoneEnvelope))
     , mHandler(this)
-{}
+{
+    MDataSizeChanged = static_cast<DataSizeChanged>(&HMergedCScanEnc::dataSizeChangedEveryIndexLine);
+}
 
 HMergedCScanEnc::~HMergedCScanEnc()
 {
@@ -105,4 +113,51 @@ void HMergedCScanEnc::fillExtractorSettings(const param::Transaction& transactio
     calculateNbBucketStripes();
     if (MDataSizeChanged)
         (this->*MDataSizeChanged)();
+}
+
+void HMergedCScanEnc::addPrepareCallback()
+{
+    drawCallbacks.append(&accumulateSliceEveryIndexLineCallback);
+}
+
+long long HMergedCScanEnc::heldPositions() const
+{
+    return static_cast<long long>(std::max(mDataDims.positionCount[0], 0)) * std::max(mDataDims.positionCount[1], 1);
+}
+
+void HMergedCScanEnc::allocateAccumulation()
+{
+    DatafeedMutexLocker locker(this);
+    ExtendedProperties* ext = mViewState.extendedProperties;
+    if (!ext)
+        return;
+    const long long positions = heldPositions();
+    const int count =
+        positions <= std::numeric_limits<int>::max() ? accumulationSize(mDataDims.samplesPerBeam, int(positions)) : 0;
+    if (count == 0 && mDataDims.samplesPerBeam != 0 && positions > 0)
+        HLogger::error(QStringLiteral("HMergedCScanEnc::allocateAccumulation: %1 x %2 samples is too large")
+                           .arg(mDataDims.samplesPerBeam)
+                           .arg(positions));
+    ext->accumulation = QVector<qint16>(count, qint16(0));
+    ext->acquiredPositions.fill(0, count > 0 ? int(positions) : 0);
+    // Nothing held is nothing shown.
+    if (mViewState.drawer)
+        mViewState.drawer->h2dClearBuffer();
+}
+
+void HMergedCScanEnc::dataSizeChangedEveryIndexLine()
+{
+    if (mDataDims.dataResolution == 1)
+        mDataSize = mViewState.samplesPerLine * 2;
+    calculateNbBucketStripes();
+    mDataDims.samplesPerBeam = unsigned(mViewState.samplesPerLine);
+    const int positions = std::max(mDataDims.positionCount[0], 0);
+    // The colour line of one index line: the painters read a position at its offset within it.
+    resizeCellBuffer(mViewState.samplesPerLine * positions, 0);
+    // A layout of unchanged size keeps the samples of every line (a resize or turn repaints them).
+    const ExtendedProperties* ext = mViewState.extendedProperties;
+    const long long held = heldPositions();
+    const long long samples = static_cast<long long>(mDataDims.samplesPerBeam) * held;
+    if (!ext || ext->accumulation.size() != samples || samples == 0 || ext->acquiredPositions.size() != held)
+        allocateAccumulation();
 }

@@ -30,7 +30,15 @@ protected:
     void addLineCallback() override;
     void fillExtractorSettings(const zor::param::Transaction& transaction,
                                zor::datasource::ExtractorSettings& settings) override;
+    // Every index line keeps its positions: the picture holds a band per line, which a resize or a turn draws
+    // again from what was held.
+    void addPrepareCallback() override;
+    void allocateAccumulation() override;
 
 private:
+    // The encoded lines' layout, keeping what every line held when the size stays.
+    void dataSizeChangedEveryIndexLine();
+    long long heldPositions() const;
+
     HCScanExtractionSettingsHandler mHandler;
 };

@@ -1,5 +1,6 @@
 #include "views/class/encoded/HCScanEnc.h"
 
+#include "config/ConfigTestKit.h"
 #include "config/EncodersTestKit.h"
 #include "datasource/slice/SliceList.h"
 #include "datasource/step/StepList.h"
@@ -12,6 +13,8 @@
 #include "views/class/HViewFactory.h"
 #include "views/class/encoded/HEndViewEnc.h"
 #include "views/class/encoded/HTopViewEnc.h"
+#include "layout/palette/GlobalViewPalettes.h"
+#include "layout/palette/HColorPalette.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/draw/StripePainters.h"
@@ -397,4 +400,70 @@ TEST_F(HEncodedViewsTest, theEncodedCScanPlacesNoDataPositionOffTheCorner)
     CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
     show(view, 200, 100);
     EXPECT_EQ(view.pixelOfData(5, 7), QPoint(0, 0));
+}
+
+// In depth mode a position's colour comes from its own gates' positions: a resize paints every held position again
+// in the colour it was acquired in, and a palette change in the new palette's colour of that same depth, the colour a
+// position acquired with those gates afterwards takes.
+TEST_F(HEncodedViewsTest, inDepthModeAResizeAndAPaletteChangeRecolourTheHeldPositionsByTheirOwnGates)
+{
+    // Depth mode colours the C-scan of a linear or conventional scan.
+    config::test::setUpForAnyGeometry(open.file->config());
+    setLive(0.0, 1.0, 9.0);
+    CScanEnc view(QStringLiteral("encodedFile"), scanName(), QString());
+    commit([&] {
+        view.model()->options.depthPathMode.setValue(
+            session::ViewOptions2dData::DepthAmplitudeValue(enums::viewoptions::DepthAmplitude::E(1)));
+    });
+    show(view, 200, 100);
+    ASSERT_TRUE(view.callbacks().contains(&colorData16BitsForDepthCScan));
+    // Position k's data gate 30 k + 10 samples after its reference gate, on every stripe.
+    const auto feedAtDepth = [&](double mm, int depth) {
+        const auto encoder = qint32(std::lround((origin + mm) * 1000.0));
+        const auto stripes = quint32(view.nbBucketStripes());
+        datasource::Slice slice = datasource::Slice::owning(stripes, 16376, encoder, 0);
+        slice.data().dataGatePositions = QVector<qint32>(int(stripes), 30 * depth + 10);
+        slice.data().referenceGatePositions = QVector<qint32>(int(stripes), 0);
+        DataViewShow::inThread(view, [&] { view.viewThread()->stepList()->last()->input(slice); });
+    };
+    const int held = 4;
+    for (int k = 0; k < held; ++k)
+        feedAtDepth(k, k);
+    const QImage acquired = shown.grabbed();
+    QVector<QRgb> colours;
+    for (int k = 0; k < held; ++k) {
+        colours.append(acquired.pixel(k * 20 + 10, 50));
+        EXPECT_NE(colours.last(), background(view)) << k;
+        if (k > 0)
+            EXPECT_NE(colours[k], colours[k - 1]) << "positions at other depths, other colours";
+    }
+    // Half the size: 10 pixels a position.
+    shown.host->resize(100, 50);
+    view.resize(100, 50);
+    settle();
+    for (int i = 0; i < 3; ++i)
+        DataViewShow::inThread(view, [] {});
+    settle();
+    const QImage resized = shown.grabbed();
+    for (int k = 0; k < held; ++k)
+        EXPECT_EQ(resized.pixel(k * 10 + 5, 25), colours[k]) << "held position " << k << " after the resize";
+
+    HColorPalette reds;
+    reds.name = QStringLiteral("Depth Reds");
+    reds.stops = {{0.0, Qt::black}, {1.0, Qt::red}};
+    globalViewPalettes().insert(reds.name, reds);
+    commit([&] { view.model()->options.palette.setValue(BaseType<QString>(reds.name)); });
+    view.updatePalette();
+    for (int i = 0; i < 3; ++i)
+        DataViewShow::inThread(view, [] {});
+    // A new position at each held one's depth: the colour the new palette gives that depth.
+    for (int k = 0; k < held; ++k)
+        feedAtDepth(5 + k, k);
+    const QImage recoloured = shown.grabbed();
+    for (int k = 0; k < held; ++k) {
+        const QRgb fresh = recoloured.pixel((5 + k) * 10 + 5, 25);
+        EXPECT_NE(fresh, colours[k]) << "the new palette colours depth " << k << " otherwise";
+        EXPECT_EQ(recoloured.pixel(k * 10 + 5, 25), fresh) << "held position " << k << " after the palette change";
+    }
+    globalViewPalettes().remove(reds.name);
 }
