@@ -1232,3 +1232,44 @@ TEST_F(SampleRasterLiveTest, theMergedCScanKeepsEveryIndexLinesBandThroughAResiz
     };
     expectTurned(pictureWhen([&] { return shown.grabbed(); }, expectTurned));
 }
+
+// A click on the hole's rows in line 1's band puts the cursor on line 1 (its index position) and on the beam the
+// picture shows there, and draws it in that band; a click back in line 0's band brings it back to line 0.
+TEST_F(SampleRasterLiveTest, aClickOnAnIndexLinesBandReadsThatLineAndBeamAndIsDrawnThere)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    const QString g1 = QStringLiteral("G1");
+    gateOnTheFirstHole(g1);
+    HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
+    const int positions = 6;
+    acquireLines(view, positions, 301, 480);
+    const QImage picture = shown.grabbed();
+    const int band = picture.height() / lines;
+    const int beams = view.viewDataDims().beamCount;
+    ASSERT_GT(beams, 10);
+    const QString name = view.addCartesianCursor(-1);
+    HViewCursor* cursor = sampletest::cursorNamed(view, name);
+    ASSERT_TRUE(cursor);
+    for (const int line : {1, 0}) {
+        SCOPED_TRACE(line);
+        // The loud rows of line's band in the first position's column: the hole's echo.
+        QVector<int> loudRows;
+        for (int y = line * band; y < (line + 1) * band; ++y)
+            if (loud(view, picture.pixel(1, y)))
+                loudRows.append(y);
+        ASSERT_FALSE(loudRows.isEmpty());
+        const int clicked = loudRows[loudRows.size() / 2];
+        cursor->Maximize(1, clicked);
+        {
+            Transaction guard;
+            const session::CursorPos* point = session().cursorByName(name)->point[0u];
+            EXPECT_DOUBLE_EQ(point->indexEncoder(), line * lineStepMm) << "the clicked band's index line";
+            EXPECT_NEAR(point->focalLaw(), hole.beam, 3) << "on the hole's echo";
+        }
+        const QPoint at = sampletest::drawnAt(*cursor, *open.file, name);
+        EXPECT_GE(at.y(), line * band) << "drawn in the clicked line's band";
+        EXPECT_LT(at.y(), (line + 1) * band) << "drawn in the clicked line's band";
+        // A beam holds band / beams rows of its band, the cursor drawn at their middle.
+        EXPECT_LE(std::abs(at.y() - clicked), double(band) / beams / 2 + 1) << "drawn on the clicked row's beam";
+    }
+}

@@ -416,3 +416,83 @@ TEST_F(SampleMergedCScanTest, aShortRecordingExportsWhatItHoldsAndAnEmptyOneNoth
     EXPECT_NE(log.take().find("HMergedCScan::exportToCSV failed... no frame to export"), std::string::npos);
     EXPECT_FALSE(QFile::exists(none));
 }
+
+// Wherever the picture changes colour from one row to the next, the two rows show two beams: a click on either
+// reads the beam its row shows, so the two clicks read two beams, also where a row lies on a cell's edge.
+TEST_F(SampleMergedCScanTest, aClickOnEitherSideOfAColourEdgeReadsTheBeamEachRowShows)
+{
+    gateOnTheFirstHole();
+    const QImage shown = settled();
+    const QString name = view->addCartesianCursor(-1);
+    HViewCursor* cursor = sampletest::cursorNamed(*view, name);
+    ASSERT_TRUE(cursor);
+    auto& session = static_cast<session::Session&>(open.file->session());
+    {
+        param::Transaction guard;
+        session::Cursor* placed = session.cursorByName(name);
+        placed->point[0u]->calculateFromUTPos(bucketOf(sample::SampleMaker::holes().first().pathMm), 20);
+        placed->point[0u]->setScanFrame(150);
+        placed->wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const auto lawAt = [&](int x, int y) {
+        cursor->Maximize(x, y);
+        param::Transaction guard;
+        return session.cursorByName(name)->point[0u]->focalLaw();
+    };
+    int edges = 0;
+    for (const int x : {shown.width() / 3, shown.width() / 2}) {
+        for (int y = 0; y + 1 < shown.height(); ++y) {
+            if (shown.pixel(x, y) == shown.pixel(x, y + 1))
+                continue;
+            ++edges;
+            const int above = lawAt(x, y);
+            const int below = lawAt(x, y + 1);
+            EXPECT_NE(above, below) << "column " << x << ": rows " << y << " and " << y + 1
+                                    << " show two beams, both read law " << above;
+        }
+    }
+    EXPECT_GT(edges, 4) << "the hole's echo has edges across the beams";
+}
+
+// An arrow key across the index moves the cursor a pixel across the merged picture, onto the beam the picture
+// shows there, as on the C-scan: beam after beam, one at most a press, its drawn place following the presses.
+TEST_F(SampleMergedCScanTest, arrowKeysAcrossTheIndexStepTheCursorFromBeamToBeam)
+{
+    gateOnTheFirstHole();
+    settled();
+    const QString name = view->addCartesianCursor(-1);
+    HViewCursor* cursor = sampletest::cursorNamed(*view, name);
+    ASSERT_TRUE(cursor);
+    auto& session = static_cast<session::Session&>(open.file->session());
+    {
+        param::Transaction guard;
+        session::Cursor* placed = session.cursorByName(name);
+        placed->point[0u]->calculateFromUTPos(bucketOf(sample::SampleMaker::holes().first().pathMm), 20);
+        placed->point[0u]->setScanFrame(150);
+        placed->wasPositioned.storeDirectly(true);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const auto law = [&] {
+        param::Transaction guard;
+        return session.cursorByName(name)->point[0u]->focalLaw();
+    };
+    const QPoint start = sampletest::drawnAt(*cursor, *open.file, name);
+    const int presses = 40;
+    QVector<int> laws{law()};
+    for (int i = 0; i < presses; ++i) {
+        cursor->moveByStep(1, 2);
+        laws.append(law());
+    }
+    const int step = laws.last() > laws.first() ? 1 : -1;
+    for (int i = 1; i < laws.size(); ++i)
+        EXPECT_TRUE(laws[i] == laws[i - 1] || laws[i] == laws[i - 1] + step)
+            << "press " << i << " went from law " << laws[i - 1] << " to " << laws[i];
+    EXPECT_GE(std::abs(laws.last() - laws.first()), 3) << "40 presses move the cursor over several beams";
+    const QPoint end = sampletest::drawnAt(*cursor, *open.file, name);
+    // Drawn at its beam's middle: within a beam's pixels of the 40 it was moved.
+    const int beams = view->viewDataDims().beamCount;
+    const double perBeam = double(presses) / std::abs(laws.last() - laws.first());
+    EXPECT_LE(std::abs(std::abs(end.y() - start.y()) - presses), perBeam + 1)
+        << "from " << start.y() << " to " << end.y() << ", " << beams << " beams";
+}

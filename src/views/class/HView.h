@@ -309,6 +309,9 @@ public:
     // The beam whose data lies under that picture pixel (before mirroring) for the point, on views that draw the
     // beams elsewhere than where they pass (the merged C-scans); -1 on the others.
     virtual int beamUnderPixel(const zor::session::CursorPos&, int, int) const { return -1; }
+    // The index position of the index line or pass whose data the picture shows at that pixel (before mirroring),
+    // on views that show several of them side by side (the merged C-scans); false on the others and beside them.
+    virtual bool indexPositionUnderPixel(int, int, double&) const { return false; }
     virtual bool hasReferenceGate() const { return false; }
     virtual int drawingSampleOffset() const { return 0; }
     virtual void masterCursorMoved() {}

@@ -680,6 +680,10 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
             placed = cursor.point[unsigned(pointIndex)];
         else if (part == 2 && count == 1)
             placed = first;
+        // On a picture of several index lines the point goes onto the line under the pointer first.
+        double index = 0.0;
+        if (placed && mView->indexPositionUnderPixel(x, y, index) && index != placed->indexEncoder())
+            placed->setEncoderPosition(index, placed->scanEncoder());
         const int beam = placed ? mView->beamUnderPixel(*placed, x, y) : -1;
         if (beam >= 0) {
             if (frame.horizontal.type() == enums::Axis::X)
@@ -727,6 +731,8 @@ void HViewCursor::moveByStep(int direction, int axis)
 {
     const ViewState& state = mView->viewState();
     moveByUser("moveByStep", [&](session::Cursor& cursor, unsigned count) {
+        if (stepAcrossMergedBeams(cursor, count, direction, axis == 1))
+            return;
         const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
         const cursor::MoveProperties& own = cursor.moveProperties();
         const int type = int(cursor.cursorType.get().value());
@@ -768,6 +774,42 @@ void HViewCursor::moveByStep(int direction, int axis)
         else
             own.offsetVertical(active, amount);
     });
+}
+
+bool HViewCursor::stepAcrossMergedBeams(session::Cursor& cursor, unsigned count, int direction, bool horizontal)
+{
+    if (!cursorIsMergedType(mView->viewType()) || count != 1 || direction == 0)
+        return false;
+    const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
+    if ((horizontal ? frame.horizontal : frame.vertical).type() != enums::Axis::X)
+        return false;
+    session::CursorPos* point = cursor.point[0u];
+    // The point's pixel on the picture before mirroring, where the beams' data lies.
+    int x = 0;
+    int y = 0;
+    mView->cursorPosToPixel(point, x, y);
+    mView->mirrorPoint(x, y);
+    int& along = horizontal ? x : y;
+    if (mMergedStepPixel >= 0 && mMergedStepBeam == point->focalLaw() && mMergedStepIndex == point->indexEncoder())
+        along = mMergedStepPixel;
+    // A step forward goes up the axis's values, which a mirrored picture runs the other way.
+    along += (horizontal ? frame.mirrorH : frame.mirrorV) ? -direction : direction;
+    const ViewState& state = mView->viewState();
+    const int size = horizontal ? state.imageWidth : state.imageHeight;
+    if (along < 0 || along >= size)
+        return true;
+    double index = 0.0;
+    if (mView->indexPositionUnderPixel(x, y, index) && index != point->indexEncoder())
+        point->setEncoderPosition(index, point->scanEncoder());
+    const int beam = mView->beamUnderPixel(*point, x, y);
+    if (beam < 0)
+        return true;
+    if (beam != point->focalLaw())
+        point->moveToFocalLaw(beam);
+    mMergedStepPixel = along;
+    mMergedStepBeam = point->focalLaw();
+    mMergedStepIndex = point->indexEncoder();
+    return true;
 }
 
 void HViewCursor::stepAlongMoveAxis(bool forward)

@@ -131,6 +131,10 @@ public:
     void adjustIndexEncoderPos(zor::session::CursorPos* point);
     // Takes the point's index offset out of a merged view's axis values.
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
+    // A key step across the index of a merged C-scan: a pixel across its picture, onto the beam (and index line)
+    // the picture shows there, as a step on the C-scan moves a pixel across its beams. False where it does not
+    // apply (another view, axis or cursor kind), for the ordinary step.
+    bool stepAcrossMergedBeams(zor::session::Cursor& cursor, unsigned count, int direction, bool horizontal);
     // Puts the first points at these fractions of the view's two axes, where a cursor not yet placed stands (a
     // single point in the middle).
     void placePointsAtViewFractions(zor::session::Cursor& cursor, std::initializer_list<QPointF> fractions) const;
@@ -234,6 +238,11 @@ protected:
     bool mIsCurrent = false;
     bool mLastPointActive = false;
     bool mSingleLine = false;
+    // Where the last key step across a merged picture left the point: a beam covers several pixels, and the point
+    // is drawn at its middle, so the next step goes on from this pixel while the point kept that beam and line.
+    int mMergedStepPixel = -1;
+    int mMergedStepBeam = -1;
+    double mMergedStepIndex = 0.0;
     QList<QPointer<zor::param::Param>> mMeasurementLeaves;
     int mTargetHalfSize = 5;
     QPoint mPosition;

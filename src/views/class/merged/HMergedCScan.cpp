@@ -126,6 +126,11 @@ int HMergedCScan::beamUnderPixel(const session::CursorPos& position, int x, int 
     return view::merged::beamUnderPixel(mDataDims, mViewState, false, position, x, y);
 }
 
+bool HMergedCScan::indexPositionUnderPixel(int x, int y, double& index) const
+{
+    return view::merged::indexPositionAtPixel(mDataDims, mViewState, false, x, y, index);
+}
+
 QPoint HMergedCScan::dataToPixel(const int& column, const int& row)
 {
     return frameStripePixel(column, row);

@@ -78,6 +78,11 @@ int HMergedCScanEnc::beamUnderPixel(const session::CursorPos& position, int x, i
     return view::merged::beamUnderPixel(mDataDims, mViewState, true, position, x, y);
 }
 
+bool HMergedCScanEnc::indexPositionUnderPixel(int x, int y, double& index) const
+{
+    return view::merged::indexPositionAtPixel(mDataDims, mViewState, true, x, y, index);
+}
+
 QPoint HMergedCScanEnc::dataToPixel(const int& column, const int& row)
 {
     return frameStripePixel(column, row);

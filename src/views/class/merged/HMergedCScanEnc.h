@@ -16,6 +16,8 @@ public:
 
     // The beam whose data the picture spreads under that pixel, at the point's index position.
     int beamUnderPixel(const zor::session::CursorPos& position, int x, int y) const override;
+    // The index line (pass) whose band the picture shows at that pixel.
+    bool indexPositionUnderPixel(int x, int y, double& index) const override;
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override { return {}; }
     void subscribeToParamSys() override;

@@ -23,6 +23,7 @@
 #include "views/process/ViewState.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace zor::view::merged {
@@ -129,9 +130,19 @@ std::function<int(int)> beamMapOf(const ViewDataDims& dims, const ViewState& sta
     const int width = spanBuckets(extentOf(dims), across);
     if (row < 0 || width <= 0)
         return [](int) { return -1; };
+    // The cell the picture shows at each pixel across: the painter's index map, read on its first column (its
+    // first row when turned), so that a pixel at a cell's edge reads the cell drawn there.
+    const QVector<int> map = state.indexMap;
+    const bool upright = state.orientation <= 1;
+    const long long stride = upright ? std::max(state.imageWidth, 0) : 1;
     return [=](int pixel) {
-        const long long d = static_cast<long long>(truncation(double(pixel) / across * cells)) - row;
-        if (pixel < 0 || pixel >= across || d < 0 || d >= width)
+        if (pixel < 0 || pixel >= across)
+            return -1;
+        const long long at = static_cast<long long>(pixel) * stride;
+        const long long cell =
+            at < map.size() ? map[int(at)] : static_cast<long long>(truncation(double(pixel) / across * cells));
+        const long long d = cell - row;
+        if (d < 0 || d >= width)
             return -1;
         return int(datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32(d), quint32(width), beams, reversed));
     };
@@ -201,6 +212,59 @@ int beamUnderPixel(const ViewDataDims& dims, const ViewState& state, bool bands,
         return beamUnderPointer(dims, state, bands, position.indexEncoder(), state.orientation <= 1 ? y : x);
     } catch (const Exception&) {
         return -1;
+    }
+}
+
+bool indexPositionAtPixel(const ViewDataDims& dims, const ViewState& state, bool bands, int x, int y,
+                          double& indexPosition)
+{
+    if (state.orientation > 3)
+        return false;
+    const int pixel = state.orientation <= 1 ? y : x;
+    const int across = indexPixels(state);
+    if (pixel < 0 || pixel >= across)
+        return false;
+    if (bands) {
+        // The painter's bands: line q from q x (across / lines) on, the pixels below the last band none.
+        const double resolution = axisResolution(&dims, 1);
+        const int lines =
+            resolution == 0.0 ? 1 : truncation((axisStop(&dims, 1) - axisStart(&dims, 1)) / resolution + 1.0);
+        const int band = lines > 0 ? across / lines : 0;
+        if (band <= 0 || pixel / band >= lines)
+            return false;
+        indexPosition = axisStart(&dims, 1) + (pixel / band) * resolution;
+        return true;
+    }
+    try {
+        param::Transaction guard;
+        const config::EncodersConfig::Encoder& index = viewFile(dims).config().encoders().indexAxis;
+        const auto passes = qint64(index.frameQty.get().value());
+        const double origin = index.firstFramePos.get().value();
+        const double step = index.step.get().value();
+        bool found = false;
+        int nearest = 0;
+        for (qint64 k = 0; k < passes; ++k) {
+            const double position = origin + double(k) * step;
+            const std::function<int(int)> beamAt = beamMapOf(dims, state, false, position);
+            if (beamAt(pixel) < 0)
+                continue;
+            // The pass's middle pixel: half way between its first and last pixel of data.
+            int first = pixel;
+            int last = pixel;
+            while (first > 0 && beamAt(first - 1) >= 0)
+                --first;
+            while (last + 1 < across && beamAt(last + 1) >= 0)
+                ++last;
+            const int distance = std::abs(2 * pixel - first - last);
+            if (!found || distance < nearest) {
+                found = true;
+                nearest = distance;
+                indexPosition = position;
+            }
+        }
+        return found;
+    } catch (const Exception&) {
+        return false;
     }
 }
 

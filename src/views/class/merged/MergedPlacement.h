@@ -62,6 +62,12 @@ void placeOnBeamData(const ViewDataDims& dims, const ViewState& state, bool band
 // The beam under the picture pixel (x, y) for the point's index position; -1 when none.
 int beamUnderPixel(const ViewDataDims& dims, const ViewState& state, bool bands,
                    const zor::session::CursorPos& position, int x, int y);
+// The index position of the index line (`bands`) or pass whose data the picture shows at that pixel across the
+// index direction (before mirroring): a line's band, or the pass whose beams' cells hold the pixel, the one whose
+// middle is nearest where passes overlap. False beside every one (opens its own Transaction; a failed look-up
+// answers false).
+bool indexPositionAtPixel(const ViewDataDims& dims, const ViewState& state, bool bands, int x, int y,
+                          double& indexPosition);
 // Every frame of the file, in file order.
 void everyFrame(const ViewDataDims& dims, zor::datasource::ReaderSettings& settings);
 // The cumulation of the whole file into `cells` cells across the index, drawn after every scan line for a
