@@ -12,6 +12,7 @@
 #include "param/Transaction.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -22,7 +23,9 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -128,6 +131,14 @@ QString refusalText(const QString& name, const Leaf* leaf, const ParamSpinBox* s
         .arg(name, as, highest + spin->suffix(), kept);
 }
 
+// The row's parameter by path: the write may replace the parameter itself (a probe's type rebuilds the probe).
+QString pathOf(const QModelIndex& index)
+{
+    Transaction guard;
+    const Param* param = index.data(Model::ParamRole).value<Param*>();
+    return param ? param->path() : QString();
+}
+
 Leaf::Traits traitsOf(const QModelIndex& index)
 {
     const QVariant traits = index.data(Model::TraitsRole);
@@ -214,6 +225,8 @@ void ParamItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->text = leaf->contentsString();
     }
     bool invalid = index.data(Model::ValidRole).isValid() && !index.data(Model::ValidRole).toBool();
+    if (m_blamed && m_blamed.data() == leaf)
+        invalid = true;
     if (!invalid && category && index.model()) {
         const QModelIndex first = index.model()->index(0, 0, index.sibling(index.row(), 0));
         invalid = first.isValid() &&
@@ -438,8 +451,34 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
         }
         return;
     }
-    if (value.isValid())
+    // Heard also when the model answers false: a write that leaves the set-up invalid may still stand.
+    if (value.isValid()) {
+        const QString path = pathOf(index);
         model->setData(index, value, Qt::EditRole);
+        Q_EMIT valueWritten(path);
+    }
+}
+
+void ParamItemDelegate::setBlamed(Param* param, const QString& reason)
+{
+    m_blamed = param;
+    m_blamedReason = param ? reason : QString();
+}
+
+Param* ParamItemDelegate::blamed() const
+{
+    return m_blamed.data();
+}
+
+bool ParamItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && m_blamed &&
+        index.data(Model::ParamRole).value<Param*>() == m_blamed.data()) {
+        QToolTip::showText(event->globalPos(), m_blamedReason, view->viewport());
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void ParamItemDelegate::refuse(QWidget* editor, const QString& message) const
@@ -516,7 +555,9 @@ bool ParamItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
         if (type != QEvent::MouseButtonRelease)
             return true;
     }
+    const QString path = pathOf(index);
     model->setData(index, flipped, Qt::EditRole);
+    Q_EMIT valueWritten(path);
     return true;
 }
 

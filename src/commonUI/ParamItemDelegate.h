@@ -52,9 +52,20 @@ public:
     // The message of the last refused value while it is shown under its editor, else null.
     QLabel* refusalLabel() const { return m_refusal; }
 
+    // The row whose edit left the set-up without a result: it carries the invalid mark and, as its tool tip, the
+    // reason, until cleared (a null parameter).
+    void setBlamed(Param* param, const QString& reason);
+    Param* blamed() const;
+    QString blamedReason() const { return m_blamedReason; }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
 Q_SIGNALS:
     // A value the user typed was not taken; the message says why.
     void valueRefused(const QString& message) const;
+    // The user's edit was written to the row's parameter, named by its path.
+    void valueWritten(const QString& path) const;
 
 public Q_SLOTS:
     void setEditorPalette(const QPalette& palette);
@@ -99,6 +110,8 @@ private:
     mutable QPointer<QLabel> m_refusal;
     // Set while a live write runs: a refusal then waits for the commit that ends the edit.
     mutable bool m_inLiveUpdate = false;
+    QPointer<Param> m_blamed;
+    QString m_blamedReason;
 };
 
 } // namespace zor::param

@@ -178,6 +178,9 @@ void ZentrelMainWindow::deleteFileDocks()
     delete m_instrumentToolbar;
     m_instrumentToolbar = nullptr;
     deleteDefectZoneDock();
+    // What the file's set-up gave goes with it.
+    if (m_setUpReason)
+        showSetUpReason(QString());
 }
 
 void ZentrelMainWindow::deleteDefectZoneDock()

@@ -16,6 +16,7 @@ class BridgeParamAndAction;
 class HelpDisplayDock;
 class PropertiesDock;
 class QAction;
+class QLabel;
 class QDockWidget;
 class QMenu;
 class QFileInfo;
@@ -62,6 +63,8 @@ public:
     QString currentViewId() const { return m_currentViewId; }
     AnnotationWidget* annotationDock() const { return m_annotationDock; }
     HelpDisplayDock* helpDock() const { return m_helpDock; }
+    // Where the reason a set-up does not compute stands in the status bar, until it computes again.
+    QLabel* setUpReasonLabel() const { return m_setUpReason; }
     PropertiesDock* propertiesDock() const { return m_propertiesDock; }
     const QList<QAction*>& recentFileActions() const { return m_recentFileActions; }
     const QList<QAction*>& recentSessionActions() const { return m_recentSessionActions; }
@@ -174,6 +177,9 @@ public Q_SLOTS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // Shows the reason a set-up does not compute, or takes it away (empty).
+    void showSetUpReason(const QString& reason);
     void closeEvent(QCloseEvent* event) override;
 
     // The file commands; they do nothing yet.
@@ -200,6 +206,7 @@ private:
     QList<QAction*> m_recentSessionActions;
     QDockWidget* m_instrumentToolbar = nullptr;
     HelpDisplayDock* m_helpDock = nullptr;
+    QLabel* m_setUpReason = nullptr;
     PropertiesDock* m_propertiesDock = nullptr;
     AnnotationWidget* m_annotationDock = nullptr;
     QDockWidget* m_defectZoneDock = nullptr;

@@ -187,14 +187,9 @@ void ZentrelMainWindow::createInstrumentToolbarDock(const QString& fileId)
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     connect(dock, &HInstrumentToolbar::signalHelpWanted, m_helpDock, &HelpDisplayDock::setHtml, Qt::QueuedConnection);
     connect(dock, &HInstrumentToolbar::layoutFilesChanged, this, &ZentrelMainWindow::refreshAllLayoutLists);
-    // Where a refused edit's reason shows, until another message replaces it or the set-up fits again.
+    // The reason a set-up does not compute stays in the status bar until it computes again.
     connect(dock, &HInstrumentToolbar::setUpMessageChanged, this,
-            [this](const QString& message, const QString& previous) {
-                if (!message.isEmpty())
-                    statusBar()->showMessage(message);
-                else if (statusBar()->currentMessage() == previous)
-                    statusBar()->showMessage(tr("Ready"));
-            });
+            [this](const QString& message, const QString&) { showSetUpReason(message); });
     connect(this, &ZentrelMainWindow::refreshAllLayoutLists, dock, &HInstrumentToolbar::refreshLayoutList);
     dock->setVisible(true);
     dock->raise();

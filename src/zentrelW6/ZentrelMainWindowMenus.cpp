@@ -15,9 +15,12 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -82,6 +85,28 @@ void ZentrelMainWindow::createStatusBar()
     statusBar()->showMessage(tr("Ready"));
     statusBar()->setObjectName(QStringLiteral("status_bar"));
     zor::param::Transaction::connectFailReason(statusBar(), SLOT(showMessage(QString, int)));
+    // A permanent part of the bar: the messages and the tips of the rows the pointer crosses never cover it.
+    m_setUpReason = new QLabel(statusBar());
+    m_setUpReason->setObjectName(QStringLiteral("setUpReason"));
+    m_setUpReason->setTextFormat(Qt::PlainText);
+    m_setUpReason->setWordWrap(true);
+    m_setUpReason->hide();
+    statusBar()->addPermanentWidget(m_setUpReason);
+}
+
+void ZentrelMainWindow::showSetUpReason(const QString& reason)
+{
+    m_setUpReason->setText(reason);
+    m_setUpReason->setToolTip(reason);
+    m_setUpReason->setMaximumWidth(std::max(200, width() * 2 / 3));
+    m_setUpReason->setVisible(!reason.isEmpty());
+}
+
+void ZentrelMainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_setUpReason)
+        m_setUpReason->setMaximumWidth(std::max(200, width() * 2 / 3));
 }
 
 void ZentrelMainWindow::createMenus()

@@ -1,6 +1,7 @@
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 
 #include "commonUI/menubuilder/MenuBuilder.h"
+#include "commonUI/ParamItemDelegate.h"
 #include "commonUI/ParamTreeView.h"
 #include "config/Config.h"
 #include "config/file/FileList.h"
@@ -87,6 +88,15 @@ HInstrumentToolbarWidget::HInstrumentToolbarWidget(const QString& fileId, QWidge
             &HInstrumentToolbarWidget::signalHelpWanted);
     connect(m_measurementPool, &ParamTreeView::signalHelpWanted, this, &HInstrumentToolbarWidget::signalHelpWanted);
 
+    // A set-up that no longer computes is told on the row whose edit did it.
+    for (ParamTreeView* tree : settingsTrees()) {
+        connect(tree->paramDelegate(), &zor::param::ParamItemDelegate::valueWritten, this,
+                [this, tree](const QString& path) {
+                    m_lastEdited = path;
+                    m_lastEditedIn = tree;
+                });
+    }
+
     bool bound = false;
     {
         zor::param::Transaction guard;
@@ -157,7 +167,32 @@ void HInstrumentToolbarWidget::slotCheckFocalLaws()
         return;
     const QString previous = m_focalLawFailure;
     m_focalLawFailure = failure;
+    blameLastEdit(failure);
     Q_EMIT setUpMessageChanged(failure, previous);
+}
+
+QList<ParamTreeView*> HInstrumentToolbarWidget::settingsTrees() const
+{
+    return {m_inspection, m_part, m_probes->tree(), m_wedges->tree(), m_scans->tree(), m_geometry, m_encoder};
+}
+
+void HInstrumentToolbarWidget::blameLastEdit(const QString& reason)
+{
+    zor::param::Param* edited = nullptr;
+    if (!reason.isEmpty() && !m_lastEdited.isEmpty()) {
+        zor::param::Transaction guard;
+        edited = zor::param::Param::findByPath(m_lastEdited);
+    }
+    for (ParamTreeView* tree : settingsTrees()) {
+        zor::param::ParamItemDelegate* delegate = tree->paramDelegate();
+        const bool marked = delegate->blamed() != nullptr;
+        if (reason.isEmpty() || tree != m_lastEditedIn)
+            delegate->setBlamed(nullptr, QString());
+        else
+            delegate->setBlamed(edited, reason);
+        if (marked || delegate->blamed())
+            tree->viewport()->update();
+    }
 }
 
 void HInstrumentToolbarWidget::slotRefreshProbeButtons()

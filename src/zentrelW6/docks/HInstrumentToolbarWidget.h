@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QToolBox>
 
@@ -59,6 +61,15 @@ private:
     QVBoxLayout* m_measurementLayout = nullptr;
     ParamTreeView* m_measurementReference = nullptr;
     QWidget* m_measurementPage = nullptr;
+    // The settings trees of the pages, where a user's edit is heard.
+    QList<ParamTreeView*> settingsTrees() const;
+    // Marks the row last edited with the reason its edit gave, or clears every mark (an empty reason).
+    void blameLastEdit(const QString& reason);
+
     QString m_fileId;
     QString m_focalLawFailure;
+    // The row the user edited last, by path (an edit may replace the parameter that took it, as a probe's type
+    // does), and the tree that shows it.
+    QString m_lastEdited;
+    QPointer<ParamTreeView> m_lastEditedIn;
 };

@@ -4,6 +4,7 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "commonUI/BoxAnswerer.h"
+#include "commonUI/ParamItemDelegate.h"
 #include "commonUI/ParamTreeView.h"
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -27,7 +28,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QStatusBar>
+#include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -180,9 +184,13 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
     doubleClick(placeOf(QStringLiteral("Adv. Settings"), 0));
     ASSERT_TRUE(spin([&] { return expanded(QStringLiteral("Adv. Settings")); }, 10000));
     QStatusBar* status = window->statusBar();
+    QLabel* reason = window->setUpReasonLabel();
+    ASSERT_NE(reason, nullptr);
     const QImage ready = zor::shelltest::onScreen(status);
+    const QString edited = QStringLiteral("Number of Elements Dimension 1");
+    const QImage calmRow = tree->viewport()->grab(tree->visualRect(row(edited, 1))).toImage();
 
-    type(QStringLiteral("Number of Elements Dimension 1"), QStringLiteral("64"));
+    type(edited, QStringLiteral("64"));
     ASSERT_FALSE(HasFatalFailure());
     // The sizes as the probe and wedge pages show them.
     const auto told = [&] {
@@ -191,9 +199,9 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
                               "wedge is %2 long. Use fewer elements, a smaller pitch or a longer wedge.")
             .arg(probe()->length->contentsString(), probe()->wedge()->length.contentsString());
     };
-    EXPECT_TRUE(spin([&] { return status->currentMessage() == told(); }, 10000))
-        << qPrintable(status->currentMessage() + " / " + told());
-    EXPECT_TRUE(status->currentMessage().contains(QLatin1String(" mm, the wedge is ")));
+    EXPECT_TRUE(spin([&] { return reason->isVisible() && reason->text() == told(); }, 10000))
+        << qPrintable(reason->text() + " / " + told());
+    EXPECT_TRUE(reason->text().contains(QLatin1String(" mm, the wedge is ")));
     EXPECT_EQ(lawsOfTheScan(), 0);
     // The message is set before the status bar repaints: the screen is read until it shows the change.
     QImage shownReason;
@@ -204,15 +212,61 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
         },
         10000))
         << "the reason is drawn in the status bar";
-    EXPECT_TRUE(
-        spin([&] { return row(QStringLiteral("Number of Elements Dimension 1"), 1).data().toString() == "64"; }, 10000))
-        << "the edit stands";
+    EXPECT_TRUE(spin([&] { return row(edited, 1).data().toString() == "64"; }, 10000)) << "the edit stands";
 
-    type(QStringLiteral("Number of Elements Dimension 1"), QStringLiteral("32"));
+    // The row edited carries the mark, and the reason as its tip.
+    auto* delegate = tree->paramDelegate();
+    EXPECT_TRUE(spin([&] {
+        return delegate->blamed() == row(edited, 1).data(zor::param::Model::ParamRole).value<zor::param::Param*>();
+    })) << "the edited row is marked";
+    EXPECT_EQ(delegate->blamedReason(), told());
+    const QRect editedCell = tree->visualRect(row(edited, 1));
+    const QImage invalidIcon =
+        QImage(QStringLiteral(":/icons/menus/invalid.png")).convertToFormat(QImage::Format_ARGB32);
+    QRgb mark = 0;
+    for (int y = 0; y < invalidIcon.height() && !mark; ++y)
+        for (int x = 0; x < invalidIcon.width() && !mark; ++x)
+            if (qAlpha(invalidIcon.pixel(x, y)) == 255 &&
+                qRed(invalidIcon.pixel(x, y)) > 2 * qGreen(invalidIcon.pixel(x, y)))
+                mark = invalidIcon.pixel(x, y) | 0xff000000;
+    ASSERT_NE(mark, 0u) << "the mark has a red of its own";
+    const auto marksIn = [&](const QImage& picture) {
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += (picture.pixel(x, y) | 0xff000000) == mark;
+        return n;
+    };
+    EXPECT_EQ(marksIn(calmRow), 0);
+    // Another row current, so that the mark is drawn as it is on a row not selected.
+    tree->setCurrentIndex(row(QStringLiteral("Adv. Settings")));
+    EXPECT_TRUE(spin([&] { return marksIn(tree->viewport()->grab(editedCell).toImage()) > 0; }, 10000))
+        << "the mark is drawn on the edited row";
+    QHelpEvent tip(QEvent::ToolTip, editedCell.center(), tree->viewport()->mapToGlobal(editedCell.center()));
+    QCoreApplication::sendEvent(tree->viewport(), &tip);
+    EXPECT_TRUE(spin([&] { return QToolTip::isVisible() && QToolTip::text() == told(); }, 5000))
+        << qPrintable(QToolTip::text());
+    QToolTip::hideText();
+
+    // The pointer crosses the page's rows, whose help the bar tells on the way: the reason stays where it was.
+    const QImage reasonShown = zor::shelltest::onScreen(reason);
+    const QRect page = tree->viewport()->rect();
+    for (int y = 4; y < page.height(); y += 14)
+        QTest::mouseMove(tree->viewport(), QPoint(page.width() / 4, y));
+    QTest::mouseMove(tree->viewport(), QPoint(page.width() / 4, 4));
+    zor::shelltest::spin([] { return false; }, 200);
+    EXPECT_TRUE(reason->isVisible());
+    EXPECT_EQ(reason->text(), told());
+    EXPECT_EQ(zor::shelltest::differingPixels(reasonShown, zor::shelltest::onScreen(reason)), 0)
+        << "the reason is drawn as it was";
+
+    type(edited, QStringLiteral("32"));
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(spin([&] { return status->currentMessage() == "Ready"; }, 10000))
-        << qPrintable(status->currentMessage());
+    EXPECT_TRUE(spin([&] { return !reason->isVisible(); }, 10000)) << qPrintable(reason->text());
     EXPECT_GT(lawsOfTheScan(), 0);
+    EXPECT_EQ(delegate->blamed(), nullptr) << "the mark goes with the reason";
+    EXPECT_TRUE(
+        spin([&] { return marksIn(tree->viewport()->grab(tree->visualRect(row(edited, 1))).toImage()) == 0; }, 10000));
     EXPECT_TRUE(
         spin([&] { return zor::shelltest::differingPixels(shownReason, zor::shelltest::onScreen(status)) > 0; }, 10000))
         << "the reason is gone from the status bar";
@@ -233,11 +287,11 @@ TEST_F(SetUpPagesTest, aStartAngleAboveTheStopAngleMarksBothAndSaysWhatToChange)
     ASSERT_FALSE(HasFatalFailure());
     type(QStringLiteral("Start Angle"), QStringLiteral("75"));
     ASSERT_FALSE(HasFatalFailure());
-    QStatusBar* status = window->statusBar();
     const QString conflict = QStringLiteral("Start angle 75.00° is above stop angle 70.00°: lower the start angle or "
                                             "raise the stop angle.");
-    EXPECT_TRUE(spin([&] { return status->currentMessage() == conflict; }, 10000))
-        << qPrintable(status->currentMessage());
+    QLabel* reasonLabel = window->setUpReasonLabel();
+    EXPECT_TRUE(spin([&] { return reasonLabel->isVisible() && reasonLabel->text() == conflict; }, 10000))
+        << qPrintable(reasonLabel->text());
     EXPECT_TRUE(
         spin([&] { return invalid(QStringLiteral("Start Angle")) && invalid(QStringLiteral("Stop Angle")); }, 10000))
         << "both angles carry the invalid mark";
@@ -253,8 +307,7 @@ TEST_F(SetUpPagesTest, aStartAngleAboveTheStopAngleMarksBothAndSaysWhatToChange)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(
         spin([&] { return !invalid(QStringLiteral("Start Angle")) && !invalid(QStringLiteral("Stop Angle")); }, 10000));
-    EXPECT_TRUE(spin([&] { return status->currentMessage() == "Ready"; }, 10000))
-        << qPrintable(status->currentMessage());
+    EXPECT_TRUE(spin([&] { return !reasonLabel->isVisible(); }, 10000)) << qPrintable(reasonLabel->text());
 }
 
 // A mono circular probe under the sectorial scan: the scan says why it has no laws in sentences of their own, one a
@@ -271,8 +324,8 @@ TEST_F(SetUpPagesTest, aMonoProbeUnderASectorialScanIsToldInSeparateSentences)
     combo->hidePopup();
     combo->setCurrentIndex(mono);
     Q_EMIT combo->activated(mono);
-    QStatusBar* status = window->statusBar();
-    ASSERT_TRUE(spin([&] { return status->currentMessage() != QLatin1String("Ready"); }, 10000));
+    QLabel* reasonLabel = window->setUpReasonLabel();
+    ASSERT_TRUE(spin([&] { return reasonLabel->isVisible(); }, 10000));
     QString reason;
     {
         zor::param::Transaction guard;
@@ -291,6 +344,11 @@ TEST_F(SetUpPagesTest, aMonoProbeUnderASectorialScanIsToldInSeparateSentences)
     EXPECT_TRUE(
         sentences.contains(QStringLiteral("Probe TX/RX: \"P0 - Mono Circular Ch. A TX/RX\" cannot be chosen here.")))
         << qPrintable(reason);
-    EXPECT_TRUE(spin([&] { return status->currentMessage() == reason; }, 10000))
-        << qPrintable(status->currentMessage());
+    EXPECT_TRUE(spin([&] { return reasonLabel->text() == reason; }, 10000)) << qPrintable(reasonLabel->text());
+    // The row chosen carries the mark and the reason.
+    EXPECT_TRUE(spin([&] {
+        return tree->paramDelegate()->blamed() ==
+               row(QStringLiteral("Probe Type"), 1).data(zor::param::Model::ParamRole).value<zor::param::Param*>();
+    })) << "the probe type is marked";
+    EXPECT_EQ(tree->paramDelegate()->blamedReason(), reason);
 }
