@@ -133,6 +133,37 @@ bool Scan::ProbeNameAbstract::acceptsItem(Probe* probe) const
     return probe->isMono() != m_phasedArray;
 }
 
+int Scan::ProbeNameAbstract::validate(QString& reason) const
+{
+    param::Transaction guard;
+    QString own = reason.isNull() ? QString() : QString(QLatin1String(""));
+    const int result = ItemSelection::validate(own);
+    if (result != 0 || reason.isNull())
+        return result;
+    Probe* probe = nullptr;
+    try {
+        probe = item();
+    } catch (const zor::Exception&) {
+        // No such probe: the selection's own reason says so.
+    }
+    if (probe && !acceptsItem(probe)) {
+        reason += m_phasedArray
+                      ? QCoreApplication::translate("Parameter::Scan",
+                                                    "%1: \"%2\" is a single-element probe, which a phased-array scan "
+                                                    "cannot use. Give the probe a phased-array type, or choose another "
+                                                    "probe.")
+                            .arg(uiNameShort(), probe->uiNameShort())
+                      : QCoreApplication::translate("Parameter::Scan",
+                                                    "%1: \"%2\" is an array probe, which a conventional scan cannot "
+                                                    "use. Give the probe a single-element type, or choose another "
+                                                    "probe.")
+                            .arg(uiNameShort(), probe->uiNameShort());
+        return 0;
+    }
+    reason += own;
+    return 0;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // User scan type
 

@@ -259,6 +259,8 @@ public:
         ~ProbeNameAbstract() override;
 
         bool acceptsItem(Probe* probe) const override;
+        // A probe of the other kind is refused saying what to change, not only that it cannot be chosen.
+        int validate(QString& reason) const override;
 
     protected:
         Scan* scan() const { return static_cast<Scan*>(const_cast<ProbeNameAbstract*>(this)->parentParam()); }

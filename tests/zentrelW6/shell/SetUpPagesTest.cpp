@@ -342,7 +342,9 @@ TEST_F(SetUpPagesTest, aMonoProbeUnderASectorialScanIsToldInSeparateSentences)
         EXPECT_FALSE(sentence.contains(QLatin1String("(min:"))) << qPrintable(sentence);
     }
     EXPECT_TRUE(
-        sentences.contains(QStringLiteral("Probe TX/RX: \"P0 - Mono Circular Ch. A TX/RX\" cannot be chosen here.")))
+        sentences.contains(QStringLiteral("Probe TX/RX: \"P0 - Mono Circular Ch. A TX/RX\" is a single-element probe, "
+                                          "which a phased-array scan cannot use. Give the probe a phased-array type, "
+                                          "or choose another probe.")))
         << qPrintable(reason);
     EXPECT_TRUE(spin([&] { return reasonLabel->text() == reason; }, 10000)) << qPrintable(reasonLabel->text());
     // The row chosen carries the mark and the reason.
