@@ -180,6 +180,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Shows the reason a set-up does not compute, or takes it away (empty).
     void showSetUpReason(const QString& reason);
+    void fitSetUpReason();
     void closeEvent(QCloseEvent* event) override;
 
     // The file commands; they do nothing yet.

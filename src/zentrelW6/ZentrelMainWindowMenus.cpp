@@ -98,15 +98,26 @@ void ZentrelMainWindow::showSetUpReason(const QString& reason)
 {
     m_setUpReason->setText(reason);
     m_setUpReason->setToolTip(reason);
-    m_setUpReason->setMaximumWidth(std::max(200, width() * 2 / 3));
+    fitSetUpReason();
     m_setUpReason->setVisible(!reason.isEmpty());
+}
+
+void ZentrelMainWindow::fitSetUpReason()
+{
+    // As wide as its longest line, up to two thirds of the window: a wrapped label alone keeps to a narrow column.
+    int longest = 0;
+    for (const QString& line : m_setUpReason->text().split(QLatin1Char('\n')))
+        longest = std::max(longest, m_setUpReason->fontMetrics().horizontalAdvance(line) + 8);
+    const int widest = std::max(200, width() * 2 / 3);
+    m_setUpReason->setMaximumWidth(widest);
+    m_setUpReason->setMinimumWidth(std::min(longest, widest));
 }
 
 void ZentrelMainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     if (m_setUpReason)
-        m_setUpReason->setMaximumWidth(std::max(200, width() * 2 / 3));
+        fitSetUpReason();
 }
 
 void ZentrelMainWindow::createMenus()
