@@ -10,6 +10,7 @@
 #include "layout/core/LayoutItem.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "session/Box.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -28,7 +29,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -98,8 +105,9 @@ public:
     ~DataViewShow()
     {
         frame.setDestroying(true);
+        const auto nothing = [] {};
         if (shownView)
-            inThread(*shownView, [] {});
+            inThread(*shownView, nothing, true);
     }
     DataViewShow(const DataViewShow&) = delete;
     DataViewShow& operator=(const DataViewShow&) = delete;
@@ -116,11 +124,64 @@ public:
         view.resize(width, height);
     }
 
-    // Runs the call on the view's rendering thread and waits for it.
-    static bool inThread(HView& view, const std::function<void()>& call)
+    // Runs the call on the view's rendering thread and waits for it, at most callWaitMs: a thread that is not
+    // running never takes the call, and one stuck on what the GUI thread holds never ends it, so that a blocking
+    // call hung the whole run. Either fails the test and answers false; quiet, a thread not running answers false
+    // and fails nothing (there is nothing to drain).
+    static bool inThread(HView& view, const std::function<void()>& call, bool quiet = false)
     {
-        return QMetaObject::invokeMethod(view.viewThread(), call, Qt::BlockingQueuedConnection);
+        ViewThread* thread = view.viewThread();
+        // Only the GUI thread starts and stops the view's thread: not running now, it is not started meanwhile.
+        if (!thread || !thread->isRunning()) {
+            if (!quiet)
+                ADD_FAILURE() << "the view's rendering thread is not running: the call would never run";
+            return false;
+        }
+        enum class Call { Queued, Running, Ended, Abandoned };
+        struct Handover
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            Call state = Call::Queued;
+        };
+        const auto handover = std::make_shared<Handover>();
+        const bool posted = zor::sync::invokeQueued(thread, [handover, call] {
+            {
+                const std::lock_guard<std::mutex> locker(handover->mutex);
+                // Given up by the caller, whose frame the call may read.
+                if (handover->state == Call::Abandoned)
+                    return;
+                handover->state = Call::Running;
+            }
+            call();
+            {
+                const std::lock_guard<std::mutex> locker(handover->mutex);
+                handover->state = Call::Ended;
+            }
+            handover->changed.notify_all();
+        });
+        if (!posted) {
+            ADD_FAILURE() << "Qt refused the call to the view's rendering thread";
+            return false;
+        }
+        std::unique_lock<std::mutex> locker(handover->mutex);
+        const auto ended = [&] { return handover->state == Call::Ended; };
+        if (handover->changed.wait_for(locker, std::chrono::milliseconds(callWaitMs), ended))
+            return true;
+        if (handover->state == Call::Queued) {
+            handover->state = Call::Abandoned;
+            ADD_FAILURE() << "the view's rendering thread did not take the call within " << callWaitMs / 1000 << " s";
+            return false;
+        }
+        // Running, the call reads the caller's frame, which must outlive it: a call that never ends ends the run,
+        // said, instead of hanging it.
+        if (handover->changed.wait_for(locker, std::chrono::milliseconds(callWaitMs), ended))
+            return true;
+        std::fprintf(stderr, "the call on the view's rendering thread did not end within %d s\n",
+                     2 * callWaitMs / 1000);
+        std::abort();
     }
+    static constexpr int callWaitMs = 30000;
 
     // Draws the slice on the view's rendering thread; a resize the thread hands back is made here, as the GUI
     // thread's loop would, and the slice it held is drawn after it.

@@ -16,6 +16,7 @@
 #include "views/class/DataViewKit.h"
 #include "views/draw/CursorTestKit.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 using namespace zor;
@@ -366,4 +367,22 @@ TEST_F(HTopViewTest, onlyTheTopViewOfAnEncodedFileFollowsTheMastersEncoderPositi
     end.fillReaderSettings(guard, reader);
     EXPECT_EQ(end.encoderPosition(0), 0.0);
     EXPECT_EQ(end.encoderPosition(1), 0.0);
+}
+
+// A call into a view whose rendering thread never started would wait for ever: it fails the test at once and does
+// not run; asked quietly (a show that ends), it fails nothing.
+TEST_F(HTopViewTest, aCallIntoAViewWhoseThreadIsNotRunningFailsAtOnceInsteadOfWaiting)
+{
+    TopUnderTest top(QStringLiteral("topFile"), scanName(), QString());
+    ASSERT_NE(top.viewThread(), nullptr);
+    ASSERT_FALSE(top.viewThread()->isRunning());
+    bool ran = false;
+    bool answered = true;
+    EXPECT_NONFATAL_FAILURE(answered = DataViewShow::inThread(top, [&] { ran = true; }),
+                            "rendering thread is not running");
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(DataViewShow::inThread(
+        top, [&] { ran = true; }, true));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ran);
 }
