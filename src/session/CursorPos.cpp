@@ -478,6 +478,9 @@ CursorPos::TrueDepthString::TrueDepthString(CursorPos* parent, const QString& na
 {
     param::Transaction guard;
     addInput(&parent->trueDepthValue);
+    // The text is in the user's unit: a toggle of the unit renews it.
+    if (param::Leaf* shown = parent->trueDepthValue.uiLeaf(); shown && shown != &parent->trueDepthValue)
+        addInput(shown);
 }
 
 CursorPos::TrueDepthString::~TrueDepthString() = default;

@@ -72,6 +72,16 @@ QSize HViewTag::sizeHint() const
     return mSizeHint;
 }
 
+void HViewTag::setShownWhen(zor::param::Param* flag)
+{
+    mShownWhen = flag;
+    if (!flag)
+        return;
+    flag->connectAffected(this, SLOT(onParamChanged()));
+    connect(flag, &QObject::destroyed, this, &HViewTag::onParamDestroyed);
+    update();
+}
+
 void HViewTag::onParamChanged()
 {
     update();
@@ -84,6 +94,8 @@ void HViewTag::onParamDestroyed(QObject* object)
         mParam = nullptr;
     if (object == mHighlightParam.data() || mHighlightParam.isNull())
         mHighlightParam = nullptr;
+    if (object == mShownWhen.data() || mShownWhen.isNull())
+        mShownWhen = nullptr;
 }
 
 bool HViewTag::isBadgeType(int type)
@@ -110,6 +122,8 @@ HViewTag::TagValue HViewTag::readTagValue() const
         tag.decimals = leaf->decimals();
     }
     tag.valid = param->isValid();
+    if (zor::param::Param* flag = mShownWhen.data())
+        tag.absent = !flag->value().toBool();
     return tag;
 }
 
@@ -176,7 +190,9 @@ void HViewTag::paintEvent(QPaintEvent*)
         }
     }
     QString text;
-    if (!tag.valid)
+    if (tag.absent)
+        text = QStringLiteral("--");
+    else if (!tag.valid)
         text = QStringLiteral("%1%2").arg(QStringLiteral("--"), tag.unit);
     else if (tag.type == QMetaType::Double)
         text = QStringLiteral("%1%2").arg(QString::number(tag.value.toDouble(), 'f', tag.decimals), tag.unit);

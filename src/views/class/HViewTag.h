@@ -22,6 +22,8 @@ public:
 
     QSize sizeHint() const override;
     QString label() const { return mLabel; }
+    // While this boolean parameter is false (a gate that found no echo) the value reads "--".
+    void setShownWhen(zor::param::Param* flag);
 
 public slots:
     void onParamChanged();
@@ -38,6 +40,7 @@ private:
         QString unit;
         int decimals = 0;
         bool valid = false;
+        bool absent = false;
     };
 
     TagValue readTagValue() const;
@@ -47,6 +50,7 @@ private:
     // Guarded: a parameter may die in another thread's transaction before the queued destroyed() reaches the tag.
     QPointer<zor::param::Param> mParam;
     QPointer<zor::param::Param> mHighlightParam;
+    QPointer<zor::param::Param> mShownWhen;
     QString mLabel;
     QSize mSizeHint{-1, -1};
 };

@@ -65,9 +65,10 @@ public:
     {}
     ~GroupBuilder() { qDeleteAll(mTags); }
 
-    void add(const QString& label, param::Param* param)
+    void add(const QString& label, param::Param* param, param::Param* shownWhen = nullptr)
     {
         mTags.append(new HViewTag(mParent, label, param ? shownParam(param) : nullptr, mHighlight));
+        mTags.last()->setShownWhen(shownWhen);
     }
     QList<HViewTag*> take()
     {
@@ -124,13 +125,16 @@ QList<HViewTag*> HViewTagsBarContent::cursorGroup(QWidget* parent, int viewType,
         if (cursorKind == enums::CursorType::GATE && gate) {
             const bool flank = int(gate->triggeredBy.get().value()) == 1;
             param::Param* at = flank ? cursor[QStringLiteral("flank")] : cursor[QStringLiteral("peak")];
-            group.add(n + (flank ? QStringLiteral("/") : QStringLiteral("^")), (*at)[QStringLiteral("amplitude")]);
-            group.add(horizontal, childAt(*at, {QStringLiteral("UserPos"), QStringLiteral("xUser")}));
+            // Without an echo the gate has no reading, as the report says.
+            param::Param* found = &gate->peakFound;
+            group.add(n + (flank ? QStringLiteral("/") : QStringLiteral("^")), (*at)[QStringLiteral("amplitude")],
+                      found);
+            group.add(horizontal, childAt(*at, {QStringLiteral("UserPos"), QStringLiteral("xUser")}), found);
             if (flank)
-                group.add(depth, childAt(*at, {QStringLiteral("UserPos"), QStringLiteral("zUser")}));
+                group.add(depth, childAt(*at, {QStringLiteral("UserPos"), QStringLiteral("zUser")}), found);
             else
-                group.add(depth + peakDepth, (*at)[QStringLiteral("trueDepthString")]);
-            group.add(soundPath, (*at)[QStringLiteral("metalPath")]);
+                group.add(depth + peakDepth, (*at)[QStringLiteral("trueDepthString")], found);
+            group.add(soundPath, (*at)[QStringLiteral("metalPath")], found);
         }
     } else if (viewType == 4 || viewType == 5 || viewType == 6) {
         if (cursorKind == enums::CursorType::CARTESIAN_EXTRACTOR) {

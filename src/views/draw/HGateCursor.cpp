@@ -394,6 +394,39 @@ void HGateCursor::stepAlongMoveAxis(bool forward)
         moveByStep(forward ? 1 : -1, horizontalAmplitude ? 2 : 1);
 }
 
+void HGateCursor::moveByStep(int direction, int axis)
+{
+    // An interface gate keeps its ends through its scan's settings, which floor them.
+    if (mCursorType != enums::CursorType::GATE) {
+        HViewCursor::moveByStep(direction, axis);
+        return;
+    }
+    moveByUser("moveByStep", [&](session::Cursor& cursor, unsigned count) {
+        const cursor::MoveProperties& own = cursor.moveProperties();
+        const cursor::Axis& ownAxis = axis == 1 ? own.horizontal : own.vertical;
+        const double amount = stepAmount(cursor, direction, axis);
+        session::CursorPos* start = cursor.point[0u];
+        session::CursorPos* active = mLastPointActive ? cursor.point[count - 1] : start;
+        auto* gate = dynamic_cast<session::Gate*>(&cursor);
+        double first = -std::numeric_limits<double>::infinity();
+        double last = std::numeric_limits<double>::infinity();
+        if (!gate || count < 2 || ownAxis.type() != enums::Axis::METAL_PATH || !gate->pathRange(first, last)) {
+            if (axis == 1)
+                offsetHorizontal(&cursor, active, amount);
+            else
+                own.offsetVertical(active, amount);
+            return;
+        }
+        // As a drag does: an end stops at the other end and at the beam's recorded range.
+        session::CursorPos* stop = cursor.point[count - 1];
+        const double target = ownAxis.value(active) + amount;
+        if (active == start)
+            ownAxis.setValue(start, std::clamp(target, first, std::max(first, ownAxis.value(stop))));
+        else
+            ownAxis.setValue(stop, std::clamp(target, std::min(last, ownAxis.value(start)), last));
+    });
+}
+
 namespace {
 
 // The axis of the view's frame along which a gate's ends lie and the one of its level; false when neither screen
@@ -475,8 +508,14 @@ void HGateCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         if (gate && along->type() == enums::Axis::METAL_PATH)
             gate->pathRange(first, last);
         const bool bodyDrag = part == 2;
-        const bool startDrag = part == (alongHorizontal ? 4 : 5);
-        const bool stopDrag = part == (alongHorizontal ? 6 : 3);
+        bool startDrag = part == (alongHorizontal ? 4 : 5);
+        bool stopDrag = part == (alongHorizontal ? 6 : 3);
+        // A gate without width shows one square for both ends: the end on the side the pointer goes widens it.
+        if ((startDrag || stopDrag) && mGrab.start == mGrab.stop && shift != 0.0) {
+            stopDrag = shift > 0.0;
+            startDrag = !stopDrag;
+            along->setValue(stopDrag ? start : stop, mGrab.start);
+        }
         if (bodyDrag) {
             // The whole gate, its width kept, inside the beam.
             shift = std::max(std::min(shift, last - mGrab.stop), first - mGrab.start);

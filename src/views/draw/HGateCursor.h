@@ -29,6 +29,8 @@ public:
     void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
                         const int& cumulatorType) override;
     void stepAlongMoveAxis(bool forward) override;
+    // A key step of a gate's end along the sound path stops at the other end and at the beam's recorded range.
+    void moveByStep(int direction, int axis) override;
     // A gate (not an interface-following one) follows the pointer from where it was pressed: by its body both ends
     // along the sound path and the level across it, by an end square that end alone; an end never passes the other
     // and the gate never leaves its beam.

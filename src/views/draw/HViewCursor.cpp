@@ -727,52 +727,57 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
     });
 }
 
-void HViewCursor::moveByStep(int direction, int axis)
+double HViewCursor::stepAmount(session::Cursor& cursor, int direction, int axis) const
 {
     const ViewState& state = mView->viewState();
+    const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
+    const cursor::MoveProperties& own = cursor.moveProperties();
+    const int type = int(cursor.cursorType.get().value());
+    double amount = direction;
+    const bool horizontal = axis == 1;
+    if ((type == enums::CursorType::ANGULAR || type == enums::CursorType::ANGULAR_BOX) && horizontal &&
+        mView->viewDataDims().beamCount != 0) {
+        float first = 0.0f;
+        float last = 0.0f;
+        horizontalLimits(first, last);
+        if (first > last)
+            amount = -amount;
+    }
+    const cursor::Axis& screenAxis = horizontal ? frame.horizontal : frame.vertical;
+    const cursor::Axis& ownAxis = horizontal ? own.horizontal : own.vertical;
+    if (screenAxis.type() == ownAxis.type()) {
+        float min = 0.0f;
+        float max = 0.0f;
+        if (horizontal)
+            horizontalLimits(min, max);
+        else
+            verticalLimits(min, max);
+        const int size = horizontal ? state.imageWidth : state.imageHeight;
+        amount = double(max - min) / double(size) * amount;
+        if (horizontal ? frame.mirrorH : frame.mirrorV)
+            amount = -amount;
+    }
+    const double minimum = ownAxis.step(cursor.point[0u]);
+    if (minimum > 0.0) {
+        if (amount > 0.0 && amount < minimum)
+            amount = minimum;
+        else if (amount < 0.0 && amount > -minimum)
+            amount = -minimum;
+    }
+    return amount;
+}
+
+void HViewCursor::moveByStep(int direction, int axis)
+{
     moveByUser("moveByStep", [&](session::Cursor& cursor, unsigned count) {
         if (stepAcrossMergedBeams(cursor, count, direction, axis == 1))
             return;
-        const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
-        const cursor::MoveProperties& own = cursor.moveProperties();
-        const int type = int(cursor.cursorType.get().value());
-        double amount = direction;
-        const bool horizontal = axis == 1;
-        if ((type == enums::CursorType::ANGULAR || type == enums::CursorType::ANGULAR_BOX) && horizontal &&
-            mView->viewDataDims().beamCount != 0) {
-            float first = 0.0f;
-            float last = 0.0f;
-            horizontalLimits(first, last);
-            if (first > last)
-                amount = -amount;
-        }
-        const cursor::Axis& screenAxis = horizontal ? frame.horizontal : frame.vertical;
-        const cursor::Axis& ownAxis = horizontal ? own.horizontal : own.vertical;
-        if (screenAxis.type() == ownAxis.type()) {
-            float min = 0.0f;
-            float max = 0.0f;
-            if (horizontal)
-                horizontalLimits(min, max);
-            else
-                verticalLimits(min, max);
-            const int size = horizontal ? state.imageWidth : state.imageHeight;
-            amount = double(max - min) / double(size) * amount;
-            if (horizontal ? frame.mirrorH : frame.mirrorV)
-                amount = -amount;
-        }
-        session::CursorPos* first = cursor.point[0u];
-        const double minimum = ownAxis.step(first);
-        if (minimum > 0.0) {
-            if (amount > 0.0 && amount < minimum)
-                amount = minimum;
-            else if (amount < 0.0 && amount > -minimum)
-                amount = -minimum;
-        }
-        session::CursorPos* active = mLastPointActive ? cursor.point[count - 1] : first;
-        if (horizontal)
+        const double amount = stepAmount(cursor, direction, axis);
+        session::CursorPos* active = mLastPointActive ? cursor.point[count - 1] : cursor.point[0u];
+        if (axis == 1)
             offsetHorizontal(&cursor, active, amount);
         else
-            own.offsetVertical(active, amount);
+            cursor.moveProperties().offsetVertical(active, amount);
     });
 }
 

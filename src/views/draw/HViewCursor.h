@@ -214,6 +214,10 @@ protected:
     {
         return mCursorType == zor::enums::CursorType::GATE || mCursorType == zor::enums::CursorType::IFT_GATE;
     }
+    // One key step of the cursor along a screen axis (1 horizontal, else vertical) in its own axis's values: a
+    // pixel where the screen shows that axis, else one unit, never less than the axis's smallest move. Inside a
+    // Transaction.
+    double stepAmount(zor::session::Cursor& cursor, int direction, int axis) const;
     // A move by the user on a view with a size: the session cursor's points moved under one Transaction, the cursor
     // then placed and the master view told; what fails is logged under the method's name.
     void moveByUser(const char* method, const std::function<void(zor::session::Cursor&, unsigned)>& move);

@@ -17,6 +17,8 @@
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/HViewTag.h"
 #include "views/draw/HViewCursor.h"
 #include "views/process/ViewLookups.h"
 #include "views/class/hslscan/HSLScan.h"
@@ -775,4 +777,181 @@ TEST_F(SampleGateFirstReadingTest, aReplayStepMovesTheGatesToTheFrameTheAScanSho
         10000))
         << qPrintable(offTheShownBeam(aScan)) << " on frame " << frame;
     expectG1OnTheShownBeam(aScan, "after the replay");
+}
+
+namespace {
+
+// The A-scan's info bar tags of a gate's group: the amplitude tag (labelled by the short name) and the three
+// that follow it (surface, depth, sound path), in the order the bar holds them.
+QList<HViewTag*> gateTags(HAScan* aScan, const QString& shortName)
+{
+    QList<HViewTag*> tags;
+    QWidget* frame = aScan->widget()->parentWidget();
+    while (frame && !qobject_cast<HViewFrame*>(frame))
+        frame = frame->parentWidget();
+    if (!frame)
+        return tags;
+    const QList<HViewTag*> all = frame->findChildren<HViewTag*>();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i)->label() != shortName + QStringLiteral("^") || i + 4 > all.size())
+            continue;
+        for (int k = 0; k < 4; ++k)
+            tags.append(all.at(i + k));
+    }
+    return tags;
+}
+
+// A tag as it looks with no value: a tag of no parameter beside it, of its label and size.
+QImage dashesOf(HViewTag* tag)
+{
+    HViewTag none(tag->parentWidget(), tag->label(), nullptr, nullptr);
+    none.setFixedSize(tag->size());
+    return none.grab().toImage();
+}
+
+} // namespace
+
+// G2 finds no echo on the plate: its four readings in the info bar are "--", as the report prints N/A; G1's, with
+// its echo, are numbers.
+TEST_F(SampleGateReadingTest, aGateWithoutAnEchoReadsDashesInTheInfoBar)
+{
+    {
+        Transaction guard;
+        ASSERT_FALSE(aScanCursorNamed(aScan, QStringLiteral("G2"))->peakFound.get().value());
+    }
+    for (const char* name : {"G1", "G2"}) {
+        const QList<HViewTag*> tags = gateTags(aScan, QLatin1String(name));
+        ASSERT_EQ(tags.size(), 4) << name;
+        for (HViewTag* tag : tags) {
+            const bool dashes = tag->grab().toImage() == dashesOf(tag);
+            EXPECT_EQ(dashes, QLatin1String(name) == QLatin1String("G2")) << name << " " << qPrintable(tag->label());
+        }
+    }
+}
+
+// After Toggle Units every line of the gate readings in the info bar is in inches, the depth line too.
+TEST_F(SampleGateReadingTest, afterToggleUnitsTheGatesDepthLineReadsInInchesAsTheOthers)
+{
+    const QList<HViewTag*> tags = gateTags(aScan, QStringLiteral("G1"));
+    ASSERT_EQ(tags.size(), 4);
+    HViewTag* depth = tags.at(2);
+    const QImage inMillimetres = depth->grab().toImage();
+    QString before;
+    QString after;
+    QString surface;
+    {
+        Transaction guard;
+        before = aScanCursorNamed(aScan, QStringLiteral("G1"))->peak.trueDepthString.get().value();
+    }
+    window->slotToggleUnits();
+    QApplication::processEvents();
+    {
+        Transaction guard;
+        zor::session::Cursor* g1 = aScanCursorNamed(aScan, QStringLiteral("G1"));
+        after = g1->peak.trueDepthString.get().value();
+        surface = g1->peak.userPos.xUser.uiLeaf()->contentsString();
+        const double inches = g1->peak.trueDepthValue.get().value() / 25.4;
+        EXPECT_EQ(after, g1->peak.trueDepthValue.uiLeaf()->contentsString());
+        EXPECT_TRUE(after.startsWith(QString::number(inches, 'f', 3))) << qPrintable(after);
+    }
+    // The bar builds its tags again for the new unit.
+    const QList<HViewTag*> rebuilt = gateTags(aScan, QStringLiteral("G1"));
+    ASSERT_EQ(rebuilt.size(), 4);
+    const QImage inInches = rebuilt.at(2)->grab().toImage();
+    window->slotToggleUnits();
+    QApplication::processEvents();
+    EXPECT_EQ(before, QStringLiteral("4.70 mm"));
+    EXPECT_TRUE(after.endsWith(QStringLiteral("in"))) << qPrintable(after);
+    EXPECT_TRUE(surface.endsWith(QStringLiteral("in"))) << qPrintable(surface);
+    EXPECT_NE(inInches, inMillimetres) << "the tag shows the new text";
+}
+
+// Keys move a clicked gate's active end a step a press: however many presses, the start stops at the stop and at the
+// first recorded sample of the beam, the stop at the start and at its last; the picture follows.
+TEST_F(SampleGateReadingTest, keyStepsOfEitherEndStopAtTheOtherEndAndAtTheBeamsRecordedRange)
+{
+    HViewCursor* g1 = viewCursorOf(QStringLiteral("G1"));
+    ASSERT_TRUE(g1);
+    double first = 0;
+    double last = 0;
+    {
+        Transaction guard;
+        ASSERT_TRUE(
+            dynamic_cast<zor::session::Gate*>(aScanCursorNamed(aScan, QStringLiteral("G1")))->pathRange(first, last));
+    }
+    QWidget* widget = aScan->widget();
+    const QPoint middle((g1->position2().x() + g1->position3().x()) / 2, g1->position2().y());
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, middle);
+    QApplication::processEvents();
+    ASSERT_FALSE(g1->lastPointActive());
+    const auto press = [&](Qt::Key key, int times) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(widget, key);
+        QApplication::processEvents();
+    };
+    struct Step
+    {
+        const char* what;
+        bool stopActive;
+        Qt::Key key;
+        // Where the moved end ends: 0 at the other end, 1 at the beam's first sample, 2 at its last.
+        int endsAt;
+    };
+    const Step steps[] = {{"start right", false, Qt::Key_Right, 0},
+                          {"start left", false, Qt::Key_Left, 1},
+                          {"stop right", true, Qt::Key_Right, 2},
+                          {"stop left", true, Qt::Key_Left, 0}};
+    for (const Step& s : steps) {
+        if (g1->lastPointActive() != s.stopActive)
+            QTest::keyClick(widget, Qt::Key_Return);
+        ASSERT_EQ(g1->lastPointActive(), s.stopActive) << s.what;
+        const GateEnds before = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        press(s.key, 400);
+        const GateEnds after = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        const double moved = s.stopActive ? after.stop : after.start;
+        const double kept = s.stopActive ? before.start : before.stop;
+        EXPECT_EQ(s.stopActive ? after.start : after.stop, kept) << s.what << ": the other end stays";
+        // Far below the hundredth of a millimetre the readings print.
+        EXPECT_NEAR(moved, s.endsAt == 0 ? kept : s.endsAt == 1 ? first : last, 1e-9) << s.what;
+        EXPECT_LE(after.start, after.stop + 1e-9) << s.what;
+        EXPECT_TRUE(zor::shelltest::spin([&] { return g1->position2().x() <= g1->position3().x(); }))
+            << s.what << ": drawn from " << g1->position2().x() << " to " << g1->position3().x();
+    }
+}
+
+// A gate dragged to no width (its start onto its stop, or its stop onto its start) keeps one square for both ends:
+// dragged from it to either side, it widens again.
+TEST_F(SampleGateReadingTest, aGateDraggedToNoWidthWidensAgainFromEitherSide)
+{
+    HViewCursor* g1 = viewCursorOf(QStringLiteral("G1"));
+    ASSERT_TRUE(g1);
+    struct Case
+    {
+        bool closedByTheStart;
+        int side;
+    };
+    const Case cases[] = {{true, 1}, {true, -1}, {false, 1}, {false, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.closedByTheStart ? "start" : "stop") << " dragged, then " << c.side);
+        if (c.closedByTheStart)
+            dragOnAScan(g1->position2(), g1->position3() + QPoint(40, 0));
+        else
+            dragOnAScan(g1->position3(), g1->position2() - QPoint(40, 0));
+        const GateEnds closed = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        ASSERT_EQ(closed.start, closed.stop);
+        ASSERT_TRUE(zor::shelltest::spin([&] { return g1->position2() == g1->position3(); }));
+        dragOnAScan(g1->position2(), g1->position2() + QPoint(25 * c.side, 0));
+        const GateEnds opened = gateEndsOnAScan(aScan, QStringLiteral("G1"));
+        EXPECT_GT(opened.stop - opened.start, 0.5);
+        if (c.side > 0) {
+            EXPECT_EQ(opened.start, closed.start);
+            EXPECT_GT(opened.stop, closed.stop);
+        } else {
+            EXPECT_EQ(opened.stop, closed.stop);
+            EXPECT_LT(opened.start, closed.start);
+        }
+        // Back to a width for the next case.
+        if (opened.stop - opened.start < 2.0)
+            dragOnAScan(g1->position3(), g1->position3() + QPoint(60, 0));
+    }
 }
