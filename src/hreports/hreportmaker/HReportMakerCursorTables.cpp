@@ -98,7 +98,9 @@ QStringList viewCells(int viewType, int kind, zor::session::Cursor* cursor)
             return {named(peak, "metalPath"), named(peak, "zUser"), named(peak, "xUser"), amplitude};
         }
         CursorPos* p = pointOf(cursor, 0);
-        return {named(p, "metalPath"), named(p, "zUser"), plain(p, "angle"), named(p, "amplitude")};
+        // The amplitude of the signal under the cursor, as its label on the view and the measurement cell read it;
+        // the point's own amplitude is only the height it is drawn at.
+        return {named(p, "metalPath"), named(p, "zUser"), plain(p, "angle"), named(&cursor->peak, "amplitude")};
     }
     case View2dType::SL_SCAN:
     case View2dType::L_SCAN: {

@@ -828,3 +828,53 @@ TEST_F(SampleReportTest, theLogoRowsOfTheReportSettingsChooseTheLogoThatTheRepor
     EXPECT_FALSE(QFileInfo::exists(LogoFile::folder() + QStringLiteral("badge.png")));
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
 }
+
+// The A-scan's extractor E2 stands at half height over a weak part of the trace: the report prints the amplitude of
+// the signal under it, as its label on the view and the measurement cell read it, not the height it is drawn at.
+TEST_F(SampleReportPagesTest, anExtractorsAmplitudeReadsInTheReportAsOnTheViewAndInTheMeasurementCell)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const auto e2 = [&]() -> zor::session::Cursor* {
+        for (zor::param::Param* child : session().cursors.children()) {
+            auto* cursor = static_cast<zor::session::Cursor*>(child);
+            if (cursor->shortName.value().toString() == QLatin1String("E2"))
+                return cursor;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(zor::shelltest::spin(
+        [&] {
+            zor::param::Transaction guard;
+            return e2() && e2()->peakFound.value().toBool();
+        },
+        10000));
+    QString signal;
+    QString level;
+    QString cell;
+    {
+        zor::param::Transaction guard;
+        for (zor::param::Param* child : session().cursors.children()) {
+            auto* cursor = static_cast<zor::session::Cursor*>(child);
+            if (cursor->shortName.value().toString() != QLatin1String("E2"))
+                continue;
+            signal = dynamic_cast<zor::param::Leaf*>(cursor->peak.findChild(QStringLiteral("amplitude")))
+                         ->uiLeaf()
+                         ->contentsString();
+            level = dynamic_cast<zor::param::Leaf*>(cursor->point[0u]->findChild(QStringLiteral("amplitude")))
+                        ->uiLeaf()
+                        ->contentsString();
+        }
+        auto* leaf = dynamic_cast<zor::param::Leaf*>(file().measurementsPool().findChild(QStringLiteral("E2peakAmp")));
+        ASSERT_TRUE(leaf);
+        cell = leaf->contentsString();
+    }
+    ASSERT_FALSE(signal.isEmpty());
+    EXPECT_EQ(cell, signal);
+    EXPECT_NE(level, signal) << "the sample's E2 stands above its signal";
+    const QStringList pages = pdfPages(writeReport());
+    const QString all = pages.join(QLatin1Char('\n'));
+    const int row = all.indexOf(QStringLiteral("A-Scan/E2 "));
+    ASSERT_GE(row, 0) << qPrintable(all);
+    const QString line = all.mid(row, all.indexOf(QLatin1Char('\n'), row) - row);
+    EXPECT_TRUE(line.endsWith(QLatin1Char(' ') + signal)) << qPrintable(line) << " ends with " << qPrintable(signal);
+}
