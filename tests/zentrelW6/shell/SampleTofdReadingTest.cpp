@@ -1,0 +1,277 @@
+// The readings of the cursors on the built-in TOFD recording in the real main window: the A-scan's gates and the
+// TOFD view's cursors read the depth of their time by the TOFD law, under the probe pair's centre, where they are
+// drawn and as the report prints them.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/part/Part.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/TOFD.h"
+#include "param/leaf/Leaf.h"
+#include "param/System.h"
+#include "param/Transaction.h"
+#include "sample/TofdSample.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Gate.h"
+#include "session/Session.h"
+#include "views/class/HAScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/tofd/HTOFDView.h"
+#include "views/draw/HViewCursor.h"
+#include "views/draw/HyperbolicCursor.h"
+#include "views/process/ViewLookups.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/SheetReport.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using zor::param::Transaction;
+
+QString tofdReportPath;
+
+QString answerTofdReportDialog(QWidget*, const QString&, const QString&, const QString&)
+{
+    return tofdReportPath;
+}
+
+// The set-up's numbers of the TOFD law, read from the opened file, and the law itself: the time of flight
+// corrected by the measured lateral wave, then half the root of (v t)^2 - PCS^2.
+struct TofdNumbers
+{
+    double velocity = 0;
+    double spacing = 0;
+    double lateralWaveShift = 0;
+    double start = 0;
+    double stop = 0;
+    double thickness = 0;
+    zor::datatype::Point centre;
+
+    double timeOfPath(double path) const { return 2 * path / velocity; }
+    double depthAt(double t) const
+    {
+        const double tau = t + lateralWaveShift;
+        const double f = velocity * tau * velocity * tau - spacing * spacing;
+        return f > 0 ? 0.5 * std::sqrt(f) : 0.0;
+    }
+};
+
+class SampleTofdReadingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString source = QStringLiteral(ZOR_SAMPLE_DIR "/") + QLatin1String(zor::sample::TofdSample::baseName) +
+                               QStringLiteral(".duzozi");
+        path = dir.filePath(QStringLiteral("tofdplate.duzozi"));
+        ASSERT_TRUE(QFile::copy(source, path));
+        window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr) << "the TOFD sample opens";
+        aScan = zor::shelltest::viewOf<HAScan>(window);
+        tofdView = zor::shelltest::viewOf<HTOFDView>(window);
+        ASSERT_TRUE(aScan && tofdView);
+        ASSERT_TRUE(zor::shelltest::spin(
+            [&] {
+                Transaction guard;
+                zor::session::Cursor* g1 = cursorNamed(QStringLiteral("G1"));
+                return g1 && g1->peakFound.get().value();
+            },
+            15000))
+            << "G1 finds the tip's echo";
+        QApplication::processEvents();
+        Transaction guard;
+        auto* scan = dynamic_cast<zor::config::TOFD*>(file().config().scans()[0u]);
+        ASSERT_NE(scan, nullptr);
+        law.velocity = scan->velocity.get().value();
+        law.spacing = scan->probeCenterSpacing.get().value();
+        law.lateralWaveShift = scan->theoreticalTimeLateralWave.get().value() - scan->lateralWavePosition.get().value();
+        law.start = scan->startTime.get().value();
+        law.stop = scan->stopTime.get().value();
+        law.thickness = file().config().part().thickness.get().value();
+        law.centre = scan->probeCenter3d.get();
+        ASSERT_NEAR(law.spacing, zor::sample::TofdSample::probeCenterSpacingMm, 1e-6);
+    }
+    void TearDown() override
+    {
+        SheetReport::setFileDialog(nullptr);
+        QCoreApplication::processEvents();
+        for (const zor::shelltest::Shown& message : shown.messages)
+            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+        zor::shelltest::closeEveryWindowAndFile();
+    }
+
+    zor::config::File& file() const { return zor::view::viewFile(aScan->viewDataDims()); }
+    zor::session::Session& session() const { return dynamic_cast<zor::session::Session&>(file().session()); }
+    // Inside a transaction.
+    zor::session::Cursor* cursorNamed(const QString& shortName) const
+    {
+        for (zor::param::Param* child : session().cursors.children()) {
+            auto* cursor = static_cast<zor::session::Cursor*>(child);
+            if (cursor->shortName.get().value() == shortName)
+                return cursor;
+        }
+        return nullptr;
+    }
+    // The reading of the file's measurement pool by name, as the measurement cell shows it. Inside a transaction.
+    QString poolText(const QString& name) const
+    {
+        auto* leaf = dynamic_cast<zor::param::Leaf*>(file().measurementsPool().findChild(name));
+        return leaf ? leaf->contentsString() : QStringLiteral("<none>");
+    }
+    static QString millimetres(double value) { return QString::number(value, 'f', 2) + QStringLiteral(" mm"); }
+
+    QTemporaryDir dir;
+    QString path;
+    zor::shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = nullptr;
+    HAScan* aScan = nullptr;
+    HTOFDView* tofdView = nullptr;
+    TofdNumbers law;
+};
+
+} // namespace
+
+// Every computed point of every cursor of the file (the gates' ends and echoes, the extractors, the crosshair, the
+// hyperbolic cursors) stands under the pair's centre at the depth of its time; G1's echo is the tip's, at 12 mm,
+// and no end of G2 lies below the plate.
+TEST_F(SampleTofdReadingTest, everyCursorPointReadsTheDepthOfItsTimeUnderThePairsCentre)
+{
+    Transaction guard;
+    int checked = 0;
+    for (zor::param::Param* child : session().cursors.children()) {
+        auto* cursor = static_cast<zor::session::Cursor*>(child);
+        QList<zor::session::CursorPos*> points = cursor->points();
+        if (cursor->peakFound.get().value())
+            points.append(&cursor->peak);
+        for (zor::session::CursorPos* point : points) {
+            if (!point->isPositionValid())
+                continue;
+            const QString name = cursor->shortName.get().value() + QLatin1Char('/') + point->objectName();
+            const double t = law.timeOfPath(point->metalPath());
+            EXPECT_NEAR(point->userPos.zUser.get().value(), law.depthAt(t), 1e-6) << qPrintable(name) << " at " << t;
+            EXPECT_NEAR(point->trueDepthValue.get().value(), law.depthAt(t), 1e-6) << qPrintable(name);
+            EXPECT_NEAR(point->userPos.xUser.get().value(), law.centre.x + point->indexEncoder(), 1e-6)
+                << qPrintable(name) << ": the surface distance is the pair's centre";
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8);
+    zor::session::Cursor* g1 = cursorNamed(QStringLiteral("G1"));
+    ASSERT_TRUE(g1);
+    EXPECT_NEAR(g1->peak.userPos.zUser.get().value(), zor::sample::TofdSample::tipDepthMm, 0.3);
+    // What the measurement cell and the info bar read of it.
+    const double t = law.timeOfPath(g1->peak.metalPath());
+    EXPECT_EQ(poolText(QStringLiteral("G1peakDepthNonCorr")), millimetres(law.depthAt(t)));
+    EXPECT_EQ(poolText(QStringLiteral("G1peakSurface")), millimetres(law.centre.x + g1->peak.indexEncoder()));
+    zor::session::Cursor* g2 = cursorNamed(QStringLiteral("G2"));
+    ASSERT_TRUE(g2);
+    for (zor::session::CursorPos* end : g2->points())
+        EXPECT_LE(end->userPos.zUser.get().value(), law.thickness + 1e-9);
+}
+
+// The TOFD view's cursors stand in the recorded window, inside the scan area, and are drawn at the column of their
+// time (the view runs the scan down and the time across); the hyperbolic cursors' time lines are on the screen there.
+TEST_F(SampleTofdReadingTest, theTofdViewsCursorsAreDrawnAtTheirTimeAndReadIt)
+{
+    const int width = tofdView->viewState().imageWidth;
+    ASSERT_GT(width, 100);
+    ASSERT_EQ(tofdView->orientation(), 2);
+    HViewCursorManager& cursors = tofdView->cursorManager();
+    int hyperbolic = 0;
+    for (int i = 0; i < cursors.count(); ++i) {
+        HViewCursor* shown = cursors.cursorAt(i);
+        double t = 0;
+        QString name;
+        zor::session::CursorPos* point = nullptr;
+        {
+            Transaction guard;
+            zor::session::Cursor* cursor = session().cursorByName(shown->name());
+            if (!cursor || cursor->points().isEmpty())
+                continue;
+            name = cursor->shortName.get().value();
+            point = cursor->point[0u];
+            t = law.timeOfPath(point->metalPath());
+            EXPECT_TRUE(point->isInScanArea.get().value()) << qPrintable(name);
+        }
+        EXPECT_GE(t, law.start) << qPrintable(name);
+        EXPECT_LE(t, law.stop) << qPrintable(name);
+        int x = -1;
+        int y = -1;
+        shown->pixelOfPosition(point, x, y);
+        const double expected = (t - law.start) / (law.stop - law.start) * width;
+        EXPECT_NEAR(x, expected, 1.0) << qPrintable(name) << " at " << t << " us";
+        auto* arc = dynamic_cast<HyperbolicCursor*>(shown);
+        if (!arc)
+            continue;
+        ++hyperbolic;
+        const QRgb colour = arc->color() | 0xFF000000u;
+        const QImage picture = tofdView->widget()->grab().toImage();
+        // Two rows above its point, its target square's edges and the arc's apex between them: the square's middle
+        // is the point's column.
+        const int row = arc->position().y() - 2;
+        int left = -1;
+        int right = -1;
+        for (int column = std::max(0, int(expected) - 20); column <= std::min(width - 1, int(expected) + 20);
+             ++column) {
+            if ((picture.pixel(column, row) | 0xFF000000u) != colour)
+                continue;
+            left = left < 0 ? column : left;
+            right = column;
+        }
+        ASSERT_GE(left, 0) << qPrintable(name) << " is drawn near column " << expected;
+        EXPECT_NEAR((left + right + 1) / 2.0, expected, 1.5)
+            << qPrintable(name) << " drawn from " << left << " to " << right;
+    }
+    EXPECT_EQ(hyperbolic, 2);
+}
+
+// The report's measurement table prints G1's echo and each hyperbolic cursor at the depth of its time.
+TEST_F(SampleTofdReadingTest, theReportPrintsTheDepthsOfTheirTimes)
+{
+    QList<QPair<QString, QString>> expected; // short name, depth
+    {
+        Transaction guard;
+        for (const char* name : {"G1", "H1", "H2"}) {
+            zor::session::Cursor* cursor = cursorNamed(QLatin1String(name));
+            ASSERT_TRUE(cursor) << name;
+            zor::session::CursorPos* point =
+                QLatin1String(name) == QLatin1String("G1") ? &cursor->peak : cursor->point[0u];
+            expected.append({QLatin1String(name), millimetres(law.depthAt(law.timeOfPath(point->metalPath())))});
+        }
+    }
+    SheetReport::setFileDialog(&answerTofdReportDialog);
+    tofdReportPath = dir.filePath(QStringLiteral("tofd"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    });
+    window->findChildren<Sheet*>().value(0)->slotCreateReport();
+    QCoreApplication::processEvents();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), tofdReportPath + QStringLiteral(".pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    for (const auto& [name, depth] : expected) {
+        const int row = text.indexOf(QLatin1Char('/') + name);
+        ASSERT_GE(row, 0) << qPrintable(name) << " in " << qPrintable(text);
+        const QString line = text.mid(row, text.indexOf(QLatin1Char('\n'), row) - row);
+        EXPECT_TRUE(line.contains(QLatin1Char(' ') + depth)) << qPrintable(depth) << " in " << qPrintable(line);
+    }
+}
