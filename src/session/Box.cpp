@@ -1,5 +1,6 @@
 #include "session/Box.h"
 
+#include "config/scan/TOFD.h"
 #include "param/model/Units.h"
 #include "param/Transaction.h"
 
@@ -206,6 +207,10 @@ double Box::coordinateOf(const CursorPos& position, int dimension)
 {
     switch (dimension) {
     case SCAN:
+        // A TOFD scan sees along the scan axis only the frames: a point stands at its frame's scan position, as its
+        // views draw it, not at the pair's centre ahead of it.
+        if (dynamic_cast<const config::TOFD*>(position.scanOrNull()))
+            return position.scanEncoder();
         return position.computedCoordinate(0, 1);
     case INDEX:
         return position.computedCoordinate(0, 0);

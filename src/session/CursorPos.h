@@ -354,6 +354,8 @@ public:
     Cursor* myCursor() const;
     // The configuration scan of the position's cursor; null without a cursor. The cursor's look-up failures pass.
     config::Scan* scan() const;
+    // The same, null where the look-up fails.
+    config::Scan* scanOrNull() const;
     // The configuration of the file above; null off a file.
     const config::Config* config() const;
     // The scan as the link checks compare it (by object name).
@@ -381,7 +383,6 @@ private:
     bool placeAt(const config::Scan& scan, const double where[3]);
     // Recomputes the point at (law, path) of its scan; false, the point unchanged, without a usable scan.
     bool moveOnBeam(int focalLaw, double path, double miss = 0.0);
-    config::Scan* scanOrNull() const;
     void refreshComputed();
 
     int m_focalLaw = 0;

@@ -12,6 +12,7 @@
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "sample/TofdSample.h"
+#include "session/AnnotationBox.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
@@ -273,5 +274,54 @@ TEST_F(SampleTofdReadingTest, theReportPrintsTheDepthsOfTheirTimes)
         ASSERT_GE(row, 0) << qPrintable(name) << " in " << qPrintable(text);
         const QString line = text.mid(row, text.indexOf(QLatin1Char('\n'), row) - row);
         EXPECT_TRUE(line.contains(QLatin1Char(' ') + depth)) << qPrintable(depth) << " in " << qPrintable(line);
+    }
+}
+
+// An annotation box marked on the TOFD view: its centre reads the scan position of the frames it is drawn over and
+// the depth midway between its corners' depths.
+TEST_F(SampleTofdReadingTest, anAnnotationOnTheTofdViewReadsTheScanPositionItIsDrawnAt)
+{
+    // As Add Annotation does.
+    const QString name = tofdView->addSquareBox(-1, true);
+    ASSERT_FALSE(name.isEmpty());
+    tofdView->cursorManager().refreshCursorsFromData();
+    const auto boxNamed = [&]() -> zor::session::AnnotationBox* {
+        return session().annotations.hasChild(name)
+                   ? dynamic_cast<zor::session::AnnotationBox*>(session().annotations[name])
+                   : nullptr;
+    };
+    // The view places the box once it draws.
+    ASSERT_TRUE(zor::shelltest::spin(
+        [&] {
+            Transaction guard;
+            zor::session::AnnotationBox* box = boxNamed();
+            return box && box->pointQty.get().value() == 4u && box->centerScanText() != QLatin1String("--");
+        },
+        10000)) << [&] {
+        Transaction guard;
+        std::string out;
+        if (zor::session::AnnotationBox* b = boxNamed())
+            for (zor::session::CursorPos* p : b->points())
+                out += std::to_string(p->isPositionValid()) + " " + std::to_string(p->metalPath()) + " " +
+                       std::to_string(p->scanFrame()) + "; ";
+        return out;
+    }();
+    Transaction guard;
+    zor::session::AnnotationBox* box = boxNamed();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->pointQty.get().value(), 4u);
+    // Along the encoded scan axis the view draws a point at the stripe of its scan-encoder position.
+    const auto drawnAt = [&](unsigned corner) { return box->point[corner]->scanEncoder(); };
+    const double scan = (drawnAt(0) + drawnAt(3)) / 2;
+    EXPECT_NE(drawnAt(0), drawnAt(3)) << "the box spans frames";
+    EXPECT_TRUE(box->centerScanText().startsWith(QString::number(scan, 'f', 2)))
+        << qPrintable(box->centerScanText()) << " for " << scan;
+    const double depth =
+        (box->point[0u]->userPos.zUser.get().value() + box->point[3u]->userPos.zUser.get().value()) / 2;
+    EXPECT_TRUE(box->centerDepthText().startsWith(QString::number(depth, 'f', 2)))
+        << qPrintable(box->centerDepthText()) << " for " << depth;
+    for (unsigned corner : {0u, 3u}) {
+        const double t = law.timeOfPath(box->point[corner]->metalPath());
+        EXPECT_NEAR(box->point[corner]->userPos.zUser.get().value(), law.depthAt(t), 1e-6) << corner;
     }
 }
