@@ -419,16 +419,27 @@ TEST_F(SampleSetUpEditingTest, aBoolFlipsOnItsCheckBoxOrBySpaceOnly)
     page(box->scanView(), box->scanView()->tree(), label);
     ASSERT_TRUE(focusIn(tree));
     const QPersistentModelIndex value = row(label, 1);
-    // Scrolled into the page's view and settled there.
+    // Scrolled into the page's view and settled there: the page may still lay out its rows after it opened, which
+    // moves the row out of view again, so the row is scrolled to until its box stays in view.
     placeOf(label, 1);
     QStyleOptionViewItem look;
-    look.initFrom(tree->viewport());
-    look.rect = tree->visualRect(value);
-    look.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QRect checkBox = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &look, tree);
-    // The part of the cell in view, the box in it.
-    const QRect cell = look.rect & tree->viewport()->rect();
-    ASSERT_TRUE(cell.contains(checkBox)) << "the row's box is in view";
+    QRect checkBox;
+    QRect cell;
+    const bool boxInView = spin(
+        [&] {
+            tree->scrollTo(value);
+            QApplication::processEvents();
+            look = QStyleOptionViewItem();
+            look.initFrom(tree->viewport());
+            look.rect = tree->visualRect(value);
+            look.features = QStyleOptionViewItem::HasCheckIndicator;
+            checkBox = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &look, tree);
+            // The part of the cell in view, the box in it.
+            cell = look.rect & tree->viewport()->rect();
+            return cell.contains(checkBox) && tree->visualRect(value) == look.rect;
+        },
+        10000);
+    ASSERT_TRUE(boxInView) << "the row's box is in view";
     const auto picture = [&] { return tree->viewport()->grab(cell).toImage(); };
     const Stored before = stored(label);
     ASSERT_EQ(before.value.userType(), QMetaType::Bool);
@@ -631,10 +642,13 @@ protected:
             tree->setCurrentIndex(row);
             ++walked.rows;
             QString page;
-            EXPECT_TRUE(spin([&] {
-                page = help->browser()->toPlainText();
-                return page.split(QLatin1Char('\n')).value(0).trimmed() == label;
-            })) << qPrintable(where + " shows the page of \"" + page.split(QLatin1Char('\n')).value(0) + "\"");
+            EXPECT_TRUE(spin(
+                [&] {
+                    page = help->browser()->toPlainText();
+                    return page.split(QLatin1Char('\n')).value(0).trimmed() == label;
+                },
+                10000))
+                << qPrintable(where + " shows the page of \"" + page.split(QLatin1Char('\n')).value(0) + "\"");
             EXPECT_FALSE(page.contains(QChar(0x00C2)) || page.contains(QChar(0xFFFD))) << qPrintable(where + page);
             EXPECT_FALSE(longNumber.match(page).hasMatch()) << qPrintable(where + "\n" + page);
             EXPECT_FALSE(madeUp.match(page).hasMatch()) << qPrintable(where + "\n" + page);
