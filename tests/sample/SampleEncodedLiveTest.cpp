@@ -1273,3 +1273,80 @@ TEST_F(SampleRasterLiveTest, aClickOnAnIndexLinesBandReadsThatLineAndBeamAndIsDr
         EXPECT_LE(std::abs(at.y() - clicked), double(band) / beams / 2 + 1) << "drawn on the clicked row's beam";
     }
 }
+
+// In Scroll mode at widths the three-pixel slots do not divide, the painter, the ruler and a cursor agree: a cursor
+// on 200 mm, and one on the axis's last position, is drawn on the stripe the painter put there, and the ruler reads
+// that position at the cursor's pixel.
+TEST_F(SampleEncodedLiveTest, inScrollModeTheStripeTheRulerAndACursorAgreeAtEveryWidth)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
+    int bucket = 0;
+    int buckets = 0;
+    {
+        Transaction guard;
+        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        buckets = int(scan().bucketsPerBeam.get().value());
+        view.masterCursor()->point[0u]->calculateFromUTPos(bucket, hole.beam);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    acquire(view, 1, 599, 150);
+    const QString name = view.addCartesianCursor(-1);
+    HViewCursor* cursor = sampletest::cursorNamed(view, name);
+    ASSERT_TRUE(cursor);
+    session::test::setUserState(*open.file, enums::UserState::PLAY);
+    for (const int at : {200, 300}) {
+        SCOPED_TRACE(at);
+        moveTo(view, at);
+        pause(view);
+        {
+            Transaction guard;
+            session::Cursor* placed = session().cursorByName(name);
+            placed->point[0u]->calculateFromUTPos(bucket, hole.beam);
+            placed->point[0u]->setScanFrame(at);
+            placed->wasPositioned.storeDirectly(true);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        for (int width = 599; width <= 605; ++width) {
+            SCOPED_TRACE(width);
+            resizeTo(view, QSize(width, 150));
+            const int row = int((bucket + 0.5) / buckets * 150);
+            // The stripe of the probe's position: the last run of loud columns at the hole's row (the probe's is
+            // the rightmost position acquired).
+            const auto stripeOf = [&](const QImage& picture) {
+                QPair<int, int> run(-1, -1);
+                bool before = false;
+                for (int x = 0; x < picture.width(); ++x) {
+                    bool echo = false;
+                    for (int y = row - 2; y <= row + 2; ++y)
+                        echo = echo || loud(view, picture.pixel(x, y));
+                    if (echo && !before)
+                        run = {x, x};
+                    else if (echo)
+                        run.second = x;
+                    before = echo;
+                }
+                return run;
+            };
+            // The cursor's lines hide the stripe under them: the picture without it.
+            sampletest::hideCursors(view);
+            const QImage picture = pictureWhen([&] { return shown.grabbed(); },
+                                               [&](const QImage& p) {
+                                                   ASSERT_EQ(p.width(), width);
+                                                   ASSERT_GE(stripeOf(p).first, 0);
+                                               });
+            const QPair<int, int> stripe = stripeOf(picture);
+            ASSERT_GE(stripe.first, 0) << "the probe's stripe is drawn";
+            const QPoint drawn = sampletest::drawnAt(*cursor, *open.file, name);
+            EXPECT_GE(drawn.x(), stripe.first) << "the stripe from " << stripe.first << " to " << stripe.second;
+            EXPECT_LE(drawn.x(), stripe.second) << "the stripe from " << stripe.first << " to " << stripe.second;
+            EXPECT_LT(drawn.x(), width) << "on the picture";
+            float start = 0;
+            float end = 0;
+            view.axisLimits(true, start, end);
+            const double read = start + (end - start) * (drawn.x() + 0.5) / width;
+            EXPECT_NEAR(read, at, 0.5) << "the ruler at the cursor's pixel, from " << start << " to " << end;
+        }
+        session::test::setUserState(*open.file, enums::UserState::PLAY);
+    }
+}

@@ -77,7 +77,8 @@ void FindHLimitsForEncodedWindow(const ViewDataDims& dims, ViewState& state, flo
     const int extent = state.orientation <= 1 ? state.imageWidth : state.imageHeight;
     ExtendedProperties* ext = state.extendedProperties;
     const int t = std::max(ext ? truncation(ext->stripeWidth) : 1, 1);
-    const int window = ext && ext->visiblePositions > 0 ? ext->visiblePositions : extent / t;
+    // The slots of this extent, as the scale gives the painter (its window may not be laid out for it yet).
+    const int window = extent / t;
     const double start = axisStart(&dims, 0);
     const double step = axisResolution(&dims, 0);
     const int current = positionIndex(axisPosition(&dims, 0), start, step);

@@ -80,8 +80,15 @@ void HDScanEncScrolling::verticalLimits(float& start, float& end) const
 
 void HDScanEncScrolling::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
 {
-    if (position)
+    if (position) {
+        // The window as it stands now, which the cursor's column is counted from, not as the rulers last read it.
+        if (isEncodedScrollStacking()) {
+            float start = 0;
+            float end = 0;
+            scrollingWindowLimits(start, end);
+        }
         FindCursorXYForDScanEncScrolling(position, &mDataDims, &mViewState, x, y);
+    }
     mirrorPoint(x, y);
 }
 

@@ -124,6 +124,12 @@ void HTOFDViewEnc::verticalLimits(float& start, float& end) const
 void HTOFDViewEnc::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
 {
     if (position) {
+        // The window as it stands now, which the cursor's column is counted from, not as the rulers last read it.
+        if (isScrolling()) {
+            float start = 0;
+            float end = 0;
+            scrollingWindowLimits(start, end);
+        }
         const int firstColumn = mViewState.extendedProperties ? mViewState.extendedProperties->firstColumn : 0;
         const double frame = tofdFrameOf(mDataDims, *position) - mDataDims.firstFrame - firstColumn;
         tofdCursorPixel(mDataDims, mViewState, position, frame, x, y);
