@@ -33,6 +33,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QFile>
 #include <QComboBox>
@@ -642,10 +643,21 @@ protected:
             tree->setCurrentIndex(row);
             ++walked.rows;
             QString page;
+            // Another tree of the window that fills in late (the properties dock) shows the page of its own current
+            // row, as a user's click there would: the row is then asked about again, as the user would ask.
+            QElapsedTimer asked;
+            asked.start();
             EXPECT_TRUE(spin(
                 [&] {
                     page = help->browser()->toPlainText();
-                    return page.split(QLatin1Char('\n')).value(0).trimmed() == label;
+                    if (page.split(QLatin1Char('\n')).value(0).trimmed() == label)
+                        return true;
+                    if (asked.elapsed() > 1000) {
+                        tree->setCurrentIndex(QModelIndex());
+                        tree->setCurrentIndex(row);
+                        asked.restart();
+                    }
+                    return false;
                 },
                 10000))
                 << qPrintable(where + " shows the page of \"" + page.split(QLatin1Char('\n')).value(0) + "\"");
