@@ -425,13 +425,17 @@ void expectAnAnnotationMeasuresTheFramesItSpans(ExtractionWindowTest& test, Zent
     }
     shown->setPosFromData();
     view->requestRender();
-    const Readings readings = measuredReadings(window->fileId());
-    ASSERT_FALSE(readings.max.isEmpty()) << "the view measures its annotation";
-    const Measured m = measured(window);
+    Measured m = measured(window);
     EXPECT_EQ(m.firstFrame, 0);
     EXPECT_EQ(m.lastFrame, 180);
 
-    const zor::datasource::SliceList slices = view->storedSliceList().list;
+    zor::datasource::SliceList slices;
+    zor::shelltest::spin(
+        [&] {
+            slices = view->storedSliceList().list;
+            return slices.slices.size() == 301;
+        },
+        15000);
     ASSERT_EQ(slices.slices.size(), 301);
     int maximum = 0;
     double sum = 0.0;
@@ -448,7 +452,19 @@ void expectAnAnnotationMeasuresTheFramesItSpans(ExtractionWindowTest& test, Zent
         }
     }
     ASSERT_GT(count, 181);
-    EXPECT_DOUBLE_EQ(m.max, maximum * 200.0 / 32752);
+    // The view measures in its own thread once it drew: until then the box holds what it measured before the move.
+    const double dataMaximum = maximum * 200.0 / 32752;
+    zor::shelltest::spin(
+        [&] {
+            Transaction guard;
+            zor::session::AnnotationBox* box = onlyAnnotation(window->fileId());
+            return box && box->boxMaxValue.hasResult() && box->boxMaxValue.get().value() == dataMaximum;
+        },
+        15000);
+    const Readings readings = measuredReadings(window->fileId());
+    ASSERT_FALSE(readings.max.isEmpty()) << "the view measures its annotation";
+    m = measured(window);
+    EXPECT_DOUBLE_EQ(m.max, dataMaximum);
     EXPECT_NEAR(m.mean, sum / count, 1e-9);
     // The holes run along the whole scan: the drop zone spans the box's frames.
     EXPECT_NEAR(m.dropScan1, 0.0, 0.5);
