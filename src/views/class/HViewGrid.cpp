@@ -10,7 +10,11 @@
 
 void HViewGrid::draw(H2dDrawer* drawer, const ViewState* state, QPainter* painter) const
 {
-    if (!drawer || !state || !isEnabled())
+    // One reading of the flags for the whole picture.
+    const bool vertical = verticalLines;
+    const bool horizontal = horizontalLines;
+    const bool dotted = dots;
+    if (!drawer || !state || !(vertical || horizontal || dotted))
         return;
     const int w = state->imageWidth;
     const int h = state->imageHeight;
@@ -25,15 +29,15 @@ void HViewGrid::draw(H2dDrawer* drawer, const ViewState* state, QPainter* painte
             y = h - y - 1;
     }
     QVector<QLine> lines;
-    if (verticalLines) {
+    if (vertical) {
         for (int x : qAsConst(xs))
             lines.append(QLine(x, 0, x, h));
     }
-    if (horizontalLines) {
+    if (horizontal) {
         for (int y : qAsConst(ys))
             lines.append(QLine(0, y, w, y));
     }
-    if (dots) {
+    if (dotted) {
         for (int y : qAsConst(ys)) {
             for (int x : qAsConst(xs)) {
                 lines.append(QLine(x, y - 1, x, y + 1));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 class H2dDrawer;
 class QPainter;
 struct ViewState;
@@ -16,7 +18,8 @@ public:
     // Draws with the painter, or, without one, into the drawer's image under its lock; mirrored as the drawer is.
     void draw(H2dDrawer* drawer, const ViewState* state, QPainter* painter) const;
 
-    bool verticalLines = false;
-    bool horizontalLines = false;
-    bool dots = false;
+    // Turned on and off by the frame on the GUI thread while the rendering thread draws.
+    std::atomic<bool> verticalLines{false};
+    std::atomic<bool> horizontalLines{false};
+    std::atomic<bool> dots{false};
 };

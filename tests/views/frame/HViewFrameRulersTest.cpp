@@ -13,20 +13,30 @@
 #include "param/model/Prefs.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/ViewAppearance.h"
 #include "support/ErrorLog.h"
+#include "support/ThreadKit.h"
 #include "views/class/Ruler.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
+#include "views/draw/H2dDrawer.h"
+#include "views/draw/OverlayLines.h"
 #include "views/frame/HViewFrameTestKit.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <optional>
+#include <thread>
 
 using namespace zor;
 using zor::views::test::FrameFixture;
+using zor::views::test::TestView;
 
 namespace {
 
@@ -184,6 +194,64 @@ TEST_F(HViewFrameRulersTest, hiddenVerticalRulersGiveTheGridNoVerticalTicks)
     frame->slotRulerTicksChanged();
     EXPECT_TRUE(frame->view()->rulerTicks(false).isEmpty());
     EXPECT_FALSE(frame->view()->rulerTicks(true).isEmpty());
+}
+
+// A user turns the grid on and off while the view draws: the rendering thread reads the flags the GUI thread
+// writes, and the picture after the last turn shows the grid at the rulers' ticks.
+TEST_F(HViewFrameRulersTest, aGridTurnedOnWhileTheViewDrawsLiesOnTheTicks)
+{
+    auto frame = load(7);
+    ASSERT_NE(frame->view(), nullptr);
+    frame->resize(400, 300);
+    frame->show();
+    frame->SetShowHideRulersGrid(0x0F);
+    QCoreApplication::processEvents();
+    TestView& view = *viewOf(*frame);
+    view.setCallbacks({&drawGridCallback});
+    const QSize size = frame->viewWidget()->size();
+    view.startPlaying(size.width(), size.height(), 16);
+    frame->slotRulerTicksChanged();
+    const QList<int> ticks = view.rulerTicks(true);
+    ASSERT_GE(ticks.size(), 2);
+    const int onTick = ticks.at(1);
+    const int offTick = (ticks.at(0) + ticks.at(1)) / 2;
+    const datasource::Slice slice = datasource::Slice::owning(8, 1);
+    const auto columnPixel = [&](int x) {
+        std::optional<QRgb> pixel;
+        zor::test::callBlocking(view.viewThread(), [&] {
+            view.viewThread()->renderSlice(slice);
+            view.drawer()->lock();
+            pixel = view.drawer()->h2dImage()->pixel(x, view.drawer()->h2dImage()->height() / 2);
+            view.drawer()->unlock();
+        });
+        return pixel.value_or(0u);
+    };
+    const QRgb grid = ViewAppearance::color(viewAppearance.gridColor).rgb();
+    ASSERT_NE(columnPixel(onTick), grid);
+
+    std::atomic<bool> toggling{true};
+    std::promise<int> drawn;
+    std::future<int> draws = drawn.get_future();
+    ASSERT_TRUE(zor::sync::invokeQueued(view.viewThread(), [&] {
+        int n = 0;
+        while (toggling.load() || n == 0) {
+            view.viewThread()->renderSlice(slice);
+            ++n;
+            // The GUI thread's turns take the data-feed lock too.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        drawn.set_value(n);
+    }));
+    for (int i = 0; i < 40; ++i)
+        frame->SetShowHideRulersGrid(0x0F | (i % 2 == 0 ? HViewFrame::VerticalGridBit : 0));
+    frame->SetShowHideRulersGrid(0x0F | HViewFrame::VerticalGridBit);
+    toggling = false;
+    ASSERT_EQ(draws.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_GT(draws.get(), 0);
+    // What the turns queued has run; the next picture has the grid's vertical lines and nothing between them.
+    ASSERT_TRUE(zor::test::callBlocking(view.viewThread(), [] {}));
+    EXPECT_EQ(columnPixel(onTick), grid);
+    EXPECT_NE(columnPixel(offTick), grid);
 }
 
 TEST_F(HViewFrameRulersTest, theIndicatorMarksTheWedgeOnAnXAxisAndHidesOnAnAmplitudeAxis)
