@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The tests whose threads the views, the recorder and the data pipeline share, under ThreadSanitizer, on an X server
-# of their own: the views' sample tests, the window's open, save and display tests, the replays, the datasource and
-# session tests and the live recording. A build folder of their own (default build-tsan), line tables only, only
-# these targets; further arguments go to CMake. --runs N runs the tests N times in a row, stopping at the first
-# failure. Non-zero exit on a failure or on any report of the sanitizer.
+# of their own: the views' sample tests, the window's open, save and display tests, the replays, the storage,
+# datasource and session tests and the live recording. A build folder of their own (default build-tsan), line tables
+# only, only these targets; further arguments go to CMake. --runs N runs the tests N times in a row, stopping at the
+# first failure. Non-zero exit on a failure or on any report of the sanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-tsan
@@ -22,7 +22,7 @@ export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp halt_on_error=1 second_
 
 "$top/scripts/setup.sh"
 targets="zor_sample_files views_sample_tests zentrelW6_open_tests zentrelW6_replay_tests zentrelW6_replay_ascan_tests
-    datasource_tests session_tests session_core_tests zentrelW6_live_tests"
+    storage_tests datasource_tests session_tests session_core_tests zentrelW6_live_tests"
 ZOR_TARGETS="$targets" "$top/scripts/build.sh" "$dir" -DZOR_SANITIZE_THREAD=ON -DZOR_BUILD_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOR_FULL_DEBUG_INFO=OFF -DZOR_CTEST_PER_SUITE=ON "$@"
 

@@ -1,7 +1,7 @@
 // The container's hot paths beside their yardsticks, in one run:
-// - reading every frame of a large container, stored and reopened or still open after its writing (both read from
-//   the file: a mapped frame would kill the process when another program shortens the file), beside memcpy of the
-//   same bytes from a plain mapping and a sequential read() of the file;
+// - reading every frame of a large container, stored and reopened (its frames mapped, guarded against a file that
+//   another program shortens) or still open after its writing (read from the file), beside memcpy of the same
+//   bytes from a plain mapping and a sequential read() of the file;
 // - opening a container of many frames beside reading its index bytes into memory;
 // - opening a container with a 24 MB value table of 4 million leaves beside reading the table's bytes and beside
 //   Qt's own reading of the table from memory (the container checks the table before Qt reads it);

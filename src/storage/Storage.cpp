@@ -4,6 +4,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "storage/FrameIndex.h"
+#include "storage/GuardedMapping.h"
 #include "storage/ValueTableReader.h"
 
 #include <QBuffer>
@@ -15,11 +16,13 @@
 #include <QVector>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cerrno>
 #include <limits>
@@ -101,6 +104,79 @@ Storage::Exception::Exception(const QString& fileName, const QString& text, int 
 
 Storage::Exception::~Exception() = default;
 
+// A descriptor of the reads' own and the frames mapped when the file was opened ([0, its index offset)), held by
+// every frame and batch that reads them: a close drops the container's hold, the last reader's goes with it.
+struct Storage::OpenedFile
+{
+    OpenedFile(int fd, const QString& name)
+        : fd(fd)
+        , name(name)
+    {}
+    ~OpenedFile()
+    {
+        frames.reset();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    OpenedFile(const OpenedFile&) = delete;
+    OpenedFile& operator=(const OpenedFile&) = delete;
+
+    // The mapped bytes of a whole frame, or null when the frame lies outside the mapping.
+    const char* mapped(qint64 offset, qint64 size) const
+    {
+        return frames && offset <= frames->length() - size ? frames->data() + offset : nullptr;
+    }
+    bool isLost() const { return shortFrom.load(std::memory_order_acquire) != noLoss || (frames && frames->isLost()); }
+    // Where the file's frames end now: its present size once it lost something (and no further than the first
+    // mapped page it lost, which reads as zeros whatever the file holds again), without end before.
+    qint64 presentEnd() const
+    {
+        if (!isLost())
+            return noLoss;
+        qint64 end = frames ? frames->lostFrom() : noLoss;
+        struct stat now = {};
+        return ::fstat(fd, &now) == 0 ? std::min(end, qint64(now.st_size)) : std::min(end, shortFrom.load());
+    }
+    void noteShortRead(qint64 end) const
+    {
+        qint64 known = shortFrom.load(std::memory_order_relaxed);
+        while (end < known && !shortFrom.compare_exchange_weak(known, end, std::memory_order_acq_rel)) {
+        }
+    }
+    // Tells the user once that frame id at offset, of size bytes, lies past the file's present end.
+    void tellLost(quint64 id, qint64 offset, qint64 size, qint64 end) const
+    {
+        if (told.exchange(true))
+            return;
+        gui::postMessage(gui::MessageQueue::Critical,
+                         translated("\"%1\" changed on disk: another program made it shorter while it was open, and "
+                                    "the frames it lost (frame %2 among them) cannot be read any more. Close the "
+                                    "file and open it again.")
+                             .arg(name)
+                             .arg(id),
+                         translated("Error reading file"),
+                         translated("frame %1 at offset %2 needs %3 bytes, the file now ends after %4 of them")
+                             .arg(id)
+                             .arg(offset)
+                             .arg(size)
+                             .arg(std::clamp<qint64>(end - offset, 0, size)));
+    }
+    [[noreturn]] void refuse(quint64 id, qint64 offset, qint64 size, qint64 end) const
+    {
+        tellLost(id, offset, size, end);
+        throw Exception(name, translated("the file changed on disk: frame %1 lies past its present end").arg(id));
+    }
+
+    static constexpr qint64 noLoss = std::numeric_limits<qint64>::max();
+
+    const int fd;
+    const QString name;
+    std::unique_ptr<const GuardedMapping> frames;
+    // The lowest end of the file that a read found, when one came back short.
+    mutable std::atomic<qint64> shortFrom{noLoss};
+    mutable std::atomic<bool> told{false};
+};
+
 struct Storage::Private
 {
     QFile file;
@@ -128,6 +204,8 @@ struct Storage::Private
     int unreadableFrames = 0;
     // A frame could not be read whole any more: another program shortened the file. Told to the user once.
     bool changedOnDisk = false;
+    // What the frames are read from while the file is open.
+    std::shared_ptr<const OpenedFile> opened;
 
     bool overlapsKept(qint64 start, qint64 end) const;
     qint64 allocateFrame(qint64 size);
@@ -289,6 +367,7 @@ void Storage::open(OpenMode mode)
     try {
         d->fileSize = d->file.size();
         d->endOffset = headerSize;
+        qint64 mapEnd = 0;
         if (d->fileSize == 0) {
             if (mode == ReadOnly || mode == ReadWriteNoCreate)
                 fail(translated("file is empty"));
@@ -333,6 +412,8 @@ void Storage::open(OpenMode mode)
             if (frameSize > maxFrameSize)
                 fail(translated("Invalid or corrupt file"));
             d->fixedFrameSize = frameSize;
+            if (frameSize != 0 && !d->frameIndex.isEmpty() && indexOffset >= headerSize + qint64(frameSize))
+                mapEnd = indexOffset;
             d->unreadableFrames =
                 frameSize == 0 ? 0
                                : d->frameIndex.countOutside(headerSize, std::max(indexOffset, headerSize), frameSize);
@@ -344,6 +425,23 @@ void Storage::open(OpenMode mode)
             d->endOffset = std::max(d->table.end, d->framesEnd);
         }
         d->writable = mode != ReadOnly;
+
+        const int fd = ::fcntl(d->file.handle(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            const int error = errno;
+            fail(translated("Failed to open storage (%1)").arg(int(qtMode)), error);
+        }
+        auto opened = std::make_shared<OpenedFile>(fd, d->file.fileName());
+        if (mapEnd > 0) {
+            auto frames = std::make_unique<const GuardedMapping>(fd, 0, mapEnd);
+            if (frames->isValid())
+                opened->frames = std::move(frames);
+            else
+                qWarning("%s", qPrintable(QStringLiteral("Unable to map \"%1\": %2\nframe read performance will be "
+                                                         "affected.")
+                                              .arg(d->file.fileName(), qt_error_string(errno))));
+        }
+        d->opened = std::move(opened);
     } catch (...) {
         closeFile();
         throw;
@@ -385,13 +483,15 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
     const qint64 position = indexOffset + 4 + entryBytes;
 
     // The value table is walked twice (checked, then read by Qt): from a mapping of the rest of the file, so that
-    // neither walk waits for the file. A table cannot be longer than a byte array.
+    // neither walk waits for the file, guarded as the frames are: a table that another program cuts while it is
+    // walked reads as damaged. A table cannot be longer than a byte array.
     const qint64 rest = std::min<qint64>(d->fileSize - position, std::numeric_limits<int>::max() - 4096);
     bool ok = false;
     qint64 tableSize = 0;
     if (rest > 0) {
-        if (uchar* mapped = d->file.map(position, rest)) {
-            QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(rest));
+        const GuardedMapping mapped(fd, position, rest);
+        if (mapped.isValid()) {
+            QByteArray bytes = QByteArray::fromRawData(mapped.data(), int(rest));
             QBuffer buffer(&bytes);
             buffer.open(QIODevice::ReadOnly);
             QDataStream stream(&buffer);
@@ -399,7 +499,11 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
             ok = ValueTableReader::read(stream, d->values);
             tableSize = buffer.pos();
             buffer.close();
-            d->file.unmap(mapped);
+            if (mapped.isLost()) {
+                d->values.clear();
+                *damage = QStringLiteral("the file changed on disk while its value table was read");
+                return -1;
+            }
         } else if (d->file.seek(position)) {
             QDataStream stream(&d->file);
             stream.setVersion(QDataStream::Qt_4_6);
@@ -429,6 +533,8 @@ void Storage::closeFile()
     d->framesEnd = headerSize;
     d->unreadableFrames = 0;
     d->changedOnDisk = false;
+    // Frames still held keep the descriptor and the mapping.
+    d->opened.reset();
 }
 
 void Storage::close(bool flush)
@@ -643,12 +749,12 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
 
 QByteArray Storage::Frame::bytes() const
 {
-    return m_copy;
+    return m_file ? QByteArray::fromRawData(m_data, m_size) : m_copy;
 }
 
 QByteArray Storage::Frame::toByteArray() const
 {
-    return m_copy;
+    return m_file ? QByteArray(m_data, m_size) : m_copy;
 }
 
 bool Storage::Frame::operator==(const QByteArray& other) const
@@ -660,48 +766,128 @@ bool Storage::Frame::operator==(const QByteArray& other) const
 
 Storage::Frame Storage::readFrame(quint64 id) const
 {
-    const std::lock_guard locker(d->mutex);
-    if (!d->file.isOpen())
-        fail(translated("Cannot read frame %1, storage is closed").arg(id));
-    Frame frame;
-    const qint64 size = d->fixedFrameSize;
+    std::shared_ptr<const OpenedFile> opened;
+    qint64 size = 0;
     qint64 offset = 0;
-    if (size == 0 || !d->frameIndex.find(id, &offset))
+    {
+        const std::lock_guard locker(d->mutex);
+        if (!d->file.isOpen())
+            fail(translated("Cannot read frame %1, storage is closed").arg(id));
+        size = d->fixedFrameSize;
+        if (size == 0 || !d->frameIndex.find(id, &offset))
+            return Frame();
+        // Only offsets of a whole frame behind the header and inside the file.
+        if (offset < headerSize || d->fileSize < size || offset > d->fileSize - size)
+            return Frame();
+        opened = d->opened;
+    }
+    // The bytes are read without the lock: the held file cannot close under the read.
+    const qint64 end = opened->presentEnd();
+    if (offset > end - size)
+        opened->refuse(id, offset, size, end);
+    Frame frame;
+    frame.m_size = int(size);
+    if (const char* mapped = opened->mapped(offset, size)) {
+        frame.m_data = mapped;
+        frame.m_file = std::move(opened);
         return frame;
-    // Only offsets of a whole frame behind the header and inside the file.
-    if (offset < headerSize || d->fileSize < size || offset > d->fileSize - size)
-        return frame;
-    // Read, never mapped: a mapped page past the end of a file that another program shortened kills the process
-    // (SIGBUS) when touched, and a frame is held while the views work on it.
+    }
     QByteArray bytes(int(size), Qt::Uninitialized);
-    const qint64 got = readAt(d->file.handle(), bytes.data(), size, offset);
+    const qint64 got = readAt(opened->fd, bytes.data(), size, offset);
     if (got < 0) {
         const int error = errno;
-        fail(translated("Could not read frame %1: %2").arg(id).arg(qt_error_string(error)), error);
+        throw Exception(opened->name, translated("Could not read frame %1: %2").arg(id).arg(qt_error_string(error)),
+                        error);
     }
     if (got != size) {
-        const QString name = d->file.fileName();
-        if (!d->changedOnDisk) {
-            d->changedOnDisk = true;
-            gui::postMessage(gui::MessageQueue::Critical,
-                             translated("\"%1\" changed on disk: another program made it shorter while it was open, "
-                                        "and its frames from frame %2 on cannot be read any more. Close the file "
-                                        "and open it again.")
-                                 .arg(name)
-                                 .arg(id),
-                             translated("Error reading file"),
-                             translated("frame %1 at offset %2 needs %3 bytes, the file now ends after %4 of them")
-                                 .arg(id)
-                                 .arg(offset)
-                                 .arg(size)
-                                 .arg(got));
-        }
-        fail(translated("the file changed on disk: frame %1 lies past its present end").arg(id));
+        opened->noteShortRead(offset + got);
+        opened->refuse(id, offset, size, offset + got);
     }
     frame.m_copy = bytes;
     frame.m_data = frame.m_copy.constData();
-    frame.m_size = int(size);
     return frame;
+}
+
+void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
+{
+    count = std::max(count, 0);
+    if (batch.m_entries.size() < size_t(count))
+        batch.m_entries.resize(size_t(count));
+    qint64 size = 0;
+    {
+        const std::lock_guard locker(d->mutex);
+        if (!d->file.isOpen())
+            fail(translated("Cannot read frame %1, storage is closed").arg(count > 0 ? ids[0] : 0));
+        size = d->fixedFrameSize;
+        for (int i = 0; i < count; ++i) {
+            qint64 offset = -1;
+            // Only offsets of a whole frame behind the header and inside the file.
+            if (size == 0 || !d->frameIndex.find(ids[i], &offset) || offset < headerSize || d->fileSize < size ||
+                offset > d->fileSize - size)
+                offset = -1;
+            batch.m_entries[size_t(i)] = FrameBatch::Entry{nullptr, offset, false};
+        }
+        // The same file as the last batch costs no count of its holders.
+        if (batch.m_file != d->opened)
+            batch.m_file = d->opened;
+    }
+    batch.m_count = count;
+    batch.m_frameSize = int(size);
+    const OpenedFile& file = *batch.m_file;
+    const qint64 end = file.presentEnd();
+
+    // Mapped frames in place; the others into the batch's buffer, each run of neighbours in one read.
+    size_t buffered = 0;
+    for (int i = 0; i < count; ++i) {
+        FrameBatch::Entry& entry = batch.m_entries[size_t(i)];
+        if (entry.offset < 0)
+            continue;
+        if (entry.offset > end - size)
+            entry.lost = true;
+        else if (!(entry.data = file.mapped(entry.offset, size)))
+            buffered += size_t(size);
+    }
+    if (buffered > batch.m_buffer.size())
+        batch.m_buffer.resize(buffered);
+    char* into = batch.m_buffer.data();
+    for (int i = 0; i < count;) {
+        FrameBatch::Entry& first = batch.m_entries[size_t(i)];
+        if (first.offset < 0 || first.lost || first.data) {
+            ++i;
+            continue;
+        }
+        int n = 1;
+        while (i + n < count) {
+            const FrameBatch::Entry& next = batch.m_entries[size_t(i + n)];
+            if (next.offset != first.offset + n * size || next.lost || next.data)
+                break;
+            ++n;
+        }
+        const qint64 got = readAt(file.fd, into, n * size, first.offset);
+        if (got < 0) {
+            const int error = errno;
+            throw Exception(file.name,
+                            translated("Could not read frame %1: %2").arg(ids[i]).arg(qt_error_string(error)), error);
+        }
+        if (got < n * size)
+            file.noteShortRead(first.offset + got);
+        for (int k = 0; k < n; ++k) {
+            FrameBatch::Entry& entry = batch.m_entries[size_t(i + k)];
+            if ((k + 1) * size <= got)
+                entry.data = into + k * size;
+            else
+                entry.lost = true;
+        }
+        into += n * size;
+        i += n;
+    }
+    for (int i = 0; i < count; ++i) {
+        const FrameBatch::Entry& entry = batch.m_entries[size_t(i)];
+        if (entry.lost) {
+            file.tellLost(ids[i], entry.offset, size, std::min(end, file.presentEnd()));
+            break;
+        }
+    }
 }
 
 int Storage::unreadableFrameCount() const
@@ -713,7 +899,7 @@ int Storage::unreadableFrameCount() const
 bool Storage::hasChangedOnDisk() const
 {
     const std::lock_guard locker(d->mutex);
-    return d->changedOnDisk;
+    return d->changedOnDisk || (d->opened && d->opened->isLost());
 }
 
 QHash<quint64, qint64>& Storage::lockFrameIndex()

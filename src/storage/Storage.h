@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 namespace zor {
 
@@ -31,12 +32,18 @@ namespace zor {
 // An id written again is replaced in place, as the format asks; a kill during that write can tear that frame.
 //
 // One recursive mutex serialises every operation, so that a recorder thread can write frames while other threads
-// read frames and values. A frame is read into memory of its own, never mapped, so that it stays readable while its
-// holder keeps it, whatever another thread closes or reopens meanwhile, and a file shortened by another program
-// while it is open refuses the frames it lost (the user is told once) instead of killing the process.
+// read frames and values; a read holds it only to look its frames up, never while their bytes are read. The frames
+// of an opened file are mapped and handed out in place; frames written since the file was opened are read from a
+// descriptor of the reads' own. Both are held by every frame and batch read from them, so that a frame stays
+// readable while its holder keeps it, whatever another thread closes or reopens meanwhile. A file shortened by
+// another program while it is open never kills the process: the mapped pages it lost read as zeros, the frames it
+// lost are refused from then on, and the user is told once.
 class Storage : public QObject
 {
     Q_OBJECT
+
+    // The opened file as its readers hold it.
+    struct OpenedFile;
 
 public:
     // A fixed type makes any int a valid value, so that a caller's unknown mode is refused rather than undefined.
@@ -65,9 +72,41 @@ public:
     private:
         friend class Storage;
 
+        std::shared_ptr<const OpenedFile> m_file; // keeps a mapped frame mapped
         QByteArray m_copy;
         const char* m_data = nullptr;
         int m_size = 0;
+    };
+
+    // Consecutive frames read in one call (see readFrames), readable while the batch lives and until the next read
+    // into it. A pass reads into one batch again and again: it allocates nothing per frame.
+    class FrameBatch
+    {
+    public:
+        FrameBatch() = default;
+
+        int count() const { return m_count; }
+        // Null for an id that is not indexed, whose offset holds no whole frame, or whose frame the file lost.
+        const char* data(int i) const { return m_entries[size_t(i)].data; }
+        int frameSize() const { return m_frameSize; }
+        // The frame was refused because another program shortened the file.
+        bool isLost(int i) const { return m_entries[size_t(i)].lost; }
+
+    private:
+        friend class Storage;
+
+        struct Entry
+        {
+            const char* data;
+            qint64 offset;
+            bool lost;
+        };
+
+        std::shared_ptr<const OpenedFile> m_file;
+        std::vector<Entry> m_entries;
+        std::vector<char> m_buffer; // frames read from the descriptor
+        int m_count = 0;
+        int m_frameSize = 0;
     };
 
     // "Storage file \"<file>\" Error: <text>", severity 4. A failure of the system's own (the file could not be
@@ -126,6 +165,9 @@ public:
     // The frame's bytes; null for an id that is not indexed or whose offset holds no whole frame. A frame that the
     // file no longer holds whole (it was shortened on disk) is refused with an exception, and the user is told.
     Frame readFrame(quint64 id) const;
+    // The frames of count ids at once, into batch (whose memory is reused): one lookup under the lock for all of
+    // them, their bytes read after it. A frame the file lost is refused (isLost) and the user is told, as above.
+    void readFrames(const quint64* ids, int count, FrameBatch& batch) const;
     // Index entries of the opened file whose offset holds no whole frame in front of its tables (past the end, in
     // the header, or a frame size that does not fit): those frames cannot be read.
     int unreadableFrameCount() const;

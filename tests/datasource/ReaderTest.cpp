@@ -7,6 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace zor::datasource;
@@ -99,4 +102,67 @@ TEST_F(ReaderTest, aCancelCheckThatTurnsTrueStopsBeforeTheNextFrameUntilTheNextE
     reader.execute();
     EXPECT_EQ(receiver.frames.size(), 4);
     EXPECT_FALSE(reader.stoppedEarly());
+}
+
+// The reader reads frames many at a time; a receiver that changes the list meanwhile still gets the frames of the
+// list as it stands at each frame.
+TEST_F(ReaderTest, aListChangedByAReceiverDuringThePassIsFollowedFromTheNextFrame)
+{
+    settings.frameIds = {2, 3, 5, 2, 3};
+    reader.setSettings(settings);
+    int calls = 0;
+    QObject::connect(&reader, qOverload<const zor::hcl::FrameData&>(&AbstractStepQObject::output), [&] {
+        if (++calls == 2)
+            reader.settings()->frameIds = {2, 3, 7, 5};
+    });
+    reader.execute();
+    EXPECT_EQ(receiver.frames, (QList<QByteArray>{frameOfId(2), frameOfId(3), QByteArray(), frameOfId(5)}));
+}
+
+// A view's pass reads the file while the user closes and reopens it: every frame comes whole or as the empty
+// frame, and nothing reads freed memory (run under the sanitizers).
+TEST_F(ReaderTest, aPassReadsOnWhileAnotherThreadClosesAndReopensTheFile)
+{
+    const QString file = storage->filePath();
+    QList<quint32> ids;
+    for (quint64 id = 10; id < 600; ++id) {
+        storage->writeFrame(id, frameOfId(id));
+        ids.append(quint32(id));
+    }
+    storage->close(true);
+    storage->open(zor::Storage::ReadOnly); // its frames mapped
+    settings.frameIds = ids;
+    reader.setSettings(settings);
+    std::atomic<bool> done{false};
+    std::atomic<int> whole{0};
+    std::atomic<int> empty{0};
+    std::atomic<int> wrong{0};
+    int emitted = 0;
+    QObject::connect(&reader, qOverload<const zor::hcl::FrameData&>(&AbstractStepQObject::output),
+                     [&](const zor::hcl::FrameData& frame) {
+                         const quint64 id = ids.at(emitted++ % ids.size());
+                         if (frame.isNull()) {
+                             ++empty;
+                             return;
+                         }
+                         std::this_thread::yield();
+                         const QByteArray bytes(reinterpret_cast<const char*>(frame.data()), int(frame.size()));
+                         ++(bytes == frameOfId(id) ? whole : wrong);
+                     });
+    QObject::disconnect(&reader, qOverload<const zor::hcl::FrameData&>(&AbstractStepQObject::output), &receiver,
+                        &zor::test::StepReceiver::receiveFrame);
+    std::thread pass([&] {
+        for (int run = 0; run < 20 || !done.load(); ++run)
+            reader.execute();
+    });
+    for (int i = 0; i < 200; ++i) {
+        storage->close(false);
+        std::this_thread::yield();
+        storage->open(file, zor::Storage::ReadOnly);
+    }
+    done.store(true);
+    pass.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(whole.load(), 0);
+    EXPECT_EQ(whole.load() + empty.load(), emitted);
 }

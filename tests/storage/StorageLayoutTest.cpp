@@ -172,8 +172,9 @@ TEST_F(StorageLayoutTest, aFileShortenedWhileOpenRefusesTheFramesItLostAndKeepsT
     // Another program cuts the file inside the second frame.
     ASSERT_EQ(::truncate(QFile::encodeName(path()).constData(), 32 + 4096 + 100), 0);
 
-    // A frame read before stays whole: it owes nothing to the file (a mapped one would kill the process here).
-    EXPECT_EQ(held, frameOf(4096, 'd'));
+    // A frame held from the mapping whose pages the file lost reads as zeros instead of killing the process.
+    EXPECT_EQ(held, QByteArray(4096, '\0'));
+    EXPECT_TRUE(storage.hasChangedOnDisk());
     EXPECT_EQ(storage.readFrame(0), frameOf(4096, 'a'));
     for (quint64 id : {1, 2, 3}) {
         const QString failure = failureOf([&] { storage.readFrame(id); });
@@ -203,7 +204,7 @@ TEST_F(StorageLayoutTest, aShortenedFileIsNotFlushedOverAsIfItsFramesWereStillTh
     storage.close(false);
 }
 
-TEST_F(StorageLayoutTest, framesAreCopiesThatShowWhatWasWrittenLast)
+TEST_F(StorageLayoutTest, framesShowWhatWasWrittenLast)
 {
     {
         Storage storage(path(), Storage::ReadWrite);
@@ -217,10 +218,15 @@ TEST_F(StorageLayoutTest, framesAreCopiesThatShowWhatWasWrittenLast)
     storage.writeFrame(3, frameOf(256, 'd'));
     EXPECT_EQ(storage.readFrame(3), frameOf(256, 'd'));
 
-    // A frame rewritten in place shows the new bytes; the one read before keeps the old ones.
+    // A frame rewritten in place shows the new bytes, also through the handle read before: it refers to the
+    // mapped file; one read from the file after opening is a copy and keeps the old ones.
+    const Storage::Frame appended = storage.readFrame(3);
     storage.writeFrame(1, frameOf(256, 'q'));
+    storage.writeFrame(3, frameOf(256, 'r'));
     EXPECT_EQ(storage.readFrame(1), frameOf(256, 'q'));
-    EXPECT_EQ(first, frameOf(256, 'b'));
+    EXPECT_EQ(first, frameOf(256, 'q'));
+    EXPECT_EQ(storage.readFrame(3), frameOf(256, 'r'));
+    EXPECT_EQ(appended, frameOf(256, 'd'));
 }
 
 TEST_F(StorageLayoutTest, legacyIndexEditingIsWrittenByTheNextFlush)

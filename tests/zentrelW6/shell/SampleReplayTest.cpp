@@ -242,8 +242,8 @@ TEST_F(SampleReplayTest, aFileShortenedByAnotherProgramWhilePlayingRefusesTheLos
     EXPECT_EQ(shown.messages.at(0).icon, 3);
     EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error reading file"));
     EXPECT_TRUE(shown.messages.at(0).text.startsWith(
-        QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, and its frames "
-                       "from frame ")
+        QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, and the frames "
+                       "it lost (frame ")
             .arg(QFileInfo(sample.path()).absoluteFilePath())))
         << qPrintable(shown.messages.at(0).text);
     EXPECT_TRUE(shown.messages.at(0).text.endsWith(QStringLiteral("Close the file and open it again.")));

@@ -1,0 +1,318 @@
+#include "storage/GuardedMapping.h"
+#include "storage/Storage.h"
+#include "storage/StorageTestUtil.h"
+
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using zor::GuardedMapping;
+using zor::Storage;
+using namespace zor::test;
+
+namespace {
+
+class StorageReadTest : public StorageFileTest
+{
+};
+
+// The messages posted for the user while it lives.
+class MessageCatcher : public zor::gui::MessagePresenter
+{
+public:
+    MessageCatcher() { zor::gui::MessageQueue::setPresenter(this); }
+    ~MessageCatcher() override { zor::gui::MessageQueue::setPresenter(nullptr); }
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString& text, const QString&, const QString&) override
+    {
+        texts.append(text);
+        return zor::gui::MessageQueue::Ok;
+    }
+    // Lets the queue show what was posted.
+    void settle() const
+    {
+        QDeadlineTimer deadline(300);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QStringList texts;
+};
+
+// Bytes that never read as zeros, different in every frame.
+QByteArray patternFrame(quint64 id, int size)
+{
+    QByteArray frame(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        frame[i] = char(1 + (id * 7 + quint64(i) * 13) % 251);
+    return frame;
+}
+
+// Another program cuts the file: `truncate` run as a process of its own.
+bool truncateByAnotherProcess(const QString& file, qint64 size)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const QByteArray length = QByteArray::number(size);
+    char* argv[] = {const_cast<char*>("truncate"), const_cast<char*>("-s"), const_cast<char*>(length.constData()),
+                    const_cast<char*>(name.constData()), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, "truncate", nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// The passes read many frames a call; every one must be the frame readFrame gives, wherever it lies: in the mapped
+// frames, written after opening (at the file's end), across the mapping's end, or not indexed at all.
+TEST_F(StorageReadTest, framesReadInBatchesEqualFramesReadOneByOne)
+{
+    constexpr int size = 100; // frames that straddle pages
+    QVector<QByteArray> frames;
+    QVector<std::pair<quint64, qint64>> index;
+    for (quint64 id = 0; id < 8; ++id) {
+        frames.append(patternFrame(id, size));
+        if (id != 3) // a hole in the index
+            index.append({id, 32 + qint64(id) * size});
+    }
+    const qint64 indexOffset = 32 + 8 * size;
+    index.append({9, 0});                       // offset 0 holds no frame
+    index.append({10, 1 << 20});                // past the end
+    index.append({11, indexOffset - size / 2}); // runs into the tables, which the file holds
+    index.append({12, 16});                     // in the header
+    const QByteArray table = streamedValues({{QStringLiteral("fixedFrameSize"), QVariant(uint(size))}});
+    // The index as the tables will hold it once its entries are in.
+    const QByteArray tail = streamedIndex(index) + table;
+    writeFile(path(), containerBytes(frames, index, table));
+
+    Storage storage(path(), Storage::ReadWrite);
+    // Frames written since opening lie behind the tables, the last at the file's end; one more replaces a mapped
+    // frame in place.
+    for (quint64 id = 20; id < 23; ++id)
+        storage.writeFrame(id, patternFrame(id, size));
+    storage.writeFrame(1, patternFrame(101, size));
+    ASSERT_EQ(QFileInfo(path()).size(), indexOffset + tail.size() + 3 * size);
+
+    const QVector<QVector<quint64>> cases = {
+        {0, 1, 2, 3, 4, 5, 6, 7},
+        {7, 6, 5, 4, 3, 2, 1, 0},
+        {5, 6, 7, 11, 20, 21, 22},
+        {22, 21, 20},
+        {20, 0, 21, 1, 22, 3},
+        {9, 10, 11, 12, 3, 99},
+        {22},
+        {},
+    };
+    Storage::FrameBatch batch; // one batch for all, as a pass reuses it
+    for (const QVector<quint64>& ids : cases) {
+        storage.readFrames(ids.constData(), ids.size(), batch);
+        ASSERT_EQ(batch.count(), ids.size());
+        for (int i = 0; i < ids.size(); ++i) {
+            const Storage::Frame single = storage.readFrame(ids[i]);
+            EXPECT_FALSE(batch.isLost(i));
+            if (single.isNull()) {
+                EXPECT_EQ(batch.data(i), nullptr) << "id " << ids[i];
+                continue;
+            }
+            ASSERT_NE(batch.data(i), nullptr) << "id " << ids[i];
+            ASSERT_EQ(batch.frameSize(), single.size());
+            EXPECT_EQ(QByteArray(batch.data(i), batch.frameSize()), single.toByteArray()) << "id " << ids[i];
+        }
+    }
+    // What the ids name, by what was written.
+    storage.readFrames(QVector<quint64>{1, 2, 22}.constData(), 3, batch);
+    EXPECT_EQ(QByteArray(batch.data(0), size), patternFrame(101, size));
+    EXPECT_EQ(QByteArray(batch.data(1), size), patternFrame(2, size));
+    EXPECT_EQ(QByteArray(batch.data(2), size), patternFrame(22, size));
+    EXPECT_EQ(storage.readFrame(11).toByteArray(), frames[7].right(size / 2) + tail.left(size / 2));
+    EXPECT_FALSE(storage.hasChangedOnDisk());
+}
+
+TEST_F(StorageReadTest, aClosedContainerRefusesABatch)
+{
+    Storage storage(path(), Storage::ReadWrite);
+    storage.writeFrame(4, patternFrame(4, 64));
+    storage.close(true);
+    Storage::FrameBatch batch;
+    const quint64 ids[] = {4};
+    EXPECT_EQ(failureOf([&] { storage.readFrames(ids, 1, batch); }),
+              wrapped(path(), QStringLiteral("Cannot read frame 4, storage is closed")));
+}
+
+// Another program shortens the recording while a pass reads it on every thread: the process lives, the frames the
+// file lost are refused from then on (those in flight at the cut read as zeros, never as other bytes), the frames
+// it kept still read whole, and the user is told once.
+TEST_F(StorageReadTest, aFileShortenedByAnotherProcessWhileEveryPassThreadReadsItLivesAndRefusesTheLostFrames)
+{
+    constexpr int size = 4096;
+    constexpr int frameQty = 1536;
+    const int threadQty = int(std::clamp(std::thread::hardware_concurrency(), 2u, 15u));
+    {
+        Storage seed(path(), Storage::ReadWriteTruncate);
+        for (quint64 id = 0; id < quint64(frameQty); ++id)
+            seed.writeFrame(id, patternFrame(id, size));
+    }
+    const QByteArray file = readFile(path());
+    // Inside frame 700, off a page boundary.
+    const qint64 cut = 32 + 700 * qint64(size) + 1000;
+    const int firstLost = 700;
+
+    MessageCatcher messages;
+    Storage storage(path(), Storage::ReadOnly);
+    std::atomic<bool> cutDone{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> passesBeforeCut{0};
+    std::atomic<int> wrong{0};
+    std::vector<int> refusedAfter(size_t(threadQty), 0);
+    std::vector<int> keptAfter(size_t(threadQty), 0);
+    std::vector<int> wrongAfter(size_t(threadQty), 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadQty; ++t) {
+        threads.emplace_back([&, t] {
+            const int from = frameQty * t / threadQty;
+            const int to = frameQty * (t + 1) / threadQty;
+            Storage::FrameBatch batch;
+            std::vector<quint64> ids;
+            int passesAfterCut = 0;
+            bool counted = false;
+            while (passesAfterCut < 3 && !stop.load()) {
+                const bool afterCut = cutDone.load();
+                for (int first = from; first < to; first += 32) {
+                    ids.clear();
+                    for (int id = first; id < std::min(first + 32, to); ++id)
+                        ids.push_back(quint64(id));
+                    storage.readFrames(ids.data(), int(ids.size()), batch);
+                    for (int i = 0; i < batch.count(); ++i) {
+                        const int id = int(ids[size_t(i)]);
+                        const char* data = batch.data(i);
+                        const bool lost = id >= firstLost;
+                        if (!data) {
+                            // Refused: only what the file lost, and only as lost.
+                            if (!lost || !batch.isLost(i))
+                                ++wrong;
+                            if (afterCut && passesAfterCut > 0)
+                                ++refusedAfter[size_t(t)];
+                            continue;
+                        }
+                        // Every byte the frame's own, or a zero of a page the file lost.
+                        const char* expected = file.constData() + 32 + qint64(id) * size;
+                        for (int b = 0; b < size; ++b) {
+                            if (data[b] != expected[b] && !(data[b] == 0 && 32 + qint64(id) * size + b >= cut)) {
+                                ++wrong;
+                                break;
+                            }
+                        }
+                        if (afterCut && passesAfterCut > 0) {
+                            if (lost)
+                                ++wrongAfter[size_t(t)];
+                            else if (std::memcmp(data, expected, size) == 0)
+                                ++keptAfter[size_t(t)];
+                        }
+                    }
+                }
+                if (afterCut)
+                    ++passesAfterCut;
+                else if (!counted) {
+                    counted = true;
+                    ++passesBeforeCut;
+                }
+            }
+        });
+    }
+    QDeadlineTimer deadline(30000);
+    while (passesBeforeCut.load() < threadQty && !deadline.hasExpired())
+        std::this_thread::yield();
+    const bool truncated = truncateByAnotherProcess(path(), cut);
+    cutDone.store(true);
+    if (!truncated)
+        stop.store(true);
+    for (std::thread& thread : threads)
+        thread.join();
+    ASSERT_TRUE(truncated);
+    ASSERT_EQ(QFileInfo(path()).size(), cut);
+
+    EXPECT_EQ(wrong.load(), 0);
+    int refused = 0;
+    int kept = 0;
+    for (int t = 0; t < threadQty; ++t) {
+        refused += refusedAfter[size_t(t)];
+        kept += keptAfter[size_t(t)];
+        EXPECT_EQ(wrongAfter[size_t(t)], 0) << "a lost frame was handed out after the cut was known, thread " << t;
+    }
+    // Two whole passes after the cut: each lost frame refused twice, each kept one read whole twice.
+    EXPECT_EQ(refused, 2 * (frameQty - firstLost));
+    EXPECT_EQ(kept, 2 * firstLost);
+    EXPECT_TRUE(storage.hasChangedOnDisk());
+    EXPECT_TRUE(failureOf([&] { storage.readFrame(firstLost); }).contains(QStringLiteral("the file changed on disk")));
+    EXPECT_EQ(storage.readFrame(firstLost - 1).toByteArray(), file.mid(32 + (firstLost - 1) * size, size));
+
+    // Told once, in words, naming the file and a frame it lost.
+    messages.settle();
+    const QStringList told = messages.texts.filter(path());
+    ASSERT_EQ(told.size(), 1) << qPrintable(messages.texts.join(QLatin1Char('\n')));
+    EXPECT_TRUE(told.first().contains(QStringLiteral("changed on disk"))) << qPrintable(told.first());
+    const int named = told.first().section(QStringLiteral("(frame "), 1).section(QLatin1Char(' '), 0, 0).toInt();
+    EXPECT_GE(named, firstLost) << qPrintable(told.first());
+}
+
+// The guard of the mapped pages alone: a lost page reads as zeros and says where the loss begins, and a fault on a
+// mapping it does not guard still ends the process as before.
+TEST_F(StorageReadTest, aGuardedMappingReadsLostPagesAsZerosAndOtherFaultsStillKill)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    writeFile(path(), QByteArray(int(page * 4), 'x'));
+    const int fd = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        const GuardedMapping mapped(fd, 100, page * 4 - 100);
+        ASSERT_TRUE(mapped.isValid());
+        EXPECT_EQ(mapped.data()[0], 'x');
+        EXPECT_FALSE(mapped.isLost());
+        const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CLOEXEC);
+        ASSERT_EQ(::ftruncate(writer, page + 10), 0);
+        ::close(writer);
+        // The last page the file holds in part reads its bytes and zeros; the pages behind it are lost.
+        const volatile char* bytes = mapped.data();
+        EXPECT_EQ(bytes[page - 100 + 9], 'x');
+        EXPECT_EQ(bytes[page - 100 + 10], 0);
+        EXPECT_FALSE(mapped.isLost());
+        EXPECT_EQ(bytes[3 * page], 0);
+        EXPECT_TRUE(mapped.isLost());
+        EXPECT_EQ(mapped.lostFrom(), 3 * page);
+        EXPECT_EQ(bytes[2 * page - 100], 0);
+        EXPECT_EQ(mapped.lostFrom(), 2 * page);
+        EXPECT_EQ(bytes[page - 100 + 9], 'x');
+    }
+    ::close(fd);
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int raw = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC);
+            const GuardedMapping guarded(raw, 0, page);
+            void* unguarded = ::mmap(nullptr, size_t(page * 4), PROT_READ, MAP_SHARED, raw, 0);
+            const volatile char* bytes = static_cast<const char*>(unguarded);
+            std::fprintf(stderr, "%d\n", bytes[3 * page]);
+            std::_Exit(0);
+        },
+        // Killed by the signal, or by a sanitizer's report of it.
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
+}
