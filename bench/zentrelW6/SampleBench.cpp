@@ -106,6 +106,8 @@
 #include <vector>
 
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -496,22 +498,77 @@ quint64 readIndexAndFirstFrames(const QString& path, int frames)
     return sum;
 }
 
-// The first `frames` frames summed as 64-bit words, one frame range per thread of the pass pool.
-quint64 sumFramesOnPassThreads(const zor::Storage& storage, int frames, zor::datasource::PassPool& pool)
+// A frame's bytes summed as 64-bit words.
+inline quint64 sumWords(const char* frame, qint64 size)
+{
+    quint64 sum = 0;
+    const auto* words = reinterpret_cast<const quint64*>(frame);
+    for (qint64 w = 0; w < size / 8; ++w)
+        sum += words[w];
+    return sum;
+}
+
+// The yardsticks' bytes: the recording's frames as the benchmark maps them itself, apart from the code it
+// measures. A recording made here holds frame i at 32 + i * frame size; the mapping says so when it is made.
+class MappedFrames
+{
+public:
+    MappedFrames(const QString& path, qint64 frameBytes, int frames)
+        : m_frameBytes(frameBytes)
+        , m_length(size_t(zor::Storage::headerSize + frameBytes * frames))
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        void* map = frameBytes > 0 && frames > 0 ? ::mmap(nullptr, m_length, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+        ::close(fd);
+        if (map != MAP_FAILED)
+            m_map = static_cast<const char*>(map);
+    }
+    ~MappedFrames()
+    {
+        if (m_map)
+            ::munmap(const_cast<char*>(m_map), m_length);
+    }
+    MappedFrames(const MappedFrames&) = delete;
+    MappedFrames& operator=(const MappedFrames&) = delete;
+
+    // The frames lie where the container says (its first and last frame compared), outside every timing.
+    bool matches(const zor::Storage& storage, int frames) const
+    {
+        if (!m_map)
+            return false;
+        for (int i : {0, frames - 1}) {
+            const zor::Storage::Frame frame = storage.readFrame(quint64(i));
+            if (frame.size() != m_frameBytes || frame != QByteArray::fromRawData(this->frame(i), int(m_frameBytes)))
+                return false;
+        }
+        return true;
+    }
+    const char* frame(int i) const { return m_map + zor::Storage::headerSize + qint64(i) * m_frameBytes; }
+    quint64 sum(int from, int to) const
+    {
+        quint64 sum = 0;
+        for (int i = from; i < to; ++i)
+            sum += sumWords(frame(i), m_frameBytes);
+        return sum;
+    }
+
+private:
+    const char* m_map = nullptr;
+    qint64 m_frameBytes = 0;
+    size_t m_length = 0;
+};
+
+// rangeSum(from, to) for one range of `frames` frames per thread of the pass pool, summed.
+quint64 sumOnPassThreads(int frames, zor::datasource::PassPool& pool, const std::function<quint64(int, int)>& rangeSum)
 {
     const int ranges = pool.threadCount();
     std::vector<quint64> sums(static_cast<size_t>(ranges), 0);
     QSemaphore done;
     for (int r = 0; r < ranges; ++r) {
         pool.threads().start([&, r] {
-            quint64 sum = 0;
-            for (int i = int(qint64(frames) * r / ranges); i < int(qint64(frames) * (r + 1) / ranges); ++i) {
-                const zor::Storage::Frame frame = storage.readFrame(quint64(i));
-                const auto* words = reinterpret_cast<const quint64*>(frame.constData());
-                for (int w = 0; w < frame.size() / 8; ++w)
-                    sum += words[w];
-            }
-            sums[size_t(r)] = sum;
+            sums[size_t(r)] = rangeSum(int(qint64(frames) * r / ranges), int(qint64(frames) * (r + 1) / ranges));
             done.release();
         });
     }
@@ -522,11 +579,42 @@ quint64 sumFramesOnPassThreads(const zor::Storage& storage, int frames, zor::dat
     return sum;
 }
 
+// The first `frames` mapped frames summed as 64-bit words, one frame range per thread of the pass pool.
+quint64 sumFramesOnPassThreads(const MappedFrames& mapped, int frames, zor::datasource::PassPool& pool)
+{
+    return sumOnPassThreads(frames, pool, [&](int from, int to) { return mapped.sum(from, to); });
+}
+
+// The same through the container, as a pass reads: batches of frames into memory each range reuses.
+quint64 storageSum(const zor::Storage& storage, int from, int to)
+{
+    quint64 sum = 0;
+    zor::Storage::FrameBatch batch;
+    quint64 ids[32];
+    for (int first = from; first < to; first += 32) {
+        const int n = std::min(32, to - first);
+        for (int k = 0; k < n; ++k)
+            ids[k] = quint64(first + k);
+        storage.readFrames(ids, n, batch);
+        for (int k = 0; k < n; ++k)
+            if (const char* data = batch.data(k))
+                sum += sumWords(data, batch.frameSize());
+    }
+    return sum;
+}
+
+quint64 storageSumOnPassThreads(const zor::Storage& storage, int frames, zor::datasource::PassPool& pool)
+{
+    return sumOnPassThreads(frames, pool, [&](int from, int to) { return storageSum(storage, from, to); });
+}
+
 // Open to first view: the real window opens the recording and every view of its sheet draws once; x_read is its
-// time over reading the index and every frame the views' first pictures need (the C-scan's: every frame of its
-// index line, here the whole file) on one thread, timed after it; x_read_threads the same over that read split over
-// the pass pool's threads, as the C-scan's pass is. firstMs is the run's first opening, which alone reads the
-// program's standard layouts. anonMB is what the opening allocated and kept.
+// time over a plain sum of the bytes of every frame the views' first pictures need (the C-scan's: every frame of its
+// index line, here the whole file) from a fresh mapping that the benchmark makes itself, on one thread, timed after
+// it; x_read_threads the same over that sum split over the pass pool's threads, as the C-scan's pass is (the goal
+// on the large recording: 4 at most). storage_read_threads_ms is the same read through the container, opened
+// afresh. firstMs is the run's first opening, which alone reads the program's standard layouts. anonMB is what the
+// opening allocated and kept.
 void openToFirstViews(benchmark::State& state, const LongRecording& recording)
 {
     const QString path = recording.dataPath();
@@ -568,9 +656,20 @@ void openToFirstViews(benchmark::State& state, const LongRecording& recording)
     state.counters["fileMB"] = double(QFileInfo(path).size()) / 1048576.0;
     state.counters["frames"] = recording.frameQty();
     if (state.iterations() > 0 && openSeconds > 0) {
+        const int frames = recording.frameQty();
+        {
+            const zor::Storage storage(path, zor::Storage::ReadOnly);
+            if (!MappedFrames(path, recording.frameBytes(), frames).matches(storage, frames)) {
+                state.SkipWithError("the recording's frames are not where the yardstick reads them");
+                return;
+            }
+        }
         QElapsedTimer reading;
         reading.start();
-        benchmark::DoNotOptimize(readIndexAndFirstFrames(path, recording.frameQty()));
+        {
+            const MappedFrames fresh(path, recording.frameBytes(), frames);
+            benchmark::DoNotOptimize(fresh.sum(0, frames));
+        }
         const double readSeconds = double(reading.nsecsElapsed()) * 1e-9;
         const double meanSeconds = openSeconds / double(state.iterations());
         state.counters["x_read"] = meanSeconds / readSeconds;
@@ -579,12 +678,18 @@ void openToFirstViews(benchmark::State& state, const LongRecording& recording)
         if (zor::datasource::PassPool* pool = zor::datasource::PassPool::installed()) {
             reading.restart();
             {
-                const zor::Storage storage(path, zor::Storage::ReadOnly);
-                benchmark::DoNotOptimize(sumFramesOnPassThreads(storage, recording.frameQty(), *pool));
+                const MappedFrames fresh(path, recording.frameBytes(), frames);
+                benchmark::DoNotOptimize(sumFramesOnPassThreads(fresh, frames, *pool));
             }
             const double threadsSeconds = double(reading.nsecsElapsed()) * 1e-9;
             state.counters["read_threads_ms"] = threadsSeconds * 1e3;
             state.counters["x_read_threads"] = meanSeconds / threadsSeconds;
+            reading.restart();
+            {
+                const zor::Storage storage(path, zor::Storage::ReadOnly);
+                benchmark::DoNotOptimize(storageSumOnPassThreads(storage, frames, *pool));
+            }
+            state.counters["storage_read_threads_ms"] = double(reading.nsecsElapsed()) * 1e-6;
         }
     }
 }
@@ -705,17 +810,22 @@ private:
     qint64 m_slices = 0;
 };
 
-// The yardstick: every mapped byte of every frame summed as 64-bit words.
-quint64 plainSum(const zor::Storage& storage)
+// The yardstick: every byte of every frame of the long recording, as the benchmark maps it itself, summed as
+// 64-bit words on one thread.
+quint64 plainSum(const MappedFrames& mapped)
 {
-    quint64 sum = 0;
-    for (int i = 0; i < longFrameQty; ++i) {
-        const zor::Storage::Frame frame = storage.readFrame(quint64(i));
-        const auto* words = reinterpret_cast<const quint64*>(frame.constData());
-        for (int w = 0; w < frame.size() / 8; ++w)
-            sum += words[w];
-    }
-    return sum;
+    return mapped.sum(0, longFrameQty);
+}
+
+// The long recording mapped for the yardsticks; null, with the benchmark skipped, when its frames lie elsewhere.
+std::unique_ptr<MappedFrames> mapLongRecording(benchmark::State& state, const zor::Storage& storage)
+{
+    const LongRecording& recording = LongRecording::instance();
+    auto mapped = std::make_unique<MappedFrames>(recording.dataPath(), recording.frameBytes(), longFrameQty);
+    if (mapped->matches(storage, longFrameQty))
+        return mapped;
+    state.SkipWithError("the recording's frames are not where the yardstick reads them");
+    return nullptr;
 }
 
 // One C-scan pass over every frame.
@@ -759,10 +869,18 @@ void BM_PlainSumOverLongRecording(benchmark::State& state)
     if (!requireRecording(state))
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    const std::unique_ptr<MappedFrames> mapped = mapLongRecording(state, storage);
+    if (!mapped)
+        return;
     quint64 sum = 0;
     for (auto _ : state)
-        sum += plainSum(storage);
+        sum += plainSum(*mapped);
     benchmark::DoNotOptimize(sum);
+    // The same bytes through the container, timed after it.
+    QElapsedTimer clock;
+    clock.start();
+    benchmark::DoNotOptimize(storageSum(storage, 0, longFrameQty));
+    state.counters["storage_sum_ms"] = double(clock.nsecsElapsed()) * 1e-6;
     state.counters["frames/s"] =
         benchmark::Counter(double(state.iterations()) * longFrameQty, benchmark::Counter::kIsRate);
 }
@@ -789,8 +907,11 @@ void BM_CScanPassAgainstPlainSum(benchmark::State& state)
     if (!requireRecording(state))
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    const std::unique_ptr<MappedFrames> mapped = mapLongRecording(state, storage);
+    if (!mapped)
+        return;
     CScanPass pass(&storage);
-    quint64 sum = plainSum(storage);
+    quint64 sum = plainSum(*mapped);
     pass.run();
     double fastestSum = 0.0;
     double fastestPass = 0.0;
@@ -803,7 +924,7 @@ void BM_CScanPassAgainstPlainSum(benchmark::State& state)
     };
     for (auto _ : state) {
         const auto sumOnce = [&] {
-            const double ms = timed([&] { sum += plainSum(storage); });
+            const double ms = timed([&] { sum += plainSum(*mapped); });
             fastestSum = fastestSum == 0.0 ? ms : qMin(fastestSum, ms);
         };
         const auto passOnce = [&] {
@@ -1764,11 +1885,11 @@ struct DraggedGate
     }
 };
 
-// The gate drag's yardstick: every mapped byte of every frame summed as 64-bit words, the frames cut into one range
-// per thread of the pass pool, as the C-scan's pass cuts them.
-quint64 plainSumOnPassThreads(const zor::Storage& storage, zor::datasource::PassPool& pool)
+// The gate drag's yardstick: every byte of every frame, as the benchmark maps them itself, summed as 64-bit words,
+// the frames cut into one range per thread of the pass pool, as the C-scan's pass cuts them.
+quint64 plainSumOnPassThreads(const MappedFrames& mapped, zor::datasource::PassPool& pool)
 {
-    return sumFramesOnPassThreads(storage, longFrameQty, pool);
+    return sumFramesOnPassThreads(mapped, longFrameQty, pool);
 }
 
 // The application's pass pool with range(0) threads (0: the machine's cores) while it lives, then as it was.
@@ -1811,7 +1932,7 @@ bool requireRecordingAndPool(benchmark::State& state, const PassThreads& threads
 // A gate dragged on the A-scan of the long recording, the C-scan's pass on range(0) threads of the application's
 // pass pool (0: the machine's cores): each step's own time in the GUI thread (the drag must never wait for the
 // C-scan), the time until the C-scan shows the gate's new place (the iteration's time; x_plain_sum sets it against
-// the plain sum on as many threads, the goal is 2 at most), and how many C-scan pictures ten quick steps cost (the
+// the plain sum on as many threads, the goal is 3 at most), and how many C-scan pictures ten quick steps cost (the
 // newest request wins: one or two, not ten). Beside them, timed after the drag, the plain sum's milliseconds on the
 // pass's threads and on one thread.
 void BM_GateDragOnLongRecording(benchmark::State& state)
@@ -1871,6 +1992,9 @@ void BM_GateDragOnLongRecording(benchmark::State& state)
     if (steps == 0)
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    const std::unique_ptr<MappedFrames> mapped = mapLongRecording(state, storage);
+    if (!mapped)
+        return;
     const auto timedMs = [](const std::function<quint64()>& sum) {
         QElapsedTimer clock;
         clock.start();
@@ -1880,8 +2004,13 @@ void BM_GateDragOnLongRecording(benchmark::State& state)
     state.counters["threads"] = threads.count();
     state.counters["step_ms"] = stepSeconds / steps * 1e3;
     state.counters["cscan_ms"] = pictureSeconds / steps * 1e3;
-    state.counters["sum_ms"] = timedMs([&] { return plainSumOnPassThreads(storage, *threads.pool()); });
-    state.counters["sum1_ms"] = timedMs([&] { return plainSum(storage); });
+    // Twice each, the second counted: the first maps the pages.
+    for (int round = 0; round < 2; ++round) {
+        state.counters["sum_ms"] = timedMs([&] { return plainSumOnPassThreads(*mapped, *threads.pool()); });
+        state.counters["sum1_ms"] = timedMs([&] { return plainSum(*mapped); });
+        state.counters["storage_sum_ms"] =
+            timedMs([&] { return storageSumOnPassThreads(storage, longFrameQty, *threads.pool()); });
+    }
     state.counters["pictures_for_10_steps"] = double(tenStepPictures);
 }
 
@@ -1892,9 +2021,12 @@ void BM_PlainSumOnPassThreads(benchmark::State& state)
     if (!requireRecordingAndPool(state, threads))
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
+    const std::unique_ptr<MappedFrames> mapped = mapLongRecording(state, storage);
+    if (!mapped)
+        return;
     quint64 sum = 0;
     for (auto _ : state)
-        sum += plainSumOnPassThreads(storage, *threads.pool());
+        sum += plainSumOnPassThreads(*mapped, *threads.pool());
     benchmark::DoNotOptimize(sum);
     state.counters["threads"] = threads.count();
     state.counters["frames/s"] =
