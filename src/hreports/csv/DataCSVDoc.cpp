@@ -96,12 +96,14 @@ void DataCSVDoc::build(QSaveFile& file)
 
 void DataCSVDoc::exportFrame()
 {
+    // The stored frame read in place, held while its rows are written.
+    Storage::Frame stored;
     QByteArray bytes;
     try {
         param::Transaction guard;
         config::File& open = openFile();
-        bytes = open.storage().readFrame(quint64(step)).toByteArray();
-        if (bytes.isEmpty()) {
+        stored = open.storage().readFrame(quint64(step));
+        if (stored.isEmpty()) {
             // A file being acquired: the last frame its session delivered.
             if (auto* session = dynamic_cast<Session*>(&open.session())) {
                 const Frame last = session->lastFrame();
@@ -112,7 +114,9 @@ void DataCSVDoc::exportFrame()
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
     }
-    const hcl::FrameData frame(bytes);
+    const hcl::FrameData frame =
+        stored.isEmpty() ? hcl::FrameData(bytes)
+                         : hcl::FrameData(reinterpret_cast<const uchar*>(stored.constData()), stored.size());
     const int frameStep = step;
     ++step;
     if (!frame.isValid()) {
