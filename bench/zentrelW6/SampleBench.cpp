@@ -615,6 +615,9 @@ quint64 storageSumOnPassThreads(const zor::Storage& storage, int frames, zor::da
 // on the large recording: 4 at most). storage_read_threads_ms is the same read through the container, opened
 // afresh. firstMs is the run's first opening, which alone reads the program's standard layouts. anonMB is what the
 // opening allocated and kept.
+// Measured (15 threads, load 10-23, two builds alternated): with every frame read into memory of its own under the
+// container's lock, the large recording opened in 1,318-1,704 ms; with its frames mapped and read in batches,
+// 442-463 ms, x_read_threads 1.09-1.36 (the long one 244-278 ms against 328-398), anonMB unchanged (81 against 91).
 void openToFirstViews(benchmark::State& state, const LongRecording& recording)
 {
     const QString path = recording.dataPath();
@@ -1934,7 +1937,11 @@ bool requireRecordingAndPool(benchmark::State& state, const PassThreads& threads
 // C-scan), the time until the C-scan shows the gate's new place (the iteration's time; x_plain_sum sets it against
 // the plain sum on as many threads, the goal is 3 at most), and how many C-scan pictures ten quick steps cost (the
 // newest request wins: one or two, not ten). Beside them, timed after the drag, the plain sum's milliseconds on the
-// pass's threads and on one thread.
+// pass's threads and on one thread, and the container's read of the same frames on the pass's threads.
+// Measured (15 threads, load 10-23, two builds alternated on one kept file): with every frame read into memory of
+// its own under the container's lock, 153-173 ms on 15 threads and 126-129 ms on one; with the frames mapped and
+// read in batches, 25-38 ms (x_plain_sum 2.0-2.2) and 70-90 ms (1.8-1.9). The C-scan pass on one thread went from
+// 122-128 ms to 72-75 ms (x_plain_sum 1.9-2.2).
 void BM_GateDragOnLongRecording(benchmark::State& state)
 {
     const PassThreads threads(state);
