@@ -7,6 +7,7 @@
 #include <QVector>
 #include <QPair>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -274,6 +275,87 @@ qint64 trailerNumber(const QByteArray& bytes, int trailer, const char* name, QBy
     return value;
 }
 
+// Where the value that starts at pos ends: a literal string with its nesting and escapes, a hexadecimal string, a
+// dictionary or array, or a name, number or reference up to the next delimiter.
+int valueEnd(const QByteArray& bytes, int pos)
+{
+    const int size = bytes.size();
+    if (pos >= size)
+        return size;
+    const char first = bytes.at(pos);
+    if (first == '(') {
+        int depth = 0;
+        for (; pos < size; ++pos) {
+            const char c = bytes.at(pos);
+            if (c == '\\')
+                ++pos;
+            else if (c == '(')
+                ++depth;
+            else if (c == ')' && --depth == 0)
+                return pos + 1;
+        }
+        return size;
+    }
+    if (first == '<' && pos + 1 < size && bytes.at(pos + 1) != '<') {
+        const int end = bytes.indexOf('>', pos);
+        return end < 0 ? size : end + 1;
+    }
+    if (first == '<' || first == '[') {
+        const QByteArray close = first == '<' ? QByteArrayLiteral(">>") : QByteArrayLiteral("]");
+        const int end = bytes.indexOf(close, pos + 1);
+        return end < 0 ? size : end + close.size();
+    }
+    // A name, or numbers and words up to the next name or the dictionary's end (a reference is "n g R").
+    ++pos;
+    while (pos < size && bytes.at(pos) != '/' && bytes.at(pos) != '>')
+        ++pos;
+    return pos;
+}
+
+// The entries of the printer's information dictionary that the new one does not replace ("/Producer ...",
+// "/CreationDate ..."), as they stand in the file; none when the trailer names no such dictionary.
+QByteArray keptInfoEntries(const QByteArray& bytes, int trailer, const QVector<QPair<QString, QString>>& replaced)
+{
+    QByteArray reference;
+    if (trailerNumber(bytes, trailer, "/Info", &reference) < 0)
+        return QByteArray();
+    const QByteArray head = reference.left(reference.size() - 1) + "obj";
+    int at = -1;
+    for (int from = 0; (from = bytes.indexOf(head, from)) >= 0; from += head.size())
+        if (from == 0 || isSpace(bytes.at(from - 1)))
+            at = from;
+    if (at < 0)
+        return QByteArray();
+    int pos = bytes.indexOf("<<", at);
+    const int objectEnd = bytes.indexOf("endobj", at);
+    if (pos < 0 || objectEnd < 0 || pos > objectEnd)
+        return QByteArray();
+    pos += 2;
+    QByteArray kept;
+    while (pos < objectEnd) {
+        while (pos < objectEnd && isSpace(bytes.at(pos)))
+            ++pos;
+        if (pos >= objectEnd || bytes.at(pos) != '/')
+            break;
+        int nameEnd = pos + 1;
+        while (nameEnd < objectEnd && !isSpace(bytes.at(nameEnd)) && bytes.at(nameEnd) != '(' &&
+               bytes.at(nameEnd) != '<' && bytes.at(nameEnd) != '/' && bytes.at(nameEnd) != '[')
+            ++nameEnd;
+        const QByteArray name = bytes.mid(pos + 1, nameEnd - pos - 1);
+        int valueStart = nameEnd;
+        while (valueStart < objectEnd && isSpace(bytes.at(valueStart)))
+            ++valueStart;
+        const int end = std::min(valueEnd(bytes, valueStart), objectEnd);
+        const bool overwritten = std::any_of(replaced.cbegin(), replaced.cend(), [&](const auto& entry) {
+            return !entry.second.isEmpty() && entry.first.toLatin1() == name;
+        });
+        if (!overwritten)
+            kept += "\n" + bytes.mid(pos, end - pos).trimmed();
+        pos = end;
+    }
+    return kept;
+}
+
 } // namespace
 
 bool ReportFile::appendInfo(const QVector<QPair<QString, QString>>& entries)
@@ -294,7 +376,8 @@ bool ReportFile::appendInfo(const QVector<QPair<QString, QString>>& entries)
     if (trailer < 0 || mark < trailer || !readNumber(bytes, pos, previous) || size <= 0 ||
         trailerNumber(bytes, trailer, "/Root", &root) < 0)
         return fail(reportText("the file was not written completely"));
-    QByteArray info = "\n" + QByteArray::number(size) + " 0 obj\n<<";
+    // The printer's producer and creation date stay beside what the report adds.
+    QByteArray info = "\n" + QByteArray::number(size) + " 0 obj\n<<" + keptInfoEntries(bytes, trailer, entries);
     for (const auto& entry : entries)
         if (!entry.second.isEmpty())
             info += "\n/" + entry.first.toLatin1() + ' ' + pdfText(entry.second);

@@ -27,6 +27,7 @@
 #include "commonUI/ParamTreeView.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -363,6 +364,11 @@ TEST_F(SampleReportTest, aReportWritesThroughALinkUnderAnyLegalNameAndNamesItsel
               QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion());
     EXPECT_EQ(info.value(QStringLiteral("Author")), QStringLiteral("J. Okafor"));
     EXPECT_EQ(info.value(QStringLiteral("Subject")), QStringLiteral("Plate P-25 Weld 3"));
+    // What the printer wrote stays beside: a viewer's "Created" and "Producer".
+    EXPECT_TRUE(info.value(QStringLiteral("Producer")).startsWith(QStringLiteral("Qt ")))
+        << qPrintable(info.value(QStringLiteral("Producer")));
+    EXPECT_TRUE(info.value(QStringLiteral("CreationDate")).contains(QString::number(QDate::currentDate().year())))
+        << qPrintable(info.value(QStringLiteral("CreationDate")));
     EXPECT_EQ(pdfInfoPages(target), pdfPages(target).size());
 
     // Names up to the file system's limit: the report's own name of 255 bytes, and one whose picture still fits.
