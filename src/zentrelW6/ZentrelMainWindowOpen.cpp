@@ -315,8 +315,21 @@ void ZentrelMainWindow::restoreSheets(const QByteArray& bytes)
                     if (view->configId >= 0 && view->configId < doc.configFiles.size())
                         view->configName = m_fileId;
     } catch (const zor::Exception& e) {
-        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(e.message()),
-                                          tr("Error loading session"));
+        // The file and what is damaged in words; the parser's line and column go to the details.
+        QString path;
+        {
+            zor::param::Transaction guard;
+            if (zor::config::File* file = shownFileOf(m_fileId))
+                path = file->get().absoluteFilePath();
+        }
+        const QString words =
+            tr("\"%1\" is a damaged data file: the sheets stored in it are cut short or damaged and cannot be shown. "
+               "Its recording and set-up are read as they are.")
+                .arg(QFileInfo(path).absoluteFilePath());
+        HLogger::error(QStringLiteral("ZentrelMainWindow::restoreSheets: ") + words + QStringLiteral(" (") +
+                       e.message() + QLatin1Char(')'));
+        zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(words),
+                                          tr("Error loading session"), e.message());
         updateRecentSessionActions();
         return;
     }

@@ -473,3 +473,37 @@ TEST(SampleBadInputTest, framesThatCannotBeReadAreToldOnOpenAndTheScreenshotFail
         EXPECT_FALSE(QFileInfo::exists(png));
     }
 }
+
+TEST(SampleBadInputTest, sheetsCutShortInsideADataFileAreToldInWordsThatNameTheFileAndTheRecordingStillOpens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.duzozi"));
+    ASSERT_TRUE(QFile::copy(zor::shelltest::samplePath(), path));
+    QByteArray layout;
+    {
+        zor::Storage storage(path, zor::Storage::ReadOnly);
+        layout = storage.value(QStringLiteral("sessionLayout")).toByteArray();
+    }
+    ASSERT_GT(layout.size(), 1000);
+    // The stored sheets end in the middle of an element, as a writer stopped half-way would leave them.
+    damagedReplaceValue(path, QStringLiteral("sessionLayout"), layout.left(layout.size() / 2));
+
+    ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::showSampleWindow();
+    EXPECT_TRUE(window->openFile(path));
+    ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+    spin([] { return false; }, 200);
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).icon, 3);
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error loading session"));
+    EXPECT_EQ(shown.messages.at(0).text,
+              QStringLiteral("Error loading session: \"%1\" is a damaged data file: the sheets stored in it are cut "
+                             "short or damaged and cannot be shown. Its recording and set-up are read as they are.")
+                  .arg(QFileInfo(path).absoluteFilePath()));
+    // Show Details: the parser's own words.
+    EXPECT_TRUE(shown.messages.at(0).details.contains(QStringLiteral("unexpected end of file")))
+        << qPrintable(shown.messages.at(0).details);
+    EXPECT_FALSE(window->fileId().isEmpty());
+    EXPECT_EQ(damagedOpenFiles(), 1);
+    zor::shelltest::closeEveryWindowAndFile();
+}
