@@ -92,9 +92,9 @@ bool CSVDoc::exportToFile(const QString& path)
         return false;
     }
     m_output = &file;
-    m_committed = m_commitOk = m_discarded = false;
+    m_committed = m_commitOk = m_discarded = m_abandoned = false;
     build(file);
-    const bool ok = m_discarded || commitOutput();
+    const bool ok = !m_abandoned && (m_discarded || commitOutput());
     writer.setFile(nullptr);
     m_output = nullptr;
     return ok;
@@ -232,9 +232,24 @@ void CSVDoc::setProgress(int value)
 
 void CSVDoc::runSteps()
 {
-    while (step < endStep && !isCancelled())
+    while (step < endStep && !isCancelled() && !m_abandoned)
         exportFrame();
     finish();
+}
+
+void CSVDoc::abandon(const QString& words)
+{
+    if (m_abandoned)
+        return;
+    m_abandoned = true;
+    m_committed = true;
+    m_commitOk = false;
+    if (m_output)
+        m_output->cancelWriting();
+    m_error = words;
+    HLogger::error(QStringLiteral("CSVDoc::exportToFile failed... ") + m_error);
+    if (m_tellsFailures)
+        gui::postMessage(gui::MessageQueue::Critical, tr("Error writing CSV file.") + QLatin1Char('\n') + m_error);
 }
 
 void CSVDoc::finish()
@@ -246,9 +261,9 @@ void CSVDoc::finish()
     // Read before the last value: reaching the maximum resets the dialog.
     const bool cancelled = progressDialog->wasCanceled();
     progressDialog->setValue(progressDialog->maximum());
-    if (cancelled) {
+    if (cancelled || m_abandoned) {
         writer.removeFile();
-        m_discarded = true;
+        m_discarded = cancelled;
     } else {
         writer.endRow();
         commitOutput();

@@ -81,6 +81,9 @@ protected:
     void setProgress(int value);
     // exportFrame while steps remain and the user has not cancelled, then finish.
     void runSteps();
+    // Gives the export up whole: no file is left at the path (an older one stays as it was), the steps stop and
+    // the user is told why (unless the caller tells failures itself); errorString() answers the words.
+    void abandon(const QString& words);
 
     CSVWriter writer;
     int scanIndex = -1;
@@ -98,6 +101,7 @@ private:
     bool m_committed = false;
     bool m_commitOk = false;
     bool m_discarded = false;
+    bool m_abandoned = false;
     QString m_error;
     bool m_tellsFailures = true;
 };

@@ -70,6 +70,11 @@ void DataCSVDoc::build(QSaveFile& file)
     try {
         param::Transaction guard;
         config::File& open = openFile();
+        m_recorded.clear();
+        if (open.isAnalysis()) {
+            const QList<quint64> ids = open.storage().frameIds();
+            m_recorded = QSet<quint64>(ids.cbegin(), ids.cend());
+        }
         if (end == -1) {
             // The frames the file holds: an encoded set-up may plan more positions than were recorded.
             end = open.storage().frameCount();
@@ -99,11 +104,21 @@ void DataCSVDoc::exportFrame()
     // The stored frame read in place, held while its rows are written.
     Storage::Frame stored;
     QByteArray bytes;
+    QString path;
+    bool lost = false;
     try {
         param::Transaction guard;
         config::File& open = openFile();
-        stored = open.storage().readFrame(quint64(step));
-        if (stored.isEmpty()) {
+        path = open.get().absoluteFilePath();
+        try {
+            stored = open.storage().readFrame(quint64(step));
+        } catch (const Storage::Exception& e) {
+            HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
+            lost = true;
+        }
+        // A recorded frame that no longer reads was lost: another program shortened or changed the file.
+        lost = lost || (stored.isEmpty() && m_recorded.contains(quint64(step)));
+        if (stored.isEmpty() && !lost && m_recorded.isEmpty()) {
             // A file being acquired: the last frame its session delivered.
             if (auto* session = dynamic_cast<Session*>(&open.session())) {
                 const Frame last = session->lastFrame();
@@ -113,6 +128,14 @@ void DataCSVDoc::exportFrame()
         }
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
+    }
+    if (lost) {
+        // Part of the frames would pass for all of them: the export is refused whole.
+        abandon(tr("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another program "
+                   "shortened or changed the file while it was open; close it and open it again.")
+                    .arg(step + 1)
+                    .arg(path));
+        return;
     }
     const hcl::FrameData frame =
         stored.isEmpty() ? hcl::FrameData(bytes)

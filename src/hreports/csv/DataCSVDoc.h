@@ -2,6 +2,7 @@
 
 #include "hreports/csv/CSVDoc.h"
 
+#include <QSet>
 #include <QVector>
 
 namespace zor::session {
@@ -46,6 +47,8 @@ private:
     bool m_raw = false;
     bool m_versionOk = false;
     QVector<signed short>* m_samples = nullptr;
+    // The ids of a data file's recorded frames; empty for a file being acquired.
+    QSet<quint64> m_recorded;
 };
 
 } // namespace zor::session

@@ -296,3 +296,50 @@ TEST_F(DataCSVDocLastFrameTest, everyScanOfTheFrameIsWrittenInOrderAndAMissingSc
     EXPECT_EQ(csv::test::rowsAfterHeader(fileBytes(path("missing.csv"))),
               "#Data Type,Raw Amplitude Data\n#The data section contains all data information about the scan\n\n");
 }
+
+TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFirstLostFrame)
+{
+    const qint64 frameSize = frameBytes(0).size();
+    ASSERT_GT(frameSize, 1000);
+    struct Case
+    {
+        const char* name;
+        qint64 kept;
+        int firstLost;
+    };
+    // As the scan bar and the file's "#Frame" rows count frames, from 1.
+    const Case cases[] = {{"cut after frame 151", 32 + 151 * frameSize, 152},
+                          {"cut inside frame 152", 32 + 151 * frameSize + frameSize / 2, 152},
+                          {"cut to the header", 32, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = path("copy.duzozi");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(csv::test::sampleFile("plate.duzozi"), copy));
+        const config::test::OpenFile shortened(QStringLiteral("csvShortened"), QString());
+        shortened.file->load(copy, true);
+        // Another program shortens the open file.
+        ASSERT_TRUE(QFile::resize(copy, c.kept));
+
+        const QString target = path("lost.csv");
+        writeFile(target, "an older export");
+        DataCSVDoc doc(nullptr, 0, 0, -1, 0, 1, true);
+        doc.setFileId(shortened.file->objectName());
+        doc.setTellsFailures(false);
+        EXPECT_FALSE(doc.exportToFile(target));
+        EXPECT_EQ(fileBytes(target), "an older export") << "nothing of the export is kept";
+        EXPECT_EQ(doc.errorString(),
+                  QStringLiteral("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another "
+                                 "program shortened or changed the file while it was open; close it and open it "
+                                 "again.")
+                      .arg(c.firstLost)
+                      .arg(QFileInfo(copy).absoluteFilePath()));
+
+        // The frames still in the file export as before.
+        if (c.firstLost > 1) {
+            DataCSVDoc kept(nullptr, 0, 0, 2, 0, 1, true);
+            kept.setFileId(shortened.file->objectName());
+            EXPECT_TRUE(kept.exportToFile(target));
+        }
+    }
+}
