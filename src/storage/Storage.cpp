@@ -206,12 +206,44 @@ struct Storage::Private
     bool changedOnDisk = false;
     // What the frames are read from while the file is open.
     std::shared_ptr<const OpenedFile> opened;
+    // The file as this container last read or wrote it, to tell another program's change from its own. The
+    // header is known once read or written (a new container's is not); the change time counts only while the
+    // path still names the file, since unlinking it changes that time too.
+    struct OnDisk
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modifiedAt = {};
+        timespec changedAt = {};
+        QByteArray header;
+    } onDisk;
 
+    void noteOnDisk();
     bool overlapsKept(qint64 start, qint64 end) const;
     qint64 allocateFrame(qint64 size);
     qint64 placeTable(qint64 size);
     void release(Range range);
 };
+
+namespace {
+
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+} // namespace
+
+void Storage::Private::noteOnDisk()
+{
+    struct stat now = {};
+    if (::fstat(file.handle(), &now) != 0)
+        return;
+    onDisk.device = now.st_dev;
+    onDisk.inode = now.st_ino;
+    onDisk.modifiedAt = now.st_mtim;
+    onDisk.changedAt = now.st_ctim;
+}
 
 bool Storage::Private::overlapsKept(qint64 start, qint64 end) const
 {
@@ -378,6 +410,7 @@ void Storage::open(OpenMode mode)
             if (header.size() != headerSize)
                 fail(translated("Could not read file: %1")
                          .arg(translated("the header could not be read: %1").arg(d->file.errorString())));
+            d->onDisk.header = header;
             const quint64 fileMagic = qFromBigEndian<quint64>(header.constData());
             const quint64 fileVersion = qFromBigEndian<quint64>(header.constData() + 8);
             const quint64 compression = qFromBigEndian<quint64>(header.constData() + 16);
@@ -442,6 +475,7 @@ void Storage::open(OpenMode mode)
                                               .arg(d->file.fileName(), qt_error_string(errno))));
         }
         d->opened = std::move(opened);
+        d->noteOnDisk();
     } catch (...) {
         closeFile();
         throw;
@@ -535,6 +569,7 @@ void Storage::closeFile()
     d->changedOnDisk = false;
     // Frames still held keep the descriptor and the mapping.
     d->opened.reset();
+    d->onDisk = Private::OnDisk();
 }
 
 void Storage::close(bool flush)
@@ -586,14 +621,12 @@ void Storage::flush()
             tail += table;
     }
 
-    // A file another program shortened lost frames the index names: an index written now would call zeros
-    // recorded data.
-    struct stat now = {};
-    if (problem.isEmpty() && ::fstat(d->file.handle(), &now) == 0 && qint64(now.st_size) < d->fileSize) {
-        d->changedOnDisk = true;
-        problem = translated("the file changed on disk: it holds %1 bytes, %2 when it was last read or written")
-                      .arg(qint64(now.st_size))
-                      .arg(d->fileSize);
+    // Another program's file at the path would be overwritten with this one's tables, a file another program
+    // changed would be mixed with them (a shortened one would call zeros recorded data).
+    if (problem.isEmpty()) {
+        const DiskChange change = diskChange();
+        if (change != DiskChange::None)
+            problem = diskChangeWords(change);
     }
 
     // Nothing is written yet: the container stays open, so that the caller can replace the value.
@@ -611,12 +644,21 @@ void Storage::flush()
 
     // Index and values first, then the header that names them: a flush that fails keeps the header as it was.
     const int fd = d->file.handle();
-    if (!writeAt(fd, tail.constData(), tail.size(), place) || !syncData(fd) ||
+    QByteArray previous(int(headerSize), '\0');
+    const bool tailWritten = writeAt(fd, tail.constData(), tail.size(), place) && syncData(fd);
+    if (!tailWritten || readAt(fd, previous.data(), headerSize, 0) < 0 ||
         !writeAt(fd, header.constData(), header.size(), 0) || !syncData(fd)) {
         const int error = errno;
-        const QString path = d->file.fileName();
-        closeFile();
-        throw Exception(path, translated("Could not write file: %1").arg(qt_error_string(error)), error);
+        // The file goes back to what the last complete flush left (no table bytes behind its end), and the
+        // container stays open and modified: the caller can read why, free space and flush again.
+        if (tailWritten && d->fileSize >= headerSize && !writeAt(fd, previous.constData(), headerSize, 0))
+            HLogger::error(QStringLiteral("Storage file \"%1\": the header could not be put back: %2")
+                               .arg(d->file.fileName(), qt_error_string(errno)));
+        if (::ftruncate(fd, off_t(d->fileSize)) != 0 || !syncData(fd))
+            HLogger::error(QStringLiteral("Storage file \"%1\": the unfinished table could not be taken back: %2")
+                               .arg(d->file.fileName(), qt_error_string(errno)));
+        d->noteOnDisk();
+        fail(translated("Could not write file: %1").arg(qt_error_string(error)), error);
     }
     const Range replaced = d->table;
     d->table = Range{place, place + tail.size()};
@@ -636,7 +678,78 @@ void Storage::flush()
     }
     d->release(replaced);
     d->fileSize = std::max(d->fileSize, d->table.end);
+    d->onDisk.header = header;
+    d->noteOnDisk();
     d->modified = false;
+}
+
+Storage::DiskChange Storage::diskChange() const
+{
+    const std::lock_guard locker(d->mutex);
+    if (!d->file.isOpen())
+        return DiskChange::None;
+    const int fd = d->file.handle();
+    struct stat mine = {};
+    if (::fstat(fd, &mine) != 0 || (d->opened && d->opened->isLost()))
+        return DiskChange::Changed;
+    struct stat atPath = {};
+    const bool samePath = ::stat(QFile::encodeName(d->file.fileName()).constData(), &atPath) == 0 &&
+                          atPath.st_dev == mine.st_dev && atPath.st_ino == mine.st_ino;
+    bool same = qint64(mine.st_size) == d->fileSize && sameTime(mine.st_mtim, d->onDisk.modifiedAt) &&
+                (!samePath || sameTime(mine.st_ctim, d->onDisk.changedAt));
+    if (same && d->onDisk.header.size() == headerSize) {
+        char header[headerSize];
+        same = readAt(fd, header, headerSize, 0) == headerSize &&
+               std::memcmp(header, d->onDisk.header.constData(), size_t(headerSize)) == 0;
+    }
+    if (!same)
+        return DiskChange::Changed;
+    return samePath ? DiskChange::None : DiskChange::Replaced;
+}
+
+QString Storage::diskChangeWords(DiskChange change) const
+{
+    if (change == DiskChange::Replaced)
+        return translated("the file changed on disk: another file lies at its path now, or none");
+    struct stat now = {};
+    if (::fstat(d->file.handle(), &now) == 0 && qint64(now.st_size) != d->fileSize) {
+        // A shortened file lost frames: the reader tells no more.
+        if (qint64(now.st_size) < d->fileSize)
+            d->changedOnDisk = true;
+        return translated("the file changed on disk: it holds %1 bytes, %2 when it was last read or written")
+            .arg(qint64(now.st_size))
+            .arg(d->fileSize);
+    }
+    return translated("the file changed on disk: another program wrote it");
+}
+
+void Storage::copyTo(const QString& path) const
+{
+    const std::lock_guard locker(d->mutex);
+    if (!d->file.isOpen())
+        fail(translated("Cannot copy the file to %1, storage is closed").arg(path));
+    if (diskChange() == DiskChange::Changed)
+        fail(translated("Cannot copy the file to %1: %2").arg(path, diskChangeWords(DiskChange::Changed)));
+    QFile target(path);
+    const auto failed = [&](int error) {
+        target.close();
+        QFile::remove(path);
+        fail(translated("Cannot copy the file to %1: %2").arg(path, qt_error_string(error)), error);
+    };
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        failed(errno);
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (qint64 at = 0; at < d->fileSize;) {
+        const qint64 got = readAt(d->file.handle(), chunk.data(), std::min<qint64>(chunk.size(), d->fileSize - at), at);
+        if (got <= 0)
+            failed(got < 0 ? errno : EIO);
+        if (!writeAt(target.handle(), chunk.constData(), got, at))
+            failed(errno);
+        at += got;
+    }
+    if (!syncData(target.handle()))
+        failed(errno);
+    target.close();
 }
 
 bool Storage::isDamaged() const
@@ -744,6 +857,7 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
     }
     d->fixedFrameSize = quint32(size);
     d->fileSize = std::max(d->fileSize, target + size);
+    d->noteOnDisk();
     d->modified = true;
 }
 

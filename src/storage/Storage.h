@@ -174,6 +174,23 @@ public:
     // A frame could not be read whole since the file was opened: another program shortened it.
     bool hasChangedOnDisk() const;
 
+    // How the file on disk stands against what this container last read or wrote there.
+    enum class DiskChange {
+        // The path names the opened file, with the size, header and times this container left it with.
+        None,
+        // Another file lies at the path, or none: the opened file was replaced (renamed over) or moved away, but
+        // its bytes are as this container left them and it can still be copied.
+        Replaced,
+        // The opened file's own bytes changed (copied over, shortened, grown, written by another program).
+        Changed,
+    };
+    // None on a closed container. A flush refuses to write unless it is None.
+    DiskChange diskChange() const;
+    // Writes the opened file as this container left it into a new file at path (replacing any file there): a file
+    // replaced at its own path is saved from here. Refused when the opened file's bytes changed; a failure of the
+    // system's own keeps its errno.
+    void copyTo(const QString& path) const;
+
     // Direct editing of the frame index: takes the lock and keeps it until unlockFrameIndex(), which ORs its
     // argument into the modified flag. Nothing is written before the next flush.
     QHash<quint64, qint64>& lockFrameIndex();
@@ -184,6 +201,7 @@ private:
 
     [[noreturn]] void fail(const QString& text, int systemError = 0) const;
     void closeFile();
+    QString diskChangeWords(DiskChange change) const;
     // Answers the end of the value table, or -1 with the reason when a table cannot be read.
     qint64 readIndexAndValues(qint64 indexOffset, QString* damage);
 

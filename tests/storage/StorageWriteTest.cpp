@@ -14,6 +14,8 @@
 #include <csignal>
 
 #include <atomic>
+#include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -128,13 +130,26 @@ TEST_F(StorageWriteTest, failedFrameWriteReportsTheErrorAndIndexesNothing)
     EXPECT_FALSE(storage.isModified());
 }
 
-TEST_F(StorageWriteTest, failedFlushReportsTheErrorAndClosesTheContainer)
+TEST_F(StorageWriteTest, failedFlushReportsTheSystemsErrorAndKeepsTheContainerOpenAndModified)
 {
     Storage storage(deviceFull, Storage::ReadWrite);
     storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.7"));
-    EXPECT_EQ(failureOf([&] { storage.flush(); }),
+    Storage::Exception* caught = nullptr;
+    try {
+        storage.flush();
+    } catch (Storage::Exception& e) {
+        caught = new Storage::Exception(e);
+    }
+    ASSERT_NE(caught, nullptr);
+    EXPECT_EQ(caught->message(),
               wrapped(deviceFull, QStringLiteral("Could not write file: %1").arg(qt_error_string(ENOSPC))));
-    EXPECT_FALSE(storage.isOpen());
+    EXPECT_EQ(caught->systemError(), ENOSPC);
+    delete caught;
+    // The caller reads why from the container, and may try again.
+    EXPECT_TRUE(storage.isOpen());
+    EXPECT_TRUE(storage.isWritable());
+    EXPECT_TRUE(storage.isModified());
+    EXPECT_EQ(storage.value(QStringLiteral("appVersion")).toString(), QStringLiteral("3.11.7"));
 }
 
 TEST_F(StorageWriteTest, valueThatCannotBeReadBackIsRefusedBeforeAnythingIsWritten)
@@ -177,6 +192,38 @@ TEST_F(StorageWriteTest, failedFlushKeepsTheStoredHeaderAsItWas)
     EXPECT_EQ(failure, wrapped(path(), QStringLiteral("Could not write file: %1").arg(qt_error_string(EFBIG))));
     EXPECT_FALSE(storage.isOpen());
     EXPECT_EQ(readFile(path()).left(32).toHex().toStdString(), storedHeader.toHex().toStdString());
+}
+
+TEST_F(StorageWriteTest, aFlushThatDidNotFitLeavesNoTableBytesBehindTheFileAndSucceedsOnceThereIsRoom)
+{
+    const int frameSize = 1000;
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        storage.writeFrame(0, QByteArray(frameSize, 'a'));
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.7"));
+    }
+    Storage storage(path(), Storage::ReadWrite);
+    storage.writeFrame(1, QByteArray(frameSize, 'b'));
+    storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.8"));
+    const QByteArray before = readFile(path());
+    QString failure;
+    {
+        // The new table is written behind the old one, which stays until the header names the new: half of it fits.
+        FileSizeLimit limit(before.size() + 40);
+        failure = failureOf([&] { storage.flush(); });
+    }
+    EXPECT_EQ(failure, wrapped(path(), QStringLiteral("Could not write file: %1").arg(qt_error_string(EFBIG))));
+    EXPECT_TRUE(storage.isOpen());
+    EXPECT_TRUE(readFile(path()) == before) << "the file as the last complete flush and the frame left it";
+
+    // Room again: the same container saves, and what it saved reads back.
+    EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+    EXPECT_FALSE(storage.isModified());
+    storage.close(false);
+    Storage reopened(path(), Storage::ReadOnly);
+    EXPECT_EQ(reopened.value(QStringLiteral("appVersion")).toString(), QStringLiteral("3.11.8"));
+    EXPECT_EQ(reopened.readFrame(1), QByteArray(frameSize, 'b'));
+    EXPECT_EQ(reopened.frameCount(), 2);
 }
 
 TEST_F(StorageWriteTest, destructorLogsAFailedFlushInsteadOfEndingTheProgram)
@@ -314,4 +361,112 @@ TEST_F(StorageWriteTest, framesHeldStayReadableWhileAnotherThreadClosesAndReopen
         reader.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GT(checked.load(), 0);
+}
+
+namespace {
+
+// A stored container of two frames and a value, as another program would find it.
+QByteArray storedTwoFrames(const QString& path)
+{
+    {
+        Storage storage(path, Storage::ReadWrite);
+        storage.writeFrame(0, QByteArray(500, 'a'));
+        storage.writeFrame(1, QByteArray(500, 'b'));
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.7"));
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(StorageWriteTest, aFileAnotherProgramReplacedOrChangedIsNeverWrittenAndOnlyAWholeOneIsCopied)
+{
+    struct Case
+    {
+        const char* name;
+        // What the other program does to the open file at path; other is another container beside it.
+        std::function<void(const QString& path, const QString& other)> change;
+        Storage::DiskChange seen;
+    };
+    const auto writeAll = [](const QString& file, const QByteArray& bytes, QIODevice::OpenMode mode) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(mode));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    };
+    const QVector<Case> cases{
+        {"renamed over",
+         [](const QString& path, const QString& other) {
+             ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         Storage::DiskChange::Replaced},
+        {"moved away",
+         [](const QString& path, const QString&) { ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved"))); },
+         Storage::DiskChange::Replaced},
+        {"copied over",
+         [&](const QString& path, const QString& other) {
+             QFile in(other);
+             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+             writeAll(path, in.readAll(), QIODevice::WriteOnly | QIODevice::Truncate);
+         },
+         Storage::DiskChange::Changed},
+        {"grown", [&](const QString& path, const QString&) { writeAll(path, QByteArray(10, 'x'), QIODevice::Append); },
+         Storage::DiskChange::Changed},
+        {"shortened", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 600)); },
+         Storage::DiskChange::Changed},
+        // Same size, same header: only the times tell.
+        {"one frame byte written",
+         [](const QString& path, const QString&) {
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(out.seek(40));
+             ASSERT_EQ(out.write("a", 1), 1);
+         },
+         Storage::DiskChange::Changed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral(".moved"));
+        ASSERT_FALSE(storedTwoFrames(path()).isEmpty());
+        const QString other = path(QStringLiteral("other.duzozi"));
+        QFile::remove(other);
+        {
+            Storage storage(other, Storage::ReadWrite);
+            storage.writeFrame(0, QByteArray(700, 'z'));
+            storage.setValue(QStringLiteral("appVersion"), QStringLiteral("other"));
+        }
+        Storage storage(path(), Storage::ReadWrite);
+        ASSERT_EQ(storage.diskChange(), Storage::DiskChange::None);
+        // Its own writes are not another program's.
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.8"));
+        storage.flush();
+        ASSERT_EQ(storage.diskChange(), Storage::DiskChange::None);
+        const QByteArray saved = readFile(path());
+        // A moment, so that a change made now carries another time than the flush.
+        QThread::msleep(10);
+        c.change(path(), other);
+        const QByteArray theirs = readFile(path());
+        EXPECT_EQ(storage.diskChange(), c.seen);
+
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.9"));
+        EXPECT_TRUE(failureOf([&] {
+                        storage.flush();
+                    }).startsWith(wrapped(path(), QStringLiteral("Could not write file: the file changed on disk"))));
+        EXPECT_TRUE(readFile(path()) == theirs) << "the file at the path is left as the other program left it";
+        EXPECT_TRUE(storage.isOpen());
+
+        const QString copy = path(QStringLiteral("copy.duzozi"));
+        QFile::remove(copy);
+        const QString copied = failureOf([&] { storage.copyTo(copy); });
+        if (c.seen == Storage::DiskChange::Replaced) {
+            EXPECT_EQ(copied, QString());
+            EXPECT_TRUE(readFile(copy) == saved) << "the opened file as this container left it";
+        } else {
+            EXPECT_FALSE(copied.isEmpty());
+            EXPECT_FALSE(QFile::exists(copy));
+        }
+        storage.close(false);
+        EXPECT_TRUE(readFile(path()) == theirs);
+    }
 }

@@ -126,8 +126,9 @@ QString systemReason(int error, const QString& folder)
     case EROFS:
         return File::tr("the disk is read-only");
     case ENOSPC:
+        return File::tr("the disk is full (%1)").arg(qt_error_string(error));
     case EDQUOT:
-        return File::tr("the disk is full");
+        return File::tr("the disk quota is used up (%1)").arg(qt_error_string(error));
     case EFBIG:
         return File::tr("the file is too large for the disk");
     case ENOENT:
@@ -182,6 +183,28 @@ File::AccessException openFailure(const QString& path, const QString& extension,
                                      e.message());
     return File::AccessException(
         File::tr("\"%1\" is a damaged ZentrelW6 %2 and cannot be read.").arg(name, kindWords(extension)), e.message());
+}
+
+// A save refused because the file at path is no longer the one opened: writing would overwrite another program's
+// file, or mix this one's tables into bytes that changed.
+File::AccessException changedOnDisk(const QString& path, Storage::DiskChange change, bool recording,
+                                    const QString& detail)
+{
+    const QString name = QFileInfo(path).absoluteFilePath();
+    if (change == Storage::DiskChange::Replaced)
+        return File::AccessException(File::tr("\"%1\" was not saved: another program replaced or moved the file "
+                                              "while it was open, and saving would overwrite what lies there now. "
+                                              "Save your changes under another name with Save As.")
+                                         .arg(name),
+                                     detail);
+    return File::AccessException(
+        (recording ? File::tr("\"%1\" was not saved: another program changed the file on disk while it was open, and "
+                              "saving would damage it. Its recording cannot be saved whole any more: Save As a "
+                              "configuration file (.zudav) keeps its settings.")
+                   : File::tr("\"%1\" was not saved: another program changed the file on disk while it was open, and "
+                              "saving would damage it. Save your changes under another name with Save As."))
+            .arg(name),
+        detail);
 }
 
 // A file that opened as a container but whose contents cannot be used: the file and what is damaged, in words.
@@ -903,12 +926,19 @@ void File::save()
     param::Transaction guard;
     if (get().fileName().isEmpty())
         throw zor::Exception(QStringLiteral("Could not save file: file has no name"), zor::Exception::Misuse);
+    const QString name = get().absoluteFilePath();
+    // Nothing is written into a file another program replaced or changed.
+    const Storage::DiskChange change = d->storage.diskChange();
+    if (change != Storage::DiskChange::None)
+        throw changedOnDisk(name, change, isAnalysis(),
+                            QStringLiteral("%1 is not the file opened: it was %2 on disk")
+                                .arg(name, change == Storage::DiskChange::Replaced ? QStringLiteral("replaced")
+                                                                                   : QStringLiteral("changed")));
     try {
         writeToStorage(d->storage);
         m_patcher->flush(d->storage);
     } catch (const Storage::Exception& e) {
         // The container's words name a key; the user wants the file and why.
-        const QString name = get().absoluteFilePath();
         if (d->storage.isOpen() && !d->storage.isWritable())
             throw AccessException(tr("\"%1\" could not be saved: the file is read-only (you may not write it). "
                                      "Save it under another name with Save As.")
@@ -917,11 +947,9 @@ void File::save()
         if (!d->storage.isOpen())
             throw AccessException(tr("\"%1\" could not be saved: the file is not open any more.").arg(name),
                                   e.message());
-        if (d->storage.hasChangedOnDisk())
-            throw AccessException(tr("\"%1\" could not be saved: another program changed it on disk while it was "
-                                     "open. Close it and open it again.")
-                                      .arg(name),
-                                  e.message());
+        const Storage::DiskChange late = d->storage.diskChange();
+        if (late != Storage::DiskChange::None)
+            throw changedOnDisk(name, late, isAnalysis(), e.message());
         throw saveFailure(name, e.systemError(), e.message());
     }
     d->unitSerial.setValue(BaseType<QString>(d->storage.value(QStringLiteral("unitSerial")).toString()));
@@ -985,14 +1013,36 @@ void File::saveAs(const QString& path, bool reopen)
         return;
     }
     refuseOpenTarget(path, get());
+    // A data file whose path no longer holds it is saved from its container, which still does; one whose bytes
+    // changed cannot be saved whole, and nothing is written into either.
+    const Storage::DiskChange change = d->storage.diskChange();
+    const QFileInfo target(path);
+    QString rescued;
+    if (change != Storage::DiskChange::None && isAnalysis() && target.suffix().toLower() == duzozi) {
+        if (change == Storage::DiskChange::Changed)
+            throw changedOnDisk(get().absoluteFilePath(), change, true,
+                                QStringLiteral("%1 changed on disk: its recording is not whole any more")
+                                    .arg(get().absoluteFilePath()));
+        rescued = partBeside(target);
+        try {
+            d->storage.copyTo(rescued);
+        } catch (const Storage::Exception& e) {
+            throw saveFailure(target.absoluteFilePath(), e.systemError(), e.message());
+        }
+    }
     if (reopen) {
-        m_patcher->flush(d->storage);
-        d->storage.close(true);
+        if (change == Storage::DiskChange::None) {
+            m_patcher->flush(d->storage);
+            d->storage.close(true);
+        } else {
+            d->storage.close(false);
+        }
     }
     try {
-        saveAsSteps(path, reopen);
+        saveAsSteps(path, reopen, rescued);
     } catch (const zor::Exception&) {
-        if (!d->storage.isOpen() && !d->storage.filePath().isEmpty()) {
+        // The path holds another program's file now: it is not opened as this one.
+        if (change == Storage::DiskChange::None && !d->storage.isOpen() && !d->storage.filePath().isEmpty()) {
             try {
                 d->storage.open(get().isWritable() ? Storage::ReadWrite : Storage::ReadOnly);
             } catch (const zor::Exception& again) {
@@ -1003,12 +1053,12 @@ void File::saveAs(const QString& path, bool reopen)
     }
 }
 
-void File::saveAsSteps(const QString& path, bool reopen)
+void File::saveAsSteps(const QString& path, bool reopen, const QString& rescued)
 {
     const QFileInfo target(path);
     const QString extension = target.suffix().toLower();
     if (extension == duzozi)
-        writeDataFile(target);
+        writeDataFile(target, rescued);
     else if (extension == zudav) {
         m_sessionLayout->setValue(QByteArray());
         replaceZudav(target.absoluteFilePath());
@@ -1035,14 +1085,16 @@ void File::saveAsSteps(const QString& path, bool reopen)
     }
 }
 
-void File::writeDataFile(const QFileInfo& target)
+void File::writeDataFile(const QFileInfo& target, const QString& rescued)
 {
     // The data file is made beside the target, from the open data file or the pending recording, and replaces the
     // target only once whole: a failure leaves the file that was there as it was.
     const QString destination = target.absoluteFilePath();
-    const QString part = partBeside(target);
+    const QString part = rescued.isEmpty() ? partBeside(target) : rescued;
     QString recording;
-    if (isAnalysis()) {
+    if (!rescued.isEmpty()) {
+        // Already copied from the container.
+    } else if (isAnalysis()) {
         QFile source(get().absoluteFilePath());
         if (!source.copy(part)) {
             const QString detail = source.errorString();

@@ -236,10 +236,11 @@ private:
 
     void reopenMainContainer(const QFileInfo& info);
     void loadInTransaction(const QString& path, const QString& extension, bool readOnly, QString& appVersion);
-    void saveAsSteps(const QString& path, bool reopen);
+    void saveAsSteps(const QString& path, bool reopen, const QString& rescued);
     void replaceZudav(const QString& target);
     // Writes the data file at the target from the open data file or the pending recording.
-    void writeDataFile(const QFileInfo& target);
+    // rescued: a copy of the shown data file taken from its container, when the path no longer holds it.
+    void writeDataFile(const QFileInfo& target, const QString& rescued);
 
     bool m_constructed = false;
     std::unique_ptr<Private> d;

@@ -263,8 +263,9 @@ TEST_F(SampleReplayTest, aFileShortenedByAnotherProgramWhilePlayingRefusesTheLos
     EXPECT_FALSE(window->saveFile(id));
     ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
     EXPECT_EQ(shown.messages.at(0).text,
-              QStringLiteral("Error saving file:\n\"%1\" could not be saved: another program changed it on disk while "
-                             "it was open. Close it and open it again.")
+              QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed the file on disk while "
+                             "it was open, and saving would damage it. Its recording cannot be saved whole any more: "
+                             "Save As a configuration file (.zudav) keeps its settings.")
                   .arg(QFileInfo(sample.path()).absoluteFilePath()));
     EXPECT_TRUE(zor::shelltest::bytesOf(sample.path()) == cut);
 }

@@ -1,0 +1,298 @@
+// A recording that another program replaces or changes while it is open and playing: Ctrl+S never writes into it
+// and says why in words, Save As still keeps what can be kept, and a save that the disk refuses says why and
+// succeeds once there is room again.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/File.h"
+#include "config/file/FileList.h"
+#include "param/Transaction.h"
+#include "storage/Storage.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using zor::shelltest::ShownMessages;
+using zor::shelltest::spin;
+
+QString samplePathOf(const QString& name)
+{
+    return QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(name);
+}
+
+// The window's Ctrl+S, as the user presses it.
+void pressSave(ZentrelMainWindow* window)
+{
+    QAction* save = window->actions().action(QStringLiteral("file_saveFile"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->shortcut(), QKeySequence(QKeySequence::Save));
+    ASSERT_TRUE(save->isEnabled());
+    save->trigger();
+}
+
+// The boxes of a failed save among those shown (a replay may tell a lost frame in its own box).
+QList<zor::shelltest::Shown> saveBoxes(const ShownMessages& shown)
+{
+    QList<zor::shelltest::Shown> boxes;
+    for (const auto& message : shown.messages)
+        if (message.title == QStringLiteral("Error saving file"))
+            boxes.append(message);
+    return boxes;
+}
+
+// Starts the replay of the window's recording with the first play button the analysis bar shows.
+bool startPlaying(ZentrelMainWindow* window)
+{
+    AnalysisBarCursor* bar = nullptr;
+    spin(
+        [&] {
+            for (AnalysisBarCursor* each : window->findChildren<AnalysisBarCursor*>())
+                if (each->isVisible() && each->playButton()->isVisible()) {
+                    bar = each;
+                    return true;
+                }
+            return false;
+        },
+        15000);
+    if (!bar)
+        return false;
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    spin([] { return false; }, 600);
+    return bar->isPlaying();
+}
+
+class SampleChangedOnDiskTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { zor::shelltest::closeEveryWindowAndFile(); }
+    void TearDown() override { zor::shelltest::closeEveryWindowAndFile(); }
+};
+
+} // namespace
+
+TEST_F(SampleChangedOnDiskTest, aRecordingReplacedOrChangedWhilePlayingIsNeverWrittenByCtrlSAndTheBoxSaysWhy)
+{
+    struct Change
+    {
+        const char* name;
+        // What another program does to the open recording at path; other is the other sample beside it.
+        std::function<void(const QString& path, const QString& other)> apply;
+        bool replaced;
+    };
+    const QList<Change> changes = {
+        {"copied over",
+         [](const QString& path, const QString& other) {
+             QFile in(other);
+             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+             // As cp does: the same file, truncated and written again.
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(out.write(in.readAll()), in.size());
+         },
+         false},
+        {"renamed over",
+         [](const QString& path, const QString& other) {
+             const QString moved = other + QStringLiteral(".mv");
+             ASSERT_TRUE(QFile::copy(other, moved));
+             ASSERT_EQ(std::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()), 0);
+         },
+         true},
+        {"grown",
+         [](const QString& path, const QString&) {
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::Append));
+             ASSERT_EQ(out.write(QByteArray(4096, 'x')), 4096);
+         },
+         false},
+        {"shortened to 0", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 0)); }, false},
+        {"shortened to half",
+         [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2)); },
+         false},
+    };
+    const QStringList samples = {QStringLiteral("plate.duzozi"), QStringLiteral("tofdplate.duzozi")};
+    for (const QString& name : samples) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(qPrintable(name + QStringLiteral(", ") + QLatin1String(change.name)));
+            QTemporaryDir dir;
+            const QString path = dir.filePath(name);
+            const QString other = dir.filePath(QStringLiteral("other.duzozi"));
+            ASSERT_TRUE(QFile::copy(samplePathOf(name), path));
+            ASSERT_TRUE(QFile::copy(samplePathOf(name == samples.at(0) ? samples.at(1) : samples.at(0)), other));
+            ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+            ASSERT_NE(window, nullptr);
+            const QString id = window->fileId();
+            ShownMessages shown;
+            ASSERT_TRUE(startPlaying(window));
+
+            change.apply(path, other);
+            const QByteArray theirs = zor::shelltest::bytesOf(path);
+            spin([] { return false; }, 500);
+            pressSave(window);
+            ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+            const QList<zor::shelltest::Shown> boxes = saveBoxes(shown);
+            ASSERT_EQ(boxes.size(), 1);
+            const QString shownName = QFileInfo(path).absoluteFilePath();
+            EXPECT_EQ(boxes.at(0).icon, 3);
+            EXPECT_EQ(boxes.at(0).text,
+                      change.replaced
+                          ? QStringLiteral("Error saving file:\n\"%1\" was not saved: another program replaced or "
+                                           "moved the file while it was open, and saving would overwrite what lies "
+                                           "there now. Save your changes under another name with Save As.")
+                                .arg(shownName)
+                          : QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed the "
+                                           "file on disk while it was open, and saving would damage it. Its "
+                                           "recording cannot be saved whole any more: Save As a configuration file "
+                                           "(.zudav) keeps its settings.")
+                                .arg(shownName));
+            EXPECT_FALSE(boxes.at(0).details.isEmpty()) << "Show Details";
+            spin([] { return false; }, 300);
+            EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs) << "the file on disk is what the other program left";
+
+            if (change.replaced) {
+                // The recording shown is still whole in the program's hands: Save As keeps it, with its settings.
+                shown.messages.clear();
+                const QString saved = dir.filePath(QStringLiteral("kept.duzozi"));
+                EXPECT_TRUE(window->saveFileTo(QFileInfo(saved), id));
+                spin([] { return false; }, 300);
+                EXPECT_TRUE(saveBoxes(shown).isEmpty()) << qPrintable(saveBoxes(shown).value(0).text);
+                zor::Storage reread(saved, zor::Storage::ReadOnly);
+                zor::Storage first(samplePathOf(name), zor::Storage::ReadOnly);
+                EXPECT_EQ(reread.frameCount(), first.frameCount());
+                const QList<quint64> ids = first.frameIds();
+                ASSERT_FALSE(ids.isEmpty());
+                EXPECT_TRUE(reread.readFrame(ids.last()).toByteArray() == first.readFrame(ids.last()).toByteArray());
+                EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs);
+            } else {
+                // Only the settings can be kept: Save As a data file is refused in words, a configuration is written.
+                shown.messages.clear();
+                const QString data = dir.filePath(QStringLiteral("kept.duzozi"));
+                EXPECT_FALSE(window->saveFileTo(QFileInfo(data), id));
+                EXPECT_FALSE(QFileInfo::exists(data));
+                ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+                EXPECT_TRUE(saveBoxes(shown).at(0).text.contains(QStringLiteral("cannot be saved whole any more")));
+                EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs);
+                shown.messages.clear();
+                const QString settings = dir.filePath(QStringLiteral("kept.zudav"));
+                EXPECT_TRUE(window->saveFileTo(QFileInfo(settings), id));
+                EXPECT_TRUE(QFileInfo(settings).size() > 0);
+                EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs);
+            }
+            zor::shelltest::closeEveryWindowAndFile();
+        }
+    }
+}
+
+namespace {
+
+// A small file system of its own, mounted for the test (tmpfs with a size limit); needs the superuser.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(qint64 bytes)
+    {
+        if (!m_dir.isValid())
+            return;
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+        if (!m_mounted)
+            m_why = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString why() const { return m_why; }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    QString m_why;
+};
+
+// Fills the file system that holds path up to its last byte.
+void fillUp(const QString& path)
+{
+    QFile filler(path);
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    // What is left is smaller than a block.
+    while (filler.write("f", 1) == 1 && filler.flush()) {
+    }
+}
+
+} // namespace
+
+TEST_F(SampleChangedOnDiskTest, ctrlSOnAFullDiskSaysTheSystemsReasonLeavesTheFileAsItWasAndSucceedsOnceThereIsRoom)
+{
+    const qint64 sampleSize = QFileInfo(samplePathOf(QStringLiteral("plate.duzozi"))).size();
+    ASSERT_GT(sampleSize, 0);
+    SmallDisk disk(sampleSize + 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "a small tmpfs could not be mounted here (" << qPrintable(disk.why())
+                     << "): the test needs the superuser";
+    const QString path = disk.filePath(QStringLiteral("plate.duzozi"));
+    ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("plate.duzozi")), path));
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+    ASSERT_NE(window, nullptr);
+    const QString id = window->fileId();
+    ShownMessages shown;
+    ASSERT_TRUE(startPlaying(window));
+
+    const QString filler = disk.filePath(QStringLiteral("filler"));
+    fillUp(filler);
+    const QByteArray before = zor::shelltest::bytesOf(path);
+    pressSave(window);
+    ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+    ASSERT_EQ(saveBoxes(shown).size(), 1);
+    EXPECT_EQ(saveBoxes(shown).at(0).text,
+              QStringLiteral("Error saving file:\n\"%1\" could not be saved: the disk is full (No space left on "
+                             "device).")
+                  .arg(path));
+    EXPECT_TRUE(zor::shelltest::bytesOf(path) == before) << "nothing saved before is lost, no table bytes are left";
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = zor::config::findOpenFile(id);
+        ASSERT_NE(file, nullptr);
+        EXPECT_TRUE(file->storage().isOpen()) << "the file stays usable";
+    }
+
+    // Room again: the same Ctrl+S saves, and the file opens with what was saved.
+    ASSERT_TRUE(QFile::remove(filler));
+    shown.messages.clear();
+    EXPECT_TRUE(window->saveFile(id));
+    spin([] { return false; }, 300);
+    EXPECT_TRUE(saveBoxes(shown).isEmpty()) << qPrintable(saveBoxes(shown).value(0).text);
+    EXPECT_FALSE(zor::shelltest::bytesOf(path) == before);
+    zor::shelltest::closeEveryWindowAndFile();
+    zor::Storage reread(path, zor::Storage::ReadOnly);
+    zor::Storage first(samplePathOf(QStringLiteral("plate.duzozi")), zor::Storage::ReadOnly);
+    EXPECT_FALSE(reread.isDamaged());
+    EXPECT_EQ(reread.frameCount(), first.frameCount());
+    EXPECT_TRUE(reread.value(QStringLiteral("save date")).toDateTime() >
+                first.value(QStringLiteral("save date")).toDateTime());
+}
