@@ -1010,6 +1010,28 @@ int Storage::unreadableFrameCount() const
     return d->unreadableFrames;
 }
 
+qint64 Storage::firstLostFrame() const
+{
+    const std::lock_guard locker(d->mutex);
+    const qint64 size = d->fixedFrameSize;
+    if (!d->file.isOpen() || !d->opened || size == 0)
+        return -1;
+    // What the file holds now, and no further than the first mapped page it lost, which reads as zeros.
+    qint64 end = d->opened->presentEnd();
+    struct stat now = {};
+    if (::fstat(d->opened->fd, &now) == 0)
+        end = std::min(end, qint64(now.st_size));
+    if (end >= d->fileSize)
+        return -1;
+    qint64 first = -1;
+    const QHash<quint64, qint64> index = d->frameIndex.toHash();
+    for (auto it = index.cbegin(); it != index.cend(); ++it)
+        if (it.value() >= headerSize && it.value() > end - size &&
+            it.key() <= quint64(std::numeric_limits<qint64>::max()) && (first < 0 || qint64(it.key()) < first))
+            first = qint64(it.key());
+    return first;
+}
+
 bool Storage::hasChangedOnDisk() const
 {
     const std::lock_guard locker(d->mutex);

@@ -173,6 +173,8 @@ public:
     int unreadableFrameCount() const;
     // A frame could not be read whole since the file was opened: another program shortened it.
     bool hasChangedOnDisk() const;
+    // The lowest id of the frames another program's shortening of the file took away, -1 when it lost none.
+    qint64 firstLostFrame() const;
 
     // How the file on disk stands against what this container last read or wrote there.
     enum class DiskChange {

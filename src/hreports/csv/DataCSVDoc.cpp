@@ -130,11 +130,7 @@ void DataCSVDoc::exportFrame()
         HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
     }
     if (lost) {
-        // Part of the frames would pass for all of them: the export is refused whole.
-        abandon(tr("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another program "
-                   "shortened or changed the file while it was open; close it and open it again.")
-                    .arg(step + 1)
-                    .arg(path));
+        refuseLost(path, step);
         return;
     }
     const hcl::FrameData frame =
@@ -182,6 +178,44 @@ void DataCSVDoc::exportFrame()
         }
     }
     setProgress(step);
+}
+
+void DataCSVDoc::refuseLost(const QString& path, qint64 asked)
+{
+    // The first frame the file lost, as the scan bar counts frames; the asked one when the container cannot say.
+    qint64 first = -1;
+    try {
+        param::Transaction guard;
+        first = openFile().storage().firstLostFrame();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("DataCSVDoc::refuseLost... ") + e.message());
+    }
+    // Part of the frames would pass for all of them: the export is refused whole.
+    abandon(tr("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another program "
+               "shortened or changed the file while it was open; close it and open it again.")
+                .arg((first >= 0 ? first : asked) + 1)
+                .arg(path));
+}
+
+void DataCSVDoc::finish()
+{
+    // A frame read in place whose pages the file lost meanwhile reads as zeros: what was written is checked once
+    // more before it is kept.
+    if (!m_recorded.isEmpty()) {
+        QString path;
+        qint64 first = -1;
+        try {
+            param::Transaction guard;
+            config::File& open = openFile();
+            path = open.get().absoluteFilePath();
+            first = open.storage().firstLostFrame();
+        } catch (const Exception& e) {
+            HLogger::error(QStringLiteral("DataCSVDoc::finish... ") + e.message());
+        }
+        if (first >= m_firstFrame && first < endStep)
+            refuseLost(path, first);
+    }
+    CSVDoc::finish();
 }
 
 bool DataCSVDoc::import(QIODevice& device)

@@ -34,9 +34,13 @@ protected:
     void build(QSaveFile& file) override;
     bool import(QIODevice& device) override;
     void exportFrame() override;
+    void finish() override;
 
 private:
+    // Gives the export up over a frame the file lost (asked: the frame being read).
+    void refuseLost(const QString& path, qint64 asked);
     void readHeaderLine(const QStringList& cells);
+
     // False when the samples would grow past their bound.
     bool readDataRow(const QStringList& cells);
 

@@ -328,12 +328,23 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
         doc.setTellsFailures(false);
         EXPECT_FALSE(doc.exportToFile(target));
         EXPECT_EQ(fileBytes(target), "an older export") << "nothing of the export is kept";
-        EXPECT_EQ(doc.errorString(),
+        EXPECT_EQ(doc.errorString().toStdString(),
                   QStringLiteral("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another "
                                  "program shortened or changed the file while it was open; close it and open it "
                                  "again.")
                       .arg(c.firstLost)
-                      .arg(QFileInfo(copy).absoluteFilePath()));
+                      .arg(QFileInfo(copy).absoluteFilePath())
+                      .toStdString());
+
+        // The first lost frame alone, which a mapping would read as zeros.
+        DataCSVDoc alone(nullptr, 0, c.firstLost - 1, c.firstLost, 0, 1, true);
+        alone.setFileId(shortened.file->objectName());
+        alone.setTellsFailures(false);
+        EXPECT_FALSE(alone.exportToFile(target));
+        EXPECT_EQ(fileBytes(target), "an older export");
+        EXPECT_TRUE(alone.errorString().startsWith(
+            QStringLiteral("The CSV file was not written: frame %1 of ").arg(c.firstLost)))
+            << qPrintable(alone.errorString());
 
         // The frames still in the file export as before.
         if (c.firstLost > 1) {
