@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -315,4 +316,49 @@ TEST_F(StorageReadTest, aGuardedMappingReadsLostPagesAsZerosAndOtherFaultsStillK
         },
         // Killed by the signal, or by a sanitizer's report of it.
         [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
+}
+
+// The value table is walked from a mapping when the file opens: another program that cuts the file meanwhile (here
+// again and again, the bytes put back in between) makes the open fail or the table read as damaged, never kills
+// the process.
+TEST_F(StorageReadTest, aValueTableCutWhileItIsReadNeverKillsTheOpening)
+{
+    QHash<QString, QVariant> values;
+    for (int i = 0; i < 100000; ++i)
+        values.insert(QStringLiteral("key %1").arg(i), QVariant(i));
+    writeFile(path(), containerBytes({}, {}, streamedValues(values)));
+    const QByteArray bytes = readFile(path());
+    const int fd = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop{false};
+    std::thread cutter([&] {
+        const qint64 keep = 32 + 4 + 4096;
+        while (!stop.load()) {
+            if (::ftruncate(fd, keep) != 0 ||
+                ::pwrite(fd, bytes.constData() + keep, size_t(bytes.size() - keep), keep) != bytes.size() - keep)
+                break;
+        }
+    });
+    int whole = 0;
+    int refused = 0;
+    QDeadlineTimer deadline(1500);
+    while (!deadline.hasExpired()) {
+        try {
+            const Storage storage(path(), Storage::ReadOnly);
+            if (!storage.isDamaged()) {
+                // A table read whole is the table written.
+                EXPECT_EQ(storage.values().size(), values.size());
+                ++whole;
+            } else {
+                EXPECT_TRUE(storage.values().isEmpty());
+                ++refused;
+            }
+        } catch (const Storage::Exception&) {
+            ++refused;
+        }
+    }
+    stop.store(true);
+    cutter.join();
+    ::close(fd);
+    EXPECT_GT(whole + refused, 0);
 }
