@@ -143,17 +143,20 @@ struct Storage::OpenedFile
         while (end < known && !shortFrom.compare_exchange_weak(known, end, std::memory_order_acq_rel)) {
         }
     }
-    // Tells the user once that frame id at offset, of size bytes, lies past the file's present end.
-    void tellLost(quint64 id, qint64 offset, qint64 size, qint64 end) const
+    // Tells the user once that frame id at offset, of size bytes, lies past the file's present end; lost names
+    // how many of all frames the file lost and the first of them, as the scan bar counts frames (from 1).
+    void tellLost(quint64 id, qint64 offset, qint64 size, qint64 end, const LostFrames& lost) const
     {
         if (told.exchange(true))
             return;
         gui::postMessage(gui::MessageQueue::Critical,
                          translated("\"%1\" changed on disk: another program made it shorter while it was open, and "
-                                    "the frames it lost (frame %2 among them) cannot be read any more. Close the "
-                                    "file and open it again.")
+                                    "%2 of its %3 frames cannot be read any more, the first of them frame %4. Close "
+                                    "the file and open it again.")
                              .arg(name)
-                             .arg(id),
+                             .arg(lost.count)
+                             .arg(lost.total)
+                             .arg((lost.first >= 0 ? lost.first : qint64(id)) + 1),
                          translated("Error reading file"),
                          translated("frame %1 at offset %2 needs %3 bytes, the file now ends after %4 of them")
                              .arg(id)
@@ -161,9 +164,9 @@ struct Storage::OpenedFile
                              .arg(size)
                              .arg(std::clamp<qint64>(end - offset, 0, size)));
     }
-    [[noreturn]] void refuse(quint64 id, qint64 offset, qint64 size, qint64 end) const
+    [[noreturn]] void refuse(quint64 id, qint64 offset, qint64 size, qint64 end, const LostFrames& lost) const
     {
-        tellLost(id, offset, size, end);
+        tellLost(id, offset, size, end, lost);
         throw Exception(name, translated("the file changed on disk: frame %1 lies past its present end").arg(id));
     }
 
@@ -898,7 +901,7 @@ Storage::Frame Storage::readFrame(quint64 id) const
     // The bytes are read without the lock: the held file cannot close under the read.
     const qint64 end = opened->presentEnd();
     if (offset > end - size)
-        opened->refuse(id, offset, size, end);
+        opened->refuse(id, offset, size, end, lostFrames(*opened));
     Frame frame;
     frame.m_size = int(size);
     if (const char* mapped = opened->mapped(offset, size)) {
@@ -915,7 +918,7 @@ Storage::Frame Storage::readFrame(quint64 id) const
     }
     if (got != size) {
         opened->noteShortRead(offset + got);
-        opened->refuse(id, offset, size, offset + got);
+        opened->refuse(id, offset, size, offset + got, lostFrames(*opened));
     }
     frame.m_copy = bytes;
     frame.m_data = frame.m_copy.constData();
@@ -998,7 +1001,7 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
     for (int i = 0; i < count; ++i) {
         const FrameBatch::Entry& entry = batch.m_entries[size_t(i)];
         if (entry.lost) {
-            file.tellLost(ids[i], entry.offset, size, std::min(end, file.presentEnd()));
+            file.tellLost(ids[i], entry.offset, size, std::min(end, file.presentEnd()), lostFrames(file));
             break;
         }
     }
@@ -1013,23 +1016,35 @@ int Storage::unreadableFrameCount() const
 qint64 Storage::firstLostFrame() const
 {
     const std::lock_guard locker(d->mutex);
+    return d->opened ? lostFrames(*d->opened, true).first : -1;
+}
+
+Storage::LostFrames Storage::lostFrames(const OpenedFile& opened, bool always) const
+{
+    const std::lock_guard locker(d->mutex);
+    LostFrames lost;
     const qint64 size = d->fixedFrameSize;
-    if (!d->file.isOpen() || !d->opened || size == 0)
-        return -1;
+    lost.total = d->frameIndex.count();
+    // Told once: the count is not made again for every refused frame.
+    if ((opened.told.load() && !always) || d->opened.get() != &opened || size == 0)
+        return lost;
     // What the file holds now, and no further than the first mapped page it lost, which reads as zeros.
-    qint64 end = d->opened->presentEnd();
+    qint64 end = opened.presentEnd();
     struct stat now = {};
-    if (::fstat(d->opened->fd, &now) == 0)
+    if (::fstat(opened.fd, &now) == 0)
         end = std::min(end, qint64(now.st_size));
     if (end >= d->fileSize)
-        return -1;
-    qint64 first = -1;
+        return lost;
+    qint64& first = lost.first;
     const QHash<quint64, qint64> index = d->frameIndex.toHash();
     for (auto it = index.cbegin(); it != index.cend(); ++it)
         if (it.value() >= headerSize && it.value() > end - size &&
-            it.key() <= quint64(std::numeric_limits<qint64>::max()) && (first < 0 || qint64(it.key()) < first))
-            first = qint64(it.key());
-    return first;
+            it.key() <= quint64(std::numeric_limits<qint64>::max())) {
+            ++lost.count;
+            if (first < 0 || qint64(it.key()) < first)
+                first = qint64(it.key());
+        }
+    return lost;
 }
 
 bool Storage::hasChangedOnDisk() const

@@ -200,6 +200,15 @@ public:
 
 private:
     struct Private;
+    // The frames the file lost: the lowest id (-1 for none), how many, and how many frames it indexes.
+    struct LostFrames
+    {
+        qint64 first = -1;
+        int count = 0;
+        int total = 0;
+    };
+    // Counted for the one message that tells the loss (none once it was told), or always.
+    LostFrames lostFrames(const OpenedFile& opened, bool always = false) const;
 
     [[noreturn]] void fail(const QString& text, int systemError = 0) const;
     void closeFile();

@@ -265,13 +265,17 @@ TEST_F(StorageReadTest, aFileShortenedByAnotherProcessWhileEveryPassThreadReadsI
     EXPECT_TRUE(failureOf([&] { storage.readFrame(firstLost); }).contains(QStringLiteral("the file changed on disk")));
     EXPECT_EQ(storage.readFrame(firstLost - 1).toByteArray(), file.mid(32 + (firstLost - 1) * size, size));
 
-    // Told once, in words, naming the file and a frame it lost.
+    // Told once, in words, naming the file, how many frames it lost and the first of them, counted from 1.
     messages.settle();
     const QStringList told = messages.texts.filter(path());
     ASSERT_EQ(told.size(), 1) << qPrintable(messages.texts.join(QLatin1Char('\n')));
-    EXPECT_TRUE(told.first().contains(QStringLiteral("changed on disk"))) << qPrintable(told.first());
-    const int named = told.first().section(QStringLiteral("(frame "), 1).section(QLatin1Char(' '), 0, 0).toInt();
-    EXPECT_GE(named, firstLost) << qPrintable(told.first());
+    EXPECT_EQ(told.first(), QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, "
+                                           "and %2 of its %3 frames cannot be read any more, the first of them frame "
+                                           "%4. Close the file and open it again.")
+                                .arg(path())
+                                .arg(frameQty - firstLost)
+                                .arg(frameQty)
+                                .arg(firstLost + 1));
 }
 
 // The guard of the mapped pages alone: a lost page reads as zeros and says where the loss begins, and a fault on a

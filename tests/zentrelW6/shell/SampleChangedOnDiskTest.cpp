@@ -147,6 +147,26 @@ TEST_F(SampleChangedOnDiskTest, aRecordingReplacedOrChangedWhilePlayingIsNeverWr
             change.apply(path, other);
             const QByteArray theirs = zor::shelltest::bytesOf(path);
             spin([] { return false; }, 500);
+            if (QFileInfo(path).size() == 0) {
+                // The replay's next frame is gone, and so is every other: the box counts them from the first.
+                int frames = 0;
+                {
+                    zor::Storage first(samplePathOf(name), zor::Storage::ReadOnly);
+                    frames = first.frameCount();
+                }
+                const auto readBox = [&] {
+                    for (const auto& message : shown.messages)
+                        if (message.title == QStringLiteral("Error reading file"))
+                            return message.text;
+                    return QString();
+                };
+                EXPECT_TRUE(spin([&] { return !readBox().isEmpty(); }, 10000));
+                EXPECT_EQ(readBox(), QStringLiteral("\"%1\" changed on disk: another program made it shorter while it "
+                                                    "was open, and %2 of its %2 frames cannot be read any more, the "
+                                                    "first of them frame 1. Close the file and open it again.")
+                                         .arg(QFileInfo(path).absoluteFilePath())
+                                         .arg(frames));
+            }
             pressSave(window);
             ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
             const QList<zor::shelltest::Shown> boxes = saveBoxes(shown);

@@ -241,12 +241,12 @@ TEST_F(SampleReplayTest, aFileShortenedByAnotherProgramWhilePlayingRefusesTheLos
     ASSERT_EQ(shown.messages.size(), 1) << qPrintable(shown.messages.value(1).text);
     EXPECT_EQ(shown.messages.at(0).icon, 3);
     EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error reading file"));
-    EXPECT_TRUE(shown.messages.at(0).text.startsWith(
-        QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, and the frames "
-                       "it lost (frame ")
-            .arg(QFileInfo(sample.path()).absoluteFilePath())))
-        << qPrintable(shown.messages.at(0).text);
-    EXPECT_TRUE(shown.messages.at(0).text.endsWith(QStringLiteral("Close the file and open it again.")));
+    // Frames 1 to 20 of the scan bar stay, 21 is the first lost, whichever frame the replay reached first.
+    EXPECT_EQ(shown.messages.at(0).text,
+              QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, and 281 of "
+                             "its 301 frames cannot be read any more, the first of them frame 21. Close the file and "
+                             "open it again.")
+                  .arg(QFileInfo(sample.path()).absoluteFilePath()));
 
     EXPECT_TRUE(beamSamples().isEmpty()) << "a lost frame is refused, not read as zeros";
 
