@@ -114,10 +114,9 @@ void DataCSVDoc::exportFrame()
             stored = open.storage().readFrame(quint64(step));
         } catch (const Storage::Exception& e) {
             HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
-            lost = true;
         }
         // A recorded frame that no longer reads was lost: another program shortened or changed the file.
-        lost = lost || (stored.isEmpty() && m_recorded.contains(quint64(step)));
+        lost = stored.isEmpty() && m_recorded.contains(quint64(step));
         if (stored.isEmpty() && !lost && m_recorded.isEmpty()) {
             // A file being acquired: the last frame its session delivered.
             if (auto* session = dynamic_cast<Session*>(&open.session())) {
