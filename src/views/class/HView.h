@@ -315,6 +315,9 @@ public:
     virtual bool hasReferenceGate() const { return false; }
     virtual int drawingSampleOffset() const { return 0; }
     virtual void masterCursorMoved() {}
+    // In the view thread, when an input with no data arrived (a frame the file does not hold, or lost): a view
+    // that keeps a picture of its own besides the drawer's lets it go, so that no other frame passes for this one.
+    virtual void noDataShown() {}
 
     // What the frame asks of its view: the raw limits of one direction (true horizontal) as the rulers read them,
     // the rulers' big-tick pixels that the grid is drawn at, and the input the widget hands over.

@@ -406,6 +406,7 @@ void ViewThread::showEmptyInput(const Input& input)
     HView* view = mView;
     if (view->mViewState.drawer)
         view->mViewState.drawer->h2dClearBuffer();
+    view->noDataShown();
     if constexpr (std::is_same_v<Input, Slice>)
         view->updateCursorsFromSlice(input);
     else

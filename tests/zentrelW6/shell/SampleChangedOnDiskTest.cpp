@@ -5,8 +5,15 @@
 
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
 #include "param/Transaction.h"
 #include "storage/Storage.h"
+#include "views/class/HAScan.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/HViewTag.h"
+#include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -67,7 +74,8 @@ bool startPlaying(ZentrelMainWindow* window)
     spin(
         [&] {
             for (AnalysisBarCursor* each : window->findChildren<AnalysisBarCursor*>())
-                if (each->isVisible() && each->playButton()->isVisible()) {
+                if (each->isVisible() && each->playButton()->isVisible() &&
+                    each->descriptor().axis == zor::enums::Axis::SCAN_ENCODER) {
                     bar = each;
                     return true;
                 }
@@ -315,4 +323,141 @@ TEST_F(SampleChangedOnDiskTest, ctrlSOnAFullDiskSaysTheSystemsReasonLeavesTheFil
     EXPECT_EQ(reread.frameCount(), first.frameCount());
     EXPECT_TRUE(reread.value(QStringLiteral("save date")).toDateTime() >
                 first.value(QStringLiteral("save date")).toDateTime());
+}
+
+namespace {
+
+// The info bar's four readings of a gate of the A-scan (the amplitude tag and the three after it).
+QList<HViewTag*> gateTagsOf(HAScan* aScan, const QString& shortName)
+{
+    QList<HViewTag*> tags;
+    QWidget* frame = aScan->widget()->parentWidget();
+    while (frame && !qobject_cast<HViewFrame*>(frame))
+        frame = frame->parentWidget();
+    if (!frame)
+        return tags;
+    const QList<HViewTag*> all = frame->findChildren<HViewTag*>();
+    for (int i = 0; i + 4 <= all.size(); ++i)
+        if (all.at(i)->label() == shortName + QStringLiteral("^")) {
+            for (int k = 0; k < 4; ++k)
+                tags.append(all.at(i + k));
+            break;
+        }
+    return tags;
+}
+
+// The pixels of a fan that is drawn: the palette's colours and the near white of weak echoes, not the black or grey
+// of the view's background and its rulers' lines.
+int drawnFanPixels(const QImage& picture)
+{
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.saturation() > 60 || c.lightness() > 200)
+                ++drawn;
+        }
+    return drawn;
+}
+
+// What a tag shows when it reads "--".
+bool readsDashes(HViewTag* tag)
+{
+    HViewTag none(tag->parentWidget(), tag->label(), nullptr, nullptr);
+    none.setFixedSize(tag->size());
+    return tag->grab().toImage() == none.grab().toImage();
+}
+
+} // namespace
+
+TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanAndTheSScanDoesNotShowAnOldFrameForIt)
+{
+    zor::shelltest::SampleCopy sample;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    HAScan* aScan = nullptr;
+    zor::view::HSLScan* fan = nullptr;
+    ASSERT_TRUE(spin(
+        [&] {
+            aScan = zor::shelltest::viewOf<HAScan>(window);
+            fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+            return aScan && aScan->widget() && fan && fan->widget();
+        },
+        15000));
+    zor::session::CursorPos* point = nullptr;
+    qint64 frameSize = 0;
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = zor::config::findOpenFile(window->fileId());
+        ASSERT_NE(file, nullptr);
+        frameSize = file->storage().readFrame(0).size();
+        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
+        ASSERT_NE(session, nullptr);
+        zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
+        ASSERT_NE(master, nullptr);
+        point = master->point[0u];
+    }
+    const auto showFrame = [&](int frame) {
+        zor::param::Transaction guard;
+        point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
+        guard.validateAndCommitOrCancel();
+    };
+    const auto g1Found = [&] {
+        zor::param::Transaction guard;
+        zor::config::File* file = zor::config::findOpenFile(window->fileId());
+        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
+        if (!session)
+            return false;
+        for (zor::session::Cursor* cursor : session->cursors.cursorsOfView(aScan->viewName()))
+            if (cursor->shortName.get().value() == QStringLiteral("G1"))
+                return cursor->peakFound.get().value();
+        return false;
+    };
+    ShownMessages shown;
+    showFrame(3);
+    ASSERT_TRUE(spin([&] { return g1Found(); }, 15000)) << "G1 finds the hole's echo on a frame the file holds";
+    const zor::shelltest::SampleViews held = zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(held.missing.isEmpty()) << qPrintable(held.missing);
+    QList<HViewTag*> tags = gateTagsOf(aScan, QStringLiteral("G1"));
+    ASSERT_EQ(tags.size(), 4);
+    for (HViewTag* tag : tags)
+        EXPECT_FALSE(readsDashes(tag)) << qPrintable(tag->label());
+    const int fanHeld = drawnFanPixels(held.fan);
+    ASSERT_GT(fanHeld, 10000);
+
+    // Another program keeps the first 20 frames; the cursor goes to frame 251 of the scan bar.
+    ASSERT_TRUE(QFile::resize(sample.path(), 32 + 20 * frameSize));
+    showFrame(250);
+    spin([&] { return !g1Found(); }, 15000);
+    spin([] { return false; }, 1500);
+    EXPECT_FALSE(g1Found()) << "no echo is read from a frame that is gone";
+    tags = gateTagsOf(aScan, QStringLiteral("G1"));
+    ASSERT_EQ(tags.size(), 4);
+    for (HViewTag* tag : tags)
+        EXPECT_TRUE(readsDashes(tag)) << qPrintable(tag->label()) << " reads a number for a lost frame";
+    // The fan of a frame the file holds is drawn in the palette's colours, its weak echoes near white; a fan of
+    // no data leaves the view's black behind it.
+    const auto fanInPalette = [&] { return drawnFanPixels(zor::shelltest::onScreen(fan->widget())); };
+    spin([&] { return fanInPalette() < fanHeld / 10; }, 10000);
+    EXPECT_LT(fanInPalette(), fanHeld / 10) << "the S-scan shows the data of no other frame for the lost one";
+
+    // Played from frame 19 of the scan bar on into the lost ones: the same once the replay stands on one.
+    showFrame(18);
+    ASSERT_TRUE(spin([&] { return g1Found(); }, 15000)) << "frame 19 is still in the file";
+    ASSERT_TRUE(spin([&] { return fanInPalette() > fanHeld / 2; }, 15000));
+    ASSERT_TRUE(startPlaying(window));
+    AnalysisBarCursor* bar = nullptr;
+    for (AnalysisBarCursor* each : window->findChildren<AnalysisBarCursor*>())
+        if (each->isPlaying())
+            bar = each;
+    ASSERT_NE(bar, nullptr);
+    spin([&] { return point->scanFrame() >= 24; }, 15000);
+    QTest::mouseClick(bar->playButton(), Qt::LeftButton);
+    ASSERT_GE(point->scanFrame(), 20) << "the replay reached the lost frames";
+    spin([&] { return !g1Found() && fanInPalette() < fanHeld / 10; }, 15000);
+    spin([] { return false; }, 1000);
+    EXPECT_FALSE(g1Found());
+    for (HViewTag* tag : gateTagsOf(aScan, QStringLiteral("G1")))
+        EXPECT_TRUE(readsDashes(tag)) << qPrintable(tag->label()) << " reads a number for a lost frame";
+    EXPECT_LT(fanInPalette(), fanHeld / 10) << "the S-scan keeps no frame it read before for the lost one it stands on";
 }

@@ -575,6 +575,18 @@ void HSLScan::copyFrame(const qint16* samples, int count, ViewState* state)
     QMetaObject::invokeMethod(this, "updateViewport", Qt::QueuedConnection);
 }
 
+void HSLScan::noDataShown()
+{
+    // The fan shows nothing rather than the last frame it drew.
+    mSamples.fill(0);
+    if (mImage && mViewState.drawer) {
+        mViewState.drawer->lock();
+        mImage->fill(0);
+        mViewState.drawer->unlock();
+    }
+    QMetaObject::invokeMethod(this, "updateViewport", Qt::QueuedConnection);
+}
+
 void HSLScan::updateViewport()
 {
     if (mView)

@@ -99,6 +99,7 @@ public Q_SLOTS:
     void refreshBoundingRect() { refreshBoundingRect(false); }
     // Clears the samples: a moved master cursor shows another frame.
     void masterCursorMoved() override;
+    void noDataShown() override;
     // The repaint the rendering thread asks for after a new frame.
     void updateViewport();
 
