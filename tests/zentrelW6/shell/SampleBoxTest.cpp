@@ -107,8 +107,9 @@ protected:
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
 
-    // The fan's beams as the recording lays them out in the scan's plane (X, Z): sample i of beam j is centred at
-    // start + (stop - start) (i + 0.5) / n. With the frame the view shows, beam after beam.
+    // The fan's beams as the recording lays them out in the scan's plane (X, Z): sample i of beam j lies at
+    // start + (stop - start) i / n, where the picture draws it and a cursor reads it. With the frame the view shows,
+    // beam after beam.
     struct Fan
     {
         int beams = 0;
@@ -119,15 +120,16 @@ protected:
         zor::config::SoundPath path;
 
         QPointF at(int j, double t) const { return start[j] + (stop[j] - start[j]) * (t / n); }
-        QPointF centre(int j, int i) const { return at(j, i + 0.5); }
+        QPointF centre(int j, int i) const { return at(j, i); }
         int raw(int j, int i) const { return frame.at(j * n + i); }
         int sampleOfPath(double mm) const { return int(std::lround(path.bucketOfPath(mm))); }
-        // The cell of a sample: along its beam from one sample boundary to the next, across half way to each
+        // The cell of a sample: along its beam half way to each neighbouring sample, across half way to each
         // neighbouring beam (an inner beam only), as a polygon's area.
         double cell(int j, int i) const
         {
             const auto mid = [&](int a, int b, double t) { return (at(a, t) + at(b, t)) / 2.0; };
-            const QPointF corners[4] = {mid(j, j - 1, i), mid(j, j + 1, i), mid(j, j + 1, i + 1), mid(j, j - 1, i + 1)};
+            const QPointF corners[4] = {mid(j, j - 1, i - 0.5), mid(j, j + 1, i - 0.5), mid(j, j + 1, i + 0.5),
+                                        mid(j, j - 1, i + 0.5)};
             double twice = 0.0;
             for (int k = 0; k < 4; ++k) {
                 const QPointF& a = corners[k];
@@ -455,7 +457,7 @@ TEST_F(SampleBoxTest, aNewAngularBoxStandsOnItsBeamsAndReadsTheSectorItDraws)
             EXPECT_EQ(point.focalLaw(), laws[p]);
             // Within a sample's step of the beam's point at the point's path.
             const double t = f.path.bucketOfPath(point.metalPath());
-            const QPointF onBeam = f.at(point.focalLaw(), t + 0.5);
+            const QPointF onBeam = f.at(point.focalLaw(), t);
             const QPointF step = f.at(point.focalLaw(), 1.0) - f.at(point.focalLaw(), 0.0);
             EXPECT_LE(std::hypot(point.scanCoordinate(0) - onBeam.x(), point.scanCoordinate(2) - onBeam.y()),
                       std::hypot(step.x(), step.y()))
@@ -594,5 +596,181 @@ TEST_F(SampleBoxTest, aCursorOnSampleKStandsWhereThePictureDrawsSampleK)
         const QPoint drawn = fan->pixelOfSample(beam, k);
         EXPECT_LE((pixel - drawn).manhattanLength(), 2)
             << pixel.x() << "," << pixel.y() << " for " << drawn.x() << "," << drawn.y();
+    }
+}
+
+namespace {
+
+// What a box must read over the samples a cursor places inside a rectangle of the scan's plane: their largest
+// magnitude (the last of equal ones, beam by beam and down each beam), its beam and sample, and their mean.
+struct Inside
+{
+    int maximum = -1;
+    int beam = -1;
+    int sample = -1;
+    double sum = 0.0;
+    int count = 0;
+    // Samples a cursor puts just outside the rectangle, within a tenth of a millimetre.
+    int justOutside = 0;
+    double mean() const { return count > 0 ? sum / count : -1.0; }
+};
+
+} // namespace
+
+// Boxes on the plate's S-scan read the samples that the cursors place inside them, from the frame the view shows: a
+// small box round each of three echoes finds the echo's own sample, and a box across the fan's edge counts no sample
+// that a cursor puts outside it. Boxes round the holes read what they always read.
+TEST_F(SampleBoxTest, aSectorialBoxReadsTheSamplesTheCursorsPlaceInsideIt)
+{
+    fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const Fan f = recordedFan();
+    ASSERT_EQ(f.frame.size(), f.beams * f.n);
+    const QString probe = fan->addCartesianCursor(-1);
+    ASSERT_FALSE(probe.isEmpty());
+    const QString name = fan->addSquareBox(-1, false);
+    ASSERT_FALSE(name.isEmpty());
+    auto* box = dynamic_cast<HSquareBox*>(fan->cursorManager().cursorAt(fan->cursorManager().indexOfCursor(name)));
+    ASSERT_NE(box, nullptr);
+
+    // The place a cursor gives a sample: a point of a cursor put on it.
+    const auto placeOf = [&](int j, int i) {
+        Transaction guard;
+        auto& session = static_cast<zor::session::Session&>(zor::view::viewFile(fan->viewDataDims()).session());
+        zor::session::CursorPos* point = session.cursorByName(probe)->point[0u];
+        point->calculateFromUTPos(i, j);
+        return QPointF(point->scanCoordinate(0), point->scanCoordinate(2));
+    };
+    const auto inside = [&](const QRectF& rect) {
+        Inside in;
+        const QRectF near = rect.adjusted(-0.3, -0.3, 0.3, 0.3);
+        for (int j = 0; j < f.beams; ++j) {
+            for (int i = 0; i < f.n; ++i) {
+                if (!near.contains(f.centre(j, i)))
+                    continue;
+                const QPointF p = placeOf(j, i);
+                if (p.x() < rect.left() || p.x() > rect.right() || p.y() < rect.top() || p.y() > rect.bottom()) {
+                    if (rect.adjusted(-0.1, -0.1, 0.1, 0.1).contains(p))
+                        ++in.justOutside;
+                    continue;
+                }
+                const int magnitude = std::abs(f.raw(j, i));
+                if (magnitude > 32752)
+                    continue;
+                in.sum += magnitude * 200.0 / 32752;
+                ++in.count;
+                if (magnitude >= in.maximum) {
+                    in.maximum = magnitude;
+                    in.beam = j;
+                    in.sample = i;
+                }
+            }
+        }
+        return in;
+    };
+    // The box over the rectangle, measured again: its maximum, mean and the sample of its maximum.
+    struct Read
+    {
+        double maximum = -1.0;
+        double mean = -1.0;
+        int beam = -1;
+        int sample = -1;
+        QPointF at;
+    };
+    const auto readOver = [&](const QRectF& rect) {
+        placeRect(name, rect);
+        box->setPosFromData();
+        Read r;
+        r.maximum = maximumOf(name);
+        Transaction guard;
+        zor::session::Box* b = sessionBox(name);
+        if (!b || r.maximum < 0)
+            return r;
+        r.mean = b->boxMeanValue.get().value();
+        // An amplitude view keeps its maximum in maxDepthValue.
+        const zor::session::CursorPos& peak = b->maxDepthValue;
+        r.beam = peak.focalLaw();
+        r.sample = peak.sample();
+        r.at = QPointF(peak.scanCoordinate(0), peak.scanCoordinate(2));
+        return r;
+    };
+
+    // Three echoes: each hole on its own beam, and hole 1 on a beam that passes beside it.
+    const QList<zor::sample::SampleMaker::Hole> holes = zor::sample::SampleMaker::holes();
+    const struct
+    {
+        const char* what;
+        int beam;
+        double pathMm;
+    } echoes[] = {{"hole 1", holes.at(0).beam, holes.at(0).pathMm},
+                  {"hole 2", holes.at(1).beam, holes.at(1).pathMm},
+                  {"hole 1 beside its beam", holes.at(0).beam + 3, holes.at(0).pathMm}};
+    for (const auto& echo : echoes) {
+        SCOPED_TRACE(echo.what);
+        // The echo's own sample: the strongest of its beam near the hole's path.
+        int k = f.sampleOfPath(echo.pathMm);
+        for (int i = f.sampleOfPath(echo.pathMm - 1.5); i <= f.sampleOfPath(echo.pathMm + 1.5); ++i)
+            if (std::abs(f.raw(echo.beam, i)) > std::abs(f.raw(echo.beam, k)))
+                k = i;
+        const QPointF place = placeOf(echo.beam, k);
+        const QPointF step = placeOf(echo.beam, k + 1) - place;
+        const double half = 1.6 * std::hypot(step.x(), step.y());
+        const QRectF rect(place - QPointF(half, half), place + QPointF(half, half));
+        const Inside expected = inside(rect);
+        ASSERT_GE(expected.count, 2);
+        // The strongest sample in the box: the echo's own on the holes' beams, a neighbour's beside them.
+        if (echo.beam != holes.at(0).beam + 3) {
+            ASSERT_EQ(expected.beam, echo.beam);
+            ASSERT_EQ(expected.sample, k);
+        }
+        const QPointF strongest = placeOf(expected.beam, expected.sample);
+        const Read read = readOver(rect);
+        EXPECT_DOUBLE_EQ(read.maximum, expected.maximum * 200.0 / 32752);
+        EXPECT_NEAR(read.mean, expected.mean(), 1e-9) << expected.count << " samples";
+        EXPECT_EQ(read.beam, expected.beam);
+        EXPECT_EQ(read.sample, expected.sample);
+        EXPECT_NEAR(read.at.x(), strongest.x(), 1e-6);
+        EXPECT_NEAR(read.at.y(), strongest.y(), 1e-6) << "the maximum's depth";
+    }
+
+    // Across the fan's edge, over every depth: samples that the cursors put a hair outside never count.
+    double deepest = 0.0;
+    for (int j = 0; j < f.beams; ++j)
+        deepest = std::max({deepest, f.start[j].y(), f.stop[j].y()});
+    const QRectF edge(QPointF(-30.0, -1.0), QPointF(-27.0, deepest + 1.0));
+    const Inside expected = inside(edge);
+    ASSERT_GT(expected.count, 10);
+    ASSERT_GT(expected.justOutside, 0) << "samples stand just outside the box";
+    const Read read = readOver(edge);
+    EXPECT_DOUBLE_EQ(read.maximum, expected.maximum * 200.0 / 32752)
+        << "law " << read.beam << " sample " << read.sample << " at x " << read.at.x();
+    EXPECT_NEAR(read.mean, expected.mean(), 1e-9) << expected.count << " samples";
+    EXPECT_GE(read.at.x(), -30.0);
+    EXPECT_LE(read.at.x(), -27.0);
+
+    // Round the holes, 2 mm to each side: the echoes' maxima and their depths, as the readings show them and to the
+    // digits they always read.
+    const struct
+    {
+        const char* what;
+        int beam;
+        double pathMm;
+        double max;
+        double depth;
+        const char* maxText;
+        const char* depthText;
+    } holeReadings[] = {{"hole 1", holes.at(0).beam, holes.at(0).pathMm, 80.16, 4.005, "80.2%", "4.01 mm"},
+                        {"hole 2", holes.at(1).beam, holes.at(1).pathMm, 80.76, 9.754, "80.8%", "9.75 mm"}};
+    for (const auto& hole : holeReadings) {
+        SCOPED_TRACE(hole.what);
+        const QPointF place = placeOf(hole.beam, f.sampleOfPath(hole.pathMm));
+        const Read read = readOver(QRectF(place - QPointF(2.0, 2.0), place + QPointF(2.0, 2.0)));
+        EXPECT_NEAR(read.maximum, hole.max, 0.005);
+        EXPECT_NEAR(read.at.y(), hole.depth, 0.0005);
+        Transaction guard;
+        zor::session::Box* b = sessionBox(name);
+        EXPECT_EQ(b->maxText().toStdString(), hole.maxText);
+        EXPECT_EQ(b->depthText().toStdString(), hole.depthText);
     }
 }

@@ -102,8 +102,8 @@ public:
     void calculateTofdZone();
     // The view's TOFD cursors whose first point (scan, depth) lies in the rectangle.
     QHash<QString, QPointF> tofdCursorsInBox(const GrownRect& rect) const;
-    // The first sample of a beam of n samples from start to end whose centre lies in the box, and how many follow;
-    // 0 and 0 when the beam misses it, has no length or no samples.
+    // The first sample of a beam of n samples from start to end that lies in the box, and how many follow (sample k
+    // k steps of (end - start) / n past the start); 0 and 0 when the beam misses it, has no length or no samples.
     static void beamSpanInBox(const zor::math::Vector2d& start, const zor::math::Vector2d& end, unsigned n,
                               const GrownRect& box, int& first, int& count);
     // The convex hull counter-clockwise, closed by its first vertex again.

@@ -40,8 +40,10 @@ void HBox::beamSpanInBox(const math::Vector2d& start, const math::Vector2d& end,
     const math::Vector2d d = (end - start) / double(n);
     if (d.x() == 0.0 && d.y() == 0.0)
         return;
-    const math::Vector2d c0 = start + d / 2.0;
-    const math::Vector2d cN = end - d / 2.0;
+    // Sample k lies k steps down the beam, where the picture draws it and the cursors read it: the beam ends one step
+    // after its last sample.
+    const math::Vector2d c0 = start;
+    const math::Vector2d cN = start + d * double(n - 1);
     const math::PointList2d crossings = math::segmentRectangleIntersections(c0, cN, math::Vector2d(box.left, box.top),
                                                                             math::Vector2d(box.right(), box.bottom()));
     if (crossings.empty())
@@ -77,7 +79,7 @@ double HBox::cellArea(const QVector<config::Scan::InterExitPoint>& exits, int be
         const math::Vector2d s(exits[j].startPoint.x(), exits[j].startPoint.z());
         const math::Vector2d e(exits[j].stopPoint.x(), exits[j].stopPoint.z());
         step = (e - s) / double(n);
-        return math::Vector2d(s + step * (sample + 0.5));
+        return math::Vector2d(s + step * double(sample));
     };
     math::Vector2d d;
     const math::Vector2d here = centre(beam, d);
@@ -151,8 +153,8 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
             const math::Point3d& e = exits[j].stopPoint;
             const double dx = (e.x() - s.x()) / n;
             const double dz = (e.z() - s.z()) / n;
-            double x = s.x() + dx / 2.0 + first * dx;
-            double z = s.z() + dz / 2.0 + first * dz;
+            double x = s.x() + first * dx;
+            double z = s.z() + first * dz;
             qint64 index = qint64(j) * n + first;
             const qint64 end = std::min(index + count, size);
             for (int i = first; index < end; ++index, ++i, x += dx, z += dz)

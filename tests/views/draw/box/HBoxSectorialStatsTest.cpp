@@ -37,7 +37,8 @@ GrownRect spanned(double left, double top, double right, double bottom)
 
 TEST(HBoxBeamSpanTest, theSamplesOfABeamInsideTheBoxAreFoundAlongXOrAlongZForAVerticalBeam)
 {
-    // Ten samples from x 0 to 10 at z 5: centres 0.5 ... 9.5.
+    // Ten samples from x 0 to 10 at z 5: sample k at x k, as the picture draws it and a cursor reads it; the beam
+    // ends one step after its last sample.
     const struct
     {
         const char* what;
@@ -48,11 +49,15 @@ TEST(HBoxBeamSpanTest, theSamplesOfABeamInsideTheBoxAreFoundAlongXOrAlongZForAVe
         int first;
         int count;
     } cases[] = {
-        {"crossing", {0, 5}, {10, 5}, 10, spanned(2, 0, 6, 10), 2, 4},
-        {"crossing backwards", {10, 5}, {0, 5}, 10, spanned(2, 0, 6, 10), 4, 4},
+        {"crossing", {0, 5}, {10, 5}, 10, spanned(1.8, 0, 6.2, 10), 2, 5},
+        {"crossing backwards", {10, 5}, {0, 5}, 10, spanned(1.8, 0, 6.2, 10), 4, 5},
+        {"round one sample", {0, 5}, {10, 5}, 10, spanned(3.7, 0, 4.3, 10), 4, 1},
+        {"between samples", {0, 5}, {10, 5}, 10, spanned(3.2, 0, 3.8, 10), 4, 0},
+        {"past the last sample", {0, 5}, {10, 5}, 10, spanned(9.2, 0, 11, 10), 0, 0},
+        {"the first sample on the start", {0, 5}, {10, 5}, 10, spanned(-1, 0, 0.2, 10), 0, 1},
         {"missing", {0, 5}, {10, 5}, 10, spanned(2, 6, 6, 10), 0, 0},
         {"wholly inside", {0, 5}, {10, 5}, 10, spanned(-1, 0, 11, 10), 0, 10},
-        {"vertical", {3, 0}, {3, 20}, 10, spanned(0, 4, 10, 12), 2, 4},
+        {"vertical", {3, 0}, {3, 20}, 10, spanned(0, 3.5, 10, 12.5), 2, 5},
         {"no length", {3, 3}, {3, 3}, 10, spanned(0, 0, 10, 10), 0, 0},
         {"no samples", {0, 5}, {10, 5}, 0, spanned(2, 0, 6, 10), 0, 0},
     };
@@ -87,14 +92,15 @@ TEST(HBoxCellAreaTest, aSampleCellIsItsStepAlongTheBeamTimesTheDistanceAcrossToI
     // Beams at 45 degrees 1 mm apart along x, a step of 1 mm in z: parallelograms of 1 x 1.
     const auto slanted = beams({{{0, 0}, {10, 10}}, {{1, 0}, {11, 10}}, {{2, 0}, {12, 10}}});
     EXPECT_NEAR(HBox::cellArea(slanted, 3, 10, 1, 4), 1.0, 1e-12);
-    // A fan of 1 degree steps from one point, 0.1 mm samples: at 9.95 mm a cell is 9.95 x pi / 180 x 0.1.
+    // A fan of 1 degree steps from one point, 0.1 mm samples: sample 99 lies at 9.9 mm, where a cell is
+    // 9.9 x pi / 180 x 0.1.
     QVector<QPair<QPointF, QPointF>> rays;
     for (int j = 0; j < 5; ++j) {
         const double a = j * M_PI / 180.0;
         rays.append({{0, 0}, {20 * std::sin(a), 20 * std::cos(a)}});
     }
     const auto fan = beams(rays);
-    EXPECT_NEAR(HBox::cellArea(fan, 5, 200, 2, 99), 9.95 * M_PI / 180.0 * 0.1, 1e-5);
+    EXPECT_NEAR(HBox::cellArea(fan, 5, 200, 2, 99), 9.9 * M_PI / 180.0 * 0.1, 1e-5);
     // A single beam has no neighbour to span a cell.
     EXPECT_DOUBLE_EQ(HBox::cellArea(band, 1, 20, 0, 3), 0.0);
 }
