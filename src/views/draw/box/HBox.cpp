@@ -92,8 +92,7 @@ HBox::HBox(int layoutId, HView* view, const cursor::MoveProperties& moveProperti
     : HViewCursor(layoutId, view, moveProperties, type, 4, annotation,
                   annotation ? QStringLiteral("AnnotationBox") : QStringLiteral("Box"), true)
 {
-    if (!annotation)
-        return;
+    // A plain box reports along the same dimensions as an annotation of its view: each measure in its own leaf.
     try {
         param::Transaction guard;
         session::Box* box = sessionBox();
@@ -420,9 +419,10 @@ void HBox::calculateCartesianStats(const datasource::SliceList& slices, BoxStats
     defect.area = zoneCount * boxArea / ((w + 1) * (h + 1));
     defect.x1 = defect.x2 = r.left;
     defect.y1 = defect.y2 = r.top;
-    // Without a passing sample the zone has no corners: they stay equal, which leaves them unpublished.
+    // Without a passing sample the zone has no corners, and they stay unpublished.
     if (zone.isEmpty())
         return;
+    defect.found = true;
     if (w != 0) {
         defect.x1 = r.left + r.width * (zone.left - index.left) / w;
         defect.x2 = r.left + r.width * (zone.left + zone.width - index.left) / w;
@@ -557,7 +557,7 @@ void HBox::updateSessionBox(const datasource::SliceList& slices, int extractorTy
                 box->boxMaxRefDbValue.setValue(datatype::Gain(db));
         }
         box->dbDropArea.setValue(datatype::Area(defect.area));
-        if (defect.x1 != defect.x2 && defect.y1 != defect.y2)
+        if (defect.found)
             box->setDropZone(QPointF(defect.x1, defect.y1), QPointF(defect.x2, defect.y2));
 
         session::CursorPos* first = box->pointQty.get().value() > 0 ? box->point[0u] : nullptr;

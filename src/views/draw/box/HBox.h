@@ -31,7 +31,8 @@ struct BoxStats
     int count = 0;
 };
 
-// The defect (drop) zone: its area and two opposite corners in the box's reported coordinates.
+// The defect (drop) zone: its area and two opposite corners in the box's reported coordinates. A zone one law or
+// one sample wide has equal corners along that side: whether any sample passed is told apart.
 struct DefectStats
 {
     double area = 0.0;
@@ -39,6 +40,7 @@ struct DefectStats
     double y1 = 0.0;
     double x2 = 0.0;
     double y2 = 0.0;
+    bool found = false;
 };
 
 // A rectangle grown point by point from empty (size -1, -1), as the box statistics need it: a single point gives

@@ -226,6 +226,7 @@ void HBox::calculateSectorialStats(const datasource::SliceList& slices, BoxStats
     defect.y1 = defect.y2 = r.top;
     if (zone.isEmpty())
         return;
+    defect.found = true;
     // The zone maps from the box's rectangle, whichever corner the user put where: measured from corner 0 over the
     // box's unsigned extents, a box with its corners dragged past each other would publish a zone outside itself.
     if (bounds.width != 0.0 && v.width != 0.0) {

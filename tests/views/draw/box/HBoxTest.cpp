@@ -271,7 +271,7 @@ TEST_F(HBoxTest, aZeroReferenceAmplitudeLeavesTheReferenceDbUnset)
     EXPECT_EQ(boxOf(box).maxRefDbText(), QStringLiteral("--"));
 }
 
-TEST_F(HBoxTest, anAnnotationBoxTakesTheDimensionCodesOfItsView)
+TEST_F(HBoxTest, aPlainBoxAndAnAnnotationBoxTakeTheDimensionCodesOfTheirView)
 {
     const struct
     {
@@ -279,13 +279,89 @@ TEST_F(HBoxTest, anAnnotationBoxTakesTheDimensionCodesOfItsView)
         int first;
         int second;
     } cases[] = {{0, 1, 2}, {9, 1, 2}, {2, 0, 2}, {8, 0, 2}, {16, 0, 2}, {31, 0, 2}, {7, 0, 1}, {14, 0, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.viewType);
-        CursorTestView other(QStringLiteral("file1"), c.viewType);
-        StatsBox* box = add(other, true);
+    for (bool annotation : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "view type " << c.viewType << (annotation ? ", annotation" : ""));
+            CursorTestView other(QStringLiteral("file1"), c.viewType);
+            StatsBox* box = add(other, annotation);
+            Transaction guard;
+            EXPECT_EQ(boxOf(box).firstDimension(), c.first);
+            EXPECT_EQ(boxOf(box).secondDimension(), c.second);
+        }
+    }
+}
+
+// A plain box on the end view: the zone's scan extent goes to the scan drop leaves and its depths to the depth ones,
+// each measure in its own column; the index leaves, a dimension the view does not show, stay empty.
+TEST_F(HBoxTest, aPlainBoxPublishesTheZonesScanAndDepthEachInItsOwnLeaves)
+{
+    StatsBox* box = add(view);
+    span(box, s0, z0, s3, z3);
+    GrownRect reported;
+    {
         Transaction guard;
-        EXPECT_EQ(boxOf(box).firstDimension(), c.first);
-        EXPECT_EQ(boxOf(box).secondDimension(), c.second);
+        GrownRect viewRect;
+        box->boxRects(boxOf(box), viewRect, reported);
+    }
+    // The zone: slices 5 to 7 and samples 2 to 4 of the box's slices 4 to 9 and samples 1 to 6.
+    box->calculatePeaks(boxTestSlices([](int k, int i) { return k >= 5 && k <= 7 && i >= 2 && i <= 4 ? 16376 : 100; }),
+                        1, 2);
+    Transaction guard;
+    session::Box& b = boxOf(box);
+    ASSERT_TRUE(b.dbDropScan1.hasResult());
+    ASSERT_TRUE(b.dbDropDepth1.hasResult());
+    EXPECT_NEAR(b.dbDropScan1.get().value(), reported.left + reported.width * 1 / 5, 1e-9);
+    EXPECT_NEAR(b.dbDropScan2.get().value(), reported.left + reported.width * 3 / 5, 1e-9);
+    EXPECT_NEAR(b.dbDropDepth1.get().value(), reported.top + reported.height * 1 / 5, 1e-9);
+    EXPECT_NEAR(b.dbDropDepth2.get().value(), reported.top + reported.height * 3 / 5, 1e-9);
+    EXPECT_FALSE(b.dbDropIndex1.hasResult());
+    EXPECT_FALSE(b.dbDropIndex2.hasResult());
+    EXPECT_EQ(b.dbDropIndex1Text(), QStringLiteral("--"));
+}
+
+// A box one slice wide, or one sample high, publishes its drop corners and extents as a wider box does: along its
+// narrow side both corners stand at the box's own place, along the other they span the passing samples.
+TEST_F(HBoxTest, aBoxOneSliceWideOrOneSampleHighPublishesItsDropCornersAndExtents)
+{
+    const struct
+    {
+        const char* what;
+        double s0;
+        double z0;
+        double s3;
+        double z3;
+    } cases[] = {{"one slice", 55.0, z0, 55.0, z3}, {"one sample", s0, 35.0, s3, 35.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StatsBox* box = add(view);
+        span(box, c.s0, c.z0, c.s3, c.z3);
+        GrownRect reported;
+        {
+            Transaction guard;
+            GrownRect viewRect;
+            box->boxRects(boxOf(box), viewRect, reported);
+        }
+        // Slice 5 and sample 3 pass, as do slices 5 to 7 and samples 2 to 4 of the wider side.
+        box->calculatePeaks(
+            boxTestSlices([](int k, int i) { return k >= 5 && k <= 7 && i >= 2 && i <= 4 ? 16376 : 100; }), 1, 2);
+        Transaction guard;
+        session::Box& b = boxOf(box);
+        ASSERT_TRUE(b.boxMaxValue.hasResult());
+        for (const auto* leaf : {&b.dbDropScan1, &b.dbDropScan2, &b.dbDropDepth1, &b.dbDropDepth2})
+            EXPECT_TRUE(leaf->hasResult()) << qPrintable(leaf->objectName());
+        if (reported.width == 0.0) {
+            EXPECT_DOUBLE_EQ(b.dbDropScan1.get().value(), reported.left);
+            EXPECT_DOUBLE_EQ(b.dbDropScan2.get().value(), reported.left);
+            EXPECT_NEAR(b.dbDropDepth1.get().value(), reported.top + reported.height * 1 / 5, 1e-9);
+            EXPECT_NEAR(b.dbDropDepth2.get().value(), reported.top + reported.height * 3 / 5, 1e-9);
+        } else {
+            EXPECT_NEAR(b.dbDropScan1.get().value(), reported.left + reported.width * 1 / 5, 1e-9);
+            EXPECT_NEAR(b.dbDropScan2.get().value(), reported.left + reported.width * 3 / 5, 1e-9);
+            EXPECT_DOUBLE_EQ(b.dbDropDepth1.get().value(), reported.top);
+            EXPECT_DOUBLE_EQ(b.dbDropDepth2.get().value(), reported.top);
+        }
+        EXPECT_NE(b.dbDropScan1Text(), QStringLiteral("--"));
+        EXPECT_NE(b.dbDropDepth1Text(), QStringLiteral("--"));
     }
 }
 
