@@ -155,6 +155,8 @@ private:
     void addCalibrationIndicators(int scanType);
     void addMasterCursorTag(int scanType);
     void restoreCursors(StViewInfo* info);
+    // The view's cursor of that session-cursor name, or null.
+    HViewCursor* viewCursorNamed(const QString& name) const;
     void handOverFocus();
     // The kind and session-cursor name of each view cursor, in list order.
     QList<std::pair<int, QString>> viewCursorEntries() const;

@@ -33,10 +33,12 @@
 #include "views/class/HViewWidget.h"
 #include "views/class/PaletteRuler.h"
 #include "views/class/ViewFrameNumbers.h"
+#include "views/draw/HViewCursor.h"
 
 #include <QCoreApplication>
 #include <QDomElement>
 #include <QGridLayout>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
@@ -73,6 +75,7 @@ session::Session* sessionOfFile(const QString& fileKey)
 // other kind keeps its instrument and scan coordinates, and older records without them leave it where it is placed.
 const QString storedPointsTag = QStringLiteral("storedPoints");
 const QString pointTag = QStringLiteral("point");
+const QString storedNameTag = QStringLiteral("storedName");
 
 // The coordinates of a point other than a gate's, in the order they are written back.
 const char* const pointAttributes[] = {"focalLaw", "sample", "indexFrame", "scanFrame", "indexEncoder", "scanEncoder",
@@ -117,6 +120,30 @@ void appendStoredPoints(QDomDocument& document, session::Cursor& cursor)
         points.appendChild(element);
     }
     root.appendChild(points);
+}
+
+// Keeps the cursor's short name beside its settings, which leave its run-time leaves out: a reopened file builds
+// its views in any order, and each cursor takes back its own number instead of the next free one.
+void appendStoredName(QDomDocument& document, const session::Cursor& cursor)
+{
+    QDomElement root = document.documentElement();
+    const QString name = cursor.shortName.get().value();
+    if (root.isNull() || name.isEmpty())
+        return;
+    QDomElement element = document.createElement(storedNameTag);
+    element.setAttribute(QStringLiteral("shortName"), name);
+    root.appendChild(element);
+}
+
+// The number of the short name a record keeps, 0 when it keeps none.
+int storedNumber(const QDomElement& settings)
+{
+    static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
+    const QRegularExpressionMatch match =
+        trailing.match(settings.firstChildElement(storedNameTag).attribute(QStringLiteral("shortName")));
+    bool ok = false;
+    const int number = match.hasMatch() ? match.captured(1).toInt(&ok) : 0;
+    return ok && number > 0 ? number : 0;
 }
 
 // The stored points' elements, one per point of the cursor; empty (logged) when the record holds another count.
@@ -631,12 +658,21 @@ void HViewFrame::addMasterCursorTag(int scanType)
     }
 }
 
+HViewCursor* HViewFrame::viewCursorNamed(const QString& name) const
+{
+    const HViewCursorManager& cursors = mView->cursorManager();
+    return cursors.cursorAt(cursors.indexOfCursor(name));
+}
+
 void HViewFrame::restoreCursors(StViewInfo* info)
 {
     for (const StCursorInfo* entry : qAsConst(info->cursors)) {
         const QString name = mView->addCursorOfType(entry->type, entry->options.documentElement(), entry->id);
         if (name.isEmpty() || entry->options.isNull())
             continue;
+        HViewCursor* shown = entry->type == enums::CursorType::MASTER ? nullptr : viewCursorNamed(name);
+        if (shown)
+            shown->restoreNumber(storedNumber(entry->options.documentElement()));
         try {
             param::Transaction guard;
             session::Session* session = sessionOfFile(mView->fileKey());
@@ -675,6 +711,8 @@ void HViewFrame::restoreCursors(StViewInfo* info)
         const QString name = mView->addSquareBox(entry->id, true);
         if (name.isEmpty() || documents.isEmpty())
             continue;
+        if (HViewCursor* shown = viewCursorNamed(name); shown && !entry->options.isNull())
+            shown->restoreNumber(storedNumber(entry->options.documentElement()));
         // The layout's copy, then the session's own record, the later state of the finding. As the options: a
         // document that fails half-way leaves the box as it was before it.
         for (const QDomDocument& document : qAsConst(documents)) {
@@ -884,6 +922,7 @@ void HViewFrame::saveViewInfo(StViewInfo* info)
                 entry->type = int(cursor->cursorType.get().value());
                 entry->id = cursor->layoutId.get().value();
                 entry->options = param::ParamDoc(cursor, param::ParamDoc::normal);
+                appendStoredName(entry->options, *cursor);
                 if (withPoints)
                     appendStoredPoints(entry->options, *cursor);
                 into.append(entry);

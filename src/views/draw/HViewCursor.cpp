@@ -246,6 +246,31 @@ void HViewCursor::renumber(int number)
     rebuildMeasurementList();
 }
 
+bool HViewCursor::restoreNumber(int number)
+{
+    if (number <= 0)
+        return false;
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        auto* list = dynamic_cast<param::Param*>(cursor.parentParam());
+        static const QRegularExpression trailing(QStringLiteral("([0-9]+)$"));
+        // Taken as assignNames counts: by the trailing number of a cursor of the same type.
+        for (param::Param* child : list ? list->children() : QList<param::Param*>()) {
+            auto* other = dynamic_cast<session::Cursor*>(child);
+            if (!other || other == &cursor || int(other->cursorType.get().value()) != mCursorType)
+                continue;
+            const QRegularExpressionMatch match = trailing.match(other->shortName.get().value());
+            if (match.hasMatch() && match.captured(1).toInt() == number)
+                return false;
+        }
+    } catch (const param::ChildNotFoundException&) {
+        return false;
+    }
+    renumber(number);
+    return true;
+}
+
 void HViewCursor::setVisible(bool visible)
 {
     if (visible == mVisible)

@@ -109,6 +109,9 @@ public:
     // The session cursor's short and long names; number 0 takes the next free one of the type.
     void assignNames(zor::enums::CursorType::E type, int number);
     void renumber(int number);
+    // The number a saved record gives the cursor back (a reopened file builds its views in any order), unless another
+    // cursor of its kind in its list holds it: false then, and the cursor keeps its own.
+    bool restoreNumber(int number);
     void setVisible(bool visible);
     bool peakFound() const;
     bool peakAmplitudeReached(double amplitude) const;

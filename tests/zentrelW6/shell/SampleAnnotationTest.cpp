@@ -18,6 +18,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/class/hslscan/HSLScan.h"
 #include "views/draw/HViewCursor.h"
 #include "zentrelW6/docks/AnnotationModel.h"
 #include "zentrelW6/docks/AnnotationPreferenceDialog.h"
@@ -25,15 +26,18 @@
 #include "zentrelW6/docks/AnnotationTableView.h"
 #include "zentrelW6/docks/ExtendedHeaderView.h"
 #include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -575,4 +579,116 @@ TEST_F(SampleAnnotationTest, theTablesDeleteOnALockedAnnotationKeepsItAndSaysItI
     EXPECT_EQ(annotation(names.at(0)), nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty());
+}
+
+namespace {
+
+// A finding as the user reads it in its row, and where its box stands.
+struct Finding
+{
+    QString view;
+    QString comment;
+    QList<double> corners;
+};
+
+} // namespace
+
+// AN1 marked on the C-scan and AN2 on the S-scan, each with its comment: after File > Save and a reopening, and after
+// a session is saved and loaded, each name comes back on its own view's row with its own comment and its box where
+// it was drawn, though the reopened sheet builds the S-scan first.
+TEST_F(SampleAnnotationTest, eachAnnotationKeepsItsNameWithItsViewCommentAndBoxThroughASaveAndASession)
+{
+    auto* fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    for (HView* view : {static_cast<HView*>(cScan), static_cast<HView*>(fan)}) {
+        const QString name = view->addSquareBox(-1, true);
+        ASSERT_FALSE(name.isEmpty());
+        view->cursorManager().cursorAt(view->cursorManager().indexOfCursor(name))->updateGeometry();
+    }
+    ASSERT_TRUE(spin([&] { return table->model()->rowCount() == 2; }));
+    QAbstractItemModel* model = table->model();
+    int commentColumn = -1;
+    for (int c = 0; c < model->columnCount() && commentColumn < 0; ++c)
+        if (model->headerData(c, Qt::Horizontal).toString().contains(QStringLiteral("Comment")))
+            commentColumn = c;
+    ASSERT_GE(commentColumn, 0);
+    const QHash<QString, QString> comments{{QStringLiteral("AN1"), QStringLiteral("crack on the C-scan")},
+                                           {QStringLiteral("AN2"), QStringLiteral("porosity on the S-scan")}};
+    for (int row = 0; row < 2; ++row)
+        ASSERT_TRUE(model->setData(model->index(row, commentColumn),
+                                   comments.value(model->index(row, 1).data().toString()), Qt::EditRole));
+
+    // The rows as they read, and the corners of the box of each name.
+    const auto findings = [&] {
+        QMap<QString, Finding> found;
+        QAbstractItemModel* rows = window->annotationDock()->table()->model();
+        for (int row = 0; row < rows->rowCount(); ++row) {
+            Finding& f = found[rows->index(row, 1).data().toString()];
+            f.view = rows->index(row, 2).data().toString();
+            f.comment = rows->index(row, commentColumn).data().toString();
+        }
+        zor::param::Transaction guard;
+        for (zor::param::Param* child : annotatedSession(window->fileId()).annotations.children()) {
+            auto* box = dynamic_cast<zor::session::AnnotationBox*>(child);
+            if (!box || !found.contains(box->shortName.get().value()))
+                continue;
+            QList<double>& corners = found[box->shortName.get().value()].corners;
+            for (unsigned p : {0u, 3u})
+                corners << box->point[p]->scanEncoder() << double(box->point[p]->focalLaw())
+                        << box->point[p]->scanCoordinate(0) << box->point[p]->scanCoordinate(2);
+        }
+        return found;
+    };
+    QString cTitle;
+    QString sTitle;
+    {
+        zor::param::Transaction guard;
+        cTitle = cScan->model()->title.get().value();
+        sTitle = fan->model()->title.get().value();
+    }
+    ASSERT_NE(cTitle, sTitle);
+    const QMap<QString, Finding> before = findings();
+    ASSERT_EQ(before.keys(), (QStringList{QStringLiteral("AN1"), QStringLiteral("AN2")}));
+    ASSERT_EQ(before.value("AN1").view, cTitle);
+    ASSERT_EQ(before.value("AN2").view, sTitle);
+    ASSERT_EQ(before.value("AN1").comment, comments.value("AN1"));
+    ASSERT_EQ(before.value("AN2").comment, comments.value("AN2"));
+    ASSERT_EQ(before.value("AN1").corners.size(), 8);
+    ASSERT_EQ(before.value("AN2").corners.size(), 8);
+
+    const auto expectSameFindings = [&](const char* when) {
+        SCOPED_TRACE(when);
+        window->annotationDock()->show();
+        QAbstractItemModel* rows = window->annotationDock()->table()->model();
+        ASSERT_TRUE(spin([&] { return rows->rowCount() == 2; }, 10000));
+        const QMap<QString, Finding> after = findings();
+        ASSERT_EQ(after.keys(), before.keys());
+        for (const QString& name : before.keys()) {
+            SCOPED_TRACE(qPrintable(name));
+            EXPECT_EQ(after.value(name).view.toStdString(), before.value(name).view.toStdString());
+            EXPECT_EQ(after.value(name).comment.toStdString(), before.value(name).comment.toStdString());
+            ASSERT_EQ(after.value(name).corners.size(), 8);
+            for (int i = 0; i < 8; ++i)
+                EXPECT_NEAR(after.value(name).corners.at(i), before.value(name).corners.at(i), 1e-6) << i;
+        }
+    };
+    QTemporaryDir folder;
+    const QString copy = QFileInfo(folder.filePath(QStringLiteral("findings.duzozi"))).absoluteFilePath();
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(copy), window->fileId()));
+    zor::shelltest::closeEveryWindowAndFile();
+    window = zor::shelltest::openSampleWindow(copy);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    expectSameFindings("after the file is opened again");
+
+    const QString session = folder.filePath(QStringLiteral("findings.utsession"));
+    window->saveSessionTo(session);
+    ASSERT_TRUE(QFileInfo::exists(session));
+    zor::shelltest::closeEveryWindowAndFile();
+    window = zor::shelltest::showSampleWindow();
+    ASSERT_NE(window, nullptr);
+    window->loadSession(session);
+    ASSERT_FALSE(window->fileId().isEmpty());
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    expectSameFindings("after the session is loaded");
 }
