@@ -83,6 +83,12 @@ void Gate::notePlaced()
     m_placed = placeNow();
 }
 
+void Gate::restorePlacedNote(const QVector<double>& place)
+{
+    if (place.size() == 4 && std::all_of(place.begin(), place.end(), [](double v) { return std::isfinite(v); }))
+        m_placed = place;
+}
+
 bool Gate::movedSincePlaced() const
 {
     return !m_placed.isEmpty() && placeNow() != m_placed;

@@ -39,6 +39,10 @@ public:
     void notePlaced();
     // Whether the ends or the level now differ from the place noted last; false when none was noted.
     bool movedSincePlaced() const;
+    // The place noted last (start path, stop path, start level, stop level), empty before the first note; and a
+    // place noted before a save taken back, so that a reopened gate still tells the user's change from it.
+    QVector<double> placedNote() const { return m_placed; }
+    void restorePlacedNote(const QVector<double>& place);
 
     CursorPos flank;
     CursorPos rawFlank;

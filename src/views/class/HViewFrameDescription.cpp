@@ -75,6 +75,7 @@ session::Session* sessionOfFile(const QString& fileKey)
 // other kind keeps its instrument and scan coordinates, and older records without them leave it where it is placed.
 const QString storedPointsTag = QStringLiteral("storedPoints");
 const QString pointTag = QStringLiteral("point");
+const QString placedAttribute = QStringLiteral("placed");
 const QString storedNameTag = QStringLiteral("storedName");
 
 // The coordinates of a point other than a gate's, in the order they are written back.
@@ -118,6 +119,14 @@ void appendStoredPoints(QDomDocument& document, session::Cursor& cursor)
                 element.setAttribute(QLatin1String(pointAttributes[i]), numberText(values[i]));
         }
         points.appendChild(element);
+    }
+    // The place the view gave the gate, against which a reopened file still tells what the user changed.
+    if (auto* g = dynamic_cast<session::Gate*>(&cursor); g && gate) {
+        QStringList placed;
+        for (double value : g->placedNote())
+            placed.append(numberText(value));
+        if (!placed.isEmpty())
+            points.setAttribute(placedAttribute, placed.join(QLatin1Char(' ')));
     }
     root.appendChild(points);
 }
@@ -263,8 +272,16 @@ void restoreStoredPoints(session::Cursor& cursor, const QDomElement& settings)
     }
     // Last: a value handed along a link resets the flag of a cursor not yet placed.
     cursor.wasPositioned.storeDirectly(true);
-    if (auto* gate = dynamic_cast<session::Gate*>(&cursor))
-        gate->notePlaced();
+    // The restored place is the user's, not the view's: the gate keeps the place noted before the save, or else the
+    // one its view gave it.
+    if (auto* gate = dynamic_cast<session::Gate*>(&cursor)) {
+        QVector<double> placed;
+        bool ok = true;
+        for (const QString& value : stored.attribute(placedAttribute).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            placed.append(ok ? value.toDouble(&ok) : 0.0);
+        if (ok)
+            gate->restorePlacedNote(placed);
+    }
 }
 
 bool typeIn(int type, std::initializer_list<int> types)
@@ -676,7 +693,13 @@ void HViewFrame::restoreCursors(StViewInfo* info)
         try {
             param::Transaction guard;
             session::Session* session = sessionOfFile(mView->fileKey());
-            if (session::Cursor* cursor = session ? session->cursorByName(name) : nullptr)
+            session::Cursor* cursor = session ? session->cursorByName(name) : nullptr;
+            // A gate put back where it was saved is first where its view places it, which it keeps as the place
+            // noted when the record has none.
+            if (cursor && shown && entry->type == enums::CursorType::GATE &&
+                !entry->options.documentElement().firstChildElement(storedPointsTag).isNull())
+                shown->updateGeometry();
+            if (cursor)
                 restoreStoredPoints(*cursor, entry->options.documentElement());
         } catch (const Exception& e) {
             HLogger::warn(QStringLiteral("Exception received in HViewFrame::loadViewInfo : ") + e.message());

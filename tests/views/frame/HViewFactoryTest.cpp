@@ -9,6 +9,7 @@
 #include "session/CursorPos.h"
 #include "session/Session.h"
 #include "session/CursorList.h"
+#include "session/Gate.h"
 #include "views/draw/HViewCursor.h"
 #include "views/draw/box/HSquareBox.h"
 #include "support/ErrorLog.h"
@@ -23,6 +24,7 @@
 #include "views/class/HTopView.h"
 #include "views/class/HViewInfoBar.h"
 #include "views/class/HViewTag.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/scrolling/HScrollingBScan.h"
 #include "views/class/scrolling/HScrollingCScan.h"
@@ -839,6 +841,65 @@ TEST_F(HViewFactoryTest, aViewShowingAGateStoresItByNameAndItsOwnMastersRecordLe
     EXPECT_EQ(options.firstChildElement(QStringLiteral("dataGate")).attribute(QStringLiteral("leafValue")), shortName);
     EXPECT_EQ(options.firstChildElement(QStringLiteral("refGate")).attribute(QStringLiteral("leafValue")),
               QStringLiteral("Absolute"));
+}
+
+// A gate whose level the user changed, saved and loaded into a new frame, still counts as changed from the place its
+// view gave it: the place its record notes, or, in a record written before places were noted, its view's own
+// default place. A gate left where its view put it does not count.
+TEST_F(HViewFactoryTest, aRestoredGateTellsTheUsersChangeFromThePlaceItsViewGaveIt)
+{
+    StViewInfo ascan;
+    describe(ascan, 1);
+    addCursor(ascan, enums::CursorType::GATE, 987201);
+    addCursor(ascan, enums::CursorType::GATE, 987202);
+    auto frame = load(1, StLayoutContext(), -1, &ascan);
+    ASSERT_NE(frame->view(), nullptr);
+    // The view places its gates as it draws; here at once.
+    HViewCursorManager& cursors = frame->view()->cursorManager();
+    for (int i = 0; i < cursors.count(); ++i)
+        cursors.cursorAt(i)->updateGeometry();
+    auto& session = static_cast<session::Session&>(open.file->session());
+    const auto gate = [&](int id) { return dynamic_cast<session::Gate*>(cursorWithLayoutId(session, id)); };
+    {
+        param::Transaction guard;
+        ASSERT_NE(gate(987201), nullptr);
+        ASSERT_NE(gate(987202), nullptr);
+        ASSERT_FALSE(gate(987201)->movedSincePlaced());
+        gate(987201)->point[0u]->amplitudeLeaf().setValue(datatype::Amplitude(17.3));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        ASSERT_TRUE(gate(987201)->movedSincePlaced());
+        ASSERT_FALSE(gate(987202)->movedSincePlaced());
+    }
+    StViewInfo saved;
+    frame->saveViewInfo(&saved);
+    frame.reset();
+
+    const QRegularExpression placed(QStringLiteral(" placed=\"[^\"]*\""));
+    for (bool noted : {true, false}) {
+        SCOPED_TRACE(noted ? "the record notes the place" : "a record written before places were noted");
+        StViewInfo record;
+        describe(record, 1);
+        int gates = 0;
+        for (const StCursorInfo* entry : qAsConst(saved.cursors)) {
+            if (entry->type != enums::CursorType::GATE)
+                continue;
+            ++gates;
+            QString text = entry->options.toString();
+            ASSERT_EQ(text.contains(placed), true) << qPrintable(text);
+            if (!noted)
+                text.remove(placed);
+            ASSERT_TRUE(addCursor(record, entry->type, entry->id)->options.setContent(text));
+        }
+        ASSERT_EQ(gates, 2);
+        auto again = load(1, StLayoutContext(), -1, &record);
+        ASSERT_NE(again->view(), nullptr);
+        param::Transaction guard;
+        ASSERT_NE(gate(987201), nullptr);
+        ASSERT_NE(gate(987202), nullptr);
+        EXPECT_DOUBLE_EQ(gate(987201)->point[0u]->amplitude(), 17.3);
+        EXPECT_TRUE(gate(987201)->movedSincePlaced());
+        EXPECT_FALSE(gate(987202)->movedSincePlaced());
+    }
 }
 
 TEST_F(HViewFactoryTest, aLiveContextWithoutEncodersDropsTheBAndCScanAsTheirScrollingViews)

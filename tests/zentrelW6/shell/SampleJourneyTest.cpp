@@ -381,6 +381,36 @@ protected:
         return scan ? childWhere(scan, ConfigTreeItem::PathColumn, path) : nullptr;
     }
 
+    // The cell of the sheet that holds a view, or null.
+    static UTChildSheet* cellOf(HView* view)
+    {
+        UTChildSheet* cell = nullptr;
+        for (QWidget* w = view ? view->widget() : nullptr; w && !cell; w = w->parentWidget())
+            cell = qobject_cast<UTChildSheet*>(w);
+        return cell;
+    }
+
+    // The drag of the S-scan and A-scan layout from the views tree, or null.
+    std::unique_ptr<QMimeData> sScanLayoutDrag() const
+    {
+        auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+        ViewsAndExtractionsTreeView* tree = dock ? dock->toolBox()->viewsTree() : nullptr;
+        QTreeWidgetItem* entry = tree ? layoutEntry(tree, QStringLiteral(":/layouts/1pa/1PAV_1AH.xml")) : nullptr;
+        return std::unique_ptr<QMimeData>(entry ? tree->mimeData({entry}) : nullptr);
+    }
+
+    // The drag entering the middle of a cell and dropped there, as the mouse does it.
+    static void dropOn(UTChildSheet* cell, QMimeData* data)
+    {
+        const QPoint middle = cell->rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &enter);
+        ASSERT_TRUE(enter.isAccepted()) << "the cell takes the layout's drag";
+        QDropEvent drop(QPointF(middle), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(cell, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    }
+
     // What the user made of hole 1: the box's name, its outline in the window and maximum, the table's columns.
     struct Annotated
     {
@@ -661,27 +691,11 @@ TEST_F(SampleJourneyTest,
         return session ? session->annotations.children().size() : -1;
     };
     ASSERT_EQ(annotations(), 1);
-    UTChildSheet* cell = nullptr;
-    for (QWidget* w = fan->widget(); w && !cell; w = w->parentWidget())
-        cell = qobject_cast<UTChildSheet*>(w);
+    UTChildSheet* cell = cellOf(fan);
     ASSERT_NE(cell, nullptr) << "the S-scan's cell";
-
-    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
-    ASSERT_NE(dock, nullptr);
-    ViewsAndExtractionsTreeView* tree = dock->toolBox()->viewsTree();
-    QTreeWidgetItem* entry = layoutEntry(tree, QStringLiteral(":/layouts/1pa/1PAV_1AH.xml"));
-    ASSERT_NE(entry, nullptr);
-    std::unique_ptr<QMimeData> data(tree->mimeData({entry}));
+    const std::unique_ptr<QMimeData> data = sScanLayoutDrag();
     ASSERT_NE(data, nullptr);
-    const auto dropOnCell = [&] {
-        const QPoint middle = cell->rect().center();
-        QDragEnterEvent enter(middle, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cell, &enter);
-        ASSERT_TRUE(enter.isAccepted()) << "the cell takes the layout's drag";
-        QDropEvent drop(QPointF(middle), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(cell, &drop);
-        EXPECT_TRUE(drop.isAccepted());
-    };
+    const auto dropOnCell = [&] { dropOn(cell, data.get()); };
     {
         zor::shelltest::Answers cancel({QMessageBox::Cancel});
         dropOnCell();
@@ -1208,4 +1222,67 @@ TEST_F(SampleJourneyTest, theReportFromTheMenuHoldsTheSetUpTheViewsG1sRowAndTheA
                 seen.insert(pixel);
         }
     EXPECT_GT(seen.size(), 20) << "colours of the S-scan's palette on the first page";
+}
+
+// G1's level lowered to 17.3 %, the file saved and opened again: a layout dropped on the S-scan names G1 as a gate the
+// user changed, as it does in the session that changed it, and after Yes the layout's G1 stands at its own level.
+TEST_F(SampleJourneyTest, aLayoutDroppedAfterAReopeningNamesTheGateMovedBeforeTheSave)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    const auto level = [&](const QString& shortName) {
+        zor::param::Transaction guard;
+        zor::session::Session* session = sessionOf(window->fileId());
+        for (zor::param::Param* child : session ? session->cursors.children() : QList<zor::param::Param*>())
+            if (auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+                cursor && cursor->shortName.get().value() == shortName && cursor->pointQty.get().value() > 0)
+                return cursor->point[0u]->amplitude();
+        return -1.0;
+    };
+    ASSERT_DOUBLE_EQ(level(QStringLiteral("G1")), 25.0) << "G1 where the A-scan put it";
+    {
+        zor::param::Transaction guard;
+        for (zor::param::Param* child : sessionOf(window->fileId())->cursors.children())
+            if (auto* cursor = dynamic_cast<zor::session::Cursor*>(child);
+                cursor && cursor->shortName.get().value() == QStringLiteral("G1"))
+                cursor->point[0u]->amplitudeLeaf().setValue(zor::datatype::Amplitude(17.3));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_DOUBLE_EQ(level(QStringLiteral("G1")), 17.3);
+
+    QTemporaryDir folder;
+    const QString copy = QFileInfo(folder.filePath(QStringLiteral("moved-gate.duzozi"))).absoluteFilePath();
+    ASSERT_TRUE(window->saveFileTo(QFileInfo(copy), window->fileId()));
+    zor::shelltest::closeEveryWindowAndFile();
+    window = zor::shelltest::openSampleWindow(copy);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    EXPECT_DOUBLE_EQ(level(QStringLiteral("G1")), 17.3) << "G1 reopened where it was saved";
+    EXPECT_DOUBLE_EQ(level(QStringLiteral("G2")), 25.0);
+
+    HSLScan* fan = zor::shelltest::viewOf<HSLScan>(window);
+    ASSERT_NE(fan, nullptr);
+    UTChildSheet* cell = cellOf(fan);
+    ASSERT_NE(cell, nullptr) << "the S-scan's cell";
+    const std::unique_ptr<QMimeData> data = sScanLayoutDrag();
+    ASSERT_NE(data, nullptr);
+    const QString shown = fan->viewName();
+    {
+        zor::shelltest::Answers yes({QMessageBox::Yes});
+        dropOn(cell, data.get());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(spin(
+            [&] {
+                HSLScan* now = zor::shelltest::viewOf<HSLScan>(window);
+                return now && now->viewName() != shown && level(QStringLiteral("G1")) >= 0;
+            },
+            10000))
+            << "the layout replaces the S-scan";
+        ASSERT_EQ(yes.texts.size(), 1);
+        EXPECT_EQ(yes.texts.first().toStdString(),
+                  "The dropped layout replaces the gate(s) G1, whose place or level was changed, by its own. 2 views "
+                  "is/are extracted from this view. The extracted view(s) will be closed at the same time. Do you "
+                  "want to continue?");
+    }
+    // The layout's A-scan places its gates as it draws.
+    EXPECT_TRUE(spin([&] { return level(QStringLiteral("G1")) == 25.0; }, 10000)) << level(QStringLiteral("G1"));
 }
