@@ -98,11 +98,11 @@ QString rowName(const QModelIndex& index, const Leaf* leaf)
 QString refusalText(const QString& name, const Leaf* leaf, const ParamSpinBox* spin)
 {
     const ParamSpinBox::Typed typed = spin->typed();
-    const QString as = spin->cleanText() + spin->suffix();
+    const QString as = typed.text + spin->suffix();
     const QString kept = leaf->contentsString();
     switch (typed.problem) {
     case ParamSpinBox::Typed::NoNumber:
-        return delegateTr("%1: \"%2\" is not a number. The value stays %3.").arg(name, spin->cleanText(), kept);
+        return delegateTr("%1: \"%2\" is not a number. The value stays %3.").arg(name, typed.text, kept);
     case ParamSpinBox::Typed::Comma:
         return delegateTr("%1: %2 is not a number here: the decimal sign is a point, as in 1.5, and digits are not "
                           "grouped. The value stays %3.")

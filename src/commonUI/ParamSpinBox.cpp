@@ -48,7 +48,8 @@ QString ParamSpinBox::numberPart(const QString& text) const
     const QString unit = suffix().trimmed();
     if (!suffix().isEmpty() && number.endsWith(suffix()))
         number.chop(suffix().size());
-    else if (!unit.isEmpty() && number.trimmed().endsWith(unit))
+    // A value pasted with its unit ("12,5 dB") before the field's own: judged as the number it is.
+    if (!unit.isEmpty() && number.trimmed().endsWith(unit))
         number = number.trimmed().chopped(unit.size());
     if (!prefix().isEmpty() && number.startsWith(prefix()))
         number.remove(0, prefix().size());
@@ -59,6 +60,7 @@ ParamSpinBox::Typed ParamSpinBox::typed() const
 {
     Typed result;
     const QString number = numberPart(lineEdit()->text());
+    result.text = number;
     if (number.contains(QLatin1Char(','))) {
         result.problem = Typed::Comma;
         return result;
@@ -69,8 +71,11 @@ ParamSpinBox::Typed ParamSpinBox::typed() const
         result.problem = Typed::NoNumber;
         return result;
     }
+    // "3.20" is 3.2: only the decimals that carry a digit count.
     const int point = number.indexOf(QLatin1Char('.'));
-    const int digits = point < 0 ? 0 : number.size() - point - 1;
+    int digits = point < 0 ? 0 : number.size() - point - 1;
+    while (digits > 0 && number.at(point + digits) == QLatin1Char('0'))
+        --digits;
     result.problem = digits > decimals() ? Typed::TooFine : Typed::None;
     return result;
 }

@@ -27,6 +27,7 @@ public:
         enum Problem { None, NoNumber, Comma, TooFine };
         Problem problem = NoNumber;
         double value = 0.0;
+        QString text; // the number as typed, without the unit
     };
     Typed typed() const;
 

@@ -35,7 +35,9 @@
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QHash>
 #include <QComboBox>
 #include <QLabel>
 #include <QFileInfo>
@@ -158,9 +160,10 @@ protected:
         QString label;
         bool inches;
         QString typed;
-        double stored;   // in the stored unit; NaN: refused
-        QString shown;   // the row's text after the edit, or the refusal's opening words
-        QString because; // the refusal's reason
+        double stored;       // in the stored unit; NaN: refused
+        QString shown;       // the row's text after the edit, or the refusal's opening words
+        QString because;     // the refusal's reason
+        bool pasted = false; // pasted from the clipboard over the number, not typed
     };
 
     // Each number typed into its row's editor, then Return: stored as the case says, or refused in words.
@@ -183,7 +186,12 @@ protected:
             auto* editor = click<zor::param::ParamSpinBox>(c.label);
             ASSERT_NE(editor, nullptr);
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(editor, c.typed);
+            if (c.pasted) {
+                QApplication::clipboard()->setText(c.typed);
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(editor, c.typed);
+            }
             EXPECT_EQ(editor->cleanText(), c.typed) << "every character stays as typed";
             QTest::keyClick(editor, Qt::Key_Return);
             zor::shelltest::spin([] { return false; }, 100);
@@ -407,6 +415,15 @@ TEST_F(SampleEditingTest, aTypedGainIsStoredAsTypedOrRefusedInWordsThatNameItsRo
          QStringLiteral("Software Gain: 1,5 dB"), QStringLiteral("the decimal sign is a point")},
         {"software gain finer than kept", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("3.25"), refused,
          QStringLiteral("Software Gain: 3.25 dB"), QStringLiteral("more decimals than the setting keeps (1)")},
+        // A zero after the last digit carries nothing: 3.20 is 3.2.
+        {"software gain with a trailing zero", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("3.20"),
+         3.2, QStringLiteral("3.2 dB"), QString()},
+        // Copied from a report with its unit, onto the field's own.
+        {"software gain pasted with a comma and its unit", Scan, QStringLiteral("Software Gain"), false,
+         QStringLiteral("12,5 dB"), refused, QStringLiteral("Software Gain: 12,5 dB is not a number here"),
+         QStringLiteral("the decimal sign is a point"), true},
+        {"software gain pasted with its unit", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("2.5 dB"),
+         2.5, QStringLiteral("2.5 dB"), QString(), true},
         {"software gain past its limit", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("99"), refused,
          QStringLiteral("Software Gain: 99 dB"), QStringLiteral("outside the allowed range")},
     });
