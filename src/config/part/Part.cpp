@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/prefs/Prefs.h"
+#include "config/scan/SScan.h"
 #include "i3d/geometry/Cylinder.h"
 #include "i3d/geometry/H3DRayCaster.h"
 #include "i3d/geometry/Plane.h"
@@ -15,6 +16,7 @@
 #include <QDomElement>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::config {
@@ -554,7 +556,20 @@ Length Part::Thickness::defaultValue() const
 
 Length Part::Thickness::min() const
 {
-    return Length(0.25);
+    // A part thinner than the depth step of a sectorial scan's fan leaves that step out of range: the thickness a
+    // user can reach starts at the largest step.
+    double lowest = 0.25;
+    param::Transaction guard;
+    try {
+        const param::Param* scans = Config::configOf(this)->findChild(QStringLiteral("scans"));
+        for (const param::Param* scan : scans ? scans->children() : QList<param::Param*>()) {
+            if (const auto* sectorial = dynamic_cast<const SScan*>(scan))
+                lowest = std::max(lowest, sectorial->depthResolution.get().value());
+        }
+    } catch (const zor::Exception&) {
+        // A part outside a configuration keeps its own limit.
+    }
+    return Length(lowest);
 }
 
 Length Part::Thickness::max() const

@@ -212,6 +212,8 @@ TEST(PartTest, pipeOnlySettingsShowOnPipesAndTheHeatAffectedZoneWithAWeld)
 TEST(PartTest, classesAnswerTheirTextsFlagsAndLimits)
 {
     const CheckedFile open;
+    // No sectorial scan, whose depth step would raise the thickness's minimum.
+    zor::config::test::setUpForAnyGeometry(open.file->config());
     Part& part = open.file->config().part();
     Transaction guard;
     const struct
@@ -301,4 +303,33 @@ TEST(PartTest, partOnNoFileTakesItsSettingsWithoutASessionToSynchronise)
     EXPECT_TRUE(part.thickness.isUiEnabled());
     EXPECT_TRUE(guard.validateAndCommitOrCancel());
     EXPECT_DOUBLE_EQ(part.thickness.get().value(), 12);
+}
+
+// A constant-resolution fan steps its depth grid through the part: a part thinner than the largest step of the
+// configuration's sectorial scans leaves that step out of range, so the thickness a part can take starts there.
+TEST(PartTest, theThicknessStartsAtTheLargestDepthStepOfTheSectorialScans)
+{
+    const CheckedFile open;
+    Config& config = open.file->config();
+    Part& part = config.part();
+    const auto minimum = [&] {
+        Transaction guard;
+        return part.thickness.traits(false).value<Leaf::Traits>().at(Leaf::Traits::Minimum).toDouble();
+    };
+    zor::config::test::setUp(config, {"config::Probe1d"}, {"config::SScan", "config::SScan"});
+    {
+        Transaction guard;
+        ASSERT_EQ(config.scans().children().size(), 2);
+    }
+    EXPECT_DOUBLE_EQ(minimum(), 2) << "a new sectorial scan's step";
+    {
+        Transaction guard;
+        static_cast<SScan*>(config.scans()[1u])->depthResolution.setValue(Length(3.5));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    EXPECT_DOUBLE_EQ(minimum(), 3.5);
+    EXPECT_FALSE(refusalOf([&] { part.thickness.setValue(Length(3)); }).isNull()) << "3 mm leaves the step of 3.5";
+    EXPECT_TRUE(refusalOf([&] { part.thickness.setValue(Length(3.5)); }).isNull());
+    zor::config::test::setUpForAnyGeometry(config);
+    EXPECT_DOUBLE_EQ(minimum(), 0.25) << "no sectorial scan: the part's own limit";
 }
