@@ -225,7 +225,7 @@ void ParamItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
         option->text = leaf->contentsString();
     }
     bool invalid = index.data(Model::ValidRole).isValid() && !index.data(Model::ValidRole).toBool();
-    if (m_blamed && m_blamed.data() == leaf)
+    if (isBlamedRow(leaf))
         invalid = true;
     if (!invalid && category && index.model()) {
         const QModelIndex first = index.model()->index(0, 0, index.sibling(index.row(), 0));
@@ -470,11 +470,23 @@ Param* ParamItemDelegate::blamed() const
     return m_blamed.data();
 }
 
+bool ParamItemDelegate::isBlamedRow(const Param* row) const
+{
+    // The row shows the parameter, or the companion that shows it in the user's unit.
+    return row && m_blamed &&
+           (row == m_blamed.data() ||
+            (row->parentParam() == m_blamed.data() && row->objectName().endsWith(QLatin1String("_ui"))));
+}
+
 bool ParamItemDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                   const QModelIndex& index)
 {
-    if (event->type() == QEvent::ToolTip && m_blamed &&
-        index.data(Model::ParamRole).value<Param*>() == m_blamed.data()) {
+    bool blamedRow = false;
+    if (event->type() == QEvent::ToolTip && m_blamed) {
+        Transaction guard;
+        blamedRow = isBlamedRow(index.data(Model::ParamRole).value<Param*>());
+    }
+    if (blamedRow) {
         QToolTip::showText(event->globalPos(), m_blamedReason, view->viewport());
         return true;
     }

@@ -56,6 +56,8 @@ public:
     // reason, until cleared (a null parameter).
     void setBlamed(Param* param, const QString& reason);
     Param* blamed() const;
+    // Whether the row shows the blamed parameter. Call inside a parameter transaction.
+    bool isBlamedRow(const Param* row) const;
     QString blamedReason() const { return m_blamedReason; }
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -7,9 +7,12 @@
 #include "config/file/FileList.h"
 #include "config/ProductLimits.h"
 #include "config/part/Part.h"
+#include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "config/wedge/Wedge.h"
+#include "flc/Error.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "zentrelW6/docks/ProbeParamListView.h"
@@ -94,6 +97,9 @@ HInstrumentToolbarWidget::HInstrumentToolbarWidget(const QString& fileId, QWidge
                 [this, tree](const QString& path) {
                     m_lastEdited = path;
                     m_lastEditedIn = tree;
+                    m_editHeard = true;
+                    // Heard once its change went out, whatever the edit reached: the next change is another's.
+                    QMetaObject::invokeMethod(this, "slotCheckFocalLaws", Qt::QueuedConnection);
                 });
     }
 
@@ -148,17 +154,31 @@ void HInstrumentToolbarWidget::slotRefreshScanButtons()
 void HInstrumentToolbarWidget::slotCheckFocalLaws()
 {
     QString failure;
+    QString changed;
+    const bool byEdit = m_editHeard;
+    m_editHeard = false;
     try {
         zor::param::Transaction guard;
         zor::config::File& file = zor::config::openFile(m_fileId);
+        QHash<QString, QVariant> fitting;
         for (zor::param::Param* child : file.config().scans().children()) {
             auto* scan = dynamic_cast<zor::config::Scan*>(child);
+            if (!scan)
+                continue;
             QString reason(QLatin1String(""));
-            if (scan && !scan->focalLawList.isValid(reason)) {
+            if (failure.isEmpty() && !scan->focalLawList.isValid(reason)) {
                 failure = reason;
-                break;
+                // The first row the failure names that is not as it was when the laws were computed.
+                for (const auto& [path, value] : namedRows(scan, false)) {
+                    if (changed.isEmpty() && m_fitting.contains(path) && m_fitting.value(path) != value)
+                        changed = path;
+                }
             }
+            for (const auto& [path, value] : namedRows(scan, true))
+                fitting.insert(path, value);
         }
+        if (failure.isEmpty())
+            m_fitting = fitting;
     } catch (const zor::Exception&) {
         // The file has gone since the change was queued.
         return;
@@ -167,8 +187,31 @@ void HInstrumentToolbarWidget::slotCheckFocalLaws()
         return;
     const QString previous = m_focalLawFailure;
     m_focalLawFailure = failure;
-    blameLastEdit(failure);
+    blame(failure, byEdit, changed);
     Q_EMIT setUpMessageChanged(failure, previous);
+}
+
+QList<QPair<QString, QVariant>> HInstrumentToolbarWidget::namedRows(const zor::config::Scan* scan, bool all)
+{
+    // The probe's elements and pitch and the wedge's length: what "does not fit its wedge" tells the user to change.
+    QList<QPair<QString, QVariant>> rows;
+    if (!all && scan->focalLawList.result().code != zor::flc::Error::ElementOutsideWedge)
+        return rows;
+    try {
+        zor::param::Transaction guard;
+        const auto* probe = dynamic_cast<const zor::config::Probe*>(scan->probeNameTx.item());
+        if (!probe)
+            return rows;
+        for (const zor::param::Param* row : {static_cast<const zor::param::Param*>(probe->nbElementsDim1),
+                                             static_cast<const zor::param::Param*>(probe->elementPitchDim1)})
+            if (row)
+                rows.append({row->path(), row->value()});
+        if (const zor::config::Wedge* wedge = probe->wedge())
+            rows.append({wedge->length.path(), wedge->length.value()});
+    } catch (const zor::Exception&) {
+        // A scan without its probe or wedge names none of theirs.
+    }
+    return rows;
 }
 
 QList<ParamTreeView*> HInstrumentToolbarWidget::settingsTrees() const
@@ -176,20 +219,22 @@ QList<ParamTreeView*> HInstrumentToolbarWidget::settingsTrees() const
     return {m_inspection, m_part, m_probes->tree(), m_wedges->tree(), m_scans->tree(), m_geometry, m_encoder};
 }
 
-void HInstrumentToolbarWidget::blameLastEdit(const QString& reason)
+void HInstrumentToolbarWidget::blame(const QString& reason, bool byEdit, const QString& changed)
 {
-    zor::param::Param* edited = nullptr;
-    if (!reason.isEmpty() && !m_lastEdited.isEmpty()) {
+    zor::param::Param* row = nullptr;
+    const QString path = byEdit ? m_lastEdited : changed;
+    if (!reason.isEmpty() && !path.isEmpty()) {
         zor::param::Transaction guard;
-        edited = zor::param::Param::findByPath(m_lastEdited);
+        row = zor::param::Param::findByPath(path);
     }
     for (ParamTreeView* tree : settingsTrees()) {
         zor::param::ParamItemDelegate* delegate = tree->paramDelegate();
         const bool marked = delegate->blamed() != nullptr;
-        if (reason.isEmpty() || tree != m_lastEditedIn)
+        // An edit's row in the tree it was made in; a row the reason names wherever a page shows it.
+        if (!row || (byEdit && tree != m_lastEditedIn))
             delegate->setBlamed(nullptr, QString());
         else
-            delegate->setBlamed(edited, reason);
+            delegate->setBlamed(row, reason);
         if (marked || delegate->blamed())
             tree->viewport()->update();
     }

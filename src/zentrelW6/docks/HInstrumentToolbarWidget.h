@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <QToolBox>
+#include <QVariant>
+
+namespace zor::config {
+class Scan;
+}
 
 class ParamTreeView;
 class ProbeParamListView;
@@ -63,8 +70,12 @@ private:
     QWidget* m_measurementPage = nullptr;
     // The settings trees of the pages, where a user's edit is heard.
     QList<ParamTreeView*> settingsTrees() const;
-    // Marks the row last edited with the reason its edit gave, or clears every mark (an empty reason).
-    void blameLastEdit(const QString& reason);
+    // Marks the row whose change the reason tells of, or clears every mark (an empty reason): the row last edited
+    // when the user's edit broke the set-up, else the row the reason names that changed since the set-up last
+    // computed (a probe or wedge file loaded, a scan's kind changed), else none.
+    void blame(const QString& reason, bool byEdit, const QString& changed);
+    // The rows a scan's failure names, by path, with their values; none for a failure that names no row.
+    static QList<QPair<QString, QVariant>> namedRows(const zor::config::Scan* scan, bool all);
 
     QString m_fileId;
     QString m_focalLawFailure;
@@ -72,4 +83,8 @@ private:
     // does), and the tree that shows it.
     QString m_lastEdited;
     QPointer<ParamTreeView> m_lastEditedIn;
+    // A user's edit heard since the set-up was last checked.
+    bool m_editHeard = false;
+    // The rows a failure may name, by path, as they stood when every scan last computed.
+    QHash<QString, QVariant> m_fitting;
 };

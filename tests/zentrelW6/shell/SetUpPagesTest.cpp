@@ -21,6 +21,8 @@
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/docks/ProbeParamListView.h"
 #include "zentrelW6/docks/ScanParamListView.h"
+#include "commonUI/CommonDialog.h"
+#include "zentrelW6/shell/FileDialogAnswer.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -30,11 +32,15 @@
 #include <QComboBox>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -270,6 +276,92 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
     EXPECT_TRUE(
         spin([&] { return zor::shelltest::differingPixels(shownReason, zor::shelltest::onScreen(status)) > 0; }, 10000))
         << "the reason is gone from the status bar";
+}
+
+// The user edits the probe's frequency, which the laws take; then a probe file with a wider pitch, loaded over the
+// probe, no longer fits the wedge: the pitch the file brought carries the mark and the reason, not the frequency.
+TEST_F(SetUpPagesTest, aProbeFileThatNoLongerFitsMarksThePitchItBroughtNotTheRowEditedLast)
+{
+    {
+        zor::param::Transaction guard;
+        probe()->wedge()->type.setValue(decltype(probe()->wedge()->type.get())(zor::enums::Wedge::Type::E(1)));
+    }
+    ASSERT_TRUE(spin([&] { return lawsOfTheScan() > 0; }, 10000)) << "32 elements fit the angular wedge";
+    // The page keeps a category open as the user left it last.
+    if (!expanded(QStringLiteral("Adv. Settings")))
+        doubleClick(placeOf(QStringLiteral("Adv. Settings"), 0));
+    ASSERT_TRUE(spin([&] { return expanded(QStringLiteral("Adv. Settings")); }, 10000));
+    // The probe file: the same probe with a pitch its 32 elements reach past the wedge with.
+    QTemporaryDir dir;
+    const QString probeFile = dir.filePath(QStringLiteral("wide.utprobe"));
+    double pitch = 0;
+    zor::config::File* other = nullptr;
+    QString made;
+    {
+        zor::param::Transaction guard;
+        pitch = std::ceil(probe()->wedge()->length.get().value() / 32 * 10 + 1) / 10;
+        zor::config::FileList* files = zor::config::FileList::instance();
+        other = new zor::config::File(files, files->uniqueItemName(QStringLiteral("config_File")),
+                                      zor::config::openFile(window->fileId()).config().productId().get().value());
+        auto* probe = static_cast<zor::config::Probe*>(other->config().probes().children().first());
+        probe->elementPitchDim1->setValue(QVariant(pitch));
+        probe->nbElementsDim1->setValue(QVariant(32));
+        made = probe->objectName();
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_TRUE(zor::gui::CommonDialog::saveProbeFile(probeFile, other->objectName(), made));
+    {
+        zor::param::Transaction guard;
+        zor::config::FileList::instance()->removeChild(other);
+    }
+    type(QStringLiteral("Frequency"), QStringLiteral("6"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(spin([&] { return row(QStringLiteral("Frequency"), 1).data().toString().startsWith("6"); }, 10000));
+    QLabel* reason = window->setUpReasonLabel();
+    EXPECT_FALSE(reason->isVisible()) << "6 MHz fits: " << qPrintable(reason->text());
+
+    auto* list = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock())->toolBox()->probeView();
+    {
+        zor::shelltest::FileDialogAnswer answer(probeFile);
+        list->loadButton()->click();
+        ASSERT_TRUE(spin([&] { return reason->isVisible(); }, 10000)) << "the probe no longer fits its wedge";
+    }
+    EXPECT_TRUE(reason->text().contains(QLatin1String("does not fit its wedge"))) << qPrintable(reason->text());
+    const QString pitchLabel = QStringLiteral("Element Pitch Dimension 1");
+    ASSERT_TRUE(
+        spin([&] { return row(pitchLabel, 1).isValid() && row(QStringLiteral("Frequency"), 1).isValid(); }, 10000));
+    auto* delegate = tree->paramDelegate();
+    const auto blamedRow = [&](const QString& label) {
+        zor::param::Transaction guard;
+        return delegate->isBlamedRow(row(label, 1).data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+    };
+    EXPECT_TRUE(spin([&] { return blamedRow(pitchLabel); }, 10000)) << "the pitch the file brought is marked";
+    EXPECT_FALSE(blamedRow(QStringLiteral("Frequency"))) << "the frequency edited last is not";
+    EXPECT_EQ(delegate->blamedReason(), reason->text());
+    // On the screen: the mark on the pitch's value, none on the frequency's.
+    const QImage invalidIcon =
+        QImage(QStringLiteral(":/icons/menus/invalid.png")).convertToFormat(QImage::Format_ARGB32);
+    QRgb mark = 0;
+    for (int y = 0; y < invalidIcon.height() && !mark; ++y)
+        for (int x = 0; x < invalidIcon.width() && !mark; ++x)
+            if (qAlpha(invalidIcon.pixel(x, y)) == 255 &&
+                qRed(invalidIcon.pixel(x, y)) > 2 * qGreen(invalidIcon.pixel(x, y)))
+                mark = invalidIcon.pixel(x, y) | 0xff000000;
+    ASSERT_NE(mark, 0u);
+    const auto marksOn = [&](const QString& label) {
+        tree->scrollTo(row(label, 1));
+        const QImage picture = tree->viewport()->grab(tree->visualRect(row(label, 1))).toImage();
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                n += (picture.pixel(x, y) | 0xff000000) == mark;
+        return n;
+    };
+    tree->setCurrentIndex(row(QStringLiteral("Adv. Settings")));
+    EXPECT_TRUE(spin([&] { return marksOn(pitchLabel) > 0; }, 10000)) << "the mark is drawn on the pitch";
+    EXPECT_EQ(marksOn(QStringLiteral("Frequency")), 0) << "and not on the frequency";
+    EXPECT_TRUE(row(pitchLabel, 1).data().toString().startsWith(QString::number(pitch, 'f', 1)))
+        << qPrintable(row(pitchLabel, 1).data().toString());
 }
 
 // A start angle typed above the stop angle stands, marked invalid on both angles with the conflict in words, and the
