@@ -167,15 +167,22 @@ void ZentrelMainWindow::connectFileCommands(const QString& fileId)
         connect(clear, &zor::param::Action::triggered, this, [] { ReportDialog::clearLogo(); });
     if (auto* references =
             qobject_cast<zor::param::Action*>(file->action().findChild(QStringLiteral("clearRefAscanList")))) {
-        connect(references, &zor::param::Action::triggered, this, [fileId] {
+        connect(references, &zor::param::Action::triggered, this, [this, fileId] {
             // Looked up when asked: the window may show another file by then.
             zor::config::File* shown = nullptr;
+            int count = 0;
             {
                 zor::param::Transaction lookUp;
                 shown = fileOf(fileId);
+                if (shown)
+                    count = shown->config().referencesAScansList().children().size();
             }
-            if (shown)
-                LayoutContainerViewData2D::clearReferences(*shown);
+            // Nothing brings the list back: the user is told what went.
+            if (shown && LayoutContainerViewData2D::clearReferences(*shown))
+                statusBar()->showMessage(
+                    count == 0   ? tr("The reference A-scan list is already empty.")
+                    : count == 1 ? tr("Cleared the reference A-scan list: 1 reference removed.")
+                                 : tr("Cleared the reference A-scan list: %1 references removed.").arg(count));
         });
     }
 }

@@ -3,6 +3,9 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "config/file/ReferenceAScanList.h"
+#include "param/Action.h"
+#include "param/ActionList.h"
 #include "param/Transaction.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -14,6 +17,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -245,5 +249,50 @@ TEST(WindowFilesTest, exitWithTheFirstWindowCancellingKeepsItAndClosesTheSecond)
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->fileId(), kept);
     EXPECT_EQ(container().windows().size(), 1);
+    closeAll();
+}
+
+// "Clear Reference A-Scan List" empties the list at once and nothing in the window brings it back: the status bar
+// says how many references went, or that there were none.
+TEST(WindowFilesTest, clearingTheReferenceListSaysHowManyReferencesWent)
+{
+    ShownMessages shown;
+    ZentrelMainWindow* window = container().createMainWindow();
+    window->createNewFile(QStringLiteral("arvixplus"));
+    window->show();
+    const QString fileId = window->fileId();
+    QPointer<zor::param::Action> clear;
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = fileNamed(fileId);
+        ASSERT_NE(file, nullptr);
+        file->config().referencesAScansList().addReferenceAScan(QStringLiteral("Root"), QVector<short>{1, 2});
+        file->config().referencesAScansList().addReferenceAScan(QStringLiteral("Cap"), QVector<short>{3});
+        clear = qobject_cast<zor::param::Action*>(file->action().findChild(QStringLiteral("clearRefAscanList")));
+    }
+    ASSERT_NE(clear, nullptr);
+    const auto references = [&] {
+        zor::param::Transaction guard;
+        return fileNamed(fileId)->config().referencesAScansList().children().size();
+    };
+    ASSERT_EQ(references(), 2);
+    clear->trigger();
+    EXPECT_TRUE(spin(
+        [&] {
+            return window->statusBar()->currentMessage() ==
+                   QStringLiteral("Cleared the reference A-scan list: 2 references removed.");
+        },
+        10000))
+        << qPrintable(window->statusBar()->currentMessage());
+    EXPECT_EQ(references(), 0);
+    clear->trigger();
+    EXPECT_TRUE(spin(
+        [&] {
+            return window->statusBar()->currentMessage() ==
+                   QStringLiteral("The reference A-scan list is already empty.");
+        },
+        10000))
+        << qPrintable(window->statusBar()->currentMessage());
+    EXPECT_TRUE(shown.messages.isEmpty());
     closeAll();
 }
