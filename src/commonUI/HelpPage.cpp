@@ -1,13 +1,17 @@
 #include "commonUI/HelpPage.h"
 
 #include "config/file/File.h"
+#include "config/inspection/LeafMeasurementDiff.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/wedge/Wedge.h"
 #include "math/NumericUtilities.h"
 #include "param/leaf/Leaf.h"
+#include "param/leaf/LeafRef.h"
 #include "param/model/Units.h"
 #include "param/Param.h"
+#include "param/enums/EnumsView.h"
+#include "session/Box.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/view/View.h"
@@ -40,6 +44,44 @@ const param::Param* storedOf(const param::Param* row)
     return row;
 }
 
+// The limit of settings that have none: a number no user could reach, never one to tell.
+constexpr double standInLimit = 1e9;
+
+// The leaf a reading of the measurement pool stands for.
+const param::Param* referenced(const param::Param* row)
+{
+#define ZOR_HELP_REFERENCED(Type)                                                                                      \
+    if (const auto* reference = dynamic_cast<const param::LeafRef<Type>*>(row))                                        \
+        return reference->target();
+    ZOR_LEAF_REF_VALUE_TYPES(ZOR_HELP_REFERENCED)
+#undef ZOR_HELP_REFERENCED
+    return nullptr;
+}
+
+// Which point of its cursor the row belongs to, where the cursor has more than one; empty otherwise.
+QString pointName(const param::Param* row)
+{
+    if (const param::Param* target = referenced(storedOf(row)))
+        row = target;
+    for (const param::Param* p = row; p; p = p->parentParam()) {
+        const auto* point = dynamic_cast<const session::CursorPos*>(p);
+        if (!point)
+            continue;
+        const session::Cursor* cursor = point->myCursor();
+        const int count = cursor ? int(cursor->pointQty.get().value()) : 0;
+        const int index = point->pointIndex();
+        if (count < 2 || index < 0)
+            return QString();
+        const int kind = int(cursor->cursorType.get().value());
+        if ((kind == enums::CursorType::GATE || kind == enums::CursorType::IFT_GATE) && count == 2)
+            return index == 0 ? pageTr("Start") : pageTr("End");
+        if (dynamic_cast<const session::Box*>(cursor))
+            return pageTr("Corner %1 of %2").arg(index + 1).arg(count);
+        return pageTr("Point %1 of %2").arg(index + 1).arg(count);
+    }
+    return QString();
+}
+
 bool isNumeric(int type)
 {
     return type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::UInt ||
@@ -50,7 +92,7 @@ bool isNumeric(int type)
 
 bool isUnbounded(const QVariant& bound)
 {
-    if (!bound.isValid())
+    if (!bound.isValid() || std::abs(bound.toDouble()) == standInLimit)
         return true;
     switch (bound.userType()) {
     case QMetaType::Int:
@@ -69,6 +111,22 @@ bool isUnbounded(const QVariant& bound)
     }
 }
 
+bool hasNoLimit(const param::Param* row, int entry)
+{
+    const auto* leaf = dynamic_cast<const param::Leaf*>(row);
+    if (!leaf)
+        return true;
+    const QVariant traits = leaf->traits(true);
+    if (traits.canConvert<param::Leaf::Traits>() && isUnbounded(traits.value<param::Leaf::Traits>().at(entry)))
+        return true;
+    // The user's unit turns a stand-in into another number: the stored leaf tells it.
+    const auto* stored = dynamic_cast<const param::Leaf*>(storedOf(row));
+    if (!stored || stored == leaf)
+        return false;
+    const QVariant own = stored->traits(false);
+    return own.canConvert<param::Leaf::Traits>() && isUnbounded(own.value<param::Leaf::Traits>().at(entry));
+}
+
 QString limitText(double bound, int decimals, bool upper)
 {
     if (isUnbounded(QVariant(bound)))
@@ -79,6 +137,20 @@ QString limitText(double bound, int decimals, bool upper)
 
 QString ownerName(const param::Param* row)
 {
+    // A reading is its cursor's, not the file's that lists it; a difference is of the two it is taken between.
+    if (const param::Param* target = referenced(storedOf(row)))
+        row = target;
+#define ZOR_HELP_DIFFERENCE(Type)                                                                                      \
+    if (const auto* difference = dynamic_cast<const config::LeafMeasurementDiff<Type>*>(storedOf(row))) {              \
+        const QString first = difference->a() ? ownerName(difference->a()) : QString();                                \
+        const QString second = difference->b() ? ownerName(difference->b()) : QString();                               \
+        if (!first.isEmpty() && !second.isEmpty() && first != second)                                                  \
+            return pageTr("%1 and %2").arg(first, second);                                                             \
+        if (!first.isEmpty() || !second.isEmpty())                                                                     \
+            return first.isEmpty() ? second : first;                                                                   \
+    }
+    ZOR_LEAF_MEASUREMENT_DIFF_TYPES(ZOR_HELP_DIFFERENCE)
+#undef ZOR_HELP_DIFFERENCE
     for (const param::Param* owner = storedOf(row) ? storedOf(row)->parentParam() : nullptr; owner;
          owner = owner->parentParam()) {
         if (const auto* point = dynamic_cast<const session::CursorPos*>(owner)) {
@@ -143,6 +215,10 @@ QString helpPageHtml(const HelpRow& row)
         const QString owner = row.owner.isEmpty() ? ownerName(p) : row.owner;
         if (!owner.isEmpty())
             html += line(pageTr("Belongs to"), owner);
+        // The rows of each point of a cursor share their names: the page tells which point it is.
+        const QString point = pointName(p);
+        if (!point.isEmpty())
+            html += line(pageTr("Point"), point);
     }
     if (row.withValues && leaf) {
         const QString unit = datatype::unitSymbol(leaf->unit(), false);
@@ -154,10 +230,12 @@ QString helpPageHtml(const HelpRow& row)
                                                : param::Leaf::Traits();
         const int decimals = std::max(0, traits.at(param::Leaf::Traits::Decimals).toInt());
         const bool isDouble = leaf->valueMetaType() == QMetaType::Double;
+        const auto* stored = dynamic_cast<const param::Leaf*>(storedOf(p));
+        const auto standIn = [&](int entry) { return hasNoLimit(p, entry); };
         // A limit as the editor keeps it: a double rounded inwards to the decimals shown, a whole number as it is.
         const auto bound = [&](int entry, bool upper) {
             const QVariant value = traits.at(entry);
-            if (isUnbounded(value))
+            if (isUnbounded(value) || standIn(entry))
                 return QString();
             return leaf->withUnit(isDouble ? limitText(value.toDouble(), decimals, upper) : value.toString());
         };
@@ -182,14 +260,17 @@ QString helpPageHtml(const HelpRow& row)
             else
                 range = pageTr("no limits");
             html += line(pageTr("Range"), range);
-            // A default outside its own range is none a user could keep.
-            const QVariant byDefault = traits.at(param::Leaf::Traits::Default);
+            // A default outside its own range is none a user could keep; a computed value or a reading has none.
+            const QVariant byDefault =
+                stored && stored->isStored() ? traits.at(param::Leaf::Traits::Default) : QVariant();
             const QVariant minimumValue = traits.at(param::Leaf::Traits::Minimum);
             const QVariant maximumValue = traits.at(param::Leaf::Traits::Maximum);
             if (byDefault.isValid() && !isUnbounded(byDefault)) {
                 const double value = byDefault.toDouble();
-                const bool inside = (isUnbounded(minimumValue) || value >= minimumValue.toDouble()) &&
-                                    (isUnbounded(maximumValue) || value <= maximumValue.toDouble());
+                const bool inside = (isUnbounded(minimumValue) || standIn(param::Leaf::Traits::Minimum) ||
+                                     value >= minimumValue.toDouble()) &&
+                                    (isUnbounded(maximumValue) || standIn(param::Leaf::Traits::Maximum) ||
+                                     value <= maximumValue.toDouble());
                 if (inside)
                     html += line(pageTr("Default"), leaf->withUnit(isDouble ? QString::number(value, 'f', decimals)
                                                                             : byDefault.toString()));

@@ -33,7 +33,11 @@ QString ownerName(const param::Param* row);
 // A limit as a user reads it: the minimum rounded up and the maximum rounded down to the decimals, so that the
 // limit shown is itself allowed; an unbounded limit gives an empty text.
 QString limitText(double bound, int decimals, bool upper);
-// Whether a limit is no limit a user can be told about (a type's own bound).
+// Whether a limit is no limit a user can be told about: a type's own bound, or the stand-in of a setting that has
+// none (1e9).
 bool isUnbounded(const QVariant& bound);
+// Whether the row's limit at that traits entry (minimum or maximum) is none, in the row's unit or as stored.
+// Call inside a parameter transaction.
+bool hasNoLimit(const param::Param* row, int entry);
 
 } // namespace zor::gui

@@ -119,14 +119,23 @@ QString refusalText(const QString& name, const Leaf* leaf, const ParamSpinBox* s
     if (spin->isAllowed(typed.value))
         return QString();
     // The limits told are themselves allowed: rounded inwards to the decimals shown.
-    const QString lowest = gui::limitText(spin->allowedMinimum(), spin->decimals(), false);
-    const QString highest = gui::limitText(spin->allowedMaximum(), spin->decimals(), true);
+    const QString lowest = gui::hasNoLimit(leaf, Leaf::Traits::Minimum)
+                               ? QString()
+                               : gui::limitText(spin->allowedMinimum(), spin->decimals(), false);
+    const QString highest = gui::hasNoLimit(leaf, Leaf::Traits::Maximum)
+                                ? QString()
+                                : gui::limitText(spin->allowedMaximum(), spin->decimals(), true);
     if (!lowest.isEmpty() && !highest.isEmpty())
         return delegateTr("%1: %2 is outside the allowed range, %3 to %4. The value stays %5.")
             .arg(name, as, lowest + spin->suffix(), highest + spin->suffix(), kept);
-    if (!lowest.isEmpty())
+    if (typed.value < spin->allowedMinimum()) {
+        if (lowest.isEmpty())
+            return delegateTr("%1: %2 is too low for this setting. The value stays %3.").arg(name, as, kept);
         return delegateTr("%1: %2 is below the lowest allowed value, %3. The value stays %4.")
             .arg(name, as, lowest + spin->suffix(), kept);
+    }
+    if (highest.isEmpty())
+        return delegateTr("%1: %2 is too high for this setting. The value stays %3.").arg(name, as, kept);
     return delegateTr("%1: %2 is above the highest allowed value, %3. The value stays %4.")
         .arg(name, as, highest + spin->suffix(), kept);
 }

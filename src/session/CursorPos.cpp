@@ -11,6 +11,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
 #include "param/leaf/DisplayEntry.h"
+#include "param/model/Units.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "session/Cursor.h"
 #include "session/Gate.h"
@@ -155,17 +156,23 @@ QString CursorPos::MetalPath::uiNameShort() const
 
 QString CursorPos::MetalPath::uiNameLong() const
 {
+    param::Transaction guard;
+    // A scan that tells its path in time (a TOFD scan) shows the row in microseconds: it is named so.
+    const Leaf* shown = uiLeaf();
+    const bool inTime = shown && shown->unit() == datatype::Microsecond;
     // The two ends of a gate, told apart where both are listed.
     const CursorPos* position = positionOf(this);
     const auto* gate = dynamic_cast<const Gate*>(position->myCursor());
     if (gate && int(gate->cursorType.get().value()) == enums::CursorType::GATE) {
         const int index = position->pointIndex();
         if (index == 0)
-            return QCoreApplication::translate("Parameter::CursorPos", "Start (Metal Path)");
+            return inTime ? QCoreApplication::translate("Parameter::CursorPos", "Start (Time)")
+                          : QCoreApplication::translate("Parameter::CursorPos", "Start (Metal Path)");
         if (index == 1)
-            return QCoreApplication::translate("Parameter::CursorPos", "End (Metal Path)");
+            return inTime ? QCoreApplication::translate("Parameter::CursorPos", "End (Time)")
+                          : QCoreApplication::translate("Parameter::CursorPos", "End (Metal Path)");
     }
-    return uiNameShort();
+    return inTime ? QCoreApplication::translate("Parameter::CursorPos", "Time") : uiNameShort();
 }
 
 CursorPos::Amplitude::Amplitude(CursorPos* parent, const QString& name)

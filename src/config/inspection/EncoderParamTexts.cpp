@@ -91,7 +91,11 @@ const ParamTexts recordingDurationTexts{
     QString Class::helpString() const                                                                                  \
     {                                                                                                                  \
         const char* const text = help;                                                                                 \
-        return text ? axisText(context, text) : Child::helpString();                                                   \
+        if (!text)                                                                                                     \
+            return Child::helpString();                                                                                \
+        /* Not every help names its axis. */                                                                           \
+        const QString translated = QCoreApplication::translate(context, text);                                         \
+        return translated.contains(QLatin1String("%1")) ? axisText(context, text) : translated;                        \
     }                                                                                                                  \
     QString Class::helpFile() const                                                                                    \
     {                                                                                                                  \

@@ -650,6 +650,8 @@ public:
         ZOR_PARAM_TEXTS_DECLARE
         using LeafInput::setValue;
         bool setValue(const TType& value) override;
+        // What a new scan starts at.
+        TType defaultValue() const override { return TType(80); }
         TType max() const override;
         TType min() const override { return TType(0); }
     };
@@ -766,7 +768,8 @@ public:
         bool setValue(const TType& value) override;
         void notifyDependencyAffected(const Param* dependency) override;
         bool isEnabled(const Param* child = nullptr) const override;
-        TType defaultValue() const override { return TType(15); }
+        // What a new scan starts at: at the surface.
+        TType defaultValue() const override { return TType(0); }
         TType min() const override { return TType(0); }
         TType max() const override { return TType(32000); }
         TType step() const override { return TType(0.25); }
@@ -1031,9 +1034,10 @@ public:
         ~LastActiveElementId() override;
         using LeafInput::setValue;
 
+        // A last element at its maximum keeps following it when the probe changes.
         bool setValue(const TType& value) override;
-        // The maximum: a last element at it keeps following it when the probe changes.
-        TType defaultValue() const override { return max(); }
+        // What a new scan takes: the aperture that the probe and the product's channels allow.
+        TType defaultValue() const override;
         TType min() const override { return m_first->get(); }
         ZOR_PARAM_TEXTS_DECLARE
         // No bound (4294967295) without a selected probe.

@@ -283,7 +283,7 @@ Scan::RefAmplitude::RefAmplitude(Scan* scan, const QString& name)
     : LeafInput(scan, name, TType(), true)
 {
     param::Transaction guard;
-    setValue(TType(80));
+    setValue(defaultValue());
     if (auto* prefs = dynamic_cast<Prefs*>(param::Prefs::instance()))
         addDependency(&prefs->aScanDisplayRange);
 }

@@ -282,9 +282,20 @@ bool Scan::LastActiveElementId::setValue(const TType& value)
         storedValue() = value;
         setModificationStamp(nextModificationStamp());
         markAffected();
-        m_followsMaximum = value.value() >= defaultValue().value();
+        m_followsMaximum = value.value() >= max().value();
     }
     return changed;
+}
+
+Scan::LastActiveElementId::TType Scan::LastActiveElementId::defaultValue() const
+{
+    param::Transaction guard;
+    try {
+        const unsigned v = std::min(probeElements(*m_probe), activeChannels(scan()));
+        return TType(v == 0 ? 0u : v - 1);
+    } catch (const param::ChildNotFoundException&) {
+        return max();
+    }
 }
 
 Scan::LastActiveElementId::TType Scan::LastActiveElementId::max() const

@@ -355,7 +355,8 @@ TEST_F(ScanTest, newScanStartsWithItsInitialSettings)
     EXPECT_DOUBLE_EQ(scan->gainRef.get().value(), 10);
     EXPECT_DOUBLE_EQ(scan->refAmplitude.get().value(), 80);
     EXPECT_DOUBLE_EQ(scan->startPath.get().value(), 0);
-    EXPECT_DOUBLE_EQ(scan->startPath.defaultValue().value(), 15);
+    // The default a page tells is where a new scan starts.
+    EXPECT_DOUBLE_EQ(scan->startPath.defaultValue().value(), scan->startPath.get().value());
     EXPECT_EQ(int(scan->dacCalStatus.get().value()), zor::enums::CalibrationStatus::NONE);
     EXPECT_EQ(scan->dacCalStatus.elementVersion(), 2u);
     EXPECT_EQ(scan->dacCurveList.elementVersion(), 5u);

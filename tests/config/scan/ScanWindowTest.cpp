@@ -62,7 +62,7 @@ TEST_F(ScanWindowTest, newScanRecordsFromZeroOverSixtyMillimetres)
         Scan* scan = only(pa ? QStringLiteral("config::Probe1d") : QStringLiteral("config::ProbeMono"), kind);
         Transaction guard;
         EXPECT_DOUBLE_EQ(scan->startPath.get().value(), 0) << kind;
-        EXPECT_DOUBLE_EQ(scan->startPath.defaultValue().value(), 15) << kind;
+        EXPECT_DOUBLE_EQ(scan->startPath.defaultValue().value(), 0) << kind << ": the default is where it starts";
         EXPECT_DOUBLE_EQ(scan->rangePath.get().value(), 60) << kind;
         EXPECT_DOUBLE_EQ(scan->stopPath.get().value(), 60) << kind;
         EXPECT_DOUBLE_EQ(scan->translate.get().value(), 0) << kind;

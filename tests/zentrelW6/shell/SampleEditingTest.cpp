@@ -16,6 +16,7 @@
 #include "param/leaf/Leaf.h"
 #include "param/model/Model.h"
 #include "param/model/Prefs.h"
+#include "param/ParamList.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/view/View2dData.h"
@@ -50,6 +51,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -235,6 +237,8 @@ protected:
     QString fileId;
     HInstrumentToolbarWidget* box = nullptr;
     ParamTreeView* tree = nullptr;
+    // A new file of the sample's product, made when first asked for.
+    zor::config::File* fresh = nullptr;
 };
 
 class SampleSetUpEditingTest : public SampleEditingTest
@@ -592,7 +596,77 @@ protected:
         int owned = 0;
         int ranged = 0;
         int united = 0;
+        int defaulted = 0; // pages with a default
+        int compared = 0;  // of these, defaults compared with a new item's value
+        int readings = 0;  // rows of the measurement pool
+        int annotations = 0;
     };
+
+    void TearDown() override
+    {
+        if (fresh) {
+            Transaction guard;
+            zor::config::FileList::instance()->removeChild(fresh);
+        }
+        fresh = nullptr;
+        SampleEditingTest::TearDown();
+    }
+
+    // The value a new item of the row's kind takes, in the row's unit: the row's counterpart in a new scan or probe
+    // of the row's own class added beside it (and taken back), or in a new file of the sample's product for the
+    // part, the inspection and the encoders; invalid where the row has none (a session's or a reading's row, a
+    // class the list cannot hold).
+    QVariant newItemValue(const zor::param::Param* row)
+    {
+        Transaction guard;
+        zor::config::Config* config = nullptr;
+        QList<const zor::param::Param*> chain;
+        for (const zor::param::Param* p = row; p && !config; p = p->parentParam()) {
+            config = dynamic_cast<zor::config::Config*>(const_cast<zor::param::Param*>(p));
+            if (!config)
+                chain.prepend(p);
+        }
+        if (!config || chain.isEmpty())
+            return QVariant();
+        const bool ofAnItem = chain.size() > 1 && (chain.at(0)->objectName() == QLatin1String("scans") ||
+                                                   chain.at(0)->objectName() == QLatin1String("probes"));
+        if (!ofAnItem && !fresh) {
+            zor::config::FileList* files = zor::config::FileList::instance();
+            fresh = new zor::config::File(files, files->uniqueItemName(QStringLiteral("config_File")),
+                                          config->productId().get().value());
+            guard.validateAndCommitOrCancel();
+        }
+        // A new item takes its values from the set-up it joins: it is added to the row's own list, and the
+        // transaction is cancelled once it is read.
+        zor::param::Param* counterpart = ofAnItem ? static_cast<zor::param::Param*>(config) : &fresh->config();
+        QVariant value;
+        try {
+            for (int level = 0; level < chain.size() && counterpart; ++level) {
+                const zor::param::Param* step = chain.at(level);
+                zor::param::Param* next = nullptr;
+                if (ofAnItem && level == 1)
+                    next = dynamic_cast<zor::param::ParamList*>(counterpart)
+                               ->addNamedChild(QStringLiteral("walk_") + step->objectName(), step->typeName());
+                else
+                    next = counterpart->findChild(step->objectName());
+                // The same class all the way down, or no counterpart: a wedge of another kind is another item.
+                counterpart = next && next->typeName() == step->typeName() ? next : nullptr;
+            }
+            value = counterpart ? counterpart->value() : QVariant();
+        } catch (const zor::Exception&) {
+            value = QVariant();
+        }
+        if (ofAnItem)
+            Transaction::cancel();
+        return value;
+    }
+
+    // Whether a limit is the stand-in of a setting that has none.
+    static bool standIn(const QVariant& limit)
+    {
+        const double value = limit.toDouble();
+        return std::abs(value) == 1e9 || std::abs(value) >= 1e15;
+    }
 
     // The object names on the row's way up to its file: a page that shows one shows no name a user knows.
     static QStringList objectNamesOf(const zor::param::Param* param)
@@ -601,6 +675,12 @@ protected:
         for (const zor::param::Param* p = param; p && !dynamic_cast<const zor::config::File*>(p); p = p->parentParam())
             names << p->objectName();
         return names;
+    }
+
+    bool inPool(const zor::param::Param* param) const
+    {
+        Transaction guard;
+        return param->isSelfOrDescendantOf(&zor::config::openFile(fileId).measurementsPool());
     }
 
     static bool inPreferences(const zor::param::Param* param)
@@ -639,9 +719,10 @@ protected:
             }
         }
         auto& session = zor::config::openFile(fileId).session();
-        for (zor::param::Param* cursor : session[QStringLiteral("cursors")]->children())
-            if (auto* c = dynamic_cast<zor::session::Cursor*>(cursor))
-                names << c->shortName.get().value();
+        for (const QString& list : {QStringLiteral("cursors"), QStringLiteral("annotations")})
+            for (zor::param::Param* cursor : session[list]->children())
+                if (auto* c = dynamic_cast<zor::session::Cursor*>(cursor))
+                    names << c->shortName.get().value();
         names << QFileInfo(zor::config::openFile(fileId).get().fileName()).fileName();
         return names;
     }
@@ -649,17 +730,24 @@ protected:
     // Walks the rows of the tree: a row of the item (a scan, probe, wedge, cursor) must name the owner given, any
     // other row one of the names the window shows.
     void walk(ParamTreeView* pageTree, const QString& what, const QString& owner, Walked& walked,
-              const zor::param::Param* item = nullptr)
+              const zor::param::Param* item = nullptr, bool topRowsOnly = false)
     {
         HelpDisplayDock* help = window->helpDock();
         tree = pageTree;
         tree->setCurrentIndex(QModelIndex());
         QList<QPersistentModelIndex> all;
-        rowsOf(tree->model(), QModelIndex(), all);
+        if (topRowsOnly) {
+            for (int r = 0; r < tree->model()->rowCount(); ++r)
+                all << QPersistentModelIndex(tree->model()->index(r, 0));
+        } else {
+            rowsOf(tree->model(), QModelIndex(), all);
+        }
         EXPECT_FALSE(all.isEmpty()) << qPrintable(what);
         const QStringList shownNames = namesShown();
         static const QRegularExpression longNumber(QStringLiteral("[0-9]{13,}"));
         static const QRegularExpression madeUp(QStringLiteral("help(View|Gate|File)[0-9]"));
+        // The pages of the tree's rows, each row's its own: two rows never show one page.
+        QHash<QString, QString> pages;
         for (const QPersistentModelIndex& row : all) {
             if (!row.isValid() || row.data(zor::param::Model::MenuCategoryRole).toBool())
                 continue;
@@ -681,7 +769,8 @@ protected:
             EXPECT_TRUE(spin(
                 [&] {
                     page = help->browser()->toPlainText();
-                    if (page.split(QLatin1Char('\n')).value(0).trimmed() == label)
+                    // A row named as the one before it: its page, once it is not that row's.
+                    if (page.split(QLatin1Char('\n')).value(0).trimmed() == label && !pages.contains(page))
                         return true;
                     if (asked.elapsed() > 1000) {
                         tree->setCurrentIndex(QModelIndex());
@@ -693,6 +782,9 @@ protected:
                 10000))
                 << qPrintable(where + " shows the page of \"" + page.split(QLatin1Char('\n')).value(0) + "\"");
             EXPECT_FALSE(page.contains(QChar(0x00C2)) || page.contains(QChar(0xFFFD))) << qPrintable(where + page);
+            if (pages.contains(page))
+                ADD_FAILURE() << qPrintable(where + " shows the page of another row:\n" + page);
+            pages.insert(page, label);
             EXPECT_FALSE(longNumber.match(page).hasMatch()) << qPrintable(where + "\n" + page);
             EXPECT_FALSE(madeUp.match(page).hasMatch()) << qPrintable(where + "\n" + page);
 
@@ -708,11 +800,14 @@ protected:
                 ++walked.owned;
                 EXPECT_FALSE(objectNames.contains(belongs))
                     << qPrintable(where + " belongs to the object \"" + belongs + "\"");
+                // A difference of two readings is of both.
+                const QStringList owners = belongs.split(QStringLiteral(" and "));
                 if (ofTheItem)
                     EXPECT_EQ(belongs, owner) << qPrintable(where);
                 else
-                    EXPECT_TRUE(shownNames.contains(belongs))
-                        << qPrintable(where + " belongs to \"" + belongs + "\", not among " + shownNames.join(", "));
+                    EXPECT_TRUE(std::all_of(owners.begin(), owners.end(), [&](const QString& name) {
+                        return shownNames.contains(name);
+                    })) << qPrintable(where + " belongs to \"" + belongs + "\", not among " + shownNames.join(", "));
             } else if (!inPreferences(param)) {
                 ADD_FAILURE() << qPrintable(where + " says not what it belongs to\n" + page);
             }
@@ -720,7 +815,32 @@ protected:
             const QString unit = pageLine(page, QStringLiteral("Unit"));
             if (!unit.isNull()) {
                 ++walked.united;
-                EXPECT_TRUE(value.endsWith(unit)) << qPrintable(where + ": unit " + unit + " beside " + value);
+                // A reading without a value reads "--".
+                if (value != QLatin1String("--"))
+                    EXPECT_TRUE(value.endsWith(unit)) << qPrintable(where + ": unit " + unit + " beside " + value);
+                // A time is not a path.
+                if (unit == QString::fromUtf8("µs"))
+                    EXPECT_FALSE(label.contains(QLatin1String("Metal Path"))) << qPrintable(where + " reads " + value);
+            }
+
+            const QString byDefault = pageLine(page, QStringLiteral("Default"));
+            if (inPool(param)) {
+                ++walked.readings;
+                EXPECT_TRUE(byDefault.isNull()) << qPrintable(where + ": a reading has no default\n" + page);
+                EXPECT_FALSE(belongs == QFileInfo(zor::config::openFile(fileId).get().fileName()).fileName())
+                    << qPrintable(where + ": a reading is its cursor's, not the file's");
+            }
+            if (!byDefault.isNull()) {
+                ++walked.defaulted;
+                const zor::param::Leaf::Traits traits =
+                    row.data(zor::param::Model::TraitsRole).value<zor::param::Leaf::Traits>();
+                const int decimals = std::max(0, traits.at(zor::param::Leaf::Traits::Decimals).toInt());
+                const QVariant taken = newItemValue(param);
+                if (taken.isValid()) {
+                    ++walked.compared;
+                    EXPECT_NEAR(leadingNumber(byDefault), taken.toDouble(), std::pow(10.0, -decimals) / 2 + 1e-9)
+                        << qPrintable(where + ": default " + byDefault + ", a new item takes " + taken.toString());
+                }
             }
 
             const QString range = pageLine(page, QStringLiteral("Range"));
@@ -728,6 +848,20 @@ protected:
                 ++walked.ranged;
                 const zor::param::Leaf::Traits traits =
                     row.data(zor::param::Model::TraitsRole).value<zor::param::Leaf::Traits>();
+                // A setting without a limit of its own says so, whatever unit turned its stand-in into a number.
+                if (const zor::param::Leaf* stored = storedLeafOf(row)) {
+                    zor::param::Leaf::Traits own;
+                    {
+                        Transaction guard;
+                        own = stored->traits(false).value<zor::param::Leaf::Traits>();
+                    }
+                    if (standIn(own.at(zor::param::Leaf::Traits::Minimum)))
+                        EXPECT_FALSE(std::isfinite(leadingNumber(range)))
+                            << qPrintable(where + ": no lower limit shown as a number: " + range);
+                    if (standIn(own.at(zor::param::Leaf::Traits::Maximum)))
+                        EXPECT_FALSE(range.contains(QLatin1String(" to ")))
+                            << qPrintable(where + ": no upper limit shown as a number: " + range);
+                }
                 const int decimals = std::max(0, traits.at(zor::param::Leaf::Traits::Decimals).toInt());
                 const double step = std::pow(10.0, -decimals);
                 const QStringList ends = range.split(QStringLiteral(" to "));
@@ -744,12 +878,17 @@ protected:
                     if (!unit.isNull())
                         EXPECT_TRUE(ends.at(0).endsWith(unit) && ends.at(1).endsWith(unit))
                             << qPrintable(where + ": " + range);
-                    const QString byDefault = pageLine(page, QStringLiteral("Default"));
                     if (!byDefault.isNull()) {
                         const double d = leadingNumber(byDefault);
                         EXPECT_TRUE(d >= lowest - step / 2 && d <= highest + step / 2)
                             << qPrintable(where + ": default " + byDefault + " outside " + range);
                     }
+                    // A value the row holds by right reads inside the range beside it.
+                    const double shownValue = leadingNumber(value);
+                    if (std::isfinite(shownValue) &&
+                        QModelIndex(row).siblingAtColumn(1).data(zor::param::Model::ValidRole).toBool())
+                        EXPECT_TRUE(shownValue >= lowest - 1e-9 && shownValue <= highest + 1e-9)
+                            << qPrintable(where + ": " + value + " beside " + range);
                 } else {
                     // No number for a limit there is none of: words.
                     EXPECT_TRUE(range.contains(QLatin1String("limit"))) << qPrintable(where + ": " + range);
@@ -802,10 +941,26 @@ protected:
                 EXPECT_TRUE(QMetaObject::invokeMethod(list, "slotRightButtonClicked"));
             }
         }
+        // The readings of the measurement pool.
+        box->setCurrentWidget(box->measurementPoolView()->parentWidget());
+        walk(box->measurementPoolView(), QStringLiteral("Measurements"), QString(), walked, nullptr, true);
+        // An annotation drawn on the C-scan, as the view's box command draws one: its corners' rows.
+        if (HCScan* cScan = zor::shelltest::viewOf<HCScan>(window)) {
+            EXPECT_FALSE(cScan->addSquareBox(-1, true).isEmpty());
+            EXPECT_TRUE(spin(
+                [&] {
+                    Transaction guard;
+                    auto& session = zor::config::openFile(fileId).session();
+                    return !session[QStringLiteral("annotations")]->children().isEmpty();
+                },
+                10000))
+                << "the box is an annotation of the file";
+        }
         PropertiesDock* properties = window->propertiesDock();
         properties->show();
         QStringList views;
         QStringList cursors;
+        QStringList annotations;
         {
             Transaction guard;
             auto& session = zor::config::openFile(fileId).session();
@@ -813,6 +968,8 @@ protected:
                 views << view->objectName();
             for (zor::param::Param* cursor : session[QStringLiteral("cursors")]->children())
                 cursors << cursor->objectName();
+            for (zor::param::Param* annotation : session[QStringLiteral("annotations")]->children())
+                annotations << annotation->objectName();
         }
         EXPECT_FALSE(views.isEmpty());
         EXPECT_FALSE(cursors.isEmpty());
@@ -836,6 +993,21 @@ protected:
             }
             walk(cursorTree, cursor, name, walked, item);
         }
+        // An annotation's pages, its two corners' rows among them.
+        for (const QString& annotation : annotations) {
+            properties->slotCursorChanged(fileId, annotation);
+            QString name;
+            const zor::param::Param* item = nullptr;
+            {
+                Transaction guard;
+                auto& session = zor::config::openFile(fileId).session();
+                auto* c = dynamic_cast<zor::session::Cursor*>((*session[QStringLiteral("annotations")])[annotation]);
+                name = c ? c->shortName.get().value() : QString();
+                item = name.isEmpty() ? nullptr : c;
+            }
+            ++walked.annotations;
+            walk(cursorTree, annotation, name, walked, item);
+        }
         return walked;
     }
 
@@ -845,13 +1017,20 @@ protected:
         const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
         const Walked walked = walkEverything();
         qInstallMessageHandler(previous);
-        std::printf("%d rows, %d with an owner, %d with a unit, %d with a range\n", walked.rows, walked.owned,
-                    walked.united, walked.ranged);
+        std::printf("%d rows, %d with an owner, %d with a unit, %d with a range, %d with a default (%d compared), "
+                    "%d readings, %d annotations\n",
+                    walked.rows, walked.owned, walked.united, walked.ranged, walked.defaulted, walked.compared,
+                    walked.readings, walked.annotations);
         EXPECT_GT(walked.rows, 100);
+        EXPECT_GT(walked.compared, 20);
+        EXPECT_GT(walked.readings, 5);
         EXPECT_GT(walked.united, 20);
         EXPECT_GT(walked.ranged, 20);
-        for (const QString& warning : warnings)
+        for (const QString& warning : warnings) {
             EXPECT_FALSE(warning.contains(QLatin1String("No document"))) << qPrintable(warning);
+            // A help text made with a name it has no place for.
+            EXPECT_FALSE(warning.contains(QLatin1String("Argument missing"))) << qPrintable(warning);
+        }
     }
 };
 
