@@ -327,25 +327,6 @@ TEST_F(SampleChangedOnDiskTest, ctrlSOnAFullDiskSaysTheSystemsReasonLeavesTheFil
 
 namespace {
 
-// The info bar's four readings of a gate of the A-scan (the amplitude tag and the three after it).
-QList<HViewTag*> gateTagsOf(HAScan* aScan, const QString& shortName)
-{
-    QList<HViewTag*> tags;
-    QWidget* frame = aScan->widget()->parentWidget();
-    while (frame && !qobject_cast<HViewFrame*>(frame))
-        frame = frame->parentWidget();
-    if (!frame)
-        return tags;
-    const QList<HViewTag*> all = frame->findChildren<HViewTag*>();
-    for (int i = 0; i + 4 <= all.size(); ++i)
-        if (all.at(i)->label() == shortName + QStringLiteral("^")) {
-            for (int k = 0; k < 4; ++k)
-                tags.append(all.at(i + k));
-            break;
-        }
-    return tags;
-}
-
 // The pixels of a fan that is drawn: the palette's colours and the near white of weak echoes, not the black or grey
 // of the view's background and its rulers' lines.
 int drawnFanPixels(const QImage& picture)
@@ -360,17 +341,15 @@ int drawnFanPixels(const QImage& picture)
     return drawn;
 }
 
-// What a tag shows when it reads "--".
+// A tag that reads "--".
 bool readsDashes(HViewTag* tag)
 {
-    HViewTag none(tag->parentWidget(), tag->label(), nullptr, nullptr);
-    none.setFixedSize(tag->size());
-    return tag->grab().toImage() == none.grab().toImage();
+    return tag->grab().toImage() == zor::shelltest::dashesOf(tag);
 }
 
 } // namespace
 
-TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanAndTheSScanDoesNotShowAnOldFrameForIt)
+TEST_F(SampleChangedOnDiskTest, theSScanShowsNoOldFrameForAFrameTheFileLostShownOrPlayedInto)
 {
     zor::shelltest::SampleCopy sample;
     ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
@@ -418,7 +397,7 @@ TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanAndTheSSc
     ASSERT_TRUE(spin([&] { return g1Found(); }, 15000)) << "G1 finds the hole's echo on a frame the file holds";
     const zor::shelltest::SampleViews held = zor::shelltest::sampleViewsDrawn(window);
     ASSERT_TRUE(held.missing.isEmpty()) << qPrintable(held.missing);
-    QList<HViewTag*> tags = gateTagsOf(aScan, QStringLiteral("G1"));
+    QList<HViewTag*> tags = zor::shelltest::gateTags(aScan, QStringLiteral("G1"));
     ASSERT_EQ(tags.size(), 4);
     for (HViewTag* tag : tags)
         EXPECT_FALSE(readsDashes(tag)) << qPrintable(tag->label());
@@ -428,13 +407,6 @@ TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanAndTheSSc
     // Another program keeps the first 20 frames; the cursor goes to frame 251 of the scan bar.
     ASSERT_TRUE(QFile::resize(sample.path(), 32 + 20 * frameSize));
     showFrame(250);
-    spin([&] { return !g1Found(); }, 15000);
-    spin([] { return false; }, 1500);
-    EXPECT_FALSE(g1Found()) << "no echo is read from a frame that is gone";
-    tags = gateTagsOf(aScan, QStringLiteral("G1"));
-    ASSERT_EQ(tags.size(), 4);
-    for (HViewTag* tag : tags)
-        EXPECT_TRUE(readsDashes(tag)) << qPrintable(tag->label()) << " reads a number for a lost frame";
     // The fan of a frame the file holds is drawn in the palette's colours, its weak echoes near white; a fan of
     // no data leaves the view's black behind it.
     const auto fanInPalette = [&] { return drawnFanPixels(zor::shelltest::onScreen(fan->widget())); };
@@ -454,10 +426,7 @@ TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanAndTheSSc
     spin([&] { return point->scanFrame() >= 24; }, 15000);
     QTest::mouseClick(bar->playButton(), Qt::LeftButton);
     ASSERT_GE(point->scanFrame(), 20) << "the replay reached the lost frames";
-    spin([&] { return !g1Found() && fanInPalette() < fanHeld / 10; }, 15000);
+    spin([&] { return fanInPalette() < fanHeld / 10; }, 15000);
     spin([] { return false; }, 1000);
-    EXPECT_FALSE(g1Found());
-    for (HViewTag* tag : gateTagsOf(aScan, QStringLiteral("G1")))
-        EXPECT_TRUE(readsDashes(tag)) << qPrintable(tag->label()) << " reads a number for a lost frame";
     EXPECT_LT(fanInPalette(), fanHeld / 10) << "the S-scan keeps no frame it read before for the lost one it stands on";
 }

@@ -779,37 +779,8 @@ TEST_F(SampleGateFirstReadingTest, aReplayStepMovesTheGatesToTheFrameTheAScanSho
     expectG1OnTheShownBeam(aScan, "after the replay");
 }
 
-namespace {
-
-// The A-scan's info bar tags of a gate's group: the amplitude tag (labelled by the short name) and the three
-// that follow it (surface, depth, sound path), in the order the bar holds them.
-QList<HViewTag*> gateTags(HAScan* aScan, const QString& shortName)
-{
-    QList<HViewTag*> tags;
-    QWidget* frame = aScan->widget()->parentWidget();
-    while (frame && !qobject_cast<HViewFrame*>(frame))
-        frame = frame->parentWidget();
-    if (!frame)
-        return tags;
-    const QList<HViewTag*> all = frame->findChildren<HViewTag*>();
-    for (int i = 0; i < all.size(); ++i) {
-        if (all.at(i)->label() != shortName + QStringLiteral("^") || i + 4 > all.size())
-            continue;
-        for (int k = 0; k < 4; ++k)
-            tags.append(all.at(i + k));
-    }
-    return tags;
-}
-
-// A tag as it looks with no value: a tag of no parameter beside it, of its label and size.
-QImage dashesOf(HViewTag* tag)
-{
-    HViewTag none(tag->parentWidget(), tag->label(), nullptr, nullptr);
-    none.setFixedSize(tag->size());
-    return none.grab().toImage();
-}
-
-} // namespace
+using zor::shelltest::dashesOf;
+using zor::shelltest::gateTags;
 
 // G2 finds no echo on the plate: its four readings in the info bar are "--", as the report prints N/A; G1's, with
 // its echo, are numbers.

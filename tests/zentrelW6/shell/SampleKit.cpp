@@ -12,6 +12,7 @@
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HView.h"
+#include "views/class/HViewTag.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/class/hslscan/SectorialScanView.h"
@@ -386,6 +387,31 @@ QPoint placeOfRow(QAbstractItemView* tree, const QString& label, int column)
         },
         10000);
     return cell.center();
+}
+
+QList<HViewTag*> gateTags(HAScan* aScan, const QString& shortName)
+{
+    QList<HViewTag*> tags;
+    QWidget* frame = aScan->widget()->parentWidget();
+    while (frame && !qobject_cast<HViewFrame*>(frame))
+        frame = frame->parentWidget();
+    if (!frame)
+        return tags;
+    const QList<HViewTag*> all = frame->findChildren<HViewTag*>();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i)->label() != shortName + QStringLiteral("^") || i + 4 > all.size())
+            continue;
+        for (int k = 0; k < 4; ++k)
+            tags.append(all.at(i + k));
+    }
+    return tags;
+}
+
+QImage dashesOf(HViewTag* tag)
+{
+    HViewTag none(tag->parentWidget(), tag->label(), nullptr, nullptr);
+    none.setFixedSize(tag->size());
+    return none.grab().toImage();
 }
 
 HViewCursor* g1CursorOf(HAScan* aScan, HCScan* cScan)

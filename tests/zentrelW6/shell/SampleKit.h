@@ -25,6 +25,7 @@
 
 class HAScan;
 class HCScan;
+class HViewTag;
 class HView;
 class HViewCursor;
 
@@ -139,6 +140,12 @@ struct SampleViews
     QString missing;
 };
 SampleViews sampleViewsDrawn(QWidget* window, int ms = 20000);
+
+// The A-scan's info bar tags of a gate's group: the amplitude tag (labelled by the short name) and the three
+// that follow it (surface, depth, sound path), in the order the bar holds them.
+QList<HViewTag*> gateTags(HAScan* aScan, const QString& shortName);
+// A tag as it looks with no value ("--"): a tag of no parameter beside it, of its label and size.
+QImage dashesOf(HViewTag* tag);
 
 // The A-scan's cursor of the C-scan's gate, when that gate is G1; none otherwise.
 HViewCursor* g1CursorOf(HAScan* aScan, HCScan* cScan);
