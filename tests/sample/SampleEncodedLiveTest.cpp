@@ -8,6 +8,7 @@
 #include "views/class/merged/HMergedCScanEnc.h"
 #include "views/class/thickness/HThicknessBScanEnc.h"
 #include "views/class/tofd/HTOFDViewEnc.h"
+#include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HAScan.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -936,6 +937,8 @@ TEST_F(SampleEncodedLiveTest, theEncodedMergedCScanTakesABucketPerBeamOnAnyPictu
         liveSpin([] { return false; }, 50);
         datasource::ExtractorSettings settings;
         {
+            // As the view fills them: its rendering thread reads what the fill lays out.
+            DatafeedMutexLocker locker(&view);
             Transaction guard;
             view.fillExtractorSettings(guard, settings);
         }
@@ -954,6 +957,8 @@ TEST_F(SampleEncodedLiveTest, theEncodedMergedCScanTakesABucketPerBeamOnAnyPictu
                  {2, 2, &drawMergedStripeRowsCallback}};
     const DrawCallback painters[] = {&drawMergedStripeColumnsCallback, &drawMergedSingleBeamStripeColumnsCallback,
                                      &drawMergedSingleBeamStripeRowsCallback, &drawMergedStripeRowsCallback};
+    // The rendering thread ends before the callbacks are rebuilt here by hand, and before the view goes.
+    view.disconnectDataFeed();
     for (const auto& c : cases) {
         view.setOrientation(c.orientation, true);
         view.dims().beamCount = c.beams;

@@ -74,6 +74,10 @@ struct CurvePens
     const ViewAppearance saved = viewAppearance;
 };
 
+// The frames the rendering thread draws, counted by a slot it calls directly: the slot captures nothing, since Qt
+// hands the connection made on the GUI thread to the rendering thread under a lock the thread sanitizer does not see.
+std::atomic<qint64> scrollingLiveFramesDrawn{0};
+
 // What the rendering thread holds between two frames: the frames it drew, the next line to write, the lines.
 struct Drawn
 {
@@ -149,7 +153,8 @@ protected:
         ASSERT_EQ(view.scrollingMode(), mode);
         ASSERT_TRUE(liveSpin([&] { return view.viewThread() != nullptr; }, 5000));
         QObject::connect(
-            view.viewThread(), &ViewThread::displayFrame, &receiver, [this] { ++frames; }, Qt::DirectConnection);
+            view.viewThread(), &ViewThread::displayFrame, &receiver, [] { ++scrollingLiveFramesDrawn; },
+            Qt::DirectConnection);
         // Frames the thread drew before the count was connected took their columns too: the count starts there.
         views::test::DataViewShow::inThread(view, [&] { frames = view.viewState().extendedProperties->writePosition; });
         ASSERT_TRUE(liveSpin([&] { return session().device() && session().lastFrame().id() > 0; }, 15000));
@@ -212,7 +217,8 @@ protected:
         EXPECT_TRUE(liveSpin([&] { return view.viewThread() != nullptr; }, 5000));
         frames = 0;
         QObject::connect(
-            view.viewThread(), &ViewThread::displayFrame, &receiver, [this] { ++frames; }, Qt::DirectConnection);
+            view.viewThread(), &ViewThread::displayFrame, &receiver, [] { ++scrollingLiveFramesDrawn; },
+            Qt::DirectConnection);
         EXPECT_TRUE(liveSpin([&] { return frames.load() >= 5; }, 30000)) << frames.load();
         session::test::setUserState(*open.file, enums::UserState::PAUSE);
         EXPECT_TRUE(liveSpin([&] { return view.userState() == enums::UserState::PAUSE; }, 10000));
@@ -243,7 +249,7 @@ protected:
     views::test::DataViewShow shown;
     HView* shownView = nullptr;
     QObject receiver;
-    std::atomic<qint64> frames{0};
+    std::atomic<qint64>& frames = scrollingLiveFramesDrawn;
 };
 
 } // namespace

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,11 +78,8 @@ TEST_F(HLoggerTest, printfFamilyUsesThresholdThreeForEveryWord)
         bool textTrace, textError, printfTrace, printfFatal;
     };
     const Case cases[] = {
-        {3, false, true, true, true},
-        {4, false, true, false, false},
-        {5, false, false, false, false},
-        {6, false, false, false, false},
-        {0, true, true, true, true},
+        {3, false, true, true, true},    {4, false, true, false, false}, {5, false, false, false, false},
+        {6, false, false, false, false}, {0, true, true, true, true},
     };
     for (const Case& k : cases) {
         HLogger::setRunTimeLevel(k.level);
@@ -128,14 +127,16 @@ TEST_F(HLoggerTest, levelIsStoredInTheSettingsAndReloaded)
 
 TEST_F(HLoggerTest, threadKeepsItsFirstName)
 {
-    std::string first, later;
+    // The names come back through a future: QThread::wait() orders them where the thread sanitizer does not see.
+    std::promise<std::pair<std::string, std::string>> names;
     QThread* thread = QThread::create([&] {
-        first = HLogger::threadName();
+        const std::string first = HLogger::threadName();
         QThread::currentThread()->setObjectName("renamed");
-        later = HLogger::threadName();
+        names.set_value({first, HLogger::threadName()});
     });
     thread->setObjectName("worker");
     thread->start();
+    const auto [first, later] = names.get_future().get();
     thread->wait();
     delete thread;
     EXPECT_EQ(first, "worker");
@@ -144,9 +145,10 @@ TEST_F(HLoggerTest, threadKeepsItsFirstName)
 
 TEST_F(HLoggerTest, unnamedThreadIsNamedByItsNumber)
 {
-    std::string name;
-    QThread* thread = QThread::create([&] { name = HLogger::threadName(); });
+    std::promise<std::string> named;
+    QThread* thread = QThread::create([&] { named.set_value(HLogger::threadName()); });
     thread->start();
+    const std::string name = named.get_future().get();
     thread->wait();
     delete thread;
     ASSERT_FALSE(name.empty());

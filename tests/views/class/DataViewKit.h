@@ -17,6 +17,7 @@
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "session/SessionTestKit.h"
+#include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
 #include "views/class/ViewThread.h"
 #include "views/draw/H2dDrawer.h"
@@ -117,7 +118,11 @@ public:
         host->view = &view;
         shownView = &view;
         host->resize(width, height);
-        view.setWidget(host);
+        {
+            // A view shown again may be drawing: its rendering thread reads the widget under this lock.
+            DatafeedMutexLocker locker(&view);
+            view.setWidget(host);
+        }
         view.resumeDrawing();
         session::test::setUserState(file, enums::UserState::PLAY);
         view.updateParamSysState();

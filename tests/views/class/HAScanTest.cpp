@@ -14,6 +14,7 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/ViewAppearance.h"
+#include "support/ThreadKit.h"
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
@@ -21,7 +22,6 @@
 #include "hcl/ScanHeader.h"
 
 #include <QFile>
-#include <QSemaphore>
 #include <QTemporaryDir>
 
 #include <QThread>
@@ -327,15 +327,15 @@ public:
     using AScanUnderTest::AScanUnderTest;
 
     std::atomic<bool> hold{false};
-    QSemaphore entered;
-    QSemaphore go;
+    zor::test::Semaphore entered;
+    zor::test::Semaphore go;
 
 protected:
     void computeIndexScale() override
     {
         if (QThread::currentThread() == viewThread() && hold.exchange(false)) {
             entered.release();
-            go.tryAcquire(1, 10000);
+            go.tryAcquire(10000);
         }
         AScanUnderTest::computeIndexScale();
     }
@@ -371,9 +371,8 @@ TEST_F(HAScanTest, theGuiThreadConvertsWithTheTablesOfOneWholeRendering)
 
     const datasource::Slice second = culledFrom(500);
     view.hold = true;
-    QMetaObject::invokeMethod(
-        view.viewThread(), [&] { view.viewThread()->renderSlice(second); }, Qt::QueuedConnection);
-    ASSERT_TRUE(view.entered.tryAcquire(1, 10000));
+    zor::sync::invokeQueued(view.viewThread(), [&] { view.viewThread()->renderSlice(second); });
+    ASSERT_TRUE(view.entered.tryAcquire(10000));
     // The rendering has its new last sample and not yet the tables of it: the ruler and the cursors read the last
     // whole rendering.
     float heldStart = 0.0f;

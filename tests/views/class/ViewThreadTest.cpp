@@ -10,6 +10,7 @@
 #include "param/Transaction.h"
 #include "session/SessionTestKit.h"
 #include "session/view/View2dData.h"
+#include "support/ThreadKit.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HViewWidget.h"
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QMetaType>
 #include <QResizeEvent>
-#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
@@ -93,13 +93,13 @@ void threadTestTakeTransaction(const ViewDataDims*, ViewState*, const void*, int
 
 // Counts its draws; the first waits, on the rendering thread, until the test lets it go on.
 std::atomic<int> threadTestHeldDraws{0};
-QSemaphore threadTestHeldEntered;
-QSemaphore threadTestHeldGoOn;
+zor::test::Semaphore threadTestHeldEntered;
+zor::test::Semaphore threadTestHeldGoOn;
 void threadTestHeld(const ViewDataDims*, ViewState*, const void*, int, const void**, int*, SliceDrawInfo*)
 {
     if (++threadTestHeldDraws == 1) {
         threadTestHeldEntered.release();
-        threadTestHeldGoOn.acquire();
+        threadTestHeldGoOn.tryAcquire(60000);
     }
 }
 
@@ -187,7 +187,7 @@ protected:
     // Runs the call on the view's rendering thread and waits for it.
     static void inThread(TestView& view, const std::function<void()>& call)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), call, Qt::BlockingQueuedConnection));
+        ASSERT_TRUE(zor::test::callBlocking(view.viewThread(), call));
     }
 
     // Waits until everything queued on the rendering thread so far has run.
@@ -229,8 +229,8 @@ protected:
 
     void deliver(TestView& view, const session::Frame& f)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "executePipelineLive", Qt::QueuedConnection,
-                                              Q_ARG(zor::session::Frame, f)));
+        ViewThread* thread = view.viewThread();
+        ASSERT_TRUE(zor::sync::invokeQueued(thread, [thread, f] { thread->executePipelineLive(f); }));
     }
 
     const OpenFile open{QStringLiteral("file1"), QString()};
@@ -266,15 +266,13 @@ TEST_F(ViewThreadTest, requestsInARowGiveOneReaderRunAndTheCounterEndsAtZero)
     const int started = CountingCumulator::resets.load();
     // The thread waits until all three are queued.
     std::atomic<bool> queued{false};
-    QMetaObject::invokeMethod(
-        view.viewThread(),
-        [&] {
-            while (!queued)
-                QThread::msleep(1);
-        },
-        Qt::QueuedConnection);
+    ViewThread* thread = view.viewThread();
+    zor::sync::invokeQueued(thread, [&] {
+        while (!queued)
+            QThread::msleep(1);
+    });
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestPipelineAnalysisExec", Qt::QueuedConnection));
+        ASSERT_TRUE(zor::sync::invokeQueued(thread, [thread] { thread->requestPipelineAnalysisExec(); }));
     queued = true;
     drain(view);
     EXPECT_EQ(CountingCumulator::resets.load(), started + 1);
@@ -289,7 +287,8 @@ TEST_F(ViewThreadTest, anEmptyCumulatorQueuesOneRunAndAFullOneRepaintsWithoutRea
     view.startPlaying(16, 8, 16);
     drain(view);
     const int started = CountingCumulator::resets.load();
-    ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestCumulatedSlicesExec", Qt::QueuedConnection));
+    ASSERT_TRUE(
+        zor::sync::invokeQueued(view.viewThread(), [&view] { view.viewThread()->requestCumulatedSlicesExec(); }));
     drain(view);
     EXPECT_EQ(CountingCumulator::resets.load(), started + 1);
     EXPECT_EQ(view.viewThread()->pendingCumulatedRequests(), 0);
@@ -300,7 +299,8 @@ TEST_F(ViewThreadTest, anEmptyCumulatorQueuesOneRunAndAFullOneRepaintsWithoutRea
         cumulator->input(Slice::owning(8, 6));
     });
     threadTestSeen = ThreadTestSeen();
-    ASSERT_TRUE(QMetaObject::invokeMethod(view.viewThread(), "requestCumulatedSlicesExec", Qt::QueuedConnection));
+    ASSERT_TRUE(
+        zor::sync::invokeQueued(view.viewThread(), [&view] { view.viewThread()->requestCumulatedSlicesExec(); }));
     drain(view);
     EXPECT_EQ(CountingCumulator::resets.load(), started + 1);
     EXPECT_EQ(threadTestSeen.listCalls, 1);
@@ -530,7 +530,7 @@ TEST_F(ViewThreadTest, aFrameMarkedAsGoingWhileItsViewRendersDrawsNoFrameAfterTh
     threadTestHeldDraws = 0;
     for (quint64 id = 1; id <= 50; ++id)
         deliver(*view, frame(id, &emu));
-    ASSERT_TRUE(threadTestHeldEntered.tryAcquire(1, 15000));
+    ASSERT_TRUE(threadTestHeldEntered.tryAcquire(15000));
     view->frame.setDestroying(true);
     threadTestHeldGoOn.release();
     drain(*view);
@@ -552,23 +552,20 @@ TEST_F(ViewThreadTest, aPictureTakenUpWhileTheWidgetWaitsToResizeIsDrawn)
     HViewWidget widget;
     auto view = liveView();
     widget.setView(view.get());
-    QSemaphore locked;
-    QSemaphore done;
-    ASSERT_TRUE(QMetaObject::invokeMethod(
-        view->viewThread(),
-        [&] {
-            DatafeedMutexLocker locker(view.get());
-            locked.release();
-            // Meanwhile the GUI thread takes up the resize and waits for the lock.
-            QThread::msleep(200);
-            view->viewThread()->renderSlice(Slice::owning(8, 3));
-            done.release();
-        },
-        Qt::QueuedConnection));
-    locked.acquire();
+    zor::test::Semaphore locked;
+    zor::test::Semaphore done;
+    ASSERT_TRUE(zor::sync::invokeQueued(view->viewThread(), [&] {
+        DatafeedMutexLocker locker(view.get());
+        locked.release();
+        // Meanwhile the GUI thread takes up the resize and waits for the lock.
+        QThread::msleep(200);
+        view->viewThread()->renderSlice(Slice::owning(8, 3));
+        done.release();
+    }));
+    ASSERT_TRUE(locked.tryAcquire(60000));
     QResizeEvent resize(QSize(20, 8), QSize(16, 8));
     QCoreApplication::sendEvent(&widget, &resize);
-    done.acquire();
+    ASSERT_TRUE(done.tryAcquire(60000));
     drain(*view);
     EXPECT_EQ(threadTestSeen.calls, 1);
     EXPECT_EQ(view->drawer()->h2dImage()->width(), 20) << "and the resize is made after it";
@@ -741,8 +738,7 @@ std::unique_ptr<ThreadNotingView> viewWaitingToWiden()
     view->setCallbacks({&threadTestDrawRow});
     view->startPlaying(16, 8, 16);
     for (int i = 0; i < 3; ++i)
-        QMetaObject::invokeMethod(
-            view->viewThread(), [] {}, Qt::BlockingQueuedConnection);
+        zor::test::callBlocking(view->viewThread(), [] {});
     view->widgetInFrame->setUpdatesEnabled(false);
     view->resize(24, 8);
     return view;
@@ -755,8 +751,7 @@ bool spinBoth(HView& view, const std::function<bool()>& done)
     waited.start();
     while (!done() && waited.elapsed() < 15000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QMetaObject::invokeMethod(
-            view.viewThread(), [] {}, Qt::BlockingQueuedConnection);
+        zor::test::callBlocking(view.viewThread(), [] {});
     }
     return done();
 }
@@ -878,7 +873,13 @@ TEST_F(ViewThreadTest, aViewHiddenWhileItsThreadDrawsDrawsNothingUntilShownThenI
 
     // Shown again, with no frame after: the newest frame of the hidden time is on the widget, the older ones not.
     widget.show();
-    ASSERT_TRUE(spinBoth(*view, [&] { return threadTestSeen.calls > callsWhenHidden; }))
+    // The count is the rendering thread's: read there.
+    const auto callsNow = [&] {
+        int calls = 0;
+        zor::test::callBlocking(view->viewThread(), [&] { calls = threadTestSeen.calls; });
+        return calls;
+    };
+    ASSERT_TRUE(spinBoth(*view, [&] { return callsNow() > callsWhenHidden; }))
         << "the frame that came while hidden was not drawn once shown";
     drain(*view);
     EXPECT_EQ(threadTestSeen.calls, callsWhenHidden + 1);

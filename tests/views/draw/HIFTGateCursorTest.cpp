@@ -48,7 +48,6 @@ class HIFTGateCursorTest : public ::testing::Test
 protected:
     HIFTGateCursorTest()
     {
-        viewAppearance.load(QStringLiteral(":viewappearance.ini"));
         commit([&] {
             config::Config& config = open.file->config();
             config.part().longWaveVelocity.setValue(datatype::Velocity(5.92));
@@ -58,7 +57,6 @@ protected:
         });
         setIft(true, 10.0, 20.0, 30.0);
     }
-    ~HIFTGateCursorTest() override { viewAppearance = saved; }
 
     config::Scan& scan() { return firstScan(*open.file); }
 
@@ -132,7 +130,14 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    const ViewAppearance saved = viewAppearance;
+    // The view's rendering thread reads the appearance: loaded before the view is made, given back after it went.
+    struct LoadedAppearance
+    {
+        LoadedAppearance() { viewAppearance.load(QStringLiteral(":viewappearance.ini")); }
+        ~LoadedAppearance() { viewAppearance = saved; }
+        const ViewAppearance saved = viewAppearance;
+    };
+    const LoadedAppearance appearance;
     const config::test::OpenFile open{QStringLiteral("iftFile"), QString()};
     OffsetAScan view{QStringLiteral("iftFile"), scanNameOf(*open.file), QString()};
     DataViewShow shown;

@@ -423,8 +423,7 @@ TEST_F(HSLScanTest, inAViewFrameTheSceneFillsTheViewWidgetAndShowsTheFrame)
     EXPECT_EQ(framed->graphicsView()->size(), viewFrame.viewWidget()->size());
     const int n = int(framed->viewDataDims().samplesPerBeam);
     Slice slice = Slice::owning(quint32(framed->viewDataDims().beamCount * n), hcl::Bucket(20000));
-    ASSERT_TRUE(QMetaObject::invokeMethod(
-        framed->viewThread(), [&] { framed->viewThread()->renderSlice(slice); }, Qt::BlockingQueuedConnection));
+    ASSERT_TRUE(zor::test::callBlocking(framed->viewThread(), [&] { framed->viewThread()->renderSlice(slice); }));
     QCoreApplication::processEvents();
     const QImage picture = viewFrame.viewWidget()->grab().toImage();
     const QPoint p = framed->pixelOfSample(framed->viewDataDims().beamCount / 2, n / 2);

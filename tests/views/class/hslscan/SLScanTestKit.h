@@ -13,6 +13,7 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/view/View2dData.h"
+#include "support/ThreadKit.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/ViewThread.h"
 #include "views/class/hslscan/ScanItem.h"
@@ -106,10 +107,7 @@ protected:
     int beams() const { return view->viewDataDims().beamCount; }
     int samples() const { return int(view->viewDataDims().samplesPerBeam); }
 
-    void inThread(const std::function<void()>& call)
-    {
-        ASSERT_TRUE(QMetaObject::invokeMethod(view->viewThread(), call, Qt::BlockingQueuedConnection));
-    }
+    void inThread(const std::function<void()>& call) { ASSERT_TRUE(zor::test::callBlocking(view->viewThread(), call)); }
     // One frame: beam k holds value(k) in every sample.
     void render(const std::function<qint16(int beam, int sample)>& value)
     {

@@ -23,6 +23,8 @@ class CountedMergedTopView : public HMergedTopView
 {
 public:
     using HMergedTopView::HMergedTopView;
+    // The rendering thread ends before the view's own parts go, as a frame ends it.
+    ~CountedMergedTopView() override { disconnectDataFeed(); }
     void updateParamSysCritical() override
     {
         ++criticalUpdates;
