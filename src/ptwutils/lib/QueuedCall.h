@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+class QEvent;
+
 #include <mutex>
 #include <utility>
 
@@ -28,6 +30,14 @@ bool invokeQueued(QObject* receiver, Functor&& functor)
             call();
         },
         Qt::QueuedConnection);
+}
+
+// QCoreApplication::postEvent, ordered for the sanitizer in the same way: the receiver calls receivePosted() in its
+// event handler before it reads what the event's poster wrote.
+void postEvent(QObject* receiver, QEvent* event);
+inline void receivePosted()
+{
+    const std::lock_guard<std::mutex> received(queuedCallMutex());
 }
 
 } // namespace zor::sync

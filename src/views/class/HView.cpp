@@ -1541,8 +1541,8 @@ void HView::runLastFrameIfPaused()
             return;
         frame = static_cast<session::Session&>(file.session()).lastFrame();
     }
-    if (!QMetaObject::invokeMethod(mViewThread, "executePipelineLive", Qt::QueuedConnection,
-                                   Q_ARG(zor::session::Frame, frame)))
+    ViewThread* thread = mViewThread;
+    if (!zor::sync::invokeQueued(thread, [thread, frame] { thread->executePipelineLive(frame); }))
         HLogger::error(QStringLiteral("Can't call executePipelineLive slot of mViewThread"));
 }
 
@@ -1594,18 +1594,17 @@ void HView::updateViewThreadSettings()
             fillExtractorSettings(guard, extractor);
             fillTransformerSettings(guard, transformer);
             fillCumulatorSettings(guard, cumulator);
+            // The settings go to the rendering thread by value, handed over where the thread sanitizer sees it.
             bool queued = false;
+            ViewThread* thread = mViewThread;
             if (mAnalysisMode) {
-                queued = QMetaObject::invokeMethod(mViewThread, "setSettingsAnalysis", Qt::QueuedConnection,
-                                                   Q_ARG(zor::datasource::ReaderSettings, reader),
-                                                   Q_ARG(zor::datasource::ExtractorSettings, extractor),
-                                                   Q_ARG(zor::datasource::TransformerSettings, transformer),
-                                                   Q_ARG(zor::datasource::CumulatorSettings, cumulator));
+                queued = zor::sync::invokeQueued(thread, [thread, reader, extractor, transformer, cumulator] {
+                    thread->setSettingsAnalysis(reader, extractor, transformer, cumulator);
+                });
             } else {
-                queued = QMetaObject::invokeMethod(mViewThread, "setSettingsLive", Qt::QueuedConnection,
-                                                   Q_ARG(zor::datasource::ExtractorSettings, extractor),
-                                                   Q_ARG(zor::datasource::TransformerSettings, transformer),
-                                                   Q_ARG(zor::datasource::CumulatorSettings, cumulator));
+                queued = zor::sync::invokeQueued(thread, [thread, extractor, transformer, cumulator] {
+                    thread->setSettingsLive(extractor, transformer, cumulator);
+                });
             }
             if (!queued)
                 HLogger::error(QStringLiteral("Can't call setSettings slot of mViewThread"));

@@ -10,6 +10,7 @@
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 #include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
@@ -69,6 +70,8 @@ HViewFrame::~HViewFrame()
         // The view stops its thread first; its notifications must not reach a frame that is going. No Transaction
         // is open here: the view waits for its thread.
         mView->setFrameNotifier(nullptr);
+        // Stopped before the view's own parts go: until it ends, its thread calls the view's virtual functions.
+        mView->disconnectDataFeed();
         delete mView;
         mView = nullptr;
     }
@@ -217,11 +220,13 @@ void HViewFrame::ViewNotify(void* frame, void*, int code)
         HLogger::error(QStringLiteral("ViewNotify: notification not handled"));
         return;
     }
-    QCoreApplication::postEvent(self, new QEvent(QEvent::Type(type)));
+    // Posted from the rendering thread too.
+    zor::sync::postEvent(self, new QEvent(QEvent::Type(type)));
 }
 
 void HViewFrame::customEvent(QEvent* event)
 {
+    zor::sync::receivePosted();
     switch (int(event->type())) {
     case RulerVisibilityEvent:
         SetShowHideRulersGrid(mRulerFlags);
