@@ -17,14 +17,48 @@ namespace zor::hcl {
 
 namespace {
 
-// A cancellation point, unlike sleeps that go through Qt.
+// A condition that is never signalled, waited on with a time-out on the monotonic clock.
+struct SleepCondition
+{
+    SleepCondition()
+    {
+        pthread_condattr_t attributes;
+        pthread_condattr_init(&attributes);
+        pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC);
+        pthread_cond_init(&condition, &attributes);
+        pthread_condattr_destroy(&attributes);
+    }
+    pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t condition;
+};
+
+void unlockSleepMutex(void* mutex)
+{
+    pthread_mutex_unlock(static_cast<pthread_mutex_t*>(mutex));
+}
+
+// A cancellation point, unlike sleeps that go through Qt. A timed condition wait rather than nanosleep: the thread
+// sanitizer follows a thread cancelled in a condition wait, and loses every later lock and atomic of one cancelled
+// in nanosleep (the clean-up's own hand-overs to the owner would read as races).
 void sleepMs(qint64 ms)
 {
     if (ms <= 0)
         return;
-    timespec remaining{time_t(ms / 1000), long(ms % 1000) * 1000000L};
-    while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) {
+    static SleepCondition sleeping;
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += time_t(ms / 1000);
+    until.tv_nsec += long(ms % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        until.tv_nsec -= 1000000000L;
+        ++until.tv_sec;
     }
+    pthread_mutex_lock(&sleeping.mutex);
+    pthread_cleanup_push(&unlockSleepMutex, &sleeping.mutex);
+    // Nothing signals the condition: anything but a spurious wake-up (ETIMEDOUT, or an error) ends the sleep.
+    while (pthread_cond_timedwait(&sleeping.condition, &sleeping.mutex, &until) == 0) {
+    }
+    pthread_cleanup_pop(1);
 }
 
 // Qt 4 on Windows drew from 0 to 32767.

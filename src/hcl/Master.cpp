@@ -3,6 +3,7 @@
 #include "ptwutils/lib/CancelStateGuard.h"
 #include "ptwutils/lib/CancelTypeGuard.h"
 #include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "ptwutils/lib/SetRealTimeWithPriority.h"
 #include "ptwutils/lib/SyncException.h"
 
@@ -253,7 +254,7 @@ void Master::threadCleanup(void* master)
     // the worker with nothing left to do but return, whichever of the two the owner thread sees first.
     self->setStatus(Idle);
     self->m_workerDone = true;
-    QMetaObject::invokeMethod(self, "reapThread", Qt::QueuedConnection, Q_ARG(pthread_t, pthread_self()));
+    zor::sync::invokeQueued(self, [self, thread = pthread_self()] { self->reapThread(thread); });
 }
 
 void* Master::ScanThread()
@@ -298,8 +299,12 @@ void Master::runTriggerLoop()
     const int mode = m_trigMode;
     for (;;) {
         m_triggerPaused.waitUntil(false);
-        if (mode != 0)
+        if (mode != 0) {
+            // Not cancelled inside sem_wait: the thread sanitizer loses every later hand-over of a thread cancelled
+            // there, the clean-up's too. stopTrig posts after the cancel, so the wait ends and the test below stops.
+            zor::sync::CancelStateGuard disabled(PTHREAD_CANCEL_DISABLE);
             m_allow.wait();
+        }
         pthread_testcancel();
         acquireFrame();
         waitFrame(0);

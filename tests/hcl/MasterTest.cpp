@@ -3,6 +3,7 @@
 #include "hcl/EncoderTrigConfig.h"
 #include "hcl/HclTestUtil.h"
 #include "hcl/ScanAcqConfig.h"
+#include "ptwutils/lib/CancelStateGuard.h"
 #include "ptwutils/lib/Exception.h"
 #include "support/ZorTestUtil.h"
 
@@ -28,6 +29,17 @@ using zor::hcl::test::threadCount;
 using zor::test::waitFor;
 
 namespace {
+
+// Sleeps, then lets a pending cancellation through. Not cancelled inside usleep: the thread sanitizer loses every
+// later hand-over of a thread cancelled there, those of the worker's clean-up too.
+void sleepThenTestCancel(useconds_t microseconds)
+{
+    {
+        zor::sync::CancelStateGuard disabled(PTHREAD_CANCEL_DISABLE);
+        usleep(microseconds);
+    }
+    pthread_testcancel();
+}
 
 // A device whose frames take no time: each acquisition fills its slot with the frame's id.
 class TestMaster : public Master
@@ -77,18 +89,13 @@ protected:
     {
         waitTimeoutMs = timeoutMs;
         if (trigMode() >= 3 && trigMode() <= 5) {
-            usleep(1000);
-            pthread_testcancel();
+            sleepThenTestCancel(1000);
             if (trigMode() != 5)
                 throw int(waitTimeout);
         }
         frameCompleted(latestCompletedFrameId() + 1);
     }
-    void pace(double) override
-    {
-        usleep(useconds_t(paceMs) * 1000);
-        pthread_testcancel();
-    }
+    void pace(double) override { sleepThenTestCancel(useconds_t(paceMs) * 1000); }
     FrameData frameAt(unsigned slot) override
     {
         m_lastSlot = slot;
