@@ -3,17 +3,20 @@
 #include "datasource/cumulator/BucketStripeMax.h"
 #include "hcl/FrameData.h"
 
-#include <QFuture>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <atomic>
+#include <exception>
+#include <future>
+#include <memory>
 
 namespace zor::datasource {
 
 namespace {
 
 // The pool's half of the maxima. The pool hands its task over under Qt's own mutexes, which the thread sanitizer
-// does not see; the two flags are the hand-over it sees, out to the pool and back.
+// does not see; the two flags are the hand-over it sees, out to the pool and back, and the task's end is told by a
+// promise.
 struct EnvelopePoolHalf
 {
     const SliceThreadData* range = nullptr;
@@ -23,6 +26,7 @@ struct EnvelopePoolHalf
     qint32* buckets = nullptr;
     const QVector<qint32>* interface = nullptr;
     const QList<BucketStripe>* stripes = nullptr;
+    std::shared_ptr<std::promise<void>> done;
     std::atomic<bool> published{false};
     std::atomic<bool> finished{false};
 };
@@ -88,10 +92,23 @@ void SpaceEnvelopeZoneExtractor::input(const hcl::FrameData& frame)
     pooledHalf.buckets = buckets;
     pooledHalf.interface = &interface;
     pooledHalf.stripes = &stripes;
+    pooledHalf.done = std::make_shared<std::promise<void>>();
+    std::future<void> pooledEnded = pooledHalf.done->get_future();
     pooledHalf.published.store(true, std::memory_order_release);
-    QFuture<void> pooled = QtConcurrent::run(&envelopePoolHalfRun, &pooledHalf);
+    // The task captures a pointer alone, which Qt copies along with the task; the rest it reads after the flag.
+    QThreadPool::globalInstance()->start([half = &pooledHalf] {
+        half->published.load(std::memory_order_acquire);
+        // Held until it is set: the caller's frame, the half with it, may end as soon as it is.
+        const std::shared_ptr<std::promise<void>> done = half->done;
+        try {
+            envelopePoolHalfRun(half);
+            done->set_value();
+        } catch (...) {
+            done->set_exception(std::current_exception());
+        }
+    });
     computeStripeMaxima(secondHalf, group.samples, count, values, buckets, interface, s.stripes);
-    pooled.waitForFinished();
+    pooledEnded.get();
     pooledHalf.finished.load(std::memory_order_acquire);
     emit output(result);
 }

@@ -8,9 +8,8 @@
 #include "datasource/step/StepList.h"
 #include "datasource/transformer/Transformer.h"
 
-#include <QSemaphore>
-
 #include <atomic>
+#include <condition_variable>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -106,9 +105,10 @@ struct SplitPass
     std::atomic<int> finished{0};
     std::mutex failureMutex;
     std::exception_ptr failure;
-    // Initialised here: clang refuses the aggregate's copy-initialisation of a member left out of the braces
-    // when its constructor is explicit.
-    QSemaphore done{0};
+    // The ranges that have stopped, counted under a lock the thread sanitizer sees.
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    int done = 0;
 
     bool stopHere()
     {
@@ -137,7 +137,15 @@ struct SplitPass
                 failure = std::current_exception();
         }
         finished.fetch_add(1, std::memory_order_acq_rel);
-        done.release();
+        // Told under the lock: the caller may end the pass, and this with it, once it has seen the count.
+        const std::lock_guard<std::mutex> locker(doneMutex);
+        ++done;
+        doneChanged.notify_all();
+    }
+    void waitForAll(int count)
+    {
+        std::unique_lock<std::mutex> locker(doneMutex);
+        doneChanged.wait(locker, [&] { return done == count; });
     }
 };
 
@@ -187,7 +195,7 @@ FrameRangePass::Outcome FrameRangePass::run(StepList& steps, const QList<StepCre
         SplitPass* shared = &pass;
         pool.threads().start([shared, r] { shared->runRange(r); });
     }
-    pass.done.acquire(rangeCount);
+    pass.waitForAll(rangeCount);
     pass.finished.load(std::memory_order_acquire);
     if (pass.failure)
         std::rethrow_exception(pass.failure);
