@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The tests whose threads the views, the recorder and the data pipeline share, under ThreadSanitizer, on an X server
-# of their own: the views' sample tests, the window's open, save and display tests, the replays, the storage,
-# datasource and session tests and the live recording. A build folder of their own (default build-tsan), line tables
-# only, only these targets; further arguments go to CMake. --runs N runs the tests N times in a row, stopping at the
-# first failure. Non-zero exit on a failure or on any report of the sanitizer.
+# The tests whose threads the views, the recorder, the device and the data pipeline share, under ThreadSanitizer, on an
+# X server of their own: the views' own, data and sample tests, the window's sample, open, save, display and docks
+# tests, the replays, the datasource, session, storage and device tests, the live recording, and the sync and logging
+# primitives. A build folder of their own (default build-tsan), line tables only, only these targets; further
+# arguments go to CMake. --runs N runs the tests N times in a row, stopping at the first failure. Non-zero exit on a
+# failure or on any report of the sanitizer. No test needs a window manager: the windows are read back from the
+# server's backing store, as in scripts/test.sh.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-tsan
@@ -21,8 +23,9 @@ done
 export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=4"
 
 "$top/scripts/setup.sh"
-targets="zor_sample_files views_sample_tests zentrelW6_open_tests zentrelW6_replay_tests zentrelW6_replay_ascan_tests
-    storage_tests datasource_tests session_tests session_core_tests zentrelW6_live_tests"
+targets="zor_sample_files views_tests views_data_tests views_sample_tests sample_view_tests zentrelW6_sample_tests
+    zentrelW6_open_tests zentrelW6_docks_tests zentrelW6_replay_tests zentrelW6_replay_ascan_tests zentrelW6_live_tests
+    datasource_tests session_tests session_core_tests storage_tests hcl_device_tests sync_tests ptwutils_tests"
 ZOR_TARGETS="$targets" "$top/scripts/build.sh" "$dir" -DZOR_SANITIZE_THREAD=ON -DZOR_BUILD_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOR_FULL_DEBUG_INFO=OFF -DZOR_CTEST_PER_SUITE=ON "$@"
 
@@ -34,7 +37,11 @@ export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 # Only what was built: the other executables are registered as <target>_NOT_BUILT. No second try: a report that
 # comes one run in ten is a race all the same.
+# Two of the mutex's cases unlock it where it is not held, to check the error: the sanitizer stops on that as it
+# should. They are left out by name; the suite's other cases run on their own.
+mutex_misuse="MutexTest.ownerLocksTwiceAndMustUnlockTwice:MutexTest.failedUnlockNamesObjectCallAndErrorWithBacktrace"
 for run in $(seq "$runs"); do
     [ "$runs" -gt 1 ] && echo "=== ThreadSanitizer run $run of $runs"
-    ctest --output-on-failure --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 -E '_NOT_BUILT$'
+    ctest --output-on-failure --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 -E '_NOT_BUILT$|^sync_tests:MutexTest$'
+    QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse"
 done
