@@ -1355,3 +1355,48 @@ TEST_F(SampleEncodedLiveTest, inScrollModeTheStripeTheRulerAndACursorAgreeAtEver
         session::test::setUserState(*open.file, enums::UserState::PLAY);
     }
 }
+
+// In Scroll mode at a width of three-pixel slots and one pixel more, that pixel belongs to the axis's last position
+// only: once the probe went back from the axis's end, the column there shows no echo of the window it came from.
+TEST_F(SampleEncodedLiveTest, inScrollModeAMoveBackFromTheAxisEndLeavesNoStaleColumnAtTheRightEdge)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
+    int bucket = 0;
+    int buckets = 0;
+    {
+        Transaction guard;
+        bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        buckets = int(scan().bucketsPerBeam.get().value());
+        view.masterCursor()->point[0u]->calculateFromUTPos(bucket, hole.beam);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const int width = 601;
+    acquire(view, 1, width, 150);
+    ASSERT_EQ(view.viewState().extendedProperties->visiblePositions, 200);
+    session::test::setUserState(*open.file, enums::UserState::PLAY);
+    const int row = int((bucket + 0.5) / buckets * 150);
+    const auto echoAt = [&](const QImage& picture, int x) {
+        for (int y = row - 2; y <= row + 2; ++y)
+            if (loud(view, picture.pixel(x, y)))
+                return true;
+        return false;
+    };
+    // On the way to the end the probe passes 200 mm, which the end window's last pixel then shows.
+    for (const int at : {200, 300}) {
+        moveTo(view, at);
+    }
+    pause(view);
+    const QImage atTheEnd = shown.grabbed();
+    ASSERT_EQ(atTheEnd.width(), width);
+    ASSERT_TRUE(echoAt(atTheEnd, width - 1)) << "the axis's last position reaches the edge";
+    session::test::setUserState(*open.file, enums::UserState::PLAY);
+    moveTo(view, 120);
+    pause(view);
+    const QImage back =
+        pictureWhen([&] { return shown.grabbed(); }, [&](const QImage& p) { ASSERT_TRUE(echoAt(p, 120 * 3 + 1)); });
+    ASSERT_TRUE(echoAt(back, 120 * 3 + 1)) << "the probe's stripe in its slot";
+    for (int x = 121 * 3; x < width; ++x)
+        EXPECT_FALSE(echoAt(back, x)) << "column " << x << ": no position past the probe's was acquired here";
+    EXPECT_EQ(back.pixel(width - 1, 10) | 0xFF000000u, backgroundOf(view));
+}

@@ -288,6 +288,10 @@ void drawScrollingStripe(const ViewDataDims* dims, ViewState* state, const void*
         for (int j = 0; j < -moved; ++j)
             drawSlot(t * (n - 1 - j), static_cast<long long>(first) + n - 1 - j);
     }
+    // The pixels past the last slot belong to the axis's last position only; elsewhere a shift back would leave
+    // there a column of the window it came from.
+    if (static_cast<long long>(first) + n - 1 != e - 1 && t * n < along)
+        stripeFill(&next, rowsForm, t * n, along - t * n, [&](int) { return background; });
     drawer->h2dSetImage(next);
     drawer->unlock();
 }
