@@ -1279,6 +1279,41 @@ TEST_F(SampleRasterLiveTest, aClickOnAnIndexLinesBandReadsThatLineAndBeamAndIsDr
     }
 }
 
+// The cursor of a click on a live picture stands where the click was along the scan, as on the encoded C-scan: its
+// column comes from the scan position the click gave it (a live point has no frame of its own).
+TEST_F(SampleRasterLiveTest, aClickOnTheLiveMergedCScanDrawsTheCursorAtTheClickedColumn)
+{
+    const QString g1 = QStringLiteral("G1");
+    gateOnTheFirstHole(g1);
+    HMergedCScanEnc view(QStringLiteral("encodedLive"), scanName, g1);
+    const int positions = 6;
+    acquireLines(view, positions, 602, 240);
+    const QImage picture = shown.grabbed();
+    const int band = picture.height() / lines;
+    const QString name = view.addCartesianCursor(-1);
+    HViewCursor* cursor = sampletest::cursorNamed(view, name);
+    ASSERT_TRUE(cursor);
+    const QVector<int> starts = view.viewState().pixelMap;
+    ASSERT_GT(starts.size(), positions);
+    for (const int line : {1, 0}) {
+        for (const int k : {4, 2}) {
+            SCOPED_TRACE(QStringLiteral("line %1, position %2").arg(line).arg(k).toStdString());
+            const int x = starts[k] + 1;
+            QVector<int> loudRows;
+            for (int y = line * band; y < (line + 1) * band; ++y)
+                if (loud(view, picture.pixel(x, y)))
+                    loudRows.append(y);
+            ASSERT_FALSE(loudRows.isEmpty()) << "the hole's echo at that position";
+            cursor->Maximize(x, loudRows[loudRows.size() / 2]);
+            const QPoint at = sampletest::drawnAt(*cursor, *open.file, name);
+            EXPECT_GE(at.x(), starts[k] - 1) << "drawn on the clicked position's column, from " << starts[k];
+            EXPECT_LE(at.x(), starts[k + 1]) << "drawn on the clicked position's column, to " << starts[k + 1] - 1;
+            EXPECT_GE(at.y(), line * band) << "in the clicked line's band";
+            EXPECT_LT(at.y(), (line + 1) * band) << "in the clicked line's band";
+        }
+    }
+}
+
 // In Scroll mode at widths the three-pixel slots do not divide, the painter, the ruler and a cursor agree: a cursor
 // on 200 mm, and one on the axis's last position, is drawn on the stripe the painter put there, and the ruler reads
 // that position at the cursor's pixel.

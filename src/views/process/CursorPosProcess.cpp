@@ -187,8 +187,16 @@ void cursorPosMasterView(const CursorPos* position, ViewDataDims* dims, ViewStat
     cursorPosPlaceFrame(state, frame, hasLength, q, x, y);
 }
 
+// The scan fraction of the point's scan position over the scan axis widened by half a step at both ends, so that
+// the first and last positions sit in the middle of their columns; false for an axis without length.
+bool cursorPosScanFraction(const CursorPoint& point, const ViewDataDims* dims, double& q)
+{
+    const double step = dims->scanStep * 0.5;
+    return cursorPosFraction(point.scanEncoder(), dims->scanStart - step, dims->scanEnd + step, q);
+}
+
 void cursorPosMergedView(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y,
-                         bool nearAndFar)
+                         bool nearAndFar, bool byScanPosition = false)
 {
     Q_ASSERT(state->orientation <= 3);
     if (state->orientation > 3)
@@ -199,7 +207,11 @@ void cursorPosMergedView(const CursorPos* position, ViewDataDims* dims, ViewStat
     if (!cursorPosExitRange(dims, nearAndFar, lo, hi))
         return;
     const CursorPoint point(position);
-    const int frame = cursorPosFrameColumn(dims, state, point);
+    int frame = cursorPosFrameColumn(dims, state, point);
+    // A live point has no frame: an encoded view reads its column from the scan position.
+    double qs = 0.0;
+    if (byScanPosition && cursorPosScanFraction(point, dims, qs))
+        frame = nearestHalfUp((state->orientation <= 1 ? state->imageWidth : state->imageHeight) * qs);
     double q = 0.0;
     const bool hasLength = cursorPosFraction(point.xScan() + point.indexEncoder(), lo, hi, q);
     cursorPosPlaceFrame(state, frame, hasLength, q, x, y);
@@ -387,9 +399,8 @@ void FindCursorXYForCScan(const CursorPos* position, ViewDataDims* dims, ViewSta
     const CursorPoint point(position);
     double qv = 0.0;
     const bool hasBeams = cursorPosBeamFraction(point, dims, state, qv);
-    const double step = dims->scanStep * 0.5;
     double qs = 0.0;
-    const bool hasFrames = cursorPosFraction(point.scanEncoder(), dims->scanStart - step, dims->scanEnd + step, qs);
+    const bool hasFrames = cursorPosScanFraction(point, dims, qs);
     const int w = state->imageWidth;
     const int h = state->imageHeight;
     if (state->orientation <= 1) {
@@ -452,6 +463,11 @@ void FindCursorXYForMergedTopView(const CursorPos* position, ViewDataDims* dims,
 void FindCursorXYForMergedCScan(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y)
 {
     cursorPosMergedView(position, dims, state, x, y, false);
+}
+
+void FindCursorXYForMergedCScanEnc(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y)
+{
+    cursorPosMergedView(position, dims, state, x, y, false, true);
 }
 
 void FindCursorXYForPhysicalPlane(const CursorPos* position, ViewDataDims*, ViewState* state, int& x, int& y)

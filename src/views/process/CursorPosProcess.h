@@ -48,6 +48,9 @@ void FindCursorXYForMergedTopView(const zor::session::CursorPos* position, ViewD
                                   int& y);
 void FindCursorXYForMergedCScan(const zor::session::CursorPos* position, ViewDataDims* dims, ViewState* state, int& x,
                                 int& y);
+// The same with the scan axis's coordinate from the point's scan position, as the encoded C-scan places it.
+void FindCursorXYForMergedCScanEnc(const zor::session::CursorPos* position, ViewDataDims* dims, ViewState* state,
+                                   int& x, int& y);
 // The point's physical coordinates through the length-per-pixel scale of a sectorial image.
 void FindCursorXYForPhysicalPlane(const zor::session::CursorPos* position, ViewDataDims* dims, ViewState* state, int& x,
                                   int& y);

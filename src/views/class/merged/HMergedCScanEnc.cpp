@@ -66,7 +66,7 @@ void HMergedCScanEnc::verticalLimits(float& start, float& end) const
 void HMergedCScanEnc::cursorPosToPixel(const session::CursorPos* position, int& x, int& y, bool)
 {
     if (mViewState.orientation <= 3) {
-        FindCursorXYForMergedCScan(position, &mDataDims, &mViewState, x, y);
+        FindCursorXYForMergedCScanEnc(position, &mDataDims, &mViewState, x, y);
         // Across the index the data of a beam lies where the picture spreads it, not under its X.
         view::merged::placeOnBeamData(mDataDims, mViewState, true, *position, x, y);
     }
