@@ -507,22 +507,28 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
         throw SampleMaker::error(QStringLiteral("The emulated instrument did not start recording"));
     }
     // The emulated encoder moves one step at a time; the step is done once a frame at its position is delivered.
-    for (int i = 0; i < steps; ++i) {
-        const int counts = int(std::lround((start + i * step) * 1000.0));
-        hcl::Device* device = session.device();
-        if (!device)
-            throw SampleMaker::error(QStringLiteral("The emulated instrument stopped at %1 mm").arg(counts / 1000.0));
-        device->setEncoderPositions(&counts, nullptr);
-        const bool reached = sampleWaitFor([&] {
-            if (failed())
-                return true;
-            const session::Frame last = session.lastFrame();
-            return !last.isNull() && last.id() != 0 && last.rawFrame()->scanEncoder() == counts;
-        });
-        if (!reached || failed()) {
-            setSampleUserState(file, enums::UserState::STOP);
-            throw SampleMaker::error(
-                QStringLiteral("The emulated instrument delivered no frame at %1 mm").arg(counts / 1000.0));
+    const QVector<Line> lines = m_setup.lines.isEmpty() ? QVector<Line>{{0.0, start, steps}} : m_setup.lines;
+    for (const Line& line : lines) {
+        const int index = int(std::lround(line.indexMm * 1000.0));
+        for (int i = 0; i < line.positions; ++i) {
+            const int counts = int(std::lround((line.scanStartMm + i * step) * 1000.0));
+            hcl::Device* device = session.device();
+            if (!device)
+                throw SampleMaker::error(
+                    QStringLiteral("The emulated instrument stopped at %1 mm").arg(counts / 1000.0));
+            device->setEncoderPositions(&counts, m_setup.lines.isEmpty() ? nullptr : &index);
+            const bool reached = sampleWaitFor([&] {
+                if (failed())
+                    return true;
+                const session::Frame last = session.lastFrame();
+                return !last.isNull() && last.id() != 0 && last.rawFrame()->scanEncoder() == counts &&
+                       (m_setup.lines.isEmpty() || last.rawFrame()->indexEncoder() == index);
+            });
+            if (!reached || failed()) {
+                setSampleUserState(file, enums::UserState::STOP);
+                throw SampleMaker::error(
+                    QStringLiteral("The emulated instrument delivered no frame at %1 mm").arg(counts / 1000.0));
+            }
         }
     }
     const QString stopRefusal = setSampleUserState(file, enums::UserState::STOP);

@@ -34,11 +34,21 @@ public:
 
     // What a recording is made of: the set-up (in one committed transaction, throwing with the refusal), the
     // emulator's A-scans for the set-up's first scan (the format of hcl::SampleFile) and the stored layout.
+    // One index line of a raster recording: its index position and the scan positions recorded on it, from the
+    // first one on, a scan step apart.
+    struct Line
+    {
+        double indexMm;
+        double scanStartMm;
+        int positions;
+    };
     struct Setup
     {
         std::function<void(config::Config&)> configure;
         std::function<QByteArray(const config::Scan&)> emulatorScans;
         QString layoutPath;
+        // A raster recording's lines, in the order recorded; none: the scan axis's frames at the index origin.
+        QVector<Line> lines = {};
     };
     // The built-in sample's.
     static Setup plateSetup();

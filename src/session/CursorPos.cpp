@@ -2,10 +2,12 @@
 
 #include "config/Config.h"
 #include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
 #include "config/probe/Probe.h"
 #include "config/scan/Scan.h"
 #include "config/scan/SoundPath.h"
 #include "config/wedge/Wedge.h"
+#include "param/enums/EnumsInspection.h"
 #include "param/enums/EnumsView.h"
 #include "param/leaf/LeafOutputImpl.h"
 #include "param/Transaction.h"
@@ -80,7 +82,7 @@ ZOR_CURSOR_POS_AXIS_MEMBERS(FocalLaw, cursor::LeafLinkableAxis<datatype::Integer
                             Axis::FOCAL_LAW, false)
 ZOR_CURSOR_POS_AXIS_MEMBERS(Sample, cursor::LeafLinkableAxis<datatype::IntegerIndex>, sample, moveToSample,
                             Axis::METAL_PATH, false)
-ZOR_CURSOR_POS_AXIS_MEMBERS(IndexFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, indexFrame, setIndexFrame,
+ZOR_CURSOR_POS_AXIS_MEMBERS(IndexFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, indexFrame, moveToIndexFrame,
                             Axis::INDEX_ENCODER, true)
 ZOR_CURSOR_POS_AXIS_MEMBERS(ScanFrame, cursor::LeafLinkableAxis<datatype::IntegerIndex>, scanFrame, moveToScanFrame,
                             Axis::FRAME, true)
@@ -705,7 +707,25 @@ const config::EncodersConfig::Encoder* recordedScanAxis(const config::Config* co
     return std::abs(axis.step.get().value()) > 1e-9 ? &axis : nullptr;
 }
 
+// The index axis of a raster recording, whose lines lie on a grid; null otherwise.
+const config::EncodersConfig::Encoder* recordedIndexAxis(const config::Config* config)
+{
+    if (!config || !config->analysis().get().value() ||
+        int(config->encoders().setup.get().value()) != enums::Encoder::Setup::SCAN_AND_INDEX_AXES)
+        return nullptr;
+    const config::EncodersConfig::Encoder& axis = config->encoders().indexAxis;
+    return std::abs(axis.step.get().value()) > 1e-9 ? &axis : nullptr;
+}
+
 } // namespace
+
+void CursorPos::moveToIndexFrame(int value)
+{
+    param::Transaction guard;
+    setIndexFrame(value);
+    if (const config::EncodersConfig::Encoder* axis = recordedIndexAxis(config()))
+        setEncoderPosition(axis->firstFramePos.get().value() + double(value) * axis->step.get().value(), m_scanEncoder);
+}
 
 void CursorPos::moveToScanFrame(int value)
 {

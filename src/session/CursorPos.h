@@ -313,6 +313,8 @@ public:
     // place on the scan axis's grid, so each also moves the other (a position outside the recording takes its nearest
     // frame).
     void moveToScanFrame(int value);
+    // The same for the index frame of a raster recording: the line and its index position.
+    void moveToIndexFrame(int value);
     void moveToScanEncoder(double value);
     void setScanCoordinate(int axis, double value);
     void setAmplitude(double value);

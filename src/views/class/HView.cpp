@@ -961,6 +961,14 @@ void HView::subscribeToParamSys()
                     mMasterCursorBreaker->addDependency(&point->indexFrameLeaf());
                 }
             }
+            // A view on one index line of a raster reads the frames of the line the index frame names.
+            const bool onIndexAxis = std::any_of(linked.begin(), linked.end(), [](const cursor::AxisDescriptor& d) {
+                return d.axis == enums::Axis::INDEX_ENCODER;
+            });
+            if (mAnalysisMode && onIndexAxis && !onScanAxis) {
+                for (session::CursorPos* point : points)
+                    mMasterCursorBreaker->addDependency(&point->indexFrameLeaf());
+            }
         }
         hviewWatch(mMasterCursorBreaker, &scan, {"iftActive", "iftGateStart", "iftGateRange", "iftGateThreshold"});
         hviewWatch(mMasterCursorBreaker, options.iftCulling);

@@ -707,8 +707,8 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
             placed = first;
         // On a picture of several index lines the point goes onto the line under the pointer first.
         double index = 0.0;
-        if (placed && mView->indexPositionUnderPixel(x, y, index) && index != placed->indexEncoder())
-            placed->setEncoderPosition(index, placed->scanEncoder());
+        if (placed && mView->indexPositionUnderPixel(x, y, index))
+            moveToIndexLine(*placed, index);
         const int beam = placed ? mView->beamUnderPixel(*placed, x, y) : -1;
         if (beam >= 0) {
             if (frame.horizontal.type() == enums::Axis::X)
@@ -921,6 +921,36 @@ void HViewCursor::notifyMasterView()
         master->masterCursorMoved();
 }
 
+int HViewCursor::indexLineCount() const
+{
+    param::Transaction guard;
+    const config::EncodersConfig& encoders = view::viewFile(mView->viewDataDims()).config().encoders();
+    if (int(encoders.setup.get().value()) != enums::Encoder::Setup::SCAN_AND_INDEX_AXES ||
+        !(std::abs(encoders.indexAxis.step.get().value()) > 1e-9))
+        return 0;
+    return std::max(int(std::min<unsigned>(encoders.indexAxis.frameQty.get().value(), 2147483647u)), 1);
+}
+
+int HViewCursor::indexLineAt(double index) const
+{
+    param::Transaction guard;
+    const int lines = indexLineCount();
+    if (lines == 0)
+        return -1;
+    return std::clamp(view::viewFile(mView->viewDataDims()).config().encoders().indexAxis.stepAt(index), 0, lines - 1);
+}
+
+void HViewCursor::moveToIndexLine(session::CursorPos& point, double index)
+{
+    param::Transaction guard;
+    const int line = indexLineAt(index);
+    // The line's frame and its position, which the views that read frames and those that place by position read.
+    if (line >= 0 && view::viewFile(mView->viewDataDims()).config().analysis().get().value())
+        point.moveToIndexFrame(line);
+    else if (index != point.indexEncoder())
+        point.setEncoderPosition(index, point.scanEncoder());
+}
+
 void HViewCursor::adjustIndexEncoderPos(session::CursorPos* point)
 {
     try {
@@ -928,25 +958,17 @@ void HViewCursor::adjustIndexEncoderPos(session::CursorPos* point)
         session::Cursor* cursor = point->myCursor();
         if (!cursor || !cursor->wasPositioned.get().value())
             return;
-        config::Scan& scan = view::viewScan(mView->viewDataDims());
-        const QVector<config::Scan::InterExitPoint> points = scan.interExitPointList.get();
-        if (points.isEmpty())
+        // The point's line is its index frame, which the bars name and the views read their frames from; its X
+        // stays where its beam took it, beside the line's exits or beyond them. Only an index position that left
+        // the line (set apart from the frame) goes back onto it.
+        if (!view::viewFile(mView->viewDataDims()).config().analysis().get().value())
             return;
-        const double lo = config::Scan::InterExitPointList::minExitX(points);
-        const double hi = config::Scan::InterExitPointList::maxExitX(points);
-        const double step = view::viewFile(mView->viewDataDims()).config().encoders().indexAxis.step.get().value();
-        if (step == 0.0)
+        const int lines = indexLineCount();
+        if (lines == 0)
             return;
-        const double x = point->scanCoordinate(0);
-        const int f = point->indexFrame();
-        const double j = f * step + x;
-        const int lf = int(std::trunc((j - lo) / step));
-        const int mf = int(std::trunc((j - hi) / step + 1.0));
-        const int n = int(std::trunc((j - (lo + (hi - lo) * 0.5)) / step + 0.5));
-        if ((lf == n && mf == n) || f < mf || f > lf) {
-            point->setScanCoordinate(0, x - (n - f) * step);
-            point->setIndexFrame(n);
-        }
+        const int frame = std::clamp(point->indexFrame(), 0, lines - 1);
+        if (frame != point->indexFrame() || indexLineAt(point->indexEncoder()) != frame)
+            point->moveToIndexFrame(frame);
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("exception in adjustIndexEncoderPos: ") + e.message());
     }

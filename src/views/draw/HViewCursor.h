@@ -130,8 +130,16 @@ public:
 
     // The session cursor's move properties, or X and Z on a failure.
     zor::cursor::MoveProperties moveProperties() const;
-    // Re-expresses the point's index position on the nearest fitting index frame.
+    // In a raster recording, keeps the point's index position on the line of its index frame (within the
+    // recorded lines).
     void adjustIndexEncoderPos(zor::session::CursorPos* point);
+    // The index line (frame) of a raster recording at that index position, clamped to the recorded lines; -1
+    // without an index axis.
+    int indexLineAt(double index) const;
+    int indexLineCount() const;
+    // Puts the point onto the index line at that index position: in a recording its index frame and the line's
+    // position, live the position only.
+    void moveToIndexLine(zor::session::CursorPos& point, double index);
     // Takes the point's index offset out of a merged view's axis values.
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
     // A key step across the index of a merged C-scan: a pixel across its picture, onto the beam (and index line)
