@@ -312,6 +312,14 @@ public:
     // The index position of the index line or pass whose data the picture shows at that pixel (before mirroring),
     // on views that show several of them side by side (the merged C-scans); false on the others and beside them.
     virtual bool indexPositionUnderPixel(int, int, double&) const { return false; }
+    // The beam next to (index position, beam) across the index on those views, towards the larger pixels (towards
+    // > 0) or the smaller: the line's neighbouring beam, past the line's last one the nearest beam of the next line;
+    // false at the picture's edge and on the others.
+    virtual bool nextBeamAcross(double&, int&, int) const { return false; }
+    // The beam of the line at that index position that those views draw at that pixel (before mirroring), -1
+    // beside the line; the middle pixel across the index of a beam's data of that line, false where none shows.
+    virtual int beamAtPixelOfLine(double, int, int) const { return -1; }
+    virtual bool beamPixelOfLine(double, int, int&) const { return false; }
     virtual bool hasReferenceGate() const { return false; }
     virtual int drawingSampleOffset() const { return 0; }
     virtual void masterCursorMoved() {}

@@ -823,17 +823,37 @@ bool HViewCursor::stepAcrossMergedBeams(session::Cursor& cursor, unsigned count,
     if (mMergedStepPixel >= 0 && mMergedStepBeam == point->focalLaw() && mMergedStepIndex == point->indexEncoder())
         along = mMergedStepPixel;
     // A step forward goes up the axis's values, which a mirrored picture runs the other way.
-    along += (horizontal ? frame.mirrorH : frame.mirrorV) ? -direction : direction;
+    const int towards = ((horizontal ? frame.mirrorH : frame.mirrorV) ? -direction : direction) > 0 ? 1 : -1;
     const ViewState& state = mView->viewState();
     const int size = horizontal ? state.imageWidth : state.imageHeight;
-    if (along < 0 || along >= size)
-        return true;
-    double index = 0.0;
-    if (mView->indexPositionUnderPixel(x, y, index) && index != point->indexEncoder())
-        point->setEncoderPosition(index, point->scanEncoder());
-    const int beam = mView->beamUnderPixel(*point, x, y);
-    if (beam < 0)
-        return true;
+    double index = point->indexEncoder();
+    int beam = point->focalLaw();
+    for (int n = std::abs(direction); n > 0; --n) {
+        // A pixel on, onto the beam the picture shows there; a beam the picture has no pixel for is taken on the
+        // way, and beside the line the next beam is the next line's nearest one.
+        double nextIndex = index;
+        int nextBeam = beam;
+        const bool hasNext = mView->nextBeamAcross(nextIndex, nextBeam, towards);
+        along += towards;
+        double there = 0.0;
+        const bool onLine = along >= 0 && along < size && mView->indexPositionUnderPixel(x, y, there) && there == index;
+        const int shown = onLine ? mView->beamAtPixelOfLine(index, x, y) : -1;
+        if (shown >= 0 && (shown == beam || (shown == nextBeam && nextIndex == index)))
+            beam = shown;
+        else if (!hasNext)
+            along -= towards;
+        else if (nextIndex == index) {
+            beam = nextBeam;
+            along -= towards;
+        } else {
+            index = nextIndex;
+            beam = nextBeam;
+            int pixel = 0;
+            along = mView->beamPixelOfLine(index, beam, pixel) ? pixel : along - towards;
+        }
+    }
+    if (index != point->indexEncoder())
+        moveToIndexLine(*point, index);
     if (beam != point->focalLaw())
         point->moveToFocalLaw(beam);
     mMergedStepPixel = along;

@@ -143,8 +143,9 @@ public:
     // Takes the point's index offset out of a merged view's axis values.
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
     // A key step across the index of a merged C-scan: a pixel across its picture, onto the beam (and index line)
-    // the picture shows there, as a step on the C-scan moves a pixel across its beams. False where it does not
-    // apply (another view, axis or cursor kind), for the ordinary step.
+    // the picture shows there, as a step on the C-scan moves a pixel across its beams; a beam without a pixel of
+    // its own is taken on the way, and past a line's last beam the step goes on to the next line's first. False
+    // where it does not apply (another view, axis or cursor kind), for the ordinary step.
     bool stepAcrossMergedBeams(zor::session::Cursor& cursor, unsigned count, int direction, bool horizontal);
     // Puts the first points at these fractions of the view's two axes, where a cursor not yet placed stands (a
     // single point in the middle).

@@ -466,3 +466,42 @@ TEST_F(SampleRasterWindowTest, aDoubleClickMovesTheCurrentCursorOntoTheClickedLi
         }
     }
 }
+
+// Arrow keys across the index reach every beam of every line in their order, each press the next one, whether or
+// not the picture has a pixel for each beam, and past a line's last beam the next line's first.
+TEST_F(SampleRasterWindowTest, arrowKeysAcrossTheIndexReachEveryBeamOfEveryLineInOrder)
+{
+    const QString name = merged->cursorManager().currentCursorName();
+    ASSERT_FALSE(name.isEmpty());
+    const int beams = merged->viewDataDims().beamCount;
+    ASSERT_EQ(beams, 31);
+    for (const QSize size : {QSize(1280, 960), QSize(1000, 800)}) {
+        SCOPED_TRACE(QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        resizeWindow(size);
+        int x = 0;
+        QVector<QPair<int, int>> runs;
+        ASSERT_TRUE(echoColumn(settled(merged), x, runs));
+        // From the first line's top row, its first beam.
+        QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 0));
+        ASSERT_TRUE(spin([&] { return readingOf(name).law == 0 && readingOf(name).indexFrame == 0; }, 5000))
+            << "on law " << readingOf(name).law << " of line " << readingOf(name).indexFrame;
+        for (int step = 1; step < lineCount * beams; ++step) {
+            QTest::keyClick(merged->widget(), Qt::Key_Down);
+            const Reading read = readingOf(name);
+            ASSERT_EQ(read.indexFrame, step / beams) << "press " << step;
+            ASSERT_EQ(read.law, step % beams) << "press " << step;
+            EXPECT_EQ(read.index, step / beams * lineStepMm) << "press " << step;
+        }
+        // At the picture's edge the cursor stays.
+        QTest::keyClick(merged->widget(), Qt::Key_Down);
+        EXPECT_EQ(readingOf(name).law, beams - 1);
+        EXPECT_EQ(readingOf(name).indexFrame, lineCount - 1);
+        // And back up the same way.
+        for (int step = lineCount * beams - 2; step >= 0; --step) {
+            QTest::keyClick(merged->widget(), Qt::Key_Up);
+            const Reading read = readingOf(name);
+            ASSERT_EQ(read.indexFrame, step / beams) << "back at " << step;
+            ASSERT_EQ(read.law, step % beams) << "back at " << step;
+        }
+    }
+}

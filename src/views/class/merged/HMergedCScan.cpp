@@ -131,6 +131,38 @@ bool HMergedCScan::indexPositionUnderPixel(int x, int y, double& index) const
     return view::merged::indexPositionAtPixel(mDataDims, mViewState, false, x, y, index);
 }
 
+bool HMergedCScan::nextBeamAcross(double& index, int& beam, int towards) const
+{
+    try {
+        param::Transaction guard;
+        return view::merged::nextBeamAcross(mDataDims, mViewState, false, index, beam, towards);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+int HMergedCScan::beamAtPixelOfLine(double index, int x, int y) const
+{
+    if (mViewState.orientation > 3)
+        return -1;
+    try {
+        param::Transaction guard;
+        return view::merged::beamAtPixel(mDataDims, mViewState, false, index, mViewState.orientation <= 1 ? y : x);
+    } catch (const Exception&) {
+        return -1;
+    }
+}
+
+bool HMergedCScan::beamPixelOfLine(double index, int beam, int& pixel) const
+{
+    try {
+        param::Transaction guard;
+        return view::merged::beamDataPixel(mDataDims, mViewState, false, index, beam, pixel);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 QPoint HMergedCScan::dataToPixel(const int& column, const int& row)
 {
     return frameStripePixel(column, row);

@@ -25,6 +25,9 @@ public:
     int beamUnderPixel(const zor::session::CursorPos& position, int x, int y) const override;
     // The index line (pass) whose band the picture shows at that pixel.
     bool indexPositionUnderPixel(int x, int y, double& index) const override;
+    bool nextBeamAcross(double& index, int& beam, int towards) const override;
+    int beamAtPixelOfLine(double index, int x, int y) const override;
+    bool beamPixelOfLine(double index, int beam, int& pixel) const override;
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     void subscribeToParamSys() override;

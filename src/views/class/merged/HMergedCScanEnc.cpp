@@ -83,6 +83,38 @@ bool HMergedCScanEnc::indexPositionUnderPixel(int x, int y, double& index) const
     return view::merged::indexPositionAtPixel(mDataDims, mViewState, true, x, y, index);
 }
 
+bool HMergedCScanEnc::nextBeamAcross(double& index, int& beam, int towards) const
+{
+    try {
+        param::Transaction guard;
+        return view::merged::nextBeamAcross(mDataDims, mViewState, true, index, beam, towards);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+int HMergedCScanEnc::beamAtPixelOfLine(double index, int x, int y) const
+{
+    if (mViewState.orientation > 3)
+        return -1;
+    try {
+        param::Transaction guard;
+        return view::merged::beamAtPixel(mDataDims, mViewState, true, index, mViewState.orientation <= 1 ? y : x);
+    } catch (const Exception&) {
+        return -1;
+    }
+}
+
+bool HMergedCScanEnc::beamPixelOfLine(double index, int beam, int& pixel) const
+{
+    try {
+        param::Transaction guard;
+        return view::merged::beamDataPixel(mDataDims, mViewState, true, index, beam, pixel);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
 QPoint HMergedCScanEnc::dataToPixel(const int& column, const int& row)
 {
     return frameStripePixel(column, row);

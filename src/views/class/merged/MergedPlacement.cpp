@@ -268,6 +268,103 @@ bool indexPositionAtPixel(const ViewDataDims& dims, const ViewState& state, bool
     }
 }
 
+namespace {
+
+// The index positions of the picture's lines: the encoded view's bands, or the passes of the file.
+QVector<double> linePositions(const ViewDataDims& dims, bool bands)
+{
+    QVector<double> positions;
+    if (bands) {
+        const double resolution = axisResolution(&dims, 1);
+        const int lines =
+            resolution == 0.0 ? 1 : truncation((axisStop(&dims, 1) - axisStart(&dims, 1)) / resolution + 1.0);
+        for (int q = 0; q < lines; ++q)
+            positions.append(axisStart(&dims, 1) + q * resolution);
+        return positions;
+    }
+    const config::EncodersConfig::Encoder& index = viewFile(dims).config().encoders().indexAxis;
+    const auto passes = qint64(index.frameQty.get().value());
+    for (qint64 k = 0; k < passes && k < 1000000; ++k)
+        positions.append(index.firstFramePos.get().value() + double(k) * index.step.get().value());
+    return positions;
+}
+
+// Where a line's data lies across the picture: its first and last pixels and the beams drawn there.
+struct LineAcross
+{
+    double position = 0.0;
+    int first = -1;
+    int last = -1;
+    int firstBeam = -1;
+    int lastBeam = -1;
+};
+
+LineAcross lineAcross(const ViewDataDims& dims, const ViewState& state, bool bands, double position)
+{
+    LineAcross line;
+    line.position = position;
+    const std::function<int(int)> beamAt = beamMapOf(dims, state, bands, position);
+    for (int r = 0; r < indexPixels(state); ++r) {
+        const int beam = beamAt(r);
+        if (beam < 0)
+            continue;
+        if (line.first < 0) {
+            line.first = r;
+            line.firstBeam = beam;
+        }
+        line.last = r;
+        line.lastBeam = beam;
+    }
+    return line;
+}
+
+} // namespace
+
+bool nextBeamAcross(const ViewDataDims& dims, const ViewState& state, bool bands, double& indexPosition, int& beam,
+                    int towards)
+{
+    const qint32 beams = dims.beamCount;
+    if (towards == 0 || beams <= 0 || beam < 0 || beam >= beams)
+        return false;
+    QVector<LineAcross> lines;
+    int current = -1;
+    for (const double position : linePositions(dims, bands)) {
+        const LineAcross line = lineAcross(dims, state, bands, position);
+        if (line.first < 0)
+            continue;
+        if (std::abs(position - indexPosition) < 1e-9)
+            current = lines.size();
+        lines.append(line);
+    }
+    if (current < 0)
+        return false;
+    // Within the line the beams follow the picture's order, which a reversed scan runs backwards.
+    const LineAcross& line = lines.at(current);
+    const int inLine = (line.firstBeam <= line.lastBeam ? 1 : -1) * (towards > 0 ? 1 : -1);
+    if (beam + inLine >= 0 && beam + inLine < beams) {
+        beam += inLine;
+        return true;
+    }
+    // Past the line's last beam: the line whose data comes next that way, at its nearest beam.
+    int next = -1;
+    for (int k = 0; k < lines.size(); ++k) {
+        if (k == current)
+            continue;
+        const bool beyond = towards > 0 ? lines.at(k).first > line.first : lines.at(k).first < line.first;
+        if (beyond &&
+            (next < 0 || std::abs(lines.at(k).first - line.first) < std::abs(lines.at(next).first - line.first)))
+            next = k;
+    }
+    if (next < 0)
+        return false;
+    // The next line's edge beam on this side, drawn or not.
+    const LineAcross& entered = lines.at(next);
+    const bool ascending = entered.firstBeam <= entered.lastBeam;
+    indexPosition = entered.position;
+    beam = (towards > 0) == ascending ? 0 : beams - 1;
+    return true;
+}
+
 void everyFrame(const ViewDataDims& dims, datasource::ReaderSettings& settings)
 {
     settings.frameIds.clear();

@@ -68,6 +68,12 @@ int beamUnderPixel(const ViewDataDims& dims, const ViewState& state, bool bands,
 // answers false).
 bool indexPositionAtPixel(const ViewDataDims& dims, const ViewState& state, bool bands, int x, int y,
                           double& indexPosition);
+// The beam next to (index position, beam) across the index direction (before mirroring), towards the larger pixels
+// (towards > 0) or the smaller, whether or not the picture has a pixel for it: the line's neighbouring beam in the
+// order the picture draws them, past the line's last beam the nearest beam of the next line whose data the picture
+// shows. False at the picture's edge, and for a position or a beam the picture shows no line of.
+bool nextBeamAcross(const ViewDataDims& dims, const ViewState& state, bool bands, double& indexPosition, int& beam,
+                    int towards);
 // Every frame of the file, in file order.
 void everyFrame(const ViewDataDims& dims, zor::datasource::ReaderSettings& settings);
 // The cumulation of the whole file into `cells` cells across the index, drawn after every scan line for a
