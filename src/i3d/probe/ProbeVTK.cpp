@@ -52,6 +52,20 @@ Point3f scenePoint(double x, double y, double z)
 
 const double minSquaredLength = 0.001;
 
+// Where the beam from an element's middle along its normal meets the plane of the contact face's corners; the
+// middle itself when the beam runs along that plane.
+math::Point3d exitPoint(const flc::ProbeWedge3D& geometry, const math::Point3d& middle,
+                        const flc::ElementGeometry& element)
+{
+    const math::Point3d& a = geometry.outline[0];
+    const math::Point3d plane = (geometry.outline[1] - a).cross(geometry.outline[3] - a);
+    const math::Point3d along = element.normalTip - element.centre;
+    const double towards = plane.dot(along);
+    if (plane.squaredNorm() == 0.0 || std::abs(towards) < 1e-12 * plane.norm() * along.norm())
+        return middle;
+    return middle + along * (plane.dot(a - middle) / towards);
+}
+
 void styleGuide(vtkActor* actor)
 {
     actor->GetProperty()->SetColor(0.0, 1.0, 0.0);
@@ -901,13 +915,16 @@ void ProbeVTK::createMeasurements()
                 if (w0 != w3) {
                     const Point3f p(float(w0.x()), 0.0f, float(-w0.y()));
                     const Point3f q(float(w3.x()), 0.0f, float(-w3.y()));
-                    // From the probe's reference on its face, the middle of its element row, not from the
-                    // wedge's centre: an array's lies on that very edge.
+                    // From the probe's reference on its face, not from the wedge's centre (an array's lies on that
+                    // very edge): the middle of an array's element row, the point where a mono probe's beam
+                    // leaves the wedge.
                     Point3f v(c.x(), 0.0f, c.z());
                     if (!geometry.elements.isEmpty()) {
                         const math::Point3d middle =
                             (geometry.elements.first().centre + geometry.elements.last().centre) / 2.0;
-                        v = Point3f(float(middle.x()), 0.0f, float(-middle.y()));
+                        const math::Point3d foot =
+                            probe->isMono() ? exitPoint(geometry, middle, geometry.elements.first()) : middle;
+                        v = Point3f(float(foot.x()), 0.0f, float(-foot.y()));
                     }
                     const Point3f pq = q - p;
                     const float length2 = pq.squaredNorm();

@@ -913,20 +913,47 @@ TEST_F(SampleProbe, TheWedgeViewMeasuresFromTheMiddleOfTheElementRowToTheFrontEd
     expectProbeToEdgeLabel(*probe(), "the sample's array");
 }
 
-TEST(ProbeAssembly, TheWedgeViewMeasuresAMonoProbeFromItsElementsMiddleToTheFrontEdge)
+// A mono probe's label reads where its beam leaves the wedge: the exit point, which the wedge's X Offset places
+// that far behind the front edge, whatever the probe's height over it.
+TEST(ProbeAssembly, TheWedgeViewMeasuresAMonoProbeFromItsExitPointAsItsXOffsetReads)
 {
     const config::test::OpenFile open(FileId, QString());
-    config::test::setUp(open.file->config(), {QStringLiteral("config::ProbeMono")},
-                        {QStringLiteral("config::Conventional")});
-    config::Probe* probe = nullptr;
+    i3d::test::setUpTofdPair(open.file->config());
+    const struct
     {
-        param::Transaction guard;
-        probe = open.file->config().probes()[0u];
-        probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
-        probe->wedge()->cutAngle.setValue(datatype::Angle(20));
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        double cutAngle; // 0 keeps the pair's own wedge
+        double xOffset;
+    } cases[] = {{0, 0}, {20, 12.5}};
+    for (const auto& c : cases) {
+        config::Probe* probe = nullptr;
+        double length = 0, xOffset = 0;
+        {
+            param::Transaction guard;
+            probe = open.file->config().probes()[0u];
+            if (c.cutAngle > 0)
+                probe->wedge()->cutAngle.setValue(datatype::Angle(c.cutAngle));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        if (c.cutAngle > 0) {
+            // The exit point the user types: the wedge's seat of the probe follows it.
+            param::Transaction guard;
+            probe->wedge()->xOffset.setValue(datatype::Length(c.xOffset));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        {
+            param::Transaction guard;
+            length = probe->wedge()->length.get().value();
+            xOffset = probe->wedge()->xOffset.get().value();
+        }
+        const std::string what = "cut " + std::to_string(c.cutAngle);
+        ASSERT_GT(xOffset, 1.0) << what;
+        const EdgeLabel label = wedgeViewLabel(probe->objectName());
+        ASSERT_TRUE(label.shown) << what;
+        EXPECT_EQ(label.text, QString::number(xOffset, 'f', 2).toStdString()) << what;
+        EXPECT_NEAR(double(label.to.x()), length, 1e-3) << what << ": on the front edge";
+        EXPECT_NEAR(double(label.from.x()), length - xOffset, 5e-3) << what << ": from the exit point";
+        EXPECT_NEAR(double(label.from.y()), 0.0, 1e-4) << what << ": on the contact face";
     }
-    expectProbeToEdgeLabel(*probe, "a mono probe");
 }
 
 TEST_F(SampleProbe, WedgeEdgeModeMakesNoLabelForAnArrayOnAFlatWedge)
