@@ -5,6 +5,7 @@
 #include "config/ProbeTestKit.h"
 #include "config/ScanTestKit.h"
 #include "config/part/Part.h"
+#include "config/part/Weld.h"
 #include "config/prefs/Prefs.h"
 #include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
@@ -67,6 +68,37 @@ inline void setUpTofdPair(config::Config& config)
                               config::test::probeAt(config, 1), 60);
     config::test::probeAt(config, 1)->wedgePos->scanOffset.setValue(datatype::Position(60));
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
+}
+
+// A single-element probe on an angle wedge (cut 10 degrees, 2.33 mm/us) with the given contact face, across the axis
+// of a 300 mm pipe 25 mm thick whose weld runs along it, with its conventional scan; committed.
+inline void setUpMonoOnPipe(config::Config& config, enums::Part::Geometry::E geometry,
+                            enums::Wedge::ContactSurface::E surface)
+{
+    config::test::setUp(config, {QStringLiteral("config::ProbeMono")}, {QStringLiteral("config::Conventional")});
+    param::Transaction guard;
+    config::Part& part = config.part();
+    part.partGeometry.setValue(config::PartGeometryValue(geometry));
+    part.diameter.setValue(datatype::Length(300));
+    part.thickness.setValue(datatype::Length(25));
+    part.weld()->direction.setValue(config::WeldDirectionValue(enums::Weld::Direction::AXIAL));
+    config::Probe* probe = config.probes()[0u];
+    probe->frequency.setValue(datatype::Frequency(5e6));
+    probe->elementSizeDim1->setValue(datatype::Length(10));
+    probe->shape.setValue(config::ProbeShapeValue(enums::Probe::Shape::CIRCULAR));
+    probe->wedge()->type.setValue(config::WedgeTypeValue(enums::Wedge::Type::ANGULAR));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    // The new type made a new wedge: its settings come after.
+    param::Transaction wedgeGuard;
+    probe->wedge()->lwVelocity.setValue(datatype::Velocity(2.33));
+    probe->wedge()->cutAngle.setValue(datatype::Angle(10));
+    probe->wedge()->contactSurface.setValue(config::WedgeContactSurfaceValue(surface));
+    probe->wedgePos->rotationZ.setValue(datatype::Angle(90));
+    config::Scan* scan = config.scans()[0u];
+    scan->waveMode.setValue(config::Scan::WaveMode::TType(enums::WaveMode::LW_VELOCITY));
+    scan->startPath.setValue(datatype::TravelLength(0));
+    scan->rangePath.setValue(datatype::TravelLength(60));
+    ASSERT_TRUE(wedgeGuard.validateAndCommitOrCancel());
 }
 
 } // namespace zor::i3d::test

@@ -29,7 +29,11 @@ std::unique_ptr<PartVTK> createPartVTK(const PartVTKType& type)
 math::Point3f pipeAxisPoint(const config::Part& part)
 {
     param::Transaction guard;
-    return math::Point3f(0.0f, -float(part.radius.get().value()), 0.0f);
+    const double radius = part.radius.get().value();
+    // The datum lies on the face the inspection starts from: the bore of an inside pipe, whose axis is above it.
+    if (part.partGeometry.isInsidePipe())
+        return math::Point3f(0.0f, float(radius - part.thickness.get().value()), 0.0f);
+    return math::Point3f(0.0f, -float(radius), 0.0f);
 }
 
 math::Point3f pipeAxisDirection()

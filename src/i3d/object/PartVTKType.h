@@ -34,7 +34,8 @@ private:
 // The solid of that kind, built by the caller: a plate for 1, a pipe for 2, null for any other.
 std::unique_ptr<PartVTK> createPartVTK(const PartVTKType& type);
 
-// The axis of a pipe whose outer face touches the origin: (0, -radius, 0), along pipeAxisDirection.
+// The axis of a pipe whose face touches the origin, along pipeAxisDirection: (0, -radius, 0) below an outer face,
+// (0, radius - thickness, 0) above the bore of an inside pipe.
 math::Point3f pipeAxisPoint(const config::Part& part);
 math::Point3f pipeAxisDirection();
 

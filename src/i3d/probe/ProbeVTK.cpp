@@ -571,6 +571,7 @@ void ProbeVTK::createFrom(const QString& probeName)
         m_elements->createFrom(probeName, m_fileId);
 
         const datatype::Point centre = wedge->center.get();
+        m_ridden = readPipeTrack();
         if (m_standalone) {
             m_markerSource->SetCenter(centre.x, 0.0, -centre.y);
         } else {
@@ -607,7 +608,11 @@ void ProbeVTK::createFrom(const QString& probeName)
 
         const Point3f c = markerCentre();
         if (m_isPipe) {
-            m_arcSource->SetPoint1(0.0, 0.0, 0.0);
+            // Round the axis on the face the probe rides, from where it stands at offset 0.
+            const Point3f start = m_ridden.on ? m_ridden.zeroPoint() : Point3f::Zero();
+            const Point3f axis = m_ridden.on ? m_ridden.axisPoint : m_pipeAxisPoint;
+            m_arcSource->SetPoint1(double(start.x()), double(start.y()), double(start.z()));
+            m_arcSource->SetCenter(double(axis.x()), double(axis.y()), double(axis.z()));
             m_arcSource->SetPoint2(double(c.x()), double(c.y()), 0.0);
             m_arcSource->Update();
             m_guidePoints->SetPoint(0, double(c.x()), double(c.y()), 0.0);
@@ -867,14 +872,18 @@ void ProbeVTK::createMeasurements()
         return;
     }
     const Point3f c = markerCentre();
-    const MeasurementsVTK::ArcShape arc{m_partRadius, m_pipeAxisPoint, m_pipeAxisDirection};
+    // The offset round a pipe is an arc on the face the probe rides, about the pipe's axis, from the point of that
+    // face at offset 0 (on an inside pipe the bore's, or the outer face below the datum).
+    const MeasurementsVTK::ArcShape arc{m_ridden.on ? m_ridden.radius : m_partRadius,
+                                        m_ridden.on ? m_ridden.axisPoint : m_pipeAxisPoint, m_pipeAxisDirection};
+    const Point3f arcStart = m_isPipe && m_ridden.on ? m_ridden.zeroPoint() : Point3f::Zero();
     if (mode == 3) {
         if (!m_standalone) {
-            const Point3f o = Point3f::Zero();
+            const Point3f o = m_isPipe ? arcStart : Point3f::Zero();
             const Point3f b1(c.x(), 0.0f, 0.0f);
             const Point3f b2(c.x(), c.y(), 0.0f);
             const Point3f offset(0.0f, 100.0f, 0.5f);
-            const bool across = m_isPipe ? double(c.x() * c.x() + c.y() * c.y()) >= minSquaredLength
+            const bool across = m_isPipe ? double((b2 - o).squaredNorm()) >= minSquaredLength
                                          : double(c.x() * c.x()) >= minSquaredLength;
             if (!across)
                 labels.setMeasurementVisible(0, false);
@@ -891,10 +900,10 @@ void ProbeVTK::createMeasurements()
         if (!m_standalone) {
             const Point3f v(c.x(), c.y(), 0.0f);
             const Point3f offset(0.0f, 10.0f, 0.0f);
-            if (double(v.squaredNorm()) < minSquaredLength)
+            if (double((v - arcStart).squaredNorm()) < minSquaredLength)
                 labels.setMeasurementVisible(0, false);
             else if (m_isPipe)
-                labels.setArc(0, Point3f::Zero(), v, offset, arc, MeasurementsVTK::Centred);
+                labels.setArc(0, arcStart, v, offset, arc, MeasurementsVTK::Centred);
             else
                 labels.setDimension(0, Point3f::Zero(), v, offset, MeasurementsVTK::Centred);
             labels.setMeasurementVisible(1, false);

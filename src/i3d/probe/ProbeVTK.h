@@ -143,6 +143,8 @@ public:
 
         bool operator==(const PipeTrack& other) const;
         bool operator!=(const PipeTrack& other) const { return !(*this == other); }
+        // Where the probe touches that face at offset 0, straight above or below the axis.
+        math::Point3f zeroPoint() const { return axisPoint + math::Point3f(0.0f, float(side * radius), 0.0f); }
     };
     // One step of the encoder's placement: T(translation) Rx Rz Ry T(-origin), angles in degrees.
     struct Step
@@ -193,6 +195,8 @@ private:
     double m_partRadius = 0.0;
     math::Point3f m_pipeAxisPoint = math::Point3f::Zero();
     math::Point3f m_pipeAxisDirection = math::Point3f::Zero();
+    // The face the probe rides on as its last build read it: its offset round the pipe is an arc on that face.
+    PipeTrack m_ridden;
     // The move the last rebuild put into the geometry, and the shift of every following actor beyond it.
     bool m_movePending = false;
     math::Point3f m_builtMove = math::Point3f::Zero();

@@ -384,3 +384,61 @@ TEST(MeasurementsBoxOnAPair, aPaintRunsThePendingRefreshOfEveryProbeOfThePlanVie
 }
 
 } // namespace
+
+namespace {
+
+// The Plan View of a probe set 40 mm round a pipe from the datum: its arc label reads the 40 mm along the face the
+// probe rides, which the test finds from where the probe is drawn (its distance from the pipe's axis and its angle
+// from the line through the datum).
+TEST(MeasurementsBoxOnAPipe, thePlanViewsDatumLabelReadsTheOffsetRoundThePipeOnEitherFace)
+{
+    using Geometry = enums::Part::Geometry;
+    using Surface = enums::Wedge::ContactSurface;
+    const struct
+    {
+        Geometry::E geometry;
+        Surface::E surface;
+        const char* what;
+    } cases[] = {
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, "outside pipe, axial-concave face"},
+        {Geometry::OUTSIDE_PIPE, Surface::PLANAR, "outside pipe, planar face"},
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONVEX, "outside pipe, axial-convex face (in the bore)"},
+        {Geometry::INSIDE_PIPE, Surface::AXIAL_CONVEX, "inside pipe, axial-convex face (in the bore)"},
+        {Geometry::INSIDE_PIPE, Surface::PLANAR, "inside pipe, planar face"},
+    };
+    const double offset = 40, radius = 150, thickness = 25;
+    for (const auto& c : cases) {
+        const config::test::OpenFile open(MeasuredFile, QString());
+        i3d::test::setUpMonoOnPipe(open.file->config(), c.geometry, c.surface);
+        {
+            param::Transaction guard;
+            open.file->config().probes()[0u]->wedgePos->indexOffset.setValue(datatype::Position(offset));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel()) << c.what;
+        }
+        QWidget window;
+        auto* box = new MeasurementsBox(&window);
+        box->resize(400, 400);
+        window.resize(400, 400);
+        window.show();
+        box->connetToConfig(MeasuredFile);
+        box->setViewMode(4);
+        box->grabBoxImage();
+        ASSERT_EQ(box->probeCount(), 1) << c.what;
+        ProbeVTK& probe = *box->probe(0);
+
+        // The pipe's axis: below the datum by the radius on an outside pipe, above it by the bore's radius on an
+        // inside one (the datum on the bore).
+        const double axisY = c.geometry == Geometry::INSIDE_PIPE ? radius - thickness : -radius;
+        const math::Point3f at = probe.markerCentre();
+        const double across = std::abs(double(at.x()));
+        const double fromAxis = std::hypot(across, double(at.y()) - axisY);
+        const double drawn = fromAxis * std::atan2(across, std::abs(double(at.y()) - axisY));
+        ASSERT_NEAR(drawn, offset, 0.01) << c.what << ": the probe drawn 40 mm round its face";
+
+        MeasurementsVTK& labels = *probe.measurements();
+        ASSERT_TRUE(labels.labelActor(0)->GetVisibility()) << c.what;
+        EXPECT_EQ(std::string(labels.textSource(0)->GetText()), QString::number(drawn, 'f', 2).toStdString()) << c.what;
+    }
+}
+
+} // namespace

@@ -84,13 +84,14 @@ TEST(PartKindTest, plateByDefaultAndPipesByTheirGeometry)
     }
 }
 
-TEST(PartKindTest, thePipeAxisLiesOneRadiusBelowTheContact)
+TEST(PartKindTest, thePipeAxisLiesOneRadiusBelowAnOuterFaceAndTheBoresRadiusAboveABore)
 {
     ProbeOnWedge set;
-    set.setGeometry(zor::enums::Part::Geometry::OUTSIDE_PIPE);
-    set.part().diameter.setValue(Length(300));
+    set.setGeometry(zor::enums::Part::Geometry::OUTSIDE_PIPE, 300, 25);
     const float r = float(set.part().radius.get().value());
     ASSERT_GT(r, 0.0f);
     EXPECT_EQ(pipeAxisPoint(set.part()), zor::math::Point3f(0, -r, 0));
     EXPECT_EQ(pipeAxisDirection(), zor::math::Point3f(0, 0, 1));
+    set.setGeometry(zor::enums::Part::Geometry::INSIDE_PIPE, 300, 25);
+    EXPECT_EQ(pipeAxisPoint(set.part()), zor::math::Point3f(0, r - 25, 0)) << "the datum on the bore";
 }
