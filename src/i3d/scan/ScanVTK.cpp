@@ -475,6 +475,10 @@ void ScanVTK::buildLabels()
                     const float t =
                         length2 > 0.0f ? std::clamp((element.interfacePoint - a).dot(ab) / length2, 0.0f, 1.0f) : 0.0f;
                     reference = a + t * ab;
+                    // A mono probe's front lies where its wedge page puts it, X Offset ahead of its exit point: the
+                    // seat that places the probe keeps only hundredths.
+                    if (probe->isMono() && wedge->xOffset.isEnabled())
+                        reference.x() = element.interfacePoint.x() + float(wedge->xOffset.get().value());
                 }
                 hasReference = finite(reference);
             }

@@ -9,10 +9,14 @@
 #include "config/probe/ProbeList.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/TOFD.h"
+#include "config/wedge/Wedge.h"
 #include "config/wedge/WedgePosition.h"
 #include "i3d/box/Box3d.h"
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/MeasurementsBox.h"
+#include "i3d/label/MeasurementsVTK.h"
+#include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/ScanVTK.h"
 #include "layout/core/StLayoutContext.h"
 #include "layout/doc/StViewInfo.h"
 #include "layout/items/LayoutItemModel3D.h"
@@ -247,6 +251,42 @@ TEST_F(TofdSample3d, theOverallViewShowsBothBeamsMeetingMidwayAtTheIntersectionD
     ASSERT_GT(n, 0) << "no focus marker near the meeting point";
     EXPECT_NEAR(marker.x, meet.x, 2.0);
     EXPECT_NEAR(marker.y, meet.y, 2.0);
+}
+
+// The pair as its set-up gives it: each probe's exit point X Offset behind its wedge's front, the exit points the
+// scan's probe spacing apart.
+TEST_F(TofdSample3d, theWedgeViewReadsTheExitPointsXOffsetAndTheGeometryViewTheWedgeFrontsDistance)
+{
+    double spacing = 0, xOffset[2] = {0, 0};
+    {
+        param::Transaction guard;
+        spacing = dynamic_cast<config::TOFD*>(config().scans().children().at(0))->probeCenterSpacing.get().value();
+        for (int i = 0; i < 2; ++i)
+            xOffset[i] =
+                static_cast<config::Probe*>(config().probes().children().at(i))->wedge()->xOffset.get().value();
+    }
+    ASSERT_GT(spacing, 0.0);
+    load(DisplayMode::WEDGE_VIEW);
+    ASSERT_TRUE(measuring());
+    picture();
+    ASSERT_EQ(item->measurementsBox()->probeCount(), 1);
+    i3d::MeasurementsVTK& edge = *item->measurementsBox()->probe(0)->measurements();
+    ASSERT_TRUE(edge.labelActor(0)->GetVisibility());
+    EXPECT_EQ(std::string(edge.textSource(0)->GetText()), QString::number(xOffset[0], 'f', 2).toStdString());
+
+    load(DisplayMode::GEOMETRY_VIEW);
+    ASSERT_FALSE(measuring());
+    picture();
+    ASSERT_EQ(item->inspectionBox()->probeCount(), 2);
+    const i3d::ProbeVTK& transmitter = *item->inspectionBox()->probe(0);
+    ASSERT_GE(transmitter.scanCount(), 1);
+    i3d::MeasurementsVTK& pair = *transmitter.scan(0)->measurements();
+    ASSERT_TRUE(pair.labelActor(5)->GetVisibility());
+    EXPECT_EQ(std::string(pair.textSource(5)->GetText()),
+              QString::number(spacing - xOffset[0] - xOffset[1], 'f', 2).toStdString())
+        << "between the fronts of the two wedges facing each other";
+    EXPECT_EQ(std::string(pair.textSource(3)->GetText()), QString::number(spacing, 'f', 2).toStdString())
+        << "between the exit points";
 }
 
 class TofdSampleLabels : public TofdSample3d, public ::testing::WithParamInterface<int>
