@@ -32,6 +32,7 @@
 #include <QVTKRenderWindowAdapter.h>
 
 #include <vtkActor.h>
+#include <vtkCamera.h>
 #include <vtkActor2D.h>
 #include <vtkAssemblyNode.h>
 #include <vtkAssemblyPath.h>
@@ -191,6 +192,45 @@ void Box3d::resizeWindow()
         return;
     m_adapter.SetDevicePixelRatio(float(devicePixelRatioF()), m_interactor);
     m_interactor->UpdateSize(device.width(), device.height());
+}
+
+namespace {
+
+// Where a camera stands and how far it sees: position, focal point, view-up and parallel scale.
+std::array<double, 10> cameraState(vtkCamera* camera)
+{
+    std::array<double, 10> state{};
+    camera->GetPosition(state.data());
+    camera->GetFocalPoint(state.data() + 3);
+    camera->GetViewUp(state.data() + 6);
+    state[9] = camera->GetParallelScale();
+    return state;
+}
+
+} // namespace
+
+void Box3d::placeCamera(vtkCamera* camera, double baseScale)
+{
+    const double aspect = height() > 0 ? double(width()) / height() : 1.0;
+    // The parallel scale is half the height: a picture narrower than high needs more of it to show as much across.
+    camera->SetParallelScale(aspect > 0.0 && aspect < 1.0 ? baseScale / aspect : baseScale);
+    m_placedCameras[camera] = PlacedCamera{baseScale, aspect, cameraState(camera)};
+}
+
+bool Box3d::followWidgetShape(vtkCamera* camera)
+{
+    const auto placed = m_placedCameras.find(camera);
+    if (placed == m_placedCameras.end())
+        return false;
+    if (cameraState(camera) != placed->second.state) {
+        m_placedCameras.erase(placed);
+        return false;
+    }
+    const double aspect = height() > 0 ? double(width()) / height() : 1.0;
+    if (aspect == placed->second.aspect)
+        return false;
+    placeCamera(camera, placed->second.baseScale);
+    return true;
 }
 
 void Box3d::refreshView()

@@ -8,7 +8,9 @@
 #include <QVTKInteractorAdapter.h>
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <functional>
+#include <map>
 #include <memory>
 
 class QGestureEvent;
@@ -16,6 +18,7 @@ class QOffscreenSurface;
 class QOpenGLContext;
 class QVTKInteractor;
 class vtkActor;
+class vtkCamera;
 class vtkGenericOpenGLRenderWindow;
 class vtkObject;
 class vtkRenderWindowInteractor;
@@ -124,6 +127,13 @@ protected:
     // Renders the VTK window now and reads the picture back.
     void renderWindowNow();
 
+    // The box placed the camera to show baseScale (a parallel scale) up and down a square picture: it gets the scale
+    // that shows as much both ways of the widget's shape.
+    void placeCamera(vtkCamera* camera, double baseScale);
+    // Before a render: a camera that the box placed and that nothing moved since takes the scale of the widget's
+    // shape now (a new or resized cell); true when it changed. Once zoomed or moved, the camera is the user's.
+    bool followWidgetShape(vtkCamera* camera);
+
 private:
     // The paint pass if one was asked for.
     void runPendingPaint();
@@ -158,6 +168,14 @@ private:
     vtkSmartPointer<vtkImageMapper> m_legendMapper;
     vtkSmartPointer<vtkImageData> m_legendData;
     QStringList m_watchedWeld;
+    // A camera as the box last placed it.
+    struct PlacedCamera
+    {
+        double baseScale = 1.0;
+        double aspect = 1.0;
+        std::array<double, 10> state{};
+    };
+    std::map<vtkCamera*, PlacedCamera> m_placedCameras;
 };
 
 } // namespace zor::i3d

@@ -54,6 +54,7 @@ InspectionBoxVTK::InspectionBoxVTK(QWidget* parent)
     m_camera->SetPosition(0, 0, 1000);
     m_camera->SetClippingRange(1, 550000);
     m_camera->Zoom(0.015);
+    placeCamera(m_camera, m_camera->GetParallelScale());
 
     connect(m_part.get(), &ObjectVTK::transformationApplied, this, &Box3d::applyTransformation);
     connect(m_scanPlan.get(), &ObjectVTK::transformationApplied, this, &Box3d::applyTransformation);
@@ -337,6 +338,8 @@ void InspectionBoxVTK::doPaint()
     m_scanPlan->prePaint();
     if (m_cameraResetPending)
         resetCamera();
+    else
+        followWidgetShape(m_camera);
     if (legendDirty())
         doRefreshLegend();
     placeLegend(renderWindow()->GetSize());
@@ -471,6 +474,7 @@ void InspectionBoxVTK::resetCamera()
         break;
     }
     m_camera->Zoom(0.01);
+    placeCamera(m_camera, m_camera->GetParallelScale());
     m_cameraResetPending = false;
 }
 

@@ -531,6 +531,7 @@ void MeasurementsBox::doPaint()
             m_wedgeCamera->SetParallelScale(1);
             m_wedgeCamera->SetPosition(-100, 100, 150);
             fitCamera(m_wedgeCamera, m_wedgeRenderer);
+            placeCamera(m_wedgeCamera, m_wedgeCamera->GetParallelScale());
             refreshLabels(false);
             break;
         case 1:
@@ -538,6 +539,7 @@ void MeasurementsBox::doPaint()
             m_probeCamera->SetPosition(0, 1000, 0);
             m_probeCamera->SetViewUp(0, 0, -1);
             fitCamera(m_probeCamera, m_probeRenderer);
+            placeCamera(m_probeCamera, m_probeCamera->GetParallelScale());
             refreshLabels(false);
             break;
         case 3: {
@@ -549,6 +551,7 @@ void MeasurementsBox::doPaint()
             m_partCamera->SetViewUp(0, 1, 0);
             m_partCamera->SetFocalPoint(0, y, 0);
             fitCamera(m_partCamera, m_partRenderer);
+            placeCamera(m_partCamera, m_partCamera->GetParallelScale());
             refreshLabels(true);
             break;
         }
@@ -558,12 +561,13 @@ void MeasurementsBox::doPaint()
             m_planCamera->SetViewUp(0, 0, -1);
             m_planCamera->SetFocalPoint(0, 0, 0);
             fitCamera(m_planCamera, m_planRenderer);
+            placeCamera(m_planCamera, m_planCamera->GetParallelScale());
             refreshLabels(true);
             break;
         default:
             break;
         }
-    } else if (probeRefreshed) {
+    } else if ((m_activeRenderer && followWidgetShape(m_activeRenderer->GetActiveCamera())) || probeRefreshed) {
         refreshLabels(m_viewMode == 3 || m_viewMode == 4);
     }
     placeLegend(renderWindow()->GetActualSize());

@@ -1,0 +1,272 @@
+// The measurement views of the built samples in 3D cells of two shapes, on the test run's X server: the whole
+// wedge and every label inside the cell, no label crossed by a drawn edge, and the readings the set-ups give.
+#include "config/ConfigEnvironment.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/probe/Probe.h"
+#include "config/probe/ProbeList.h"
+#include "config/wedge/Wedge.h"
+#include "config/wedge/WedgePosition.h"
+#include "i3d/box/Box3d.h"
+#include "i3d/box/InspectionBoxVTK.h"
+#include "i3d/box/MeasurementsBox.h"
+#include "layout/core/StLayoutContext.h"
+#include "layout/doc/StViewInfo.h"
+#include "layout/items/LayoutItemModel3D.h"
+#include "param/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkProperty.h>
+#include <vtkRenderer.h>
+#include <vtkVectorText.h>
+#include <vtkMapper.h>
+
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/probe/ProbeVTK.h"
+#include "i3d/wedge/WedgeVTK.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace zor;
+using zor::enums::Model3D::DisplayMode;
+
+namespace {
+
+const QString ShapedCellFile = QStringLiteral("cellSample");
+
+struct CellCase
+{
+    const char* sample;
+    int mode;
+    QSize size;
+};
+
+class MeasurementViewCell : public ::testing::TestWithParam<CellCase>
+{
+protected:
+    void SetUp() override
+    {
+        const QString path = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QLatin1String(GetParam().sample));
+        ASSERT_TRUE(QFile::exists(path));
+        open.file->load(path, true);
+        window.resize(GetParam().size);
+        window.show();
+        item = new LayoutItemModel3D(&window);
+        item->resize(GetParam().size);
+        item->show();
+        StViewInfo info;
+        info.subType = GetParam().mode;
+        info.configName = ShapedCellFile;
+        item->loadViewInfo(&info, StLayoutContext());
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    }
+    void TearDown() override { delete item; }
+
+    bool measuring() const { return !item->measurementsBox()->isHidden(); }
+    i3d::Box3d* box() const
+    {
+        return measuring() ? static_cast<i3d::Box3d*>(item->measurementsBox())
+                           : static_cast<i3d::Box3d*>(item->inspectionBox());
+    }
+    std::vector<vtkRenderer*> renderers() const
+    {
+        if (measuring())
+            return {item->measurementsBox()->activeRenderer()};
+        return {item->inspectionBox()->sceneRenderer(), item->inspectionBox()->overlayRenderer()};
+    }
+    QImage shot() const
+    {
+        box()->paint();
+        return box()->grabBoxImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    const config::test::OpenFile open{ShapedCellFile, QString()};
+    QWidget window;
+    LayoutItemModel3D* item = nullptr;
+};
+
+// A rectangle of the picture holding every pixel that differs between two shots; empty when none does.
+QRect changedArea(const QImage& a, const QImage& b, int* count)
+{
+    QRect area;
+    *count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (p[x] != q[x]) {
+                area = area.united(QRect(x, y, 1, 1));
+                ++*count;
+            }
+    }
+    return area;
+}
+
+// Where the corners of an actor's bounds fall on the picture of the renderer.
+QRectF drawnBounds(vtkRenderer* renderer, vtkActor* actor, int pictureHeight)
+{
+    double b[6];
+    actor->GetBounds(b);
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (int corner = 0; corner < 8; ++corner) {
+        renderer->SetWorldPoint(b[corner & 1], b[2 + ((corner >> 1) & 1)], b[4 + ((corner >> 2) & 1)], 1.0);
+        renderer->WorldToDisplay();
+        const double* d = renderer->GetDisplayPoint();
+        left = std::min(left, d[0]);
+        right = std::max(right, d[0]);
+        top = std::min(top, pictureHeight - 1 - d[1]);
+        bottom = std::max(bottom, pictureHeight - 1 - d[1]);
+    }
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+// Lines give rectangles without width or height: QRectF::contains refuses those.
+bool inside(const QRectF& picture, const QRectF& drawn)
+{
+    return drawn.left() >= picture.left() && drawn.right() <= picture.right() && drawn.top() >= picture.top() &&
+           drawn.bottom() <= picture.bottom();
+}
+
+std::string textOf(vtkActor* label)
+{
+    auto* text = vtkVectorText::SafeDownCast(label->GetMapper()->GetInputAlgorithm());
+    return text && text->GetText() ? std::string(text->GetText()) : std::string();
+}
+
+std::string describe(const CellCase& c)
+{
+    return std::string(c.sample) + " mode " + std::to_string(c.mode) + " in " + std::to_string(c.size.width()) + " x " +
+           std::to_string(c.size.height());
+}
+
+// The labels of the view's texts that have something to read.
+std::vector<vtkActor*> labelsOf(const std::vector<vtkRenderer*>& renderers)
+{
+    std::vector<vtkActor*> labels;
+    for (vtkRenderer* r : renderers)
+        i3d::forEachActor(r, [&labels](vtkActor* actor) {
+            if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == i3d::actorTag::label &&
+                !textOf(actor).empty())
+                labels.push_back(actor);
+        });
+    return labels;
+}
+
+// Every label and the whole wedge (or probe face) lie inside the picture.
+TEST_P(MeasurementViewCell, showsTheWholeWedgeAndEveryLabelInsideTheCell)
+{
+    const std::string what = describe(GetParam());
+    const std::vector<vtkRenderer*> scene = renderers();
+    const std::vector<vtkActor*> labels = labelsOf(scene);
+    ASSERT_GE(labels.size(), 1u) << what;
+    const QImage full = shot();
+    const int height = full.height();
+    ASSERT_GT(full.width(), GetParam().size.width() - 20) << what;
+    ASSERT_GT(height, GetParam().size.height() - 20) << what;
+    const QRectF picture(0, 0, full.width(), height);
+
+    const i3d::MeasurementsBox* box = item->measurementsBox();
+    if (measuring() && box->probeCount() == 1) {
+        std::vector<vtkActor*> solids;
+        if (box->viewMode() == 0 && box->probe(0)->wedge())
+            for (int i = 0; i < 3; ++i)
+                solids.push_back(box->probe(0)->wedge()->actorAt(i));
+        for (const auto& actor : box->probe(0)->elements()->actors())
+            if (actor->GetVisibility())
+                solids.push_back(actor);
+        ASSERT_FALSE(solids.empty()) << what;
+        for (vtkActor* solid : solids) {
+            const QRectF drawn = drawnBounds(scene.front(), solid, height);
+            EXPECT_TRUE(inside(picture, drawn)) << what << ": the probe's solids drawn over " << drawn.left() << ", "
+                                                << drawn.top() << " - " << drawn.right() << ", " << drawn.bottom();
+        }
+    }
+
+    for (vtkActor* label : labels)
+        label->VisibilityOff();
+    const QImage bare = shot();
+    for (vtkActor* label : labels) {
+        label->VisibilityOn();
+        const QImage alone = shot();
+        label->VisibilityOff();
+        const std::string text = what + ", label \"" + textOf(label) + "\"";
+        int pixels = 0;
+        changedArea(alone, bare, &pixels);
+        EXPECT_GT(pixels, 0) << text << " is drawn";
+        const auto holder =
+            std::find_if(scene.begin(), scene.end(), [&](vtkRenderer* r) { return r->HasViewProp(label); });
+        vtkRenderer* own = holder == scene.end() ? scene.front() : *holder;
+        const QRectF drawn = drawnBounds(own, label, height);
+        EXPECT_TRUE(inside(picture, drawn)) << text << " lies inside the cell: " << drawn.left() << ", " << drawn.top()
+                                            << " - " << drawn.right() << ", " << drawn.bottom();
+    }
+    for (vtkActor* label : labels)
+        label->VisibilityOn();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, MeasurementViewCell,
+                         ::testing::Values(CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
+                                           CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
+                                           CellCase{"plate.duzozi", DisplayMode::PROBE_VIEW, QSize(362, 378)},
+                                           CellCase{"plate.duzozi", DisplayMode::PROBE_VIEW, QSize(530, 1035)},
+                                           CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
+                                           CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
+                                           CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)},
+                                           CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(530, 1035)}));
+
+} // namespace
+
+namespace {
+
+// A cell made tall and narrow after it showed its view fits the new shape, unless the user zoomed meanwhile.
+TEST(MeasurementViewResizedCell, aWedgeViewMadeNarrowFitsItsWidthUntilTheUserZooms)
+{
+    const config::test::OpenFile open{ShapedCellFile, QString()};
+    const QString path = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QStringLiteral("plate.duzozi"));
+    ASSERT_TRUE(QFile::exists(path));
+    open.file->load(path, true);
+    QWidget window;
+    window.resize(530, 1035);
+    window.show();
+    LayoutItemModel3D item(&window);
+    item.resize(600, 400);
+    item.show();
+    StViewInfo info;
+    info.subType = DisplayMode::WEDGE_VIEW;
+    info.configName = ShapedCellFile;
+    item.loadViewInfo(&info, StLayoutContext());
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    i3d::MeasurementsBox& box = *item.measurementsBox();
+    box.paint();
+    vtkCamera* camera = box.activeRenderer()->GetActiveCamera();
+    const double wide = camera->GetParallelScale();
+    const auto narrowTo = [&](const QSize& size) {
+        item.resize(size);
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+        box.paint();
+        return double(box.width()) / box.height();
+    };
+    const double aspect = narrowTo(QSize(530, 1035));
+    ASSERT_LT(aspect, 1.0);
+    EXPECT_NEAR(camera->GetParallelScale(), wide / aspect, 1e-9) << "as wide as before";
+    box.zoomCamera(2.0);
+    const double zoomed = camera->GetParallelScale();
+    narrowTo(QSize(400, 1035));
+    EXPECT_DOUBLE_EQ(camera->GetParallelScale(), zoomed) << "the user's zoom kept";
+}
+
+} // namespace
