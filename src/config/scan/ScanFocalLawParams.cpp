@@ -598,6 +598,8 @@ Scan::BouncePointList::BouncePointList(Scan* scan, const QString& name, int side
     Config* config = Config::configOf(scan);
     addInput(&config->encoders().setup);
     addInput(&config->encoders().indexAxis.step);
+    // The rays are cast with the probe placed in the turned encoding area: a turn on a pipe moves the rebounds.
+    addInput(&config->encoders().eaTransform);
     addInput(&config->part().trueGeometry);
     addInput(&config->part().nbrSkip);
     if (param::Param* root = param::System::instance())

@@ -8,11 +8,15 @@
 #include "config/Config.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/LegendBox.h"
 #include "i3d/object/PartVTK.h"
 #include "i3d/plan/ScanPlanVTK.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/FocalLawsVTK.h"
+#include "i3d/scan/ScanVTK.h"
 #include "param/Transaction.h"
 #include "session/Session.h"
 
@@ -30,11 +34,14 @@
 #include <vtkProperty.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
+#include <vtkMatrix4x4.h>
 #include <vtkTransform.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace zor;
 using namespace zor::i3d;
@@ -439,6 +446,83 @@ TEST_F(InspectionBoxOnSample, aDragOrAWheelNotchOnTheWidgetMovesTheCameraAndTheB
         const QImage after = box->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_GT(differing(before, after), 400) << c.name;
         EXPECT_EQ(after, box->frame().convertToFormat(QImage::Format_RGB32)) << c.name << ": the blit is the frame";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Where the inspection view draws the points of the probe's single beam, in the scene.
+std::vector<math::Point3f> drawnBeam(const ProbeVTK& probe)
+{
+    std::vector<math::Point3f> points;
+    if (probe.scanCount() < 1 || probe.scan(0)->virtualBeamCount() < 1)
+        return points;
+    FocalLawsVTK& rays = *probe.scan(0)->focalLaws();
+    for (const ReboundPoint& p : probe.scan(0)->virtualBeam(0).points) {
+        const double in[3] = {double(p.point.x()), double(p.point.y()), double(p.point.z())};
+        double own[4] = {0.0, 0.0, 0.0, 1.0};
+        rays.transformAt(0)->TransformPoint(in, own);
+        double w[4];
+        rays.actorAt(0)->GetMatrix()->MultiplyPoint(own, w);
+        points.emplace_back(float(w[0]), float(w[1]), float(w[2]));
+    }
+    return points;
+}
+
+// A single beam through the wall of a 300 mm pipe 25 mm thick, with the encoding area turned every quarter turn: each
+// of its rebounds, as drawn, lies on the bore (125 mm from the axis) or on the outer face (150 mm), the faces in
+// turn, wherever the turn puts the beam's plane.
+TEST(InspectionBoxOnAPipe, theBeamsReboundsLieOnThePipesFacesInEveryTurnOfTheEncodingArea)
+{
+    using Geometry = enums::Part::Geometry;
+    using Surface = enums::Wedge::ContactSurface;
+    const struct
+    {
+        Geometry::E geometry;
+        Surface::E surface;
+        const char* what;
+    } cases[] = {
+        {Geometry::OUTSIDE_PIPE, Surface::PLANAR, "outside pipe, planar face"},
+        {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, "outside pipe, circumference-concave face"},
+        {Geometry::INSIDE_PIPE, Surface::PLANAR, "inside pipe, planar face (on the outer face)"},
+    };
+    const double outer = 150, bore = 125;
+    for (const auto& c : cases) {
+        const config::test::OpenFile open(ViewFileId, QString());
+        i3d::test::setUpMonoOnPipe(open.file->config(), c.geometry, c.surface);
+        const double axisY = c.geometry == Geometry::INSIDE_PIPE ? bore : -outer;
+        for (double turn : {0.0, 90.0, 180.0, 270.0}) {
+            {
+                param::Transaction guard;
+                open.file->config().scans()[0u]->rangePath.setValue(datatype::TravelLength(200));
+                open.file->config().encoders().encodingAreaRotation.setValue(datatype::Angle(turn));
+                ASSERT_TRUE(guard.validateAndCommitOrCancel()) << c.what;
+            }
+            QWidget window;
+            auto* box = new InspectionBoxVTK(&window);
+            box->resize(400, 400);
+            window.resize(400, 400);
+            window.show();
+            box->connetToConfig(ViewFileId);
+            box->grabBoxImage();
+            ASSERT_EQ(box->probeCount(), 1) << c.what;
+            const std::vector<math::Point3f> beam = drawnBeam(*box->probe(0));
+            const std::string what = std::string(c.what) + ", turned " + std::to_string(int(turn));
+            ASSERT_GE(beam.size(), 4u) << what << ": at least two rebounds";
+            const auto fromAxis = [&](const math::Point3f& p) {
+                return std::hypot(double(p.x()), double(p.y()) - axisY);
+            };
+            // Entering where the probe stands; then from face to face.
+            const double entry = fromAxis(beam.front());
+            ASSERT_TRUE(std::abs(entry - outer) < 0.01 || std::abs(entry - bore) < 0.01) << what << ": " << entry;
+            bool onOuter = std::abs(entry - outer) < 0.01;
+            for (std::size_t k = 1; k + 1 < beam.size(); ++k) {
+                onOuter = !onOuter;
+                EXPECT_NEAR(fromAxis(beam[k]), onOuter ? outer : bore, 0.01) << what << ", rebound " << k;
+            }
+        }
     }
 }
 
