@@ -79,6 +79,9 @@ private:
     void relayout();
     void applyScanSelection();
     void refreshLabels(bool rescale);
+    // Moves each probe label up or down the picture to the nearest place where no drawn line, nor a label placed
+    // before it, runs through its text.
+    void clearLabelsOfLines();
     void removeProbes();
     ProbeVTK* buildProbe(const QString& name, bool standalone);
 

@@ -28,6 +28,8 @@
 #include <vtkVectorText.h>
 #include <vtkMapper.h>
 
+#include "i3d/label/MeasureGuideLineVTK.h"
+#include "i3d/label/MeasurementsVTK.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/wedge/WedgeVTK.h"
@@ -214,6 +216,75 @@ TEST_P(MeasurementViewCell, showsTheWholeWedgeAndEveryLabelInsideTheCell)
     }
     for (vtkActor* label : labels)
         label->VisibilityOn();
+}
+
+// No line drawn in the wedge and probe views runs through a label's text: neither the wedge's edges nor any
+// dimension or guide line, its own dimension line included; only its own leaders reach it.
+TEST_P(MeasurementViewCell, noLineRunsThroughALabel)
+{
+    const std::string what = describe(GetParam());
+    if (!measuring())
+        return;
+    const i3d::MeasurementsBox& box = *item->measurementsBox();
+    ASSERT_EQ(box.probeCount(), 1) << what;
+    vtkRenderer* renderer = box.activeRenderer();
+    shot();
+    i3d::ProbeVTK& probe = *box.probe(0);
+    std::vector<i3d::MeasurementsVTK*> owners{probe.measurements(), probe.elements()->measurements()};
+    if (probe.wedge())
+        owners.push_back(probe.wedge()->measurements());
+    std::vector<vtkActor*> lines;
+    i3d::forEachActor(renderer, [&lines](vtkActor* actor) {
+        if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == i3d::actorTag::line)
+            lines.push_back(actor);
+    });
+    const std::vector<vtkActor*> labels = labelsOf({renderer});
+    ASSERT_FALSE(labels.empty()) << what;
+    vtkActor* faces = probe.wedge() && probe.wedge()->isVisible() ? probe.wedge()->actorAt(0).Get() : nullptr;
+    vtkActor* outline = faces ? probe.wedge()->actorAt(2).Get() : nullptr;
+    const auto showLines = [&](bool on) {
+        for (vtkActor* line : lines)
+            line->SetVisibility(on);
+        if (faces) {
+            faces->GetProperty()->SetEdgeVisibility(on);
+            outline->SetVisibility(on);
+        }
+    };
+    for (vtkActor* label : labels)
+        label->VisibilityOff();
+    int checked = 0;
+    for (i3d::MeasurementsVTK* owner : owners)
+        for (int i = 0; i < owner->count(); ++i) {
+            vtkActor* label = owner->labelActor(i);
+            if (std::find(labels.begin(), labels.end(), label) == labels.end())
+                continue;
+            const std::string text = what + ", label \"" + textOf(label) + "\"";
+            vtkActor* leaders[2] = {owner->guideLine(i)->actorAt(0), owner->guideLine(i)->actorAt(1)};
+            const int leaderShown[2] = {leaders[0]->GetVisibility(), leaders[1]->GetVisibility()};
+            for (vtkActor* leader : leaders)
+                leader->VisibilityOff();
+            const QImage withLines = shot();
+            showLines(false);
+            const QImage bare = shot();
+            label->VisibilityOn();
+            const QImage alone = shot();
+            label->VisibilityOff();
+            showLines(true);
+            for (int k = 0; k < 2; ++k)
+                leaders[k]->SetVisibility(leaderShown[k]);
+            int pixels = 0;
+            const QRect area = changedArea(alone, bare, &pixels);
+            ASSERT_GT(pixels, 0) << text << " is drawn";
+            int crossed = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    crossed += withLines.pixel(x, y) != bare.pixel(x, y);
+            EXPECT_EQ(crossed, 0) << text << " has " << crossed << " pixels of lines inside its text";
+            ++checked;
+        }
+    for (vtkActor* label : labels)
+        label->VisibilityOn();
+    EXPECT_EQ(checked, int(labels.size())) << what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, MeasurementViewCell,
