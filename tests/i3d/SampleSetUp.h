@@ -70,6 +70,14 @@ inline void setUpTofdPair(config::Config& config)
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
 }
 
+// A pipe and the contact face of the probe on it, one case of a table.
+struct PipeFace
+{
+    enums::Part::Geometry::E geometry;
+    enums::Wedge::ContactSurface::E surface;
+    const char* what;
+};
+
 // A single-element probe on an angle wedge (cut 10 degrees, 2.33 mm/us) with the given contact face, across the axis
 // of a 300 mm pipe 25 mm thick whose weld runs along it, with its conventional scan; committed.
 inline void setUpMonoOnPipe(config::Config& config, enums::Part::Geometry::E geometry,

@@ -478,12 +478,7 @@ TEST(InspectionBoxOnAPipe, theBeamsReboundsLieOnThePipesFacesInEveryTurnOfTheEnc
 {
     using Geometry = enums::Part::Geometry;
     using Surface = enums::Wedge::ContactSurface;
-    const struct
-    {
-        Geometry::E geometry;
-        Surface::E surface;
-        const char* what;
-    } cases[] = {
+    const i3d::test::PipeFace cases[] = {
         {Geometry::OUTSIDE_PIPE, Surface::PLANAR, "outside pipe, planar face"},
         {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, "outside pipe, circumference-concave face"},
         {Geometry::INSIDE_PIPE, Surface::PLANAR, "inside pipe, planar face (on the outer face)"},

@@ -394,12 +394,7 @@ TEST(MeasurementsBoxOnAPipe, thePlanViewsDatumLabelReadsTheOffsetRoundThePipeOnE
 {
     using Geometry = enums::Part::Geometry;
     using Surface = enums::Wedge::ContactSurface;
-    const struct
-    {
-        Geometry::E geometry;
-        Surface::E surface;
-        const char* what;
-    } cases[] = {
+    const i3d::test::PipeFace cases[] = {
         {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, "outside pipe, axial-concave face"},
         {Geometry::OUTSIDE_PIPE, Surface::PLANAR, "outside pipe, planar face"},
         {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONVEX, "outside pipe, axial-convex face (in the bore)"},
