@@ -233,11 +233,16 @@ QString helpPageHtml(const HelpRow& row)
         const auto* stored = dynamic_cast<const param::Leaf*>(storedOf(p));
         const auto standIn = [&](int entry) { return hasNoLimit(p, entry); };
         // A limit as the editor keeps it: a double rounded inwards to the decimals shown, a whole number as it is.
+        // A computed value is typed by no one: its limit reads as the value does, to the nearest.
+        const bool typedIn = stored && stored->isStored();
         const auto bound = [&](int entry, bool upper) {
             const QVariant value = traits.at(entry);
             if (isUnbounded(value) || standIn(entry))
                 return QString();
-            return leaf->withUnit(isDouble ? limitText(value.toDouble(), decimals, upper) : value.toString());
+            if (!isDouble)
+                return leaf->withUnit(value.toString());
+            return leaf->withUnit(typedIn ? limitText(value.toDouble(), decimals, upper)
+                                          : QString::number(value.toDouble(), 'f', decimals));
         };
         const param::Leaf::ChoiceList choices = leaf->enumValues(true);
         if (!choices.isEmpty() || leaf->isEnumerable()) {

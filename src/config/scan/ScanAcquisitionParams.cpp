@@ -18,7 +18,6 @@
 #include <QDomElement>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace zor::config {
@@ -582,8 +581,7 @@ bool Scan::MaxPRF::recalculate() const
     } catch (const param::ChildNotFoundException&) {
         cap = 5000;
     }
-    // In whole hertz, as the rate is shown and set: a rate rounded up would lie above what the period allows.
-    storedValue() = TType(std::floor((cap < f ? cap : f) + 1e-9));
+    storedValue() = TType(cap < f ? cap : f);
     return true;
 }
 

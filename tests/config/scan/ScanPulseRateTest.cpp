@@ -292,8 +292,7 @@ TEST_F(ScanPulseRateTest, theCeilingCapsWhatThePulsePeriodAllows)
         EXPECT_DOUBLE_EQ(
             period, std::max(s->minPowerSafePulsePeriod.get().value(), s->minLatencySafePulsePeriod.get().value()));
         const double ceiling = s == sectorial ? 5000 : 1500;
-        // In whole hertz, never above what the period allows.
-        EXPECT_DOUBLE_EQ(s->maxPrf.get().value(), std::min(ceiling, std::floor(1e6 / period)));
+        EXPECT_DOUBLE_EQ(s->maxPrf.get().value(), std::min(ceiling, 1e6 / period));
     }
 }
 

@@ -870,11 +870,22 @@ protected:
                     const double highest = leadingNumber(ends.at(1));
                     const double minimum = traits.at(zor::param::Leaf::Traits::Minimum).toDouble();
                     const double maximum = traits.at(zor::param::Leaf::Traits::Maximum).toDouble();
-                    // The limits told are allowed themselves, and the nearest such to the editor's limits.
-                    EXPECT_TRUE(lowest >= minimum - 1e-9 && lowest - minimum < step - 1e-9) << qPrintable(
-                        where + ": range " + range + ", the editor's minimum " + QString::number(minimum, 'g', 17));
-                    EXPECT_TRUE(highest <= maximum + 1e-9 && maximum - highest < step - 1e-9) << qPrintable(
-                        where + ": range " + range + ", the editor's maximum " + QString::number(maximum, 'g', 17));
+                    // The limits told are allowed themselves, and the nearest such to the editor's limits; a computed
+                    // value's, which no one types, read as its value does, to the nearest.
+                    bool typedIn = true;
+                    if (const zor::param::Leaf* stored = storedLeafOf(row)) {
+                        Transaction guard;
+                        typedIn = stored->isStored();
+                    }
+                    if (typedIn) {
+                        EXPECT_TRUE(lowest >= minimum - 1e-9 && lowest - minimum < step - 1e-9) << qPrintable(
+                            where + ": range " + range + ", the editor's minimum " + QString::number(minimum, 'g', 17));
+                        EXPECT_TRUE(highest <= maximum + 1e-9 && maximum - highest < step - 1e-9) << qPrintable(
+                            where + ": range " + range + ", the editor's maximum " + QString::number(maximum, 'g', 17));
+                    } else {
+                        EXPECT_LE(std::abs(lowest - minimum), step / 2 + 1e-9) << qPrintable(where + ": " + range);
+                        EXPECT_LE(std::abs(highest - maximum), step / 2 + 1e-9) << qPrintable(where + ": " + range);
+                    }
                     if (!unit.isNull())
                         EXPECT_TRUE(ends.at(0).endsWith(unit) && ends.at(1).endsWith(unit))
                             << qPrintable(where + ": " + range);
