@@ -201,7 +201,8 @@ TEST(WedgePositionXmlTest, laterVersionAppliesUnchangedAloneButIsRefusedInAProbe
     p.fromElement(positionElement(document, QStringLiteral("3"), {{"translateX", "12.5"}, {"indexOffset", "4"}}));
     EXPECT_DOUBLE_EQ(valueOf(p.indexOffset), 4);
 
-    QDomElement probeElement = ParamDoc(probe, ParamDoc::normal).documentElement();
+    const ParamDoc probeDocument(probe, ParamDoc::normal);
+    QDomElement probeElement = probeDocument.documentElement();
     probeElement.firstChildElement(QStringLiteral("wedgePos")).setAttribute(QStringLiteral("ver"), QStringLiteral("3"));
     EXPECT_THROW(probe->fromElement(probeElement), zor::VersionException);
 }

@@ -7,6 +7,7 @@
 #include "session/view/ViewModelFixture.h"
 
 #include <QDomDocument>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,16 @@ protected:
         Transaction guard;
         return int(unsigned(shown->beamQty.get().value()));
     }
+    // The group saved, as the element of a document the fixture keeps: an element that outlives its document
+    // points at freed memory when it is changed.
     QDomElement saved(ViewOptions3dModel& group)
     {
-        const param::ParamDoc document(&group, param::ParamDoc::normal);
-        return document.documentElement();
+        documents.append(param::ParamDoc(&group, param::ParamDoc::normal));
+        return documents.last().documentElement();
     }
 
     View3dModel* model = nullptr;
+    QList<param::ParamDoc> documents;
 };
 
 TEST_F(ViewOptions3dTest, aNewGroupHoldsItsChildrenInOrderWithTheirStartValues)

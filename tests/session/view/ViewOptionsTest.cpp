@@ -9,6 +9,7 @@
 #include "session/view/ViewModelFixture.h"
 
 #include <QDomDocument>
+#include <QList>
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,12 @@ protected:
     config::Prefs& prefs() { return *dynamic_cast<config::Prefs*>(param::Prefs::instance()); }
 
     // The group saved in a role, as an element of its own document.
+    // The document is kept by the fixture: an element that outlives its document points at freed memory when it is
+    // changed.
     QDomElement saved(param::ParamDoc::RoleE role = param::ParamDoc::normal)
     {
-        const param::ParamDoc document(&options, role);
-        return document.documentElement();
+        documents.append(param::ParamDoc(&options, role));
+        return documents.last().documentElement();
     }
 
     static QDomElement childOf(const QDomElement& element, const QString& name)
@@ -61,6 +64,7 @@ protected:
 
     View2dData* view;
     ViewOptions2dData& options;
+    QList<param::ParamDoc> documents;
 };
 
 // ---------------------------------------------------------------------------------------------------------------
