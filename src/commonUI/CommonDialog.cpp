@@ -371,10 +371,11 @@ void dialogCheckReadable(const QString& path, const QString& kindWords)
     // The container of configuration and data files starts with its mark.
     const QByteArray head = file.read(8);
     if (head == QByteArray::fromHex("a33dfa861e94e4d1") || head == QByteArray::fromHex("414da9cad2eb8465"))
-        throw FileRefused(filesTr("\"%1\" is a ZentrelW6 configuration or data file, not a %2 file: open it with "
-                                  "File > Open File.")
-                              .arg(name, kindWords),
-                          QStringLiteral("the file starts with the container's mark"));
+        throw FileRefused(
+            filesTr("\"%1\" is a Zentrel Standard configuration or data file, not a %2 file: open it with "
+                    "File > Open File.")
+                .arg(name, kindWords),
+            QStringLiteral("the file starts with the container's mark"));
 }
 
 // Refuses a parsed document that holds something else than one probe or wedge: a whole configuration, or a value

@@ -610,7 +610,7 @@ void ZentrelMainWindow::loadSession(const QString& path)
                          QCoreApplication::translate("QApplication", "Parse error at line %1, \n column %2:\n%3")
                              .section(QLatin1Char('%'), 0, 0)))
                 words = tr("\"%1\" is a damaged session file and cannot be read: it is cut short or it is not a "
-                           "ZentrelW6 session.")
+                           "Zentrel Standard session.")
                             .arg(name);
             else
                 // The session's own checks already say what is wrong.

@@ -523,7 +523,7 @@ TEST_F(CommonDialogTest, aDamagedOrForeignFileChangesNothingAndSaysWhy)
          false},
         {"a configuration file", containerFile,
          inWords(containerFile,
-                 "is a ZentrelW6 configuration or data file, not a probe file: open it with File > Open File."),
+                 "is a Zentrel Standard configuration or data file, not a probe file: open it with File > Open File."),
          false},
         {"a value that is no number", nanFile, QString(), false},
     };

@@ -174,15 +174,17 @@ File::AccessException openFailure(const QString& path, const QString& extension,
     const quint64 version = header.size() == Storage::headerSize ? qFromBigEndian<quint64>(header.constData() + 8) : 0;
     if (mark == Storage::magic && version > Storage::version)
         return File::AccessException(
-            File::tr("\"%1\" was made by a newer version of ZentrelW6 and cannot be opened by this one. Open it with "
-                     "the version that made it, or a later one.")
+            File::tr(
+                "\"%1\" was made by a newer version of Zentrel Standard and cannot be opened by this one. Open it with "
+                "the version that made it, or a later one.")
                 .arg(name),
             e.message());
     if (mark != Storage::magic && mark != Storage::legacyMagic)
-        return File::AccessException(File::tr("\"%1\" is not a ZentrelW6 %2.").arg(name, kindWords(extension)),
+        return File::AccessException(File::tr("\"%1\" is not a Zentrel Standard %2.").arg(name, kindWords(extension)),
                                      e.message());
     return File::AccessException(
-        File::tr("\"%1\" is a damaged ZentrelW6 %2 and cannot be read.").arg(name, kindWords(extension)), e.message());
+        File::tr("\"%1\" is a damaged Zentrel Standard %2 and cannot be read.").arg(name, kindWords(extension)),
+        e.message());
 }
 
 // A save refused because the file at path is no longer the one opened: writing would overwrite another program's
@@ -211,7 +213,7 @@ File::AccessException changedOnDisk(const QString& path, Storage::DiskChange cha
 File::AccessException damagedContent(const QString& path, const QString& extension, const QString& what,
                                      const QString& detail)
 {
-    return File::AccessException(File::tr("\"%1\" is a damaged ZentrelW6 %2 and cannot be read: %3.")
+    return File::AccessException(File::tr("\"%1\" is a damaged Zentrel Standard %2 and cannot be read: %3.")
                                      .arg(QFileInfo(path).absoluteFilePath(), kindWords(extension), what),
                                  detail);
 }
@@ -255,7 +257,7 @@ void refuseOtherKind(const QString& path, const QString& extension, const Storag
     const QString other = recorded ? QStringLiteral("duzozi") : QStringLiteral("zudav");
     const QString renamed = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.') + other;
     throw File::AccessException(
-        File::tr("\"%1\" is a ZentrelW6 %2, not a %3. Rename it to \"%4\" to open it.")
+        File::tr("\"%1\" is a Zentrel Standard %2, not a %3. Rename it to \"%4\" to open it.")
             .arg(info.absoluteFilePath(), kindWords(other), kindWords(extension), renamed),
         recorded ? QStringLiteral("the container holds %1 frames and a recording's device").arg(storage.frameCount())
                  : QStringLiteral("the container holds neither frames nor a recording's device"));
@@ -740,7 +742,7 @@ void File::load(const QString& path, bool readOnly)
     const QFileInfo info(path);
     const QString extension = info.suffix().toLower();
     if (extension != zudav && extension != duzozi) {
-        throw AccessException(tr("\"%1\" is not a ZentrelW6 file: configuration files (.zudav) and data files "
+        throw AccessException(tr("\"%1\" is not a Zentrel Standard file: configuration files (.zudav) and data files "
                                  "(.duzozi) open.")
                                   .arg(info.absoluteFilePath()),
                               QStringLiteral("%1::load(%2) : Unsupported file type").arg(this->path(), path));
@@ -761,7 +763,7 @@ void File::load(const QString& path, bool readOnly)
     // A writable empty file would open as an empty container.
     if (info.isFile() && info.size() == 0)
         throw AccessException(
-            tr("\"%1\" is empty: it is not a ZentrelW6 %2.").arg(info.absoluteFilePath(), kindWords(extension)),
+            tr("\"%1\" is empty: it is not a Zentrel Standard %2.").arg(info.absoluteFilePath(), kindWords(extension)),
             QStringLiteral("the file has 0 bytes"));
     QString appVersion;
     try {

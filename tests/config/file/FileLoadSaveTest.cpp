@@ -96,9 +96,10 @@ TEST(FileLoadTest, extensionInCapitalsLoadsAndOthersChangeNothing)
         open.file->load(dir.filePath(QStringLiteral("weld.txt")));
         FAIL();
     } catch (const File::AccessException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is not a ZentrelW6 file: configuration files (.zudav) and data "
-                                              "files (.duzozi) open.")
-                                   .arg(dir.filePath(QStringLiteral("weld.txt"))));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("\"%1\" is not a Zentrel Standard file: configuration files (.zudav) and data "
+                                 "files (.duzozi) open.")
+                      .arg(dir.filePath(QStringLiteral("weld.txt"))));
         EXPECT_EQ(e.detail(), QStringLiteral("%1::load(%2) : Unsupported file type")
                                   .arg(open.file->path(), dir.filePath(QStringLiteral("weld.txt"))));
         EXPECT_EQ(e.severity(), 4);
@@ -150,9 +151,10 @@ TEST(FileLoadTest, configurationVersionsAreCheckedAgainstEight)
         open.file->load(text);
         FAIL();
     } catch (const zor::config::File::AccessException& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be read: "
-                                              "its version number is damaged.")
-                                   .arg(QFileInfo(text).absoluteFilePath()))
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("\"%1\" is a damaged Zentrel Standard configuration file and cannot be read: "
+                                 "its version number is damaged.")
+                      .arg(QFileInfo(text).absoluteFilePath()))
             << qPrintable(e.message());
         EXPECT_EQ(e.detail(),
                   QStringLiteral("Error when loading '%1' : cannot parse the file: configFileVersion").arg(text))
@@ -253,7 +255,7 @@ TEST(FileLoadTest, dataFileVersionAndMissingConfigurationAreRefused)
     } catch (const zor::config::File::AccessException& e) {
         EXPECT_EQ(e.detail(), QStringLiteral("Error when loading '%1' : cannot parse the file").arg(bare));
         EXPECT_TRUE(e.message().startsWith(
-            QStringLiteral("\"%1\" is a damaged ZentrelW6 ").arg(QFileInfo(bare).absoluteFilePath())))
+            QStringLiteral("\"%1\" is a damaged Zentrel Standard ").arg(QFileInfo(bare).absoluteFilePath())))
             << qPrintable(e.message());
         EXPECT_EQ(e.severity(), 4);
     }
@@ -305,9 +307,10 @@ TEST(FileLoadTest, hostileConfigurationEntriesAreRefusedWithTheReadersReason)
             const QString prefix = QStringLiteral("Error when loading '%1' : cannot parse the file: ").arg(path);
             EXPECT_TRUE(e.detail().startsWith(prefix)) << e.detail().toStdString();
             EXPECT_TRUE(e.detail().contains(QLatin1String(c.reason))) << e.detail().toStdString();
-            EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be "
-                                                  "read: its stored configuration is damaged.")
-                                       .arg(QFileInfo(path).absoluteFilePath()));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("\"%1\" is a damaged Zentrel Standard configuration file and cannot be "
+                                     "read: its stored configuration is damaged.")
+                          .arg(QFileInfo(path).absoluteFilePath()));
             EXPECT_EQ(e.severity(), 4);
         }
         EXPECT_NE(filePath(*open.file), path);
@@ -382,10 +385,11 @@ TEST(FileLoadTest, damagedTablesAreRefusedWithAWordOnTheDamage)
         FAIL();
     } catch (const File::AccessException& e) {
         // Once, in words: no reader's prefix in front of the words.
-        EXPECT_EQ(e.message(), QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be read: "
-                                              "its table of contents is cut short or damaged (the file may be "
-                                              "incomplete).")
-                                   .arg(path));
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("\"%1\" is a damaged Zentrel Standard configuration file and cannot be read: "
+                                 "its table of contents is cut short or damaged (the file may be "
+                                 "incomplete).")
+                      .arg(path));
         EXPECT_TRUE(e.detail().contains(QStringLiteral("(its tables are damaged)"))) << e.detail().toStdString();
     }
 }

@@ -279,41 +279,46 @@ TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTh
     };
     const QString tables = QStringLiteral(": its table of contents is cut short or damaged (the file may be "
                                           "incomplete).");
-    const QString damagedData = QStringLiteral("\"%1\" is a damaged ZentrelW6 data file and cannot be read");
+    const QString damagedData = QStringLiteral("\"%1\" is a damaged Zentrel Standard data file and cannot be read");
     const auto unparsable = [](const QString& path) {
         return QStringLiteral("Error when loading '%1' : cannot parse the file (its tables are damaged)").arg(path);
     };
     const QString lead = QStringLiteral("Error loading file: ");
     const QList<Case> cases = {
         {in("text.duzozi"), QByteArray("just some text that a user renamed\n").repeated(4),
-         lead + QStringLiteral("\"%1\" is not a ZentrelW6 data file.").arg(in("text.duzozi")),
+         lead + QStringLiteral("\"%1\" is not a Zentrel Standard data file.").arg(in("text.duzozi")),
          QStringLiteral("Storage file \"%1\" Error: unsupported compression format: ").arg(in("text.duzozi"))},
         {in("short.zudav"), QByteArray("tiny"),
-         lead + QStringLiteral("\"%1\" is not a ZentrelW6 configuration file.").arg(in("short.zudav")),
+         lead + QStringLiteral("\"%1\" is not a Zentrel Standard configuration file.").arg(in("short.zudav")),
          QStringLiteral("Storage file \"%1\" Error: Invalid or corrupt file").arg(in("short.zudav"))},
         {in("empty.duzozi"), QByteArray(),
-         lead + QStringLiteral("\"%1\" is empty: it is not a ZentrelW6 data file.").arg(in("empty.duzozi")),
+         lead + QStringLiteral("\"%1\" is empty: it is not a Zentrel Standard data file.").arg(in("empty.duzozi")),
          QStringLiteral("the file has 0 bytes")},
         {in("empty.zudav"), QByteArray(),
-         lead + QStringLiteral("\"%1\" is empty: it is not a ZentrelW6 configuration file.").arg(in("empty.zudav")),
+         lead +
+             QStringLiteral("\"%1\" is empty: it is not a Zentrel Standard configuration file.").arg(in("empty.zudav")),
          QStringLiteral("the file has 0 bytes")},
         {in("setup.duzozi"), setup,
-         lead + QStringLiteral("\"%1\" is a ZentrelW6 configuration file, not a data file. Rename it to \"%2\" to "
-                               "open it.")
-                    .arg(in("setup.duzozi"), in("setup.zudav")),
+         lead +
+             QStringLiteral("\"%1\" is a Zentrel Standard configuration file, not a data file. Rename it to \"%2\" to "
+                            "open it.")
+                 .arg(in("setup.duzozi"), in("setup.zudav")),
          QStringLiteral("the container holds neither frames nor a recording's device")},
         {in("recording.zudav"), sample,
-         lead + QStringLiteral("\"%1\" is a ZentrelW6 data file, not a configuration file. Rename it to \"%2\" to "
-                               "open it.")
-                    .arg(in("recording.zudav"), in("recording.duzozi")),
+         lead +
+             QStringLiteral("\"%1\" is a Zentrel Standard data file, not a configuration file. Rename it to \"%2\" to "
+                            "open it.")
+                 .arg(in("recording.zudav"), in("recording.duzozi")),
          QStringLiteral("the container holds ")},
         {in("notes.txt"), QByteArray("a file of another program\n"),
-         lead + QStringLiteral("\"%1\" is not a ZentrelW6 file: configuration files (.zudav) and data files (.duzozi) "
-                               "open.")
+         lead + QStringLiteral(
+                    "\"%1\" is not a Zentrel Standard file: configuration files (.zudav) and data files (.duzozi) "
+                    "open.")
                     .arg(in("notes.txt")),
          QStringLiteral("/files/")},
         {in("packed.duzozi"), compressed,
-         lead + QStringLiteral("\"%1\" is a damaged ZentrelW6 data file and cannot be read.").arg(in("packed.duzozi")),
+         lead + QStringLiteral("\"%1\" is a damaged Zentrel Standard data file and cannot be read.")
+                    .arg(in("packed.duzozi")),
          QStringLiteral("Storage file \"%1\" Error: unsupported compression format: 5").arg(in("packed.duzozi"))},
         // Damage inside the file: the file and what is wrong, once; the reader's words under the details.
         {in("onebyteshort.duzozi"), sample.left(sample.size() - 1),
@@ -335,16 +340,17 @@ TEST(SampleBadInputTest, foreignEmptyAndOtherKindFilesAreToldInWordsInTheBoxOnTh
          QStringLiteral("the value \"device\" is missing"),
          withValue(zor::shelltest::samplePath(), QStringLiteral("device"), QByteArray())},
         {in("cutsetup.zudav"), QByteArray(),
-         lead + QStringLiteral("\"%1\" is a damaged ZentrelW6 configuration file and cannot be read: its stored "
+         lead + QStringLiteral("\"%1\" is a damaged Zentrel Standard configuration file and cannot be read: its stored "
                                "configuration is damaged.")
                     .arg(in("cutsetup.zudav")),
          QStringLiteral("Error when loading '%1' : cannot parse the file: ").arg(in("cutsetup.zudav")),
          withValue(zor::shelltest::sampleConfigurationPath(), QStringLiteral("config"),
                    stored.left(stored.size() / 3))},
         {in("future.duzozi"), future,
-         lead + QStringLiteral("\"%1\" was made by a newer version of ZentrelW6 and cannot be opened by this one. "
-                               "Open it with the version that made it, or a later one.")
-                    .arg(in("future.duzozi")),
+         lead +
+             QStringLiteral("\"%1\" was made by a newer version of Zentrel Standard and cannot be opened by this one. "
+                            "Open it with the version that made it, or a later one.")
+                 .arg(in("future.duzozi")),
          QStringLiteral("Storage file \"%1\" Error: File version is from a future release of software")
              .arg(in("future.duzozi"))},
         {in("pipe.duzozi"), QByteArray(),
