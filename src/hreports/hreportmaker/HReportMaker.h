@@ -74,6 +74,8 @@ public:
     bool createReport(const QString& path);
     // Why the last report failed: the file and the reason, or the error that stopped the report.
     const QString& errorString() const { return errorText; }
+    // What the last report written went without (the picture beside it) and why; empty when it lacks nothing.
+    const QString& warningString() const { return warningText; }
 
     // The user's logo file fitted into the box (the header's is 64 x 64), read at that size; null for a file that is
     // no image, or whose image would take more than 64 MiB to decode (a logo is never shown larger than its box).
@@ -204,6 +206,7 @@ public:
 
 private:
     QString errorText;
+    QString warningText;
     // The header's logo, read once a report: every page draws it.
     QString headerLogoPath;
     QPixmap headerLogo;

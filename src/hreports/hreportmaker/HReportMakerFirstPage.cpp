@@ -95,6 +95,13 @@ bool HReportMaker::createReport(const QString& path)
         HLogger::error(QStringLiteral("HReportMaker::createReport failed... ") + errorText);
         return false;
     };
+    // The picture beside the report is a convenience: the report goes on without it, and says so once.
+    const auto pictureLost = [this](const QString& why) {
+        warningText = reportMsg("The picture of the sheet beside the report was not saved: %1").arg(why);
+        HLogger::warn(QStringLiteral("HReportMaker::createReport: ") + warningText);
+        return false;
+    };
+    warningText.clear();
     if (!pdf.create())
         return failed(pdf);
     if (!beginPainting(pdf.partPath())) {
@@ -133,13 +140,12 @@ bool HReportMaker::createReport(const QString& path)
             // within the limit may leave no room for it, and goes without it.
             const bool fits = zor::report::ReportFile::nameFits(png.target());
             if (!fits)
-                HLogger::warn(QStringLiteral("HReportMaker::createReport: no picture beside %1, its name would be too "
-                                             "long")
-                                  .arg(path));
+                pictureLost(QFileInfo(png.target()).absoluteFilePath() + QStringLiteral(": ") +
+                            reportMsg("its name would be longer than the folder allows"));
             picture = fits && sheetPixmap.save(&buffer, "PNG", 100);
             if (picture && (!png.create() || !png.write(bytes))) {
-                endPainting();
-                return failed(png);
+                picture = pictureLost(png.errorString());
+                png.discard();
             }
         }
         drawSheetImage(sheetPixmap);
@@ -207,7 +213,7 @@ bool HReportMaker::createReport(const QString& path)
     if (!pdf.checkWholePdf() || !pdf.appendInfo(info))
         return failed(pdf);
     if (picture && !png.commit())
-        return failed(png);
+        pictureLost(png.errorString());
     if (!pdf.commit())
         return failed(pdf);
     return true;

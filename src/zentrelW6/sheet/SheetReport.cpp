@@ -183,6 +183,8 @@ void SheetReport::run(Sheet* sheet, const QString& fileId)
                                               reportText("Error creating report file.") + QStringLiteral("\n") +
                                                   maker->errorString(),
                                               QString(), QString());
+        else if (!maker->warningString().isEmpty())
+            zor::gui::MessageBox::postMessage(QMessageBox::Warning, maker->warningString(), QString(), QString());
         maker.reset();
         progress.setValue(100);
     } catch (const zor::param::ChildNotFoundException&) {

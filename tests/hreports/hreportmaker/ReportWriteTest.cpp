@@ -77,7 +77,7 @@ class ReportWriteTest : public SampleFixture
 {
 protected:
     // Writes the sample's report, with every part, to the path.
-    bool write(const QString& path, const QPixmap& sheet, QString* error = nullptr)
+    bool write(const QString& path, const QPixmap& sheet, QString* error = nullptr, QString* warning = nullptr)
     {
         HReportMaker maker(fileId(), QString());
         maker.setImages(filled(66, 44, Qt::green), sheet, QPixmap(), QPixmap());
@@ -85,6 +85,8 @@ protected:
         const bool written = maker.createReport(path);
         if (error)
             *error = maker.errorString();
+        if (warning)
+            *warning = maker.warningString();
         return written;
     }
 
@@ -100,7 +102,8 @@ struct FullDiskCase
     rlim_t limit;
 };
 
-// The PDF alone too large for the disk, and a picture that does not fit before the PDF is done.
+// The PDF alone too large for the disk, and a picture too large for it (which the PDF holds as well): the report
+// fails with the reason, and the older report and picture stay as they were.
 TEST_F(ReportWriteTest, aReportThatDoesNotFitTheDiskFailsWithTheReasonAndLeavesTheOlderReportAsItWas)
 {
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
@@ -125,18 +128,22 @@ TEST_F(ReportWriteTest, aReportThatDoesNotFitTheDiskFailsWithTheReasonAndLeavesT
         ASSERT_EQ(rlim_t(png.size()) > c.limit, c.largePicture) << c.name;
 
         QString error;
+        QString warning;
         bool written = true;
         {
             zor::test::FileSizeLimit limit(c.limit);
-            written = write(path, sheet, &error);
+            written = write(path, sheet, &error, &warning);
         }
+        const QString reason = QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(EFBIG));
+        // The report holds the picture too: it does not fit either, and fails for itself.
         EXPECT_FALSE(written) << c.name;
-        EXPECT_EQ(error, QFileInfo(c.largePicture ? picture : path).absoluteFilePath() + QStringLiteral(": ") +
-                             QString::fromLocal8Bit(std::strerror(EFBIG)))
-            << c.name;
+        EXPECT_EQ(error, QFileInfo(path).absoluteFilePath() + reason) << c.name;
         EXPECT_EQ(bytesOf(path), QByteArray("an older report")) << c.name;
+        if (c.largePicture)
+            EXPECT_EQ(warning, QStringLiteral("The picture of the sheet beside the report was not saved: ") +
+                                   QFileInfo(picture).absoluteFilePath() + reason);
         EXPECT_EQ(bytesOf(picture), QByteArray("an older picture")) << c.name;
-        EXPECT_EQ(modeOf(path), mode_t(0640)) << c.name;
+        EXPECT_EQ(modeOf(path), mode_t(0640)) << c.name << ": a replaced report keeps its mode";
         EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("report.pdf"), QStringLiteral("report.pdf.png")}))
             << c.name;
     }

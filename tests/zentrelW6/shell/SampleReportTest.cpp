@@ -305,6 +305,39 @@ TEST_F(SampleReportTest, theCommandProposesTheFileNameShowsItsProgressWritesTheR
     EXPECT_EQ(seen.values, (QList<int>{1, 20, 40, 60, 80, 90, 100}));
 }
 
+// The picture beside the report goes where a link at its name points: into a folder that cannot exist, under a
+// regular file (which holds for any user, root included). The report is still written whole, and the user is told
+// once which picture is missing and why.
+TEST_F(SampleReportTest, aReportWhoseSidePictureCannotBeWrittenIsWrittenWithOneWarningNamingThePicture)
+{
+    SheetReport::setFileDialog(&answerReportDialog);
+    const QString folder = sample.dir.filePath(QStringLiteral("side"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile blocker(folder + QStringLiteral("/blocker"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.write("a file, not a folder");
+    }
+    const QString picture = folder + QStringLiteral("/inspection.pdf.png");
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/blocker/pictures/inspection.png"), picture));
+    reportNextPath = folder + QStringLiteral("/inspection");
+    runCommand();
+    QFile pdf(folder + QStringLiteral("/inspection.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << "the report is written";
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+    EXPECT_EQ(pdfInfoPages(pdf.fileName()), pdfPages(pdf.fileName()).size());
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).icon, 2) << "a warning, not an error";
+    EXPECT_EQ(shown.messages.at(0).text, QStringLiteral("The picture of the sheet beside the report was not saved: ") +
+                                             picture + QStringLiteral(": Not a directory"));
+    shown.messages.clear();
+    // Nothing of the writing stays behind, and the link is left as it was.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("blocker"), QStringLiteral("inspection.pdf"),
+                           QStringLiteral("inspection.pdf.png")}));
+    EXPECT_TRUE(QFileInfo(picture).isSymLink());
+}
+
 // The information lines pdfinfo gives, by key.
 QHash<QString, QString> pdfInformation(const QString& pdf)
 {
@@ -378,11 +411,21 @@ TEST_F(SampleReportTest, aReportWritesThroughALinkUnderAnyLegalNameAndNamesItsel
         const QString name = QString(length - 4, QLatin1Char('r')) + QStringLiteral(".pdf");
         reportNextPath = folder + QLatin1Char('/') + name;
         runCommand();
-        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
         QFile pdf(reportNextPath);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
         EXPECT_TRUE(pdf.read(5) == "%PDF-");
-        EXPECT_EQ(QFileInfo::exists(reportNextPath + QStringLiteral(".png")), length + 4 <= 255);
+        const bool pictureFits = length + 4 <= 255;
+        EXPECT_EQ(QFileInfo::exists(reportNextPath + QStringLiteral(".png")), pictureFits);
+        // A picture that has no room beside the report is said to be missing, once.
+        if (pictureFits) {
+            EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        } else {
+            ASSERT_EQ(shown.messages.size(), 1);
+            EXPECT_EQ(shown.messages.at(0).icon, 2);
+            EXPECT_TRUE(shown.messages.at(0).text.contains(reportNextPath + QStringLiteral(".png: ")))
+                << qPrintable(shown.messages.at(0).text);
+            shown.messages.clear();
+        }
     }
     // Nothing of the writing stays behind.
     for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -884,3 +927,4 @@ TEST_F(SampleReportPagesTest, anExtractorsAmplitudeReadsInTheReportAsOnTheViewAn
     const QString line = all.mid(row, all.indexOf(QLatin1Char('\n'), row) - row);
     EXPECT_TRUE(line.endsWith(QLatin1Char(' ') + signal)) << qPrintable(line) << " ends with " << qPrintable(signal);
 }
+
