@@ -99,8 +99,9 @@ QStringList viewCells(int viewType, int kind, zor::session::Cursor* cursor)
         }
         CursorPos* p = pointOf(cursor, 0);
         // The amplitude of the signal under the cursor, as its label on the view and the measurement cell read it;
-        // the point's own amplitude is only the height it is drawn at.
-        return {named(p, "metalPath"), named(p, "zUser"), plain(p, "angle"), named(&cursor->peak, "amplitude")};
+        // the point's own amplitude is only the height it is drawn at. Never read, it is missing, not 0.
+        return {named(p, "metalPath"), named(p, "zUser"), plain(p, "angle"),
+                cursor->peakFound.value().toBool() ? named(&cursor->peak, "amplitude") : reportMsg("N/A")};
     }
     case View2dType::SL_SCAN:
     case View2dType::L_SCAN: {

@@ -106,11 +106,13 @@ void HReportMaker::buildMeasureColumns()
 
     MeasureColumnSet ascan;
     ascan.headerColumns = pairs({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 15}, {0, 16}, {0, 14}});
-    const QList<MeasureColumn> ascanCartesian = pairs({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}});
+    // The amplitude of the signal under a cursor (its peak), not the height it is drawn at; a gate's, its echo's
+    // rather than its threshold.
+    const QList<MeasureColumn> ascanCartesian = pairs({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {5, 4}});
     ascan.rowColumns.insert(CursorType::CARTESIAN, ascanCartesian);
     ascan.rowColumns.insert(CursorType::CARTESIAN_EXTRACTOR, ascanCartesian);
     const QList<MeasureColumn> ascanGate =
-        pairs({{0, 0}, {0, 4}, {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 15}, {5, 16}, {5, 14}});
+        pairs({{0, 0}, {5, 4}, {5, 0}, {5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 15}, {5, 16}, {5, 14}});
     for (int type : {CursorType::GATE, CursorType::IFT_GATE, CursorType::DAC_CURSOR, CursorType::DGS_CURSOR})
         ascan.rowColumns.insert(type, ascanGate);
     for (int type : {View2dType::A_SCAN, View2dType::CONVENTIONAL})

@@ -2,6 +2,9 @@
 
 #include "config/file/File.h"
 #include "config/file/FileList.h"
+#include "config/scan/Scan.h"
+#include "hcl/FrameData.h"
+#include "param/leaf/Leaf.h"
 #include "param/enums/EnumsView.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
@@ -9,6 +12,7 @@
 #include "session/Session.h"
 #include "session/ViewAppearance.h"
 #include "session/view/View2dData.h"
+#include "storage/Storage.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HView.h"
@@ -24,13 +28,16 @@
 #include <QDrag>
 #include <QEvent>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 #include <memory>
 
@@ -457,6 +464,108 @@ bool drag(QWidget* window, const QPoint& from, const QPoint& to)
     // The view moves the cursor's leaves and draws it there from the event loop.
     QTest::qWait(200);
     return !cellDragged;
+}
+
+double recordedAmplitudeAt(const QString& fileId, session::CursorPos& point)
+{
+    param::Transaction guard;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    config::File* file = (*config::FileList::instance())[fileId];
+    config::Scan* scan = point.scanOrNull();
+    if (!file || !scan)
+        return none;
+    QVector<signed short> samples;
+    try {
+        const auto scanIndex = quint32(std::max((*scan)[QStringLiteral("index")]->value().toInt(), 0));
+        HAScan::appendBeamSamples(hcl::FrameData(file->storage().readFrame(quint64(point.scanFrame())).toByteArray()),
+                                  scanIndex, point.focalLaw(), samples);
+    } catch (const Exception&) {
+        return none;
+    }
+    if (point.sample() < 0 || point.sample() >= samples.size())
+        return none;
+    // 16-bit samples: 32752 is 200 % of full screen height.
+    return samples.at(point.sample()) * 200.0 / 32752.0;
+}
+
+ReportAmplitudes checkReportAmplitudes(const QString& fileId, const QString& text)
+{
+    ReportAmplitudes result;
+    // A row: its text in the first page's table ("A-Scan/E2 ", anywhere in its line) or at the start of a line of
+    // the cursor list ("Cartesian Extractor 2 (E2) ").
+    struct Row
+    {
+        QString text;
+        bool anywhere;
+        session::CursorPos* point;
+        // Never read: the row says so, with no number.
+        bool missing;
+    };
+    QList<Row> rows;
+    {
+        param::Transaction guard;
+        config::File* file = (*config::FileList::instance())[fileId];
+        auto& session = static_cast<session::Session&>(file->session());
+        for (param::Param* child : session.cursors.children()) {
+            auto* cursor = static_cast<session::Cursor*>(child);
+            const auto* view = dynamic_cast<const session::View2dData*>(cursor->ownerView.item());
+            if (!view || cursor->points().isEmpty())
+                continue;
+            const int type = int(view->viewType.get().value());
+            const QString caption = type == enums::View2dType::A_SCAN || type == enums::View2dType::CONVENTIONAL
+                                        ? QStringLiteral("A-Scan")
+                                    : type == enums::View2dType::SL_SCAN ? QStringLiteral("S-Scan")
+                                    : type == enums::View2dType::TOFD    ? QStringLiteral("TOFD")
+                                                                         : QString();
+            if (caption.isEmpty())
+                continue;
+            const int kind = int(cursor->cursorType.get().value());
+            const bool gate = kind == enums::CursorType::GATE || kind == enums::CursorType::IFT_GATE;
+            // A gate reads its echo, found or not; any other cursor the signal at its point.
+            if (gate && !cursor->peakFound.get().value())
+                continue;
+            session::CursorPos* at = gate ? &cursor->peak : cursor->point[0u];
+            const bool missing = !cursor->peakFound.get().value();
+            const QString shortName = cursor->shortName.get().value();
+            const QString longName = cursor->longName.get().value();
+            if (shortName.isEmpty())
+                continue;
+            // The first page's table reads an amplitude on the A-scan only.
+            if (caption == QLatin1String("A-Scan"))
+                rows.append({caption + QLatin1Char('/') + shortName + QLatin1Char(' '), true, at, missing});
+            rows.append({longName + QStringLiteral(" (") + shortName + QStringLiteral(") "), false, at, missing});
+            if (gate)
+                rows.append({longName + QStringLiteral(" (Peak) "), false, at, missing});
+        }
+    }
+    static const QRegularExpression percent(QStringLiteral("(-?[0-9]+\\.([0-9]+)) ?%"));
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        for (const Row& row : rows) {
+            const int at = line.indexOf(row.text);
+            if (at < 0 || (!row.anywhere && at != 0))
+                continue;
+            QRegularExpressionMatch last;
+            for (QRegularExpressionMatchIterator it = percent.globalMatch(line.mid(at)); it.hasNext();)
+                last = it.next();
+            ++result.rows;
+            if (row.missing) {
+                EXPECT_FALSE(last.hasMatch()) << "a reading never made, in " << qPrintable(line);
+                EXPECT_TRUE(line.contains(QStringLiteral(" N/A"))) << qPrintable(line);
+                result.checked << line;
+                continue;
+            }
+            const double expected = recordedAmplitudeAt(fileId, *row.point);
+            if (!last.hasMatch()) {
+                ADD_FAILURE() << "no amplitude in \"" << qPrintable(line) << "\"; the frame holds " << expected;
+                continue;
+            }
+            const double printed = last.captured(1).toDouble();
+            const double half = 0.5 * std::pow(10.0, -int(last.captured(2).size())) + 1e-9;
+            EXPECT_NEAR(printed, expected, half) << qPrintable(line);
+            result.checked << line;
+        }
+    }
+    return result;
 }
 
 } // namespace zor::shelltest

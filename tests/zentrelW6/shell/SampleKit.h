@@ -32,6 +32,9 @@ class HViewCursor;
 namespace zor::view {
 class HSLScan;
 }
+namespace zor::session {
+class CursorPos;
+}
 
 // A point of a gate as a failed check prints it: its sample and sound path.
 inline void PrintTo(const QPair<int, double>& point, std::ostream* out)
@@ -161,6 +164,24 @@ QPoint placeOfRow(QAbstractItemView* tree, const QString& label, int column);
 // A left-button drag through the window from one point to another, in steps, as the mouse makes it. A press that
 // misses what it aims at starts dragging the cell itself, which runs until the drop: cancelled, the drag fails.
 bool drag(QWidget* window, const QPoint& from, const QPoint& to);
+
+// The amplitude (% of full screen height) that the file's recorded frame holds at a point: the sample of the point's
+// beam in the frame of its scan frame, read beside the views. NaN where the recording has no such sample.
+double recordedAmplitudeAt(const QString& fileId, zor::session::CursorPos& point);
+
+// Each cursor row of a report's text (pdftotext -raw) that reads an amplitude, against the recorded amplitude at the
+// point it reads: a cursor (its peak stands at its point) or a gate (its echo). The rows are found by the cursor's
+// names as the tables write them (the first page's "A-Scan/E2 ...", the cursor list's "Cartesian Extractor 2 (E2)
+// ...", "Gate 1 (Peak) ..."), the amplitude is the row's last number followed by "%". One line per row checked,
+// and a failure where a row's amplitude differs by more than half its last decimal; a cursor that never read its
+// signal must print "N/A" and no number. The views' types say which cursors read the samples under
+// them (A-scans, sectorial and TOFD views); the C-scan's amplitude is its gate's and is not checked here.
+struct ReportAmplitudes
+{
+    int rows = 0;
+    QStringList checked;
+};
+ReportAmplitudes checkReportAmplitudes(const QString& fileId, const QString& text);
 
 // A sample copy opened in a main window on the X server; at the end no message may have been shown.
 class OpenedSample : public ::testing::Test

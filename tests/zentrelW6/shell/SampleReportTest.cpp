@@ -928,3 +928,35 @@ TEST_F(SampleReportPagesTest, anExtractorsAmplitudeReadsInTheReportAsOnTheViewAn
     EXPECT_TRUE(line.endsWith(QLatin1Char(' ') + signal)) << qPrintable(line) << " ends with " << qPrintable(signal);
 }
 
+// Every table of the report, on every page: each cursor of the A-scan and the sectorial view prints the amplitude
+// that the recorded frame holds at its point (a gate its echo's), as the view and the measurement cell read it;
+// the crosshair, never moved and never read, prints its reading as missing.
+TEST_F(SampleReportPagesTest, everyTablePrintsEachCursorsAmplitudeAsTheRecordedFrameHoldsItAtThePoint)
+{
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    // Every cursor that reads a signal has read it.
+    ASSERT_TRUE(zor::shelltest::spin(
+        [&] {
+            zor::param::Transaction guard;
+            for (zor::param::Param* child : session().cursors.children()) {
+                auto* cursor = static_cast<zor::session::Cursor*>(child);
+                const QString name = cursor->shortName.value().toString();
+                if ((name == QLatin1String("E1") || name == QLatin1String("E2") || name == QLatin1String("G1")) &&
+                    !cursor->peakFound.value().toBool())
+                    return false;
+            }
+            return true;
+        },
+        10000));
+    const QString text = pdfPages(writeReport()).join(QLatin1Char('\n'));
+    const zor::shelltest::ReportAmplitudes seen = zor::shelltest::checkReportAmplitudes(window->fileId(), text);
+    const QString checked = seen.checked.join(QLatin1Char('\n'));
+    // The first page's measurement table and the cursor list both give E2's and G1's.
+    for (const char* row :
+         {"A-Scan/E2 ", "\nCartesian Extractor 2 (E2) ", "A-Scan/G1 ", "\nGate 1 (G1) ", "\nGate 1 (Peak) "})
+        EXPECT_TRUE((QLatin1Char('\n') + checked).contains(QLatin1String(row))) << row << " in " << qPrintable(checked);
+    EXPECT_GE(seen.rows, 6) << qPrintable(checked);
+    // The A-scan's crosshair was placed with the sheet and never moved.
+    EXPECT_TRUE(checked.contains(QRegularExpression(QStringLiteral("A-Scan/CH[0-9]+ .* N/A")))) << qPrintable(checked);
+    EXPECT_FALSE(text.contains(QStringLiteral("Amplitude 0.0%"))) << qPrintable(text);
+}
