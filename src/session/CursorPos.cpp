@@ -1213,6 +1213,24 @@ void CursorPos::calculateFromPhysPos(double x, double y, double z)
     }
 }
 
+void CursorPos::calculateFromPath(int focalLaw, double soundPath)
+{
+    param::Transaction guard;
+    try {
+        if (!std::isfinite(soundPath))
+            throw zor::Exception(QStringLiteral("the sound path %1 is not finite").arg(soundPath),
+                                 zor::Exception::MissingChild);
+        const config::Scan* scan = this->scan();
+        if (!scan)
+            throw zor::Exception(path() + QStringLiteral(" has no scan"), zor::Exception::MissingChild);
+        computeAt(*scan, focalLaw, soundPath, -1, 0.0);
+        m_valid = true;
+    } catch (const zor::Exception& e) {
+        m_valid = false;
+        HLogger::error(QStringLiteral("error in CursorPos::calculateFromPath: ") + e.message());
+    }
+}
+
 void CursorPos::restoreAt(int focalLaw, int sample, double path, double x, double y, double z)
 {
     param::Transaction guard;

@@ -328,6 +328,10 @@ public:
     // ties) gives its law and sample. Refuses coordinates that are not finite, and a scan without law or sample:
     // logged, the old values kept, the point invalid.
     void calculateFromPhysPos(double x, double y, double z);
+    // Sets the point at a sound path on a focal law's beam (the law clamped to the scan's): the place another point
+    // of the beam stands at, which a TOFD point's depth does not give before the lateral wave. A failure is logged
+    // and leaves the point invalid.
+    void calculateFromPath(int focalLaw, double soundPath);
     // Puts a stored point back as it was: its law, sample and path at its stored place, off the beams too. It
     // passes through no other place on the way, which its links would hand to the points linked with it. Without a
     // usable scan the values are stored as they stand.

@@ -25,8 +25,10 @@ std::optional<TofdLaw> TofdLaw::of(const config::Scan& scan)
     law.m_law = std::make_shared<math::TOFDInterpolant>(
         law.m_range, law.m_start, tofd->lateralWavePosition.get().value(),
         tofd->theoreticalTimeLateralWave.get().value(), tofd->probeCenterSpacing.get().value(), law.m_velocity, false);
-    const datatype::Point centre = tofd->probeCenter3d.get();
-    law.m_centre = math::Point3d(centre.x, centre.y, centre.z);
+    // On the part, as every other reading: the world companion of the centre, which the leaf holds in the frame
+    // of the scan's own transform.
+    const datatype::Point held = tofd->probeCenter3d.get();
+    law.m_centre = tofd->probeCenter3d.transform(0).map(math::Point3d(held.x, held.y, held.z));
     return law;
 }
 

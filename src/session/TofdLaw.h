@@ -31,7 +31,7 @@ public:
     double pathAtDepth(double depth) const;
     double pathOfTime(double time) const { return time * m_velocity / 2.0; }
     double timeOfPath(double path) const { return 2.0 * path / m_velocity; }
-    // In the scan's frame, on the part's surface.
+    // In the part's frame, where the 3D views show the pair and every other scan's points stand; on its surface.
     const math::Point3d& pairCentre() const { return m_centre; }
 
 private:

@@ -41,9 +41,11 @@ protected:
         view = new session::test::OneScanView(&session().views, QStringLiteral("view1"), scan);
         velocity = scan->velocity.get().value();
         spacing = scan->probeCenterSpacing.get().value();
-        const datatype::Point centre = scan->probeCenter3d.get();
-        centreX = centre.x;
-        centreY = centre.y;
+        // The pair's centre on the part (the leaf holds it in the scan's own frame): where its points stand.
+        const datatype::Point held = scan->probeCenter3d.get();
+        const math::Point3d centre = scan->probeCenter3d.transform(0).map(math::Point3d(held.x, held.y, held.z));
+        centreX = centre.x();
+        centreY = centre.y();
         ASSERT_GT(spacing, 10.0);
         ASSERT_GT(velocity, 1.0);
         // The recording's lateral wave stands at its theoretical time, as stored (three decimals): the times are

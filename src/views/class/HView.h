@@ -320,6 +320,10 @@ public:
     // beside the line; the middle pixel across the index of a beam's data of that line, false where none shows.
     virtual int beamAtPixelOfLine(double, int, int) const { return -1; }
     virtual bool beamPixelOfLine(double, int, int&) const { return false; }
+    // The sound path of the time that picture pixel (before mirroring) stands for, on views whose one direction runs
+    // in time while their rulers read depth (the TOFD views, whose depth is 0 all before the lateral wave); false
+    // on the others.
+    virtual bool soundPathUnderPixel(int, int, double&) const { return false; }
     virtual bool hasReferenceGate() const { return false; }
     virtual int drawingSampleOffset() const { return 0; }
     virtual void masterCursorMoved() {}

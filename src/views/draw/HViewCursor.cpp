@@ -7,6 +7,7 @@
 #include "config/inspection/LeafMeasurementDiff.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "config/scan/TOFD.h"
 #include "math/NumericUtilities.h"
 #include "param/Breaker.h"
 #include "param/ChildNotFoundException.h"
@@ -749,6 +750,11 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         }
         if (beam >= 0)
             placed->moveToFocalLaw(beam);
+        // Where the view's depth stands for several times (a TOFD view before its lateral wave), the point takes the
+        // time under the pointer.
+        double path = 0.0;
+        if (placed && mView->soundPathUnderPixel(x, y, path))
+            placed->setMetalPathAndSample(path);
     });
 }
 
@@ -1105,6 +1111,23 @@ HViewCursor::PeakResult HViewCursor::peakOfBeamSample(const datasource::Slice& s
         if (data.samplesPerBeam != 0)
             z = scan.rangePath.get().value() * double(data.thickness) / double(data.samplesPerBeam);
     }
+    if (extractorType != 2 && dynamic_cast<const config::TOFD*>(&view::viewScan(mView->viewDataDims()))) {
+        // Before the lateral wave every time has the depth 0: a TOFD point's peak stands at the point's own time.
+        const int law = point->focalLaw();
+        const double path = point->metalPath();
+        const int sample = point->sample();
+        setPeakWith(
+            false, true, nullptr, point->indexFrame(), point->scanFrame(), cursorAmplitudeOf(value), 0.0,
+            [&](session::CursorPos* position) { position->calculateFromPath(law, path); },
+            [&](PeakRecord& record) {
+                record.physical = false;
+                record.onPath = true;
+                record.path = path;
+                record.sample = sample;
+                record.focalLaw = law;
+            });
+        return PeakResult::Written;
+    }
     setPeakPhysical(false, true, nullptr, point->scanCoordinate(0), point->scanCoordinate(1), z, point->indexFrame(),
                     point->scanFrame(), cursorAmplitudeOf(value), 0.0);
     return PeakResult::Written;
@@ -1327,6 +1350,7 @@ void HViewCursor::setPeakUT(const bool& isFlank, const bool& found, session::Cur
         [&](session::CursorPos* position) { position->calculateFromUTPos(sample, focalLaw); },
         [&](PeakRecord& record) {
             record.physical = false;
+            record.onPath = false;
             record.sample = sample;
             record.focalLaw = focalLaw;
         });
@@ -1341,6 +1365,7 @@ void HViewCursor::setPeakPhysical(const bool& isFlank, const bool& found, sessio
         [&](session::CursorPos* position) { position->calculateFromPhysPos(x, y, z); },
         [&](PeakRecord& record) {
             record.physical = true;
+            record.onPath = false;
             record.x = x;
             record.y = y;
             record.z = z;
@@ -1422,7 +1447,9 @@ void HViewCursor::updatePeakFlankPos()
             encoders.indexAxis.start.get().value() + record.indexFrame * encoders.indexAxis.step.get().value(),
             encoders.scanAxis.start.get().value() + record.scanFrame * encoders.scanAxis.step.get().value());
         if (record.found) {
-            if (record.physical)
+            if (record.onPath)
+                position.calculateFromPath(record.focalLaw, record.path);
+            else if (record.physical)
                 position.calculateFromPhysPos(record.x, record.y, record.z);
             else
                 position.calculateFromUTPos(record.sample, record.focalLaw);

@@ -45,8 +45,11 @@ struct HitRegion
 struct PeakRecord
 {
     bool found = false;
-    // x, y, z hold physical coordinates; otherwise sample and focal law.
+    // x, y, z hold physical coordinates; otherwise sample and focal law, and with onPath the sound path on that
+    // law's beam.
     bool physical = false;
+    bool onPath = false;
+    double path = 0.0;
     double x = 0.0;
     double y = 0.0;
     double z = 0.0;

@@ -104,7 +104,11 @@ protected:
         law.start = scan->startTime.get().value();
         law.stop = scan->stopTime.get().value();
         law.thickness = file().config().part().thickness.get().value();
-        law.centre = scan->probeCenter3d.get();
+        // On the part, where the 3D views and the Geometry page put the pair: the centre's world companion.
+        auto* world = dynamic_cast<zor::param::LeafT<zor::datatype::Point>*>(
+            scan->probeCenter3d.findChild(QStringLiteral("probeCenter3d_world")));
+        ASSERT_NE(world, nullptr);
+        law.centre = world->get();
         ASSERT_NEAR(law.spacing, zor::sample::TofdSample::probeCenterSpacingMm, 1e-6);
     }
     void TearDown() override
@@ -179,6 +183,10 @@ TEST_F(SampleTofdReadingTest, everyCursorPointReadsTheDepthOfItsTimeUnderThePair
     const double t = law.timeOfPath(g1->peak.metalPath());
     EXPECT_EQ(poolText(QStringLiteral("G1peakDepthNonCorr")), millimetres(law.depthAt(t)));
     EXPECT_EQ(poolText(QStringLiteral("G1peakSurface")), millimetres(law.centre.x + g1->peak.indexEncoder()));
+    // The sample's pair straddles the scan line: on the tip, G1 stands at 0 across it, as the plate's cursors read
+    // their place on the part.
+    EXPECT_NEAR(law.centre.x, 0.0, 1e-9);
+    EXPECT_EQ(poolText(QStringLiteral("G1peakSurface")), QStringLiteral("0.00 mm"));
     zor::session::Cursor* g2 = cursorNamed(QStringLiteral("G2"));
     ASSERT_TRUE(g2);
     for (zor::session::CursorPos* end : g2->points())
@@ -297,15 +305,16 @@ TEST_F(SampleTofdReadingTest, anAnnotationOnTheTofdViewReadsTheScanPositionItIsD
             zor::session::AnnotationBox* box = boxNamed();
             return box && box->pointQty.get().value() == 4u && box->centerScanText() != QLatin1String("--");
         },
-        10000)) << [&] {
-        Transaction guard;
-        std::string out;
-        if (zor::session::AnnotationBox* b = boxNamed())
-            for (zor::session::CursorPos* p : b->points())
-                out += std::to_string(p->isPositionValid()) + " " + std::to_string(p->metalPath()) + " " +
-                       std::to_string(p->scanFrame()) + "; ";
-        return out;
-    }();
+        10000))
+        << [&] {
+               Transaction guard;
+               std::string out;
+               if (zor::session::AnnotationBox* b = boxNamed())
+                   for (zor::session::CursorPos* p : b->points())
+                       out += std::to_string(p->isPositionValid()) + " " + std::to_string(p->metalPath()) + " " +
+                              std::to_string(p->scanFrame()) + "; ";
+               return out;
+           }();
     Transaction guard;
     zor::session::AnnotationBox* box = boxNamed();
     ASSERT_NE(box, nullptr);
@@ -324,4 +333,100 @@ TEST_F(SampleTofdReadingTest, anAnnotationOnTheTofdViewReadsTheScanPositionItIsD
         const double t = law.timeOfPath(box->point[corner]->metalPath());
         EXPECT_NEAR(box->point[corner]->userPos.zUser.get().value(), law.depthAt(t), 1e-6) << corner;
     }
+}
+
+// Before the lateral wave (the first microsecond of the window) every time has the depth 0. The A-scan's extractor
+// E1 moved to 9.60 us keeps that time: its peak (the measurement cells) stands there too, reads the signal the
+// recording holds at that time, and the report prints the same; the TOFD view's cursor dragged there stays there,
+// drawn at its time, without a jump to the lateral wave.
+TEST_F(SampleTofdReadingTest, aCursorBeforeTheLateralWaveKeepsItsTimeAndTheSignalOfThatTimeEverywhere)
+{
+    const double time = 9.60;
+    ASSERT_LT(time, law.start + 1.0);
+    ASSERT_GT(time, law.start);
+    {
+        Transaction guard;
+        zor::session::Cursor* e1 = cursorNamed(QStringLiteral("E1"));
+        ASSERT_NE(e1, nullptr);
+        e1->point[0u]->setMetalPathAndSample(law.velocity * time / 2);
+    }
+    const auto peakAtPoint = [&] {
+        Transaction guard;
+        zor::session::Cursor* e1 = cursorNamed(QStringLiteral("E1"));
+        return e1->peakFound.get().value() && e1->peak.metalPath() == e1->point[0u]->metalPath();
+    };
+    EXPECT_TRUE(zor::shelltest::spin(peakAtPoint, 10000)) << [&] {
+        Transaction guard;
+        zor::session::Cursor* e1 = cursorNamed(QStringLiteral("E1"));
+        return std::to_string(law.timeOfPath(e1->peak.metalPath())) + " us for the peak of E1 at " +
+               std::to_string(law.timeOfPath(e1->point[0u]->metalPath()));
+    }();
+    QString pathText;
+    {
+        Transaction guard;
+        zor::session::Cursor* e1 = cursorNamed(QStringLiteral("E1"));
+        zor::session::CursorPos* point = e1->point[0u];
+        EXPECT_NEAR(law.timeOfPath(point->metalPath()), time, 1e-9);
+        EXPECT_EQ(point->userPos.zUser.get().value(), 0.0);
+        // What the measurement cells read of E1: its own time, the depth the law gives there, the signal there.
+        pathText = point->metalPathLeaf().uiLeaf()->contentsString();
+        EXPECT_EQ(poolText(QStringLiteral("E1peakMP")), pathText);
+        EXPECT_EQ(poolText(QStringLiteral("E1peakDepthNonCorr")), QStringLiteral("0.00 mm"));
+        const double recorded = zor::shelltest::recordedAmplitudeAt(file().objectName(), *point);
+        ASSERT_FALSE(std::isnan(recorded));
+        EXPECT_NEAR(e1->peak.amplitude(), recorded, 1e-9);
+        EXPECT_EQ(poolText(QStringLiteral("E1peakAmp")), e1->peak.amplitudeLeaf().uiLeaf()->contentsString());
+    }
+
+    // The TOFD view's first hyperbolic cursor dragged to that time, across the view.
+    HViewCursor* h1 = nullptr;
+    for (int i = 0; i < tofdView->cursorManager().count(); ++i)
+        if (auto* arc = dynamic_cast<HyperbolicCursor*>(tofdView->cursorManager().cursorAt(i)); arc && !h1)
+            h1 = arc;
+    ASSERT_NE(h1, nullptr);
+    const int width = tofdView->viewState().imageWidth;
+    const int column = int(std::lround((time - law.start) / (law.stop - law.start) * width));
+    zor::session::CursorPos* h1Point = nullptr;
+    int row = 0;
+    {
+        Transaction guard;
+        h1Point = session().cursorByName(h1->name())->point[0u];
+        int x = 0;
+        h1->pixelOfPosition(h1Point, x, row);
+    }
+    h1->startMouseMove(column, row, 0);
+    h1->mouseMoveTo(11, column, row, 0);
+    {
+        Transaction guard;
+        const double dragged = law.timeOfPath(h1Point->metalPath());
+        EXPECT_NEAR(dragged, time, (law.stop - law.start) / width) << "H1 stands where it was dragged";
+        EXPECT_EQ(h1Point->userPos.zUser.get().value(), 0.0);
+        int x = 0;
+        int y = 0;
+        h1->pixelOfPosition(h1Point, x, y);
+        EXPECT_NEAR(x, column, 1.0) << "and is drawn there";
+    }
+
+    // The report prints E1 at its time, with the signal of that time, as every other cursor's.
+    SheetReport::setFileDialog(&answerTofdReportDialog);
+    tofdReportPath = dir.filePath(QStringLiteral("early"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    });
+    window->findChildren<Sheet*>().value(0)->slotCreateReport();
+    QCoreApplication::processEvents();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), tofdReportPath + QStringLiteral(".pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const zor::shelltest::ReportAmplitudes seen = zor::shelltest::checkReportAmplitudes(file().objectName(), text);
+    const QString checked = seen.checked.join(QLatin1Char('\n'));
+    EXPECT_TRUE(checked.contains(QStringLiteral("A-Scan/E1 "))) << qPrintable(checked);
+    EXPECT_TRUE(checked.contains(QStringLiteral("Cartesian Extractor 1 (E1) "))) << qPrintable(checked);
+    for (const QString& line : seen.checked)
+        if (line.contains(QStringLiteral("E1")))
+            EXPECT_TRUE(line.contains(QLatin1Char(' ') + pathText + QLatin1Char(' '))) << qPrintable(line);
 }

@@ -55,6 +55,11 @@ QList<cursor::AxisDescriptor> HTOFDView::linkableAxes() const
     return {cursor::AxisDescriptor{false, enums::Axis::INDEX_ENCODER, mFileKey, masterCursorName(), 0, 0}};
 }
 
+bool HTOFDView::soundPathUnderPixel(int x, int y, double& path) const
+{
+    return tofdSoundPathOfPixel(mDataDims, mViewState, x, y, path);
+}
+
 QString HTOFDView::addHyperbolicCursor(int layoutId)
 {
     return mCursorManager.addHyperbolicCursor(layoutId);

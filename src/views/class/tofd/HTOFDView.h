@@ -15,6 +15,7 @@ public:
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     QString addHyperbolicCursor(int layoutId) override;
+    bool soundPathUnderPixel(int x, int y, double& path) const override;
     // Whether the view's scan is a TOFD scan, as the subscription found it.
     bool hasTofdScan() const { return mTofdScan; }
 

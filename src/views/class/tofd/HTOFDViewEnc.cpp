@@ -67,6 +67,11 @@ QList<cursor::AxisDescriptor> HTOFDViewEnc::linkableAxes() const
             cursor::AxisDescriptor{false, enums::Axis::INDEX_ENCODER, mFileKey, master, 0, 0}};
 }
 
+bool HTOFDViewEnc::soundPathUnderPixel(int x, int y, double& path) const
+{
+    return tofdSoundPathOfPixel(mDataDims, mViewState, x, y, path);
+}
+
 QString HTOFDViewEnc::addHyperbolicCursor(int layoutId)
 {
     return mCursorManager.addHyperbolicCursor(layoutId);

@@ -15,6 +15,7 @@ public:
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     QString addHyperbolicCursor(int layoutId) override;
+    bool soundPathUnderPixel(int x, int y, double& path) const override;
 
 public Q_SLOTS:
     void subscribeToParamSys() override;

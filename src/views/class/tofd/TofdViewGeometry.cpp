@@ -1,6 +1,5 @@
 #include "views/class/tofd/TofdViewGeometry.h"
 
-#include "config/curve/Interpolator.h"
 #include "config/scan/TOFD.h"
 #include "datasource/extractor/ExtractorGate.h"
 #include "param/Transaction.h"
@@ -76,16 +75,12 @@ bool tofdCursorPixel(const ViewDataDims& dims, const ViewState& state, const ses
     if (state.orientation > 3 || !position)
         return false;
     param::Transaction guard;
-    interpolation::Interpolator law;
-    try {
-        law.setTOFD(dims.fileKey, dims.scanId, false);
-    } catch (const Exception&) {
+    const config::TOFD* scan = tofdScanOf(dims);
+    if (!scan)
         return false;
-    }
     const double q = state.extendedProperties ? state.extendedProperties->stripeWidth : 1.0;
     const int along = truncation(q * frame + q * 0.5 + 0.5);
-    const double depth = position->scanCoordinate(2);
-    const double fraction = law.inverse(depth);
+    const double fraction = tofdTimeFraction(*scan, 2.0 * position->metalPath() / scan->velocity.get().value());
     if (state.orientation <= 1) {
         x = along;
         y = tofdFractionPixel(fraction, state.imageHeight);
@@ -93,6 +88,24 @@ bool tofdCursorPixel(const ViewDataDims& dims, const ViewState& state, const ses
         x = tofdFractionPixel(fraction, state.imageWidth);
         y = along;
     }
+    return true;
+}
+
+bool tofdSoundPathOfPixel(const ViewDataDims& dims, const ViewState& state, int x, int y, double& path)
+{
+    if (state.orientation > 3)
+        return false;
+    param::Transaction guard;
+    const config::TOFD* scan = tofdScanOf(dims);
+    if (!scan)
+        return false;
+    const double fraction = state.orientation <= 1 ? double(y) / state.imageHeight : double(x) / state.imageWidth;
+    const double start = scan->startTime.get().value();
+    const double stop = scan->stopTime.get().value();
+    const double found = (start + fraction * (stop - start)) * scan->velocity.get().value() / 2.0;
+    if (!std::isfinite(found))
+        return false;
+    path = found;
     return true;
 }
 

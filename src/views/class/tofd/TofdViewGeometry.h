@@ -36,10 +36,15 @@ int tofdFractionPixel(double fraction, int extent);
 double tofdFrameOf(const ViewDataDims& dims, const zor::session::CursorPos& position);
 
 // The pixel of a cursor point: the frame's column centre along the scan direction (q pixels per column:
-// truncate(q f + q / 2 + 0.5)) and the point's depth through the scan's time law along the time direction; not
-// mirrored. False, leaving x and y, above orientation 3 or without the scan's TOFD law.
+// truncate(q f + q / 2 + 0.5)) and the point's time (of its sound path) along the time direction, where the
+// scan's time law draws its depth and, before the lateral wave, where it stands; not mirrored. False, leaving x and y,
+// above orientation 3 or without a TOFD scan.
 bool tofdCursorPixel(const ViewDataDims& dims, const ViewState& state, const zor::session::CursorPos* position,
                      double frame, int& x, int& y);
+
+// The sound path of the time at a pixel (before mirroring) along the time direction; false above orientation 3 or
+// without a TOFD scan whose window and velocity give one.
+bool tofdSoundPathOfPixel(const ViewDataDims& dims, const ViewState& state, int x, int y, double& path);
 
 // The band between two fractions of the time window across the image as a closed polygon of five points; none
 // above orientation 3 or for fractions that are not finite.
