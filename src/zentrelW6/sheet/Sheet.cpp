@@ -21,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -487,6 +488,35 @@ void Sheet::loadLayoutSheet(const HLayoutDoc& doc, int n)
     slotUpdateAnnotation();
 }
 
+QString Sheet::storedLayoutRefusal(const QString& fileId, QString* details)
+{
+    QString name;
+    QByteArray bytes;
+    try {
+        Transaction guard;
+        zor::config::File* file = openFileOf(fileId);
+        name = QFileInfo(file->value().toString()).fileName();
+        bytes = file->layout().get();
+    } catch (const zor::Exception&) {
+        return QString();
+    }
+    HLayoutDoc doc;
+    if (!bytes.trimmed().isEmpty()) {
+        try {
+            doc.loadFromByteArray(bytes);
+        } catch (const zor::Exception& e) {
+            if (details)
+                *details = e.message();
+            return tr("Unable to load layout: the acquisition layout stored in \"%1\" cannot be read.").arg(name);
+        }
+    }
+    if (!sheetRecord(doc, 0))
+        return tr("Unable to load layout: \"%1\" holds no acquisition layout. It was recorded without one: drop one "
+                  "of the file's view layouts instead.")
+            .arg(name);
+    return QString();
+}
+
 void Sheet::slotLoadLayout(ChildSheet* cell, QString path, StLayoutContext context)
 {
     slotLoadLayout(cell, path, context, 0);
@@ -509,6 +539,15 @@ void Sheet::slotLoadLayout(ChildSheet* cell, QString path, StLayoutContext conte
             return;
         }
     } else {
+        // The file's acquisition layout, as the instrument stored it with the recording: a file that holds none, or
+        // one that cannot be read, leaves the sheet as it is and says so.
+        QString details;
+        const QString refusal = storedLayoutRefusal(context.configName, &details);
+        if (!refusal.isEmpty()) {
+            HLogger::error(QStringLiteral("Sheet::slotLoadLayout: ") + refusal + QLatin1Char(' ') + details);
+            zor::gui::MessageBox::postMessage(QMessageBox::Warning, refusal, tr("Unable to load layout"), details);
+            return;
+        }
         try {
             QByteArray bytes;
             {

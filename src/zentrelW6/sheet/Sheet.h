@@ -26,6 +26,10 @@ class Sheet : public QWidget
 public:
     static constexpr int maxCells = 24;
 
+    // Why the acquisition layout stored in an open file cannot be loaded, in the user's words (it holds none, or one
+    // that cannot be read, whose reason goes to details); empty when it can, or when the file is not open.
+    static QString storedLayoutRefusal(const QString& fileId, QString* details = nullptr);
+
     Sheet(QWidget* parent, const QString& name);
     ~Sheet() override;
 

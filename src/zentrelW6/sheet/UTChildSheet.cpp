@@ -3,18 +3,22 @@
 #include "layout/core/LayoutContainer.h"
 #include "layout/core/LayoutContainerFactory.h"
 #include "layout/core/LayoutItemFactory.h"
+#include "commonUI/MessageBox.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/frame/LayoutItemDefault.h"
 #include "zentrelW6/sheet/NewItemPayload.h"
+#include "zentrelW6/sheet/Sheet.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -186,6 +190,16 @@ bool UTChildSheet::dropLayout(const QMimeData* data)
     }
     if (!path.isEmpty() && !QFileInfo::exists(path))
         return false;
+    // A file's stored acquisition layout that cannot load is refused before the cell changes, with its reason.
+    if (path.isEmpty()) {
+        QString details;
+        const QString refusal = Sheet::storedLayoutRefusal(context.configName, &details);
+        if (!refusal.isEmpty()) {
+            zor::gui::MessageBox::postMessage(QMessageBox::Warning, refusal,
+                                              QCoreApplication::translate("Sheet", "Unable to load layout"), details);
+            return true;
+        }
+    }
     LayoutItem* shown = content();
     if (shown && !shown->confirmLayoutDrop())
         return true;

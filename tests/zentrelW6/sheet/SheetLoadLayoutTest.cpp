@@ -9,6 +9,8 @@
 #include "zentrelW6/sheet/SheetTestKit.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ERROR", "Sheet::slotLoadLayout: "},
         RefusedLoad{"clearedStoredLayout",
                     [](SheetLoadLayoutTest& t, QString&, StLayoutContext&, int&) { t.storeLayout(QByteArray()); },
-                    "ERROR", "Sheet::slotLoadLayout: The layout has no sheet 0."},
+                    "ERROR", "Sheet::slotLoadLayout: Unable to load layout: "},
         RefusedLoad{"sheetNumberBeyondTheLayout",
                     [](SheetLoadLayoutTest& t, QString& path, StLayoutContext& context, int& n) {
                         path = t.write(layoutXml({1}));
@@ -161,6 +163,44 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "ERROR", "Sheet::slotLoadLayout: LayoutItemFactory::createLayoutItem(class: LayoutItemModel3D)"}),
     [](const ::testing::TestParamInfo<RefusedLoad>& info) { return std::string(info.param.name); });
+
+// The views tree offers "Acquisition Layout" for every recording; dropped on a file that stores none, or one that
+// cannot be read, it changes nothing and tells the user why in a warning.
+TEST_F(SheetLoadLayoutTest, theStoredLayoutOfAFileThatHoldsNoneOrAnUnreadableOneIsRefusedInWords)
+{
+    QString name;
+    {
+        Transaction guard;
+        name = QFileInfo(open.file->value().toString()).fileName();
+    }
+    const QString before = shape();
+    const struct
+    {
+        QByteArray stored;
+        QString text;
+    } cases[] = {
+        {QByteArray(), QStringLiteral("Unable to load layout: \"%1\" holds no acquisition layout. It was recorded "
+                                      "without one: drop one of the file's view layouts instead.")
+                           .arg(name)},
+        {"<ViewLayout",
+         QStringLiteral("Unable to load layout: the acquisition layout stored in \"%1\" cannot be read.").arg(name)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        storeLayout(c.stored);
+        BoxCatcher boxes;
+        zor::test::ErrorLog log;
+        sheet()->slotLoadLayout(root(), QString(), context(QStringLiteral("scan")));
+        processEvents();
+        EXPECT_EQ(shape(), before);
+        EXPECT_TRUE(sheet()->updatesEnabled());
+        ASSERT_EQ(boxes.shown().size(), 1);
+        EXPECT_EQ(boxes.shown().at(0).icon, int(QMessageBox::Warning));
+        EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Unable to load layout"));
+        EXPECT_EQ(boxes.shown().at(0).text, c.text);
+        log.take();
+    }
+}
 
 TEST_F(SheetLoadLayoutTest, aFileNotOpenDuringScanMatchingStopsSilently)
 {

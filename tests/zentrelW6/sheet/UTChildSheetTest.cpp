@@ -1,9 +1,12 @@
 #include "zentrelW6/sheet/UTChildSheet.h"
 
+#include "config/file/File.h"
+#include "param/Transaction.h"
 #include "support/ErrorLog.h"
 #include "zentrelW6/sheet/SheetTestKit.h"
 
 #include <QDrag>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -184,6 +187,14 @@ TEST_F(UTChildSheetTest, aBranchTakesNoDrag)
 class UTChildSheetLayoutDropTest : public UTChildSheetTest
 {
 protected:
+    // The file holds an acquisition layout, as an instrument stores it with a recording.
+    void SetUp() override
+    {
+        UTChildSheetTest::SetUp();
+        zor::param::Transaction guard;
+        open.file->layout().setValue(zor::sheettest::layoutXml({1}));
+        guard.validateAndCommitOrCancel();
+    }
     QMimeData* layoutDrag(const QString& path)
     {
         return mime("application/x-layout-new", [&](QDataStream& out) {
@@ -223,6 +234,30 @@ TEST_F(UTChildSheetLayoutDropTest, anExistingOrEmptyPathAsksTheLoadWithTheContex
     EXPECT_EQ(context.configName, fileId());
     EXPECT_EQ(context.scanName, QStringLiteral("scan"));
     EXPECT_EQ(loads.at(1).at(3).toInt(), 0);
+}
+
+// A file that stores no acquisition layout: the drop is taken, refused with its reason before the cell changes.
+TEST_F(UTChildSheetLayoutDropTest, theStoredLayoutOfAFileThatHoldsNoneIsRefusedBeforeTheCellChanges)
+{
+    {
+        zor::param::Transaction guard;
+        open.file->layout().setValue(QByteArray());
+        guard.validateAndCommitOrCancel();
+    }
+    TestViewItem* item = viewItem();
+    root()->setContent(item);
+    QSignalSpy loads(root(), &ChildSheet::signalLoadLayout);
+    zor::sheettest::BoxCatcher boxes;
+    std::unique_ptr<QMimeData> data(layoutDrag(QString()));
+    EXPECT_TRUE(root()->handleDrop(data.get()));
+    processEvents();
+    EXPECT_EQ(loads.count(), 0);
+    EXPECT_EQ(itemOf(root()), item);
+    ASSERT_EQ(boxes.shown().size(), 1);
+    EXPECT_EQ(boxes.shown().at(0).icon, int(QMessageBox::Warning));
+    EXPECT_EQ(boxes.shown().at(0).title, QStringLiteral("Unable to load layout"));
+    EXPECT_TRUE(boxes.shown().at(0).text.contains(QStringLiteral("holds no acquisition layout")))
+        << qPrintable(boxes.shown().at(0).text);
 }
 
 TEST_F(UTChildSheetLayoutDropTest, aRefusedCloseTakesTheDropAndChangesNothing)

@@ -7,6 +7,8 @@
 #include "param/Transaction.h"
 #include "param/enums/EnumsScan.h"
 #include "zentrelW6/dialogs/SaveLayoutDialog.h"
+#include "zentrelW6/docks/ConfigTreeItem.h"
+#include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/shell/SampleKit.h"
@@ -16,11 +18,15 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -149,3 +155,46 @@ TEST_F(SampleLayoutTest, theTargetProductOfARecordingIsShownNotOffered)
 }
 
 } // namespace
+
+// The views tree offers "Acquisition Layout" for every recording. The sample was recorded without one: dropped on a
+// cell of the sheet it changes nothing (not even the views that the cell's view feeds) and says why.
+TEST_F(SampleLayoutTest, theAcquisitionLayoutOfARecordingThatHoldsNoneIsRefusedInWordsWhenDropped)
+{
+    auto* tree = window->findChild<ViewsAndExtractionsTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* entry = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->type() == ConfigTreeItem::AcquisitionLayout && (*it)->text(1) == window->fileId())
+            entry = *it;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->isHidden()) << "offered for the recording";
+    const std::unique_ptr<QMimeData> data(tree->mimeData({entry}));
+    ASSERT_NE(data, nullptr);
+    Sheet* sheet = currentSheet();
+    const int cells = sheet->cellCount();
+    QList<LayoutItem*> items;
+    QList<ChildSheet*> leaves;
+    for (LayoutTree<UTChildSheet>::LeafIterator it(&sheet->tree().root()); !it.atEnd(); it.advance()) {
+        leaves << it.sheet();
+        items << it.sheet()->content();
+    }
+    ASSERT_GE(leaves.size(), 3);
+    // The cell of the sectorial view, which feeds the others.
+    auto* first = dynamic_cast<UTChildSheet*>(leaves.first());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->handleDrop(data.get()));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->cellCount(), cells);
+    QList<LayoutItem*> after;
+    for (LayoutTree<UTChildSheet>::LeafIterator it(&sheet->tree().root()); !it.atEnd(); it.advance())
+        after << it.sheet()->content();
+    EXPECT_EQ(after, items) << "every cell keeps its view";
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).icon, 2);
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Unable to load layout"));
+    EXPECT_EQ(shown.messages.at(0).text,
+              QStringLiteral("Unable to load layout: \"plate.duzozi\" holds no acquisition layout. It was recorded "
+                             "without one: drop one of the file's view layouts instead."));
+    shown.messages.clear();
+}
