@@ -15,8 +15,8 @@ std::vector<AnnotationMeasure> annotationMeasures(config::Prefs::AnnotationPrefs
         {&position.cursorPosDeltaScanPref, [](const Box& b) { return b.deltaScanText(); }},
         {&position.cursorPosDeltaIndexPref, [](const Box& b) { return b.deltaIndexText(); }},
         {&position.cursorPosDeltaDepthPref, [](const Box& b) { return b.deltaDepthText(); }},
-        // The area of any box is a number, never "--".
-        {&position.cursorPosAreaPref, [](const Box& b) { return b.boxArea.contentsString(); }},
+        // The area of any box is a number, never "--", in the display unit as the other columns.
+        {&position.cursorPosAreaPref, [](const Box& b) { return b.boxArea.uiLeaf()->contentsString(); }},
         {&position.cursorPosCenterScanPref, [](const Box& b) { return b.centerScanText(); }},
         {&position.cursorPosCenterIndexPref, [](const Box& b) { return b.centerIndexText(); }},
         {&position.cursorPosCenterDepthPref, [](const Box& b) { return b.centerDepthText(); }},

@@ -22,6 +22,7 @@
 #include "param/Transaction.h"
 #include "param/leaf/LeafT.h"
 #include "param/model/Prefs.h"
+#include "param/model/Units.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
@@ -241,6 +242,9 @@ void HViewFrame::adjustRulerPair(bool horizontal)
         config::File& file = requireFile(findFile());
         double scale = frameDisplayValue(file.config().part().thickness);
         int unit = horizontal ? mView->horizontalUnit() : mView->verticalUnit();
+        // The limits above are in the preference's length unit as it stands; the view may learn of a new one later.
+        if (unit == datatype::Millimetre || unit == datatype::Inch)
+            unit = frameUnitSystem() == 1 ? datatype::Inch : datatype::Millimetre;
         const int type = mView->viewType();
         const bool depthKind = kind == enums::Axis::Z;
         // Linear maps are built only for a ruler whose own map differs, so a set-up that changed nothing keeps the

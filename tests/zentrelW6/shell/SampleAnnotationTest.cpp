@@ -18,7 +18,9 @@
 #include "session/view/View2dData.h"
 #include "views/class/HCScan.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/class/Ruler.h"
 #include "views/class/hslscan/HSLScan.h"
+#include "param/model/Units.h"
 #include "views/draw/HViewCursor.h"
 #include "zentrelW6/docks/AnnotationModel.h"
 #include "zentrelW6/docks/AnnotationPreferenceDialog.h"
@@ -43,6 +45,8 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -691,4 +695,73 @@ TEST_F(SampleAnnotationTest, eachAnnotationKeepsItsNameWithItsViewCommentAndBoxT
     ASSERT_FALSE(window->fileId().isEmpty());
     ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
     expectSameFindings("after the session is loaded");
+}
+
+// Toggle Units turns every length the user reads: the annotation table's columns, its area among them, and the
+// labels of every ruler of a length, the first one carrying the unit. A ruler is drawn as one labelled in inches
+// from the same values is.
+TEST_F(SampleAnnotationTest, toggleUnitsTurnsTheAreaAndEveryRulersLabelsIntoInches)
+{
+    const QStringList names = addAnnotations(1);
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    ASSERT_TRUE(spin(
+        [&] {
+            zor::param::Transaction guard;
+            zor::session::AnnotationBox* box = annotation(names.at(0));
+            return box && box->deltaScanText() != "--";
+        },
+        10000));
+    ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+    // The rulers of lengths, in millimetres first.
+    QList<Ruler*> rulers;
+    for (Ruler* ruler : window->findChildren<Ruler*>())
+        if (ruler->isVisible() && ruler->unit() == zor::datatype::Millimetre)
+            rulers << ruler;
+    ASSERT_GE(rulers.size(), 3) << "the sectorial view's depth and surface, the C-scan's scan axis";
+    double area = 0;
+    {
+        zor::param::Transaction guard;
+        area = annotation(names.at(0))->boxArea.get().value();
+    }
+    ASSERT_GT(area, 0);
+    const int areaColumn = 7;
+    ASSERT_TRUE(table->model()->index(0, areaColumn).data().toString().endsWith(QStringLiteral(" mm²")))
+        << qPrintable(table->model()->index(0, areaColumn).data().toString());
+
+    struct BackToMillimetres
+    {
+        ZentrelMainWindow* window;
+        ~BackToMillimetres() { window->slotToggleUnits(); }
+    } back{window};
+    window->slotToggleUnits();
+    ASSERT_TRUE(spin([&] {
+        QCoreApplication::processEvents();
+        return table->model()->index(0, 4).data().toString().endsWith(QStringLiteral(" in"));
+    })) << qPrintable(table->model()->index(0, 4).data().toString());
+    const QString areaText = table->model()->index(0, areaColumn).data().toString();
+    ASSERT_TRUE(areaText.endsWith(QStringLiteral(" in²"))) << qPrintable(areaText);
+    const QString number = areaText.left(areaText.size() - 4);
+    const int decimals = number.size() - number.indexOf(QLatin1Char('.')) - 1;
+    EXPECT_NEAR(number.toDouble(), area / 645.16, 0.5 * std::pow(10.0, -decimals) + 1e-9) << qPrintable(areaText);
+
+    ASSERT_TRUE(spin([&] {
+        for (Ruler* ruler : rulers)
+            if (ruler->unit() != zor::datatype::Inch)
+                return false;
+        return true;
+    }));
+    QCoreApplication::processEvents();
+    for (Ruler* ruler : rulers) {
+        const QImage shown = ruler->grab().toImage();
+        // The same ruler labelled in inches, drawn again.
+        const int unit = ruler->unit();
+        ruler->setUnit(zor::datatype::Millimetre);
+        ruler->setUnit(zor::datatype::Inch);
+        const QImage inInches = ruler->grab().toImage();
+        ruler->setUnit(unit);
+        EXPECT_EQ(unit, zor::datatype::Inch) << qPrintable(ruler->objectName());
+        EXPECT_TRUE(shown == inInches) << qPrintable(ruler->objectName()) << " from " << ruler->startValue() << " to "
+                                       << ruler->endValue();
+        EXPECT_LT(std::abs(ruler->endValue() - ruler->startValue()), 20.0) << "a span in inches";
+    }
 }
