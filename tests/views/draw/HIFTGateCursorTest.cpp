@@ -10,6 +10,7 @@
 #include "session/view/View2dData.h"
 #include "views/ViewsTestKit.h"
 #include "views/class/DataViewKit.h"
+#include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HAScan.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/draw/CursorTestKit.h"
@@ -34,9 +35,10 @@ public:
     using HAScan::HAScan;
     int drawingSampleOffset() const override { return offset; }
     ExtendedProperties& record() { return *mViewState.extendedProperties; }
-    // The interface trigger as a rendering finds it, published to the conversions.
+    // The interface trigger as a rendering finds it, published to the conversions: under the rendering's lock.
     void setFoundTrigger(int sample)
     {
+        DatafeedMutexLocker locker(this);
         record().syncShift = sample;
         publishConversionTables();
     }
