@@ -301,6 +301,14 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
 {
     const qint64 frameSize = frameBytes(0).size();
     ASSERT_GT(frameSize, 1000);
+    // Where a frame stands in the recording: a recorder's flush leaves its tables among the frames now and then, so
+    // frames do not all follow one another from the header on.
+    const QByteArray recorded = fileBytes(csv::test::sampleFile("plate.duzozi"));
+    const auto offsetOf = [&](int frame) {
+        const qint64 at = recorded.indexOf(frameBytes(frame));
+        EXPECT_GE(at, 32) << "frame " << frame << " is in the file";
+        return at;
+    };
     struct Case
     {
         const char* name;
@@ -308,8 +316,8 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
         int firstLost;
     };
     // As the scan bar and the file's "#Frame" rows count frames, from 1.
-    const Case cases[] = {{"cut after frame 151", 32 + 151 * frameSize, 152},
-                          {"cut inside frame 152", 32 + 151 * frameSize + frameSize / 2, 152},
+    const Case cases[] = {{"cut after frame 151", offsetOf(150) + frameSize, 152},
+                          {"cut inside frame 152", offsetOf(151) + frameSize / 2, 152},
                           {"cut to the header", 32, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
