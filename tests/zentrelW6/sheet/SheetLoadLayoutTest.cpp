@@ -107,9 +107,12 @@ TEST_P(SheetRefusedLoadTest, isLoggedAndLeavesTheSheetAsItWasWithUpdatesOn)
     StLayoutContext ctx = context();
     int n = 0;
     c.setUp(*this, path, ctx, n);
+    // A refusal the user is told of posts a box: it is taken here, not left to block a later test.
+    BoxCatcher boxes;
     zor::test::ErrorLog log;
     ::testing::internal::CaptureStdout();
     sheet()->slotLoadLayout(cells().at(0), path, ctx, n);
+    boxes.shown();
     const std::string out = ::testing::internal::GetCapturedStdout() + log.take();
     EXPECT_EQ(shape(), before);
     EXPECT_TRUE(sheet()->updatesEnabled());
