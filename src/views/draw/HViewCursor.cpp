@@ -1428,6 +1428,9 @@ void HViewCursor::updateRawPeak(const bool& isFlank, const bool& found, session:
 
 void HViewCursor::updatePeakFlankPos()
 {
+    // The records are taken under the parameter lock that their publication holds: the timer's publication and the
+    // rendering thread's own are then one after the other, and an older result never lands over a newer one.
+    param::Transaction published;
     PeakRecord peak;
     PeakRecord flank;
     bool publishPeak = false;

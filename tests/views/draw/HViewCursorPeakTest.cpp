@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace zor;
@@ -366,4 +367,30 @@ TEST_F(HViewCursorPeakTest, aPublicationNeverMixesTwoResultsWrittenFromTheRender
     stop = true;
     renderer.join();
     EXPECT_EQ(torn, 0);
+}
+
+// The timer's publication waits for the parameter lock while the rendering thread finds a stronger peak and
+// publishes it: the timer's must not then write the result it took before over it.
+TEST_F(HViewCursorPeakTest, aPublicationNeverWritesAnOlderResultOverOnePublishedMeanwhile)
+{
+    TestCursor* cursor = add();
+    cursor->setPeakUT(false, true, nullptr, 1, 0, 0, 0, 60.0, 0.0);
+    std::atomic<bool> held{false};
+    std::thread timer;
+    {
+        Transaction guard;
+        timer = std::thread([&] {
+            while (!held)
+                std::this_thread::yield();
+            cursor->updatePeakFlankPos();
+        });
+        held = true;
+        // Time for the timer's publication to reach the lock this thread holds.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cursor->setPeakUT(false, true, nullptr, 2, 0, 0, 0, 80.0, 0.0);
+        cursor->updatePeakFlankPos();
+    }
+    timer.join();
+    EXPECT_TRUE(publishedOf(cursor).found);
+    EXPECT_DOUBLE_EQ(publishedOf(cursor).amplitude, 80.0) << "the newer peak stays published";
 }
