@@ -1,6 +1,7 @@
 #include "storage/Storage.h"
 
 #include "ptwutils/lib/CancelStateGuard.h"
+#include "ptwutils/lib/QueuedCall.h"
 #include "ptwutils/lib/HLogger.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "storage/FrameIndex.h"
@@ -145,10 +146,11 @@ struct Storage::OpenedFile
     }
     // Tells the user once that frame id at offset, of size bytes, lies past the file's present end; lost names
     // how many of all frames the file lost and the first of them, as the scan bar counts frames (from 1).
-    void tellLost(quint64 id, qint64 offset, qint64 size, qint64 end, const LostFrames& lost) const
+    // Answers whether this call told it.
+    bool tellLost(quint64 id, qint64 offset, qint64 size, qint64 end, const LostFrames& lost) const
     {
         if (told.exchange(true))
-            return;
+            return false;
         gui::postMessage(gui::MessageQueue::Critical,
                          translated("\"%1\" changed on disk: another program made it shorter while it was open, and "
                                     "%2 of its %3 frames cannot be read any more, the first of them frame %4. Close "
@@ -163,10 +165,10 @@ struct Storage::OpenedFile
                              .arg(offset)
                              .arg(size)
                              .arg(std::clamp<qint64>(end - offset, 0, size)));
+        return true;
     }
-    [[noreturn]] void refuse(quint64 id, qint64 offset, qint64 size, qint64 end, const LostFrames& lost) const
+    [[noreturn]] void refuse(quint64 id) const
     {
-        tellLost(id, offset, size, end, lost);
         throw Exception(name, translated("the file changed on disk: frame %1 lies past its present end").arg(id));
     }
 
@@ -900,8 +902,10 @@ Storage::Frame Storage::readFrame(quint64 id) const
     }
     // The bytes are read without the lock: the held file cannot close under the read.
     const qint64 end = opened->presentEnd();
-    if (offset > end - size)
-        opened->refuse(id, offset, size, end, lostFrames(*opened));
+    if (offset > end - size) {
+        tellLost(*opened, id, offset, size, end);
+        opened->refuse(id);
+    }
     Frame frame;
     frame.m_size = int(size);
     if (const char* mapped = opened->mapped(offset, size)) {
@@ -918,7 +922,8 @@ Storage::Frame Storage::readFrame(quint64 id) const
     }
     if (got != size) {
         opened->noteShortRead(offset + got);
-        opened->refuse(id, offset, size, offset + got, lostFrames(*opened));
+        tellLost(*opened, id, offset, size, offset + got);
+        opened->refuse(id);
     }
     frame.m_copy = bytes;
     frame.m_data = frame.m_copy.constData();
@@ -1001,9 +1006,18 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
     for (int i = 0; i < count; ++i) {
         const FrameBatch::Entry& entry = batch.m_entries[size_t(i)];
         if (entry.lost) {
-            file.tellLost(ids[i], entry.offset, size, std::min(end, file.presentEnd()), lostFrames(file));
+            tellLost(file, ids[i], entry.offset, size, std::min(end, file.presentEnd()));
             break;
         }
+    }
+}
+
+void Storage::tellLost(const OpenedFile& opened, quint64 id, qint64 offset, qint64 size, qint64 end) const
+{
+    // Said in the container's own thread, where its receivers are.
+    if (opened.tellLost(id, offset, size, end, lostFrames(opened))) {
+        auto* self = const_cast<Storage*>(this);
+        sync::invokeQueued(self, [self] { emit self->framesLost(); });
     }
 }
 
@@ -1017,6 +1031,27 @@ qint64 Storage::firstLostFrame() const
 {
     const std::lock_guard locker(d->mutex);
     return d->opened ? lostFrames(*d->opened, true).first : -1;
+}
+
+void Storage::noticeLoss() const
+{
+    std::shared_ptr<const OpenedFile> opened;
+    {
+        const std::lock_guard locker(d->mutex);
+        opened = d->opened;
+    }
+    if (!opened || !opened->isLost() || opened->told.load())
+        return;
+    const LostFrames lost = lostFrames(*opened, true);
+    qint64 offset = -1;
+    qint64 size = 0;
+    {
+        const std::lock_guard locker(d->mutex);
+        size = d->fixedFrameSize;
+        if (lost.first < 0 || !d->frameIndex.find(quint64(lost.first), &offset))
+            return;
+    }
+    tellLost(*opened, quint64(lost.first), offset, size, opened->presentEnd());
 }
 
 Storage::LostFrames Storage::lostFrames(const OpenedFile& opened, bool always) const

@@ -175,6 +175,9 @@ public:
     bool hasChangedOnDisk() const;
     // The lowest id of the frames another program's shortening of the file took away, -1 when it lost none.
     qint64 firstLostFrame() const;
+    // Tells the user, once, that the file lost frames that a read found only as zeros in place (see readFrames):
+    // a reader calls it once it has read its frames.
+    void noticeLoss() const;
 
     // How the file on disk stands against what this container last read or wrote there.
     enum class DiskChange {
@@ -198,6 +201,11 @@ public:
     QHash<quint64, qint64>& lockFrameIndex();
     void unlockFrameIndex(bool modified);
 
+Q_SIGNALS:
+    // The user was just told that the file lost frames: a view of every frame can draw them as lost. Once per
+    // opened file, from the thread whose read found the loss.
+    void framesLost();
+
 private:
     struct Private;
     // The frames the file lost: the lowest id (-1 for none), how many, and how many frames it indexes.
@@ -210,6 +218,8 @@ private:
     // Counted for the one message that tells the loss (none once it was told), or always.
     LostFrames lostFrames(const OpenedFile& opened, bool always = false) const;
 
+    // Tells the user once that the file lost frames, frame id at offset among them, and says so with framesLost.
+    void tellLost(const OpenedFile& opened, quint64 id, qint64 offset, qint64 size, qint64 end) const;
     [[noreturn]] void fail(const QString& text, int systemError = 0) const;
     void closeFile();
     QString diskChangeWords(DiskChange change) const;

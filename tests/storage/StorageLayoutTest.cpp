@@ -1,6 +1,7 @@
 #include "storage/Storage.h"
 #include "storage/StorageTestUtil.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -183,6 +184,32 @@ TEST_F(StorageLayoutTest, aFileShortenedWhileOpenRefusesTheFramesItLostAndKeepsT
     EXPECT_TRUE(storage.hasChangedOnDisk());
     // Nothing was written to the file meanwhile.
     EXPECT_EQ(QFileInfo(path()).size(), 32 + 4096 + 100);
+}
+
+// A loss that only a read of zeros in place found is told once the reader asks, and framesLost says it once: a
+// view of every frame then draws those frames again as lost.
+TEST_F(StorageLayoutTest, aLossReadOnlyAsZerosInPlaceIsToldWhenTheReaderAsksAndSaidOnce)
+{
+    {
+        Storage storage(path(), Storage::ReadWrite);
+        for (quint64 id = 0; id < 4; ++id)
+            storage.writeFrame(id, frameOf(4096, char('a' + id)));
+        storage.close(true);
+    }
+    Storage storage(path(), Storage::ReadOnly);
+    int said = 0;
+    QObject::connect(&storage, &Storage::framesLost, [&] { ++said; });
+    const Storage::Frame held = storage.readFrame(2);
+    ASSERT_EQ(::truncate(QFile::encodeName(path()).constData(), 32 + 2 * 4096), 0);
+    EXPECT_EQ(held, QByteArray(4096, '\0'));
+    storage.noticeLoss();
+    storage.noticeLoss();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(storage.firstLostFrame(), 2);
+    EXPECT_FALSE(failureOf([&] { storage.readFrame(3); }).isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(said, 1) << "the loss is said once";
 }
 
 TEST_F(StorageLayoutTest, aShortenedFileIsNotFlushedOverAsIfItsFramesWereStillThere)

@@ -52,6 +52,7 @@ void DuZoziFileReader::execute()
     for (int i = 0; i < s->frameIds.size(); ++i) {
         if (m_cancelled && m_cancelled()) {
             m_stoppedEarly = true;
+            s->storage->noticeLoss();
             return;
         }
         const quint64 id = quint64(s->frameIds.at(i));
@@ -83,6 +84,8 @@ void DuZoziFileReader::execute()
         // A step behind failed on this frame: it goes on as the empty frame.
         emit output(emptyFrame());
     }
+    // Frames of pages the file lost were read as zeros in place, which only marked the loss.
+    s->storage->noticeLoss();
 }
 
 } // namespace zor::datasource

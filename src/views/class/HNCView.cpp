@@ -12,6 +12,7 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "session/view/View2dData.h"
+#include "storage/Storage.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/ViewThread.h"
 #include "views/draw/Colouring16Bits.h"
@@ -333,6 +334,9 @@ void HNCView::subscribeToParamSys()
                  &inspection.annotationMinAmpl, &inspection.annotationMaxAmpl, &inspection.annotationAmplAbsolute,
                  &inspection.annotationdbAtt, &inspection.annotationDbInverted, &inspection.annotationDefectAmplDef})
             mCriticalBreaker->addDependency(setting);
+        // Frames the file lost show as no data once a pass reads them again; without it the last pass stays.
+        connect(&view::viewFile(mDataDims).storage(), &Storage::framesLost, this, &HView::executeViewThread,
+                Qt::UniqueConnection);
     } catch (const Exception&) {
     }
 }

@@ -11,9 +11,11 @@
 #include "param/Transaction.h"
 #include "storage/Storage.h"
 #include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewTag.h"
 #include "views/class/hslscan/HSLScan.h"
+#include "views/draw/Colouring16Bits.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -341,6 +343,31 @@ int drawnFanPixels(const QImage& picture)
     return drawn;
 }
 
+// The C-scan's rows from a tenth to nine tenths of its height (frames past the 30th of 301) drawn wholly in the
+// no-data colour, and the no-data pixels of the row of the 10th frame.
+struct NoDataRows
+{
+    int rows = 0;
+    int wholly = 0;
+    int kept = 0;
+};
+NoDataRows noDataRows(const QImage& picture, QRgb noData)
+{
+    NoDataRows found;
+    const auto noDataIn = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < picture.width(); ++x)
+            n += (picture.pixel(x, y) | 0xFF000000u) == noData ? 1 : 0;
+        return n;
+    };
+    for (int y = picture.height() / 10; y < picture.height() * 9 / 10; y += 4) {
+        ++found.rows;
+        found.wholly += noDataIn(y) == picture.width() ? 1 : 0;
+    }
+    found.kept = noDataIn(picture.height() * 10 / 301);
+    return found;
+}
+
 // A tag that reads "--".
 bool readsDashes(HViewTag* tag)
 {
@@ -349,18 +376,20 @@ bool readsDashes(HViewTag* tag)
 
 } // namespace
 
-TEST_F(SampleChangedOnDiskTest, theSScanShowsNoOldFrameForAFrameTheFileLostShownOrPlayedInto)
+TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanNoOldFrameInTheSScanAndNoDataInTheCScan)
 {
     zor::shelltest::SampleCopy sample;
     ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
     ASSERT_NE(window, nullptr);
     HAScan* aScan = nullptr;
     zor::view::HSLScan* fan = nullptr;
+    HCScan* cScan = nullptr;
     ASSERT_TRUE(spin(
         [&] {
             aScan = zor::shelltest::viewOf<HAScan>(window);
             fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
-            return aScan && aScan->widget() && fan && fan->widget();
+            cScan = zor::shelltest::viewOf<HCScan>(window);
+            return aScan && aScan->widget() && fan && fan->widget() && cScan && cScan->widget();
         },
         15000));
     zor::session::CursorPos* point = nullptr;
@@ -407,6 +436,25 @@ TEST_F(SampleChangedOnDiskTest, theSScanShowsNoOldFrameForAFrameTheFileLostShown
     // Another program keeps the first 20 frames; the cursor goes to frame 251 of the scan bar.
     ASSERT_TRUE(QFile::resize(sample.path(), 32 + 20 * frameSize));
     showFrame(250);
+    spin([&] { return !g1Found(); }, 15000);
+    spin([] { return false; }, 1500);
+    EXPECT_FALSE(g1Found()) << "no echo is read from a frame that is gone";
+    tags = zor::shelltest::gateTags(aScan, QStringLiteral("G1"));
+    ASSERT_EQ(tags.size(), 4);
+    for (HViewTag* tag : tags)
+        EXPECT_TRUE(readsDashes(tag)) << qPrintable(tag->label()) << " reads a number for a lost frame";
+    // The C-scan draws the frames the file lost in the no-data colour, the first 20 of 301 (its top rows) as before.
+    const QRgb noData = cScan->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+    EXPECT_EQ(noDataRows(held.cScan, noData).wholly, 0);
+    const auto lostRowsShown = [&] {
+        const NoDataRows rows = noDataRows(zor::shelltest::onScreen(cScan->widget()), noData);
+        return rows.rows > 20 && rows.wholly == rows.rows && rows.kept == 0;
+    };
+    spin(lostRowsShown, 15000);
+    const NoDataRows lost = noDataRows(zor::shelltest::onScreen(cScan->widget()), noData);
+    EXPECT_GT(lost.rows, 20);
+    EXPECT_EQ(lost.wholly, lost.rows) << "the C-scan still shows data for frames the file lost";
+    EXPECT_EQ(lost.kept, 0) << "the C-scan shows no data for a frame the file holds";
     // The fan of a frame the file holds is drawn in the palette's colours, its weak echoes near white; a fan of
     // no data leaves the view's black behind it.
     const auto fanInPalette = [&] { return drawnFanPixels(zor::shelltest::onScreen(fan->widget())); };
@@ -426,7 +474,10 @@ TEST_F(SampleChangedOnDiskTest, theSScanShowsNoOldFrameForAFrameTheFileLostShown
     spin([&] { return point->scanFrame() >= 24; }, 15000);
     QTest::mouseClick(bar->playButton(), Qt::LeftButton);
     ASSERT_GE(point->scanFrame(), 20) << "the replay reached the lost frames";
-    spin([&] { return fanInPalette() < fanHeld / 10; }, 15000);
+    spin([&] { return !g1Found() && fanInPalette() < fanHeld / 10; }, 15000);
     spin([] { return false; }, 1000);
+    EXPECT_FALSE(g1Found());
+    for (HViewTag* tag : zor::shelltest::gateTags(aScan, QStringLiteral("G1")))
+        EXPECT_TRUE(readsDashes(tag)) << qPrintable(tag->label()) << " reads a number for a lost frame";
     EXPECT_LT(fanInPalette(), fanHeld / 10) << "the S-scan keeps no frame it read before for the lost one it stands on";
 }
