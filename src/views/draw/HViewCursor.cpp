@@ -1486,6 +1486,8 @@ void HViewCursor::updatePeakFlankPos()
             if (!gate)
                 throw std::runtime_error("not a gate");
             write(gate->flank, flank);
+            // Found is the peak's or the flank's: a flank that goes after its peak was published goes from it too.
+            gate->peakFound.setValue(BaseType<bool>(peak.found || flank.found));
         } catch (const Exception& e) {
             HLogger::error(QStringLiteral("Can't update Flank in paramsys: ") + e.message());
         } catch (...) {

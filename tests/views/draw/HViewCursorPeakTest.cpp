@@ -394,3 +394,24 @@ TEST_F(HViewCursorPeakTest, aPublicationNeverWritesAnOlderResultOverOnePublished
     EXPECT_TRUE(publishedOf(cursor).found);
     EXPECT_DOUBLE_EQ(publishedOf(cursor).amplitude, 80.0) << "the newer peak stays published";
 }
+
+// A frame of no echo after one with a peak and a flank: published one after the other as the rendering thread finds
+// them, the gate reads "not found" once both went.
+TEST_F(HViewCursorPeakTest, aGateIsNotFoundOnceItsPeakAndThenItsFlankArePublishedNotFound)
+{
+    TestCursor* gate = add(2, QStringLiteral("Gate"), enums::CursorType::GATE);
+    const auto found = [&] {
+        Transaction guard;
+        return gate->session().peakFound.get().value();
+    };
+    gate->setPeakUT(false, true, nullptr, 1, 0, 0, 0, 60.0, 0.0);
+    gate->setPeakUT(true, true, nullptr, 2, 0, 0, 0, 40.0, 0.0);
+    gate->updatePeakFlankPos();
+    ASSERT_TRUE(found());
+    gate->setPeakUT(false, false, nullptr, 0, 0, 0, 0, 0.0, 0.0);
+    gate->updatePeakFlankPos();
+    EXPECT_TRUE(found()) << "the flank published before still stands";
+    gate->setPeakUT(true, false, nullptr, 0, 0, 0, 0, 0.0, 0.0);
+    gate->updatePeakFlankPos();
+    EXPECT_FALSE(found()) << "neither a peak nor a flank is found";
+}
