@@ -400,10 +400,17 @@ TEST_F(SampleRasterWindowTest, aClickOnALinesEchoPutsTheCrosshairAndTheViewsThat
             for (int k = 0; k < cScan->viewDataDims().frameQty; ++k)
                 EXPECT_EQ(empty.contains(k), !recorded[line].contains(k)) << "scan position " << k;
             // The A-scan draws the line's frame at its scan position: a trace, another one on another line.
-            const QImage aScanPicture = settled(aScan, false);
-            EXPECT_GT(shelltest::inkPixels(aScanPicture), 0);
+            // Its rendering thread may draw the new line's frame after the bars read it: wait for the picture.
+            QImage aScanPicture = settled(aScan, false);
             if (!aScanBefore.isNull() && line != lineBefore)
-                EXPECT_GT(shelltest::differingPixels(aScanPicture, aScanBefore), 0) << "another line's frame";
+                EXPECT_TRUE(spin(
+                    [&] {
+                        aScanPicture = settled(aScan, false);
+                        return shelltest::differingPixels(aScanPicture, aScanBefore) > 0;
+                    },
+                    10000))
+                    << "another line's frame";
+            EXPECT_GT(shelltest::inkPixels(aScanPicture), 0);
             aScanBefore = aScanPicture;
             lineBefore = line;
         }
