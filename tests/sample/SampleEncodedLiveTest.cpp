@@ -1293,7 +1293,11 @@ TEST_F(SampleRasterLiveTest, aClickOnTheLiveMergedCScanDrawsTheCursorAtTheClicke
     const QString name = view.addCartesianCursor(-1);
     HViewCursor* cursor = sampletest::cursorNamed(view, name);
     ASSERT_TRUE(cursor);
-    const QVector<int> starts = view.viewState().pixelMap;
+    // The rendering thread writes the columns' map: read it under the lock it writes under.
+    const QVector<int> starts = [&] {
+        DatafeedMutexLocker locker(&view);
+        return view.viewState().pixelMap;
+    }();
     ASSERT_GT(starts.size(), positions);
     for (const int line : {1, 0}) {
         for (const int k : {4, 2}) {
