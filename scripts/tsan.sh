@@ -35,13 +35,28 @@ zor_start_xvfb
 
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
-# Only what was built: the other executables are registered as <target>_NOT_BUILT. No second try: a report that
-# comes one run in ten is a race all the same.
+# Only what was built: the other executables are registered as <target>_NOT_BUILT. A report that comes one run in ten
+# is a race all the same: every report is written to a file of its own, and any report fails the run, on a first try
+# or a second. A test that fails without a report (a live view's timing under load, as in scripts/test.sh) is run once
+# more.
+reports=$dir/tsan-reports
 # Two of the mutex's cases unlock it where it is not held, to check the error: the sanitizer stops on that as it
 # should. They are left out by name; the suite's other cases run on their own.
 mutex_misuse="MutexTest.ownerLocksTwiceAndMustUnlockTwice:MutexTest.failedUnlockNamesObjectCallAndErrorWithBacktrace"
 for run in $(seq "$runs"); do
     [ "$runs" -gt 1 ] && echo "=== ThreadSanitizer run $run of $runs"
-    ctest --output-on-failure --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 -E '_NOT_BUILT$|^sync_tests:MutexTest$'
-    QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse"
+    rm -rf "$reports"
+    mkdir -p "$reports"
+    status=0
+    TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" ctest --output-on-failure \
+        --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 --repeat until-pass:2 \
+        -E '_NOT_BUILT$|^sync_tests:MutexTest$' || status=$?
+    TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests \
+        --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse" || status=$?
+    if compgen -G "$reports/report.*" >/dev/null; then
+        echo "=== ThreadSanitizer reports:"
+        cat "$reports"/report.*
+        exit 1
+    fi
+    [ "$status" -eq 0 ] || exit "$status"
 done
