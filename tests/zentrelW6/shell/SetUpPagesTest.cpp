@@ -253,9 +253,19 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
     EXPECT_TRUE(spin([&] { return QToolTip::isVisible() && QToolTip::text() == told(); }, 5000))
         << qPrintable(QToolTip::text());
     QToolTip::hideText();
+    ASSERT_TRUE(spin([] { return !QToolTip::isVisible(); }, 5000));
 
-    // The pointer crosses the page's rows, whose help the bar tells on the way: the reason stays where it was.
-    const QImage reasonShown = zor::shelltest::onScreen(reason);
+    // The pointer crosses the page's rows, whose help the bar tells on the way: the reason stays where it was. The
+    // screen is read once it stands still (a tip fading out, a row's hover drawn late).
+    QImage reasonShown = zor::shelltest::onScreen(reason);
+    spin(
+        [&] {
+            const QImage now = zor::shelltest::onScreen(reason);
+            const bool still = zor::shelltest::differingPixels(now, reasonShown) == 0;
+            reasonShown = now;
+            return still;
+        },
+        5000);
     const QRect page = tree->viewport()->rect();
     for (int y = 4; y < page.height(); y += 14)
         QTest::mouseMove(tree->viewport(), QPoint(page.width() / 4, y));
@@ -263,7 +273,8 @@ TEST_F(SetUpPagesTest, aProbeThatNoLongerFitsItsWedgeIsToldInTheStatusBarUntilIt
     zor::shelltest::spin([] { return false; }, 200);
     EXPECT_TRUE(reason->isVisible());
     EXPECT_EQ(reason->text(), told());
-    EXPECT_EQ(zor::shelltest::differingPixels(reasonShown, zor::shelltest::onScreen(reason)), 0)
+    EXPECT_TRUE(
+        spin([&] { return zor::shelltest::differingPixels(reasonShown, zor::shelltest::onScreen(reason)) == 0; }, 5000))
         << "the reason is drawn as it was";
 
     type(edited, QStringLiteral("32"));
