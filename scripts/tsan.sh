@@ -43,6 +43,8 @@ reports=$dir/tsan-reports
 # Two of the mutex's cases unlock it where it is not held, to check the error: the sanitizer stops on that as it
 # should. They are left out by name; the suite's other cases run on their own.
 mutex_misuse="MutexTest.ownerLocksTwiceAndMustUnlockTwice:MutexTest.failedUnlockNamesObjectCallAndErrorWithBacktrace"
+# The sweep opens every standard layout in turn: its views and their threads are those the other window tests run,
+# and under the sanitizer it alone outlasts a test's time limit on a loaded machine.
 for run in $(seq "$runs"); do
     [ "$runs" -gt 1 ] && echo "=== ThreadSanitizer run $run of $runs"
     rm -rf "$reports"
@@ -50,7 +52,7 @@ for run in $(seq "$runs"); do
     status=0
     TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" ctest --output-on-failure \
         --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 --repeat until-pass:2 \
-        -E '_NOT_BUILT$|^sync_tests:MutexTest$' || status=$?
+        -E '_NOT_BUILT$|^sync_tests:MutexTest$|SampleLayoutSweepTest' || status=$?
     TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests \
         --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse" || status=$?
     if compgen -G "$reports/report.*" >/dev/null; then
