@@ -55,9 +55,12 @@ for run in $(seq "$runs"); do
         -E '_NOT_BUILT$|^sync_tests:MutexTest$|SampleLayoutSweepTest' || status=$?
     TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests \
         --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse" || status=$?
-    if compgen -G "$reports/report.*" >/dev/null; then
+    # A race, a lock order or a call in a signal handler is a warning; a death test's deliberate fault, which the
+    # sanitizer's handler writes down too, is not.
+    found=$(grep -l 'WARNING: ThreadSanitizer' "$reports"/report.* 2>/dev/null || true)
+    if [ -n "$found" ]; then
         echo "=== ThreadSanitizer reports:"
-        cat "$reports"/report.*
+        cat $found
         exit 1
     fi
     [ "$status" -eq 0 ] || exit "$status"
