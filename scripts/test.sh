@@ -19,7 +19,8 @@ zor_start_xvfb
 
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
-# A test that fails is run once more before the run counts as failed: a few display and threading tests still fail
-# now and then under the load of a whole parallel run (see the project's notes); a fault that repeats still fails.
+. "$top/scripts/ctest_twice.sh"
+# A test that failed a check is tried once more on its own, and named at the end of the run if that second try passed:
+# a flake shows in every run and is mended, never hidden. A crash, a sanitizer's report or a time-out fails at once.
 # ZOR_CTEST_JOBS caps the parallel tests where several runs share one machine.
-ctest --output-on-failure --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 300 --repeat until-pass:2
+zor_ctest_twice --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 300

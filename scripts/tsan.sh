@@ -36,10 +36,11 @@ zor_start_xvfb
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 # Only what was built: the other executables are registered as <target>_NOT_BUILT. A report that comes one run in ten
-# is a race all the same: every report is written to a file of its own, and any report fails the run, on a first try
-# or a second. A test that fails without a report (a live view's timing under load, as in scripts/test.sh) is run once
-# more.
+# is a race all the same: every report is written to a file of its own, and any report fails the run. A test that
+# failed a check with no report in the run is tried once more and named at the end, as in scripts/test.sh.
 reports=$dir/tsan-reports
+. "$top/scripts/ctest_twice.sh"
+zor_retry_allowed() { ! grep -qs 'WARNING: ThreadSanitizer' "$reports"/report.*; }
 # Two of the mutex's cases unlock it where it is not held, to check the error: the sanitizer stops on that as it
 # should. They are left out by name; the suite's other cases run on their own.
 mutex_misuse="MutexTest.ownerLocksTwiceAndMustUnlockTwice:MutexTest.failedUnlockNamesObjectCallAndErrorWithBacktrace"
@@ -50,8 +51,8 @@ for run in $(seq "$runs"); do
     rm -rf "$reports"
     mkdir -p "$reports"
     status=0
-    TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" ctest --output-on-failure \
-        --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 --repeat until-pass:2 \
+    TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" zor_ctest_twice \
+        --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 \
         -E '_NOT_BUILT$|^sync_tests:MutexTest$|SampleLayoutSweepTest' || status=$?
     TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests \
         --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse" || status=$?
