@@ -133,9 +133,12 @@ void Scan::ManualPRF::notifyDependencyAffected(const Param* dependency)
     param::Transaction guard;
     m_prfControlWatcher.rearm(nextModificationStamp());
     Scan* s = scan();
-    // Taking over at the rate automatic control was using, so that the rate does not jump at the switch.
-    if (manualControl(s->prfControl))
-        setValue(TType(std::min(s->maxPrf.get().value(), s->prfWithoutPhantomEcho.get().value())));
+    // Taking over at the rate automatic control was using, so that the rate does not jump at the switch; in whole
+    // hertz, rounded down as the limit is shown, so that the value shown is one the editor takes back.
+    if (manualControl(s->prfControl)) {
+        const double rate = std::min(s->maxPrf.get().value(), s->prfWithoutPhantomEcho.get().value());
+        setValue(TType(math::roundLimitInwards(rate, decimals(), true)));
+    }
 }
 
 QString Scan::PRF::uiNameShort() const

@@ -356,6 +356,29 @@ TEST_F(ScanPulseRateTest, manualControlTakesOverAtTheAutomaticRateWithinTheCeili
     EXPECT_NEAR(read(s.manualPrf), 2000, 1e-9);
 }
 
+// A ceiling of 2785.52 Hz is shown, and offered as a limit, as 2785 Hz in whole hertz: the manual value that takes
+// over is that one, not the 2786 the ceiling would round to, which the editor then refuses.
+TEST_F(ScanPulseRateTest, manualControlTakesOverInWholeHertzAtMostTheCeiling)
+{
+    setChecks(*open.file, true);
+    select(blank.ut->objectName());
+    Scan& s = *sectorial;
+    const double latency = read(s.minLatencySafePulsePeriod);
+    change([&] { s.delayOffset.setValue(datatype::Lapse(359 - latency)); });
+    ASSERT_NEAR(read(s.maxPrf), 2785.515, 1e-3);
+    ASSERT_GT(read(s.prfWithoutPhantomEcho), read(s.maxPrf));
+
+    setControl(s, Control::MANUAL);
+    EXPECT_EQ(read(s.manualPrf), 2785);
+    EXPECT_EQ(read(s.prf), 2785);
+    {
+        Transaction guard;
+        EXPECT_EQ(s.manualPrf.contentsString(), QStringLiteral("2785 Hz"));
+    }
+    EXPECT_TRUE(refusalOf([&] { s.manualPrf.setValue(datatype::Frequency(2785)); }).isNull());
+    EXPECT_FALSE(refusalOf([&] { s.manualPrf.setValue(datatype::Frequency(2786)); }).isNull());
+}
+
 TEST_F(ScanPulseRateTest, exactlyOneOfTheTwoMaxPrfEntriesIsOffered)
 {
     for (Control::E control : {Control::AUTOMATIC, Control::MANUAL, Control::AUTOMATIC}) {

@@ -11,6 +11,7 @@
 #include "config/file/FileList.h"
 #include "config/probe/Probe.h"
 #include "config/probe/ProbeList.h"
+#include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "config/wedge/Wedge.h"
 #include "param/leaf/Leaf.h"
@@ -445,6 +446,61 @@ TEST_F(SampleEditingTest, aTypedGainIsStoredAsTypedOrRefusedInWordsThatNameItsRo
         {"software gain past its limit", Scan, QStringLiteral("Software Gain"), false, QStringLiteral("99"), refused,
          QStringLiteral("Software Gain: 99 dB"), QStringLiteral("outside the allowed range")},
     });
+}
+
+// PRF Control set to Manual: the rate the row then shows, typed back, is taken as it is, and one hertz more is refused
+// with the range the row's value lies in. The rate automatic control used is no whole number of hertz, which a
+// whole-hertz row would round up past its ceiling.
+TEST_F(SampleSetUpEditingTest, theManualRateTypedBackAsItsRowShowsItIsTaken)
+{
+    const QString control = QStringLiteral("PRF Control");
+    const QString rate = QStringLiteral("Max Pulse Repetition Freq");
+    page(box->scanView(), box->scanView()->tree(), control);
+    double automatic = 0;
+    {
+        Transaction guard;
+        auto* scan = static_cast<zor::config::Scan*>(zor::config::openFile(fileId).config().scans().children().first());
+        automatic = scan->prf.get().value();
+    }
+    ASSERT_NE(automatic, std::round(automatic)) << "the sample's automatic rate has a fraction";
+    auto* combo = click<QComboBox>(control);
+    ASSERT_NE(combo, nullptr);
+    const int manual = combo->findText(QStringLiteral("Manual"));
+    ASSERT_GE(manual, 0);
+    combo->hidePopup();
+    combo->setCurrentIndex(manual);
+    Q_EMIT combo->activated(manual);
+    const auto editable = [&] { return bool(row(rate, 1).flags() & Qt::ItemIsEditable); };
+    ASSERT_TRUE(spin([&] { return row(rate, 1).isValid() && editable(); }, 10000)) << "the manual rate is offered";
+    const QString shown = row(rate, 1).data(zor::param::Model::ContentsStringRole).toString();
+    ASSERT_TRUE(shown.endsWith(QLatin1String(" Hz"))) << qPrintable(shown);
+    const QString number = shown.chopped(3);
+    EXPECT_EQ(number.toDouble(), std::floor(automatic)) << "the rate automatic control used, in whole hertz";
+
+    const Stored before = stored(rate);
+    auto* editor = click<zor::param::ParamSpinBox>(rate);
+    ASSERT_NE(editor, nullptr);
+    auto* delegate = qobject_cast<zor::param::ParamItemDelegate*>(tree->itemDelegateForColumn(1));
+    const QString above = QString::number(number.toInt() + 1);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, above);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QLabel* message = nullptr;
+    ASSERT_TRUE(spin([&] { return (message = delegate->refusalLabel()) && message->isVisible(); }, 10000));
+    EXPECT_EQ(
+        message->text(),
+        QStringLiteral("Max Pulse Repetition Freq: %1 Hz is outside the allowed range, 1 Hz to %2. The value stays "
+                       "%2.")
+            .arg(above, shown));
+
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, number);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000)) << "the edit ends";
+    EXPECT_FALSE(message->isVisible()) << qPrintable(message->text());
+    EXPECT_EQ(stored(rate).value.toDouble(), number.toDouble());
+    EXPECT_EQ(row(rate, 1).data(zor::param::Model::ContentsStringRole).toString(), shown);
+    EXPECT_EQ(stored(rate).undoDepth, before.undoDepth) << "the value shown was stored already";
 }
 
 // A boolean's value cell flips only on its check box, or by Space on its row, as Qt's views do: a click beside the
