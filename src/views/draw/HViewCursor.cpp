@@ -1533,29 +1533,32 @@ void HViewCursor::rebuildMeasurementList()
             cursor.pointQty.get().value() == 1 && !cursorIsPointKind(type) ? QString() : QStringLiteral(" ^");
         const int viewType = mView->viewType();
         session::Peak& peak = cursor.peak;
+        // Without an echo the peak's leaves keep a zero or the last echo's numbers: the readings say "--".
+        param::Leaf& found = cursor.peakFound;
         pool.beginModifyChildren();
         try {
             if (viewType != 6 && !(viewType >= 18 && viewType <= 23))
-                mMeasurementLeaves.append(publishReference<datatype::Amplitude>(
-                    pool, s + QStringLiteral("peakAmp"), s + p + QStringLiteral(" %FSH"), peak.amplitudeLeaf()));
+                mMeasurementLeaves.append(publishEchoReading<datatype::Amplitude>(
+                    pool, s + QStringLiteral("peakAmp"), s + p + QStringLiteral(" %FSH"), peak.amplitudeLeaf(), found));
             if (mCursorType == enums::CursorType::GATE || mCursorType == enums::CursorType::DAC_CURSOR ||
                 mCursorType == enums::CursorType::DGS_CURSOR) {
-                mMeasurementLeaves.append(publishReference<datatype::Percent>(
-                    pool, s + QStringLiteral("peakAmpRef"), s + p + QStringLiteral(" %REF"), peak.refAmplitude));
-                mMeasurementLeaves.append(publishReference<datatype::Gain>(
-                    pool, s + QStringLiteral("peakAmpRefDb"), s + p + QStringLiteral(" dB REF"), peak.refDb));
+                mMeasurementLeaves.append(publishEchoReading<datatype::Percent>(
+                    pool, s + QStringLiteral("peakAmpRef"), s + p + QStringLiteral(" %REF"), peak.refAmplitude, found));
+                mMeasurementLeaves.append(publishEchoReading<datatype::Gain>(
+                    pool, s + QStringLiteral("peakAmpRefDb"), s + p + QStringLiteral(" dB REF"), peak.refDb, found));
             }
-            mMeasurementLeaves.append(publishReference<datatype::Position>(pool, s + QStringLiteral("peakDepthNonCorr"),
-                                                                           s + p + QLatin1Char(' ') + depthSymbol,
-                                                                           peak.userCoordinateLeaf(2)));
-            mMeasurementLeaves.append(publishReference<BaseType<QString>>(
+            mMeasurementLeaves.append(publishEchoReading<datatype::Position>(
+                pool, s + QStringLiteral("peakDepthNonCorr"), s + p + QLatin1Char(' ') + depthSymbol,
+                peak.userCoordinateLeaf(2), found));
+            mMeasurementLeaves.append(publishEchoReading<BaseType<QString>>(
                 pool, s + QStringLiteral("peakDepthCorr"), s + p + QLatin1Char(' ') + correctedDepthSymbol,
-                peak.trueDepthString));
-            mMeasurementLeaves.append(publishReference<datatype::TravelLength>(
-                pool, s + QStringLiteral("peakMP"), s + p + QLatin1Char(' ') + pathSymbol, peak.metalPathLeaf()));
-            mMeasurementLeaves.append(publishReference<datatype::Position>(pool, s + QStringLiteral("peakSurface"),
-                                                                           s + p + QLatin1Char(' ') + surfaceSymbol,
-                                                                           peak.userCoordinateLeaf(0)));
+                peak.trueDepthString, found));
+            mMeasurementLeaves.append(publishEchoReading<datatype::TravelLength>(pool, s + QStringLiteral("peakMP"),
+                                                                                 s + p + QLatin1Char(' ') + pathSymbol,
+                                                                                 peak.metalPathLeaf(), found));
+            mMeasurementLeaves.append(publishEchoReading<datatype::Position>(pool, s + QStringLiteral("peakSurface"),
+                                                                             s + p + QLatin1Char(' ') + surfaceSymbol,
+                                                                             peak.userCoordinateLeaf(0), found));
         } catch (...) {
             pool.endModifyChildren();
             throw;
@@ -1593,33 +1596,33 @@ void HViewCursor::addPairMeasurements()
                     const QString k = a.shortName.get().value() + QLatin1Char('-') + b.shortName.get().value();
                     const QString peak = QStringLiteral(" ^ ");
                     const QString flank = QStringLiteral(" / ");
-                    mMeasurementLeaves.append(publishDistance<datatype::Amplitude>(
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::Amplitude>(
                         pool, k + QStringLiteral("peakAmp"), k + QStringLiteral(" ^ %"), a.peak.amplitudeLeaf(),
-                        b.peak.amplitudeLeaf()));
-                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        b.peak.amplitudeLeaf(), &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::Position>(
                         pool, k + QStringLiteral("peakDepthNonCorr"), k + peak + depthSymbol,
-                        a.peak.userCoordinateLeaf(2), b.peak.userCoordinateLeaf(2)));
-                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        a.peak.userCoordinateLeaf(2), b.peak.userCoordinateLeaf(2), &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::Position>(
                         pool, k + QStringLiteral("peakDepthCorr"), k + peak + correctedDepthSymbol,
-                        a.peak.trueDepthValue, b.peak.trueDepthValue));
-                    mMeasurementLeaves.append(publishDistance<datatype::TravelLength>(
+                        a.peak.trueDepthValue, b.peak.trueDepthValue, &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::TravelLength>(
                         pool, k + QStringLiteral("peakMP"), k + peak + pathSymbol, a.peak.metalPathLeaf(),
-                        b.peak.metalPathLeaf()));
-                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        b.peak.metalPathLeaf(), &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::Position>(
                         pool, k + QStringLiteral("peakSurface"), k + peak + surfaceSymbol, a.peak.userCoordinateLeaf(0),
-                        b.peak.userCoordinateLeaf(0)));
-                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        b.peak.userCoordinateLeaf(0), &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::Position>(
                         pool, k + QStringLiteral("flankDepthNonCorr"), k + flank + depthSymbol,
-                        a.flank.userCoordinateLeaf(2), b.flank.userCoordinateLeaf(2)));
-                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        a.flank.userCoordinateLeaf(2), b.flank.userCoordinateLeaf(2), &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::Position>(
                         pool, k + QStringLiteral("flankDepthCorr"), k + flank + correctedDepthSymbol,
-                        a.flank.trueDepthValue, b.flank.trueDepthValue));
-                    mMeasurementLeaves.append(publishDistance<datatype::TravelLength>(
+                        a.flank.trueDepthValue, b.flank.trueDepthValue, &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::TravelLength>(
                         pool, k + QStringLiteral("flankMP"), k + flank + pathSymbol, a.flank.metalPathLeaf(),
-                        b.flank.metalPathLeaf()));
-                    mMeasurementLeaves.append(publishDistance<datatype::Position>(
+                        b.flank.metalPathLeaf(), &a.peakFound, &b.peakFound));
+                    mMeasurementLeaves.append(publishEchoDistance<datatype::Position>(
                         pool, k + QStringLiteral("flankSurface"), k + flank + surfaceSymbol,
-                        a.flank.userCoordinateLeaf(0), b.flank.userCoordinateLeaf(0)));
+                        a.flank.userCoordinateLeaf(0), b.flank.userCoordinateLeaf(0), &a.peakFound, &b.peakFound));
                 }
             } catch (...) {
                 pool.endModifyChildren();
@@ -1675,6 +1678,10 @@ void HViewCursor::addMeasurementDiff(const enums::Axis::E& kind, session::Cursor
         parts(b, keyB, labelB);
         const QString k = keyA + QLatin1Char('-') + keyB;
         const QString l = labelA + QLatin1Char('-') + labelB;
+        // A peak or flank has a reading only while its cursor found an echo; a cursor's point always has one.
+        const auto echoFlag = [](session::CursorPos* position) -> param::Leaf* {
+            return position->pointIndex() == -1 ? &position->myCursor()->peakFound : nullptr;
+        };
         pool.beginModifyChildren();
         try {
             const auto publish = [&](const QString& key, const QString& suffix, auto tag,
@@ -1682,7 +1689,8 @@ void HViewCursor::addMeasurementDiff(const enums::Axis::E& kind, session::Cursor
                 using T = typename decltype(tag)::type;
                 if (pool.findChild(k + key))
                     return;
-                mMeasurementLeaves.append(publishDistance<T>(pool, k + key, l + suffix, leafOf(second), leafOf(first)));
+                mMeasurementLeaves.append(publishEchoDistance<T>(pool, k + key, l + suffix, leafOf(second),
+                                                                 leafOf(first), echoFlag(second), echoFlag(first)));
             };
             const QString dist = QStringLiteral(" Dist ");
             switch (kind) {

@@ -85,6 +85,96 @@ param::Param* publishOptional(config::File::MeasurementsPool& pool, const QStrin
     return reading;
 }
 
+// The text of a reading whose cursor found no echo: what the info bar shows for it.
+inline const QString missingReading = QStringLiteral("--");
+
+// Whether every one of the echo flags holds: a flag that is gone counts as found (a cursor without echo search).
+inline bool allFound(const QPointer<param::Leaf>& a, const QPointer<param::Leaf>& b = {})
+{
+    const auto found = [](const QPointer<param::Leaf>& flag) { return !flag || flag->value().toBool(); };
+    return found(a) && found(b);
+}
+
+// A reading of a cursor's echo: the target's text while the cursor has found one, "--" while it has not, where the
+// target still holds the number of the last echo or a zero.
+template <class T>
+class EchoReading : public param::LeafRef<T>
+{
+    ZOR_PARAM_TYPE_NAMES(EchoReading<T>, param::LeafRef<T>)
+
+public:
+    // Inside a transaction.
+    EchoReading(param::Param* parent, const QString& name, param::LeafT<T>* target, param::Leaf* found,
+                const QString& label)
+        : param::LeafRef<T>(parent, name, target, label, true, true, false)
+        , m_found(found)
+    {}
+
+    QString contentsString() const override
+    {
+        param::Transaction guard;
+        return allFound(m_found) ? param::LeafRef<T>::contentsString() : missingReading;
+    }
+
+private:
+    QPointer<param::Leaf> m_found;
+};
+
+// A read-only reference on the display leaf of an echo reading, "--" while found is false; removed with the leaf.
+template <class T>
+param::Param* publishEchoReading(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
+                                 param::Leaf& leaf, param::Leaf& found)
+{
+    auto* target = dynamic_cast<param::LeafT<T>*>(displayLeaf(leaf));
+    if (!target)
+        target = dynamic_cast<param::LeafT<T>*>(&leaf);
+    if (!target)
+        throw param::ChildNotFoundException(name + QStringLiteral(": no leaf of the reading's type"));
+    auto* reading = new EchoReading<T>(&pool, name, target, &found, label);
+    reading->addDependency(target);
+    reading->addDependency(&found);
+    return reading;
+}
+
+// |a - b| of two echo readings: "--" while either cursor has found no echo, as either reading is.
+template <class T>
+class EchoDistance : public config::LeafMeasurementDiffAbsolute<T>
+{
+    ZOR_PARAM_TYPE_NAMES(EchoDistance<T>, config::LeafMeasurementDiffAbsolute<T>)
+
+public:
+    // Inside a transaction. foundA, foundB: null for a reading that is always there (a cursor's point).
+    EchoDistance(param::Param* parent, const QString& name, param::Leaf* a, param::Leaf* b, param::Leaf* foundA,
+                 param::Leaf* foundB, const QString& label)
+        : config::LeafMeasurementDiffAbsolute<T>(parent, name, a, b, label)
+        , m_foundA(foundA)
+        , m_foundB(foundB)
+    {
+        if (foundA)
+            this->addDependency(foundA);
+        if (foundB)
+            this->addDependency(foundB);
+    }
+
+    QString contentsString() const override
+    {
+        param::Transaction guard;
+        return allFound(m_foundA, m_foundB) ? config::LeafMeasurementDiffAbsolute<T>::contentsString() : missingReading;
+    }
+
+private:
+    QPointer<param::Leaf> m_foundA;
+    QPointer<param::Leaf> m_foundB;
+};
+
+// |a - b| of the two display leaves of echo readings, "--" while foundA or foundB (either may be null) is false.
+template <class T>
+param::Param* publishEchoDistance(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
+                                  param::Leaf& a, param::Leaf& b, param::Leaf* foundA, param::Leaf* foundB)
+{
+    return new EchoDistance<T>(&pool, name, displayLeaf(a), displayLeaf(b), foundA, foundB, label);
+}
+
 // |a - b| of the two display leaves.
 template <class T>
 param::Param* publishDistance(config::File::MeasurementsPool& pool, const QString& name, const QString& label,

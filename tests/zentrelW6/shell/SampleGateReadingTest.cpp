@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -801,6 +802,107 @@ TEST_F(SampleGateReadingTest, aGateWithoutAnEchoReadsDashesInTheInfoBar)
 }
 
 // After Toggle Units every line of the gate readings in the info bar is in inches, the depth line too.
+// G2's readings of its echo and its differences to G1 in the pool read "--" as its info-bar lines do, on the
+// Measurements page and in a dropped measurement cell alike; G1's, with its echo, are numbers, and so are G1-G2's
+// while G2 holds an echo.
+TEST_F(SampleGateReadingTest, aGateWithoutAnEchoReadsDashesInThePoolItsDifferencesThePageAndACell)
+{
+    {
+        Transaction guard;
+        ASSERT_FALSE(aScanCursorNamed(aScan, QStringLiteral("G2"))->peakFound.get().value());
+    }
+    const QStringList ownKeys{QStringLiteral("peakAmp"),       QStringLiteral("peakAmpRef"),
+                              QStringLiteral("peakAmpRefDb"),  QStringLiteral("peakDepthNonCorr"),
+                              QStringLiteral("peakDepthCorr"), QStringLiteral("peakMP"),
+                              QStringLiteral("peakSurface")};
+    const QStringList pairKeys{
+        QStringLiteral("peakAmp"),        QStringLiteral("peakDepthNonCorr"), QStringLiteral("peakDepthCorr"),
+        QStringLiteral("peakMP"),         QStringLiteral("peakSurface"),      QStringLiteral("flankDepthNonCorr"),
+        QStringLiteral("flankDepthCorr"), QStringLiteral("flankMP"),          QStringLiteral("flankSurface")};
+    {
+        Transaction guard;
+        for (const QString& key : ownKeys) {
+            const PoolReading g1 = poolReadingOf(aScan, QStringLiteral("G1") + key);
+            const PoolReading g2 = poolReadingOf(aScan, QStringLiteral("G2") + key);
+            ASSERT_TRUE(g1.present && g2.present) << qPrintable(key);
+            EXPECT_EQ(g2.text, QStringLiteral("--")) << "G2" << qPrintable(key);
+            EXPECT_TRUE(g1.text.contains(QRegularExpression(QStringLiteral("\\d"))))
+                << "G1" << qPrintable(key) << " " << qPrintable(g1.text);
+        }
+        for (const QString& key : pairKeys) {
+            const PoolReading pair = poolReadingOf(aScan, QStringLiteral("G1-G2") + key);
+            ASSERT_TRUE(pair.present) << qPrintable(key);
+            EXPECT_EQ(pair.text, QStringLiteral("--")) << "G1-G2" << qPrintable(key);
+        }
+    }
+    {
+        Transaction guard;
+        auto& found = aScanCursorNamed(aScan, QStringLiteral("G2"))->peakFound;
+        found.setValue(zor::BaseType<bool>(true));
+        const QString amplitude = poolReadingOf(aScan, QStringLiteral("G1-G2peakAmp")).text;
+        EXPECT_TRUE(amplitude.contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d ?%$")))) << qPrintable(amplitude);
+        found.setValue(zor::BaseType<bool>(false));
+        guard.validateAndCommitOrCancel();
+    }
+
+    // The Measurements page of the tool box: its rows of G2 and of the pair show the dashes.
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    ASSERT_TRUE(dock);
+    ParamTreeView* page = dock->toolBox()->measurementPoolView();
+    ASSERT_TRUE(page);
+    const auto rowOf = [](ParamTreeView* view, const QString& label) {
+        QList<QPair<QString, QModelIndex>> rows;
+        walkTreeRows(view->model(), QModelIndex(), rows);
+        for (const auto& row : rows)
+            if (row.first == label)
+                return row.second.sibling(row.second.row(), 1);
+        return QModelIndex();
+    };
+    const auto drawsDashes = [](ParamTreeView* view, const QModelIndex& value) {
+        view->scrollTo(value);
+        const QImage shown = view->viewport()->grab(view->visualRect(value)).toImage();
+        return !view->visualRect(value).isEmpty() && shown == cellDrawnWith(view, value, QStringLiteral("--"));
+    };
+    const QString g2Amp = QStringLiteral("G2 ^ %FSH");
+    const QString pairAmp = QStringLiteral("G1-G2 ^ %");
+    const QString g1Amp = QStringLiteral("G1 ^ %FSH");
+    ASSERT_TRUE(zor::shelltest::spin([&] { return rowOf(page, g2Amp).isValid() && rowOf(page, pairAmp).isValid(); }));
+    // The text its value delegate draws: the row's leaf's.
+    const auto pageText = [&](const QString& label) {
+        auto* leaf = dynamic_cast<zor::param::Leaf*>(
+            rowOf(page, label).data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+        Transaction guard;
+        return leaf ? leaf->contentsString() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(pageText(g2Amp), QStringLiteral("--")) << "on the page";
+    EXPECT_EQ(pageText(pairAmp), QStringLiteral("--")) << "on the page";
+    EXPECT_TRUE(pageText(g1Amp).contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d ?%$"))))
+        << "on the page: " << qPrintable(pageText(g1Amp));
+
+    // A measurement cell of a new sheet with G2's amplitude and the pair's.
+    QTreeWidgetItem* measurement = treeItem(viewsTreeRoot(window), ConfigTreeItem::Measurement);
+    ASSERT_TRUE(measurement);
+    Sheet* sheet = dropOnANewSheet(window, measurement);
+    ASSERT_TRUE(sheet);
+    LayoutItemMeasurement* cell = nullptr;
+    ASSERT_TRUE(zor::shelltest::spin([&] { return (cell = sheet->findChild<LayoutItemMeasurement*>()) != nullptr; }));
+    ASSERT_TRUE(cell->selector());
+    for (const QString& name :
+         {QStringLiteral("G2peakAmp"), QStringLiteral("G1-G2peakAmp"), QStringLiteral("G1peakAmp")}) {
+        {
+            Transaction guard;
+            cell->selector()->setValue(name);
+            guard.validateAndCommitOrCancel();
+        }
+        cell->addButton()->click();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(cell->poolView()->model()->rowCount(), 3);
+    EXPECT_TRUE(drawsDashes(cell->poolView(), rowOf(cell->poolView(), g2Amp))) << "in the cell";
+    EXPECT_TRUE(drawsDashes(cell->poolView(), rowOf(cell->poolView(), pairAmp))) << "in the cell";
+    EXPECT_FALSE(drawsDashes(cell->poolView(), rowOf(cell->poolView(), g1Amp))) << "in the cell";
+}
+
 TEST_F(SampleGateReadingTest, afterToggleUnitsTheGatesDepthLineReadsInInchesAsTheOthers)
 {
     const QList<HViewTag*> tags = gateTags(aScan, QStringLiteral("G1"));
