@@ -330,9 +330,18 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
                     *v = float(x ? onPart.x() : onPart.y());
                 }
             }
-            if (x && isMergedView(mView->viewType())) {
-                start -= float(point->indexEncoder());
-                stop -= float(point->indexEncoder());
+            // Across the index a ruler reads what the cursors' labels read: the scan's X plus the index position
+            // of the line the picture shows. A merged picture places every line at its own index already, so its
+            // ruler keeps its values whatever line the cursor stands on; the part's frame moved by the encoders
+            // adds the cursor's index once more, which it takes off.
+            const double index = point->indexEncoder();
+            const bool merged = isMergedView(mView->viewType());
+            if (x && merged && reference == 1) {
+                start = float(double(start) - index);
+                stop = float(double(stop) - index);
+            } else if (x && !merged && reference == 0) {
+                start = float(double(start) + index);
+                stop = float(double(stop) + index);
             }
             break;
         }
@@ -482,7 +491,9 @@ void HViewFrame::refreshRulerIndicator()
                 shape = Ruler::RoundShape;
                 const int reference = encodedAxisReference();
                 if (reference == 0) {
-                    value = 0.0;
+                    // The wedge, on the line of the cursor the view follows.
+                    session::CursorPos* point = masterPointIfBuilt(*mView);
+                    value = point ? point->indexEncoder() : 0.0;
                 } else if (reference == 1) {
                     config::Scan& scan = requireScan(findScan());
                     session::CursorPos* point = firstPointOf(mView->masterCursor());

@@ -1,0 +1,424 @@
+// A raster recording ("Scan and Index") in a real main window, read as a user reads it: three index lines 10 mm
+// apart, each started further along the scan, the last one stopped early. The rulers, the cursors' labels and the
+// cursors stepped by the keys agree with the line the picture shows.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/inspection/Inspection.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "sample/SampleMaker.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "storage/Storage.h"
+#include "views/class/HAScan.h"
+#include "views/class/HTopView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/Ruler.h"
+#include "views/class/hslscan/HSLScan.h"
+#include "views/class/merged/HMergedCScan.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/HSinglePositionDisplay.h"
+#include "views/draw/HViewCursor.h"
+#include "views/process/ViewDataDims.h"
+#include "views/process/ViewLookups.h"
+#include "config/scan/Scan.h"
+#include "config/curve/Interpolator.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rasterreadings {
+
+using namespace zor;
+using shelltest::spin;
+
+// While it lives, the messages posted for a user are dropped.
+class SwallowedMessages : public gui::MessagePresenter
+{
+public:
+    SwallowedMessages()
+        : m_before(gui::MessageQueue::presenter())
+    {
+        gui::MessageQueue::setPresenter(this);
+    }
+    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
+    SwallowedMessages(const SwallowedMessages&) = delete;
+    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
+
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
+
+private:
+    gui::MessagePresenter* m_before;
+};
+
+constexpr double lineStepMm = 10.0;
+constexpr int lineCount = 3;
+// Each line's first scan position and how many it recorded: the last line stopped early.
+constexpr double lineStartMm[lineCount] = {5.0, 15.0, 25.0};
+constexpr int positionsOf[lineCount] = {24, 24, 12};
+constexpr double scanLengthMm = 50.0;
+
+// The sectorial view with its data cursor and a box, the A-scan, the Top view on the box and the merged C-scan.
+const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc="">
+    <window>
+        <sheet>
+            <col width="34">
+                <view id="1" type="sscan" height="100" scanid="0">
+                    <options>
+                        <topRuler leafValue="true"/>
+                        <leftRuler leafValue="true"/>
+                        <orientation leafValue="Horizontal Left"/>
+                    </options>
+                    <cursor type="angular" id="1"/>
+                    <cursor type="squarebox" id="4"/>
+                </view>
+            </col>
+            <col width="33">
+                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
+                    <options>
+                        <topRuler leafValue="true"/>
+                        <leftRuler leafValue="true"/>
+                        <orientation leafValue="Horizontal Left"/>
+                    </options>
+                    <cursor type="gate" id="2"/>
+                    <cursor type="gate" id="3"/>
+                </view>
+                <view id="5" type="topview" height="50" scanid="0" datacursor="4">
+                    <options>
+                        <topRuler leafValue="true"/>
+                        <leftRuler leafValue="true"/>
+                        <orientation leafValue="Horizontal Left"/>
+                    </options>
+                </view>
+            </col>
+            <col width="33">
+                <view id="3" type="mergedcscan" height="100" scanid="0">
+                    <options>
+                        <topRuler leafValue="true"/>
+                        <leftRuler leafValue="true"/>
+                        <orientation leafValue="Horizontal Left"/>
+                        <refGate leafValue="Absolute"/>
+                        <dataGate leafValue="G1"/>
+                    </options>
+                </view>
+            </col>
+        </sheet>
+    </window>
+</ViewLayout>
+)";
+
+class SampleRasterReadingsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        const QString layout = folder->filePath(QStringLiteral("layout.xml"));
+        {
+            QFile out(layout);
+            if (!out.open(QIODevice::WriteOnly) || out.write(layoutXml) < 0) {
+                failure = QStringLiteral("cannot write the layout");
+                return;
+            }
+        }
+        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
+        const auto plate = setup.configure;
+        setup.configure = [plate](config::Config& config) {
+            plate(config);
+            param::Transaction guard;
+            config::EncodersConfig& encoders = config.encoders();
+            encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
+            encoders.scanAxis.distance.setValue(datatype::Length(scanLengthMm));
+            encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
+            encoders.indexAxis.start.setValue(datatype::Position(0));
+            encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
+            encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm * (lineCount - 1)));
+            sample::SampleMaker::commitOrThrow(guard, QStringLiteral("raster"));
+        };
+        setup.layoutPath = layout;
+        for (int q = 0; q < lineCount; ++q)
+            setup.lines.append({q * lineStepMm, lineStartMm[q], positionsOf[q]});
+        {
+            SwallowedMessages swallowed;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        sample::SampleMaker maker(folder->path(), QStringLiteral("raster"), setup);
+        try {
+            maker.make();
+            dataPath = maker.dataPath();
+        } catch (const zor::Exception& e) {
+            failure = e.message();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        shelltest::closeEveryWindowAndFile();
+        ASSERT_TRUE(QFile::copy(dataPath, copy.filePath(QStringLiteral("raster.duzozi"))));
+        window = shelltest::openSampleWindow(copy.filePath(QStringLiteral("raster.duzozi")));
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                merged = shelltest::viewOf<HMergedCScan>(window);
+                top = shelltest::viewOf<HTopView>(window);
+                aScan = shelltest::viewOf<HAScan>(window);
+                sScan = shelltest::viewOf<view::HSLScan>(window);
+                return merged && merged->widget() && top && top->widget() && aScan && aScan->widget() && sScan &&
+                       sScan->widget();
+            },
+            15000))
+            << "the layout's merged C-scan, Top view, A-scan and sectorial view";
+    }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        for (const shelltest::Shown& message : shown.messages)
+            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+        shelltest::closeEveryWindowAndFile();
+    }
+
+    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
+    session::Session& session() const
+    {
+        param::Transaction guard;
+        return static_cast<session::Session&>(file()->session());
+    }
+    static HViewFrame* frameOf(QWidget* window, HView* view)
+    {
+        for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+            if (frame->view() == view)
+                return frame;
+        return nullptr;
+    }
+    static HViewCursor* cursorNamed(HView* view, const QString& name)
+    {
+        for (int i = 0; i < view->cursorManager().count(); ++i)
+            if (HViewCursor* cursor = view->cursorManager().cursorAt(i); cursor && cursor->name() == name)
+                return cursor;
+        return nullptr;
+    }
+
+    // Lays the window out at that size and waits until the merged and the Top view's pictures took it.
+    void resizeWindow(const QSize& size)
+    {
+        window->resize(size);
+        spin(
+            [&] {
+                for (HView* view : {static_cast<HView*>(merged), static_cast<HView*>(top)})
+                    if (view->viewState().imageWidth != view->widget()->width() ||
+                        view->viewState().imageHeight != view->widget()->height() ||
+                        view->widget()->size() == QSize(0, 0))
+                        return false;
+                return window->size() == size || window->isMaximized();
+            },
+            5000);
+    }
+    // The Index Frame as the user sets it, on the first bar of that axis (counted from 1 there).
+    void setIndexFrame(int line)
+    {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible()) {
+                bar->spinBox()->setValue(line + 1);
+                return;
+            }
+        ADD_FAILURE() << "no Index Frame bar";
+    }
+    // Waits until the view read the frames of that line (it then takes the line's index position and adjusts its
+    // rulers to it), and until its frame handled what that asked for.
+    static bool viewOnLine(HView* view, int line)
+    {
+        const bool on =
+            spin([&] { return view->viewDataDims().encoderAxes[1].position == line * lineStepMm; }, 10000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return on;
+    }
+    struct Point
+    {
+        int indexFrame = -1;
+        double index = 0.0;
+        double x = 0.0;
+        int law = -1;
+    };
+    Point pointOf(const QString& name) const
+    {
+        param::Transaction guard;
+        Point p;
+        if (session::Cursor* cursor = session().cursorByName(name)) {
+            p.indexFrame = cursor->point[0u]->indexFrame();
+            p.index = cursor->point[0u]->indexEncoder();
+            p.x = cursor->point[0u]->scanCoordinate(0);
+            p.law = cursor->point[0u]->focalLaw();
+        }
+        return p;
+    }
+    // What the cursor's label across the index reads, in millimetres; NaN without a number.
+    static double labelAcross(HViewCursor* cursor, QString* text = nullptr)
+    {
+        param::Transaction guard;
+        auto* display = dynamic_cast<HSinglePositionDisplay*>(cursor->verticalDisplay());
+        session::Session& s = static_cast<session::Session&>(
+            shelltest::fileWithId(cursor->view()->fileKey())->session());
+        session::Cursor* c = s.cursorByName(cursor->name());
+        if (!display || !c)
+            return std::nan("");
+        const QString read = display->text(*c);
+        if (text)
+            *text = read;
+        if (!read.endsWith(QStringLiteral(" mm")))
+            return std::nan("");
+        bool ok = false;
+        const double value = read.left(read.size() - 3).section(QLatin1Char(' '), -1).toDouble(&ok);
+        return ok ? value : std::nan("");
+    }
+    // The cursor's pixel on the picture, as it is drawn.
+    QPoint drawnAt(HViewCursor* cursor) const
+    {
+        param::Transaction guard;
+        QPoint at;
+        cursor->pixelOfPosition(session().cursorByName(cursor->name())->point[0u], at.rx(), at.ry());
+        return at;
+    }
+    // What the left ruler reads level with that row of the view's picture, and how much one row spans on it.
+    static double rulerAtRow(HViewFrame* frame, int row, double* perRow = nullptr)
+    {
+        HView* view = frame->view();
+        const double rows = view->viewState().imageHeight;
+        const interpolation::Interpolator& map = frame->leftRuler()->interpolator();
+        if (perRow)
+            *perRow = std::abs(map.map(1.0) - map.map(0.0)) / rows;
+        return map.map((row + 0.5) / rows);
+    }
+
+    static QTemporaryDir* folder;
+    static QString dataPath;
+    static QString failure;
+    QTemporaryDir copy;
+    shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = nullptr;
+    HMergedCScan* merged = nullptr;
+    HTopView* top = nullptr;
+    HAScan* aScan = nullptr;
+    view::HSLScan* sScan = nullptr;
+};
+
+QTemporaryDir* SampleRasterReadingsTest::folder = nullptr;
+QString SampleRasterReadingsTest::dataPath;
+QString SampleRasterReadingsTest::failure;
+
+} // namespace rasterreadings
+
+using rasterreadings::SampleRasterReadingsTest;
+
+
+// The merged C-scan draws every line at its own index position: its index ruler reads the same millimetres over the
+// same picture whatever line the Index Frame names, each line's band level with its index position, at two window
+// sizes. What the user sees: the ruler's labels and ticks, grabbed from the screen.
+TEST_F(SampleRasterReadingsTest, theMergedViewsIndexRulerReadsTheSameWhateverLineTheIndexFrameNames)
+{
+    HViewFrame* frame = frameOf(window, merged);
+    ASSERT_TRUE(frame && frame->leftRuler());
+    Ruler* ruler = frame->leftRuler();
+    ASSERT_EQ(ruler->axis().type(), enums::Axis::X);
+    double minExit = 0.0;
+    double maxExit = 0.0;
+    {
+        param::Transaction guard;
+        const QVector<config::Scan::InterExitPoint> exits =
+            view::viewScan(merged->viewDataDims()).interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        minExit = config::Scan::InterExitPointList::minExitX(exits);
+        maxExit = config::Scan::InterExitPointList::maxExitX(exits);
+    }
+    const QString master = merged->masterCursorName();
+    for (const QSize size : {QSize(1280, 960), QSize(1013, 777)}) {
+        SCOPED_TRACE(QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        resizeWindow(size);
+        QImage first;
+        for (const int line : {0, 1, 2, 0}) {
+            SCOPED_TRACE(line);
+            setIndexFrame(line);
+            ASSERT_TRUE(spin([&] { return pointOf(master).indexFrame == line; }, 5000));
+            EXPECT_EQ(pointOf(master).index, line * lineStepMm);
+            ASSERT_TRUE(viewOnLine(merged, line));
+            // The whole raster, from the first line's first exit to the last line's last one.
+            const auto readsRaster = [&] {
+                return std::abs(ruler->interpolator().map(0.0) - minExit) < 1e-3 &&
+                       std::abs(ruler->interpolator().map(1.0) - (maxExit + (lineCount - 1) * lineStepMm)) < 1e-3;
+            };
+            EXPECT_TRUE(spin(readsRaster, 5000))
+                << "reads " << ruler->interpolator().map(0.0) << " .. " << ruler->interpolator().map(1.0)
+                << " mm for exits " << minExit << " .. " << maxExit;
+            QImage shown;
+            spin(
+                [&] {
+                    shown = shelltest::onScreen(ruler);
+                    return !shown.isNull() && (first.isNull() || shown == first);
+                },
+                3000);
+            ASSERT_FALSE(shown.isNull());
+            if (first.isNull())
+                first = shown;
+            EXPECT_TRUE(shown == first) << shelltest::differingPixels(shown, first) << " pixels of the ruler differ";
+        }
+    }
+}
+
+// A cursor's label across the index and the ruler under it read the same on every line: the Top view shows the line
+// the Index Frame names, its cursor the scan's X plus that line's index position, and so does its ruler there.
+TEST_F(SampleRasterReadingsTest, aTopViewCursorsLabelReadsWhatTheRulerUnderItReadsOnEveryLine)
+{
+    HViewFrame* frame = frameOf(window, top);
+    ASSERT_TRUE(frame && frame->leftRuler());
+    ASSERT_EQ(frame->leftRuler()->axis().type(), enums::Axis::X);
+    const QString name = top->cursorManager().currentCursorName();
+    HViewCursor* cursor = cursorNamed(top, name);
+    ASSERT_TRUE(cursor);
+    for (const QSize size : {QSize(1280, 960), QSize(1013, 777)}) {
+        SCOPED_TRACE(QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        resizeWindow(size);
+        for (const int line : {0, 1, 2}) {
+            SCOPED_TRACE(line);
+            setIndexFrame(line);
+            ASSERT_TRUE(spin([&] { return pointOf(name).indexFrame == line; }, 5000));
+            ASSERT_TRUE(viewOnLine(top, line));
+            // The cursor on a third of the picture's height, where the user double clicks.
+            const int h = top->viewState().imageHeight;
+            QTest::mouseDClick(top->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(top->viewState().imageWidth / 2, h / 3));
+            QCoreApplication::processEvents();
+            QString text;
+            double label = labelAcross(cursor, &text);
+            const QPoint at = drawnAt(cursor);
+            double perRow = 0.0;
+            const double ruler = rulerAtRow(frame, at.y(), &perRow);
+            EXPECT_EQ(pointOf(name).index, line * lineStepMm);
+            EXPECT_NEAR(label, ruler, perRow + 0.005) << qPrintable(text);
+        }
+    }
+}
