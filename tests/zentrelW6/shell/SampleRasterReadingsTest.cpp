@@ -35,6 +35,7 @@
 
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,7 +78,8 @@ constexpr double lineStartMm[lineCount] = {5.0, 15.0, 25.0};
 constexpr int positionsOf[lineCount] = {24, 24, 12};
 constexpr double scanLengthMm = 50.0;
 
-// The sectorial view with its data cursor and a box, the A-scan, the Top view on the box and the merged C-scan.
+// The sectorial view with its data cursor and a box, the A-scan, the Top view on the box and, under it, the merged
+// C-scan, too low for a row per beam of each line.
 const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc="">
     <window>
         <sheet>
@@ -93,7 +95,7 @@ const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc
                 </view>
             </col>
             <col width="33">
-                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
+                <view id="2" type="ascan" height="100" scanid="0" datacursor="1">
                     <options>
                         <topRuler leafValue="true"/>
                         <leftRuler leafValue="true"/>
@@ -102,16 +104,16 @@ const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc
                     <cursor type="gate" id="2"/>
                     <cursor type="gate" id="3"/>
                 </view>
-                <view id="5" type="topview" height="50" scanid="0" datacursor="4">
+            </col>
+            <col width="33">
+                <view id="5" type="topview" height="70" scanid="0" datacursor="4">
                     <options>
                         <topRuler leafValue="true"/>
                         <leftRuler leafValue="true"/>
                         <orientation leafValue="Horizontal Left"/>
                     </options>
                 </view>
-            </col>
-            <col width="33">
-                <view id="3" type="mergedcscan" height="100" scanid="0">
+                <view id="3" type="mergedcscan" height="30" scanid="0">
                     <options>
                         <topRuler leafValue="true"/>
                         <leftRuler leafValue="true"/>
@@ -316,6 +318,45 @@ protected:
         return map.map((row + 0.5) / rows);
     }
 
+    // The merged picture as the X server shows it, the cursors hidden, once two grabs a while apart agree.
+    static QImage settled(HView* view)
+    {
+        shelltest::hideCursors(view);
+        QImage last = shelltest::onScreen(view->widget());
+        spin(
+            [&] {
+                QThread::msleep(150);
+                const QImage now = shelltest::onScreen(view->widget());
+                const bool same = !now.isNull() && now == last && !view->isRendering();
+                last = now;
+                return same;
+            },
+            15000);
+        return last;
+    }
+    // The runs of rows of the picture's column that hold data, top to bottom: a line's band each. Beside the
+    // lines the picture shows its background, the commonest colour of the column.
+    static QVector<QPair<int, int>> dataRuns(const QImage& picture, int x)
+    {
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < picture.height(); ++y)
+            ++counts[picture.pixel(x, y)];
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(background))
+                background = it.key();
+        QVector<QPair<int, int>> runs;
+        for (int y = 0; y < picture.height(); ++y) {
+            if (picture.pixel(x, y) == background)
+                continue;
+            if (!runs.isEmpty() && runs.last().second == y - 1)
+                runs.last().second = y;
+            else
+                runs.append({y, y});
+        }
+        return runs;
+    }
+
     static QTemporaryDir* folder;
     static QString dataPath;
     static QString failure;
@@ -421,4 +462,89 @@ TEST_F(SampleRasterReadingsTest, aTopViewCursorsLabelReadsWhatTheRulerUnderItRea
             EXPECT_NEAR(label, ruler, perRow + 0.005) << qPrintable(text);
         }
     }
+}
+
+// A cursor stepped by the arrow keys across the merged picture is drawn on its own line's band at every one of the
+// (line, beam) pairs the keys reach, those the picture has no row for among them, at three window sizes.
+TEST_F(SampleRasterReadingsTest, aKeySteppedCursorIsDrawnOnItsOwnLinesBandAtEveryBeam)
+{
+    const QString name = merged->cursorManager().currentCursorName();
+    HViewCursor* cursor = cursorNamed(merged, name);
+    ASSERT_TRUE(cursor);
+    const int beams = merged->viewDataDims().beamCount;
+    ASSERT_EQ(beams, 31);
+    // A scan position every line recorded.
+    const int scanFrame = 26;
+    for (const QSize size : {QSize(1280, 960), QSize(1013, 777), QSize()}) {
+        SCOPED_TRACE(size.isValid() ? QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString()
+                                    : std::string("maximized"));
+        if (size.isValid()) {
+            window->showNormal();
+            resizeWindow(size);
+        } else {
+            window->showMaximized();
+            resizeWindow(window->size());
+        }
+        QImage picture;
+        int x = 0;
+        QVector<QPair<int, int>> echoes;
+        // The picture once it drew every line: the hole's echo on each.
+        spin(
+            [&] {
+                picture = settled(merged);
+                x = int((scanFrame + 0.5) * picture.width() / merged->viewDataDims().frameQty);
+                echoes = dataRuns(picture, x);
+                return echoes.size() == lineCount;
+            },
+            15000);
+        ASSERT_EQ(echoes.size(), lineCount) << "the hole's echo on every line at scan position " << scanFrame;
+        // Each line's band: the rows the picture gives its beams, around the line's echo.
+        QVector<QPair<int, int>> bands;
+        for (int line = 0; line < lineCount; ++line) {
+            QPair<int, int> band(-1, -1);
+            for (int y = 0; y < picture.height(); ++y)
+                if (merged->beamAtPixelOfLine(line * lineStepMm, x, y) >= 0)
+                    band = {band.first < 0 ? y : band.first, y};
+            ASSERT_LE(band.first, echoes[line].first) << "line " << line;
+            ASSERT_GE(band.second, echoes[line].second) << "line " << line;
+            bands.append(band);
+        }
+        ASSERT_LT(bands[0].second - bands[0].first + 1, beams) << "fewer rows than beams on a line";
+        // From the first line's first beam, on its band's top row.
+        QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, bands[0].first));
+        ASSERT_TRUE(spin([&] { return pointOf(name).law == 0 && pointOf(name).indexFrame == 0; }, 5000))
+            << "on law " << pointOf(name).law << " of line " << pointOf(name).indexFrame;
+        int outside = 0;
+        for (int step = 1; step < lineCount * beams; ++step) {
+            QTest::keyClick(merged->widget(), Qt::Key_Down);
+            const Point read = pointOf(name);
+            ASSERT_EQ(read.indexFrame * beams + read.law, step) << "press " << step;
+            const QPoint at = drawnAt(cursor);
+            const QPair<int, int> band = bands[read.indexFrame];
+            if (at.y() < band.first || at.y() > band.second) {
+                ++outside;
+                ADD_FAILURE() << "line " << read.indexFrame << " law " << read.law << " drawn at y " << at.y()
+                              << ", its band rows " << band.first << " .. " << band.second;
+            }
+            // What the user sees, now and then: the cursor's line along its row.
+            if (step % 20 == 7) {
+                cursor->setVisible(true);
+                merged->widget()->update();
+                const auto changedAlong = [&](const QImage& shown) {
+                    int changed = 0;
+                    for (int c = 0; c < picture.width(); ++c)
+                        changed += shown.pixel(c, at.y()) != picture.pixel(c, at.y()) ? 1 : 0;
+                    return changed;
+                };
+                EXPECT_TRUE(spin(
+                    [&] { return changedAlong(shelltest::onScreen(merged->widget())) > picture.width() * 3 / 4; },
+                    5000))
+                    << "the cursor drawn along row " << at.y();
+                cursor->setVisible(false);
+                merged->widget()->update();
+            }
+        }
+        EXPECT_EQ(outside, 0);
+    }
+    window->showNormal();
 }

@@ -159,17 +159,48 @@ bool beamDataPixel(const ViewDataDims& dims, const ViewState& state, bool bands,
                    int& pixel)
 {
     const std::function<int(int)> beamAt = beamMapOf(dims, state, bands, indexPosition);
-    int first = -1;
-    int last = -1;
+    // The rows of the beam, and of the nearest beams on either side of it that the line shows.
+    struct Rows
+    {
+        int beam = -1;
+        int first = -1;
+        int last = -1;
+        int middle() const { return (first + last) / 2; }
+    };
+    Rows own;
+    Rows below;
+    Rows above;
+    const auto take = [](Rows& rows, int b, int r) {
+        if (rows.beam != b) {
+            rows.beam = b;
+            rows.first = r;
+        }
+        rows.last = r;
+    };
     for (int r = 0; r < indexPixels(state); ++r) {
-        if (beamAt(r) != beam)
+        const int b = beamAt(r);
+        if (b < 0)
             continue;
-        first = first < 0 ? r : first;
-        last = r;
+        if (b == beam)
+            take(own, b, r);
+        else if (b < beam && (below.beam < 0 || b >= below.beam))
+            take(below, b, r);
+        else if (b > beam && (above.beam < 0 || b <= above.beam))
+            take(above, b, r);
     }
-    if (first < 0)
+    if (own.first >= 0) {
+        pixel = own.middle();
+        return true;
+    }
+    // A beam the picture has no row for lies between its drawn neighbours, in its line's band.
+    if (below.first >= 0 && above.first >= 0) {
+        const double share = double(beam - below.beam) / double(above.beam - below.beam);
+        pixel = int(std::lround(below.middle() + share * (above.middle() - below.middle())));
+        return true;
+    }
+    if (below.first < 0 && above.first < 0)
         return false;
-    pixel = (first + last) / 2;
+    pixel = (below.first >= 0 ? below : above).middle();
     return true;
 }
 

@@ -48,8 +48,9 @@ bool masterEncoders(const ViewDataDims& dims, double& index, double& scan);
 // encoded view, a band of the picture per index line that the line's beams fill; otherwise the cumulated picture,
 // each pass at its index position within the index travel plus the exits' span, its beams spread over the span.
 int beamAtPixel(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel);
-// The middle pixel across the index direction of the beam's data at that index position; false where the picture
-// holds none of it.
+// The middle pixel across the index direction of the beam's data at that index position; for a beam the picture
+// has no pixel for, the place between its nearest drawn neighbours of that line; false where the picture holds
+// nothing of the line.
 bool beamDataPixel(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int beam,
                    int& pixel);
 // The beam under that pixel for a pointer on the picture: the nearest beam of the pass when the pixel lies beside
