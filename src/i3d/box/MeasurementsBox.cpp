@@ -28,17 +28,13 @@
 #include <vtkActor2D.h>
 #include <vtkCamera.h>
 #include <vtkFollower.h>
+#include <vtkGenericOpenGLRenderWindow.h>
 #include <vtkProperty.h>
 #include <vtkMapper.h>
-#include <vtkCellArray.h>
-#include <vtkPolyData.h>
-#include <vtkMatrix4x4.h>
 #include <vtkPropCollection.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
-
-#include <QRectF>
 
 #include <algorithm>
 #include <cmath>
@@ -66,87 +62,6 @@ void addActors(vtkRenderer* renderer, const QList<vtkSmartPointer<vtkActor>>& ac
 {
     for (const auto& actor : actors)
         renderer->AddActor(actor);
-}
-
-// A segment of a drawn line on the picture, in display pixels.
-struct DrawnSegment
-{
-    QPointF from;
-    QPointF to;
-    vtkActor* actor = nullptr;
-};
-
-QPointF displayPoint(vtkRenderer* renderer, const double world[3])
-{
-    renderer->SetWorldPoint(world[0], world[1], world[2], 1.0);
-    renderer->WorldToDisplay();
-    const double* d = renderer->GetDisplayPoint();
-    return QPointF(d[0], d[1]);
-}
-
-// The segment runs through the rectangle (clipped parametrically against its four sides).
-bool crosses(const DrawnSegment& segment, const QRectF& r)
-{
-    const double dx = segment.to.x() - segment.from.x(), dy = segment.to.y() - segment.from.y();
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {segment.from.x() - r.left(), r.right() - segment.from.x(), segment.from.y() - r.top(),
-                         r.bottom() - segment.from.y()};
-    double t0 = 0.0, t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
-// Every line the renderer draws: line cells, and the edges of faces drawn with their edges.
-std::vector<DrawnSegment> drawnLines(vtkRenderer* renderer)
-{
-    std::vector<DrawnSegment> segments;
-    forEachActor(renderer, [&](vtkActor* actor) {
-        if (!actor->GetVisibility() || actor->GetProperty()->GetSpecularPower() == actorTag::label ||
-            !actor->GetMapper())
-            return;
-        actor->GetMapper()->Update();
-        auto* data = vtkPolyData::SafeDownCast(actor->GetMapper()->GetInputDataObject(0, 0));
-        if (!data || !data->GetPoints())
-            return;
-        vtkMatrix4x4* matrix = actor->GetMatrix();
-        const auto place = [&](vtkIdType id) {
-            double p[4] = {0.0, 0.0, 0.0, 1.0};
-            data->GetPoint(id, p);
-            p[3] = 1.0;
-            double w[4];
-            matrix->MultiplyPoint(p, w);
-            return displayPoint(renderer, w);
-        };
-        const auto add = [&](vtkCellArray* cells, bool closed) {
-            if (!cells)
-                return;
-            vtkIdType count = 0;
-            const vtkIdType* ids = nullptr;
-            for (cells->InitTraversal(); cells->GetNextCell(count, ids);) {
-                if (count < 2)
-                    continue;
-                for (vtkIdType k = 0; k + 1 < count + (closed ? 1 : 0); ++k)
-                    segments.push_back({place(ids[k]), place(ids[(k + 1) % count]), actor});
-            }
-        };
-        add(data->GetLines(), false);
-        if (actor->GetProperty()->GetEdgeVisibility())
-            add(data->GetPolys(), true);
-    });
-    return segments;
 }
 
 } // namespace
@@ -739,92 +654,7 @@ void MeasurementsBox::refreshLabels(bool rescale)
         }
     }); // The slanting lines of the wedge and probe views run across texts set on them.
     if (m_viewMode == 0 || m_viewMode == 1)
-        clearLabelsOfLines();
-}
-
-void MeasurementsBox::clearLabelsOfLines()
-{
-    vtkRenderer* renderer = m_activeRenderer;
-    const int* size = renderer ? renderer->GetSize() : nullptr;
-    if (!size || size[0] <= 0 || size[1] <= 0)
-        return;
-    vtkCamera* camera = renderer->GetActiveCamera();
-    // The picture's up, one pixel of it in the scene.
-    double up[3], along[3];
-    camera->GetViewUp(up);
-    camera->GetDirectionOfProjection(along);
-    const double lean = up[0] * along[0] + up[1] * along[1] + up[2] * along[2];
-    double norm = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        up[i] -= lean * along[i];
-        norm += up[i] * up[i];
-    }
-    norm = std::sqrt(norm);
-    if (!(norm > 0.0))
-        return;
-    const double mmPerPixel = 2.0 * camera->GetParallelScale() / size[1];
-    const QRectF picture(0, 0, size[0], size[1]);
-    const std::vector<DrawnSegment> lines = drawnLines(renderer);
-
-    std::vector<QRectF> settled;
-    for (ProbeVTK* probe : m_probes) {
-        std::vector<MeasurementsVTK*> owners{probe->measurements(), probe->elements()->measurements()};
-        if (probe->wedge())
-            owners.push_back(probe->wedge()->measurements());
-        for (MeasurementsVTK* owner : owners) {
-            for (int i = 0; i < owner->count(); ++i) {
-                vtkActor* label = owner->labelActor(i);
-                if (!label->GetVisibility() || !renderer->HasViewProp(label))
-                    continue;
-                // The text's own outline on the picture, from its glyphs' bounds where it faces the camera.
-                label->GetMapper()->Update();
-                const double* b = label->GetMapper()->GetBounds();
-                if (!b || b[1] < b[0])
-                    continue;
-                vtkMatrix4x4* matrix = label->GetMatrix();
-                double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-                for (int corner = 0; corner < 4; ++corner) {
-                    const double local[4] = {b[corner & 1], b[2 + (corner >> 1)], 0.0, 1.0};
-                    double w[4];
-                    matrix->MultiplyPoint(local, w);
-                    const QPointF d = displayPoint(renderer, w);
-                    left = std::min(left, d.x());
-                    right = std::max(right, d.x());
-                    bottom = std::min(bottom, d.y());
-                    top = std::max(top, d.y());
-                }
-                const QRectF text = QRectF(QPointF(left, bottom), QPointF(right, top)).adjusted(-1.5, -1.5, 1.5, 1.5);
-                // Its own leaders end at it; every other line, its own dimension line too, is kept off it.
-                const MeasureGuideLineVTK& guide = *owner->guideLine(i);
-                const vtkActor* leaders[2] = {guide.actorAt(0), guide.actorAt(1)};
-                const auto clear = [&](const QRectF& at) {
-                    if (picture.contains(text) && !picture.contains(at))
-                        return false;
-                    for (const QRectF& other : settled)
-                        if (other.intersects(at))
-                            return false;
-                    for (const DrawnSegment& line : lines)
-                        if (line.actor != leaders[0] && line.actor != leaders[1] && crosses(line, at))
-                            return false;
-                    return true;
-                };
-                // The nearest place up or down the picture, a pixel at a time.
-                int shift = 0;
-                for (int step = 0; step <= 120; ++step) {
-                    const int candidate = (step % 2 ? 1 : -1) * ((step + 1) / 2);
-                    if (clear(text.translated(0, candidate))) {
-                        shift = candidate;
-                        break;
-                    }
-                }
-                if (shift != 0) {
-                    const double by = shift * mmPerPixel / norm;
-                    label->AddPosition(up[0] * by, up[1] * by, up[2] * by);
-                }
-                settled.push_back(text.translated(0, shift));
-            }
-        }
-    }
+        m_labelClearance.clear(m_activeRenderer, {m_activeRenderer}, m_probes);
 }
 
 } // namespace zor::i3d

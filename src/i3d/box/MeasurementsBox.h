@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i3d/box/Box3d.h"
+#include "i3d/box/LabelClearance.h"
 
 #include <QColor>
 #include <QString>
@@ -79,9 +80,6 @@ private:
     void relayout();
     void applyScanSelection();
     void refreshLabels(bool rescale);
-    // Moves each probe label up or down the picture to the nearest place where no drawn line, nor a label placed
-    // before it, runs through its text.
-    void clearLabelsOfLines();
     void removeProbes();
     ProbeVTK* buildProbe(const QString& name, bool standalone);
 
@@ -110,6 +108,8 @@ private:
     vtkSmartPointer<vtkCamera> m_probeCamera;
     vtkSmartPointer<vtkCamera> m_partCamera;
     vtkSmartPointer<vtkCamera> m_planCamera;
+    // The slanting lines of the wedge and probe views run across texts set on them.
+    LabelClearance m_labelClearance;
 };
 
 } // namespace zor::i3d

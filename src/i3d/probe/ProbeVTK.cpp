@@ -24,6 +24,8 @@
 #include "ptwutils/lib/HLogger.h"
 #include "session/EncoderPos.h"
 
+#include <Eigen/Geometry>
+
 #include <vtkActor.h>
 #include <vtkCellArray.h>
 #include <vtkFollower.h>

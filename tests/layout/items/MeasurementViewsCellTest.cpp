@@ -15,11 +15,13 @@
 #include "layout/doc/StViewInfo.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "param/Transaction.h"
+#include "support/ZorTestUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLayout>
 
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -37,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +57,11 @@ struct CellCase
     int mode;
     QSize size;
 };
+
+void PrintTo(const CellCase& c, std::ostream* out)
+{
+    *out << c.sample << " mode " << c.mode << " in " << c.size.width() << " x " << c.size.height();
+}
 
 class MeasurementViewCell : public ::testing::TestWithParam<CellCase>
 {
@@ -287,6 +296,53 @@ TEST_P(MeasurementViewCell, noLineRunsThroughALabel)
     EXPECT_EQ(checked, int(labels.size())) << what;
 }
 
+// Where each label's text is drawn: the rectangle of the pixels it alone changes, in the order of labelsOf.
+std::vector<QRect> textAreas(const std::vector<vtkActor*>& labels, const std::function<QImage()>& shoot)
+{
+    for (vtkActor* label : labels)
+        label->VisibilityOff();
+    const QImage bare = shoot();
+    std::vector<QRect> areas;
+    for (vtkActor* label : labels) {
+        label->VisibilityOn();
+        const QImage alone = shoot();
+        label->VisibilityOff();
+        int pixels = 0;
+        areas.push_back(changedArea(alone, bare, &pixels));
+    }
+    for (vtkActor* label : labels)
+        label->VisibilityOn();
+    return areas;
+}
+
+// A cell squeezed to a sliver and widened again, a few times, shows each text where the fresh view showed it.
+TEST_P(MeasurementViewCell, keepsEachLabelWhereAFreshViewPutsItThroughResizes)
+{
+    const std::string what = describe(GetParam());
+    const std::vector<vtkActor*> labels = labelsOf(renderers());
+    ASSERT_FALSE(labels.empty()) << what;
+    const auto shoot = [this] { return shot(); };
+    const std::vector<QRect> fresh = textAreas(labels, shoot);
+    const QSize size = GetParam().size;
+    for (const QSize& squeezed : {QSize(15, size.height()), QSize(size.width(), 15),
+                                  QSize(size.width() / 2, size.height()), QSize(15, size.height()), size}) {
+        item->resize(squeezed);
+        const QSize inner = item->contentsRect().marginsRemoved(item->layout()->contentsMargins()).size();
+        ASSERT_TRUE(test::waitFor([&] { return box()->size() == inner; }))
+            << what << ": the view takes " << inner.width() << " x " << inner.height();
+        shot();
+    }
+    const std::vector<QRect> after = textAreas(labels, shoot);
+    ASSERT_EQ(after.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        ASSERT_FALSE(fresh[i].isEmpty()) << what << ", label \"" << textOf(labels[i]) << "\" is drawn";
+        const QPoint moved = after[i].center() - fresh[i].center();
+        EXPECT_LE(moved.manhattanLength(), 1)
+            << what << ", label \"" << textOf(labels[i]) << "\" moved by " << moved.x() << ", " << moved.y()
+            << " px from where the fresh view drew it";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cells, MeasurementViewCell,
                          ::testing::Values(CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
                                            CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
@@ -295,7 +351,9 @@ INSTANTIATE_TEST_SUITE_P(Cells, MeasurementViewCell,
                                            CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
                                            CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
                                            CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)},
-                                           CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(530, 1035)}));
+                                           CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(530, 1035)},
+                                           CellCase{"tofdplate.duzozi", DisplayMode::PROBE_VIEW, QSize(362, 378)},
+                                           CellCase{"plate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)}));
 
 } // namespace
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QVector>
+
+#include <vtkWeakPointer.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+class vtkActor;
+class vtkRenderer;
+
+namespace zor::i3d {
+
+class ProbeVTK;
+
+// Keeps the probes' labels of a flat view off the lines drawn across it. Each clearing starts from the place the
+// label's owner gave it, not from where an earlier clearing moved it, so that a view cleared again after a resize or
+// a zoom shows its labels as a fresh one would.
+class LabelClearance
+{
+public:
+    // Moves each visible label of the probes shown by labelRenderer up or down the picture to the nearest place where
+    // no line drawn by lineRenderers (its own leaders aside), nor a label placed before it, runs through its text.
+    void clear(vtkRenderer* labelRenderer, const std::vector<vtkRenderer*>& lineRenderers,
+               const QVector<ProbeVTK*>& probes);
+
+private:
+    struct Place
+    {
+        vtkWeakPointer<vtkActor> label;
+        std::array<double, 3> home{};
+        std::array<double, 3> placed{};
+    };
+    // Where each label stood before it was moved, and where the last clearing put it.
+    std::map<vtkActor*, Place> m_places;
+};
+
+} // namespace zor::i3d
