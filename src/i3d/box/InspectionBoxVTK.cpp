@@ -318,19 +318,21 @@ void InspectionBoxVTK::doRefreshPart()
 void InspectionBoxVTK::doPaint()
 {
     bool rebuilt = false;
+    bool changed = false;
     if (partDirty()) {
         doRefreshPart();
         rebuilt = true;
     } else {
-        m_part->prePaint();
+        changed = m_part->prePaint();
     }
     if (probesDirty()) {
         doRefreshProbes();
         rebuilt = true;
     } else {
         for (ProbeVTK* probe : m_probes)
-            probe->prePaint();
+            changed = probe->prePaint() || changed;
     }
+    changed = changed || rebuilt || m_optionsDirty;
     if (m_optionsDirty)
         applyOptions();
     if (rebuilt)
@@ -340,6 +342,8 @@ void InspectionBoxVTK::doPaint()
         resetCamera();
     else
         followWidgetShape(m_camera);
+    if (m_geometryView)
+        m_labelClearance.clearWhenChanged(m_overlayRenderer, {m_sceneRenderer, m_overlayRenderer}, m_probes, changed);
     if (legendDirty())
         doRefreshLegend();
     placeLegend(renderWindow()->GetSize());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i3d/box/Box3d.h"
+#include "i3d/box/LabelClearance.h"
 
 #include <QColor>
 #include <QString>
@@ -115,6 +116,8 @@ private:
     vtkSmartPointer<vtkRenderer> m_sceneRenderer;
     vtkSmartPointer<vtkRenderer> m_overlayRenderer;
     vtkSmartPointer<vtkCamera> m_camera;
+    // The geometry view's dimensions lie flat across the picture, on the lines of one another and of the wedges.
+    LabelClearance m_labelClearance;
     int m_beamDivergence = 0;
     bool m_partOnly = false;
     bool m_hazVisible = false;

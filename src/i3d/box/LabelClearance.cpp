@@ -139,76 +139,108 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
     for (auto it = m_places.begin(); it != m_places.end();)
         it = it->second.label ? std::next(it) : m_places.erase(it);
 
-    std::vector<QRectF> settled;
+    // The measurements' texts, each with its own leaders, then the probes' numbers by their markers.
+    struct Text
+    {
+        vtkActor* label;
+        const vtkActor* leaders[2];
+    };
+    std::vector<Text> texts;
     for (ProbeVTK* probe : probes) {
         std::vector<MeasurementsVTK*> owners{probe->measurements(), probe->elements()->measurements()};
         if (probe->wedge())
             owners.push_back(probe->wedge()->measurements());
         for (int k = 0; k < probe->scanCount(); ++k)
             owners.push_back(probe->scan(k)->measurements());
-        for (MeasurementsVTK* owner : owners) {
+        for (MeasurementsVTK* owner : owners)
             for (int i = 0; i < owner->count(); ++i) {
-                vtkActor* label = owner->labelActor(i);
-                if (!label->GetVisibility() || !renderer->HasViewProp(label))
-                    continue;
-                // Back to where its owner put it, unless the owner placed it anew since.
-                Place& place = m_places[label];
-                std::array<double, 3> now;
-                label->GetPosition(now.data());
-                if (place.label.Get() == label && now == place.placed)
-                    label->SetPosition(place.home.data());
-                else
-                    place = Place{label, now, now};
-                // The text's own outline on the picture, from its glyphs' bounds where it faces the camera.
-                label->GetMapper()->Update();
-                const double* b = label->GetMapper()->GetBounds();
-                if (!b || b[1] < b[0])
-                    continue;
-                vtkMatrix4x4* matrix = label->GetMatrix();
-                double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-                for (int corner = 0; corner < 4; ++corner) {
-                    const double local[4] = {b[corner & 1], b[2 + (corner >> 1)], 0.0, 1.0};
-                    double w[4];
-                    matrix->MultiplyPoint(local, w);
-                    const QPointF d = displayPoint(renderer, w);
-                    left = std::min(left, d.x());
-                    right = std::max(right, d.x());
-                    bottom = std::min(bottom, d.y());
-                    top = std::max(top, d.y());
-                }
-                const QRectF text = QRectF(QPointF(left, bottom), QPointF(right, top)).adjusted(-1.5, -1.5, 1.5, 1.5);
-                // Its own leaders end at it; every other line, its own dimension line too, is kept off it.
                 const MeasureGuideLineVTK& guide = *owner->guideLine(i);
-                const vtkActor* leaders[2] = {guide.actorAt(0), guide.actorAt(1)};
-                const auto clear = [&](const QRectF& at) {
-                    if (picture.contains(text) && !picture.contains(at))
-                        return false;
-                    for (const QRectF& other : settled)
-                        if (other.intersects(at))
-                            return false;
-                    for (const DrawnSegment& line : lines)
-                        if (line.actor != leaders[0] && line.actor != leaders[1] && crosses(line, at))
-                            return false;
-                    return true;
-                };
-                // The nearest place up or down the picture, a pixel at a time.
-                int shift = 0;
-                for (int step = 0; step <= 120; ++step) {
-                    const int candidate = (step % 2 ? 1 : -1) * ((step + 1) / 2);
-                    if (clear(text.translated(0, candidate))) {
-                        shift = candidate;
-                        break;
-                    }
-                }
-                if (shift != 0) {
-                    const double by = shift * mmPerPixel / norm;
-                    label->AddPosition(up[0] * by, up[1] * by, up[2] * by);
-                }
-                label->GetPosition(place.placed.data());
-                settled.push_back(text.translated(0, shift));
+                texts.push_back({owner->labelActor(i), {guide.actorAt(0), guide.actorAt(1)}});
+            }
+    }
+    for (ProbeVTK* probe : probes)
+        texts.push_back({probe->numberLabel(), {nullptr, nullptr}});
+
+    std::vector<QRectF> settled;
+    for (const Text& entry : texts) {
+        vtkActor* label = entry.label;
+        if (!label || !label->GetVisibility() || !renderer->HasViewProp(label))
+            continue;
+        // Back to where its owner put it, unless the owner placed it anew since.
+        Place& place = m_places[label];
+        std::array<double, 3> now;
+        label->GetPosition(now.data());
+        if (place.label.Get() == label && now == place.placed)
+            label->SetPosition(place.home.data());
+        else
+            place = Place{label, now, now};
+        // The text's own outline on the picture, from its glyphs' bounds where it faces the camera.
+        label->GetMapper()->Update();
+        const double* b = label->GetMapper()->GetBounds();
+        if (!b || b[1] < b[0])
+            continue;
+        vtkMatrix4x4* matrix = label->GetMatrix();
+        double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+        for (int corner = 0; corner < 4; ++corner) {
+            const double local[4] = {b[corner & 1], b[2 + (corner >> 1)], 0.0, 1.0};
+            double w[4];
+            matrix->MultiplyPoint(local, w);
+            const QPointF d = displayPoint(renderer, w);
+            left = std::min(left, d.x());
+            right = std::max(right, d.x());
+            bottom = std::min(bottom, d.y());
+            top = std::max(top, d.y());
+        }
+        const QRectF text = QRectF(QPointF(left, bottom), QPointF(right, top)).adjusted(-1.5, -1.5, 1.5, 1.5);
+        // Its own leaders end at it; every other line, its own dimension line too, is kept off it.
+        const auto clear = [&](const QRectF& at) {
+            if (picture.contains(text) && !picture.contains(at))
+                return false;
+            for (const QRectF& other : settled)
+                if (other.intersects(at))
+                    return false;
+            for (const DrawnSegment& line : lines)
+                if (line.actor != entry.leaders[0] && line.actor != entry.leaders[1] && crosses(line, at))
+                    return false;
+            return true;
+        };
+        // The nearest place up or down the picture, a pixel at a time.
+        int shift = 0;
+        for (int step = 0; step <= 120; ++step) {
+            const int candidate = (step % 2 ? 1 : -1) * ((step + 1) / 2);
+            if (clear(text.translated(0, candidate))) {
+                shift = candidate;
+                break;
             }
         }
+        if (shift != 0) {
+            const double by = shift * mmPerPixel / norm;
+            label->AddPosition(up[0] * by, up[1] * by, up[2] * by);
+        }
+        label->GetPosition(place.placed.data());
+        settled.push_back(text.translated(0, shift));
     }
+}
+
+void LabelClearance::clearWhenChanged(vtkRenderer* labelRenderer, const std::vector<vtkRenderer*>& lineRenderers,
+                                      const QVector<ProbeVTK*>& probes, bool sceneChanged)
+{
+    if (!labelRenderer)
+        return;
+    std::array<double, 12> view{};
+    vtkCamera* camera = labelRenderer->GetActiveCamera();
+    camera->GetPosition(view.data());
+    camera->GetFocalPoint(view.data() + 3);
+    camera->GetViewUp(view.data() + 6);
+    view[9] = camera->GetParallelScale();
+    const int* size = labelRenderer->GetSize();
+    view[10] = size[0];
+    view[11] = size[1];
+    if (!sceneChanged && m_everCleared && view == m_cleared)
+        return;
+    m_cleared = view;
+    m_everCleared = true;
+    clear(labelRenderer, lineRenderers, probes);
 }
 
 } // namespace zor::i3d

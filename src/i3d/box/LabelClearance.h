@@ -25,6 +25,10 @@ public:
     // no line drawn by lineRenderers (its own leaders aside), nor a label placed before it, runs through its text.
     void clear(vtkRenderer* labelRenderer, const std::vector<vtkRenderer*>& lineRenderers,
                const QVector<ProbeVTK*>& probes);
+    // The same, only when the labels' picture changed since the last clearing: the camera, the picture's size or,
+    // as the caller tells, the scene.
+    void clearWhenChanged(vtkRenderer* labelRenderer, const std::vector<vtkRenderer*>& lineRenderers,
+                          const QVector<ProbeVTK*>& probes, bool sceneChanged);
 
 private:
     struct Place
@@ -35,6 +39,9 @@ private:
     };
     // Where each label stood before it was moved, and where the last clearing put it.
     std::map<vtkActor*, Place> m_places;
+    // The camera (position, focal point, view-up, parallel scale) and the picture's size of the last clearing.
+    std::array<double, 12> m_cleared{};
+    bool m_everCleared = false;
 };
 
 } // namespace zor::i3d

@@ -76,6 +76,8 @@ public:
     void setProbeName(const QString& name);
     QString probeName() const { return m_scanProbeName; }
     WedgeVTK* wedge() const { return m_wedge.get(); }
+    // The probe's number, by its marker.
+    vtkActor* numberLabel() const { return actorAt(1); }
     ElementsVTK* elements() const { return m_elements.get(); }
     int scanCount() const { return int(m_scans.size()); }
     ScanVTK* scan(int index) const { return m_scans.at(std::size_t(index))->scan.get(); }

@@ -15,6 +15,7 @@
 #include "layout/doc/StViewInfo.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "param/Transaction.h"
+#include "param/model/Prefs.h"
 #include "support/ZorTestUtil.h"
 
 #include <QCoreApplication>
@@ -34,13 +35,15 @@
 #include "i3d/label/MeasurementsVTK.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/ScanVTK.h"
 #include "i3d/wedge/WedgeVTK.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <ostream>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -56,11 +59,21 @@ struct CellCase
     const char* sample;
     int mode;
     QSize size;
+    bool inches = false;
 };
+
+void useInches(bool on)
+{
+    param::Transaction guard;
+    param::Prefs::instance()->unitSystem()->setValue(
+        param::Prefs::UnitSystem::TType(on ? enums::Prefs::UnitSystem::IMPERIAL : enums::Prefs::UnitSystem::METRIC));
+    guard.validateAndCommitOrCancel();
+}
 
 void PrintTo(const CellCase& c, std::ostream* out)
 {
-    *out << c.sample << " mode " << c.mode << " in " << c.size.width() << " x " << c.size.height();
+    *out << c.sample << " mode " << c.mode << " in " << c.size.width() << " x " << c.size.height()
+         << (c.inches ? ", in inches" : "");
 }
 
 class MeasurementViewCell : public ::testing::TestWithParam<CellCase>
@@ -70,6 +83,7 @@ protected:
     {
         const QString path = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QLatin1String(GetParam().sample));
         ASSERT_TRUE(QFile::exists(path));
+        useInches(GetParam().inches);
         open.file->load(path, true);
         window.resize(GetParam().size);
         window.show();
@@ -83,8 +97,13 @@ protected:
         for (int i = 0; i < 4; ++i)
             QCoreApplication::processEvents();
     }
-    void TearDown() override { delete item; }
+    void TearDown() override
+    {
+        delete item;
+        useInches(false);
+    }
 
+    void expectEverythingInsideTheCell();
     bool measuring() const { return !item->measurementsBox()->isHidden(); }
     i3d::Box3d* box() const
     {
@@ -159,7 +178,7 @@ std::string textOf(vtkActor* label)
 std::string describe(const CellCase& c)
 {
     return std::string(c.sample) + " mode " + std::to_string(c.mode) + " in " + std::to_string(c.size.width()) + " x " +
-           std::to_string(c.size.height());
+           std::to_string(c.size.height()) + (c.inches ? ", in inches" : "");
 }
 
 // The labels of the view's texts that have something to read.
@@ -176,7 +195,7 @@ std::vector<vtkActor*> labelsOf(const std::vector<vtkRenderer*>& renderers)
 }
 
 // Every label and the whole wedge (or probe face) lie inside the picture.
-TEST_P(MeasurementViewCell, showsTheWholeWedgeAndEveryLabelInsideTheCell)
+void MeasurementViewCell::expectEverythingInsideTheCell()
 {
     const std::string what = describe(GetParam());
     const std::vector<vtkRenderer*> scene = renderers();
@@ -227,70 +246,109 @@ TEST_P(MeasurementViewCell, showsTheWholeWedgeAndEveryLabelInsideTheCell)
         label->VisibilityOn();
 }
 
-// No line drawn in the wedge and probe views runs through a label's text: neither the wedge's edges nor any
+TEST_P(MeasurementViewCell, showsTheWholeWedgeAndEveryLabelInsideTheCell)
+{
+    expectEverythingInsideTheCell();
+}
+
+// The probes the view shows, with the owners of their labels.
+std::vector<i3d::ProbeVTK*> probesOf(const LayoutItemModel3D& item, bool measuring)
+{
+    std::vector<i3d::ProbeVTK*> probes;
+    if (measuring) {
+        for (int i = 0; i < item.measurementsBox()->probeCount(); ++i)
+            probes.push_back(item.measurementsBox()->probe(i));
+    } else {
+        for (int i = 0; i < item.inspectionBox()->probeCount(); ++i)
+            probes.push_back(item.inspectionBox()->probe(i));
+    }
+    return probes;
+}
+
+std::vector<i3d::MeasurementsVTK*> labelOwners(const std::vector<i3d::ProbeVTK*>& probes)
+{
+    std::vector<i3d::MeasurementsVTK*> owners;
+    for (i3d::ProbeVTK* probe : probes) {
+        owners.push_back(probe->measurements());
+        owners.push_back(probe->elements()->measurements());
+        if (probe->wedge())
+            owners.push_back(probe->wedge()->measurements());
+        for (int k = 0; k < probe->scanCount(); ++k)
+            owners.push_back(probe->scan(k)->measurements());
+    }
+    return owners;
+}
+
+// No line drawn in the wedge, probe and geometry views runs through a label's text: neither a wedge's edges nor any
 // dimension or guide line, its own dimension line included; only its own leaders reach it.
 TEST_P(MeasurementViewCell, noLineRunsThroughALabel)
 {
     const std::string what = describe(GetParam());
-    if (!measuring())
-        return;
-    const i3d::MeasurementsBox& box = *item->measurementsBox();
-    ASSERT_EQ(box.probeCount(), 1) << what;
-    vtkRenderer* renderer = box.activeRenderer();
+    const std::vector<vtkRenderer*> scene = renderers();
+    const std::vector<i3d::ProbeVTK*> probes = probesOf(*item, measuring());
+    if (measuring())
+        ASSERT_EQ(probes.size(), 1u) << what;
+    ASSERT_FALSE(probes.empty()) << what;
     shot();
-    i3d::ProbeVTK& probe = *box.probe(0);
-    std::vector<i3d::MeasurementsVTK*> owners{probe.measurements(), probe.elements()->measurements()};
-    if (probe.wedge())
-        owners.push_back(probe.wedge()->measurements());
     std::vector<vtkActor*> lines;
-    i3d::forEachActor(renderer, [&lines](vtkActor* actor) {
-        if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == i3d::actorTag::line)
-            lines.push_back(actor);
-    });
-    const std::vector<vtkActor*> labels = labelsOf({renderer});
+    for (vtkRenderer* r : scene)
+        i3d::forEachActor(r, [&lines](vtkActor* actor) {
+            if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == i3d::actorTag::line)
+                lines.push_back(actor);
+        });
+    const std::vector<vtkActor*> labels = labelsOf(scene);
     ASSERT_FALSE(labels.empty()) << what;
-    vtkActor* faces = probe.wedge() && probe.wedge()->isVisible() ? probe.wedge()->actorAt(0).Get() : nullptr;
-    vtkActor* outline = faces ? probe.wedge()->actorAt(2).Get() : nullptr;
+    // Each shown wedge's faces with their edges, and its outline.
+    std::vector<std::pair<vtkActor*, vtkActor*>> wedges;
+    for (i3d::ProbeVTK* probe : probes)
+        if (probe->wedge() && probe->wedge()->isVisible())
+            wedges.emplace_back(probe->wedge()->actorAt(0), probe->wedge()->actorAt(2));
     const auto showLines = [&](bool on) {
         for (vtkActor* line : lines)
             line->SetVisibility(on);
-        if (faces) {
+        for (const auto& [faces, outline] : wedges) {
             faces->GetProperty()->SetEdgeVisibility(on);
             outline->SetVisibility(on);
         }
     };
     for (vtkActor* label : labels)
         label->VisibilityOff();
+    // Each text with its own leaders: a measurement's two, a probe's number none.
+    std::vector<std::pair<vtkActor*, std::vector<vtkActor*>>> texts;
+    for (i3d::MeasurementsVTK* owner : labelOwners(probes))
+        for (int i = 0; i < owner->count(); ++i)
+            texts.push_back({owner->labelActor(i), {owner->guideLine(i)->actorAt(0), owner->guideLine(i)->actorAt(1)}});
+    for (i3d::ProbeVTK* probe : probes)
+        texts.push_back({probe->numberLabel(), {}});
     int checked = 0;
-    for (i3d::MeasurementsVTK* owner : owners)
-        for (int i = 0; i < owner->count(); ++i) {
-            vtkActor* label = owner->labelActor(i);
-            if (std::find(labels.begin(), labels.end(), label) == labels.end())
-                continue;
-            const std::string text = what + ", label \"" + textOf(label) + "\"";
-            vtkActor* leaders[2] = {owner->guideLine(i)->actorAt(0), owner->guideLine(i)->actorAt(1)};
-            const int leaderShown[2] = {leaders[0]->GetVisibility(), leaders[1]->GetVisibility()};
-            for (vtkActor* leader : leaders)
-                leader->VisibilityOff();
-            const QImage withLines = shot();
-            showLines(false);
-            const QImage bare = shot();
-            label->VisibilityOn();
-            const QImage alone = shot();
-            label->VisibilityOff();
-            showLines(true);
-            for (int k = 0; k < 2; ++k)
-                leaders[k]->SetVisibility(leaderShown[k]);
-            int pixels = 0;
-            const QRect area = changedArea(alone, bare, &pixels);
-            ASSERT_GT(pixels, 0) << text << " is drawn";
-            int crossed = 0;
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                for (int x = area.left(); x <= area.right(); ++x)
-                    crossed += withLines.pixel(x, y) != bare.pixel(x, y);
-            EXPECT_EQ(crossed, 0) << text << " has " << crossed << " pixels of lines inside its text";
-            ++checked;
+    for (const auto& [label, leaders] : texts) {
+        if (std::find(labels.begin(), labels.end(), label) == labels.end())
+            continue;
+        const std::string text = what + ", label \"" + textOf(label) + "\"";
+        std::vector<int> leaderShown;
+        for (vtkActor* leader : leaders) {
+            leaderShown.push_back(leader->GetVisibility());
+            leader->VisibilityOff();
         }
+        const QImage withLines = shot();
+        showLines(false);
+        const QImage bare = shot();
+        label->VisibilityOn();
+        const QImage alone = shot();
+        label->VisibilityOff();
+        showLines(true);
+        for (std::size_t k = 0; k < leaders.size(); ++k)
+            leaders[k]->SetVisibility(leaderShown[k]);
+        int pixels = 0;
+        const QRect area = changedArea(alone, bare, &pixels);
+        ASSERT_GT(pixels, 0) << text << " is drawn";
+        int crossed = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                crossed += withLines.pixel(x, y) != bare.pixel(x, y);
+        EXPECT_EQ(crossed, 0) << text << " has " << crossed << " pixels of lines inside its text";
+        ++checked;
+    }
     for (vtkActor* label : labels)
         label->VisibilityOn();
     EXPECT_EQ(checked, int(labels.size())) << what;
@@ -343,17 +401,19 @@ TEST_P(MeasurementViewCell, keepsEachLabelWhereAFreshViewPutsItThroughResizes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, MeasurementViewCell,
-                         ::testing::Values(CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
-                                           CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
-                                           CellCase{"plate.duzozi", DisplayMode::PROBE_VIEW, QSize(362, 378)},
-                                           CellCase{"plate.duzozi", DisplayMode::PROBE_VIEW, QSize(530, 1035)},
-                                           CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
-                                           CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
-                                           CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)},
-                                           CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(530, 1035)},
-                                           CellCase{"tofdplate.duzozi", DisplayMode::PROBE_VIEW, QSize(362, 378)},
-                                           CellCase{"plate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, MeasurementViewCell,
+    ::testing::Values(CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
+                      CellCase{"plate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
+                      CellCase{"plate.duzozi", DisplayMode::PROBE_VIEW, QSize(362, 378)},
+                      CellCase{"plate.duzozi", DisplayMode::PROBE_VIEW, QSize(530, 1035)},
+                      CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378)},
+                      CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(530, 1035)},
+                      CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)},
+                      CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(530, 1035)},
+                      CellCase{"tofdplate.duzozi", DisplayMode::PROBE_VIEW, QSize(362, 378)},
+                      CellCase{"plate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)},
+                      CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378), true}));
 
 } // namespace
 
