@@ -233,6 +233,14 @@ bool Box3d::followWidgetShape(vtkCamera* camera)
     return true;
 }
 
+double Box3d::placedBaseScale(vtkCamera* camera) const
+{
+    const auto placed = m_placedCameras.find(camera);
+    if (placed == m_placedCameras.end() || cameraState(camera) != placed->second.state)
+        return 0.0;
+    return placed->second.baseScale;
+}
+
 void Box3d::refreshView()
 {
     requestPaint();

@@ -133,6 +133,8 @@ protected:
     // Before a render: a camera that the box placed and that nothing moved since takes the scale of the widget's
     // shape now (a new or resized cell); true when it changed. Once zoomed or moved, the camera is the user's.
     bool followWidgetShape(vtkCamera* camera);
+    // The base scale the box last placed the camera with, while nothing moved it since; 0 once it is the user's.
+    double placedBaseScale(vtkCamera* camera) const;
 
 private:
     // The paint pass if one was asked for.

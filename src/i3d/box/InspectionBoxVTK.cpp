@@ -31,6 +31,8 @@
 #include <vtkRenderWindowInteractor.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zor::i3d {
@@ -54,7 +56,8 @@ InspectionBoxVTK::InspectionBoxVTK(QWidget* parent)
     m_camera->SetPosition(0, 0, 1000);
     m_camera->SetClippingRange(1, 550000);
     m_camera->Zoom(0.015);
-    placeCamera(m_camera, m_camera->GetParallelScale());
+    m_viewScale = m_camera->GetParallelScale();
+    placeCamera(m_camera, m_viewScale);
 
     connect(m_part.get(), &ObjectVTK::transformationApplied, this, &Box3d::applyTransformation);
     connect(m_scanPlan.get(), &ObjectVTK::transformationApplied, this, &Box3d::applyTransformation);
@@ -338,10 +341,13 @@ void InspectionBoxVTK::doPaint()
     if (rebuilt)
         setWireFrame(m_wireFrame);
     m_scanPlan->prePaint();
+    bool placed = true;
     if (m_cameraResetPending)
         resetCamera();
     else
-        followWidgetShape(m_camera);
+        placed = followWidgetShape(m_camera);
+    if (placed || changed)
+        showLabelsWhole();
     if (m_geometryView)
         m_labelClearance.clearWhenChanged(m_overlayRenderer, {m_sceneRenderer, m_overlayRenderer}, m_probes, changed);
     if (legendDirty())
@@ -433,6 +439,57 @@ void InspectionBoxVTK::refreshLabels()
     }
 }
 
+void InspectionBoxVTK::showLabelsWhole()
+{
+    const double placed = placedBaseScale(m_camera);
+    if (placed <= 0.0 || width() <= 0 || height() <= 0)
+        return;
+    // The picture's right and up, in the scene.
+    double focus[3], up[3], along[3];
+    m_camera->GetFocalPoint(focus);
+    m_camera->GetViewUp(up);
+    m_camera->GetDirectionOfProjection(along);
+    const double lean = up[0] * along[0] + up[1] * along[1] + up[2] * along[2];
+    double norm = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        up[i] -= lean * along[i];
+        norm += up[i] * up[i];
+    }
+    norm = std::sqrt(norm);
+    if (!(norm > 0.0))
+        return;
+    for (double& u : up)
+        u /= norm;
+    const double right[3] = {along[1] * up[2] - along[2] * up[1], along[2] * up[0] - along[0] * up[2],
+                             along[0] * up[1] - along[1] * up[0]};
+    // How far the texts reach from the middle of the picture, where their owners put them.
+    double across = 0.0, upDown = 0.0;
+    for (vtkRenderer* renderer : {m_sceneRenderer.Get(), m_overlayRenderer.Get()})
+        forEachActor(renderer, [&](vtkActor* actor) {
+            if (!actor->GetVisibility() || actor->GetProperty()->GetSpecularPower() != actorTag::label)
+                return;
+            const double* b = actor->GetBounds();
+            if (!b || b[1] < b[0])
+                return;
+            const std::array<double, 3> shift = m_labelClearance.shiftOf(actor);
+            for (int corner = 0; corner < 8; ++corner) {
+                const double p[3] = {b[corner & 1] - shift[0] - focus[0],
+                                     b[2 + ((corner >> 1) & 1)] - shift[1] - focus[1],
+                                     b[4 + ((corner >> 2) & 1)] - shift[2] - focus[2]};
+                across = std::max(across, std::abs(p[0] * right[0] + p[1] * right[1] + p[2] * right[2]));
+                upDown = std::max(upDown, std::abs(p[0] * up[0] + p[1] * up[1] + p[2] * up[2]));
+            }
+        });
+    // The base scale shows as much both ways of a square picture; the wider way of the widget shows more.
+    const double aspect = double(width()) / height();
+    double needed = aspect < 1.0 ? std::max(across, upDown * aspect) : std::max(upDown, across / aspect);
+    // A margin of a few pixels; a text thrown far out (a broken set-up) does not shrink the view past a third.
+    needed *= 1.02;
+    const double base = std::min(std::max(m_viewScale, needed), 3.0 * m_viewScale);
+    if (base != placed)
+        placeCamera(m_camera, base);
+}
+
 void InspectionBoxVTK::applyContrast()
 {
     const bool light = isLightBackground();
@@ -478,7 +535,8 @@ void InspectionBoxVTK::resetCamera()
         break;
     }
     m_camera->Zoom(0.01);
-    placeCamera(m_camera, m_camera->GetParallelScale());
+    m_viewScale = m_camera->GetParallelScale();
+    placeCamera(m_camera, m_viewScale);
     m_cameraResetPending = false;
 }
 

@@ -108,6 +108,8 @@ private:
     void refreshLabels();
     void applyContrast();
     void removeProbes();
+    // Widens a camera the box placed, while it is the box's, until every label shows whole on the picture.
+    void showLabelsWhole();
 
     QVector<ProbeVTK*> m_probes;
     std::unique_ptr<ScanPlanVTK> m_scanPlan;
@@ -116,6 +118,8 @@ private:
     vtkSmartPointer<vtkRenderer> m_sceneRenderer;
     vtkSmartPointer<vtkRenderer> m_overlayRenderer;
     vtkSmartPointer<vtkCamera> m_camera;
+    // The parallel scale the orientation gives the camera, before the labels widen it.
+    double m_viewScale = 1.0;
     // The geometry view's dimensions lie flat across the picture, on the lines of one another and of the wedges.
     LabelClearance m_labelClearance;
     int m_beamDivergence = 0;

@@ -222,6 +222,18 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
     }
 }
 
+std::array<double, 3> LabelClearance::shiftOf(vtkActor* label) const
+{
+    const auto place = m_places.find(label);
+    if (place == m_places.end() || place->second.label.Get() != label)
+        return {};
+    std::array<double, 3> now;
+    label->GetPosition(now.data());
+    if (now != place->second.placed)
+        return {};
+    return {now[0] - place->second.home[0], now[1] - place->second.home[1], now[2] - place->second.home[2]};
+}
+
 void LabelClearance::clearWhenChanged(vtkRenderer* labelRenderer, const std::vector<vtkRenderer*>& lineRenderers,
                                       const QVector<ProbeVTK*>& probes, bool sceneChanged)
 {

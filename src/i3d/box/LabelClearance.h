@@ -30,6 +30,10 @@ public:
     void clearWhenChanged(vtkRenderer* labelRenderer, const std::vector<vtkRenderer*>& lineRenderers,
                           const QVector<ProbeVTK*>& probes, bool sceneChanged);
 
+    // How far the last clearing moved the label from where its owner put it; zero when it did not, or when the owner
+    // placed it anew since.
+    std::array<double, 3> shiftOf(vtkActor* label) const;
+
 private:
     struct Place
     {

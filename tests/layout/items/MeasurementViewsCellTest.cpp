@@ -413,7 +413,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(530, 1035)},
                       CellCase{"tofdplate.duzozi", DisplayMode::PROBE_VIEW, QSize(362, 378)},
                       CellCase{"plate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378)},
+                      CellCase{"tofdplate.duzozi", DisplayMode::GEOMETRY_VIEW, QSize(362, 378), true},
                       CellCase{"tofdplate.duzozi", DisplayMode::WEDGE_VIEW, QSize(362, 378), true}));
+
+// The free views that draw their texts over the part without clearing them of its lines: only whole inside the cell.
+class FreeViewCell : public MeasurementViewCell
+{
+};
+
+TEST_P(FreeViewCell, showsEveryLabelWholeInsideTheCell)
+{
+    expectEverythingInsideTheCell();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, FreeViewCell,
+                         ::testing::Values(CellCase{"tofdplate.duzozi", DisplayMode::BEAM_VIEW, QSize(530, 1035)},
+                                           CellCase{"plate.duzozi", DisplayMode::BEAM_VIEW, QSize(530, 1035)},
+                                           CellCase{"tofdplate.duzozi", DisplayMode::BEAM_VIEW, QSize(362, 378)}));
 
 } // namespace
 
