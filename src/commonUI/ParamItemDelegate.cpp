@@ -87,6 +87,15 @@ QString shown(const QDoubleSpinBox* spin, double value)
     return spin->textFromValue(value) + spin->suffix();
 }
 
+// The leaf a row shows: a display companion ("_ui") shows its parent's value in the user's unit.
+const Leaf* storedOf(const Leaf* row)
+{
+    if (row->objectName().endsWith(QLatin1String("_ui")))
+        if (const auto* stored = dynamic_cast<const Leaf*>(row->parentParam()))
+            return stored;
+    return row;
+}
+
 // The row as the tree shows it.
 QString rowName(const QModelIndex& index, const Leaf* leaf)
 {
@@ -125,19 +134,24 @@ QString refusalText(const QString& name, const Leaf* leaf, const ParamSpinBox* s
     const QString highest = gui::hasNoLimit(leaf, Leaf::Traits::Maximum)
                                 ? QString()
                                 : gui::limitText(spin->allowedMaximum(), spin->decimals(), true);
+    const bool low = typed.value < spin->allowedMinimum();
+    QString sentence;
     if (!lowest.isEmpty() && !highest.isEmpty())
-        return delegateTr("%1: %2 is outside the allowed range, %3 to %4. The value stays %5.")
-            .arg(name, as, lowest + spin->suffix(), highest + spin->suffix(), kept);
-    if (typed.value < spin->allowedMinimum()) {
-        if (lowest.isEmpty())
-            return delegateTr("%1: %2 is too low for this setting. The value stays %3.").arg(name, as, kept);
-        return delegateTr("%1: %2 is below the lowest allowed value, %3. The value stays %4.")
-            .arg(name, as, lowest + spin->suffix(), kept);
-    }
-    if (highest.isEmpty())
-        return delegateTr("%1: %2 is too high for this setting. The value stays %3.").arg(name, as, kept);
-    return delegateTr("%1: %2 is above the highest allowed value, %3. The value stays %4.")
-        .arg(name, as, highest + spin->suffix(), kept);
+        sentence = delegateTr("%1: %2 is outside the allowed range, %3 to %4.")
+                       .arg(name, as, lowest + spin->suffix(), highest + spin->suffix());
+    else if (low && lowest.isEmpty())
+        sentence = delegateTr("%1: %2 is too low for this setting.").arg(name, as);
+    else if (low)
+        sentence = delegateTr("%1: %2 is below the lowest allowed value, %3.").arg(name, as, lowest + spin->suffix());
+    else if (highest.isEmpty())
+        sentence = delegateTr("%1: %2 is too high for this setting.").arg(name, as);
+    else
+        sentence = delegateTr("%1: %2 is above the highest allowed value, %3.").arg(name, as, highest + spin->suffix());
+    // What sets the limit crossed, when another setting does.
+    const QString note = storedOf(leaf)->limitNote(!low);
+    if (!note.isEmpty())
+        sentence += QLatin1Char(' ') + note;
+    return sentence + QLatin1Char(' ') + delegateTr("The value stays %1.").arg(kept);
 }
 
 // The row's parameter by path: the write may replace the parameter itself (a probe's type rebuilds the probe).

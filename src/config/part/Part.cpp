@@ -554,22 +554,44 @@ Length Part::Thickness::defaultValue() const
     return Length(10);
 }
 
-Length Part::Thickness::min() const
+const SScan* Part::Thickness::steppingScan() const
 {
-    // A part thinner than the depth step of a sectorial scan's fan leaves that step out of range: the thickness a
-    // user can reach starts at the largest step.
-    double lowest = 0.25;
+    // A part thinner than the depth step of a constant-resolution fan leaves that step out of range; the other
+    // fans do not step in depth, whatever their (unseen) step holds.
+    const SScan* largest = nullptr;
     param::Transaction guard;
     try {
         const param::Param* scans = Config::configOf(this)->findChild(QStringLiteral("scans"));
         for (const param::Param* scan : scans ? scans->children() : QList<param::Param*>()) {
-            if (const auto* sectorial = dynamic_cast<const SScan*>(scan))
-                lowest = std::max(lowest, sectorial->depthResolution.get().value());
+            const auto* sectorial = dynamic_cast<const SScan*>(scan);
+            if (sectorial && sectorial->isConstantResolutionFocalisation() &&
+                (!largest || sectorial->depthResolution.get().value() > largest->depthResolution.get().value()))
+                largest = sectorial;
         }
     } catch (const zor::Exception&) {
         // A part outside a configuration keeps its own limit.
     }
-    return Length(lowest);
+    return largest;
+}
+
+Length Part::Thickness::min() const
+{
+    param::Transaction guard;
+    const SScan* scan = steppingScan();
+    return Length(std::max(0.25, scan ? scan->depthResolution.get().value() : 0.0));
+}
+
+QString Part::Thickness::limitNote(bool upper) const
+{
+    param::Transaction guard;
+    const SScan* scan = upper ? nullptr : steppingScan();
+    if (!scan || !(scan->depthResolution.get().value() > 0.25))
+        return QString();
+    const param::Leaf* step = scan->depthResolution.uiLeaf();
+    return QCoreApplication::translate("Parameter::Thickness",
+                                       "The lowest is the depth step of the constant-resolution fan of scan \"%1\": "
+                                       "its Resolution, %2, on the Scan page.")
+        .arg(scan->uiNameShort(), (step ? step : &scan->depthResolution)->contentsString());
 }
 
 Length Part::Thickness::max() const

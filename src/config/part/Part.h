@@ -17,6 +17,8 @@ class H3DRayCaster;
 
 namespace zor::config {
 
+class SScan;
+
 using PartGeometryValue = param::EnumValueOf<enums::Part::Geometry>;
 using PartStreamValue = param::EnumValueOf<enums::Part::Stream>;
 
@@ -263,8 +265,13 @@ public:
         TType step() const override;
         bool isUiEnabled() const override;
         bool setValue(const TType& value) override;
+        // The lowest thickness, when a constant-resolution fan's depth step sets it: that scan's Resolution.
+        QString limitNote(bool upper) const override;
 
     private:
+        // The constant-resolution sectorial scan whose depth step is the largest, when one sets the lowest thickness.
+        const SScan* steppingScan() const;
+
         Part* m_part;
         double m_maximum;
     };

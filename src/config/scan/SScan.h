@@ -64,6 +64,8 @@ public:
         bool setValue(const TType& value) override;
         using LengthIn::setValue;
         bool isShown() const override;
+        // Checked only while the fan is of constant resolution, the one focal mode that steps in depth.
+        int validate(QString& reason) const override;
     };
 
     class StartAngleUser : public AngleIn

@@ -127,6 +127,15 @@ SScan::DepthResolution::TType SScan::DepthResolution::max() const
     }
 }
 
+int SScan::DepthResolution::validate(QString& reason) const
+{
+    param::Transaction guard;
+    // Any other fan leaves the step unused and unseen: kept aside, whatever the part's thickness.
+    if (modeOf(sectorialOf(this)) != Mode::CONSTANT_RESOLUTION)
+        return 1;
+    return LengthIn::validate(reason);
+}
+
 bool SScan::DepthResolution::isShown() const
 {
     try {

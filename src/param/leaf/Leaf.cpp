@@ -134,6 +134,11 @@ QString Leaf::outOfRangeReason(const QString& minimum, const QString& maximum) c
     return QCoreApplication::translate("Leaf", "%1: %2 is out of range.").arg(name, value);
 }
 
+QString Leaf::limitNote(bool /*upper*/) const
+{
+    return QString();
+}
+
 QString Leaf::withUnit(const QString& text) const
 {
     const int u = unit();

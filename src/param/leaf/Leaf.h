@@ -70,6 +70,9 @@ public:
     QString withUnit(const QString& number) const;
     // The sentence that refuses the value shown: the leaf's name, its value and the limits (an empty limit is none).
     QString outOfRangeReason(const QString& minimum, const QString& maximum) const;
+    // When another setting sets the lowest (upper false) or highest value: that setting, named as the window names
+    // it, with where to change it; empty when the limit is the leaf's own.
+    virtual QString limitNote(bool upper) const;
     virtual QVariant traits(bool ui) const; // a Traits in a QVariant
     virtual ChoiceList enumValues(bool onlyInRange) const;
     virtual Leaf* uiLeaf();

@@ -6,6 +6,8 @@
 #include "config/InspectionTestKit.h"
 #include "config/part/Part.h"
 #include "config/PartTestKit.h"
+#include "config/WedgePositionTestKit.h"
+#include "config/probe/ProbeList.h"
 #include "config/scan/SScan.h"
 #include "config/scan/ScanList.h"
 #include "param/Transaction.h"
@@ -305,9 +307,10 @@ TEST(PartTest, partOnNoFileTakesItsSettingsWithoutASessionToSynchronise)
     EXPECT_DOUBLE_EQ(part.thickness.get().value(), 12);
 }
 
-// A constant-resolution fan steps its depth grid through the part: a part thinner than the largest step of the
-// configuration's sectorial scans leaves that step out of range, so the thickness a part can take starts there.
-TEST(PartTest, theThicknessStartsAtTheLargestDepthStepOfTheSectorialScans)
+// Only a constant-resolution fan steps its depth grid through the part: a part thinner than the largest step of
+// such fans leaves that step out of range, so the thickness starts there, and a refusal can say which scan's
+// Resolution sets it. Any other fan's step is unused and unseen: it limits nothing, and objects to no thin part.
+TEST(PartTest, theThicknessStartsAtTheLargestDepthStepOfTheConstantResolutionFansOnly)
 {
     const CheckedFile open;
     Config& config = open.file->config();
@@ -316,20 +319,63 @@ TEST(PartTest, theThicknessStartsAtTheLargestDepthStepOfTheSectorialScans)
         Transaction guard;
         return part.thickness.traits(false).value<Leaf::Traits>().at(Leaf::Traits::Minimum).toDouble();
     };
+    const auto note = [&](bool upper) {
+        Transaction guard;
+        return part.thickness.limitNote(upper);
+    };
     zor::config::test::setUp(config, {"config::Probe1d"}, {"config::SScan", "config::SScan"});
+    SScan* first = nullptr;
+    SScan* second = nullptr;
     {
         Transaction guard;
         ASSERT_EQ(config.scans().children().size(), 2);
+        first = static_cast<SScan*>(config.scans()[0u]);
+        second = static_cast<SScan*>(config.scans()[1u]);
     }
-    EXPECT_DOUBLE_EQ(minimum(), 2) << "a new sectorial scan's step";
+    // A plate: no fan of constant resolution, 2 mm steps unused.
+    EXPECT_DOUBLE_EQ(minimum(), 0.25);
+    EXPECT_TRUE(note(false).isEmpty());
+    EXPECT_TRUE(refusalOf([&] { part.thickness.setValue(Length(1)); }).isNull()) << "a 1 mm plate";
     {
         Transaction guard;
-        static_cast<SScan*>(config.scans()[1u])->depthResolution.setValue(Length(3.5));
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        EXPECT_TRUE(second->depthResolution.isValid());
     }
-    EXPECT_DOUBLE_EQ(minimum(), 3.5);
+
+    {
+        Transaction guard;
+        zor::config::test::shapePart(config, zor::config::test::GeometryE(1), 200, 20);
+        zor::config::test::fitWedge(config.probes()[0u], zor::config::test::WedgeKindE(1),
+                                    zor::config::test::SurfaceE(2));
+        first->depthResolution.setValue(Length(4.5));
+        second->focalisation.setValue(FocalisationValue(zor::enums::Scan::Focalisation::CONSTANT_RESOLUTION));
+        second->depthResolution.setValue(Length(3.5));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        ASSERT_TRUE(second->isConstantResolutionFocalisation());
+        ASSERT_FALSE(first->isConstantResolutionFocalisation());
+    }
+    EXPECT_DOUBLE_EQ(minimum(), 3.5) << "the constant-resolution fan's step, not the other's 4.5";
+    QString name;
+    {
+        Transaction guard;
+        name = second->uiNameShort();
+    }
+    EXPECT_EQ(note(false), QStringLiteral("The lowest is the depth step of the constant-resolution fan of scan \"%1\": "
+                                          "its Resolution, 3.50 mm, on the Scan page.")
+                               .arg(name));
+    EXPECT_TRUE(note(true).isEmpty()) << "the diameter on the part's own page sets the highest";
     EXPECT_FALSE(refusalOf([&] { part.thickness.setValue(Length(3)); }).isNull()) << "3 mm leaves the step of 3.5";
     EXPECT_TRUE(refusalOf([&] { part.thickness.setValue(Length(3.5)); }).isNull());
+    {
+        // The step then checks against the wall it steps through.
+        Transaction guard;
+        second->depthResolution.setValue(Length(4));
+        part.thickness.setValue(Length(3.5));
+        QString reason(QLatin1String(""));
+        EXPECT_FALSE(second->depthResolution.isValid(reason));
+        EXPECT_EQ(reason, QStringLiteral("Resolution: 4.00 mm is out of range, allowed from 0.10 mm to 3.50 mm."));
+        EXPECT_TRUE(first->depthResolution.isValid());
+        Transaction::cancel();
+    }
     zor::config::test::setUpForAnyGeometry(config);
     EXPECT_DOUBLE_EQ(minimum(), 0.25) << "no sectorial scan: the part's own limit";
 }

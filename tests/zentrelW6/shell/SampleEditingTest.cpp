@@ -10,6 +10,9 @@
 #include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "config/probe/Probe.h"
+#include "sample/SampleMaker.h"
+#include "config/scan/SScan.h"
+#include "config/part/Part.h"
 #include "config/probe/ProbeList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
@@ -47,6 +50,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -395,16 +399,16 @@ TEST_F(SampleSetUpEditingTest, aTypedNumberIsStoredAsTypedOrRefusedInWords)
          QStringLiteral("Thickness: 12.345 mm"), QStringLiteral("more decimals than the setting keeps (2)")},
         {"thickness with trailing zeros", Part, QStringLiteral("Thickness"), false, QStringLiteral("12.5000"), 12.5,
          QStringLiteral("12.50 mm"), QString()},
-        // The sectorial scan's depth step of 2 mm needs a part at least as thick: refused under the editor, with
-        // the range that can be reached.
-        {"thickness below the fan's depth step", Part, QStringLiteral("Thickness"), false, QStringLiteral("1"), refused,
-         QStringLiteral("Thickness: 1 mm is outside the allowed range, 2.00 mm to 4000.00 mm."),
-         QStringLiteral("The value stays 12.50 mm.")},
-        {"thickness at the least a part could be", Part, QStringLiteral("Thickness"), false, QStringLiteral("0.25"),
-         refused, QStringLiteral("Thickness: 0.25 mm is outside the allowed range, 2.00 mm to 4000.00 mm."),
-         QStringLiteral("The value stays 12.50 mm.")},
-        {"thickness at the fan's depth step", Part, QStringLiteral("Thickness"), false, QStringLiteral("2"), 2,
-         QStringLiteral("2.00 mm"), QString()},
+        // The sample's fan is of constant path: its (unseen) depth step of 2 mm limits nothing.
+        {"thickness below the fan's unused depth step", Part, QStringLiteral("Thickness"), false, QStringLiteral("1"),
+         1, QStringLiteral("1.00 mm"), QString()},
+        {"thickness below the least a part can be", Part, QStringLiteral("Thickness"), false, QStringLiteral("0.2"),
+         refused,
+         QStringLiteral("Thickness: 0.2 mm is outside the allowed range, 0.25 mm to 4000.00 mm. The value "
+                        "stays 1.00 mm."),
+         QString()},
+        {"thickness at the least a part can be", Part, QStringLiteral("Thickness"), false, QStringLiteral("0.25"), 0.25,
+         QStringLiteral("0.25 mm"), QString()},
         {"thickness back", Part, QStringLiteral("Thickness"), false, QStringLiteral("12.5"), 12.5,
          QStringLiteral("12.50 mm"), QString()},
         {"thickness in inches", Part, QStringLiteral("Thickness"), true, QStringLiteral("0.5"), 12.7,
@@ -421,6 +425,46 @@ TEST_F(SampleSetUpEditingTest, aTypedNumberIsStoredAsTypedOrRefusedInWords)
          refused, QStringLiteral("Velocity LW: 0 in/µs"),
          QStringLiteral("outside the allowed range, 0.0001 in/µs to 0.7874 in/µs")},
     });
+}
+
+// Around an outside pipe with a constant-resolution fan, whose depth step of 3 mm sets the least wall: 2 mm is
+// refused under the editor in words that name the scan's Resolution, as its Scan page shows it, and where it is.
+TEST_F(SampleSetUpEditingTest, aWallThinnerThanTheConstantResolutionFansStepIsRefusedNamingTheScansResolution)
+{
+    QString scanName;
+    {
+        Transaction guard;
+        zor::config::Config& config = zor::config::openFile(fileId).config();
+        zor::config::Part& part = config.part();
+        part.partGeometry.setValue(zor::config::PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(zor::datatype::Length(200));
+        part.thickness.setValue(zor::datatype::Length(20));
+        auto* probe = static_cast<zor::config::Probe*>(config.probes().children().first());
+        probe->wedge()->contactSurface.setValue(
+            zor::config::WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::E(2)));
+        auto* scan = static_cast<zor::config::SScan*>(config.scans().children().first());
+        scan->focalisation.setValue(
+            zor::config::FocalisationValue(zor::enums::Scan::Focalisation::CONSTANT_RESOLUTION));
+        scan->depthResolution.setValue(zor::datatype::Length(3));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        ASSERT_TRUE(scan->isConstantResolutionFocalisation());
+        scanName = scan->uiNameShort();
+    }
+    const double refused = std::nan("");
+    typeEach({
+        {"a wall below the step", Part, QStringLiteral("Thickness"), false, QStringLiteral("2"), refused,
+         QStringLiteral("Thickness: 2 mm is outside the allowed range, 3.00 mm to 99.90 mm. The lowest is the depth "
+                        "step of the constant-resolution fan of scan \"%1\": its Resolution, 3.00 mm, on the Scan "
+                        "page. The value stays 20.00 mm.")
+             .arg(scanName),
+         QString()},
+        {"a wall at the step", Part, QStringLiteral("Thickness"), false, QStringLiteral("3"), 3,
+         QStringLiteral("3.00 mm"), QString()},
+    });
+    // Where the words say.
+    page(box->scanView(), box->scanView()->tree(), QStringLiteral("Resolution"));
+    EXPECT_EQ(row(QStringLiteral("Resolution"), 1).data(zor::param::Model::ContentsStringRole).toString(),
+              QStringLiteral("3.00 mm"));
 }
 
 // The recording's software gain, named "Soft. Gain" in short: a refusal names it as its row does.
@@ -501,6 +545,58 @@ TEST_F(SampleSetUpEditingTest, theManualRateTypedBackAsItsRowShowsItIsTaken)
     EXPECT_EQ(stored(rate).value.toDouble(), number.toDouble());
     EXPECT_EQ(row(rate, 1).data(zor::param::Model::ContentsStringRole).toString(), shown);
     EXPECT_EQ(stored(rate).undoDepth, before.undoDepth) << "the value shown was stored already";
+}
+
+// A recording of a 1 mm plate under the sample's constant-path fan, whose unused depth step of 2 mm is thicker:
+// it opens for analysis with nothing to set right, its thickness as recorded.
+TEST(ThinPartRecordingTest, aRecordingOfAPlateThinnerThanTheFansUnusedDepthStepOpensWithNothingMarked)
+{
+    zor::shelltest::ShownMessages shown;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    zor::sample::SampleMaker::Setup setup = zor::sample::SampleMaker::plateSetup();
+    setup.configure = [](zor::config::Config& config) {
+        zor::sample::SampleMaker::configure(config);
+        Transaction guard;
+        config.part().thickness.setValue(zor::datatype::Length(1));
+        zor::sample::SampleMaker::commitOrThrow(guard, QStringLiteral("thin plate"));
+    };
+    zor::sample::SampleMaker maker(folder.path(), QStringLiteral("thin"), setup);
+    try {
+        maker.make();
+    } catch (const zor::Exception& e) {
+        FAIL() << "the thin plate is recorded: " << qPrintable(e.message());
+    }
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(maker.dataPath());
+    ASSERT_NE(window, nullptr) << "the recording opens";
+    auto* box = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock())->toolBox();
+    box->setCurrentWidget(box->partView());
+    ParamTreeView* tree = box->partView();
+    const QString label = QStringLiteral("Thickness");
+    ASSERT_TRUE(
+        spin([&] { return tree->isVisible() && zor::shelltest::rowLabelled(tree, label, 1).isValid(); }, 10000));
+    const QPersistentModelIndex thickness = zor::shelltest::rowLabelled(tree, label, 1);
+    EXPECT_EQ(thickness.data(zor::param::Model::ContentsStringRole).toString(), QStringLiteral("1.00 mm"));
+    EXPECT_TRUE(thickness.data(zor::param::Model::ValidRole).toBool())
+        << qPrintable(thickness.data(zor::param::Model::InvalidReasonRole).toString());
+    {
+        Transaction guard;
+        auto* scan = static_cast<zor::config::Scan*>(
+            zor::config::openFile(window->fileId()).config().scans().children().first());
+        QString reason(QLatin1String(""));
+        EXPECT_TRUE(scan->focalLawList.isValid(reason)) << qPrintable(reason);
+        EXPECT_GT(scan->focalLawList.get().size(), 0);
+    }
+    // The views draw the recording.
+    const zor::shelltest::SampleViews drawn = zor::shelltest::sampleViewsDrawn(window);
+    EXPECT_TRUE(drawn.missing.isEmpty()) << qPrintable(drawn.missing);
+    QLabel* reason = window->setUpReasonLabel();
+    ASSERT_NE(reason, nullptr);
+    EXPECT_FALSE(reason->isVisible()) << qPrintable(reason->text());
+    QCoreApplication::processEvents();
+    for (const zor::shelltest::Shown& message : shown.messages)
+        ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 // A boolean's value cell flips only on its check box, or by Space on its row, as Qt's views do: a click beside the
