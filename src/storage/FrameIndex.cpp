@@ -79,6 +79,25 @@ int FrameIndex::countOutside(qint64 low, qint64 high, qint64 size) const
     return outside;
 }
 
+std::vector<qint64> FrameIndex::offsetsWithin(const QByteArray& entries, qint64 low, qint64 high, qint64 size,
+                                              const std::atomic<bool>* stop)
+{
+    std::vector<qint64> offsets;
+    const int n = int(entries.size() / entrySize);
+    offsets.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        if (stop && (i & 4095) == 0 && stop->load(std::memory_order_relaxed))
+            return {};
+        const qint64 offset = qFromBigEndian<qint64>(entries.constData() + qint64(i) * entrySize + 8);
+        if (offset >= low && offset <= high - size)
+            offsets.push_back(offset);
+    }
+    if (!std::is_sorted(offsets.begin(), offsets.end()))
+        std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    return offsets;
+}
+
 bool FrameIndex::find(quint64 id, qint64* offset) const
 {
     if (m_lookup == Lookup::Sequence) {

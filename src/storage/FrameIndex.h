@@ -5,6 +5,7 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -47,6 +48,12 @@ public:
     QHash<quint64, qint64> toHash() const;
     // Entries whose frame of size bytes does not lie wholly in [low, high).
     int countOutside(qint64 low, qint64 high, qint64 size) const;
+    // The entries in their stream form (shared, not copied).
+    QByteArray streamed() const { return m_entries; }
+    // The distinct offsets of entries in stream form whose frame of size bytes lies wholly in [low, high),
+    // ascending; empty once stop is set.
+    static std::vector<qint64> offsetsWithin(const QByteArray& entries, qint64 low, qint64 high, qint64 size,
+                                             const std::atomic<bool>* stop = nullptr);
     void assign(const QHash<quint64, qint64>& hash);
 
 private:

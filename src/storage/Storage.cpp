@@ -27,7 +27,9 @@
 #include <cstring>
 #include <cerrno>
 #include <limits>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace zor {
 
@@ -86,6 +88,42 @@ qint64 readAt(int fd, char* data, qint64 size, qint64 offset)
 bool syncData(int fd)
 {
     return ::fdatasync(fd) == 0 || errno == EINVAL;
+}
+
+quint64 rotl(quint64 v, int r)
+{
+    return (v << r) | (v >> (64 - r));
+}
+
+// A digest of size bytes that lie at offset in the file, to find another program's change (not to withstand one
+// made to pass). The digests of the frames add up (mod 2^64) to the digest of them all, so that a write changes the
+// sum by the frame it takes away and the one it puts. Four lanes of one multiplication a word keep it well above
+// the speed of writing the frames.
+quint64 bytesDigest(const char* data, qint64 size, qint64 offset)
+{
+    constexpr quint64 k1 = 0x9E3779B97F4A7C15ULL;
+    constexpr quint64 k2 = 0xC2B2AE3D27D4EB4FULL;
+    quint64 lane[4] = {quint64(offset) * k1 ^ quint64(size), k2, rotl(k1, 17), rotl(k2, 29)};
+    qint64 i = 0;
+    for (; i + 32 <= size; i += 32) {
+        quint64 w[4];
+        std::memcpy(w, data + i, 32);
+        for (int k = 0; k < 4; ++k)
+            lane[k] = (lane[k] ^ w[k]) * k2;
+    }
+    quint64 tail[4] = {0, 0, 0, 0};
+    if (size > i)
+        std::memcpy(tail, data + i, size_t(size - i));
+    quint64 h = 0;
+    for (int k = 0; k < 4; ++k) {
+        const quint64 mixed = (lane[k] ^ tail[k]) * k2;
+        h = rotl(h ^ (mixed ^ (mixed >> 29)), 23) * k1;
+    }
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBULL;
+    return h ^ (h >> 31);
 }
 
 // A span of bytes of the file, [start, end).
@@ -211,19 +249,60 @@ struct Storage::Private
     bool changedOnDisk = false;
     // What the frames are read from while the file is open.
     std::shared_ptr<const OpenedFile> opened;
-    // The file as this container last read or wrote it, to tell another program's change from its own. The
-    // header is known once read or written (a new container's is not); the change time counts only while the
-    // path still names the file, since unlinking it changes that time too.
+    // The file as this container last read or wrote it, to tell another program's change from its own: its
+    // bytes decide, the modification time and the size only spare reading them while they stay as they were.
+    // The header is known once read or written (a new container's is not).
     struct OnDisk
     {
         dev_t device = 0;
         ino_t inode = 0;
         timespec modifiedAt = {};
-        timespec changedAt = {};
         QByteArray header;
+        // The sum of the digests of the indexed frames (see bytesDigest), and the digest of the stored tables.
+        quint64 frames = 0;
+        quint64 table = 0;
+        bool framesKnown = false;
+        bool tableKnown = false;
     } onDisk;
+    // The digests of the file as it was opened (or its index edited), made by a thread of its own so that an open
+    // reads no frame. The thread takes no lock: it reads the held file and writes only its own fields, which
+    // are read once it says it is done. A close does not wait for it: it is told to stop and owns what it reads.
+    struct DigestJob
+    {
+        std::shared_ptr<const OpenedFile> file;
+        QByteArray entries;
+        qint64 frameSize = 0;
+        qint64 fileSize = 0;
+        Range table;
+        timespec modifiedAt = {};
+        std::atomic<bool> stop{false};
+        bool framesDone = false;
+        bool tableDone = false;
+        quint64 frames = 0;
+        quint64 tableDigest = 0;
+        std::promise<void> finished;
+
+        void run();
+    };
+    std::shared_ptr<DigestJob> digestJob;
+    std::future<void> digestDone;
+    QByteArray digestBuffer;
 
     void noteOnDisk();
+    // Starts the digests of the file as it stands when it is as this container left it; unknown otherwise.
+    void startDigests();
+    // Takes the digests once their thread has ended (waiting for it), or drops them when stop is true.
+    void settleDigests(bool stop = false);
+    // The digest of the frame at offset as the file holds it, false when it cannot be read whole.
+    bool frameDigestAt(qint64 offset, quint64* digest);
+    void noteTable(const char* bytes, qint64 size);
+    // The sum of the digests of the indexed frames as the file holds them now.
+    bool framesDigest(quint64* sum);
+    // The file's size, modification time and header are as this container left them.
+    bool unchangedSinceNoted(const struct stat& now, bool* ownHeader = nullptr, char* header = nullptr) const;
+    // How the opened file's own bytes stand against this container's, wherever its path points: None, Changed,
+    // Grown or Resaved.
+    DiskChange bytesChange(const struct stat& now);
     bool overlapsKept(qint64 start, qint64 end) const;
     qint64 allocateFrame(qint64 size);
     qint64 placeTable(qint64 size);
@@ -247,7 +326,181 @@ void Storage::Private::noteOnDisk()
     onDisk.device = now.st_dev;
     onDisk.inode = now.st_ino;
     onDisk.modifiedAt = now.st_mtim;
-    onDisk.changedAt = now.st_ctim;
+}
+
+void Storage::Private::DigestJob::run()
+{
+    QByteArray buffer;
+    quint64 sum = 0;
+    for (const qint64 offset : FrameIndex::offsetsWithin(entries, headerSize, fileSize, frameSize, &stop)) {
+        if (stop.load(std::memory_order_relaxed))
+            return;
+        const char* bytes = file->mapped(offset, frameSize);
+        if (!bytes) {
+            if (buffer.size() < frameSize)
+                buffer.resize(int(frameSize));
+            if (readAt(file->fd, buffer.data(), frameSize, offset) != frameSize)
+                return;
+            bytes = buffer.constData();
+        }
+        sum += bytesDigest(bytes, frameSize, offset);
+    }
+    if (stop.load(std::memory_order_relaxed))
+        return;
+    const qint64 tableSize = table.end - table.start;
+    bool tableRead = false;
+    if (tableSize <= 0) {
+        tableDigest = bytesDigest(nullptr, 0, table.start);
+        tableRead = true;
+    } else if (tableSize <= std::numeric_limits<int>::max() - 4096) {
+        QByteArray bytes(int(tableSize), Qt::Uninitialized);
+        if (readAt(file->fd, bytes.data(), tableSize, table.start) == tableSize) {
+            tableDigest = bytesDigest(bytes.constData(), tableSize, table.start);
+            tableRead = true;
+        }
+    }
+    // Only what was read from the file as it was opened counts.
+    struct stat now = {};
+    if (::fstat(file->fd, &now) != 0 || qint64(now.st_size) != fileSize || !sameTime(now.st_mtim, modifiedAt) ||
+        file->isLost())
+        return;
+    frames = sum;
+    framesDone = true;
+    tableDone = tableRead;
+}
+
+void Storage::Private::startDigests()
+{
+    settleDigests(true);
+    onDisk.framesKnown = false;
+    onDisk.tableKnown = false;
+    struct stat now = {};
+    if (!file.isOpen() || !opened || ::fstat(file.handle(), &now) != 0 || !unchangedSinceNoted(now))
+        return;
+    const bool noFrames = fixedFrameSize == 0 || frameIndex.isEmpty();
+    if (noFrames && table.end <= table.start) {
+        onDisk.frames = 0;
+        onDisk.framesKnown = true;
+        noteTable(nullptr, 0);
+        return;
+    }
+    auto job = std::make_shared<DigestJob>();
+    job->file = opened;
+    job->entries = noFrames ? QByteArray() : frameIndex.streamed();
+    job->frameSize = fixedFrameSize;
+    job->fileSize = fileSize;
+    job->table = table;
+    job->modifiedAt = onDisk.modifiedAt;
+    digestDone = job->finished.get_future();
+    std::thread([job] {
+        job->run();
+        job->finished.set_value();
+    }).detach();
+    digestJob = std::move(job);
+}
+
+void Storage::Private::settleDigests(bool stop)
+{
+    if (!digestJob)
+        return;
+    if (stop) {
+        digestJob->stop.store(true, std::memory_order_relaxed);
+    } else {
+        digestDone.wait();
+        onDisk.framesKnown = digestJob->framesDone;
+        onDisk.frames = digestJob->frames;
+        onDisk.tableKnown = digestJob->tableDone;
+        onDisk.table = digestJob->tableDigest;
+    }
+    digestJob.reset();
+    digestDone = std::future<void>();
+}
+
+bool Storage::Private::frameDigestAt(qint64 offset, quint64* digest)
+{
+    QByteArray& buffer = digestBuffer;
+    const qint64 size = fixedFrameSize;
+    if (const char* bytes = opened ? opened->mapped(offset, size) : nullptr) {
+        *digest = bytesDigest(bytes, size, offset);
+        return true;
+    }
+    if (buffer.size() < size)
+        buffer.resize(int(size));
+    if (readAt(file.handle(), buffer.data(), size, offset) != size)
+        return false;
+    *digest = bytesDigest(buffer.constData(), size, offset);
+    return true;
+}
+
+bool Storage::Private::framesDigest(quint64* sum)
+{
+    *sum = 0;
+    const qint64 size = fixedFrameSize;
+    if (size == 0)
+        return true;
+    for (const qint64 offset : FrameIndex::offsetsWithin(frameIndex.streamed(), headerSize, fileSize, size)) {
+        quint64 digest = 0;
+        if (!frameDigestAt(offset, &digest))
+            return false;
+        *sum += digest;
+    }
+    return !(opened && opened->isLost());
+}
+
+bool Storage::Private::unchangedSinceNoted(const struct stat& now, bool* ownHeader, char* header) const
+{
+    char bytes[headerSize];
+    char* into = header ? header : bytes;
+    const bool headerKnown = onDisk.header.size() == headerSize;
+    const bool own = headerKnown && qint64(now.st_size) >= headerSize &&
+                     readAt(file.handle(), into, headerSize, 0) == headerSize &&
+                     std::memcmp(into, onDisk.header.constData(), size_t(headerSize)) == 0;
+    if (ownHeader)
+        *ownHeader = own;
+    // Nothing but a write moves the modification time on: while it stays and the size too, the bytes are ours.
+    return qint64(now.st_size) == fileSize && sameTime(now.st_mtim, onDisk.modifiedAt) && (own || !headerKnown);
+}
+
+Storage::DiskChange Storage::Private::bytesChange(const struct stat& now)
+{
+    const qint64 present = now.st_size;
+    if (present < fileSize)
+        return DiskChange::Changed;
+    const bool headerKnown = onDisk.header.size() == headerSize;
+    char header[headerSize];
+    bool ownHeader = false;
+    if (unchangedSinceNoted(now, &ownHeader, header))
+        return DiskChange::None;
+    settleDigests();
+    quint64 frames = 0;
+    if (!onDisk.framesKnown || !framesDigest(&frames) || frames != onDisk.frames)
+        return DiskChange::Changed;
+    if (!headerKnown || ownHeader) {
+        if (headerKnown && onDisk.tableKnown) {
+            const qint64 size = table.end - table.start;
+            QByteArray bytes(int(std::max<qint64>(size, 0)), Qt::Uninitialized);
+            if (readAt(file.handle(), bytes.data(), size, table.start) != size ||
+                bytesDigest(bytes.constData(), size, table.start) != onDisk.table)
+                return DiskChange::Resaved;
+        }
+        return present > fileSize ? DiskChange::Grown : DiskChange::None;
+    }
+    // Another header: a writer of this format that put its tables behind the frames, or something else.
+    if (present < headerSize)
+        return DiskChange::Changed;
+    const quint64 mark = qFromBigEndian<quint64>(header);
+    const quint64 form = qFromBigEndian<quint64>(header + 8);
+    const quint64 compression = qFromBigEndian<quint64>(header + 16);
+    const qint64 indexOffset = qFromBigEndian<qint64>(header + 24);
+    const bool ours = mark == magic && form >= 1 && form <= version && compression == 0 &&
+                      indexOffset >= std::max(framesEnd, headerSize) && indexOffset < present;
+    return ours ? DiskChange::Resaved : DiskChange::Changed;
+}
+
+void Storage::Private::noteTable(const char* bytes, qint64 size)
+{
+    onDisk.table = bytesDigest(bytes, size, table.start);
+    onDisk.tableKnown = true;
 }
 
 bool Storage::Private::overlapsKept(qint64 start, qint64 end) const
@@ -481,6 +734,7 @@ void Storage::open(OpenMode mode)
         }
         d->opened = std::move(opened);
         d->noteOnDisk();
+        d->startDigests();
     } catch (...) {
         closeFile();
         throw;
@@ -559,6 +813,7 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
 
 void Storage::closeFile()
 {
+    d->settleDigests(true);
     d->file.close();
     d->writable = false;
     d->frameIndex.clear();
@@ -628,15 +883,35 @@ void Storage::flush()
 
     // Another program's file at the path would be overwritten with this one's tables, a file another program
     // changed would be mixed with them (a shortened one would call zeros recorded data).
+    DiskChange change = DiskChange::None;
     if (problem.isEmpty()) {
-        const DiskChange change = diskChange();
-        if (change != DiskChange::None)
+        change = diskChange();
+        if (change == DiskChange::Replaced || change == DiskChange::Changed)
             problem = diskChangeWords(change);
     }
 
     // Nothing is written yet: the container stays open, so that the caller can replace the value.
     if (!problem.isEmpty())
         fail(translated("Could not write file: %1").arg(problem));
+
+    // Its own write would end the digests' reading of the file as it was opened.
+    d->settleDigests();
+
+    // What another writer put in the file is kept until the new header is in place, as this container's own
+    // tables are: after another writer's save, everything behind the frames counts as its tables.
+    if (change == DiskChange::Grown || change == DiskChange::Resaved) {
+        struct stat now = {};
+        const qint64 present = ::fstat(d->file.handle(), &now) == 0 ? std::max(qint64(now.st_size), d->fileSize)
+                                                                    : d->fileSize;
+        if (change == DiskChange::Resaved) {
+            d->holes.erase(std::remove_if(d->holes.begin(), d->holes.end(),
+                                          [&](const Range& hole) { return hole.end > d->framesEnd; }),
+                           d->holes.end());
+            d->table = Range{d->framesEnd, std::max(present, d->framesEnd)};
+        }
+        d->endOffset = std::max(d->endOffset, present);
+        d->fileSize = present;
+    }
 
     // Never over the tables that the stored header names: a kill before the new header is written leaves them.
     const qint64 place = d->placeTable(tail.size());
@@ -684,6 +959,7 @@ void Storage::flush()
     d->release(replaced);
     d->fileSize = std::max(d->fileSize, d->table.end);
     d->onDisk.header = header;
+    d->noteTable(tail.constData(), tail.size());
     d->noteOnDisk();
     d->modified = false;
 }
@@ -700,16 +976,10 @@ Storage::DiskChange Storage::diskChange() const
     struct stat atPath = {};
     const bool samePath = ::stat(QFile::encodeName(d->file.fileName()).constData(), &atPath) == 0 &&
                           atPath.st_dev == mine.st_dev && atPath.st_ino == mine.st_ino;
-    bool same = qint64(mine.st_size) == d->fileSize && sameTime(mine.st_mtim, d->onDisk.modifiedAt) &&
-                (!samePath || sameTime(mine.st_ctim, d->onDisk.changedAt));
-    if (same && d->onDisk.header.size() == headerSize) {
-        char header[headerSize];
-        same = readAt(fd, header, headerSize, 0) == headerSize &&
-               std::memcmp(header, d->onDisk.header.constData(), size_t(headerSize)) == 0;
-    }
-    if (!same)
-        return DiskChange::Changed;
-    return samePath ? DiskChange::None : DiskChange::Replaced;
+    const DiskChange own = d->bytesChange(mine);
+    if (own == DiskChange::Changed)
+        return own;
+    return samePath ? own : DiskChange::Replaced;
 }
 
 QString Storage::diskChangeWords(DiskChange change) const
@@ -733,8 +1003,12 @@ void Storage::copyTo(const QString& path) const
     const std::lock_guard locker(d->mutex);
     if (!d->file.isOpen())
         fail(translated("Cannot copy the file to %1, storage is closed").arg(path));
-    if (diskChange() == DiskChange::Changed)
+    struct stat now = {};
+    const DiskChange own = ::fstat(d->file.handle(), &now) == 0 ? d->bytesChange(now) : DiskChange::Changed;
+    if (own == DiskChange::Changed || diskChange() == DiskChange::Changed)
         fail(translated("Cannot copy the file to %1: %2").arg(path, diskChangeWords(DiskChange::Changed)));
+    // After another writer's save its header names its tables, which lie behind this container's bytes.
+    const qint64 length = own == DiskChange::Resaved ? qint64(now.st_size) : d->fileSize;
     QFile target(path);
     const auto failed = [&](int error) {
         target.close();
@@ -744,8 +1018,8 @@ void Storage::copyTo(const QString& path) const
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         failed(errno);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 at = 0; at < d->fileSize;) {
-        const qint64 got = readAt(d->file.handle(), chunk.data(), std::min<qint64>(chunk.size(), d->fileSize - at), at);
+    for (qint64 at = 0; at < length;) {
+        const qint64 got = readAt(d->file.handle(), chunk.data(), std::min<qint64>(chunk.size(), length - at), at);
         if (got <= 0)
             failed(got < 0 ? errno : EIO);
         if (!writeAt(target.handle(), chunk.constData(), got, at))
@@ -842,6 +1116,13 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
     // space, is not written over.
     const bool inPlace =
         indexed && offset >= headerSize && offset <= d->endOffset - size && !d->overlapsKept(offset, offset + size);
+    // The frame this write takes away leaves the digest of the frames; one of a size not known yet would join it.
+    d->settleDigests();
+    quint64 takenAway = 0;
+    if (d->fixedFrameSize == 0 && !d->frameIndex.isEmpty())
+        d->onDisk.framesKnown = false;
+    else if (indexed && d->onDisk.framesKnown && offset >= headerSize && offset <= d->fileSize - size)
+        d->onDisk.framesKnown = d->frameDigestAt(offset, &takenAway);
     const qint64 savedEnd = d->endOffset;
     const QVector<Range> savedHoles = inPlace ? QVector<Range>() : d->holes;
     const qint64 target = inPlace ? offset : d->allocateFrame(size);
@@ -862,6 +1143,7 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
     }
     d->fixedFrameSize = quint32(size);
     d->fileSize = std::max(d->fileSize, target + size);
+    d->onDisk.frames += bytesDigest(data.constData(), size, target) - takenAway;
     d->noteOnDisk();
     d->modified = true;
 }
@@ -1106,6 +1388,8 @@ void Storage::unlockFrameIndex(bool modified)
     d->editedIndex.clear();
     if (size != 0)
         d->unreadableFrames = d->frameIndex.countOutside(headerSize, d->fileSize, size);
+    // The digests follow the edited index, read from the file while it is as this container left it.
+    d->startDigests();
     d->modified = d->modified || modified;
     d->mutex.unlock();
 }

@@ -179,21 +179,28 @@ public:
     // a reader calls it once it has read its frames.
     void noticeLoss() const;
 
-    // How the file on disk stands against what this container last read or wrote there.
+    // How the file on disk stands against what this container last read or wrote there. Its bytes decide, not its
+    // times: a chmod, a touch or a link beside it changes nothing.
     enum class DiskChange {
-        // The path names the opened file, with the size, header and times this container left it with.
+        // The path names the opened file, whose bytes are as this container left them.
         None,
         // Another file lies at the path, or none: the opened file was replaced (renamed over) or moved away, but
         // its bytes are as this container left them and it can still be copied.
         Replaced,
-        // The opened file's own bytes changed (copied over, shortened, grown, written by another program).
+        // The opened file's own bytes changed (copied over, shortened, frames written by another program).
         Changed,
+        // Bytes were added behind what this container left, which it does not read.
+        Grown,
+        // Another writer of this format saved the file (another window of this program): its frames are as this
+        // container left them, its header and tables are the other writer's.
+        Resaved,
     };
-    // None on a closed container. A flush refuses to write unless it is None.
+    // None on a closed container. A flush refuses to write when it is Replaced or Changed; after Grown or
+    // Resaved it writes behind whatever lies in the file now.
     DiskChange diskChange() const;
-    // Writes the opened file as this container left it into a new file at path (replacing any file there): a file
-    // replaced at its own path is saved from here. Refused when the opened file's bytes changed; a failure of the
-    // system's own keeps its errno.
+    // Writes the opened file as it stands into a new file at path (replacing any file there): a file replaced at
+    // its own path is saved from here. Refused when the opened file's bytes changed; a failure of the system's own
+    // keeps its errno.
     void copyTo(const QString& path) const;
 
     // Direct editing of the frame index: takes the lock and keeps it until unlockFrameIndex(), which ORs its

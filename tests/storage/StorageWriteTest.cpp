@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 
 #include <atomic>
@@ -410,17 +413,15 @@ TEST_F(StorageWriteTest, aFileAnotherProgramReplacedOrChangedIsNeverWrittenAndOn
              writeAll(path, in.readAll(), QIODevice::WriteOnly | QIODevice::Truncate);
          },
          Storage::DiskChange::Changed},
-        {"grown", [&](const QString& path, const QString&) { writeAll(path, QByteArray(10, 'x'), QIODevice::Append); },
-         Storage::DiskChange::Changed},
         {"shortened", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 600)); },
          Storage::DiskChange::Changed},
-        // Same size, same header: only the times tell.
+        // Same size, same header: only the frames' bytes tell.
         {"one frame byte written",
          [](const QString& path, const QString&) {
              QFile out(path);
              ASSERT_TRUE(out.open(QIODevice::ReadWrite));
              ASSERT_TRUE(out.seek(40));
-             ASSERT_EQ(out.write("a", 1), 1);
+             ASSERT_EQ(out.write("q", 1), 1);
          },
          Storage::DiskChange::Changed},
     };
@@ -469,4 +470,131 @@ TEST_F(StorageWriteTest, aFileAnotherProgramReplacedOrChangedIsNeverWrittenAndOn
         storage.close(false);
         EXPECT_TRUE(readFile(path()) == theirs);
     }
+}
+
+TEST_F(StorageWriteTest, aChangeOfTheFilesMetadataOrAnotherContainersSaveNeverBlocksAFlushThatThenWritesItsOwn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& path)> change;
+        Storage::DiskChange seen;
+    };
+    const QByteArray path8 = QFile::encodeName(path());
+    const auto mode = [&] {
+        struct stat now = {};
+        ::stat(path8.constData(), &now);
+        return now.st_mode & 07777;
+    };
+    const QVector<Case> cases{
+        {"chmod to the same mode", [&](const QString&) { ASSERT_EQ(::chmod(path8.constData(), mode()), 0); },
+         Storage::DiskChange::None},
+        {"made read-only and writable again",
+         [&](const QString&) {
+             const mode_t was = mode();
+             ASSERT_EQ(::chmod(path8.constData(), 0444), 0);
+             ASSERT_EQ(::chmod(path8.constData(), was), 0);
+         },
+         Storage::DiskChange::None},
+        {"touched", [&](const QString&) { ASSERT_EQ(::utimensat(AT_FDCWD, path8.constData(), nullptr, 0), 0); },
+         Storage::DiskChange::None},
+        {"a hard link beside it",
+         [&](const QString& path) {
+             ASSERT_EQ(::link(path8.constData(), QFile::encodeName(path + QStringLiteral(".bak")).constData()), 0);
+         },
+         Storage::DiskChange::None},
+        {"grown",
+         [&](const QString& path) {
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::Append));
+             ASSERT_EQ(out.write(QByteArray(10, 'x')), 10);
+         },
+         Storage::DiskChange::Grown},
+        {"saved by a second container",
+         [&](const QString& path) {
+             Storage other(path, Storage::ReadWrite);
+             other.setValue(QStringLiteral("appVersion"), QStringLiteral("second"));
+             other.setValue(QStringLiteral("padding"), QByteArray(64, 'p'));
+             other.flush();
+         },
+         Storage::DiskChange::Resaved},
+        // The second save of the other container goes where the first container's stored table lies.
+        {"saved twice by a second container",
+         [&](const QString& path) {
+             Storage other(path, Storage::ReadWrite);
+             for (const char* version : {"second", "third"}) {
+                 other.setValue(QStringLiteral("appVersion"), QString::fromLatin1(version));
+                 other.flush();
+             }
+         },
+         Storage::DiskChange::Resaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral(".bak"));
+        ASSERT_FALSE(storedTwoFrames(path()).isEmpty());
+        Storage storage(path(), Storage::ReadWrite);
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.8"));
+        storage.flush();
+        // A moment, so that a change made now carries another time than the flush.
+        QThread::msleep(10);
+        c.change(path());
+        EXPECT_EQ(storage.diskChange(), c.seen);
+
+        storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.9"));
+        EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+        EXPECT_EQ(storage.diskChange(), Storage::DiskChange::None) << "what it wrote is its own";
+        // And once more, from the state that flush left.
+        storage.setValue(QStringLiteral("operator"), QStringLiteral("B"));
+        EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+
+        const QString copy = path(QStringLiteral("copy.duzozi"));
+        QFile::remove(copy);
+        EXPECT_EQ(failureOf([&] { storage.copyTo(copy); }), QString());
+        for (const QString& file : {path(), copy}) {
+            SCOPED_TRACE(qPrintable(file));
+            Storage reread(file, Storage::ReadOnly);
+            EXPECT_FALSE(reread.isDamaged());
+            EXPECT_EQ(reread.value(QStringLiteral("appVersion")).toString(), QStringLiteral("3.11.9"));
+            EXPECT_EQ(reread.value(QStringLiteral("operator")).toString(), QStringLiteral("B"));
+            EXPECT_EQ(reread.frameCount(), 2);
+            EXPECT_EQ(reread.readFrame(0), QByteArray(500, 'a'));
+            EXPECT_EQ(reread.readFrame(1), QByteArray(500, 'b'));
+        }
+    }
+}
+
+TEST_F(StorageWriteTest, onceTheTimesMovedOnTheFramesBytesDecideWithTheContainersOwnWritesCounted)
+{
+    ASSERT_FALSE(storedTwoFrames(path()).isEmpty());
+    const QByteArray path8 = QFile::encodeName(path());
+    Storage storage(path(), Storage::ReadWrite);
+    storage.writeFrame(1, QByteArray(500, 'c'));
+    storage.writeFrame(2, QByteArray(500, 'f'));
+    storage.flush();
+    QThread::msleep(10);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path8.constData(), nullptr, 0), 0);
+    EXPECT_EQ(storage.diskChange(), Storage::DiskChange::None);
+
+    // Another program writes one byte of a frame: same size, header and tables.
+    QThread::msleep(10);
+    {
+        QFile out(path());
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(out.seek(32 + 500 + 17));
+        ASSERT_EQ(out.write("d", 1), 1);
+    }
+    EXPECT_EQ(storage.diskChange(), Storage::DiskChange::Changed);
+    storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.9"));
+    EXPECT_FALSE(failureOf([&] { storage.flush(); }).isEmpty());
+
+    // Written again in place, the frame is the container's own.
+    storage.writeFrame(1, QByteArray(500, 'e'));
+    EXPECT_EQ(storage.diskChange(), Storage::DiskChange::None);
+    EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+    storage.close(false);
+    Storage reread(path(), Storage::ReadOnly);
+    EXPECT_EQ(reread.readFrame(1), QByteArray(500, 'e'));
+    EXPECT_EQ(reread.readFrame(2), QByteArray(500, 'f'));
 }

@@ -19,6 +19,7 @@
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/HLogger.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "ptwutils/lib/VersionCheckScope.h"
 #include "ptwutils/lib/VersionException.h"
 #include "storage/Storage.h"
@@ -207,6 +208,27 @@ File::AccessException changedOnDisk(const QString& path, Storage::DiskChange cha
                               "saving would damage it. Save your changes under another name with Save As."))
             .arg(name),
         detail);
+}
+
+// A change on disk that a save writes over: another program's, but none of the bytes the file's recording needs.
+bool savedOver(Storage::DiskChange change)
+{
+    return change == Storage::DiskChange::Grown || change == Storage::DiskChange::Resaved;
+}
+
+// Tells the user what a save just wrote over.
+void tellSavedOver(const QString& path, Storage::DiskChange change)
+{
+    const QString name = QFileInfo(path).absoluteFilePath();
+    gui::postMessage(gui::MessageQueue::Information,
+                     change == Storage::DiskChange::Resaved
+                         ? File::tr("\"%1\" was saved. It had been saved meanwhile from another window or program: "
+                                    "the settings saved there were replaced by these.")
+                               .arg(name)
+                         : File::tr("\"%1\" was saved. Another program had added bytes at its end while it was "
+                                    "open, which are not part of the file.")
+                               .arg(name),
+                     File::tr("File saved"));
 }
 
 // A file that opened as a container but whose contents cannot be used: the file and what is damaged, in words.
@@ -931,7 +953,7 @@ void File::save()
     const QString name = get().absoluteFilePath();
     // Nothing is written into a file another program replaced or changed.
     const Storage::DiskChange change = d->storage.diskChange();
-    if (change != Storage::DiskChange::None)
+    if (change != Storage::DiskChange::None && !savedOver(change))
         throw changedOnDisk(name, change, isAnalysis(),
                             QStringLiteral("%1 is not the file opened: it was %2 on disk")
                                 .arg(name, change == Storage::DiskChange::Replaced ? QStringLiteral("replaced")
@@ -950,10 +972,12 @@ void File::save()
             throw AccessException(tr("\"%1\" could not be saved: the file is not open any more.").arg(name),
                                   e.message());
         const Storage::DiskChange late = d->storage.diskChange();
-        if (late != Storage::DiskChange::None)
+        if (late != Storage::DiskChange::None && !savedOver(late))
             throw changedOnDisk(name, late, isAnalysis(), e.message());
         throw saveFailure(name, e.systemError(), e.message());
     }
+    if (savedOver(change))
+        tellSavedOver(name, change);
     d->unitSerial.setValue(BaseType<QString>(d->storage.value(QStringLiteral("unitSerial")).toString()));
     d->layoutIsModified.setValue(BaseType<bool>(false));
     if (parentParam())
@@ -1017,7 +1041,10 @@ void File::saveAs(const QString& path, bool reopen)
     refuseOpenTarget(path, get());
     // A data file whose path no longer holds it is saved from its container, which still does; one whose bytes
     // changed cannot be saved whole, and nothing is written into either.
-    const Storage::DiskChange change = d->storage.diskChange();
+    // A file that only grew or that another writer saved still holds its recording whole at its path.
+    Storage::DiskChange change = d->storage.diskChange();
+    if (savedOver(change))
+        change = Storage::DiskChange::None;
     const QFileInfo target(path);
     QString rescued;
     if (change != Storage::DiskChange::None && isAnalysis() && target.suffix().toLower() == duzozi) {

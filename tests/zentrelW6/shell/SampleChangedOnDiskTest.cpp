@@ -28,10 +28,17 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QMessageBox>
+#include <QApplication>
+#include <QAbstractButton>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -127,13 +134,6 @@ TEST_F(SampleChangedOnDiskTest, aRecordingReplacedOrChangedWhilePlayingIsNeverWr
              ASSERT_EQ(std::rename(QFile::encodeName(moved).constData(), QFile::encodeName(path).constData()), 0);
          },
          true},
-        {"grown",
-         [](const QString& path, const QString&) {
-             QFile out(path);
-             ASSERT_TRUE(out.open(QIODevice::Append));
-             ASSERT_EQ(out.write(QByteArray(4096, 'x')), 4096);
-         },
-         false},
         {"shortened to 0", [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, 0)); }, false},
         {"shortened to half",
          [](const QString& path, const QString&) { ASSERT_TRUE(QFile::resize(path, QFileInfo(path).size() / 2)); },
@@ -325,6 +325,112 @@ TEST_F(SampleChangedOnDiskTest, ctrlSOnAFullDiskSaysTheSystemsReasonLeavesTheFil
     EXPECT_EQ(reread.frameCount(), first.frameCount());
     EXPECT_TRUE(reread.value(QStringLiteral("save date")).toDateTime() >
                 first.value(QStringLiteral("save date")).toDateTime());
+}
+
+// The user adds a cursor to the C-scan: the file has unsaved changes.
+void changeTheSheet(ZentrelMainWindow* window)
+{
+    // What the views settled before the user's first input counts as opened.
+    QTest::keyClick(window, Qt::Key_Shift);
+    HCScan* cScan = nullptr;
+    ASSERT_TRUE(spin(
+        [&] {
+            cScan = zor::shelltest::viewOf<HCScan>(window);
+            return cScan && cScan->widget();
+        },
+        15000));
+    ASSERT_FALSE(cScan->addCartesianCursor(-1).isEmpty());
+}
+
+// A change of the file's metadata, or bytes added at its end, changes nothing the recording needs: Ctrl+S saves.
+TEST_F(SampleChangedOnDiskTest, ctrlSAfterAChangeOfTheFilesMetadataOrBytesAddedAtItsEndSaves)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(const QString& path)> apply;
+        // The information a successful save gives, empty for none.
+        QString told;
+    };
+    const auto mode = [](const QString& path) {
+        struct stat now = {};
+        ::stat(QFile::encodeName(path).constData(), &now);
+        return now.st_mode & 07777;
+    };
+    const QList<Change> changes = {
+        {"chmod to the same mode",
+         [&](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode(path)), 0); }},
+        {"made read-only and writable again",
+         [&](const QString& path) {
+             const mode_t was = mode(path);
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), was), 0);
+         }},
+        {"touched",
+         [](const QString& path) {
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0), 0);
+         }},
+        {"a hard link beside it, as a backup makes",
+         [](const QString& path) {
+             const QByteArray backup = QFile::encodeName(path + QStringLiteral(".bak"));
+             ASSERT_EQ(::link(QFile::encodeName(path).constData(), backup.constData()), 0);
+         }},
+        {"bytes added at its end",
+         [](const QString& path) {
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::Append));
+             ASSERT_EQ(out.write(QByteArray(4096, 'x')), 4096);
+         },
+         QStringLiteral("\"%1\" was saved. Another program had added bytes at its end while it was open, which are "
+                        "not part of the file.")},
+    };
+    zor::Storage first(samplePathOf(QStringLiteral("plate.duzozi")), zor::Storage::ReadOnly);
+    const QList<quint64> ids = first.frameIds();
+    ASSERT_FALSE(ids.isEmpty());
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plate.duzozi"));
+        ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("plate.duzozi")), path));
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        const QString id = window->fileId();
+        ShownMessages shown;
+        // A moment, so that a change made now carries another time than the copy.
+        QThread::msleep(10);
+        change.apply(path);
+        const auto savedOnDisk = [&] {
+            zor::Storage now(path, zor::Storage::ReadOnly);
+            return now.value(QStringLiteral("save date")).toDateTime() >
+                   first.value(QStringLiteral("save date")).toDateTime();
+        };
+        pressSave(window);
+        EXPECT_TRUE(spin([&] { return savedOnDisk() || !saveBoxes(shown).isEmpty(); }, 10000));
+        const auto savedBox = [&] {
+            for (const auto& message : shown.messages)
+                if (message.title == QStringLiteral("File saved"))
+                    return message.text;
+            return QString();
+        };
+        if (!change.told.isEmpty())
+            EXPECT_TRUE(spin([&] { return !savedBox().isEmpty(); }, 10000));
+        EXPECT_EQ(savedBox(), change.told.arg(path));
+        EXPECT_TRUE(saveBoxes(shown).isEmpty()) << qPrintable(saveBoxes(shown).value(0).text);
+        // Save As a data file keeps the recording whole too.
+        const QString kept = dir.filePath(QStringLiteral("kept.duzozi"));
+        EXPECT_TRUE(window->saveFileTo(QFileInfo(kept), id));
+        EXPECT_TRUE(saveBoxes(shown).isEmpty()) << qPrintable(saveBoxes(shown).value(0).text);
+        zor::shelltest::closeEveryWindowAndFile();
+        for (const QString& file : {path, kept}) {
+            SCOPED_TRACE(qPrintable(file));
+            zor::Storage reread(file, zor::Storage::ReadOnly);
+            EXPECT_FALSE(reread.isDamaged());
+            EXPECT_TRUE(reread.value(QStringLiteral("save date")).toDateTime() >
+                        first.value(QStringLiteral("save date")).toDateTime());
+            EXPECT_EQ(reread.frameCount(), first.frameCount());
+            EXPECT_TRUE(reread.readFrame(ids.last()).toByteArray() == first.readFrame(ids.last()).toByteArray());
+        }
+    }
 }
 
 namespace {
