@@ -541,6 +541,8 @@ File::~File()
     delete m_misc;
     delete m_action;
     delete m_rules;
+    // Only a save writes the file: what a save that failed left in the container is discarded with it.
+    d->storage.close(false);
     d.reset();
 }
 
@@ -696,7 +698,7 @@ void File::rollback()
     const QFileInfo committed = committedValue();
     if (committed.absoluteFilePath() != get().absoluteFilePath()) {
         try {
-            d->storage.close(true);
+            d->storage.close(false);
         } catch (const zor::Exception& e) {
             HLogger::error(QStringLiteral("Exception received in config::File::rollback: ") + e.message());
         }
@@ -815,7 +817,8 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
     d->unreadableFrames.clear();
     removeFileDevice();
 
-    d->storage.close(true);
+    // Only a save writes the file shown so far: not what a failed save left in its container.
+    d->storage.close(false);
     const QFileInfo info(path);
     const bool writable = !readOnly && info.isWritable();
     try {
@@ -1060,12 +1063,8 @@ void File::saveAs(const QString& path, bool reopen)
         }
     }
     if (reopen) {
-        if (change == Storage::DiskChange::None) {
-            m_patcher->flush(d->storage);
-            d->storage.close(true);
-        } else {
-            d->storage.close(false);
-        }
+        // The file shown so far keeps what it held: what a failed save left in its container is not written.
+        d->storage.close(false);
     }
     try {
         saveAsSteps(path, reopen, rescued);
@@ -1308,7 +1307,7 @@ void File::adoptPath(const QString& path)
 {
     param::Transaction guard;
     removeFileDevice();
-    d->storage.close(true);
+    d->storage.close(false);
     setValue(QFileInfo(path));
     d->layoutIsModified.setValue(BaseType<bool>(false));
     d->configIsModified.touch();

@@ -342,6 +342,69 @@ void changeTheSheet(ZentrelMainWindow* window)
     ASSERT_FALSE(cScan->addCartesianCursor(-1).isEmpty());
 }
 
+TEST_F(SampleChangedOnDiskTest, discardAfterACtrlSThatTheFullDiskRefusedLeavesTheFileAsItIsOnDisk)
+{
+    const qint64 sampleSize = QFileInfo(samplePathOf(QStringLiteral("plate.duzozi"))).size();
+    ASSERT_GT(sampleSize, 0);
+    // By the window's Close File and by closing the window, as File > Exit does.
+    for (const bool byAction : {true, false}) {
+        SCOPED_TRACE(byAction ? "Close File" : "the window closed");
+        SmallDisk disk(sampleSize + 256 * 1024);
+        if (!disk.mounted())
+            GTEST_SKIP() << "a small tmpfs could not be mounted here (" << qPrintable(disk.why())
+                         << "): the test needs the superuser";
+        const QString path = disk.filePath(QStringLiteral("plate.duzozi"));
+        ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("plate.duzozi")), path));
+        const QByteArray before = zor::shelltest::bytesOf(path);
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        const QString id = window->fileId();
+        ShownMessages shown;
+        changeTheSheet(window);
+
+        const QString filler = disk.filePath(QStringLiteral("filler"));
+        fillUp(filler);
+        pressSave(window);
+        ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+        EXPECT_TRUE(saveBoxes(shown).at(0).text.contains(QStringLiteral("the disk is full")));
+        ASSERT_TRUE(QFile::remove(filler));
+
+        // Discard when the box offers it; otherwise the box is cancelled, and the test fails rather than waits.
+        QStringList offered;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QStringList buttons;
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text();
+            offered << buttons.join(QLatin1Char(','));
+            box->button(box->button(QMessageBox::Discard) ? QMessageBox::Discard : QMessageBox::Cancel)->click();
+        });
+        answer.start(10);
+        if (byAction) {
+            QAction* close = window->actions().action(QStringLiteral("file_closeFile"));
+            ASSERT_NE(close, nullptr);
+            close->trigger();
+        } else {
+            window->close();
+        }
+        ASSERT_TRUE(spin([&] { return !offered.isEmpty(); }, 10000));
+        ASSERT_TRUE(offered.value(0).split(QLatin1Char(',')).contains(QStringLiteral("Discard"))) << qPrintable(offered.value(0));
+        ASSERT_TRUE(spin(
+            [&] {
+                zor::param::Transaction guard;
+                return zor::config::findOpenFile(id) == nullptr;
+            },
+            10000));
+        answer.stop();
+        EXPECT_TRUE(zor::shelltest::bytesOf(path) == before)
+            << "discarded: " << zor::shelltest::bytesOf(path).size() << " bytes, " << before.size() << " before";
+        zor::shelltest::closeEveryWindowAndFile();
+    }
+}
+
 // A change of the file's metadata, or bytes added at its end, changes nothing the recording needs: Ctrl+S saves.
 TEST_F(SampleChangedOnDiskTest, ctrlSAfterAChangeOfTheFilesMetadataOrBytesAddedAtItsEndSaves)
 {
