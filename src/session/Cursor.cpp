@@ -7,6 +7,7 @@
 #include "param/Transaction.h"
 #include "session/LayoutId.h"
 #include "session/Session.h"
+#include "session/TofdLaw.h"
 #include "session/view/View2dData.h"
 
 #include <QCoreApplication>
@@ -98,9 +99,15 @@ bool Cursor::LockInScanArea::setValue(const TType& value)
         return false;
     auto* cursor = dynamic_cast<Cursor*>(parentParam());
     if (cursor) {
+        // A TOFD point is placed by its time: its depth stands for every time before the lateral wave.
+        const config::Scan* scan = cursor->points().isEmpty() ? nullptr : cursor->points().first()->scan();
+        const bool byTime = scan && TofdLaw::of(*scan).has_value();
         for (CursorPos* position : cursor->points()) {
-            position->calculateFromPhysPos(position->scanCoordinate(0), position->scanCoordinate(1),
-                                           position->scanCoordinate(2));
+            if (byTime)
+                position->calculateFromPath(position->focalLaw(), position->metalPath());
+            else
+                position->calculateFromPhysPos(position->scanCoordinate(0), position->scanCoordinate(1),
+                                               position->scanCoordinate(2));
         }
     }
     return true;

@@ -687,6 +687,8 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
         session::CursorPos* first = cursor.point[0u];
         session::CursorPos* last = cursor.point[count - 1];
+        const int timeSide = timeDirection();
+        const std::vector<double> paths = timeSide != 0 ? pathsOf(cursor, count) : std::vector<double>();
         const double hFirst = frame.horizontal.value(first);
         const double vFirst = frame.vertical.value(first);
         const double hLast = frame.horizontal.value(last);
@@ -750,12 +752,71 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         }
         if (beam >= 0)
             placed->moveToFocalLaw(beam);
-        // Where the view's depth stands for several times (a TOFD view before its lateral wave), the point takes the
-        // time under the pointer.
+        if (timeSide == 0)
+            return;
+        // Where the view's depth stands for several times (a TOFD view before its lateral wave), a point moved
+        // along the time takes the time under the pointer, and the others keep theirs.
         double path = 0.0;
-        if (placed && mView->soundPathUnderPixel(x, y, path))
-            placed->setMetalPathAndSample(path);
+        if (!mView->soundPathUnderPixel(x, y, path))
+            return;
+        const bool across = timeSide == 1;
+        const auto takes = [part](std::initializer_list<int> parts) {
+            return std::find(parts.begin(), parts.end(), part) != parts.end();
+        };
+        // The time each point takes; NaN keeps its own.
+        std::vector<double> times(count, std::nan(""));
+        if (part == 11) {
+            if (placed)
+                times[unsigned(pointIndex)] = path;
+        } else if (part == 2) {
+            // A box's body carries its last corner by the same time.
+            if ((mCursorType == enums::CursorType::FREEHAND || mCursorType == enums::CursorType::BOX ||
+                 mCursorType == enums::CursorType::ANGULAR_BOX) &&
+                count > 1)
+                times[count - 1] = paths[count - 1] + path - paths[0];
+            times[0] = path;
+        } else {
+            if (takes(across ? std::initializer_list<int>{6, 9, 10} : std::initializer_list<int>{3, 7, 10}))
+                times[count - 1] = path;
+            if (takes(across ? std::initializer_list<int>{4, 7, 8} : std::initializer_list<int>{5, 8, 9}))
+                times[0] = path;
+        }
+        std::vector<bool> moved(count, false);
+        for (unsigned i = 0; i < count; ++i)
+            moved[i] = !std::isnan(times[i]);
+        keepPaths(cursor, paths, moved);
+        for (unsigned i = 0; i < count; ++i)
+            if (moved[i])
+                cursor.point[i]->setMetalPathAndSample(times[i]);
     });
+}
+
+int HViewCursor::timeDirection() const
+{
+    double path = 0.0;
+    if (!mView->soundPathUnderPixel(0, 0, path))
+        return 0;
+    const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
+    if (frame.horizontal.type() == enums::Axis::Z)
+        return 1;
+    return frame.vertical.type() == enums::Axis::Z ? 2 : 0;
+}
+
+std::vector<double> HViewCursor::pathsOf(session::Cursor& cursor, unsigned count)
+{
+    std::vector<double> paths;
+    for (unsigned i = 0; i < count; ++i)
+        paths.push_back(cursor.point[i]->metalPath());
+    return paths;
+}
+
+void HViewCursor::keepPaths(session::Cursor& cursor, const std::vector<double>& paths, const std::vector<bool>& moved)
+{
+    for (unsigned i = 0; i < paths.size() && i < moved.size(); ++i) {
+        session::CursorPos* point = cursor.point[i];
+        if (!moved[i] && point->metalPath() != paths[i])
+            point->setMetalPathAndSample(paths[i]);
+    }
 }
 
 double HViewCursor::stepAmount(session::Cursor& cursor, int direction, int axis) const
@@ -803,13 +864,48 @@ void HViewCursor::moveByStep(int direction, int axis)
     moveByUser("moveByStep", [&](session::Cursor& cursor, unsigned count) {
         if (stepAcrossMergedBeams(cursor, count, direction, axis == 1))
             return;
-        const double amount = stepAmount(cursor, direction, axis);
         session::CursorPos* active = mLastPointActive ? cursor.point[count - 1] : cursor.point[0u];
+        const int timeSide = timeDirection();
+        if (timeSide != 0) {
+            const std::vector<double> paths = pathsOf(cursor, count);
+            if (timeSide == axis) {
+                stepInTime(*active, direction, axis);
+                std::vector<bool> moved(count, false);
+                moved[active == cursor.point[0u] ? 0 : count - 1] = true;
+                keepPaths(cursor, paths, moved);
+                return;
+            }
+            if (axis == 1)
+                offsetHorizontal(&cursor, active, stepAmount(cursor, direction, axis));
+            else
+                cursor.moveProperties().offsetVertical(active, stepAmount(cursor, direction, axis));
+            keepPaths(cursor, paths, std::vector<bool>(count, false));
+            return;
+        }
+        const double amount = stepAmount(cursor, direction, axis);
         if (axis == 1)
             offsetHorizontal(&cursor, active, amount);
         else
             cursor.moveProperties().offsetVertical(active, amount);
     });
+}
+
+void HViewCursor::stepInTime(session::CursorPos& point, int direction, int axis)
+{
+    // One sample of the recording a step, as on the A-scan, within the recorded window.
+    const ViewState& state = mView->viewState();
+    double first = 0.0;
+    double last = 0.0;
+    if (!mView->soundPathUnderPixel(0, 0, first) ||
+        !mView->soundPathUnderPixel(state.imageWidth, state.imageHeight, last))
+        return;
+    const cursor::MoveProperties& frame = *mView->cursorManager().axisFrame();
+    const double sample = cursor::Axis(enums::Axis::METAL_PATH).step(&point);
+    if (!(sample > 0.0))
+        return;
+    const bool mirrored = axis == 1 ? frame.mirrorH : frame.mirrorV;
+    const double path = point.metalPath() + (mirrored ? -direction : direction) * sample;
+    point.setMetalPathAndSample(std::clamp(path, std::min(first, last), std::max(first, last)));
 }
 
 bool HViewCursor::stepAcrossMergedBeams(session::Cursor& cursor, unsigned count, int direction, bool horizontal)

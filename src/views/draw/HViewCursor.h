@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <mutex>
+#include <vector>
 
 class HLabelDisplay;
 class HView;
@@ -233,6 +234,17 @@ protected:
     // pixel where the screen shows that axis, else one unit, never less than the axis's smallest move. Inside a
     // Transaction.
     double stepAmount(zor::session::Cursor& cursor, int direction, int axis) const;
+    // The screen direction that runs in time on a view whose rulers read depth (a TOFD view): 1 horizontal, 2
+    // vertical, 0 none. The depth stands for every time before the lateral wave, so moves along it go by time.
+    int timeDirection() const;
+    // The cursor's points' sound paths, to be kept by the points a move does not take along the time. Inside a
+    // Transaction.
+    static std::vector<double> pathsOf(zor::session::Cursor& cursor, unsigned count);
+    // Moves the point by one recorded sample a step along the time (a key on a TOFD view), within the window.
+    void stepInTime(zor::session::CursorPos& point, int direction, int axis);
+    // Puts back the kept sound path of every point that is not in moved and whose path the move changed.
+    static void keepPaths(zor::session::Cursor& cursor, const std::vector<double>& paths,
+                          const std::vector<bool>& moved);
     // A move by the user on a view with a size: the session cursor's points moved under one Transaction, the cursor
     // then placed and the master view told; what fails is logged under the method's name.
     void moveByUser(const char* method, const std::function<void(zor::session::Cursor&, unsigned)>& move);

@@ -1,6 +1,7 @@
 #include "views/draw/HyperbolicCursor.h"
 
 #include "config/curve/Interpolator.h"
+#include "config/scan/TOFD.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "session/Cursor.h"
@@ -10,6 +11,7 @@
 #include "views/class/HView.h"
 #include "views/draw/HLabelDisplay.h"
 #include "views/process/Roundings.h"
+#include "views/process/ViewLookups.h"
 
 #include <QLine>
 #include <QPainter>
@@ -77,6 +79,7 @@ void HyperbolicCursor::setPosFromData()
 void HyperbolicCursor::draw(QPainter* painter)
 {
     double z = 0.0;
+    bool withArc = true;
     interpolation::Interpolator law;
     try {
         param::Transaction guard;
@@ -85,6 +88,11 @@ void HyperbolicCursor::draw(QPainter* painter)
             return;
         z = cursor.point[0u]->scanCoordinate(2);
         law.setTOFD(mView->fileKey(), mView->scanId(), false);
+        // Before the lateral wave no echo has a hyperbola: the point's time reads depth 0, whose arc stands on the
+        // lateral wave, not where the cursor is.
+        if (const auto* tofd = dynamic_cast<const config::TOFD*>(&view::viewScan(mView->viewDataDims())))
+            withArc = z > 0.0 || 2.0 * cursor.point[0u]->metalPath() / tofd->velocity.get().value() >=
+                                     tofd->lateralWavePosition.get().value() - 1e-9;
     } catch (const Exception&) {
         return;
     }
@@ -136,6 +144,8 @@ void HyperbolicCursor::draw(QPainter* painter)
         if (inside(p + j) && inside(p + j - 1))
             segment(p + j, mArcOffsets[j + halfWidth], mArcOffsets[j + halfWidth - 1]);
     }
+    if (!withArc)
+        lines.resize(1);
     painter->drawLines(lines);
 
     if (mIsCurrent && viewAppearance.autoShowPosition) {

@@ -13,6 +13,7 @@
 #include "param/Transaction.h"
 #include "sample/TofdSample.h"
 #include "session/AnnotationBox.h"
+#include "session/Axis.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -429,4 +431,198 @@ TEST_F(SampleTofdReadingTest, aCursorBeforeTheLateralWaveKeepsItsTimeAndTheSigna
     for (const QString& line : seen.checked)
         if (line.contains(QStringLiteral("E1")))
             EXPECT_TRUE(line.contains(QLatin1Char(' ') + pathText + QLatin1Char(' '))) << qPrintable(line);
+}
+
+// G2 finds no echo on the TOFD recording: its readings of an echo and its differences to G1 in the pool (the
+// measurement cells and the Measurements page) read "--", as the report prints N/A; G1's are numbers.
+TEST_F(SampleTofdReadingTest, aGateWithoutAnEchoReadsDashesInThePoolAndItsDifferences)
+{
+    Transaction guard;
+    zor::session::Cursor* g2 = cursorNamed(QStringLiteral("G2"));
+    ASSERT_NE(g2, nullptr);
+    ASSERT_FALSE(g2->peakFound.get().value());
+    for (const char* key : {"peakAmp", "peakDepthNonCorr", "peakDepthCorr", "peakMP", "peakSurface"}) {
+        EXPECT_EQ(poolText(QStringLiteral("G2") + QLatin1String(key)), QStringLiteral("--")) << key;
+        const QString g1 = poolText(QStringLiteral("G1") + QLatin1String(key));
+        EXPECT_TRUE(g1 != QStringLiteral("--") && g1 != QStringLiteral("<none>")) << key << " " << qPrintable(g1);
+        EXPECT_EQ(poolText(QStringLiteral("G1-G2") + QLatin1String(key)), QStringLiteral("--")) << key;
+    }
+}
+
+// A cursor of the TOFD view taken before the lateral wave (its first microsecond, where every time has the depth 0)
+// stays at the time it is taken to by every move: a drag of its time line, a drag of its square, keys both ways, a
+// typed sound path and its lock in the scan area turned; it then reads the frame's own sample at that time. A key steps
+// one recorded sample, as on the A-scan, and stops at the start of the window. The hyperbolic cursor there draws no
+// arc: no hyperbola exists before the lateral wave, and the one of depth 0 stands on the wave.
+TEST_F(SampleTofdReadingTest, aTofdViewCursorTakenBeforeTheLateralWaveStaysAtItsTimeByEveryMove)
+{
+    const double lateralWave = [&] {
+        Transaction guard;
+        return dynamic_cast<zor::config::TOFD*>(file().config().scans()[0u])->lateralWavePosition.get().value();
+    }();
+    ASSERT_GT(lateralWave, law.start + 0.5);
+    const int width = tofdView->viewState().imageWidth;
+    const double perPixel = (law.stop - law.start) / width;
+    const auto columnOf = [&](double t) { return int(std::lround((t - law.start) / perPixel)); };
+    HViewCursorManager& cursors = tofdView->cursorManager();
+    const auto named = [&](const QString& shortName) -> HViewCursor* {
+        for (int i = 0; i < cursors.count(); ++i) {
+            Transaction guard;
+            zor::session::Cursor* cursor = session().cursorByName(cursors.cursorAt(i)->name());
+            if (cursor && cursor->shortName.get().value() == shortName)
+                return cursors.cursorAt(i);
+        }
+        return nullptr;
+    };
+    const auto pointOf = [&](HViewCursor* shown) {
+        Transaction guard;
+        return session().cursorByName(shown->name())->point[0u];
+    };
+    const auto timeOf = [&](HViewCursor* shown) {
+        Transaction guard;
+        return law.timeOfPath(pointOf(shown)->metalPath());
+    };
+    // Where the cursor stands, what it reads there and where it is drawn.
+    const auto expectAt = [&](HViewCursor* shown, double t, double tolerance, const char* how) {
+        SCOPED_TRACE(how);
+        zor::session::CursorPos* point = pointOf(shown);
+        EXPECT_NEAR(timeOf(shown), t, tolerance);
+        EXPECT_LT(timeOf(shown), lateralWave);
+        int x = 0;
+        int y = 0;
+        shown->pixelOfPosition(point, x, y);
+        EXPECT_NEAR(x, (timeOf(shown) - law.start) / perPixel, 1.0) << "drawn at its time";
+        const double recorded = zor::shelltest::recordedAmplitudeAt(file().objectName(), *point);
+        ASSERT_FALSE(std::isnan(recorded));
+        EXPECT_TRUE(zor::shelltest::spin(
+            [&] {
+                Transaction guard;
+                zor::session::Cursor* cursor = session().cursorByName(shown->name());
+                return cursor->peakFound.get().value() && cursor->peak.metalPath() == point->metalPath() &&
+                       std::abs(cursor->peak.amplitude() - recorded) < 1e-9;
+            },
+            10000))
+            << "its peak reads the sample at its time, " << recorded << " %: " <<
+            [&] {
+                Transaction guard;
+                zor::session::Cursor* cursor = session().cursorByName(shown->name());
+                return std::to_string(cursor->peakFound.get().value()) + " peak " +
+                       std::to_string(cursor->peak.amplitude()) + " at " +
+                       std::to_string(law.timeOfPath(cursor->peak.metalPath())) + " frame " +
+                       std::to_string(cursor->peak.scanFrame()) + " sample " + std::to_string(cursor->peak.sample()) +
+                       "; point at " + std::to_string(law.timeOfPath(point->metalPath())) + " frame " +
+                       std::to_string(point->scanFrame()) + " sample " + std::to_string(point->sample());
+            }();
+    };
+
+    HViewCursor* e2 = named(QStringLiteral("E2"));
+    auto* h1 = dynamic_cast<HyperbolicCursor*>(named(QStringLiteral("H1")));
+    ASSERT_TRUE(e2 && h1);
+    // E2 by its time line, far from its square, then by its square.
+    {
+        int x = 0;
+        int y = 0;
+        e2->pixelOfPosition(pointOf(e2), x, y);
+        const int along = y > tofdView->viewState().imageHeight / 2 ? y - 40 : y + 40;
+        int part = -1;
+        for (const HitRegion& region : e2->hitRegions())
+            if (region.part != 11 && region.area.containsPoint(QPoint(x, along), Qt::OddEvenFill))
+                part = region.part;
+        ASSERT_GE(part, 0) << "E2's time line is under the pointer";
+        e2->startMouseMove(x, along, 0);
+        e2->mouseMoveTo(part, columnOf(9.60), along, 0);
+        expectAt(e2, 9.60, perPixel, "E2 dragged by its line");
+        e2->pixelOfPosition(pointOf(e2), x, y);
+        e2->startMouseMove(x, y, 0);
+        // Down to the middle of the recording, where every row is a recorded frame.
+        e2->mouseMoveTo(11, columnOf(9.80), tofdView->viewState().imageHeight / 2, 0);
+        expectAt(e2, 9.80, perPixel, "E2 dragged by its square");
+    }
+    // A typed sound path, as Cursor Properties writes it.
+    {
+        Transaction guard;
+        pointOf(e2)->metalPathLeaf().setValue(zor::datatype::TravelLength(law.velocity * 9.70 / 2));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    expectAt(e2, 9.70, 1e-9, "E2 typed");
+    // Its lock in the scan area turned, which places its points again.
+    {
+        Transaction guard;
+        auto& lock = session().cursorByName(e2->name())->lockInScanArea;
+        lock.setValue(zor::BaseType<bool>(!lock.get().value()));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    expectAt(e2, 9.70, 1e-9, "E2's lock in the scan area turned");
+
+    // H1 by keys: one sample a key, both ways, before the lateral wave and from it.
+    const double sample = [&] {
+        Transaction guard;
+        return law.timeOfPath(zor::cursor::Axis(zor::enums::Axis::METAL_PATH).step(pointOf(h1)));
+    }();
+    ASSERT_GT(sample, 0.0);
+    ASSERT_LT(sample, 0.1);
+    {
+        Transaction guard;
+        pointOf(h1)->setMetalPathAndSample(law.velocity * 9.66 / 2);
+    }
+    cursors.setCurrentCursor(cursors.indexOfCursor(h1->name()));
+    ASSERT_EQ(cursors.currentCursor(), h1);
+    tofdView->widget()->setFocus();
+    const double before = timeOf(h1);
+    QTest::keyClick(tofdView->widget(), Qt::Key_Right);
+    expectAt(h1, before + sample, sample / 2, "one Right key");
+    QTest::keyClick(tofdView->widget(), Qt::Key_Left);
+    expectAt(h1, before, sample / 2, "one Left key");
+    {
+        Transaction guard;
+        pointOf(h1)->setMetalPathAndSample(law.velocity * 10.40 / 2);
+    }
+    const double from = timeOf(h1);
+    for (int k = 0; k < 40; ++k)
+        QTest::keyClick(tofdView->widget(), Qt::Key_Left);
+    expectAt(h1, std::max(law.start, from - 40 * sample), sample / 2, "40 Left keys from 10.40 us");
+    for (int k = 0; k < 200; ++k)
+        QTest::keyClick(tofdView->widget(), Qt::Key_Left);
+    expectAt(h1, law.start, sample / 2, "Left keys to the start of the window");
+
+    // H1 drawn where it reads: beside its square along its scan line, no pixel of its colour up to the lateral wave.
+    {
+        Transaction guard;
+        pointOf(h1)->setMetalPathAndSample(law.velocity * 9.66 / 2);
+    }
+    cursors.setCurrentCursor(cursors.indexOfCursor(e2->name()));
+    const int column = columnOf(9.66);
+    // H1's pixels round its square, and those off its scan line from beyond the square to past the lateral wave.
+    struct Drawn
+    {
+        int square = 0;
+        int arc = 0;
+    };
+    const auto drawn = [&] {
+        const QImage picture = tofdView->widget()->grab().toImage();
+        const QRgb colour = h1->color() | 0xFF000000u;
+        const int row = h1->position().y();
+        const auto inside = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < picture.width() && y < picture.height();
+        };
+        Drawn d;
+        for (int x = column - 8; x <= std::max(column + 8, columnOf(lateralWave) + 60); ++x)
+            for (int y = row - 30; y <= row + 30; ++y) {
+                if (!inside(x, y) || (picture.pixel(x, y) | 0xFF000000u) != colour)
+                    continue;
+                if (std::abs(x - column) <= 8 && std::abs(y - row) <= 8)
+                    ++d.square;
+                else if (std::abs(y - row) > 2)
+                    ++d.arc;
+            }
+        return d;
+    };
+    EXPECT_TRUE(zor::shelltest::spin(
+        [&] {
+            const Drawn d = drawn();
+            return std::abs(h1->position().x() - column) <= 1 && d.square > 0 && d.arc == 0;
+        },
+        10000))
+        << drawn().square << " pixels of H1's square at column " << column << ", " << drawn().arc
+        << " of an arc up to the lateral wave at column " << columnOf(lateralWave);
 }
