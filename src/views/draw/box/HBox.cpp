@@ -148,22 +148,30 @@ void HBox::rebuildMeasurementList()
     removeMeasurementLeaves();
 }
 
-void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& reportedRect) const
+void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& reportedRect, GrownRect* placedRect) const
 {
     viewRect = GrownRect();
     reportedRect = GrownRect();
+    GrownRect placed;
     if (cursor.pointQty.get().value() < 4)
         return;
     const config::EncodersConfig& encoders = view::viewFile(mView->viewDataDims()).config().encoders();
     const double step = encoders.scanAxis.step.get().value();
     const double start = encoders.scanAxis.start.get().value();
+    const int lastFrame = int(std::min<unsigned>(encoders.scanAxis.frameQty.get().value(), 2147483647u)) - 1;
     const int type = mView->viewType();
     // A C-scan of a sectorial scan draws a row per focal law: its index runs along the laws, not along X.
     const bool indexByLaw = type == 7 && cScanAcrossFocalLaws(view::viewScan(mView->viewDataDims()));
     for (unsigned p : {0u, 3u}) {
         session::CursorPos* point = cursor.point[p];
         const double scanPos = point->scanFrame() * step + start;
-        const double scanUser = point->scanEncoderUser.get().value();
+        const double scanPlaced = point->scanEncoderUser.get().value();
+        // A corner past the first or last recorded frame holds that frame: the box reports the frames it holds.
+        const double beyond = (scanPlaced - scanPos) * (step < 0.0 ? -1.0 : 1.0);
+        const bool past = (point->scanFrame() == 0 && beyond < -std::abs(step) / 2) ||
+                          (point->scanFrame() == lastFrame && beyond > std::abs(step) / 2);
+        const double scanUser = past && placedRect ? scanPos : scanPlaced;
+        placed.grow(scanPlaced, 0.0);
         switch (type) {
         case 0:
         case 9:
@@ -191,6 +199,13 @@ void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& rep
             break;
         default:
             break;
+        }
+    }
+    if (placedRect) {
+        *placedRect = reportedRect;
+        if (!reportedRect.isEmpty() && !placed.isEmpty()) {
+            placedRect->left = placed.left;
+            placedRect->width = placed.width;
         }
     }
 }
@@ -289,12 +304,16 @@ void HBox::calculateCartesianStats(const datasource::SliceList& slices, BoxStats
         session::Box* box = sessionBox();
         if (!box)
             return;
-        boxRects(*box, v, r);
+        GrownRect placed;
+        boxRects(*box, v, r, &placed);
         viewDataRect(*box, d);
         const config::Config& config = view::viewFile(mView->viewDataDims()).config();
         settings = defectSettings(config.inspection());
         step = config.encoders().scanAxis.step.get().value();
         boxArea = box->boxArea.get().value();
+        // The area of the part of the box over the recorded frames, whose cells the drop area counts.
+        if (placed.width > 0.0 && r.width >= 0.0)
+            boxArea *= std::min(1.0, r.width / placed.width);
         session::View2dData& model = view::viewModel(mView->viewDataDims());
         depthView = int(model.options.depthPathMode.get().value()) == 1;
         referenceDefault = model.referenceCursor.isDefault();

@@ -86,9 +86,11 @@ public:
     bool isTofdView() const;
     bool isSectorialView() const;
 
-    // The box in the view's drawing coordinates and in the coordinates the session box reports; inside a
-    // Transaction.
-    void boxRects(zor::session::Cursor& cursor, GrownRect& viewRect, GrownRect& reportedRect) const;
+    // The box in the view's drawing coordinates and in the coordinates the session box reports. With placedRect,
+    // for the statistics of the frames the box holds: a corner past the recording's first or last frame reports that
+    // frame, and placedRect gets the scan extent of the corners as placed. Inside a Transaction.
+    void boxRects(zor::session::Cursor& cursor, GrownRect& viewRect, GrownRect& reportedRect,
+                  GrownRect* placedRect = nullptr) const;
     // The view's whole data rectangle in the box's axis order; inside a Transaction.
     void viewDataRect(zor::session::Cursor& cursor, GrownRect& rect) const;
 
