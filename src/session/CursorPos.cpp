@@ -103,9 +103,22 @@ ZOR_CURSOR_POS_AXIS_NAME(Sample, "Sample")
 ZOR_CURSOR_POS_AXIS_NAME(IndexFrame, "Index Frame")
 ZOR_CURSOR_POS_AXIS_NAME(ScanFrame, "Scan Frame")
 ZOR_CURSOR_POS_AXIS_NAME(ScanEncoder, "Scan Encoder")
-ZOR_CURSOR_POS_AXIS_NAME(Amplitude, "Amplitude")
 
 #undef ZOR_CURSOR_POS_AXIS_NAME
+
+QString CursorPos::Amplitude::uiNameShort() const
+{
+    // A point of a cursor that measures the signal under it stands at a height of the amplitude axis, which its
+    // peak does not read: "Amplitude" is the peak's.
+    param::Transaction guard;
+    const auto* position = dynamic_cast<const CursorPos*>(parentParam());
+    const Cursor* cursor = position && position->pointIndex() >= 0 ? position->myCursor() : nullptr;
+    const int type = cursor ? int(cursor->cursorType.get().value()) : -1;
+    if (type == enums::CursorType::CARTESIAN || type == enums::CursorType::CARTESIAN_EXTRACTOR ||
+        type == enums::CursorType::BOX || type == enums::CursorType::ANGULAR || type == enums::CursorType::ANGULAR_BOX)
+        return QCoreApplication::translate("Parameter::CursorPos", "Height");
+    return QCoreApplication::translate("Parameter::CursorPos", "Amplitude");
+}
 
 CursorPos::MetalPath::MetalPath(CursorPos* parent, const QString& name)
     : cursor::LeafLinkableAxis<datatype::TravelLength>(parent, name)

@@ -399,7 +399,8 @@ TEST_F(AnalysisBarCursorTest, eachAxisFindsItsLeafOfTheCursorPoint)
 TEST_F(AnalysisBarCursorTest, eachCursorBarIsPrefixedWithTheNameOfItsCoordinate)
 {
     const std::pair<zor::enums::Axis::E, const char*> rows[] = {{zor::enums::Axis::FOCAL_LAW, "Focal Law - "},
-                                                                {zor::enums::Axis::AMPLITUDE, "Amplitude - "},
+                                                                // The point's drawn height, not a reading.
+                                                                {zor::enums::Axis::AMPLITUDE, "Height - "},
                                                                 {zor::enums::Axis::SCAN_ENCODER, "Scan Frame - "},
                                                                 {zor::enums::Axis::INDEX_ENCODER, "Index Frame - "},
                                                                 {zor::enums::Axis::FRAME, "Scan Frame - "}};

@@ -377,6 +377,40 @@ TEST_F(SampleGateReadingTest, aDraggedGateMovesAsThePointerDoesAndItsReadingsFol
     }
 }
 
+// Cursor Properties of the A-scan's extractor E2 names the height it is drawn at for what it is: its label reads the
+// signal under it, which is no row of the dialog.
+TEST_F(SampleGateReadingTest, cursorPropertiesNamesAnExtractorsDrawnHeightAsAHeightNotAnAmplitude)
+{
+    auto* dock = window->findChild<PropertiesDock*>();
+    ASSERT_TRUE(dock);
+    QString e2Name;
+    double height = 0;
+    {
+        Transaction guard;
+        zor::session::Cursor* e2 = aScanCursorNamed(aScan, QStringLiteral("E2"));
+        ASSERT_TRUE(e2);
+        e2Name = e2->objectName();
+        height = e2->point[0u]->amplitude();
+    }
+    dock->slotCursorChanged(window->fileId(), e2Name);
+    QList<QPair<QString, QModelIndex>> rows;
+    walkTreeRows(dock->cursorTree()->model(), QModelIndex(), rows);
+    QStringList names;
+    QModelIndex heightRow;
+    for (const auto& row : rows) {
+        names << row.first;
+        if (row.first == QLatin1String("Height"))
+            heightRow = row.second;
+    }
+    EXPECT_FALSE(names.contains(QStringLiteral("Amplitude"))) << qPrintable(names.join(QStringLiteral(" | ")));
+    ASSERT_TRUE(heightRow.isValid()) << qPrintable(names.join(QStringLiteral(" | ")));
+    auto* leaf = dynamic_cast<zor::param::Leaf*>(
+        heightRow.sibling(heightRow.row(), 1).data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+    ASSERT_TRUE(leaf);
+    Transaction guard;
+    EXPECT_DOUBLE_EQ(leaf->value().toDouble(), height);
+}
+
 TEST_F(SampleGateReadingTest, aGateEndTypedInCursorPropertiesThatTheGateCannotTakeIsRefusedWithItsReason)
 {
     auto* dock = window->findChild<PropertiesDock*>();
