@@ -42,6 +42,8 @@ QString translated(const char* text)
     return QCoreApplication::translate(context, text);
 }
 
+const qint64 pageBytes = ::sysconf(_SC_PAGESIZE);
+
 // Frames must fit in a QByteArray, whose size is an int less its header.
 constexpr qint64 maxFrameSize = std::numeric_limits<int>::max() - 4096;
 // The streamed index must fit in a QByteArray too.
@@ -166,6 +168,24 @@ struct Storage::OpenedFile
         return frames && offset <= frames->length() - size ? frames->data() + offset : nullptr;
     }
     bool isLost() const { return shortFrom.load(std::memory_order_acquire) != noLoss || (frames && frames->isLost()); }
+    // Makes a cut of the file below through known before the mapped frames up to it are handed out. A page the
+    // file no longer holds faults when touched, and the guard marks it; the page that holds the file's new end does
+    // not, its bytes behind the end read as zeros. So the first page behind the frames is touched, or, when they
+    // reach the mapping's last page, the file's size is asked.
+    void probe(qint64 through) const
+    {
+        if (!frames || through <= 0 || through > frames->length())
+            return;
+        const qint64 next = (through + pageBytes - 1) / pageBytes * pageBytes;
+        if (next < frames->length()) {
+            const volatile char* behind = frames->data() + next;
+            (void)*behind;
+            return;
+        }
+        struct stat now = {};
+        if (::fstat(fd, &now) == 0 && qint64(now.st_size) < through)
+            noteShortRead(now.st_size);
+    }
     // Where the file's frames end now: its present size once it lost something (and no further than the first
     // mapped page it lost, which reads as zeros whatever the file holds again), without end before.
     qint64 presentEnd() const
@@ -1183,6 +1203,7 @@ Storage::Frame Storage::readFrame(quint64 id) const
         opened = d->opened;
     }
     // The bytes are read without the lock: the held file cannot close under the read.
+    opened->probe(offset + size);
     const qint64 end = opened->presentEnd();
     if (offset > end - size) {
         tellLost(*opened, id, offset, size, end);
@@ -1218,6 +1239,8 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
     if (batch.m_entries.size() < size_t(count))
         batch.m_entries.resize(size_t(count));
     qint64 size = 0;
+    // The end of the batch's highest frame.
+    qint64 through = 0;
     {
         const std::lock_guard locker(d->mutex);
         if (!d->file.isOpen())
@@ -1229,6 +1252,8 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
             if (size == 0 || !d->frameIndex.find(ids[i], &offset) || offset < headerSize || d->fileSize < size ||
                 offset > d->fileSize - size)
                 offset = -1;
+            else
+                through = std::max(through, offset + size);
             batch.m_entries[size_t(i)] = FrameBatch::Entry{nullptr, offset, false};
         }
         // The same file as the last batch costs no count of its holders.
@@ -1238,6 +1263,7 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
     batch.m_count = count;
     batch.m_frameSize = int(size);
     const OpenedFile& file = *batch.m_file;
+    file.probe(std::min(through, file.frames ? file.frames->length() : 0));
     const qint64 end = file.presentEnd();
 
     // Mapped frames in place; the others into the batch's buffer, each run of neighbours in one read.

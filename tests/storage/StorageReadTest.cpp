@@ -366,3 +366,79 @@ TEST_F(StorageReadTest, aValueTableCutWhileItIsReadNeverKillsTheOpening)
     ::close(fd);
     EXPECT_GT(whole + refused, 0);
 }
+
+// A cut that ends inside a page the file still holds gives no fault there: the bytes behind the new end read as
+// zeros. It is found before the frames are handed out, in the last page of the frames as in a page in the middle
+// read alone, and told once.
+TEST_F(StorageReadTest, aCutEndingInsideAPageTheFileStillHoldsIsRefusedBeforeItsFramesAreHandedOut)
+{
+    constexpr int size = 832;
+    constexpr int frameQty = 40;
+    const qint64 page = ::sysconf(_SC_PAGESIZE);
+    struct Case
+    {
+        const char* name;
+        quint64 cutFrame;
+        // Read through readFrames of the frames up to the cut one, or readFrame of the cut one alone.
+        bool batch;
+        // The first page behind the cut frame lies behind the mapped frames.
+        bool lastPage;
+    };
+    const QVector<Case> cases{
+        {"the last frame, by a pass", frameQty - 1, true, true},
+        {"the last frame, alone", frameQty - 1, false, true},
+        {"a frame in the middle, by a pass that reads no later page", 20, true, false},
+        {"a frame in the middle, alone", 20, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        {
+            Storage seed(path(), Storage::ReadWriteTruncate);
+            for (quint64 id = 0; id < quint64(frameQty); ++id)
+                seed.writeFrame(id, patternFrame(id, size));
+        }
+        MessageCatcher messages;
+        Storage storage(path(), Storage::ReadOnly);
+        const qint64 offset = storage.lockFrameIndex().value(c.cutFrame);
+        storage.unlockFrameIndex(false);
+        const qint64 framesEnd = storage.lockFrameIndex().value(frameQty - 1) + size;
+        storage.unlockFrameIndex(false);
+        const qint64 cut = offset + 300;
+        // The case as named: off a page boundary, the frame's last page kept in part.
+        ASSERT_NE(cut % page, 0);
+        ASSERT_EQ(cut / page, (offset + size - 1) / page);
+        ASSERT_EQ((offset + size + page - 1) / page * page >= framesEnd, c.lastPage);
+        ASSERT_TRUE(truncateByAnotherProcess(path(), cut));
+
+        if (c.batch) {
+            std::vector<quint64> ids;
+            for (quint64 id = c.cutFrame - 3; id <= c.cutFrame; ++id)
+                ids.push_back(id);
+            Storage::FrameBatch batch;
+            storage.readFrames(ids.data(), int(ids.size()), batch);
+            for (int k = 0; k + 1 < int(ids.size()); ++k) {
+                ASSERT_NE(batch.data(k), nullptr) << ids[size_t(k)];
+                EXPECT_TRUE(QByteArray(batch.data(k), size) == patternFrame(ids[size_t(k)], size)) << ids[size_t(k)];
+            }
+            EXPECT_TRUE(batch.isLost(int(ids.size()) - 1));
+            EXPECT_EQ(batch.data(int(ids.size()) - 1), nullptr);
+        } else {
+            EXPECT_TRUE(failureOf([&] { storage.readFrame(c.cutFrame); })
+                            .endsWith(QStringLiteral("frame %1 lies past its present end").arg(c.cutFrame)));
+            EXPECT_EQ(storage.readFrame(c.cutFrame - 1), patternFrame(c.cutFrame - 1, size));
+        }
+        EXPECT_TRUE(storage.hasChangedOnDisk());
+        EXPECT_EQ(storage.firstLostFrame(), qint64(c.cutFrame));
+        QDeadlineTimer deadline(10000);
+        while (messages.texts.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts.at(0).contains(QStringLiteral("and %1 of its %2 frames cannot be read any more, the "
+                                                                 "first of them frame %3.")
+                                                      .arg(frameQty - int(c.cutFrame))
+                                                      .arg(frameQty)
+                                                      .arg(c.cutFrame + 1)))
+            << qPrintable(messages.texts.at(0));
+    }
+}
