@@ -1112,6 +1112,13 @@ QList<quint64> Storage::frameIds() const
     return d->frameIndex.ids();
 }
 
+bool Storage::holdsFrame(quint64 id) const
+{
+    const std::lock_guard locker(d->mutex);
+    qint64 offset = 0;
+    return d->frameIndex.find(id, &offset);
+}
+
 void Storage::writeFrame(quint64 id, const QByteArray& data)
 {
     const std::lock_guard locker(d->mutex);

@@ -161,6 +161,8 @@ public:
 
     int frameCount() const;
     QList<quint64> frameIds() const;
+    // Whether the frame index holds the id.
+    bool holdsFrame(quint64 id) const;
     void writeFrame(quint64 id, const QByteArray& data);
     // The frame's bytes; null for an id that is not indexed or whose offset holds no whole frame. A frame that the
     // file no longer holds whole (it was shortened on disk) is refused with an exception, and the user is told.

@@ -388,6 +388,7 @@ void HAScan::fillReaderSettings(const param::Transaction& transaction, datasourc
         const long long frame = point->scanFrame() + (long long)point->indexFrame() * mScanFrameCount;
         if (frame >= 0)
             settings.frameIds.append(quint32(frame));
+        noteFrameShown(*point, frame);
     } catch (const param::ChildNotFoundException&) {
     }
 }

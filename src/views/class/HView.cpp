@@ -38,6 +38,7 @@
 #include "session/Session.h"
 #include "session/view/DepthThreshold.h"
 #include "session/view/View2dData.h"
+#include "storage/Storage.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HViewGrid.h"
 #include "views/class/HViewWidget.h"
@@ -50,6 +51,7 @@
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGestureEvent>
 #include <QImage>
 #include <QLinearGradient>
@@ -537,6 +539,55 @@ void HView::paint(QPainter* painter)
         paintPartOverlay(painter);
     if (mZoomMode)
         paintOverlay(painter);
+    paintMissingFrameNote(painter);
+}
+
+bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
+{
+    QString note;
+    try {
+        param::Transaction guard;
+        config::File& file = hviewFileOf(mFileKey);
+        const config::EncodersConfig& encoders = file.config().encoders();
+        const bool raster = int(encoders.setup.get().value()) == enums::Encoder::Setup::SCAN_AND_INDEX_AXES;
+        if (mAnalysisMode && raster && frame >= 0 && !file.storage().holdsFrame(quint64(frame))) {
+            // The scan position in the user's unit, as the bars and labels give it.
+            param::Leaf& position = const_cast<session::CursorPos&>(point).scanEncoderUser;
+            const QString at = (position.uiLeaf() ? position.uiLeaf() : &position)->contentsString();
+            note = tr("Line %1 recorded no frame at %2").arg(point.indexFrame() + 1).arg(at);
+        }
+    } catch (const Exception&) {
+        // Without the file's set-up nothing is told.
+    }
+    if (note == mMissingFrameNote)
+        return false;
+    mMissingFrameNote = note;
+    if (QWidget* shown = widget())
+        shown->update();
+    return true;
+}
+
+void HView::paintNote(QPainter* painter, const QString& note)
+{
+    if (note.isEmpty() || !painter || !painter->device())
+        return;
+    painter->save();
+    // In the widget's pixels, whatever the scene's transform the painter came with.
+    painter->resetTransform();
+    QFont font = painter->font();
+    font.setBold(true);
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect text = metrics.boundingRect(note).adjusted(-6, -4, 6, 4);
+    const int w = painter->device()->width();
+    const int h = painter->device()->height();
+    const QRect box(QPoint((w - text.width()) / 2, (h - text.height()) / 2), text.size());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0, 0, 0, 190));
+    painter->drawRect(box);
+    painter->setPen(Qt::white);
+    painter->drawText(box, Qt::AlignCenter, note);
+    painter->restore();
 }
 
 void HView::mirrorPoint(int& x, int& y) const

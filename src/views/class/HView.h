@@ -123,6 +123,11 @@ public:
     const QString& scanId() const { return mScanId; }
     const QString& viewName() const { return mViewName; }
     bool isAnalysisMode() const { return mAnalysisMode; }
+    // The words the view shows on its picture where the line it shows recorded no frame at its cursor's scan
+    // position; empty while the frame is there.
+    const QString& missingFrameNote() const { return mMissingFrameNote; }
+    // Words in white on a dark box in the middle of the painter's device.
+    static void paintNote(QPainter* painter, const QString& note);
     ViewThread* viewThread() const { return mViewThread; }
     const QList<zor::datasource::StepCreator*>& stepCreators() const { return mStepCreators; }
 
@@ -458,6 +463,12 @@ protected:
     // Called by the envelope callback's appender while the envelope is shown.
     virtual void envelopeHook() {}
     virtual void paintPartOverlay(QPainter*) {}
+    // A raster recording's frame the master cursor names and the file does not hold (its line recorded nothing
+    // there): the view then says so on its picture instead of showing an empty one that reads as no echo. Inside
+    // the caller's Transaction; the frame is the file's (index frame x scan positions + scan frame). True when the
+    // note changed.
+    bool noteFrameShown(const zor::session::CursorPos& point, long long frame);
+    void paintMissingFrameNote(QPainter* painter) const { paintNote(painter, mMissingFrameNote); }
     virtual void paintOverlay(QPainter*) {}
     void notifyFrame(int code);
 
@@ -503,6 +514,7 @@ protected:
     int mTravelMode = 2;
     int mLinesPerFrame = 1;
     int mScanFrameCount = 1;
+    QString mMissingFrameNote;
     qint16 mEncodedRuntimeMark = -1;
     bool mCurvedPA = false;
     double mPartThickness = 0.0;

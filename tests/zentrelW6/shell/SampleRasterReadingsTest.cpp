@@ -36,6 +36,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QHash>
+#include <QPainter>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 
+// Named, not anonymous: the file is built in one unit with others of its suite.
 namespace rasterreadings {
 
 using namespace zor;
@@ -261,6 +263,50 @@ protected:
         QCoreApplication::processEvents();
         return on;
     }
+    // The Scan Frame as the user sets it on the sectorial view's bar (counted from 1 there).
+    void setScanFrame(int frame)
+    {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->spinBox()->prefix().startsWith(QStringLiteral("Scan Frame")) && bar->isVisible()) {
+                bar->spinBox()->setValue(frame + 1);
+                return;
+            }
+        ADD_FAILURE() << "no Scan Frame bar";
+    }
+    // The view's note as the screen shows it: its glyphs' core pixels in white, and the box around them dark.
+    struct NoteShown
+    {
+        int glyphs = 0;
+        int white = 0;
+        int box = 0;
+        int dark = 0;
+        bool shown() const { return glyphs > 50 && white == glyphs && dark >= box * 95 / 100; }
+    };
+    static NoteShown noteOnScreen(HView* view, const QString& note)
+    {
+        const QImage shown = shelltest::onScreen(view->widget());
+        // The note alone, drawn the same way on nothing.
+        QImage alone(shown.size(), QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            painter.setFont(view->widget()->font());
+            HView::paintNote(&painter, note);
+        }
+        NoteShown read;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                const QRgb pixel = shown.pixel(x, y);
+                if (alone.pixel(x, y) == 0xFFFFFFFFu) {
+                    ++read.glyphs;
+                    read.white += (pixel | 0xFF000000u) == 0xFFFFFFFFu ? 1 : 0;
+                } else if (qAlpha(alone.pixel(x, y)) > 0 && qRed(alone.pixel(x, y)) == 0) {
+                    ++read.box;
+                    read.dark += std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) <= 0x48 ? 1 : 0;
+                }
+            }
+        return read;
+    }
     struct Point
     {
         int indexFrame = -1;
@@ -373,9 +419,6 @@ QTemporaryDir* SampleRasterReadingsTest::folder = nullptr;
 QString SampleRasterReadingsTest::dataPath;
 QString SampleRasterReadingsTest::failure;
 
-} // namespace rasterreadings
-
-using rasterreadings::SampleRasterReadingsTest;
 
 
 // The merged C-scan draws every line at its own index position: its index ruler reads the same millimetres over the
@@ -548,3 +591,52 @@ TEST_F(SampleRasterReadingsTest, aKeySteppedCursorIsDrawnOnItsOwnLinesBandAtEver
     }
     window->showNormal();
 }
+
+// Where the line the views show recorded no frame at the scan position their cursor stands on, the sectorial view
+// and the A-scan say so in words on their pictures, which line and which position; on a recorded frame they do not.
+TEST_F(SampleRasterReadingsTest, theViewsOfAFrameTheLineDidNotRecordSaySoOnTheirPictures)
+{
+    const QString master = sScan->masterCursorName();
+    for (const QSize size : {QSize(1280, 960), QSize(1013, 777)}) {
+        SCOPED_TRACE(QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        resizeWindow(size);
+        struct Case
+        {
+            int line;
+            int scanFrame;
+            bool recorded;
+        };
+        // The last line starts at 25 mm and stops at 36 mm; the first starts at 5 mm.
+        for (const Case c : {Case{2, 10, false}, Case{2, 30, true}, Case{0, 2, false}, Case{0, 10, true},
+                             Case{2, 40, false}}) {
+            SCOPED_TRACE(QStringLiteral("line %1 at %2 mm").arg(c.line).arg(c.scanFrame).toStdString());
+            setIndexFrame(c.line);
+            setScanFrame(c.scanFrame);
+            ASSERT_TRUE(spin(
+                [&] {
+                    param::Transaction guard;
+                    const session::CursorPos* p = session().cursorByName(master)->point[0u];
+                    return p->indexFrame() == c.line && p->scanFrame() == c.scanFrame;
+                },
+                5000));
+            const QString words = QStringLiteral("Line %1 recorded no frame at %2.00 mm").arg(c.line + 1).arg(c.scanFrame);
+            for (HView* view : {static_cast<HView*>(sScan), static_cast<HView*>(aScan)}) {
+                SCOPED_TRACE(view->viewType());
+                EXPECT_TRUE(spin([&] { return view->missingFrameNote() == (c.recorded ? QString() : words); }, 5000))
+                    << "reads \"" << qPrintable(view->missingFrameNote()) << "\"";
+                // What the user sees: the words' glyphs in white on the picture, or none of them.
+                NoteShown read;
+                EXPECT_TRUE(spin(
+                    [&] {
+                        read = noteOnScreen(view, words);
+                        return read.shown() != c.recorded;
+                    },
+                    5000))
+                    << read.white << " of the words' " << read.glyphs << " glyph pixels white, " << read.dark << " of "
+                    << read.box << " of their box dark on the screen";
+            }
+        }
+    }
+}
+
+} // namespace rasterreadings

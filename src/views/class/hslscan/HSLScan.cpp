@@ -400,6 +400,7 @@ void HSLScan::paintOverlay(QPainter* painter)
     if (HViewGrid* viewGrid = grid(); viewGrid && viewGrid->isEnabled())
         viewGrid->draw(mViewState.drawer, &mViewState, painter);
     mCursorManager.drawCursors(painter);
+    paintMissingFrameNote(painter);
     if (!mStateRestored && mView->hasUsableSize())
         restoreViewState();
 }
@@ -638,6 +639,11 @@ void HSLScan::fillReaderSettings(const param::Transaction& transaction, datasour
         const int frame = point->indexFrame() * mScanFrameCount + point->scanFrame();
         settings.frameIds = {quint32(std::max(frame, 0))};
         setEncPos(point->indexEncoder(), point->scanEncoder(), 0.0);
+        if (noteFrameShown(*point, frame) && mScene) {
+            mScene->invalidate(mScene->sceneRect(), QGraphicsScene::ForegroundLayer);
+            if (mView)
+                QMetaObject::invokeMethod(mView->viewport(), "update", Qt::QueuedConnection);
+        }
     } catch (const Exception&) {
     }
 }
