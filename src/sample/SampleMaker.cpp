@@ -499,6 +499,19 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
         steps = int(encoders.scanAxis.frameQty.get().value());
     }
     const EncoderTriggeredEmulator encoderTriggered;
+    // A raster's encoders are preset to the first line's start before the recording begins, as the user sets them
+    // before a scan: the instrument's first frame is then one of the line's, not one where the encoders stood.
+    if (!m_setup.lines.isEmpty()) {
+        Transaction guard;
+        config::EncodersConfig& encoders = file.config().encoders();
+        const Line& first = m_setup.lines.first();
+        for (const auto& [encoder, position] : {std::make_pair(&encoders.scanAxis, first.scanStartMm),
+                                                std::make_pair(&encoders.indexAxis, first.indexMm)}) {
+            encoder->resetPositionTo.setValue(datatype::Position(position));
+            encoder->resetPosition.setValue(BaseType<bool>(true));
+        }
+        commitOrThrow(guard, QStringLiteral("the encoders' preset"));
+    }
     const QString refusal = setSampleUserState(file, enums::UserState::RECORD);
     if (!refusal.isNull())
         throw SampleMaker::error(QStringLiteral("The sample's recording could not start: ") + refusal);

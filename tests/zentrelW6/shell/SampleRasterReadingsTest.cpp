@@ -639,4 +639,40 @@ TEST_F(SampleRasterReadingsTest, theViewsOfAFrameTheLineDidNotRecordSaySoOnTheir
     }
 }
 
+// The recording holds the frames of its lines' scan positions and no other: none before a line's start, where the
+// encoder stood when the recording began. On the merged picture no line shows data before its start.
+TEST_F(SampleRasterReadingsTest, theRecordingHoldsNoFrameBeforeALinesStart)
+{
+    QVector<QSet<int>> recorded(lineCount);
+    QSet<quint64> others;
+    int positions = 0;
+    {
+        param::Transaction guard;
+        positions = int(file()->config().encoders().scanAxis.frameQty.get().value());
+        for (const quint64 id : file()->storage().frameIds()) {
+            const int line = int(id / quint64(positions));
+            if (line < lineCount)
+                recorded[line].insert(int(id % quint64(positions)));
+            else
+                others.insert(id);
+        }
+    }
+    EXPECT_TRUE(others.isEmpty()) << others.size() << " frames beyond the last line";
+    for (int line = 0; line < lineCount; ++line) {
+        QSet<int> expected;
+        for (int k = 0; k < positionsOf[line]; ++k)
+            expected.insert(int(lineStartMm[line]) + k);
+        EXPECT_EQ(recorded[line], expected) << "line " << line << ": " << recorded[line].size() << " positions, "
+                                            << (recorded[line] - expected).size() << " of them not the line's";
+    }
+    // What the user sees: the merged picture's columns before the first line's start show no echo on that line.
+    const QImage picture = settled(merged);
+    const int frames = merged->viewDataDims().frameQty;
+    ASSERT_EQ(frames, positions);
+    int echoes = 0;
+    for (int k = 0; k < int(lineStartMm[0]); ++k)
+        echoes += dataRuns(picture, int((k + 0.5) * picture.width() / frames)).size();
+    EXPECT_EQ(echoes, 0) << "echo runs before the first line's start";
+}
+
 } // namespace rasterreadings
