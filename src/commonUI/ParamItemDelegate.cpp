@@ -9,6 +9,7 @@
 #include "param/model/Model.h"
 #include "param/model/Units.h"
 #include "param/Param.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 
 #include <QApplication>
@@ -152,6 +153,81 @@ QString refusalText(const QString& name, const Leaf* leaf, const ParamSpinBox* s
     if (!note.isEmpty())
         sentence += QLatin1Char(' ') + note;
     return sentence + QLatin1Char(' ') + delegateTr("The value stays %1.").arg(kept);
+}
+
+// The branch a write of the row can reach: its file, else the root's child that holds it.
+Param* scopeOf(Param* row)
+{
+    QList<Param*> chain;
+    for (Param* p = row; p; p = p->parentParam())
+        chain.prepend(p);
+    const int depth = chain.size() > 2 && chain.at(1)->objectName() == filesName ? 2 : 1;
+    return chain.value(std::min(depth, int(chain.size()) - 1));
+}
+
+// The parameters below marked affected in the open transaction; subtrees whose checks are off (measurements,
+// results) cannot refuse and are left out.
+void collectAffected(Param* branch, QList<QPointer<Param>>& affected)
+{
+    for (Param* child : branch->children()) {
+        if (child->checkState() == 2)
+            continue;
+        if (child->isAffected())
+            affected.append(child);
+        collectAffected(child, affected);
+    }
+}
+
+// Why the value would be refused through another setting: the reasons of the settings it would put out of their
+// limits while the row keeps within its own, each once, one a line; empty when there is none. The write is tried in
+// a transaction of its own that is then cancelled, so nothing of it stays; inside another transaction, which a
+// cancel would undo with it, nothing is tried.
+QString brokenElsewhere(Leaf* row, const QVariant& value)
+{
+    if (!row || !value.isValid() || Transaction::depth() != 0)
+        return QString();
+    QList<QPair<QPointer<Param>, QString>> broken;
+    {
+        Transaction guard;
+        Param* scope = scopeOf(row);
+        // Within a subtree whose checks are off (cursors, boxes) nothing refuses, and their views follow a write as
+        // it happens: nothing to try there.
+        for (const Param* p = row; p && p != scope; p = p->parentParam())
+            if (p->checkState() == 2)
+                return QString();
+        const Param* own = storedOf(row);
+        row->setValue(value);
+        QList<QPointer<Param>> affected;
+        collectAffected(scope, affected);
+        if (own->isValid()) {
+            for (const QPointer<Param>& p : qAsConst(affected)) {
+                // Settings only: a result that no longer computes stands and is told in the status bar.
+                const auto* leaf = dynamic_cast<const Leaf*>(p.data());
+                if (!leaf || p.data() == own || p->parentParam() == own || leaf->leafType() != Leaf::Input)
+                    continue;
+                QString reason(QLatin1String(""));
+                if (!leaf->isValid(reason))
+                    broken.append({p, reason});
+            }
+        }
+        Transaction::cancel();
+    }
+    QStringList reasons;
+    Transaction guard;
+    for (const auto& [p, reason] : qAsConst(broken)) {
+        // Out of its limits already before: not this value's doing.
+        if (p && !p->isDying() && p->isValid() && !reasons.contains(reason))
+            reasons.append(reason);
+    }
+    return reasons.join(QLatin1Char('\n'));
+}
+
+// The refusal of a value that another setting's limits do not take.
+QString refusedElsewhereText(const QString& name, const QString& as, const Leaf* row, const QString& reasons)
+{
+    return delegateTr("%1: %2 is refused: it would put another setting out of its limits. %3 Change that setting "
+                      "first. The value stays %4.")
+        .arg(name, as, QString(reasons).replace(QLatin1Char('\n'), QLatin1Char(' ')), row->contentsString());
 }
 
 // The row's parameter by path: the write may replace the parameter itself (a probe's type rebuilds the probe).
@@ -403,6 +479,8 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     } reset{m_inSetModelData};
     QVariant value;
     QString refusal;
+    // The value as the editor shows it, for a refusal's words.
+    QString asShown;
     bool useBase = false;
     [&] {
         Transaction guard;
@@ -428,6 +506,7 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
             }
             same = value.isValid() && leaf->equalsValue(value);
             opening = saved.isValid() && value == saved;
+            asShown = combo->currentText();
         } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
             const double typed = spin->value();
             if (auto* checked = qobject_cast<ParamSpinBox*>(spin)) {
@@ -438,6 +517,7 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                 refusal = refusalText(rowName(index, leaf), leaf, checked);
                 // The number as typed, every digit of it.
                 value = checked->typed().value;
+                asShown = checked->typed().text + checked->suffix();
             } else {
                 // A plain spin box keeps to the row's present limits.
                 const Leaf::Traits traits = traitsOf(index);
@@ -445,9 +525,12 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
                 value = std::clamp(typed, minimum, std::max(minimum, traits.at(Leaf::Traits::Maximum).toDouble()));
             }
             same = shown(spin, leaf->value().toDouble()) == shown(spin, value.toDouble());
+            if (asShown.isNull())
+                asShown = shown(spin, value.toDouble());
             opening = saved.isValid() && shown(spin, saved.toDouble()) == shown(spin, value.toDouble());
         } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
             value = line->text();
+            asShown = line->text();
             same = index.data(Qt::EditRole).toString() == line->text();
             opening = saved.isValid() && saved.toString() == line->text();
         } else {
@@ -473,6 +556,22 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
             gui::MessageBox::postMessage(QMessageBox::Warning, refusal, delegateTr("Value refused"));
         }
         return;
+    }
+    // A value within its own limits that another setting's refuse: nothing is written, and the editor says why. Not
+    // tried at every live write, which would cost each twice.
+    if (value.isValid() && !m_inLiveUpdate) {
+        const QString reasons = brokenElsewhere(leafOf(index), value);
+        if (!reasons.isEmpty()) {
+            QString message;
+            {
+                Transaction guard;
+                if (const Leaf* leaf = leafOf(index))
+                    message = refusedElsewhereText(rowName(index, leaf), asShown, leaf, reasons);
+            }
+            refuse(editor, message);
+            gui::MessageBox::postMessage(QMessageBox::Warning, message, delegateTr("Value refused"));
+            return;
+        }
     }
     // Heard also when the model answers false: a write that leaves the set-up invalid may still stand.
     if (value.isValid()) {
@@ -646,10 +745,20 @@ bool ParamItemDelegate::eventFilter(QObject* object, QEvent* event)
             // A number refused keeps its editor open, marked, with the reason under it, and the text as typed: it is
             // judged before the spin box reads it (and rewrites it to its decimals).
             QString message;
+            Leaf* leaf = nullptr;
             {
                 Transaction guard;
-                if (const Leaf* leaf = leafOf(m_index))
+                leaf = leafOf(m_index);
+                if (leaf)
                     message = refusalText(rowName(m_index, leaf), leaf, spin);
+            }
+            // Within its own limits, and refused through another setting's.
+            const QString reasons = message.isEmpty() && leaf ? brokenElsewhere(leaf, spin->typed().value) : QString();
+            if (!reasons.isEmpty()) {
+                Transaction guard;
+                if ((leaf = leafOf(m_index)))
+                    message = refusedElsewhereText(rowName(m_index, leaf), spin->typed().text + spin->suffix(), leaf,
+                                                   reasons);
             }
             if (!message.isEmpty()) {
                 refuse(spin, message);

@@ -249,6 +249,78 @@ TEST_F(ParamItemDelegateTest, numberOpensSpinBoxWithItsLimitsAndUnitAndRefusesAV
     EXPECT_EQ(boxes.seen.front().title, "Value refused");
 }
 
+// A wall that must stay under half its pipe's diameter, as a part's thickness does: its check is made through the
+// diameter, which it depends on.
+class WallRow : public LengthRow
+{
+public:
+    WallRow(Param* parent, const QString& name, double value, LengthRow* diameter)
+        : LengthRow(parent, name, value)
+        , m_diameter(diameter)
+    {
+        Transaction guard;
+        addDependency(diameter);
+    }
+    TType max() const override { return TType(m_diameter->get().value() / 2 - 0.1); }
+    TType uiMax() const override { return max(); }
+
+private:
+    LengthRow* m_diameter;
+};
+
+// A diameter within its own limits that would leave the wall out of its own is refused under the diameter's editor,
+// with the wall's reason, and nothing is written; the wall is not marked. A diameter the wall fits is taken, and so
+// is one that leaves a wall out of its limits already as it was.
+TEST_F(ParamItemDelegateTest, aValueThatPutsAnotherSettingOutOfItsLimitsIsRefusedUnderItsOwnEditor)
+{
+    auto* diameter = branch->make<LengthRow>(nullptr, QStringLiteral("diameter"), 100.0);
+    diameter->maximum = 1000;
+    auto* wall = branch->make<WallRow>(nullptr, QStringLiteral("wall"), 15.0, diameter);
+    show({"diameter", "wall"});
+    const auto read = [](const LengthRow* row) {
+        Transaction guard;
+        return row->get().value();
+    };
+    const auto type = [&](const QString& text) {
+        auto* spin = openEditor<ParamSpinBox>(value(0));
+        EXPECT_NE(spin, nullptr);
+        if (!spin)
+            return;
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        QTest::keyClick(spin, Qt::Key_Return);
+        processEvents();
+    };
+    type(QStringLiteral("20"));
+    QLabel* refusal = view->paramDelegate()->refusalLabel();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->isVisible());
+    EXPECT_EQ(refusal->text(), "diameter: 20 mm is refused: it would put another setting out of its limits. wall: "
+                               "15.0 mm is out of range, allowed from 0.0 mm to 9.9 mm. Change that setting first. "
+                               "The value stays 100.0 mm.");
+    EXPECT_EQ(read(diameter), 100.0);
+    EXPECT_EQ(read(wall), 15.0);
+    EXPECT_TRUE(value(1).data(Model::ValidRole).toBool()) << "the wall is as valid as it was";
+    auto* spin = view->viewport()->findChild<ParamSpinBox*>();
+    ASSERT_NE(spin, nullptr) << "the editor stays open";
+    EXPECT_TRUE(spin->isRefused());
+    QTest::keyClick(spin, Qt::Key_Escape);
+    processEvents();
+
+    type(QStringLiteral("40"));
+    EXPECT_EQ(read(diameter), 40.0);
+    EXPECT_EQ(view->viewport()->findChild<ParamSpinBox*>(), nullptr);
+    {
+        // As a file whose checks are off takes it.
+        Transaction guard;
+        branch->root->setCheckState(2);
+        diameter->setValue(zor::datatype::Length(25));
+    }
+    ASSERT_EQ(read(diameter), 25.0);
+    type(QStringLiteral("20"));
+    EXPECT_EQ(read(diameter), 20.0) << "the wall was out of its limits before";
+}
+
 TEST_F(ParamItemDelegateTest, openEditorStaysWhenItsParameterGetsASibling)
 {
     auto* length = branch->make<LengthRow>(nullptr, QStringLiteral("length"), 20.0);

@@ -467,6 +467,55 @@ TEST_F(SampleSetUpEditingTest, aWallThinnerThanTheConstantResolutionFansStepIsRe
               QStringLiteral("3.00 mm"));
 }
 
+// On an outside pipe with a 15 mm wall, an Outside Diameter of 20 mm is within its own limits but leaves no room for
+// the wall: it is refused under its own editor with the wall's reason, nothing is written, and the Thickness row,
+// untouched, carries no mark.
+TEST_F(SampleSetUpEditingTest, aDiameterBelowTheWallIsRefusedUnderItsOwnEditorWithNothingMarkedElsewhere)
+{
+    {
+        Transaction guard;
+        zor::config::Part& part = zor::config::openFile(fileId).config().part();
+        part.partGeometry.setValue(zor::config::PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(zor::datatype::Length(100));
+        part.thickness.setValue(zor::datatype::Length(15));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const double refused = std::nan("");
+    typeEach({
+        {"a diameter the wall does not fit", Part, QStringLiteral("Outside Diameter"), false, QStringLiteral("20"),
+         refused,
+         QStringLiteral("Outside Diameter: 20 mm is refused: it would put another setting out of its limits. "
+                        "Thickness: 15.00 mm is out of range, allowed from 0.25 mm to 9.90 mm."),
+         QStringLiteral("Change that setting first. The value stays 100.0 mm.")},
+    });
+    const QPersistentModelIndex thickness = row(QStringLiteral("Thickness"), 1);
+    EXPECT_TRUE(thickness.data(zor::param::Model::ValidRole).toBool())
+        << qPrintable(thickness.data(zor::param::Model::InvalidReasonRole).toString());
+    EXPECT_EQ(thickness.data(zor::param::Model::ContentsStringRole).toString(), QStringLiteral("15.00 mm"));
+    auto* delegate = tree->paramDelegate();
+    EXPECT_EQ(delegate->blamed(), nullptr);
+    // On the screen: no mark on the wall's value.
+    const QImage invalidIcon =
+        QImage(QStringLiteral(":/icons/menus/invalid.png")).convertToFormat(QImage::Format_ARGB32);
+    QRgb mark = 0;
+    for (int y = 0; y < invalidIcon.height() && !mark; ++y)
+        for (int x = 0; x < invalidIcon.width() && !mark; ++x)
+            if (qAlpha(invalidIcon.pixel(x, y)) == 255 &&
+                qRed(invalidIcon.pixel(x, y)) > 2 * qGreen(invalidIcon.pixel(x, y)))
+                mark = invalidIcon.pixel(x, y) | 0xff000000;
+    ASSERT_NE(mark, 0u);
+    tree->setCurrentIndex(row(QStringLiteral("Outside Diameter")));
+    tree->scrollTo(thickness);
+    QApplication::processEvents();
+    const QImage cell = tree->viewport()->grab(tree->visualRect(thickness)).toImage();
+    ASSERT_FALSE(cell.isNull());
+    int marks = 0;
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            marks += (cell.pixel(x, y) | 0xff000000) == mark;
+    EXPECT_EQ(marks, 0);
+}
+
 // The recording's software gain, named "Soft. Gain" in short: a refusal names it as its row does.
 TEST_F(SampleEditingTest, aTypedGainIsStoredAsTypedOrRefusedInWordsThatNameItsRow)
 {
