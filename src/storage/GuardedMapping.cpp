@@ -30,10 +30,13 @@ std::mutex registryLock;
 struct sigaction previousAction;
 quintptr pageSize = 4096;
 
-// The previous handler's answer to a fault that is none of ours; with none, the default one (the process ends, as
-// the fault is raised again when the handler returns).
+// The previous handler's answer to a signal that is none of ours, and the guard stays. With none, the default one:
+// the process ends, as a fault is raised again when the handler returns and a signal another process sent is sent
+// again. One that was ignored stays ignored, unless it is a fault, which cannot be.
 void passOn(int signal, siginfo_t* info, void* context)
 {
+    // A signal sent (kill, tgkill, sigqueue) comes with a code of 0 or below, a fault with the kind of fault.
+    const bool sent = info == nullptr || info->si_code <= 0;
     if ((previousAction.sa_flags & SA_SIGINFO) != 0 && previousAction.sa_sigaction != nullptr) {
         previousAction.sa_sigaction(signal, info, context);
         return;
@@ -42,17 +45,24 @@ void passOn(int signal, siginfo_t* info, void* context)
         previousAction.sa_handler(signal);
         return;
     }
+    if (sent && previousAction.sa_handler == SIG_IGN)
+        return;
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(signal, &fallback, nullptr);
+    if (sent) {
+        // Delivered with the default action as soon as the handler returns and the signal is unblocked.
+        ::syscall(SYS_tgkill, ::getpid(), ::syscall(SYS_gettid), signal);
+    }
 }
 
 void onBusError(int signal, siginfo_t* info, void* context)
 {
     const int savedErrno = errno;
-    const quintptr at = quintptr(info->si_addr);
-    const int used = slotsInUse.load(std::memory_order_acquire);
+    // Only a fault names an address: a signal another process sent names none of our pages.
+    const quintptr at = info->si_code > 0 ? quintptr(info->si_addr) : 0;
+    const int used = at == 0 ? 0 : slotsInUse.load(std::memory_order_acquire);
     for (int i = 0; i < used; ++i) {
         Slot& slot = guarded[i];
         GuardedMapping* owner = slot.owner.load(std::memory_order_acquire);

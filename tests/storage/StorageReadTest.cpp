@@ -442,3 +442,52 @@ TEST_F(StorageReadTest, aCutEndingInsideAPageTheFileStillHoldsIsRefusedBeforeIts
             << qPrintable(messages.texts.at(0));
     }
 }
+
+namespace {
+
+std::atomic<int> sentBusErrors{0};
+
+void countBusError(int)
+{
+    sentBusErrors.fetch_add(1);
+}
+
+} // namespace
+
+// A SIGBUS another process sends names no page: it takes the action that was there before the guard, the default
+// one ending the process, and a handler of the program's own is called while the guard stays on.
+TEST_F(StorageReadTest, aBusErrorSentToTheProcessTakesItsEarlierActionAndTheGuardStaysOn)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    writeFile(path(), QByteArray(int(page * 4), 'x'));
+    const QByteArray name = QFile::encodeName(path());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The first guard of the process (a death test's child starts afresh) finds no handler before it.
+    EXPECT_EXIT(
+        {
+            const int raw = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            const GuardedMapping guarded(raw, 0, page * 4);
+            ::kill(::getpid(), SIGBUS);
+            std::fprintf(stderr, "survived\n");
+            std::_Exit(0);
+        },
+        // Killed by the signal, or by a sanitizer's report of it.
+        [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); }, "");
+
+    EXPECT_EXIT(
+        {
+            std::signal(SIGBUS, countBusError);
+            const int raw = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+            const GuardedMapping guarded(raw, 0, page * 4);
+            ::kill(::getpid(), SIGBUS);
+            // Then the file is cut under the mapping: its lost pages still read as zeros.
+            const int writer = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+            const bool cut = ::ftruncate(writer, page) == 0;
+            const volatile char* bytes = guarded.data();
+            const int behind = bytes[2 * page];
+            std::fprintf(stderr, "sent %d, cut %d, read %d, lost %d\n", sentBusErrors.load(), int(cut), behind,
+                         int(guarded.isLost()));
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "sent 1, cut 1, read 0, lost 1");
+}
