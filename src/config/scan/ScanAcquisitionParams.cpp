@@ -527,7 +527,7 @@ bool Scan::SamplesPerBeam::recalculate() const
 }
 
 Scan::SamplesPerMm::SamplesPerMm(Scan* scan, const QString& name)
-    : Child(scan, name)
+    : Child(scan, name, true)
 {
     param::Transaction guard;
     addInput(&scan->bucketsPerBeam);

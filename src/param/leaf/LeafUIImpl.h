@@ -234,8 +234,11 @@ int LeafUI<T>::decimals() const
         if (!t)
             return LeafRef<T>::decimals();
         const int source = t->decimals();
-        if constexpr (isLengthLike<T> || std::is_same_v<T, Area>) {
+        if constexpr (isLengthLike<T>) {
             return displayunits::isImperial(t) ? source + 1 : source;
+        } else if constexpr (std::is_same_v<T, Area>) {
+            // A square inch is 645 mm²: three more decimals keep the hundredth of a mm² the metric text shows.
+            return displayunits::isImperial(t) ? source + 3 : source;
         } else if constexpr (std::is_same_v<T, GainPerLength>) {
             return displayunits::isImperial(t) ? source - 1 : source;
         } else if constexpr (isTravel<T>) {

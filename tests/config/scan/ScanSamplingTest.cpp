@@ -7,6 +7,7 @@
 #include "config/scan/ScanSamplingMath.h"
 #include "device/UT.h"
 #include "param/ParamDoc.h"
+#include "param/model/Prefs.h"
 
 #include <QDomDocument>
 
@@ -159,6 +160,28 @@ TEST_F(ScanSamplingTest, clockValuesOfTheSixChoices)
     EXPECT_EQ(scan->acquisitionFreq.decimals(), 1);
     EXPECT_EQ(scan->samplesPerMm.decimals(), 1);
     EXPECT_TRUE(guard.validateAndCommitOrCancel());
+}
+
+// The path resolution reads in the unit system's length: samples a millimetre, or a inch in imperial units.
+TEST_F(ScanSamplingTest, thePathResolutionTurnsWithTheUnits)
+{
+    Scan* scan = conventionalOverProbeOf(5e6);
+    const auto shownIn = [&](zor::enums::Prefs::UnitSystem::E system) {
+        Transaction guard;
+        zor::param::Prefs::instance()->unitSystem()->setValue(zor::param::Prefs::UnitSystem::TType(system));
+        return scan->samplesPerMm.uiLeaf()->contentsString();
+    };
+    double perMm = 0;
+    {
+        Transaction guard;
+        perMm = scan->samplesPerMm.get().value();
+    }
+    ASSERT_GT(perMm, 0.0);
+    const QString imperial = shownIn(zor::enums::Prefs::UnitSystem::IMPERIAL);
+    const QString metric = shownIn(zor::enums::Prefs::UnitSystem::METRIC);
+    EXPECT_EQ(metric, QString::number(perMm, 'f', 1) + QStringLiteral(" spl/mm"));
+    EXPECT_TRUE(imperial.endsWith(QStringLiteral(" spl/in"))) << qPrintable(imperial);
+    EXPECT_NEAR(imperial.section(QLatin1Char(' '), 0, 0).toDouble(), perMm * 25.4, 0.5) << qPrintable(imperial);
 }
 
 TEST_F(ScanSamplingTest, newScanTakesTheClockOfItsProbe)

@@ -45,6 +45,29 @@ TEST_F(DisplayUnitsTest, imperialLengthShowsInchesWithOneMoreDecimalAndStoresMil
     EXPECT_DOUBLE_EQ(ui(x)->max().value(), 1e9);
 }
 
+// A small area keeps its significant digits in square inches: 0.40 mm² is 0.00062 in², not 0.001 in² (0.65 mm²).
+TEST_F(DisplayUnitsTest, anAreaInSquareInchesKeepsTheResolutionOfItsSquareMillimetres)
+{
+    const struct
+    {
+        double mm2;
+        const char* metric;
+        const char* imperial;
+    } cases[] = {
+        {0.40, "0.40 mm²", "0.00062 in²"}, {7.56, "7.56 mm²", "0.01172 in²"}, {645.16, "645.16 mm²", "1.00000 in²"}};
+    for (const auto& c : cases) {
+        auto* area = leaf<Area>(c.mm2, QStringLiteral("area%1").arg(c.mm2));
+        setImperial(false);
+        {
+            Transaction guard;
+            EXPECT_EQ(ui(area)->contentsString(), QString::fromUtf8(c.metric));
+        }
+        setImperial(true);
+        Transaction guard;
+        EXPECT_EQ(ui(area)->contentsString(), QString::fromUtf8(c.imperial));
+    }
+}
+
 TEST_F(DisplayUnitsTest, unitSystemTypesConvertBothWays)
 {
     struct Case
