@@ -577,16 +577,18 @@ void HView::paintNote(QPainter* painter, const QString& note)
     QFont font = painter->font();
     font.setBold(true);
     painter->setFont(font);
-    const QFontMetrics metrics(font);
-    const QRect text = metrics.boundingRect(note).adjusted(-6, -4, 6, 4);
     const int w = painter->device()->width();
     const int h = painter->device()->height();
+    // Broken into lines where the picture is narrower than the words.
+    constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect text =
+        QFontMetrics(font).boundingRect(QRect(0, 0, std::max(w - 12, 1), h), flags, note).adjusted(-6, -4, 6, 4);
     const QRect box(QPoint((w - text.width()) / 2, (h - text.height()) / 2), text.size());
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 0, 0, 190));
     painter->drawRect(box);
     painter->setPen(Qt::white);
-    painter->drawText(box, Qt::AlignCenter, note);
+    painter->drawText(box, flags, note);
     painter->restore();
 }
 
