@@ -36,13 +36,37 @@ struct DrawnSegment
     vtkActor* actor = nullptr;
 };
 
-QPointF displayPoint(vtkRenderer* renderer, const double world[3])
+// World points to the renderer's display pixels, the camera's projection taken once for all of them.
+class Projector
 {
-    renderer->SetWorldPoint(world[0], world[1], world[2], 1.0);
-    renderer->WorldToDisplay();
-    const double* d = renderer->GetDisplayPoint();
-    return QPointF(d[0], d[1]);
-}
+public:
+    explicit Projector(vtkRenderer* renderer)
+        : m_renderer(renderer)
+    {
+        vtkMatrix4x4* m =
+            renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(renderer->GetTiledAspectRatio(), 0, 1);
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                m_matrix[row][column] = m->GetElement(row, column);
+    }
+
+    QPointF operator()(const double world[3]) const
+    {
+        double v[4];
+        for (int row = 0; row < 4; ++row)
+            v[row] = m_matrix[row][0] * world[0] + m_matrix[row][1] * world[1] + m_matrix[row][2] * world[2] +
+                     m_matrix[row][3];
+        if (v[3] != 0.0)
+            for (int i = 0; i < 3; ++i)
+                v[i] /= v[3];
+        m_renderer->ViewToDisplay(v[0], v[1], v[2]);
+        return QPointF(v[0], v[1]);
+    }
+
+private:
+    vtkRenderer* m_renderer;
+    double m_matrix[4][4];
+};
 
 // The segment runs through the rectangle (clipped parametrically against its four sides).
 bool crosses(const DrawnSegment& segment, const QRectF& r)
@@ -71,7 +95,7 @@ bool crosses(const DrawnSegment& segment, const QRectF& r)
 
 // Every line a renderer draws, on the picture of another that shares its camera: line cells, and the edges of faces
 // drawn with their edges.
-void addDrawnLines(vtkRenderer* drawing, vtkRenderer* renderer, std::vector<DrawnSegment>& segments)
+void addDrawnLines(vtkRenderer* drawing, const Projector& project, std::vector<DrawnSegment>& segments)
 {
     forEachActor(drawing, [&](vtkActor* actor) {
         if (!actor->GetVisibility() || actor->GetProperty()->GetSpecularPower() == actorTag::label ||
@@ -88,7 +112,7 @@ void addDrawnLines(vtkRenderer* drawing, vtkRenderer* renderer, std::vector<Draw
             p[3] = 1.0;
             double w[4];
             matrix->MultiplyPoint(p, w);
-            return displayPoint(renderer, w);
+            return project(w);
         };
         const auto add = [&](vtkCellArray* cells, bool closed) {
             if (!cells)
@@ -132,9 +156,10 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
         return;
     const double mmPerPixel = 2.0 * camera->GetParallelScale() / size[1];
     const QRectF picture(0, 0, size[0], size[1]);
+    const Projector project(renderer);
     std::vector<DrawnSegment> lines;
     for (vtkRenderer* drawing : lineRenderers)
-        addDrawnLines(drawing, renderer, lines);
+        addDrawnLines(drawing, project, lines);
 
     for (auto it = m_places.begin(); it != m_places.end();)
         it = it->second.label ? std::next(it) : m_places.erase(it);
@@ -185,28 +210,39 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
             const double local[4] = {b[corner & 1], b[2 + (corner >> 1)], 0.0, 1.0};
             double w[4];
             matrix->MultiplyPoint(local, w);
-            const QPointF d = displayPoint(renderer, w);
+            const QPointF d = project(w);
             left = std::min(left, d.x());
             right = std::max(right, d.x());
             bottom = std::min(bottom, d.y());
             top = std::max(top, d.y());
         }
         const QRectF text = QRectF(QPointF(left, bottom), QPointF(right, top)).adjusted(-1.5, -1.5, 1.5, 1.5);
-        // Its own leaders end at it; every other line, its own dimension line too, is kept off it.
+        // Its own leaders end at it; every other line, its own dimension line too, is kept off it. Only what runs
+        // through the band the text may move in can stand in its way.
+        const int reach = 60;
+        const QRectF band = text.adjusted(0, -reach - 1, 0, reach + 1);
+        std::vector<const DrawnSegment*> near;
+        for (const DrawnSegment& line : lines)
+            if (line.actor != entry.leaders[0] && line.actor != entry.leaders[1] && crosses(line, band))
+                near.push_back(&line);
+        std::vector<const QRectF*> nearTexts;
+        for (const QRectF& other : settled)
+            if (other.intersects(band))
+                nearTexts.push_back(&other);
         const auto clear = [&](const QRectF& at) {
             if (picture.contains(text) && !picture.contains(at))
                 return false;
-            for (const QRectF& other : settled)
-                if (other.intersects(at))
+            for (const QRectF* other : nearTexts)
+                if (other->intersects(at))
                     return false;
-            for (const DrawnSegment& line : lines)
-                if (line.actor != entry.leaders[0] && line.actor != entry.leaders[1] && crosses(line, at))
+            for (const DrawnSegment* line : near)
+                if (crosses(*line, at))
                     return false;
             return true;
         };
         // The nearest place up or down the picture, a pixel at a time.
         int shift = 0;
-        for (int step = 0; step <= 120; ++step) {
+        for (int step = 0; step <= 2 * reach; ++step) {
             const int candidate = (step % 2 ? 1 : -1) * ((step + 1) / 2);
             if (clear(text.translated(0, candidate))) {
                 shift = candidate;
