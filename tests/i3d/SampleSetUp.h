@@ -70,18 +70,21 @@ inline void setUpTofdPair(config::Config& config)
     ASSERT_TRUE(guard.validateAndCommitOrCancel());
 }
 
-// A pipe and the contact face of the probe on it, one case of a table.
+// A pipe, the contact face of the probe on it and the probe's turn on that face, one case of a table. The scan
+// accepts a turn across the axis (-90, 90) on a circumferential or planar face and along it (0, 180) on an axial one.
 struct PipeFace
 {
     enums::Part::Geometry::E geometry;
     enums::Wedge::ContactSurface::E surface;
     const char* what;
+    double rotation = 90;
 };
 
-// A single-element probe on an angle wedge (cut 10 degrees, 2.33 mm/us) with the given contact face, across the axis
-// of a 300 mm pipe 25 mm thick whose weld runs along it, with its conventional scan; committed.
+// A single-element probe on an angle wedge (cut 10 degrees, 2.33 mm/us) with the given contact face, turned by the
+// rotation (90: across the axis) on a 300 mm pipe 25 mm thick whose weld runs along it, with its conventional scan;
+// committed, whether the scan accepts the turn or not.
 inline void setUpMonoOnPipe(config::Config& config, enums::Part::Geometry::E geometry,
-                            enums::Wedge::ContactSurface::E surface)
+                            enums::Wedge::ContactSurface::E surface, double rotation = 90)
 {
     config::test::setUp(config, {QStringLiteral("config::ProbeMono")}, {QStringLiteral("config::Conventional")});
     param::Transaction guard;
@@ -101,7 +104,7 @@ inline void setUpMonoOnPipe(config::Config& config, enums::Part::Geometry::E geo
     probe->wedge()->lwVelocity.setValue(datatype::Velocity(2.33));
     probe->wedge()->cutAngle.setValue(datatype::Angle(10));
     probe->wedge()->contactSurface.setValue(config::WedgeContactSurfaceValue(surface));
-    probe->wedgePos->rotationZ.setValue(datatype::Angle(90));
+    probe->wedgePos->rotationZ.setValue(datatype::Angle(rotation));
     config::Scan* scan = config.scans()[0u];
     scan->waveMode.setValue(config::Scan::WaveMode::TType(enums::WaveMode::LW_VELOCITY));
     scan->startPath.setValue(datatype::TravelLength(0));

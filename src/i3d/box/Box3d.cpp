@@ -6,6 +6,8 @@
 #include "config/part/Weld.h"
 #include "config/part/WeldAsymetricalDoubleU.h"
 #include "config/part/WeldAsymetricalDoubleV.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "i3d/box/LegendBox.h"
 #include "i3d/label/MeasurementsVTK.h"
 #include "i3d/object/ConfigLookup.h"
@@ -17,6 +19,8 @@
 #include "ptwutils/lib/HLogger.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGestureEvent>
 #include <QImage>
 #include <QMouseEvent>
@@ -51,6 +55,7 @@
 #include <vtkSMPTools.h>
 #pragma pop_macro("emit")
 
+#include <algorithm>
 #include <cstring>
 
 namespace zor::i3d {
@@ -86,6 +91,9 @@ Box3d::Box3d(QWidget* parent)
     , m_legendActor(vtkSmartPointer<vtkActor2D>::New())
     , m_legendMapper(vtkSmartPointer<vtkImageMapper>::New())
     , m_legendData(vtkSmartPointer<vtkImageData>::New())
+    , m_noticeActor(vtkSmartPointer<vtkActor2D>::New())
+    , m_noticeMapper(vtkSmartPointer<vtkImageMapper>::New())
+    , m_noticeData(vtkSmartPointer<vtkImageData>::New())
 {
     // Every pixel comes from the frame.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -109,6 +117,11 @@ Box3d::Box3d(QWidget* parent)
     m_legendMapper->SetColorWindow(255);
     m_legendMapper->SetColorLevel(127.5);
     m_legendActor->SetMapper(m_legendMapper);
+    m_noticeMapper->SetInputData(m_noticeData);
+    m_noticeMapper->SetColorWindow(255);
+    m_noticeMapper->SetColorLevel(127.5);
+    m_noticeActor->SetMapper(m_noticeMapper);
+    m_noticeActor->VisibilityOff();
     // Several samples a pixel multiply the software rasteriser's work on every render. No smoothing pass either:
     // FXAA blurs the one-pixel marks of the active elements into their neighbours.
     m_window->SetMultiSamples(0);
@@ -437,7 +450,69 @@ void Box3d::requestPaint()
 
 void Box3d::doPaint()
 {
+    if (!m_notice.isEmpty() && m_noticeWidth != width())
+        renderNoticeImage();
     renderWindowNow();
+}
+
+vtkActor2D* Box3d::noticeActor() const
+{
+    return m_noticeActor;
+}
+
+void Box3d::setNotice(const QString& text)
+{
+    if (text == m_notice)
+        return;
+    m_notice = text;
+    m_noticeWidth = -1;
+    m_noticeActor->SetVisibility(!text.isEmpty());
+}
+
+QString Box3d::refusedSetUpReason() const
+{
+    if (!m_connected)
+        return QString();
+    try {
+        param::Transaction guard;
+        for (param::Param* child : configOf(m_configId)->scans().children()) {
+            auto* scan = dynamic_cast<config::Scan*>(child);
+            QString reason(QLatin1String(""));
+            if (scan && !scan->focalLawList.isValid(reason))
+                return reason;
+        }
+    } catch (const Exception&) {
+        // The file is gone: nothing to tell.
+    }
+    return QString();
+}
+
+void Box3d::renderNoticeImage()
+{
+    m_noticeWidth = width();
+    const int margin = 8;
+    const QRect room(0, 0, std::max(width() - 2 * margin, 40), std::max(height(), 1));
+    const int flags = Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap;
+    QFont font = this->font();
+    font.setBold(true);
+    const QRect used = QFontMetrics(font).boundingRect(room, flags, m_notice);
+    QImage image(std::max(used.width(), 1), std::max(used.height(), 1), QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(m_lightBackground ? Qt::black : Qt::white);
+        painter.drawText(QRect(0, 0, image.width(), image.height()), flags, m_notice);
+    }
+    const int w = image.width();
+    const int h = image.height();
+    m_noticeData->SetDimensions(w, h, 1);
+    m_noticeData->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    auto* pixels = static_cast<unsigned char*>(m_noticeData->GetScalarPointer());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels + std::size_t(h - 1 - y) * std::size_t(w) * 4, image.constScanLine(y), std::size_t(w) * 4);
+    m_noticeData->Modified();
+    m_noticeActor->SetPosition(margin, margin);
 }
 
 void Box3d::renderWindowNow()

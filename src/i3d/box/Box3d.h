@@ -72,7 +72,12 @@ public:
     const QString& requestedFileId() const { return m_configId; }
     bool isConnected() const { return m_connected; }
     bool isLightBackground() const { return m_lightBackground; }
-    void setLightBackground(bool light) { m_lightBackground = light; }
+    void setLightBackground(bool light)
+    {
+        if (light != m_lightBackground)
+            m_noticeWidth = -1;
+        m_lightBackground = light;
+    }
     bool probesDirty() const { return m_probesDirty; }
     bool partDirty() const { return m_partDirty; }
     bool legendDirty() const { return m_legendDirty; }
@@ -80,6 +85,9 @@ public:
     LegendBox* legendBox() const { return m_legend.get(); }
     vtkActor2D* legendActor() const;
     const QImage* legendImage() const { return m_legendImage.get(); }
+    // The words on the picture telling why the view draws no probe (the set-up's reason); empty while it draws them.
+    const QString& notice() const { return m_notice; }
+    vtkActor2D* noticeActor() const;
     // The weld parameters last connected, by path below the weld.
     const QStringList& watchedWeldParameters() const { return m_watchedWeld; }
 
@@ -135,6 +143,12 @@ protected:
     bool followWidgetShape(vtkCamera* camera);
     // The base scale the box last placed the camera with, while nothing moved it since; 0 once it is the user's.
     double placedBaseScale(vtkCamera* camera) const;
+    // Puts the words into the bottom-left corner of the picture, wrapped to its width; empty takes them off. The
+    // derived box has noticeActor in its overlay.
+    void setNotice(const QString& text);
+    // Why the bound file's set-up computes no beams, in the words of the status bar: the first refused scan's
+    // reason; empty when every scan computes.
+    QString refusedSetUpReason() const;
 
 private:
     // The paint pass if one was asked for.
@@ -143,6 +157,7 @@ private:
     void onWindowEvent(vtkObject* caller, unsigned long id, void* data);
     void resizeWindow();
     void readFrame();
+    void renderNoticeImage();
     // Ends a drag mode of the mouse style whose release never arrived.
     void endInteraction();
 
@@ -169,6 +184,12 @@ private:
     vtkSmartPointer<vtkActor2D> m_legendActor;
     vtkSmartPointer<vtkImageMapper> m_legendMapper;
     vtkSmartPointer<vtkImageData> m_legendData;
+    QString m_notice;
+    // The picture's width the notice was wrapped to.
+    int m_noticeWidth = -1;
+    vtkSmartPointer<vtkActor2D> m_noticeActor;
+    vtkSmartPointer<vtkImageMapper> m_noticeMapper;
+    vtkSmartPointer<vtkImageData> m_noticeData;
     QStringList m_watchedWeld;
     // A camera as the box last placed it.
     struct PlacedCamera

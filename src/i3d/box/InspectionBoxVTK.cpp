@@ -88,6 +88,7 @@ InspectionBoxVTK::InspectionBoxVTK(QWidget* parent)
 
     doRefreshLegend();
     m_overlayRenderer->AddActor2D(legendActor());
+    m_overlayRenderer->AddActor2D(noticeActor());
 }
 
 InspectionBoxVTK::~InspectionBoxVTK()
@@ -336,6 +337,9 @@ void InspectionBoxVTK::doPaint()
             changed = probe->prePaint() || changed;
     }
     changed = changed || rebuilt || m_optionsDirty;
+    // A set-up the scans refuse draws no probe: the picture says why.
+    if (changed)
+        setNotice(refusedSetUpReason());
     if (m_optionsDirty)
         applyOptions();
     if (rebuilt)

@@ -107,6 +107,7 @@ MeasurementsBox::MeasurementsBox(QWidget* parent)
 
     doRefreshLegend();
     m_overlayRenderer->AddActor2D(legendActor());
+    m_overlayRenderer->AddActor2D(noticeActor());
 }
 
 MeasurementsBox::~MeasurementsBox()
@@ -529,6 +530,9 @@ void MeasurementsBox::doPaint()
     if (m_scanSelectionDirty)
         applyScanSelection();
     m_scanPlan->prePaint();
+    // A set-up the scans refuse draws no probe: the views of probes say why.
+    if (m_viewResetPending || probeRefreshed)
+        setNotice(m_viewMode == 3 ? QString() : refusedSetUpReason());
     if (m_viewResetPending) {
         m_viewResetPending = false;
         switch (m_viewMode) {

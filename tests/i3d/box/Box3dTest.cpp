@@ -3,24 +3,32 @@
 #include "config/ConfigEnvironment.h"
 #include "i3d/SampleSetUp.h"
 #include "support/ErrorLog.h"
+#include "support/ZorTestUtil.h"
 
 #include "config/Config.h"
 #include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
 #include "config/part/Weld.h"
 #include "i3d/box/Box3d.h"
+#include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/LegendBox.h"
+#include "i3d/box/MeasurementsBox.h"
+#include "i3d/probe/ElementsVTK.h"
+#include "i3d/probe/ProbeVTK.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTranslator>
 
+#include <vtkActor.h>
+#include <vtkActor2D.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
 #include <vtkRenderWindowInteractor.h>
@@ -391,6 +399,105 @@ TEST(LegendBoxTest, theThreeDotsHaveTheirColoursAtTheCentreAndAreTransparentOuts
         ASSERT_EQ(image.size(), QSize(12, 12)) << dot.word;
         EXPECT_EQ(image.pixel(6, 6) & 0xffffff, dot.rgb & 0xffffff) << dot.word;
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << dot.word;
+    }
+}
+
+// The picture a box shows now.
+QImage pictureOf(Box3d& box)
+{
+    box.paint();
+    return box.grabBoxImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels that differ between two pictures, and the rectangle holding them.
+int differing(const QImage& a, const QImage& b, QRect* area)
+{
+    int count = 0;
+    *area = QRect();
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                ++count;
+                *area = area->united(QRect(x, y, 1, 1));
+            }
+    return count;
+}
+
+bool elementDrawn(const ProbeVTK& probe)
+{
+    for (const auto& actor : probe.elements()->actors()) {
+        const double* b = actor->GetVisibility() ? actor->GetBounds() : nullptr;
+        if (b && b[1] > b[0])
+            return true;
+    }
+    return false;
+}
+
+// A probe turned across the axis on an axial face of a pipe: the scan refuses the set-up and no view draws the probe.
+// Each 3D view says why on its picture, in the status bar's words, across the bottom of it; once the turn is mended
+// the words go and the probe is drawn.
+TEST(Box3dNotice, aViewOfARefusedSetUpSaysWhyOnItsPictureUntilTheSetUpIsMended)
+{
+    const struct
+    {
+        const char* what;
+        int measurementMode; // -1: the inspection view
+    } views[] = {{"inspection view", -1}, {"wedge view", 0}, {"probe view", 1}};
+    for (const auto& view : views) {
+        const config::test::OpenFile open(FileId, QString());
+        i3d::test::setUpMonoOnPipe(open.file->config(), enums::Part::Geometry::OUTSIDE_PIPE,
+                                   enums::Wedge::ContactSurface::AXIAL_CONCAVE, 90);
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        InspectionBoxVTK* inspection = nullptr;
+        MeasurementsBox* measurements = nullptr;
+        Box3d* box = nullptr;
+        if (view.measurementMode < 0)
+            box = inspection = new InspectionBoxVTK(&window);
+        else
+            box = measurements = new MeasurementsBox(&window);
+        box->resize(400, 300);
+        box->show();
+        box->connetToConfig(FileId);
+        if (measurements) {
+            measurements->setViewMode(view.measurementMode);
+            measurements->selectProbe(open.file->config().probes()[0u]->objectName());
+        }
+        const QImage refused = pictureOf(*box);
+        EXPECT_TRUE(box->notice().contains(QStringLiteral("Rotation must be 0°, -180° or 180°")))
+            << view.what << ": " << box->notice().toStdString();
+        EXPECT_TRUE(box->notice().startsWith(QStringLiteral("90°")))
+            << view.what << ": " << box->notice().toStdString();
+        // What the words put on the picture: a line of text along its bottom, from its left margin.
+        box->noticeActor()->VisibilityOff();
+        const QImage bare = pictureOf(*box);
+        box->noticeActor()->VisibilityOn();
+        QRect words;
+        const int pixels = differing(refused, bare, &words);
+        EXPECT_GT(pixels, 200) << view.what;
+        EXPECT_GE(words.left(), 8) << view.what;
+        EXPECT_LT(words.left(), 16) << view.what;
+        EXPECT_GT(words.width(), refused.width() / 2) << view.what << ": a sentence across the picture";
+        EXPECT_LE(words.bottom(), refused.height() - 1 - 8) << view.what;
+        EXPECT_GT(words.bottom(), refused.height() - 1 - 16) << view.what;
+        EXPECT_LT(words.width(), refused.width() - 8) << view.what << ": wrapped inside the picture";
+
+        {
+            param::Transaction guard;
+            open.file->config().probes()[0u]->wedgePos->rotationZ.setValue(datatype::Angle(0));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel()) << view.what;
+        }
+        ASSERT_TRUE(zor::test::waitFor([&] {
+            pictureOf(*box);
+            return box->notice().isEmpty();
+        })) << view.what
+            << ": still says " << box->notice().toStdString();
+        EXPECT_FALSE(box->noticeActor()->GetVisibility()) << view.what << ": the words are off the picture";
+        ProbeVTK* probe = inspection ? (inspection->probeCount() ? inspection->probe(0) : nullptr)
+                                     : (measurements->probeCount() ? measurements->probe(0) : nullptr);
+        ASSERT_NE(probe, nullptr) << view.what;
+        EXPECT_TRUE(elementDrawn(*probe)) << view.what << ": the mended set-up's element is drawn";
     }
 }
 

@@ -482,11 +482,14 @@ TEST(InspectionBoxOnAPipe, theBeamsReboundsLieOnThePipesFacesInEveryTurnOfTheEnc
         {Geometry::OUTSIDE_PIPE, Surface::PLANAR, "outside pipe, planar face"},
         {Geometry::OUTSIDE_PIPE, Surface::CIRCUMFERENCE_CONCAVE, "outside pipe, circumference-concave face"},
         {Geometry::INSIDE_PIPE, Surface::PLANAR, "inside pipe, planar face (on the outer face)"},
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, "outside pipe, axial-concave face, along the axis", 0},
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, "outside pipe, axial-concave face, turned back", 180},
+        {Geometry::INSIDE_PIPE, Surface::AXIAL_CONVEX, "inside pipe, axial-convex face (in the bore)", 0},
     };
     const double outer = 150, bore = 125;
     for (const auto& c : cases) {
         const config::test::OpenFile open(ViewFileId, QString());
-        i3d::test::setUpMonoOnPipe(open.file->config(), c.geometry, c.surface);
+        i3d::test::setUpMonoOnPipe(open.file->config(), c.geometry, c.surface, c.rotation);
         const double axisY = c.geometry == Geometry::INSIDE_PIPE ? bore : -outer;
         for (double turn : {0.0, 90.0, 180.0, 270.0}) {
             {

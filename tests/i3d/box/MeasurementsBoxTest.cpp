@@ -11,6 +11,7 @@
 #include "i3d/box/LegendBox.h"
 #include "i3d/box/MeasurementsBox.h"
 #include "i3d/label/MeasurementsVTK.h"
+#include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/wedge/WedgeVTK.h"
 #include "param/Transaction.h"
@@ -395,16 +396,17 @@ TEST(MeasurementsBoxOnAPipe, thePlanViewsDatumLabelReadsTheOffsetRoundThePipeOnE
     using Geometry = enums::Part::Geometry;
     using Surface = enums::Wedge::ContactSurface;
     const i3d::test::PipeFace cases[] = {
-        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, "outside pipe, axial-concave face"},
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, "outside pipe, axial-concave face, along the axis", 0},
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONCAVE, "outside pipe, axial-concave face, turned back", 180},
         {Geometry::OUTSIDE_PIPE, Surface::PLANAR, "outside pipe, planar face"},
-        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONVEX, "outside pipe, axial-convex face (in the bore)"},
-        {Geometry::INSIDE_PIPE, Surface::AXIAL_CONVEX, "inside pipe, axial-convex face (in the bore)"},
+        {Geometry::OUTSIDE_PIPE, Surface::AXIAL_CONVEX, "outside pipe, axial-convex face (in the bore)", 180},
+        {Geometry::INSIDE_PIPE, Surface::AXIAL_CONVEX, "inside pipe, axial-convex face (in the bore)", 0},
         {Geometry::INSIDE_PIPE, Surface::PLANAR, "inside pipe, planar face"},
     };
     const double offset = 40, radius = 150, thickness = 25;
     for (const auto& c : cases) {
         const config::test::OpenFile open(MeasuredFile, QString());
-        i3d::test::setUpMonoOnPipe(open.file->config(), c.geometry, c.surface);
+        i3d::test::setUpMonoOnPipe(open.file->config(), c.geometry, c.surface, c.rotation);
         {
             param::Transaction guard;
             open.file->config().probes()[0u]->wedgePos->indexOffset.setValue(datatype::Position(offset));
@@ -420,6 +422,14 @@ TEST(MeasurementsBoxOnAPipe, thePlanViewsDatumLabelReadsTheOffsetRoundThePipeOnE
         box->grabBoxImage();
         ASSERT_EQ(box->probeCount(), 1) << c.what;
         ProbeVTK& probe = *box->probe(0);
+        // A set-up the scan computes: the probe stands on its wedge with its element.
+        EXPECT_EQ(box->notice().toStdString(), "") << c.what;
+        bool element = false;
+        for (const auto& actor : probe.elements()->actors()) {
+            const double* b = actor->GetVisibility() ? actor->GetBounds() : nullptr;
+            element = element || (b && b[1] > b[0]);
+        }
+        EXPECT_TRUE(element) << c.what << ": the element is drawn";
 
         // The pipe's axis: below the datum by the radius on an outside pipe, above it by the bore's radius on an
         // inside one (the datum on the bore).
