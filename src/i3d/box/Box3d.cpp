@@ -62,6 +62,20 @@ namespace zor::i3d {
 
 namespace {
 
+// An RGBA image into a 2D actor's image data. By hand, not through VTK's QImage source, which frees its buffer with
+// the wrong deallocator. VTK's rows run bottom-up.
+void copyImage(const QImage& rgba, vtkImageData* data)
+{
+    const int w = rgba.width();
+    const int h = rgba.height();
+    data->SetDimensions(w, h, 1);
+    data->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    auto* pixels = static_cast<unsigned char*>(data->GetScalarPointer());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels + std::size_t(h - 1 - y) * std::size_t(w) * 4, rgba.constScanLine(y), std::size_t(w) * 4);
+    data->Modified();
+}
+
 param::Param* childOf(param::Param* parent, const char* name)
 {
     return (*parent)[QLatin1String(name)];
@@ -504,14 +518,7 @@ void Box3d::renderNoticeImage()
         painter.setPen(m_lightBackground ? Qt::black : Qt::white);
         painter.drawText(QRect(0, 0, image.width(), image.height()), flags, m_notice);
     }
-    const int w = image.width();
-    const int h = image.height();
-    m_noticeData->SetDimensions(w, h, 1);
-    m_noticeData->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
-    auto* pixels = static_cast<unsigned char*>(m_noticeData->GetScalarPointer());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixels + std::size_t(h - 1 - y) * std::size_t(w) * 4, image.constScanLine(y), std::size_t(w) * 4);
-    m_noticeData->Modified();
+    copyImage(image, m_noticeData);
     m_noticeActor->SetPosition(margin, margin);
 }
 
@@ -669,17 +676,7 @@ void Box3d::renderLegendImage()
     m_legend->render(&painter, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.end();
     m_legendImage = std::make_unique<QImage>(pixmap.toImage());
-    // By hand, not through VTK's QImage source, which frees its buffer with the wrong deallocator. VTK's rows run
-    // bottom-up.
-    const QImage rgba = m_legendImage->convertToFormat(QImage::Format_RGBA8888);
-    const int w = rgba.width();
-    const int h = rgba.height();
-    m_legendData->SetDimensions(w, h, 1);
-    m_legendData->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
-    auto* pixels = static_cast<unsigned char*>(m_legendData->GetScalarPointer());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixels + std::size_t(h - 1 - y) * std::size_t(w) * 4, rgba.constScanLine(y), std::size_t(w) * 4);
-    m_legendData->Modified();
+    copyImage(m_legendImage->convertToFormat(QImage::Format_RGBA8888), m_legendData);
     m_legendDirty = false;
 }
 

@@ -76,6 +76,10 @@ void PrintTo(const CellCase& c, std::ostream* out)
          << (c.inches ? ", in inches" : "");
 }
 
+std::string describe(const CellCase& c);
+// The labels of the view's texts that have something to read.
+std::vector<vtkActor*> labelsOf(const std::vector<vtkRenderer*>& renderers);
+
 class MeasurementViewCell : public ::testing::TestWithParam<CellCase>
 {
 protected:
@@ -94,9 +98,14 @@ protected:
         info.subType = GetParam().mode;
         info.configName = ShapedCellFile;
         item->loadViewInfo(&info, StLayoutContext());
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
+        // Laid out in the cell and painted with the view's texts.
+        ASSERT_TRUE(test::waitFor([this] {
+            shot();
+            return box()->size() == innerSize() && !labelsOf(renderers()).empty();
+        })) << describe(GetParam())
+            << ": no texts on the view";
     }
+    QSize innerSize() const { return item->contentsRect().marginsRemoved(item->layout()->contentsMargins()).size(); }
     void TearDown() override
     {
         delete item;
@@ -181,7 +190,6 @@ std::string describe(const CellCase& c)
            std::to_string(c.size.height()) + (c.inches ? ", in inches" : "");
 }
 
-// The labels of the view's texts that have something to read.
 std::vector<vtkActor*> labelsOf(const std::vector<vtkRenderer*>& renderers)
 {
     std::vector<vtkActor*> labels;
@@ -385,9 +393,8 @@ TEST_P(MeasurementViewCell, keepsEachLabelWhereAFreshViewPutsItThroughResizes)
     for (const QSize& squeezed : {QSize(15, size.height()), QSize(size.width(), 15),
                                   QSize(size.width() / 2, size.height()), QSize(15, size.height()), size}) {
         item->resize(squeezed);
-        const QSize inner = item->contentsRect().marginsRemoved(item->layout()->contentsMargins()).size();
-        ASSERT_TRUE(test::waitFor([&] { return box()->size() == inner; }))
-            << what << ": the view takes " << inner.width() << " x " << inner.height();
+        ASSERT_TRUE(test::waitFor([&] { return box()->size() == innerSize(); }))
+            << what << ": the view takes " << innerSize().width() << " x " << innerSize().height();
         shot();
     }
     const std::vector<QRect> after = textAreas(labels, shoot);

@@ -82,6 +82,9 @@ protected:
         info.configName = TofdCellFile;
         item->loadViewInfo(&info, StLayoutContext());
         settleTofdCell();
+        // The first paint pass builds the scene: run now, not when the server gets round to exposing the cell.
+        box()->paint();
+        box()->grabBoxImage();
     }
 
     bool measuring() const { return !item->measurementsBox()->isHidden(); }
