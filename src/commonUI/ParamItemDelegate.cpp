@@ -97,6 +97,65 @@ const Leaf* storedOf(const Leaf* row)
     return row;
 }
 
+// The factor from one unit to another of the same kind, for the units a change of the unit system swaps; 0 when
+// the two are not of one kind.
+double unitFactor(int from, int to)
+{
+    using namespace datatype;
+    struct Size
+    {
+        int kind;
+        double size; // in the kind's first unit
+    };
+    const auto sizeOf = [](int code) -> Size {
+        switch (code) {
+        case Millimetre:
+            return {1, 1};
+        case Inch:
+            return {1, 25.4};
+        case Metre:
+            return {1, 1000};
+        case Foot:
+            return {1, 304.8};
+        case SquareMillimetre:
+            return {2, 1};
+        case SquareInch:
+            return {2, 645.16};
+        case MillimetrePerMicrosecond:
+            return {3, 1};
+        case InchPerMicrosecond:
+            return {3, 25.4};
+        case MillimetrePerSecond:
+            return {3, 1e-6};
+        case InchPerSecond:
+            return {3, 25.4e-6};
+        case MetrePerSecond:
+            return {3, 1e-3};
+        case DecibelPerMillimetre:
+            return {4, 1};
+        case DecibelPerInch:
+            return {4, 1 / 25.4};
+        case DecibelPerMetre:
+            return {4, 1e-3};
+        case TicksPerMillimetre:
+            return {5, 1};
+        case TicksPerInch:
+            return {5, 1 / 25.4};
+        case SamplesPerMillimetre:
+            return {6, 1};
+        case SamplesPerInch:
+            return {6, 1 / 25.4};
+        default:
+            return {0, 0};
+        }
+    };
+    if (from == to)
+        return 1;
+    const Size a = sizeOf(from);
+    const Size b = sizeOf(to);
+    return a.kind != 0 && a.kind == b.kind ? a.size / b.size : 0;
+}
+
 // The row as the tree shows it.
 QString rowName(const QModelIndex& index, const Leaf* leaf)
 {
@@ -380,6 +439,8 @@ void ParamItemDelegate::watchEditor(QWidget* editor) const
 
 void ParamItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (auto* typed = qobject_cast<ParamSpinBox*>(editor))
+        takeTypedAcrossUnits(typed, index);
     Transaction guard;
     const Leaf* leaf = leafOf(index);
     if (!leaf || leaf->type() != Param::LEAF) {
@@ -426,8 +487,15 @@ void ParamItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         const double step = traits.at(Leaf::Traits::Step).toDouble();
         const int decimals = std::max(0, traits.at(Leaf::Traits::Decimals).toInt());
         const QSignalBlocker blocker(spin);
-        if (auto* typed = qobject_cast<ParamSpinBox*>(spin)) {
+        auto* typed = qobject_cast<ParamSpinBox*>(spin);
+        if (typed) {
             typed->setAllowedRange(minimum, maximum);
+            // What the user typed stays until the edit ends: a change of the row meanwhile (its limits, another
+            // setting's write) does not put the stored value over it.
+            if (typed->isEdited() && index == m_index) {
+                startLiveEdit(spin, leaf, SIGNAL(valueChanged(double)));
+                return;
+            }
         } else {
             if (spin->minimum() != minimum)
                 spin->setMinimum(minimum);
@@ -443,6 +511,10 @@ void ParamItemDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
         const QString suffix = datatype::unitSymbol(leaf->unit(), true);
         if (spin->suffix() != suffix)
             spin->setSuffix(suffix);
+        if (typed)
+            typed->clearEdited();
+        if (index == m_index)
+            m_editorUnit = leaf->unit();
         startLiveEdit(spin, leaf, SIGNAL(valueChanged(double)));
         return;
     }
@@ -465,6 +537,57 @@ void ParamItemDelegate::startLiveEdit(QWidget* editor, const Leaf* leaf, const c
     m_savedValue = leaf->value();
     m_heldBranch = Transaction::suspendUndoOnBranch(const_cast<Leaf*>(leaf), true, true);
     m_editor = editor;
+}
+
+void ParamItemDelegate::takeTypedAcrossUnits(ParamSpinBox* spin, const QModelIndex& index) const
+{
+    if (!spin->isEdited() || index != m_index || m_editorUnit < 0)
+        return;
+    QString refusal;
+    QString path;
+    Leaf* target = nullptr;
+    QVariant value;
+    QString name;
+    QString as;
+    {
+        Transaction guard;
+        const Leaf* leaf = leafOf(index);
+        if (!leaf || leaf->unit() == m_editorUnit)
+            return;
+        target = const_cast<Leaf*>(storedOf(leaf));
+        name = rowName(index, leaf);
+        const ParamSpinBox::Typed typed = spin->typed();
+        as = typed.text + spin->suffix();
+        // Judged as typed: the editor still holds the limits, decimals and unit it was typed with.
+        refusal = refusalText(name, leaf, spin);
+        const double factor = unitFactor(m_editorUnit, target->unit());
+        if (refusal.isEmpty() && factor > 0)
+            value = typed.value * factor;
+        else if (refusal.isEmpty())
+            refusal = delegateTr("%1: %2 was typed in a unit the setting no longer shows, and is not taken. The value "
+                                 "stays %3.")
+                          .arg(name, as, leaf->contentsString());
+        path = target->path();
+    }
+    // Taken or refused in words, the text gives way to the value in the new unit.
+    spin->clearEdited();
+    if (refusal.isEmpty()) {
+        const QString reasons = brokenElsewhere(target, value);
+        if (!reasons.isEmpty()) {
+            Transaction guard;
+            if (const Leaf* row = leafOf(index))
+                refusal = refusedElsewhereText(name, as, row, reasons);
+        }
+    }
+    if (!refusal.isEmpty()) {
+        refuse(spin, refusal);
+        return;
+    }
+    {
+        Transaction guard;
+        target->setValue(value);
+    }
+    Q_EMIT valueWritten(path);
 }
 
 void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
@@ -801,6 +924,7 @@ void ParamItemDelegate::endEdit() const
     releaseHold();
     m_savedValue = QVariant();
     m_index = QPersistentModelIndex();
+    m_editorUnit = -1;
     delete m_liveTimer;
     m_liveTimer = nullptr;
     m_editor = nullptr;

@@ -19,6 +19,7 @@ namespace zor::param {
 
 class Leaf;
 class Param;
+class ParamSpinBox;
 
 // Draws and edits the value column of the parameter trees by the kind of the row's leaf: a check indicator for
 // booleans (flipped by a click on the box or by Space), a combo box for choices, a spin box within the leaf's limits
@@ -89,6 +90,9 @@ private Q_SLOTS:
 
 private:
     void startLiveEdit(QWidget* editor, const Leaf* leaf, const char* changeSignal) const;
+    // A number the user typed, when the row's unit changed under it (Toggle Units): taken in the unit it was typed
+    // in, or refused in words, before the editor shows the row's value in its new unit.
+    void takeTypedAcrossUnits(ParamSpinBox* spin, const QModelIndex& index) const;
     void releaseHold() const;
     void endEdit() const;
     void watchEditor(QWidget* editor) const;
@@ -105,6 +109,8 @@ private:
     mutable QVariant m_savedValue;
     mutable QPointer<Param> m_heldBranch;
     mutable bool m_typing = false;
+    // The unit the open number editor shows its value in; -1 while none is open.
+    mutable int m_editorUnit = -1;
     std::unique_ptr<QPalette> m_editorPalette;
     QIcon m_invalidIcon;
     int m_rowHeight;

@@ -28,7 +28,10 @@ ParamSpinBox::ParamSpinBox(QWidget* parent)
     setLocale(QLocale::c());
     setGroupSeparatorShown(false);
     QDoubleSpinBox::setRange(-typedLimit, typedLimit);
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this] { setRefused(false); });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        setRefused(false);
+        m_edited = true;
+    });
 }
 
 void ParamSpinBox::setAllowedRange(double minimum, double maximum)
@@ -140,6 +143,7 @@ void ParamSpinBox::stepBy(int steps)
     const double next = std::min(std::max(value() + steps * singleStep(), lowest), std::max(lowest, highestShown()));
     setRefused(false);
     setValue(next);
+    m_edited = false;
     selectAll();
 }
 

@@ -35,6 +35,10 @@ public:
     void setRefused(bool refused);
     bool isRefused() const { return m_refused; }
 
+    // Whether the text is the user's, typed or pasted since the value was last set or stepped.
+    bool isEdited() const { return m_edited; }
+    void clearEdited() { m_edited = false; }
+
     void stepBy(int steps) override;
     QValidator::State validate(QString& text, int& pos) const override;
     double valueFromText(const QString& text) const override;
@@ -51,6 +55,7 @@ private:
     double m_minimum = 0.0;
     double m_maximum = 99.99;
     bool m_refused = false;
+    bool m_edited = false;
 };
 
 } // namespace zor::param

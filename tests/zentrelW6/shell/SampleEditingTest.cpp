@@ -3,6 +3,8 @@
 // list names the gates as the views draw them.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "zentrelW6/actions/Actions.h"
+
 #include "commonUI/ParamItemDelegate.h"
 #include "commonUI/ParamSpinBox.h"
 #include "commonUI/ParamTreeView.h"
@@ -514,6 +516,65 @@ TEST_F(SampleSetUpEditingTest, aDiameterBelowTheWallIsRefusedUnderItsOwnEditorWi
         for (int x = 0; x < cell.width(); ++x)
             marks += (cell.pixel(x, y) | 0xff000000) == mark;
     EXPECT_EQ(marks, 0);
+}
+
+// A number typed into the thickness's editor and left there while Toggle Units turns millimetres into inches is
+// taken in the unit it was typed in, and the open editor then shows it in the new unit; the same from inches back.
+// A number refused as typed is said so under the editor, and nothing is written.
+TEST_F(SampleSetUpEditingTest, aNumberTypedBeforeToggleUnitsIsTakenInTheUnitItWasTypedIn)
+{
+    const QString label = QStringLiteral("Thickness");
+    page(box->partView(), box->partView(), label);
+    QAction* toggle = zor::gui::Actions::action(QStringLiteral("pref_units"), window->tabWidget());
+    ASSERT_NE(toggle, nullptr);
+    auto* delegate = tree->paramDelegate();
+    const auto thickness = [&] { return stored(label).value.toDouble(); };
+    const auto shownInRow = [&] { return row(label, 1).data(zor::param::Model::ContentsStringRole).toString(); };
+    const unsigned depth = stored(label).undoDepth;
+    auto* editor = click<zor::param::ParamSpinBox>(label);
+    ASSERT_NE(editor, nullptr);
+    struct Step
+    {
+        const char* what;
+        QString typed;
+        double stored;   // mm
+        QString shown;   // in the editor and the row afterwards
+        QString refusal; // the message's opening words, when refused
+    };
+    const Step steps[] = {
+        {"12 mm, then inches", QStringLiteral("12"), 12, QStringLiteral("0.472 in"), QString()},
+        {"0.5 in, then millimetres", QStringLiteral("0.5"), 12.7, QStringLiteral("12.70 mm"), QString()},
+        {"a comma, then inches", QStringLiteral("1,5"), 12.7, QStringLiteral("0.500 in"),
+         QStringLiteral("Thickness: 1,5 mm is not a number here")},
+    };
+    unsigned writes = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, step.typed);
+        ASSERT_EQ(editor->cleanText(), step.typed);
+        toggle->trigger();
+        EXPECT_TRUE(spin([&] { return editor->text() == step.shown && shownInRow() == step.shown; }, 10000))
+            << qPrintable(editor->text() + " / " + shownInRow());
+        EXPECT_EQ(thickness(), step.stored);
+        EXPECT_EQ(openEditor<zor::param::ParamSpinBox>(), editor) << "the editor stays open";
+        if (step.refusal.isEmpty()) {
+            ++writes;
+        } else {
+            QLabel* message = delegate->refusalLabel();
+            ASSERT_TRUE(message && message->isVisible()) << "the refusal is said";
+            EXPECT_TRUE(message->text().startsWith(step.refusal)) << qPrintable(message->text());
+            EXPECT_TRUE(message->text().endsWith(QStringLiteral("The value stays %1.").arg(step.shown)))
+                << qPrintable(message->text());
+        }
+        EXPECT_EQ(stored(label).undoDepth, depth + writes) << "one step for each value taken";
+    }
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000));
+    EXPECT_EQ(thickness(), 12.7);
+    Transaction guard;
+    zor::param::Prefs::instance()->unitSystem()->setValue(
+        zor::param::Prefs::UnitSystem::TType(zor::enums::Prefs::UnitSystem::METRIC));
 }
 
 // The recording's software gain, named "Soft. Gain" in short: a refusal names it as its row does.
