@@ -83,8 +83,18 @@ ParamSpinBox::Typed ParamSpinBox::typed() const
     return result;
 }
 
-QValidator::State ParamSpinBox::validate(QString& text, int&) const
+QValidator::State ParamSpinBox::validate(QString& text, int& pos) const
 {
+    // A value pasted with its unit ("12,5 dB") onto the field's own: the unit shown once.
+    const QString unit = suffix().trimmed();
+    if (!unit.isEmpty() && text.endsWith(suffix())) {
+        const QString body = text.left(text.size() - suffix().size());
+        if (body.trimmed().endsWith(unit)) {
+            const QString number = body.trimmed().chopped(unit.size()).trimmed();
+            text = number + suffix();
+            pos = std::min(pos, int(number.size()));
+        }
+    }
     // Digits with a sign, points and commas stay as typed; what they mean is judged when the edit ends.
     static const QRegularExpression form(QStringLiteral("^[+-]?[0-9.,]*$"));
     const QString number = numberPart(text);

@@ -24,6 +24,21 @@
 #include <QIcon>
 #include <QVBoxLayout>
 
+namespace {
+
+// Each sentence of a reason once, in order: a setting reached along two ways (the wedge under the transmitting and
+// under the receiving probe) tells the same twice.
+QString onceEach(const QString& reason)
+{
+    QStringList sentences;
+    for (const QString& sentence : reason.split(QLatin1Char('\n')))
+        if (!sentences.contains(sentence))
+            sentences.append(sentence);
+    return sentences.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 HInstrumentToolbarWidget::HInstrumentToolbarWidget(const QString& fileId, QWidget* parent, const QString& name)
     : QToolBox(parent)
     , m_fileId(fileId)
@@ -167,7 +182,7 @@ void HInstrumentToolbarWidget::slotCheckFocalLaws()
                 continue;
             QString reason(QLatin1String(""));
             if (failure.isEmpty() && !scan->focalLawList.isValid(reason)) {
-                failure = reason;
+                failure = onceEach(reason);
                 // The first row the failure names that is not as it was when the laws were computed.
                 for (const auto& [path, value] : namedRows(scan, false)) {
                     if (changed.isEmpty() && m_fitting.contains(path) && m_fitting.value(path) != value)

@@ -201,7 +201,9 @@ protected:
             } else {
                 QTest::keyClicks(editor, c.typed);
             }
-            EXPECT_EQ(editor->cleanText(), c.typed) << "every character stays as typed";
+            // A unit pasted with the number is shown once, beside it.
+            const auto inTheField = [&] { return c.pasted ? editor->text() : editor->cleanText(); };
+            EXPECT_EQ(inTheField(), c.typed) << "every character stays as typed";
             QTest::keyClick(editor, Qt::Key_Return);
             zor::shelltest::spin([] { return false; }, 100);
             const Stored after = stored(c.label);
@@ -213,7 +215,7 @@ protected:
                 EXPECT_TRUE(message->text().startsWith(c.shown)) << qPrintable(message->text());
                 EXPECT_TRUE(message->text().contains(c.because)) << qPrintable(message->text());
                 EXPECT_EQ(openEditor<zor::param::ParamSpinBox>(), editor) << "the editor stays open";
-                EXPECT_EQ(editor->cleanText(), c.typed) << "the refused text stays as typed";
+                EXPECT_EQ(inTheField(), c.typed) << "the refused text stays as typed";
                 expectUnchanged(c.what, before.value, after.value);
                 EXPECT_EQ(after.undoDepth, before.undoDepth);
                 QTest::keyClick(editor, Qt::Key_Escape);

@@ -13,6 +13,7 @@
 #include "config/probe/ProbeList.h"
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
+#include "config/part/Part.h"
 #include "config/wedge/Wedge.h"
 #include "param/model/Model.h"
 #include "param/Transaction.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -456,4 +458,44 @@ TEST_F(SetUpPagesTest, aMonoProbeUnderASectorialScanIsToldInSeparateSentences)
                row(QStringLiteral("Probe Type"), 1).data(zor::param::Model::ParamRole).value<zor::param::Param*>();
     })) << "the probe type is marked";
     EXPECT_EQ(tree->paramDelegate()->blamedReason(), reason);
+}
+
+// A wedge given a curved face on a 20 mm pipe takes the pipe's diameter, and is then too long for it: the reasons
+// reach the status bar along the transmitting and the receiving probe, and each is told once.
+TEST_F(SetUpPagesTest, theStatusBarTellsEachReasonOfTheSetUpOnce)
+{
+    {
+        zor::param::Transaction guard;
+        zor::config::Part& part = zor::config::openFile(window->fileId()).config().part();
+        part.partGeometry.setValue(zor::config::PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(zor::datatype::Length(20));
+        part.thickness.setValue(zor::datatype::Length(5));
+        probe()->wedge()->type.setValue(decltype(probe()->wedge()->type.get())(zor::enums::Wedge::Type::E(1)));
+    }
+    QLabel* reason = window->setUpReasonLabel();
+    ASSERT_NE(reason, nullptr);
+    {
+        zor::param::Transaction guard;
+        probe()->wedge()->contactSurface.setValue(
+            zor::config::WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::E(2)));
+    }
+    QStringList sentences;
+    const auto told = [&](const QString& opening) {
+        return std::count_if(sentences.cbegin(), sentences.cend(),
+                             [&](const QString& sentence) { return sentence.startsWith(opening); });
+    };
+    EXPECT_TRUE(spin(
+        [&] {
+            sentences = reason->text().split(QLatin1Char('\n'));
+            return reason->isVisible() && told(QStringLiteral("Wedge has bad geometry.")) > 0;
+        },
+        10000))
+        << qPrintable(reason->text());
+    {
+        zor::param::Transaction guard;
+        EXPECT_DOUBLE_EQ(probe()->wedge()->diameter.get().value(), 20) << "the wedge took the pipe's diameter";
+    }
+    EXPECT_EQ(told(QStringLiteral("Length: ")), 1) << qPrintable(reason->text());
+    EXPECT_EQ(told(QStringLiteral("Wedge has bad geometry.")), 1) << qPrintable(reason->text());
+    EXPECT_EQ(sentences.removeDuplicates(), 0) << qPrintable(reason->text());
 }
