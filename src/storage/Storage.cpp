@@ -167,7 +167,32 @@ struct Storage::OpenedFile
     {
         return frames && offset <= frames->length() - size ? frames->data() + offset : nullptr;
     }
-    bool isLost() const { return shortFrom.load(std::memory_order_acquire) != noLoss || (frames && frames->isLost()); }
+    bool isLost() const
+    {
+        return shortFrom.load(std::memory_order_acquire) != noLoss || replaced.load(std::memory_order_acquire) ||
+               (frames && frames->isLost());
+    }
+    void setKnownHeader(const char* header) const
+    {
+        for (int i = 0; i < 4; ++i) {
+            quint64 word = 0;
+            std::memcpy(&word, header + 8 * i, 8);
+            knownHeader[i].store(word, std::memory_order_relaxed);
+        }
+    }
+    // The mapped header is the one this container last read or wrote: a file copied over the open one (truncated
+    // and written again, another recording's bytes in its place) brings its own. Without a mapping nothing tells.
+    bool headerAsKnown() const
+    {
+        if (!frames || frames->length() < headerSize)
+            return true;
+        quint64 words[4];
+        std::memcpy(words, frames->data(), sizeof words);
+        for (int i = 0; i < 4; ++i)
+            if (words[i] != knownHeader[i].load(std::memory_order_relaxed))
+                return false;
+        return true;
+    }
     // Makes a cut of the file below through known before the mapped frames up to it are handed out. A page the
     // file no longer holds faults when touched, and the guard marks it; the page that holds the file's new end does
     // not, its bytes behind the end read as zeros. So the first page behind the frames is touched, or, when they
@@ -192,6 +217,9 @@ struct Storage::OpenedFile
     {
         if (!isLost())
             return noLoss;
+        // Another file's bytes: none of the frames is there any more.
+        if (replaced.load(std::memory_order_acquire))
+            return headerSize;
         qint64 end = frames ? frames->lostFrom() : noLoss;
         struct stat now = {};
         return ::fstat(fd, &now) == 0 ? std::min(end, qint64(now.st_size)) : std::min(end, shortFrom.load());
@@ -210,9 +238,13 @@ struct Storage::OpenedFile
         if (told.exchange(true))
             return false;
         gui::postMessage(gui::MessageQueue::Critical,
-                         translated("\"%1\" changed on disk: another program made it shorter while it was open, and "
-                                    "%2 of its %3 frames cannot be read any more, the first of them frame %4. Close "
-                                    "the file and open it again.")
+                         (replaced.load()
+                              ? translated("\"%1\" changed on disk: another program replaced its contents with "
+                                           "another file's while it was open, and %2 of its %3 frames cannot be read "
+                                           "any more, the first of them frame %4. Close the file and open it again.")
+                              : translated("\"%1\" changed on disk: another program made it shorter while it was "
+                                           "open, and %2 of its %3 frames cannot be read any more, the first of them "
+                                           "frame %4. Close the file and open it again."))
                              .arg(name)
                              .arg(lost.count)
                              .arg(lost.total)
@@ -227,7 +259,12 @@ struct Storage::OpenedFile
     }
     [[noreturn]] void refuse(quint64 id) const
     {
-        throw Exception(name, translated("the file changed on disk: frame %1 lies past its present end").arg(id));
+        throw Exception(name, replaced.load() ? translated("the file changed on disk: another file's bytes lie where "
+                                                           "frame %1 was")
+                                                    .arg(id)
+                                              : translated("the file changed on disk: frame %1 lies past its present "
+                                                           "end")
+                                                    .arg(id));
     }
 
     static constexpr qint64 noLoss = std::numeric_limits<qint64>::max();
@@ -238,6 +275,10 @@ struct Storage::OpenedFile
     // The lowest end of the file that a read found, when one came back short.
     mutable std::atomic<qint64> shortFrom{noLoss};
     mutable std::atomic<bool> told{false};
+    // The file holds another file's bytes now.
+    mutable std::atomic<bool> replaced{false};
+    // The header this container last read or wrote, as the mapping shows it (four words in memory order).
+    mutable std::atomic<quint64> knownHeader[4] = {};
 };
 
 struct Storage::Private
@@ -334,6 +375,17 @@ namespace {
 bool sameTime(const timespec& a, const timespec& b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A header that another writer of this format wrote when it saved the file: its tables behind the frames.
+bool headerOfAWriterBehind(const char* header, qint64 framesEnd, qint64 fileSize)
+{
+    const quint64 mark = qFromBigEndian<quint64>(header);
+    const quint64 form = qFromBigEndian<quint64>(header + 8);
+    const quint64 compression = qFromBigEndian<quint64>(header + 16);
+    const qint64 indexOffset = qFromBigEndian<qint64>(header + 24);
+    return mark == Storage::magic && form >= 1 && form <= Storage::version && compression == 0 &&
+           indexOffset >= std::max(framesEnd, Storage::headerSize) && indexOffset < fileSize;
 }
 
 } // namespace
@@ -508,13 +560,7 @@ Storage::DiskChange Storage::Private::bytesChange(const struct stat& now)
     // Another header: a writer of this format that put its tables behind the frames, or something else.
     if (present < headerSize)
         return DiskChange::Changed;
-    const quint64 mark = qFromBigEndian<quint64>(header);
-    const quint64 form = qFromBigEndian<quint64>(header + 8);
-    const quint64 compression = qFromBigEndian<quint64>(header + 16);
-    const qint64 indexOffset = qFromBigEndian<qint64>(header + 24);
-    const bool ours = mark == magic && form >= 1 && form <= version && compression == 0 &&
-                      indexOffset >= std::max(framesEnd, headerSize) && indexOffset < present;
-    return ours ? DiskChange::Resaved : DiskChange::Changed;
+    return headerOfAWriterBehind(header, framesEnd, present) ? DiskChange::Resaved : DiskChange::Changed;
 }
 
 void Storage::Private::noteTable(const char* bytes, qint64 size)
@@ -743,6 +789,8 @@ void Storage::open(OpenMode mode)
             fail(translated("Failed to open storage (%1)").arg(int(qtMode)), error);
         }
         auto opened = std::make_shared<OpenedFile>(fd, d->file.fileName());
+        if (d->onDisk.header.size() == headerSize)
+            opened->setKnownHeader(d->onDisk.header.constData());
         if (mapEnd > 0) {
             auto frames = std::make_unique<const GuardedMapping>(fd, 0, mapEnd);
             if (frames->isValid())
@@ -979,6 +1027,8 @@ void Storage::flush()
     d->release(replaced);
     d->fileSize = std::max(d->fileSize, d->table.end);
     d->onDisk.header = header;
+    if (d->opened)
+        d->opened->setKnownHeader(header.constData());
     d->noteTable(tail.constData(), tail.size());
     d->noteOnDisk();
     d->modified = false;
@@ -1211,6 +1261,8 @@ Storage::Frame Storage::readFrame(quint64 id) const
     }
     // The bytes are read without the lock: the held file cannot close under the read.
     opened->probe(offset + size);
+    if (!opened->headerAsKnown())
+        checkReplaced(*opened);
     const qint64 end = opened->presentEnd();
     if (offset > end - size) {
         tellLost(*opened, id, offset, size, end);
@@ -1271,6 +1323,8 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
     batch.m_frameSize = int(size);
     const OpenedFile& file = *batch.m_file;
     file.probe(std::min(through, file.frames ? file.frames->length() : 0));
+    if (!file.headerAsKnown())
+        checkReplaced(file);
     const qint64 end = file.presentEnd();
 
     // Mapped frames in place; the others into the batch's buffer, each run of neighbours in one read.
@@ -1325,6 +1379,31 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
             break;
         }
     }
+}
+
+void Storage::checkReplaced(const OpenedFile& opened) const
+{
+    const std::lock_guard locker(d->mutex);
+    if (d->opened.get() != &opened || opened.replaced.load())
+        return;
+    char header[headerSize];
+    struct stat now = {};
+    const bool read = readAt(opened.fd, header, headerSize, 0) == headerSize;
+    // The container's own flush, or a page the guard put zeros in, whose loss tells itself.
+    if (read && d->onDisk.header.size() == headerSize &&
+        std::memcmp(header, d->onDisk.header.constData(), size_t(headerSize)) == 0) {
+        opened.setKnownHeader(header);
+        return;
+    }
+    // A file too short for a header was cut, which its reads tell.
+    if (!read || ::fstat(opened.fd, &now) != 0)
+        return;
+    // Another window saved the file behind the frames: they are still the container's.
+    if (qint64(now.st_size) >= d->fileSize && headerOfAWriterBehind(header, d->framesEnd, now.st_size)) {
+        opened.setKnownHeader(header);
+        return;
+    }
+    opened.replaced.store(true, std::memory_order_release);
 }
 
 void Storage::tellLost(const OpenedFile& opened, quint64 id, qint64 offset, qint64 size, qint64 end) const

@@ -229,6 +229,9 @@ private:
 
     // Tells the user once that the file lost frames, frame id at offset among them, and says so with framesLost.
     void tellLost(const OpenedFile& opened, quint64 id, qint64 offset, qint64 size, qint64 end) const;
+    // The mapped header is not the one this container knows: tells another window's save from another file's
+    // bytes copied over the opened file, whose frames are then all lost.
+    void checkReplaced(const OpenedFile& opened) const;
     [[noreturn]] void fail(const QString& text, int systemError = 0) const;
     void closeFile();
     QString diskChangeWords(DiskChange change) const;

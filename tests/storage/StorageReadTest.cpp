@@ -23,6 +23,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 extern char** environ;
 
 using zor::GuardedMapping;
@@ -490,4 +492,94 @@ TEST_F(StorageReadTest, aBusErrorSentToTheProcessTakesItsEarlierActionAndTheGuar
             std::_Exit(0);
         },
         testing::ExitedWithCode(0), "sent 1, cut 1, read 0, lost 1");
+}
+
+// Another recording copied over the open one (truncated and written again) brings its own header: from the first
+// frame read on, every frame is refused, also those whose place now holds the other recording's bytes, and the
+// user is told the file was replaced. Another window's save, or the container's own, changes no frame.
+TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFromItsFirstFrameRead)
+{
+    constexpr int size = 832;
+    constexpr int frameQty = 40;
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString& path, Storage& opened)> change;
+        bool replaced;
+    };
+    const QString other = path(QStringLiteral("other.duzozi"));
+    const QVector<Case> cases{
+        {"a smaller recording copied over it",
+         [&](const QString& path, Storage&) {
+             const QByteArray theirs = readFile(other);
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(out.write(theirs), theirs.size());
+         },
+         true},
+        {"saved by another container",
+         [](const QString& path, Storage&) {
+             Storage second(path, Storage::ReadWrite);
+             second.setValue(QStringLiteral("appVersion"), QStringLiteral("second"));
+             second.flush();
+         },
+         false},
+        {"saved by itself",
+         [](const QString&, Storage& opened) {
+             opened.setValue(QStringLiteral("appVersion"), QStringLiteral("own"));
+             opened.flush();
+         },
+         false},
+    };
+    {
+        Storage theirs(other, Storage::ReadWriteTruncate);
+        for (quint64 id = 0; id < 12; ++id)
+            theirs.writeFrame(id, patternFrame(id + 1000, size));
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path());
+        {
+            Storage seed(path(), Storage::ReadWriteTruncate);
+            for (quint64 id = 0; id < quint64(frameQty); ++id)
+                seed.writeFrame(id, patternFrame(id, size));
+        }
+        MessageCatcher messages;
+        Storage storage(path(), Storage::ReadWrite);
+        ASSERT_EQ(storage.readFrame(3), patternFrame(3, size));
+        c.change(path(), storage);
+
+        std::vector<quint64> ids;
+        for (quint64 id = 0; id < 8; ++id)
+            ids.push_back(id);
+        Storage::FrameBatch batch;
+        storage.readFrames(ids.data(), int(ids.size()), batch);
+        for (int k = 0; k < int(ids.size()); ++k) {
+            EXPECT_EQ(batch.isLost(k), c.replaced) << k;
+            if (!c.replaced) {
+                ASSERT_NE(batch.data(k), nullptr) << k;
+                EXPECT_TRUE(QByteArray(batch.data(k), size) == patternFrame(quint64(k), size)) << k;
+            }
+        }
+        const QString refused = failureOf([&] { storage.readFrame(5); });
+        EXPECT_EQ(storage.hasChangedOnDisk(), c.replaced);
+        if (!c.replaced) {
+            EXPECT_EQ(refused, QString());
+            EXPECT_EQ(storage.readFrame(frameQty - 1), patternFrame(frameQty - 1, size));
+            continue;
+        }
+        EXPECT_TRUE(refused.endsWith(QStringLiteral("another file's bytes lie where frame 5 was"))) << qPrintable(refused);
+        EXPECT_EQ(storage.firstLostFrame(), 0);
+        QDeadlineTimer deadline(10000);
+        while (messages.texts.isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts.at(0),
+                  QStringLiteral("\"%1\" changed on disk: another program replaced its contents with another file's "
+                                 "while it was open, and %2 of its %2 frames cannot be read any more, the first of "
+                                 "them frame 1. Close the file and open it again.")
+                      .arg(path())
+                      .arg(frameQty));
+        EXPECT_EQ(storage.diskChange(), Storage::DiskChange::Changed);
+    }
 }
