@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -495,4 +496,84 @@ TEST_F(SampleMergedCScanTest, arrowKeysAcrossTheIndexStepTheCursorFromBeamToBeam
     const double perBeam = double(presses) / std::abs(laws.last() - laws.first());
     EXPECT_LE(std::abs(std::abs(end.y() - start.y()) - presses), perBeam + 1)
         << "from " << start.y() << " to " << end.y() << ", " << beams << " beams";
+}
+
+// The merged C-scan of a recording that another program cuts (a file is analysed in it whatever layout asked for
+// the encoded one): once the loss is found, the columns of the positions the file lost are drawn empty, as a
+// position without a frame, and the columns of the positions it holds keep their data.
+TEST(SampleMergedCScanCutTest, thePositionsACutRecordingLostAreDrawnEmptyAndTheOthersKeepTheirData)
+{
+    ASSERT_TRUE(QFile::exists(sampletest::recordedSample()));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("plate.duzozi"));
+    ASSERT_TRUE(QFile::copy(sampletest::recordedSample(), path));
+    const config::test::OpenFile open{QStringLiteral("mergedCutSample"), QString()};
+    const views::test::GreyFallbackPalette grey;
+    open.file->load(path, true);
+    std::unique_ptr<HViewFrame> frame = sampletest::playingFrame(*open.file, 40, 602, 200);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<HMergedCScan*>(frame->view());
+    ASSERT_NE(view, nullptr) << "the encoded merged C-scan's type shows a file in the merged C-scan";
+    view->updatePalette();
+    const auto picture = [&] {
+        sampletest::hideCursors(*view);
+        return view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // What the view shows before it drew a frame: one colour.
+    const QImage empty = picture();
+    const QRgb blank = empty.pixel(0, 0) | 0xFF000000u;
+    // The columns that show no frame, left to right.
+    const auto blankColumns = [&](const QImage& image) {
+        QVector<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            bool all = true;
+            for (int y = 0; y < image.height() && all; ++y)
+                all = (image.pixel(x, y) | 0xFF000000u) == blank;
+            if (all)
+                columns.append(x);
+        }
+        return columns;
+    };
+    const auto settledOn = [&](const std::function<bool(const QImage&)>& ready) {
+        QElapsedTimer timer;
+        timer.start();
+        QImage now = picture();
+        while (!ready(now) && timer.elapsed() < 20000) {
+            QCoreApplication::processEvents();
+            QThread::msleep(50);
+            now = picture();
+        }
+        return now;
+    };
+    int positions = 0;
+    {
+        param::Transaction guard;
+        positions = int(open.file->config().encoders().frameQty.get().value());
+    }
+    ASSERT_GT(positions, 100);
+    const QImage whole = settledOn([&](const QImage& image) { return blankColumns(image).isEmpty(); });
+    ASSERT_TRUE(blankColumns(whole).isEmpty()) << "every position of the whole recording is drawn";
+
+    // The file keeps the frames before the one at two thirds of the positions, found where the index puts it.
+    Storage& storage = open.file->storage();
+    const quint64 firstLost = quint64(positions * 2 / 3);
+    const qint64 offset = storage.lockFrameIndex().value(firstLost, -1);
+    storage.unlockFrameIndex(false);
+    ASSERT_GT(offset, 0);
+    ASSERT_TRUE(QFile::resize(path, offset + 10));
+    // A read of the lost frame finds the loss.
+    EXPECT_ANY_THROW(storage.readFrame(firstLost));
+    const auto lostDrawn = [&](const QImage& image) {
+        const QVector<int> columns = blankColumns(image);
+        return !columns.isEmpty() && columns.size() == image.width() - columns.first();
+    };
+    const QImage cut = settledOn(lostDrawn);
+    const QVector<int> columns = blankColumns(cut);
+    ASSERT_FALSE(columns.isEmpty()) << "the lost positions still show data";
+    EXPECT_EQ(columns.size(), cut.width() - columns.first()) << "every column from the first lost one on";
+    // Column x shows position x * positions / width: the first empty one is the first lost position's.
+    EXPECT_NEAR(double(columns.first()) * positions / cut.width(), double(firstLost), 1.0)
+        << columns.first() << " of " << cut.width();
+    // The positions the file holds are drawn as before the cut.
+    EXPECT_TRUE(cut.copy(0, 0, columns.first() - 1, cut.height()) == whole.copy(0, 0, columns.first() - 1, cut.height()));
 }
