@@ -120,7 +120,7 @@ TEST_F(ReaderTest, aListChangedByAReceiverDuringThePassIsFollowedFromTheNextFram
 }
 
 // A view's pass reads the file while the user closes and reopens it: every frame comes whole or as the empty
-// frame, and nothing reads freed memory (run under the sanitizers).
+// frame, nothing reads freed memory (run under the sanitizers), and once the file stays open a pass reads it whole.
 TEST_F(ReaderTest, aPassReadsOnWhileAnotherThreadClosesAndReopensTheFile)
 {
     const QString file = storage->filePath();
@@ -163,6 +163,13 @@ TEST_F(ReaderTest, aPassReadsOnWhileAnotherThreadClosesAndReopensTheFile)
     done.store(true);
     pass.join();
     EXPECT_EQ(wrong.load(), 0);
-    EXPECT_GT(whole.load(), 0);
     EXPECT_EQ(whole.load() + empty.load(), emitted);
+    // How many passes fell in the short times the file was open is the scheduler's choice; after the last reopen
+    // every frame of a pass comes whole.
+    const int wholeBefore = whole.load();
+    emitted = 0;
+    reader.execute();
+    EXPECT_EQ(emitted, ids.size());
+    EXPECT_EQ(whole.load() - wholeBefore, ids.size());
+    EXPECT_EQ(wrong.load(), 0);
 }
