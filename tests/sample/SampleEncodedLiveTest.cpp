@@ -85,6 +85,13 @@ bool passes(const std::function<void()>& check)
     return failures.size() == 0;
 }
 
+// The view's column map, which its rendering thread writes: read under the lock it writes under.
+QVector<int> pixelMapOf(HView& view)
+{
+    DatafeedMutexLocker locker(&view);
+    return view.viewState().pixelMap;
+}
+
 // The picture once `check` passes on it (the view's thread draws what a change asks for in its own time), within
 // 15 s; else the last one grabbed, for the caller's `check` to fail on.
 QImage pictureWhen(const std::function<QImage()>& grab, const std::function<void(const QImage&)>& check)
@@ -499,7 +506,7 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanDrawsEveryHeldPositionAgainAfterARes
     acquire(view, positions);
     // Positions along the picture (down it when turned), the beams across it.
     const auto expectTheHoleInEveryHeldPosition = [&](const QImage& picture, bool turned) {
-        const QVector<int> starts = view.viewState().pixelMap;
+        const QVector<int> starts = pixelMapOf(view);
         ASSERT_GT(starts.size(), positions + 20);
         const int across = turned ? picture.width() : picture.height();
         const auto at = [&](int along, int beam) {
@@ -886,7 +893,7 @@ TEST_F(SampleTofdEncodedLiveTest, theEncodedTofdViewKeepsThePositionsDrawnWhileS
     };
     switchTo(enums::viewoptions::EncodedScrollingMode::FIT);
     ASSERT_FALSE(view.isEncodedScrollStacking());
-    const QVector<int> pixelMap = view.viewState().pixelMap;
+    const QVector<int> pixelMap = pixelMapOf(view);
     ASSERT_EQ(pixelMap.size(), 301);
     // The pixels of positions 0-4 hold no other position; position 5 shares its pixel with position 6.
     ASSERT_EQ(pixelMap[4], 2);
@@ -993,7 +1000,7 @@ TEST_F(SampleEncodedLiveTest, theMergedCScanLayoutOpensAsAWindowThatDrawsTheHole
     const int positions = 6;
     const QImage picture = acquireInFrame(frame, positions);
     ASSERT_GT(picture.width(), 100);
-    const QVector<int> firstPixels = view->viewState().pixelMap;
+    const QVector<int> firstPixels = pixelMapOf(*view);
     ASSERT_GT(firstPixels.size(), positions);
     const auto rowOfBeam = [&](int beam) { return int((beam + 0.5) / beams * picture.height()); };
     for (int k = 0; k < positions; ++k) {
@@ -1204,7 +1211,7 @@ TEST_F(SampleRasterLiveTest, theMergedCScanKeepsEveryIndexLinesBandThroughAResiz
     const auto expectBothBands = [&](const QImage& picture, bool turned) {
         const int across = turned ? picture.width() : picture.height();
         const int band = across / lines;
-        const QVector<int> starts = view.viewState().pixelMap;
+        const QVector<int> starts = pixelMapOf(view);
         ASSERT_GT(starts.size(), positions + 20);
         const int along = starts[positions];
         for (int line = 0; line < lines; ++line) {
@@ -1293,11 +1300,7 @@ TEST_F(SampleRasterLiveTest, aClickOnTheLiveMergedCScanDrawsTheCursorAtTheClicke
     const QString name = view.addCartesianCursor(-1);
     HViewCursor* cursor = sampletest::cursorNamed(view, name);
     ASSERT_TRUE(cursor);
-    // The rendering thread writes the columns' map: read it under the lock it writes under.
-    const QVector<int> starts = [&] {
-        DatafeedMutexLocker locker(&view);
-        return view.viewState().pixelMap;
-    }();
+    const QVector<int> starts = pixelMapOf(view);
     ASSERT_GT(starts.size(), positions);
     for (const int line : {1, 0}) {
         for (const int k : {4, 2}) {
