@@ -242,6 +242,30 @@ protected:
         }
         return false;
     }
+    // The merged picture once the view has drawn it for the layout it has now: a column shows the hole's echo on
+    // every line and the view reads each echo's rows as the line drawn there. Under load the picture on the screen
+    // may for a while be the one of the size before, whose bands a click is not to be aimed at.
+    QImage settledEchoes(int& x, QVector<QPair<int, int>>& runs) const
+    {
+        QImage picture;
+        spin(
+            [&] {
+                picture = settled(merged);
+                if (!echoColumn(picture, x, runs))
+                    return false;
+                for (int q = 0; q < lineCount; ++q) {
+                    int px = x;
+                    int py = (runs[q].first + runs[q].second) / 2;
+                    merged->mirrorPoint(px, py);
+                    double index = -1.0;
+                    if (!merged->indexPositionUnderPixel(px, py, index) || index != q * lineStepMm)
+                        return false;
+                }
+                return true;
+            },
+            20000);
+        return picture;
+    }
     // Lays the window out at that size and waits until the merged picture took it.
     void resizeWindow(const QSize& size)
     {
@@ -340,7 +364,7 @@ TEST_F(SampleRasterWindowTest, aClickOnALinesEchoPutsTheCrosshairAndTheViewsThat
         resizeWindow(size);
         int x = 0;
         QVector<QPair<int, int>> runs;
-        const QImage picture = settled(merged);
+        const QImage picture = settledEchoes(x, runs);
         ASSERT_TRUE(echoColumn(picture, x, runs)) << "the hole's echo on every line";
         // The layout's cursor out of the way, on the first line's first beam: a press on its line would take it.
         moveCurrentCursorTo(QPoint(2, 0));
@@ -433,7 +457,7 @@ TEST_F(SampleRasterWindowTest, aDoubleClickMovesTheCurrentCursorOntoTheClickedLi
         resizeWindow(size);
         int x = 0;
         QVector<QPair<int, int>> runs;
-        const QImage picture = settled(merged);
+        const QImage picture = settledEchoes(x, runs);
         ASSERT_TRUE(echoColumn(picture, x, runs));
         for (const int line : {1, 2, 0, 1}) {
             SCOPED_TRACE(line);
@@ -487,7 +511,7 @@ TEST_F(SampleRasterWindowTest, arrowKeysAcrossTheIndexReachEveryBeamOfEveryLineI
         resizeWindow(size);
         int x = 0;
         QVector<QPair<int, int>> runs;
-        ASSERT_TRUE(echoColumn(settled(merged), x, runs));
+        ASSERT_TRUE(echoColumn(settledEchoes(x, runs), x, runs));
         // From the first line's top row, its first beam.
         QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 0));
         ASSERT_TRUE(spin([&] { return readingOf(name).law == 0 && readingOf(name).indexFrame == 0; }, 5000))
