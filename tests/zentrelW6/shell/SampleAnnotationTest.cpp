@@ -72,14 +72,19 @@ QStringList rowTexts(QAbstractItemModel* model, int row)
     return texts;
 }
 
-// The text of the menu that pops up while `open` runs, its entries in order; `choose` names one to trigger.
+// The text of the menu that pops up while `open` runs, its entries in order; `choose` names one to trigger. The menu
+// is read as soon as it shows. On an X server shared with other suites a window of theirs taking the focus may close
+// it before it could be read: it is opened again then, up to three times.
 QStringList menuEntries(const std::function<void()>& open, const QString& choose = QString())
 {
     QStringList entries;
-    QTimer::singleShot(50, [&] {
+    bool read = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
+        if (read || !menu || !menu->isVisible())
             return;
+        read = true;
         QAction* chosen = nullptr;
         for (QAction* action : menu->actions()) {
             entries << action->text();
@@ -90,7 +95,9 @@ QStringList menuEntries(const std::function<void()>& open, const QString& choose
         if (chosen)
             chosen->trigger();
     });
-    open();
+    poll.start(5);
+    for (int attempt = 0; attempt < 3 && !read; ++attempt)
+        open();
     return entries;
 }
 
