@@ -829,14 +829,17 @@ void Session::sendFrame(const Frame& frame)
             }
         }
         if (direct)
-            QCoreApplication::postEvent(this, new FrameEvent(frame));
+            zor::sync::postEvent(this, new FrameEvent(frame));
     }
     emit newFrame(frame);
 }
 
 bool Session::event(QEvent* event)
 {
-    auto* frameEvent = event->type() == QEvent::Type(frameEventType) ? dynamic_cast<FrameEvent*>(event) : nullptr;
+    if (event->type() != QEvent::Type(frameEventType))
+        return Param::event(event);
+    zor::sync::receivePosted();
+    auto* frameEvent = dynamic_cast<FrameEvent*>(event);
     if (!frameEvent)
         return Param::event(event);
     deliverDirect(frameEvent->frame);

@@ -2,6 +2,7 @@
 
 #include "datasource/cumulator/BucketStripeMax.h"
 #include "hcl/FrameData.h"
+#include "ptwutils/lib/QueuedCall.h"
 
 #include <QThreadPool>
 
@@ -14,9 +15,8 @@ namespace zor::datasource {
 
 namespace {
 
-// The pool's half of the maxima. The pool hands its task over under Qt's own mutexes, which the thread sanitizer
-// does not see; the two flags are the hand-over it sees, out to the pool and back, and the task's end is told by a
-// promise.
+// The pool's half of the maxima, handed to the pool through zor::sync::startPooled, which the thread sanitizer sees;
+// the task's end is told by a promise and, for the sanitizer, by the flag it sets last.
 struct EnvelopePoolHalf
 {
     const SliceThreadData* range = nullptr;
@@ -27,13 +27,11 @@ struct EnvelopePoolHalf
     const QVector<qint32>* interface = nullptr;
     const QList<BucketStripe>* stripes = nullptr;
     std::shared_ptr<std::promise<void>> done;
-    std::atomic<bool> published{false};
     std::atomic<bool> finished{false};
 };
 
 void envelopePoolHalfRun(EnvelopePoolHalf* half)
 {
-    half->published.load(std::memory_order_acquire);
     SpaceEnvelopeZoneExtractor::computeStripeMaxima(*half->range, half->group, half->groupCount, half->values,
                                                     half->buckets, *half->interface, *half->stripes);
     half->finished.store(true, std::memory_order_release);
@@ -94,10 +92,7 @@ void SpaceEnvelopeZoneExtractor::input(const hcl::FrameData& frame)
     pooledHalf.stripes = &stripes;
     pooledHalf.done = std::make_shared<std::promise<void>>();
     std::future<void> pooledEnded = pooledHalf.done->get_future();
-    pooledHalf.published.store(true, std::memory_order_release);
-    // The task captures a pointer alone, which Qt copies along with the task; the rest it reads after the flag.
-    QThreadPool::globalInstance()->start([half = &pooledHalf] {
-        half->published.load(std::memory_order_acquire);
+    zor::sync::startPooled(*QThreadPool::globalInstance(), [half = &pooledHalf] {
         // Held until it is set: the caller's frame, the half with it, may end as soon as it is.
         const std::shared_ptr<std::promise<void>> done = half->done;
         try {

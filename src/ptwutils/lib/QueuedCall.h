@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QThreadPool>
 
 class QEvent;
 
@@ -30,6 +31,20 @@ bool invokeQueued(QObject* receiver, Functor&& functor)
             call();
         },
         Qt::QueuedConnection);
+}
+
+// QThreadPool::start(functor), ordered for the sanitizer in the same way: Qt copies the functor into its own task
+// and hands it to a pool thread under its own mutex.
+template <typename Functor>
+void startPooled(QThreadPool& pool, Functor&& functor)
+{
+    const std::lock_guard<std::mutex> posting(queuedCallMutex());
+    pool.start([call = std::forward<Functor>(functor)]() mutable {
+        {
+            const std::lock_guard<std::mutex> received(queuedCallMutex());
+        }
+        call();
+    });
 }
 
 // QCoreApplication::postEvent, ordered for the sanitizer in the same way: the receiver calls receivePosted() in its
