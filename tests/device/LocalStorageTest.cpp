@@ -4,6 +4,7 @@
 #include "device/Device.h"
 #include "device/Storage.h"
 #include "param/Transaction.h"
+#include "support/ThreadKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,13 +111,14 @@ TEST_F(LocalStorageTest, eachTickReadsTheFreeSpaceAgain)
         Transaction guard;
         medium->available->setValue(zor::datatype::DataSize(1));
     }
+    // Listed by the manager thread before the list was built; the tick runs in that thread, as its timer's does.
     Agent* agent = nullptr;
-    for (Agent* candidate : Agent::registry()) {
+    for (Agent* candidate : qAsConst(Agent::registry())) {
         if (candidate->objectName() == QStringLiteral("DeviceAgentLocalStorage"))
             agent = candidate;
     }
     ASSERT_NE(agent, nullptr);
-    agent->timerCallback();
+    ASSERT_TRUE(zor::test::callBlocking(agent, [agent] { agent->timerCallback(); }));
     Transaction guard;
     EXPECT_GT(medium->available->get().value(), Storage::lowSpaceLimit);
     EXPECT_FALSE(medium->lowDiskSpace->get().value());

@@ -170,7 +170,7 @@ TEST(RecorderStartTest, aRecordingThatCannotStartIsToldToTheUser)
     {
         // No medium to record on.
         const config::test::WithoutInternalStorage noMedium;
-        ASSERT_TRUE(QMetaObject::invokeMethod(&recorder, "beginNewRecording", Qt::BlockingQueuedConnection));
+        ASSERT_TRUE(zor::test::callBlocking(&recorder, [&] { recorder.beginNewRecording(); }));
     }
     EXPECT_FALSE(recorder.isBusy());
     ASSERT_TRUE(waitFor([&] { return !messages.messages.isEmpty(); }));

@@ -321,9 +321,8 @@ TEST_F(ViewThreadTest, settingsGoToTheStepsByPosition)
     t.softGain = 3.5;
     datasource::CumulatorSettings c;
     c.sliceCount = 9;
-    ASSERT_TRUE(QMetaObject::invokeMethod(
-        view.viewThread(), "setSettingsLive", Qt::QueuedConnection, Q_ARG(zor::datasource::ExtractorSettings, e),
-        Q_ARG(zor::datasource::TransformerSettings, t), Q_ARG(zor::datasource::CumulatorSettings, c)));
+    ViewThread* thread = view.viewThread();
+    ASSERT_TRUE(zor::sync::invokeQueued(thread, [thread, e, t, c] { thread->setSettingsLive(e, t, c); }));
     drain(view);
     inThread(view, [&] {
         datasource::StepList& steps = *view.viewThread()->stepList();
@@ -349,10 +348,9 @@ TEST_F(ViewThreadTest, analysisSettingsGiveTheReaderTheFirstRecord)
     t.softGain = 1.5;
     datasource::CumulatorSettings c;
     c.sliceCount = 9;
-    ASSERT_TRUE(QMetaObject::invokeMethod(
-        view.viewThread(), "setSettingsAnalysis", Qt::QueuedConnection, Q_ARG(zor::datasource::ReaderSettings, r),
-        Q_ARG(zor::datasource::ExtractorSettings, e), Q_ARG(zor::datasource::TransformerSettings, t),
-        Q_ARG(zor::datasource::CumulatorSettings, c)));
+    ViewThread* thread = view.viewThread();
+    ASSERT_TRUE(
+        zor::sync::invokeQueued(thread, [thread, r, e, t, c] { thread->setSettingsAnalysis(r, e, t, c); }));
     drain(view);
     inThread(view, [&] {
         datasource::StepList& steps = *view.viewThread()->stepList();
