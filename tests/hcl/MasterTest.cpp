@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -333,12 +334,22 @@ TEST(MasterLifecycleTest, runsFramesFromOneAndStopsAfterTheReaderReleases)
     TestMaster master;
     master.addScan(scanConfig(1, 100));
     master.setTrigMode(0);
-    // Queued into this thread: the worker signals the end after the status can already be read.
-    qRegisterMetaType<Device::Status>();
+    // Taken down in the thread that signals, this one's or the worker's; the worker signals the end after the status
+    // can already be read.
+    std::mutex statesMutex;
     QVector<int> states;
+    const auto statesSeen = [&] {
+        const std::lock_guard<std::mutex> locker(statesMutex);
+        return states;
+    };
     QObject context;
     QObject::connect(
-        &master, &Device::statusChanged, &context, [&](Device::Status s) { states << int(s); }, Qt::QueuedConnection);
+        &master, &Device::statusChanged, &context,
+        [&](Device::Status s) {
+            const std::lock_guard<std::mutex> locker(statesMutex);
+            states << int(s);
+        },
+        Qt::DirectConnection);
     zor::hcl::test::FrameReader reader(master);
     reader.releaseAtEnd = false;
     master.beginTrig();
@@ -354,8 +365,8 @@ TEST(MasterLifecycleTest, runsFramesFromOneAndStopsAfterTheReaderReleases)
     ASSERT_TRUE(waitFor([&] { return master.status() == Device::Idle; }));
     EXPECT_EQ(master.latestCompletedFrameId(), 0u);
     EXPECT_EQ(master.m_ring.value(0), QByteArray::number(1));
-    waitFor([&] { return states.size() >= 3; });
-    EXPECT_EQ(states, (QVector<int>{Device::Running, Device::Stopping, Device::Idle}));
+    waitFor([&] { return statesSeen().size() >= 3; });
+    EXPECT_EQ(statesSeen(), (QVector<int>{Device::Running, Device::Stopping, Device::Idle}));
 }
 
 TEST(MasterLifecycleTest, stopEndsALoopThatIsPausedOrWaitsForATrigger)
