@@ -25,7 +25,8 @@ export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp halt_on_error=1 second_
 "$top/scripts/setup.sh"
 targets="zor_sample_files views_tests views_data_tests views_sample_tests sample_view_tests zentrelW6_sample_tests
     zentrelW6_open_tests zentrelW6_docks_tests zentrelW6_replay_tests zentrelW6_replay_ascan_tests zentrelW6_live_tests
-    datasource_tests session_tests session_core_tests storage_tests hcl_device_tests sync_tests ptwutils_tests"
+    datasource_tests session_tests session_core_tests storage_tests hcl_device_tests device_tests sync_tests
+    ptwutils_tests"
 ZOR_TARGETS="$targets" "$top/scripts/build.sh" "$dir" -DZOR_SANITIZE_THREAD=ON -DZOR_BUILD_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOR_FULL_DEBUG_INFO=OFF -DZOR_CTEST_PER_SUITE=ON "$@"
 
@@ -44,8 +45,6 @@ zor_retry_allowed() { ! grep -qs 'WARNING: ThreadSanitizer' "$reports"/report.*;
 # Two of the mutex's cases unlock it where it is not held, to check the error: the sanitizer stops on that as it
 # should. They are left out by name; the suite's other cases run on their own.
 mutex_misuse="MutexTest.ownerLocksTwiceAndMustUnlockTwice:MutexTest.failedUnlockNamesObjectCallAndErrorWithBacktrace"
-# The sweep opens every standard layout in turn: its views and their threads are those the other window tests run,
-# and under the sanitizer it alone outlasts a test's time limit on a loaded machine.
 for run in $(seq "$runs"); do
     [ "$runs" -gt 1 ] && echo "=== ThreadSanitizer run $run of $runs"
     rm -rf "$reports"
@@ -53,7 +52,7 @@ for run in $(seq "$runs"); do
     status=0
     TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" zor_ctest_twice \
         --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 \
-        -E '_NOT_BUILT$|^sync_tests:MutexTest$|SampleLayoutSweepTest' || status=$?
+        -E '_NOT_BUILT$|^sync_tests:MutexTest$' || status=$?
     TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests \
         --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse" || status=$?
     # A race, a lock order or a call in a signal handler is a warning; a death test's deliberate fault, which the
