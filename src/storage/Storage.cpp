@@ -458,7 +458,12 @@ void Storage::Private::startDigests()
     }
     auto job = std::make_shared<DigestJob>();
     job->file = opened;
-    job->entries = noFrames ? QByteArray() : frameIndex.streamed();
+    // A copy of its own: shared with the index, the bytes would be freed by whichever thread lets go of them last,
+    // behind a count that Qt's own code lowers where the thread sanitizer does not see it.
+    if (!noFrames) {
+        const QByteArray entries = frameIndex.streamed();
+        job->entries = QByteArray(entries.constData(), entries.size());
+    }
     job->frameSize = fixedFrameSize;
     job->fileSize = fileSize;
     job->table = table;
