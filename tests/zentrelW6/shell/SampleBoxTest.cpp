@@ -21,6 +21,7 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 
@@ -678,9 +679,7 @@ TEST_F(SampleBoxTest, aSectorialBoxReadsTheSamplesTheCursorsPlaceInsideIt)
         int sample = -1;
         QPointF at;
     };
-    const auto readOver = [&](const QRectF& rect) {
-        placeRect(name, rect);
-        box->setPosFromData();
+    const auto readOnce = [&]() {
         Read r;
         r.maximum = maximumOf(name);
         Transaction guard;
@@ -693,6 +692,19 @@ TEST_F(SampleBoxTest, aSectorialBoxReadsTheSamplesTheCursorsPlaceInsideIt)
         r.beam = peak.focalLaw();
         r.sample = peak.sample();
         r.at = QPointF(peak.scanCoordinate(0), peak.scanCoordinate(2));
+        return r;
+    };
+    // A render that began before the box moved can publish its readings of the old place after they were cleared:
+    // the reading of this place is the one whose maximum stands inside it, which a later render publishes.
+    const auto readOver = [&](const QRectF& rect) {
+        placeRect(name, rect);
+        box->setPosFromData();
+        const QRectF within = rect.adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+        Read r = readOnce();
+        QElapsedTimer waited;
+        waited.start();
+        while (r.maximum >= 0 && !within.contains(r.at) && waited.elapsed() < 10000)
+            r = readOnce();
         return r;
     };
 
