@@ -331,7 +331,10 @@ struct Storage::Private
     struct DigestJob
     {
         std::shared_ptr<const OpenedFile> file;
+        // The index entries in their stream form, a copy of the job's own; empty to take them from the stored table,
+        // which the job reads anyway (the index the container read there at the open).
         QByteArray entries;
+        bool entriesFromTable = false;
         qint64 frameSize = 0;
         qint64 fileSize = 0;
         Range table;
@@ -346,12 +349,16 @@ struct Storage::Private
         void run();
     };
     std::shared_ptr<DigestJob> digestJob;
+    // The frames' digests start with the first frame read (or the first need of them), not at the open, which reads
+    // only the index and the values.
+    bool digestsPending = false;
     std::future<void> digestDone;
     QByteArray digestBuffer;
 
     void noteOnDisk();
     // Starts the digests of the file as it stands when it is as this container left it; unknown otherwise.
-    void startDigests();
+    // The index entries are taken from the stored table when fromTable (as the open read them).
+    void startDigests(bool fromTable = false);
     // Takes the digests once their thread has ended (waiting for it), or drops them when stop is true.
     void settleDigests(bool stop = false);
     // The digest of the frame at offset as the file holds it, false when it cannot be read whole.
@@ -402,6 +409,29 @@ void Storage::Private::noteOnDisk()
 
 void Storage::Private::DigestJob::run()
 {
+    if (stop.load(std::memory_order_relaxed))
+        return;
+    const qint64 tableSize = table.end - table.start;
+    bool tableRead = false;
+    QByteArray tableBytes;
+    if (tableSize <= 0) {
+        tableDigest = bytesDigest(nullptr, 0, table.start);
+        tableRead = true;
+    } else if (tableSize <= std::numeric_limits<int>::max() - 4096) {
+        tableBytes = QByteArray(int(tableSize), Qt::Uninitialized);
+        if (readAt(file->fd, tableBytes.data(), tableSize, table.start) == tableSize) {
+            tableDigest = bytesDigest(tableBytes.constData(), tableSize, table.start);
+            tableRead = true;
+        }
+    }
+    if (entriesFromTable) {
+        if (!tableRead || tableSize < 4)
+            return;
+        const qint64 count = qFromBigEndian<quint32>(tableBytes.constData());
+        if (4 + count * FrameIndex::entrySize > tableSize)
+            return;
+        entries = tableBytes.mid(4, int(count * FrameIndex::entrySize));
+    }
     QByteArray buffer;
     quint64 sum = 0;
     for (const qint64 offset : FrameIndex::offsetsWithin(entries, headerSize, fileSize, frameSize, &stop)) {
@@ -419,18 +449,6 @@ void Storage::Private::DigestJob::run()
     }
     if (stop.load(std::memory_order_relaxed))
         return;
-    const qint64 tableSize = table.end - table.start;
-    bool tableRead = false;
-    if (tableSize <= 0) {
-        tableDigest = bytesDigest(nullptr, 0, table.start);
-        tableRead = true;
-    } else if (tableSize <= std::numeric_limits<int>::max() - 4096) {
-        QByteArray bytes(int(tableSize), Qt::Uninitialized);
-        if (readAt(file->fd, bytes.data(), tableSize, table.start) == tableSize) {
-            tableDigest = bytesDigest(bytes.constData(), tableSize, table.start);
-            tableRead = true;
-        }
-    }
     // Only what was read from the file as it was opened counts.
     struct stat now = {};
     if (::fstat(file->fd, &now) != 0 || qint64(now.st_size) != fileSize || !sameTime(now.st_mtim, modifiedAt) ||
@@ -441,7 +459,7 @@ void Storage::Private::DigestJob::run()
     tableDone = tableRead;
 }
 
-void Storage::Private::startDigests()
+void Storage::Private::startDigests(bool fromTable)
 {
     settleDigests(true);
     onDisk.framesKnown = false;
@@ -458,9 +476,12 @@ void Storage::Private::startDigests()
     }
     auto job = std::make_shared<DigestJob>();
     job->file = opened;
-    // A copy of its own: shared with the index, the bytes would be freed by whichever thread lets go of them last,
-    // behind a count that Qt's own code lowers where the thread sanitizer does not see it.
-    if (!noFrames) {
+    // The stored table's index, read by the job itself, or a copy of its own: shared with the index, the bytes would
+    // be freed by whichever thread lets go of them last, behind a count that Qt's own code lowers where the thread
+    // sanitizer does not see it.
+    if (!noFrames && fromTable) {
+        job->entriesFromTable = true;
+    } else if (!noFrames) {
         const QByteArray entries = frameIndex.streamed();
         job->entries = QByteArray(entries.constData(), entries.size());
     }
@@ -478,6 +499,11 @@ void Storage::Private::startDigests()
 
 void Storage::Private::settleDigests(bool stop)
 {
+    if (digestsPending) {
+        digestsPending = false;
+        if (!stop)
+            startDigests(true);
+    }
     if (!digestJob)
         return;
     if (stop) {
@@ -807,7 +833,10 @@ void Storage::open(OpenMode mode)
         }
         d->opened = std::move(opened);
         d->noteOnDisk();
-        d->startDigests();
+        if (d->fixedFrameSize != 0 && !d->frameIndex.isEmpty())
+            d->digestsPending = true;
+        else
+            d->startDigests(true);
     } catch (...) {
         closeFile();
         throw;
@@ -1263,6 +1292,10 @@ Storage::Frame Storage::readFrame(quint64 id) const
         if (offset < headerSize || d->fileSize < size || offset > d->fileSize - size)
             return Frame();
         opened = d->opened;
+        if (d->digestsPending) {
+            d->digestsPending = false;
+            d->startDigests(true);
+        }
     }
     // The bytes are read without the lock: the held file cannot close under the read.
     opened->probe(offset + size);
@@ -1323,6 +1356,10 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
         // The same file as the last batch costs no count of its holders.
         if (batch.m_file != d->opened)
             batch.m_file = d->opened;
+        if (d->digestsPending) {
+            d->digestsPending = false;
+            d->startDigests(true);
+        }
     }
     batch.m_count = count;
     batch.m_frameSize = int(size);
