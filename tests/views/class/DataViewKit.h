@@ -102,13 +102,19 @@ public:
         : host(new DataViewHost(&frame))
     {}
     // The view's rendering thread may be drawing for this widget: the frame says it is going, as a real frame does,
-    // and the thread's queue is drained before the widget goes.
+    // the view lets go of the widget under the lock its rendering thread reads it under, and the thread's queue is
+    // drained before the widget goes.
     ~DataViewShow()
     {
         frame.setDestroying(true);
         const auto nothing = [] {};
-        if (shownView)
+        if (shownView) {
+            {
+                DatafeedMutexLocker locker(shownView);
+                shownView->setWidget(nullptr);
+            }
             inThread(*shownView, nothing, true);
+        }
     }
     DataViewShow(const DataViewShow&) = delete;
     DataViewShow& operator=(const DataViewShow&) = delete;
