@@ -250,8 +250,9 @@ TEST_F(SampleAnnotationTest, aClickBringsTheAnnotationIntoViewAsTheCurrentCursor
     const QRect row = table->visualRect(table->model()->index(0, 1));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(cursors.currentCursorName(), names.at(0));
+    // The window's own focus, which it keeps while a window of a suite beside is the active one on the server.
     EXPECT_TRUE(spin([&] {
-        QWidget* focused = QApplication::focusWidget();
+        QWidget* focused = window->focusWidget();
         auto* item = qobject_cast<LayoutItem*>(focused);
         return item && item->viewId() == cScan->model()->objectName();
     })) << "the C-scan's cell has the focus";
@@ -273,10 +274,10 @@ TEST_F(SampleAnnotationTest, aRowOfAViewNotInTheSheetInFrontChangesNeitherFocusN
     window->tabWidget()->slotAddTab();
     QApplication::processEvents();
     dock->setAnnotationIds({QStringLiteral("files/%1/session/annotations/%2").arg(window->fileId(), names.at(0))});
-    QWidget* focused = QApplication::focusWidget();
+    QWidget* focused = window->focusWidget();
     dock->selectCursor(table->model()->index(0, 1));
     EXPECT_EQ(cursors.currentCursorName(), names.at(1));
-    EXPECT_EQ(QApplication::focusWidget(), focused);
+    EXPECT_EQ(window->focusWidget(), focused);
 }
 
 TEST_F(SampleAnnotationTest, theContextMenuDeletesTheBoxUnderTheMouseAndOffersTheCommands)
@@ -351,9 +352,9 @@ TEST_F(SampleAnnotationTest, aCommentTypedInItsCellIsKeptAsThatAnnotationsText)
     const QModelIndex comment2 = model->index(0, 33);
     table->setCurrentIndex(model->index(0, 1));
     table->edit(comment2);
-    ASSERT_TRUE(spin([&] { return QApplication::focusWidget() && QApplication::focusWidget() != table; }));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("porosity"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(spin([&] { return window->focusWidget() && window->focusWidget() != table; }));
+    QTest::keyClicks(window->focusWidget(), QStringLiteral("porosity"));
+    QTest::keyClick(window->focusWidget(), Qt::Key_Return);
     // The delegate commits from the event loop.
     EXPECT_TRUE(spin([&] { return model->index(0, 33).data().toString() == "porosity"; }));
     {
