@@ -4,6 +4,7 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
 #include "config/probe/ProbeList.h"
+#include "i3d/box/LabelClearance.h"
 #include "i3d/box/LegendBox.h"
 #include "i3d/object/ConfigLookup.h"
 #include "i3d/object/PartVTK.h"
@@ -450,20 +451,10 @@ void InspectionBoxVTK::showLabelsWhole()
         return;
     // The picture's right and up, in the scene.
     double focus[3], up[3], along[3];
-    m_camera->GetFocalPoint(focus);
-    m_camera->GetViewUp(up);
-    m_camera->GetDirectionOfProjection(along);
-    const double lean = up[0] * along[0] + up[1] * along[1] + up[2] * along[2];
-    double norm = 0.0;
-    for (int i = 0; i < 3; ++i) {
-        up[i] -= lean * along[i];
-        norm += up[i] * up[i];
-    }
-    norm = std::sqrt(norm);
-    if (!(norm > 0.0))
+    if (!pictureUp(m_camera, up))
         return;
-    for (double& u : up)
-        u /= norm;
+    m_camera->GetFocalPoint(focus);
+    m_camera->GetDirectionOfProjection(along);
     const double right[3] = {along[1] * up[2] - along[2] * up[1], along[2] * up[0] - along[0] * up[2],
                              along[0] * up[1] - along[1] * up[0]};
     // How far the texts reach from the middle of the picture, where their owners put them.

@@ -134,15 +134,9 @@ void addDrawnLines(vtkRenderer* drawing, const Projector& project, std::vector<D
 
 } // namespace
 
-void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*>& lineRenderers,
-                           const QVector<ProbeVTK*>& probes)
+bool pictureUp(vtkCamera* camera, double up[3])
 {
-    const int* size = renderer ? renderer->GetSize() : nullptr;
-    if (!size || size[0] <= 0 || size[1] <= 0)
-        return;
-    vtkCamera* camera = renderer->GetActiveCamera();
-    // The picture's up, one pixel of it in the scene.
-    double up[3], along[3];
+    double along[3];
     camera->GetViewUp(up);
     camera->GetDirectionOfProjection(along);
     const double lean = up[0] * along[0] + up[1] * along[1] + up[2] * along[2];
@@ -153,6 +147,22 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
     }
     norm = std::sqrt(norm);
     if (!(norm > 0.0))
+        return false;
+    for (int i = 0; i < 3; ++i)
+        up[i] /= norm;
+    return true;
+}
+
+void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*>& lineRenderers,
+                           const QVector<ProbeVTK*>& probes)
+{
+    const int* size = renderer ? renderer->GetSize() : nullptr;
+    if (!size || size[0] <= 0 || size[1] <= 0)
+        return;
+    vtkCamera* camera = renderer->GetActiveCamera();
+    // The picture's up, one pixel of it in the scene.
+    double up[3];
+    if (!pictureUp(camera, up))
         return;
     const double mmPerPixel = 2.0 * camera->GetParallelScale() / size[1];
     const QRectF picture(0, 0, size[0], size[1]);
@@ -250,7 +260,7 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
             }
         }
         if (shift != 0) {
-            const double by = shift * mmPerPixel / norm;
+            const double by = shift * mmPerPixel;
             label->AddPosition(up[0] * by, up[1] * by, up[2] * by);
         }
         label->GetPosition(place.placed.data());

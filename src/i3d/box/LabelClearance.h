@@ -9,11 +9,16 @@
 #include <vector>
 
 class vtkActor;
+class vtkCamera;
 class vtkRenderer;
 
 namespace zor::i3d {
 
 class ProbeVTK;
+
+// The picture's up in the scene: the camera's view-up made square to its direction of projection, of unit length;
+// false when the two are parallel.
+bool pictureUp(vtkCamera* camera, double up[3]);
 
 // Keeps the probes' labels of a flat view off the lines drawn across it. Each clearing starts from the place the
 // label's owner gave it, not from where an earlier clearing moved it, so that a view cleared again after a resize or
