@@ -230,6 +230,9 @@ TEST_F(HViewFrameRulersTest, aGridTurnedOnWhileTheViewDrawsLiesOnTheTicks)
     ASSERT_NE(columnPixel(onTick), grid);
 
     std::atomic<bool> toggling{true};
+    // Relaxed, so that it orders nothing the sanitizer would count: each turn lands between two draws, and an
+    // unguarded flag is reported in every run, not only when a draw happens to overlap the turns.
+    std::atomic<int> drawsSoFar{0};
     std::promise<int> drawn;
     std::future<int> draws = drawn.get_future();
     ASSERT_TRUE(zor::sync::invokeQueued(view.viewThread(), [&] {
@@ -237,13 +240,19 @@ TEST_F(HViewFrameRulersTest, aGridTurnedOnWhileTheViewDrawsLiesOnTheTicks)
         while (toggling.load() || n == 0) {
             view.viewThread()->renderSlice(slice);
             ++n;
+            drawsSoFar.store(n, std::memory_order_relaxed);
             // The GUI thread's turns take the data-feed lock too.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         drawn.set_value(n);
     }));
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 40; ++i) {
+        const int before = drawsSoFar.load(std::memory_order_relaxed);
         frame->SetShowHideRulersGrid(0x0F | (i % 2 == 0 ? HViewFrame::VerticalGridBit : 0));
+        while (drawsSoFar.load(std::memory_order_relaxed) == before &&
+               draws.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            std::this_thread::yield();
+    }
     frame->SetShowHideRulersGrid(0x0F | HViewFrame::VerticalGridBit);
     toggling = false;
     ASSERT_EQ(draws.wait_for(std::chrono::seconds(60)), std::future_status::ready);
