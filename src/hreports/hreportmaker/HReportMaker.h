@@ -137,7 +137,9 @@ public:
     // The cursor list: one table per view whose type has columns, one row per reported point of its cursors.
     bool drawCursorTables(const QList<ReportViewEntry>& entries);
     bool drawCursorTable(const ReportViewEntry& entry, int width, int* height, int x, int y);
-    QString cursorCellText(const MeasureColumn& item, zor::session::Cursor* cursor);
+    // The cell of that column for the cursor; on a view that spreads each line's beams over the exits' span (the
+    // merged C-scan) the X reads where the picture places the point, as the view's label does.
+    QString cursorCellText(const MeasureColumn& item, zor::session::Cursor* cursor, int viewType = -1);
 
     // The annotation table: one row per box of the entries, in bands of columns as wide as the page.
     bool drawAnnotations(const QStringList* entries, int width, int* height, int x, int y);

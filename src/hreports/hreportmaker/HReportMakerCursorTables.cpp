@@ -10,6 +10,7 @@
 #include "param/model/Units.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/IndexReading.h"
 #include "session/Session.h"
 
 #include <cmath>
@@ -299,7 +300,7 @@ bool HReportMaker::drawCursorTable(const ReportViewEntry& entry, int width, int*
             }
             for (int c = 0; c < set.headerColumns.size() && c < table.size(); ++c)
                 if (set.headerColumns.at(c).measure == item.measure) {
-                    table[c].append(cursorCellText(item, cursor));
+                    table[c].append(cursorCellText(item, cursor, entry.viewType));
                     break;
                 }
         }
@@ -312,10 +313,17 @@ bool HReportMaker::drawCursorTable(const ReportViewEntry& entry, int width, int*
     return drawTable(table, width, height, x, &y, true, true);
 }
 
-QString HReportMaker::cursorCellText(const MeasureColumn& item, zor::session::Cursor* cursor)
+QString HReportMaker::cursorCellText(const MeasureColumn& item, zor::session::Cursor* cursor, int viewType)
 {
     zor::param::Transaction guard;
     const QString none = reportMsg("N/A");
+    if (item.measure == 3 && item.point == 0 && viewType == View2dType::MERGED_C_SCAN) {
+        const QList<CursorPos*> points = cursor->points();
+        double reading = 0.0;
+        if (!points.isEmpty() && points.first()->isPositionValid() &&
+            zor::session::spreadBeamReading(*points.first(), reading))
+            return zor::session::positionText(*points.first(), reading);
+    }
     const int kind = intValue(&cursor->cursorType);
     if (item.measure == 1 && kind == CursorType::FREEHAND) {
         auto* length = dynamic_cast<Leaf*>(zor::report::uiParam(&cursor->abs3dLength));

@@ -325,6 +325,10 @@ public:
     // beside the line; the middle pixel across the index of a beam's data of that line, false where none shows.
     virtual int beamAtPixelOfLine(double, int, int) const { return -1; }
     virtual bool beamPixelOfLine(double, int, int&) const { return false; }
+    // Whether the picture spreads each line's beams evenly over the exits' span at the line's index position (the
+    // merged C-scan): its cursors then read across the index where the picture and its ruler place them, not the X
+    // where the beam meets the gate.
+    virtual bool spreadsBeamsOverExits() const { return false; }
     // The sound path of the time that picture pixel (before mirroring) stands for, on views whose one direction runs
     // in time while their rulers read depth (the TOFD views, whose depth is 0 all before the lateral wave); false
     // on the others.

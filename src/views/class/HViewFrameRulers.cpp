@@ -27,6 +27,7 @@
 #include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/IndexReading.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
 #include "views/process/AxisLimits.h"
@@ -313,35 +314,25 @@ void HViewFrame::AdjustStartStop(int axisKind, float& start, float& stop, bool& 
             session::CursorPos* point = masterPointIfBuilt(*mView);
             if (!point)
                 break;
+            if (axisKind == enums::Axis::X) {
+                // Across the index a ruler reads what the cursors' labels read.
+                const bool merged = isMergedView(mView->viewType());
+                for (float* v : values)
+                    *v = float(session::indexAxisReading(*point, scan, double(*v), merged));
+                break;
+            }
             const param::Context context = param::Context(&point->encoderContextMatrix);
             const param::TransformStack scanFrame = scan.transform(context);
             const param::TransformStack atRest = scan.transform(0);
             const param::TransformStack wedgeFrame = wedgePositionOf(scan).transform(context);
-            const bool x = axisKind == enums::Axis::X;
             for (float* v : values) {
                 // The views' coordinates are the scan's, on the part with the encoders at rest: back to the wedge,
                 // then where the encoders put it.
-                const math::Point3d p = atRest.inverseMap(x ? math::Point3d(*v, 0, 0) : math::Point3d(0, *v, 0));
-                const math::Point3d onPart = scanFrame.map(p);
-                if (reference == 0) {
-                    const math::Point3d onWedge = wedgeFrame.inverseMap(onPart);
-                    *v = float(x ? onWedge.x() : onWedge.y());
-                } else if (reference == 1) {
-                    *v = float(x ? onPart.x() : onPart.y());
-                }
-            }
-            // Across the index a ruler reads what the cursors' labels read: the scan's X plus the index position
-            // of the line the picture shows. A merged picture places every line at its own index already, so its
-            // ruler keeps its values whatever line the cursor stands on; the part's frame moved by the encoders
-            // adds the cursor's index once more, which it takes off.
-            const double index = point->indexEncoder();
-            const bool merged = isMergedView(mView->viewType());
-            if (x && merged && reference == 1) {
-                start = float(double(start) - index);
-                stop = float(double(stop) - index);
-            } else if (x && !merged && reference == 0) {
-                start = float(double(start) + index);
-                stop = float(double(stop) + index);
+                const math::Point3d onPart = scanFrame.map(atRest.inverseMap(math::Point3d(0, *v, 0)));
+                if (reference == 0)
+                    *v = float(wedgeFrame.inverseMap(onPart).y());
+                else if (reference == 1)
+                    *v = float(onPart.y());
             }
             break;
         }

@@ -8,6 +8,7 @@
 #include "session/Axis.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "session/IndexReading.h"
 #include "session/Session.h"
 #include "views/class/HView.h"
 #include "views/draw/HViewCursor.h"
@@ -49,11 +50,20 @@ QString HSinglePositionDisplay::text(session::Cursor& cursor) const
                 leaf = cursor::Axis(enums::Axis::E(mKind)).displayLeaf(position);
             break;
         }
+        double spread = 0.0;
+        if (mKind == enums::Axis::X && mCursor && mCursor->view() && mCursor->view()->spreadsBeamsOverExits() &&
+            session::spreadBeamReading(*position, spread))
+            return prefixedText(cursor, session::positionText(*position, spread));
         // Kind 2's corrected depth needs a view that answers a slice value; none does yet, so Z stays plain.
         // In the user's unit, as the tags show it.
         if (leaf)
             value = view::measurement::displayLeaf(*leaf)->contentsString();
     }
+    return prefixedText(cursor, value);
+}
+
+QString HSinglePositionDisplay::prefixedText(session::Cursor& cursor, const QString& value) const
+{
     if (!mPrefixed)
         return value;
     const QString shortName = cursor.shortName.get().value();

@@ -30,6 +30,8 @@ public:
     QString text(zor::session::Cursor& cursor) const;
 
 protected:
+    QString prefixedText(zor::session::Cursor& cursor, const QString& value) const;
+
     const QString mName;
     QPointer<zor::session::CursorPos> mPosition;
     int mDirection;

@@ -30,17 +30,23 @@
 #include "config/scan/Scan.h"
 #include "config/curve/Interpolator.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QHash>
 #include <QPainter>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +58,12 @@ namespace rasterreadings {
 
 using namespace zor;
 using shelltest::spin;
+
+QString reportPath;
+QString answerReportDialog(QWidget*, const QString&, const QString&, const QString&)
+{
+    return reportPath;
+}
 
 // While it lives, the messages posted for a user are dropped.
 class SwallowedMessages : public gui::MessagePresenter
@@ -201,6 +213,7 @@ protected:
     }
     void TearDown() override
     {
+        SheetReport::setFileDialog(nullptr);
         QCoreApplication::processEvents();
         for (const shelltest::Shown& message : shown.messages)
             ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
@@ -364,6 +377,51 @@ protected:
         return map.map((row + 0.5) / rows);
     }
 
+    // How many pixels of the label's glyphs the label draws, and how many of them the screen shows black; aside,
+    // the cursor's own line across the scan, drawn over the label in that column, and the labels drawn after it
+    // (the cursor's peak tag, which a low view puts on the same rows near its top).
+    static void labelOnScreen(HView* view, HViewCursor* cursor, int lineColumn, int& glyphs, int& black)
+    {
+        const QImage shown = shelltest::onScreen(view->widget());
+        const auto drawn = [&](HLabelDisplay* label) {
+            QImage alone(shown.size(), QImage::Format_ARGB32);
+            alone.fill(Qt::transparent);
+            if (label) {
+                QPainter painter(&alone);
+                label->Draw(&painter);
+            }
+            return alone;
+        };
+        const QImage alone = drawn(cursor->verticalDisplay());
+        const QImage over = drawn(cursor->peakDisplay());
+        glyphs = 0;
+        black = 0;
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x)
+                if (alone.pixel(x, y) == 0xFF000000u && std::abs(x - lineColumn) > 1 && qAlpha(over.pixel(x, y)) == 0) {
+                    ++glyphs;
+                    black += (shown.pixel(x, y) | 0xFF000000u) == 0xFF000000u ? 1 : 0;
+                }
+    }
+    // The report of the window's sheet as pdftotext reads it, its pages' text in reading order.
+    QString reportText(const QString& name)
+    {
+        SheetReport::setFileDialog(&answerReportDialog);
+        reportPath = copy.filePath(name);
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        window->findChildren<Sheet*>().value(0)->slotCreateReport();
+        QCoreApplication::processEvents();
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), reportPath + QStringLiteral(".pdf"),
+                                                    QStringLiteral("-")});
+        if (!process.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
     // The merged picture as the X server shows it, the cursors hidden, once two grabs a while apart agree.
     static QImage settled(HView* view)
     {
@@ -379,6 +437,15 @@ protected:
             },
             15000);
         return last;
+    }
+    // The first and last rows the merged picture gives the line's beams in that column; -1, -1 without any.
+    QPair<int, int> bandOf(int line, int x) const
+    {
+        QPair<int, int> band(-1, -1);
+        for (int y = 0; y < merged->viewState().imageHeight; ++y)
+            if (merged->beamAtPixelOfLine(line * lineStepMm, x, y) >= 0)
+                band = {band.first < 0 ? y : band.first, y};
+        return band;
     }
     // The runs of rows of the picture's column that hold data, top to bottom: a line's band each. Beside the
     // lines the picture shows its background, the commonest colour of the column.
@@ -507,6 +574,99 @@ TEST_F(SampleRasterReadingsTest, aTopViewCursorsLabelReadsWhatTheRulerUnderItRea
     }
 }
 
+// On the merged C-scan, which spreads a line's beams over the exits' span at the line's index position, the cursor's
+// label across the index reads where the picture draws it, what the ruler reads level with it, on every line; the
+// report's row for the cursor prints the same.
+TEST_F(SampleRasterReadingsTest, theMergedViewsCursorLabelAndReportRowReadTheRulerUnderItOnEveryLine)
+{
+    HViewFrame* frame = frameOf(window, merged);
+    ASSERT_TRUE(frame && frame->leftRuler());
+    ASSERT_EQ(frame->leftRuler()->axis().type(), enums::Axis::X);
+    const QString name = merged->cursorManager().currentCursorName();
+    HViewCursor* cursor = cursorNamed(merged, name);
+    ASSERT_TRUE(cursor);
+    const QString shortName = [&] {
+        param::Transaction guard;
+        return session().cursorByName(name)->shortName.get().value();
+    }();
+    // A scan position every line recorded.
+    const int scanFrame = 26;
+    for (const QSize size : {QSize(1280, 960), QSize(1013, 777)}) {
+        SCOPED_TRACE(QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        resizeWindow(size);
+        QImage picture;
+        int x = 0;
+        spin(
+            [&] {
+                picture = settled(merged);
+                x = int((scanFrame + 0.5) * picture.width() / merged->viewDataDims().frameQty);
+                return dataRuns(picture, x).size() == lineCount;
+            },
+            15000);
+        for (int line = 0; line < lineCount; ++line) {
+            SCOPED_TRACE(line);
+            // Two places on the line's band: a third and two thirds across it.
+            const QPair<int, int> band = bandOf(line, x);
+            ASSERT_GE(band.first, 0);
+            for (const int y : {band.first + (band.second - band.first) / 3,
+                                band.first + 2 * (band.second - band.first) / 3}) {
+                QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+                ASSERT_TRUE(spin([&] { return pointOf(name).indexFrame == line; }, 5000));
+                QString text;
+                const double label = labelAcross(cursor, &text);
+                const QPoint at = drawnAt(cursor);
+                ASSERT_GE(at.y(), band.first);
+                ASSERT_LE(at.y(), band.second);
+                double perRow = 0.0;
+                const double ruler = rulerAtRow(frame, at.y(), &perRow);
+                EXPECT_NEAR(label, ruler, perRow + 0.005)
+                    << qPrintable(text) << " on law " << pointOf(name).law << " drawn at row " << at.y();
+                // What the user sees: the cursor's line drawn along that row.
+                cursor->setVisible(true);
+                merged->widget()->update();
+                EXPECT_TRUE(spin(
+                    [&] {
+                        const QImage shown = shelltest::onScreen(merged->widget());
+                        int changed = 0;
+                        for (int c = 0; c < picture.width(); ++c)
+                            changed += shown.pixel(c, at.y()) != picture.pixel(c, at.y()) ? 1 : 0;
+                        return changed > picture.width() * 3 / 4;
+                    },
+                    5000))
+                    << "the cursor drawn along row " << at.y();
+                // And its label's glyphs, as the label draws that text, black on the screen.
+                int glyphs = 0;
+                int black = 0;
+                EXPECT_TRUE(spin(
+                    [&] {
+                        labelOnScreen(merged, cursor, at.x(), glyphs, black);
+                        return glyphs > 15 && black == glyphs;
+                    },
+                    5000))
+                    << black << " of the label's " << glyphs << " glyph pixels black on the screen";
+
+                cursor->setVisible(false);
+                merged->widget()->update();
+            }
+            // The report's row of the cursor in the merged view's table prints the label's number.
+            if (size != QSize(1280, 960))
+                continue;
+            const QString label = [&] {
+                QString read;
+                labelAcross(cursor, &read);
+                return read.section(QLatin1Char(' '), -2);
+            }();
+            const QString report = reportText(QStringLiteral("line%1").arg(line));
+            const int table = report.indexOf(QStringLiteral("Merged C-Scan"));
+            ASSERT_GE(table, 0) << qPrintable(report);
+            const int row = report.indexOf(QStringLiteral("(%1)").arg(shortName), table);
+            ASSERT_GE(row, 0) << qPrintable(report.mid(table));
+            const QString rowText = report.mid(row, report.indexOf(QLatin1Char('\n'), row) - row);
+            EXPECT_TRUE(rowText.contains(QLatin1Char(' ') + label)) << qPrintable(label) << " in " << qPrintable(rowText);
+        }
+    }
+}
+
 // A cursor stepped by the arrow keys across the merged picture is drawn on its own line's band at every one of the
 // (line, beam) pairs the keys reach, those the picture has no row for among them, at three window sizes.
 TEST_F(SampleRasterReadingsTest, aKeySteppedCursorIsDrawnOnItsOwnLinesBandAtEveryBeam)
@@ -544,10 +704,7 @@ TEST_F(SampleRasterReadingsTest, aKeySteppedCursorIsDrawnOnItsOwnLinesBandAtEver
         // Each line's band: the rows the picture gives its beams, around the line's echo.
         QVector<QPair<int, int>> bands;
         for (int line = 0; line < lineCount; ++line) {
-            QPair<int, int> band(-1, -1);
-            for (int y = 0; y < picture.height(); ++y)
-                if (merged->beamAtPixelOfLine(line * lineStepMm, x, y) >= 0)
-                    band = {band.first < 0 ? y : band.first, y};
+            const QPair<int, int> band = bandOf(line, x);
             ASSERT_LE(band.first, echoes[line].first) << "line " << line;
             ASSERT_GE(band.second, echoes[line].second) << "line " << line;
             bands.append(band);
