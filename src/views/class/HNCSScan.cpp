@@ -9,6 +9,9 @@
 #include "datasource/transformer/TransformerStepCreatorT.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
+#include "param/ValueChangedBreaker.h"
+#include "ptwutils/lib/Exception.h"
+#include "ptwutils/lib/HLogger.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "views/class/DatafeedMutexLocker.h"
@@ -101,6 +104,23 @@ void HNCSScan::clearBuffers()
         indexMapBeamsByColumn(&mDataDims, &mViewState);
 }
 
+void HNCSScan::subscribeToParamSys()
+{
+    HNCView::subscribeToParamSys();
+    if (!mAnalysisMode)
+        return;
+    try {
+        param::Transaction guard;
+        session::Cursor& master = view::viewMasterCursor(mDataDims);
+        for (session::CursorPos* point : master.points()) {
+            mMasterCursorBreaker->addDependency(&point->scanFrameLeaf());
+            mMasterCursorBreaker->addDependency(&point->indexFrameLeaf());
+        }
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception received in HNCSScan::subscribeToParamSys : ") + e.message());
+    }
+}
+
 void HNCSScan::fillReaderSettings(const param::Transaction& transaction, datasource::ReaderSettings& settings)
 {
     HNCView::fillReaderSettings(transaction, settings);
@@ -113,6 +133,7 @@ void HNCSScan::fillReaderSettings(const param::Transaction& transaction, datasou
         const session::CursorPos* point = master.point[0u];
         const long long frame = (long long)point->indexFrame() * std::max(mScanFrameCount, 1) + point->scanFrame();
         settings.frameIds.append(quint32(std::max(frame, 0LL)));
+        noteFrameShown(*point, frame);
     } catch (const param::ChildNotFoundException&) {
     }
 }

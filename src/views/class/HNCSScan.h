@@ -20,6 +20,8 @@ protected:
     QPoint dataToPixel(const int& column, const int& row) override;
     // Orientation 0-1 one row per beam, 2-3 one column per beam; above 3 the zeroed map.
     void clearBuffers() override;
+    // In analysis the frame follows the master cursor's scan and index frames, which the analysis bars step.
+    void subscribeToParamSys() override;
     // The master cursor's frame: its index frame times the frames of an index line, plus its scan frame.
     void fillReaderSettings(const zor::param::Transaction& transaction,
                             zor::datasource::ReaderSettings& settings) override;

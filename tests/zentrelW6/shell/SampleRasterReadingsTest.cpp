@@ -16,6 +16,7 @@
 #include "session/Session.h"
 #include "storage/Storage.h"
 #include "views/class/HAScan.h"
+#include "views/class/HNCSScan.h"
 #include "views/class/HTopView.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
@@ -92,8 +93,9 @@ constexpr double lineStartMm[lineCount] = {5.0, 15.0, 25.0};
 constexpr int positionsOf[lineCount] = {24, 24, 12};
 constexpr double scanLengthMm = 50.0;
 
-// The sectorial view with its data cursor and a box, the A-scan, the Top view on the box and, under it, the merged
-// C-scan, too low for a row per beam of each line.
+// The sectorial view with its data cursor and a box; the A-scan and, under it, the non-corrected sectorial view, both
+// of its cursor and half high; the Top view on the box and, under it, the merged C-scan, too low for a row per beam
+// of each line.
 const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc="">
     <window>
         <sheet>
@@ -109,7 +111,7 @@ const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc
                 </view>
             </col>
             <col width="33">
-                <view id="2" type="ascan" height="100" scanid="0" datacursor="1">
+                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
                     <options>
                         <topRuler leafValue="true"/>
                         <leftRuler leafValue="true"/>
@@ -117,6 +119,12 @@ const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc
                     </options>
                     <cursor type="gate" id="2"/>
                     <cursor type="gate" id="3"/>
+                </view>
+                <view id="6" type="ncsscan" height="50" scanid="0" datacursor="1">
+                    <options>
+                        <topRuler leafValue="true"/>
+                        <leftRuler leafValue="true"/>
+                    </options>
                 </view>
             </col>
             <col width="33">
@@ -205,11 +213,12 @@ protected:
                 top = shelltest::viewOf<HTopView>(window);
                 aScan = shelltest::viewOf<HAScan>(window);
                 sScan = shelltest::viewOf<view::HSLScan>(window);
+                ncsScan = shelltest::viewOf<HNCSScan>(window);
                 return merged && merged->widget() && top && top->widget() && aScan && aScan->widget() && sScan &&
-                       sScan->widget();
+                       sScan->widget() && ncsScan && ncsScan->widget();
             },
             15000))
-            << "the layout's merged C-scan, Top view, A-scan and sectorial view";
+            << "the layout's merged C-scan, Top view, A-scan and sectorial views";
     }
     void TearDown() override
     {
@@ -480,6 +489,7 @@ protected:
     HTopView* top = nullptr;
     HAScan* aScan = nullptr;
     view::HSLScan* sScan = nullptr;
+    HNCSScan* ncsScan = nullptr;
 };
 
 QTemporaryDir* SampleRasterReadingsTest::folder = nullptr;
@@ -749,8 +759,9 @@ TEST_F(SampleRasterReadingsTest, aKeySteppedCursorIsDrawnOnItsOwnLinesBandAtEver
     window->showNormal();
 }
 
-// Where the line the views show recorded no frame at the scan position their cursor stands on, the sectorial view
+// Where the line the views show recorded no frame at the scan position their cursor stands on, the sectorial views
 // and the A-scan say so in words on their pictures, which line and which position; on a recorded frame they do not.
+// The non-corrected view, half high under the half-high A-scan, follows its cursor's frame as the bars step it.
 TEST_F(SampleRasterReadingsTest, theViewsOfAFrameTheLineDidNotRecordSaySoOnTheirPictures)
 {
     const QString master = sScan->masterCursorName();
@@ -777,7 +788,7 @@ TEST_F(SampleRasterReadingsTest, theViewsOfAFrameTheLineDidNotRecordSaySoOnTheir
                 },
                 5000));
             const QString words = QStringLiteral("Line %1 recorded no frame at %2.00 mm").arg(c.line + 1).arg(c.scanFrame);
-            for (HView* view : {static_cast<HView*>(sScan), static_cast<HView*>(aScan)}) {
+            for (HView* view : {static_cast<HView*>(sScan), static_cast<HView*>(aScan), static_cast<HView*>(ncsScan)}) {
                 SCOPED_TRACE(view->viewType());
                 EXPECT_TRUE(spin([&] { return view->missingFrameNote() == (c.recorded ? QString() : words); }, 5000))
                     << "reads \"" << qPrintable(view->missingFrameNote()) << "\"";
