@@ -586,7 +586,7 @@ TEST_F(SampleRasterReadingsTest, aTopViewCursorsLabelReadsWhatTheRulerUnderItRea
 
 // On the merged C-scan, which spreads a line's beams over the exits' span at the line's index position, the cursor's
 // label across the index reads where the picture draws it, what the ruler reads level with it, on every line; the
-// report's row for the cursor prints the same.
+// report's row for the cursor prints the same; in the wedge's reference and in the part's.
 TEST_F(SampleRasterReadingsTest, theMergedViewsCursorLabelAndReportRowReadTheRulerUnderItOnEveryLine)
 {
     HViewFrame* frame = frameOf(window, merged);
@@ -601,8 +601,24 @@ TEST_F(SampleRasterReadingsTest, theMergedViewsCursorLabelAndReportRowReadTheRul
     }();
     // A scan position every line recorded.
     const int scanFrame = 26;
-    for (const QSize size : {QSize(1280, 960), QSize(1013, 777)}) {
-        SCOPED_TRACE(QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString());
+    struct Case
+    {
+        enums::Inspection::EncodedAxisReference::E reference;
+        QSize size;
+    };
+    for (const Case c : {Case{enums::Inspection::EncodedAxisReference::E(0), QSize(1280, 960)},
+                         Case{enums::Inspection::EncodedAxisReference::E(0), QSize(1013, 777)},
+                         Case{enums::Inspection::EncodedAxisReference::E(1), QSize(1280, 960)}}) {
+        const QSize size = c.size;
+        SCOPED_TRACE(QStringLiteral("reference %1, window %2 x %3")
+                         .arg(int(c.reference))
+                         .arg(size.width())
+                         .arg(size.height())
+                         .toStdString());
+        {
+            param::Transaction guard;
+            file()->config().inspection().encodedAxisReference.setValue(config::EncodedAxisReferenceValue(c.reference));
+        }
         resizeWindow(size);
         QImage picture;
         int x = 0;
@@ -666,7 +682,7 @@ TEST_F(SampleRasterReadingsTest, theMergedViewsCursorLabelAndReportRowReadTheRul
                 labelAcross(cursor, &read);
                 return read.section(QLatin1Char(' '), -2);
             }();
-            const QString report = reportText(QStringLiteral("line%1").arg(line));
+            const QString report = reportText(QStringLiteral("reference%1line%2").arg(int(c.reference)).arg(line));
             const int table = report.indexOf(QStringLiteral("Merged C-Scan"));
             ASSERT_GE(table, 0) << qPrintable(report);
             const int row = report.indexOf(QStringLiteral("(%1)").arg(shortName), table);
