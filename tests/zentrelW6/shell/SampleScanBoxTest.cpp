@@ -652,6 +652,7 @@ TEST_F(SampleScanViewsBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFrames
     // A place apart from both ends, between two measures, so that a reading of the place before is never taken.
     const double apart = first + std::round((last - first) / 3 / step) * step;
 
+    // The hole's echo runs along the whole scan: a box that holds it reaches its zone to the end frame it holds.
     const struct
     {
         const char* end;
@@ -659,11 +660,12 @@ TEST_F(SampleScanViewsBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFrames
         double placedTo;
         double heldFrom;
         double heldTo;
+        bool atLast;
     } cases[] = {
-        {"past the last frame", last - span, last + span, last - span, last},
-        {"before the first frame", first - span, first + span, first, first + span},
+        {"past the last frame", last - span, last + span, last - span, last, true},
+        {"before the first frame", first - span, first + span, first, first + span, false},
         // Dragged by hand, its corners stand between the frames' places.
-        {"past the last frame from between two frames", last - 28.82, last + 31.38, last - 28.82, last},
+        {"past the last frame from between two frames", last - 28.82, last + 31.38, last - 28.82, last, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.end);
@@ -684,6 +686,10 @@ TEST_F(SampleScanViewsBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFrames
             const ViewedBox& past = boxes[i];
             SCOPED_TRACE(past.view);
             ASSERT_GT(held[i].area, 0.0);
+            if (c.atLast)
+                EXPECT_DOUBLE_EQ(held[i].scan2, last) << "the zone ends at the last frame";
+            else
+                EXPECT_DOUBLE_EQ(held[i].scan1, first) << "the zone starts at the first frame";
             EXPECT_GE(past.scan1, first - step / 2);
             EXPECT_LE(past.scan2, last + step / 2);
             EXPECT_DOUBLE_EQ(past.scan1, held[i].scan1);

@@ -298,6 +298,7 @@ void HBox::calculateCartesianStats(const datasource::SliceList& slices, BoxStats
     bool depthView = false;
     bool referenceDefault = true;
     int n = 0;
+    int positions = 0;
     QVector<config::Scan::InterExitPoint> exits;
     {
         param::Transaction guard;
@@ -310,6 +311,7 @@ void HBox::calculateCartesianStats(const datasource::SliceList& slices, BoxStats
         const config::Config& config = view::viewFile(mView->viewDataDims()).config();
         settings = defectSettings(config.inspection());
         step = config.encoders().scanAxis.step.get().value();
+        positions = int(std::min<unsigned>(config.encoders().scanAxis.frameQty.get().value(), 2147483647u));
         boxArea = box->boxArea.get().value();
         // The area of the part of the box over the recorded frames, whose cells the drop area counts.
         if (placed.width > 0.0 && r.width >= 0.0)
@@ -329,7 +331,8 @@ void HBox::calculateCartesianStats(const datasource::SliceList& slices, BoxStats
         return;
 
     const QList<datasource::Slice>& list = slices.slices;
-    const int u = list.size();
+    // A merged view's columns end with the one of the slices outside the scan, which holds no frame of it.
+    const int u = isMergedView() && positions > 0 && list.size() == positions + 1 ? positions : int(list.size());
     // The depth of a sample in a depth view; n is never 0 there (checked before the loops).
     const auto depthOf = [&](const datasource::SliceData& data, int i) {
         const int b = bucketOf(data, i);
