@@ -176,7 +176,7 @@ public:
     bool hasDeltaPair(const ReportViewEntry& entry);
     void addDeltaRows(QList<QStringList>* table, const ReportViewEntry& entry, const MeasureColumnSet& set);
     void addDeltaRow(QList<QStringList>* table, const MeasureColumnSet& set, zor::session::Cursor* first,
-                     zor::session::Cursor* second);
+                     zor::session::Cursor* second, int viewType = -1);
     void removeUnavailableColumns(QList<QStringList>* table, const ReportViewEntry& entry,
                                   const QList<MeasureColumn>& columns);
     static void buildAnnotationColumns(QList<AnnotationColumn>* columns);

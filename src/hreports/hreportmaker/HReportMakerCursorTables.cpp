@@ -48,6 +48,26 @@ QString named(CursorPos* position, const char* name)
     return leaf->uiNameMedium() + QLatin1Char(' ') + leaf->contentsString();
 }
 
+// Across the index of a view that spreads each line's beams over the exits' span (the merged C-scan): where the
+// picture and its ruler place the point's beam, as the view's label reads it; the point's X where that cannot be
+// told.
+bool spreadText(CursorPos* position, QString* text)
+{
+    double reading = 0.0;
+    if (!position->isPositionValid() || !zor::session::spreadBeamReading(*position, reading))
+        return false;
+    *text = zor::session::positionText(*position, reading);
+    return true;
+}
+
+QString namedAcross(CursorPos* position)
+{
+    QString text;
+    if (!spreadText(position, &text))
+        return named(position, "xUser");
+    return positionLeaf(position, "xUser")->uiNameMedium() + QLatin1Char(' ') + text;
+}
+
 QString plain(CursorPos* position, const char* name)
 {
     return positionLeaf(position, name)->contentsString();
@@ -121,11 +141,14 @@ QStringList viewCells(int viewType, int kind, zor::session::Cursor* cursor)
         CursorPos* p = pointOf(cursor, 0);
         return {named(p, "yUser"), named(p, "zUser"), QString(), QString()};
     }
+    case View2dType::MERGED_C_SCAN: {
+        CursorPos* p = pointOf(cursor, 0);
+        return {QString(), QString(), namedAcross(p), named(p, "scanEncoderUser")};
+    }
     case View2dType::C_SCAN:
     case View2dType::TOP:
     case View2dType::ENCODED_C_SCAN:
     case View2dType::ENCODED_TOP:
-    case View2dType::MERGED_C_SCAN:
     case View2dType::MERGED_TOP:
     case View2dType::MERGED_C_SCAN_ENCODED:
     case View2dType::MERGED_TOP_ENCODED: {
@@ -319,10 +342,9 @@ QString HReportMaker::cursorCellText(const MeasureColumn& item, zor::session::Cu
     const QString none = reportMsg("N/A");
     if (item.measure == 3 && item.point == 0 && viewType == View2dType::MERGED_C_SCAN) {
         const QList<CursorPos*> points = cursor->points();
-        double reading = 0.0;
-        if (!points.isEmpty() && points.first()->isPositionValid() &&
-            zor::session::spreadBeamReading(*points.first(), reading))
-            return zor::session::positionText(*points.first(), reading);
+        QString text;
+        if (!points.isEmpty() && spreadText(points.first(), &text))
+            return text;
     }
     const int kind = intValue(&cursor->cursorType);
     if (item.measure == 1 && kind == CursorType::FREEHAND) {

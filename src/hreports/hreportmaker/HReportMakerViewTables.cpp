@@ -17,6 +17,7 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
+#include "session/IndexReading.h"
 #include "session/Peak.h"
 #include "session/Session.h"
 #include "session/view/View2dData.h"
@@ -480,13 +481,13 @@ void HReportMaker::addDeltaRows(QList<QStringList>* table, const ReportViewEntry
                 continue;
             for (int b = a + 1; b < cursors.size(); ++b)
                 if (ofKind(cursors.at(b), kind))
-                    addDeltaRow(table, set, cursors.at(a), cursors.at(b));
+                    addDeltaRow(table, set, cursors.at(a), cursors.at(b), entry.viewType);
         }
     }
 }
 
 void HReportMaker::addDeltaRow(QList<QStringList>* table, const MeasureColumnSet& set, zor::session::Cursor* first,
-                               zor::session::Cursor* second)
+                               zor::session::Cursor* second, int viewType)
 {
     zor::param::Transaction guard;
     const auto found = set.rowColumns.constFind(cursorKind(first));
@@ -506,7 +507,15 @@ void HReportMaker::addDeltaRow(QList<QStringList>* table, const MeasureColumnSet
         zor::param::Leaf* a = measureLeaf(column, first);
         zor::param::Leaf* b = measureLeaf(column, second);
         QString cell = reportMsg("N/A");
-        if (a && b) {
+        double across[2] = {0.0, 0.0};
+        // Across the merged C-scan's index the rows read where the picture places the beams: so does their difference.
+        if (column.measure == 3 && column.point == 0 && viewType == View2dType::MERGED_C_SCAN &&
+            !first->points().isEmpty() && !second->points().isEmpty() &&
+            first->points().first()->isPositionValid() && second->points().first()->isPositionValid() &&
+            zor::session::spreadBeamReading(*first->points().first(), across[0]) &&
+            zor::session::spreadBeamReading(*second->points().first(), across[1])) {
+            cell = zor::session::positionText(*first->points().first(), across[0] - across[1]);
+        } else if (a && b) {
             bool aNumber = false;
             bool bNumber = false;
             const double aValue = a->toString().toDouble(&aNumber);

@@ -550,3 +550,66 @@ TEST_F(ReportViewTablesTest, curveCursorsWithAnEchoReportTheirPeakByKindAndAnEnc
 }
 
 } // namespace
+
+// On the merged C-scan, which spreads each line's beams over the exits' span, a cursor's row reads across the index
+// where the picture places its beam, in the cursor table and the measurement table alike, and the difference row
+// of two cursors their rows' difference: a line's first and last beams lie the exits' span apart.
+TEST_F(ReportViewTablesTest, onAMergedCScanTheRowsAcrossTheIndexReadWhereThePictureSpreadsTheBeams)
+{
+    addView(QStringLiteral("m"), enums::View2dType::MERGED_C_SCAN);
+    session::Cursor* a = addCursor(QStringLiteral("a"), enums::CursorType::CARTESIAN, QStringLiteral("A"));
+    session::Cursor* b = addCursor(QStringLiteral("b"), enums::CursorType::CARTESIAN, QStringLiteral("B"));
+    double span = 0.0;
+    int beams = 0;
+    {
+        // Both the view's.
+        param::Transaction guard;
+        a->ownerView.setValue(QStringLiteral("m"));
+        b->ownerView.setValue(QStringLiteral("m"));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        param::Transaction guard;
+        const auto& scan = *static_cast<config::Scan*>(open.file->config().scans()[0u]);
+        const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        beams = exits.size();
+        span = config::Scan::InterExitPointList::maxExitX(exits) - config::Scan::InterExitPointList::minExitX(exits);
+        a->points().first()->calculateFromUTPos(10, 0);
+        b->points().first()->calculateFromUTPos(10, beams - 1);
+    }
+    ASSERT_GT(beams, 1);
+    ASSERT_GT(span, 1.0) << "the test needs the exits apart";
+    const int type = enums::View2dType::MERGED_C_SCAN;
+    HReportMaker maker(fileId(), QString());
+    const auto number = [](const QString& text) {
+        bool ok = false;
+        const double value = text.section(QLatin1Char(' '), 0, 0).toDouble(&ok);
+        return ok ? value : std::nan("");
+    };
+    const QString rowA = maker.cursorCellText(MeasureColumn{0, 3}, a, type);
+    const QString rowB = maker.cursorCellText(MeasureColumn{0, 3}, b, type);
+    // Each rounded to the hundredth.
+    EXPECT_NEAR(std::abs(number(rowA) - number(rowB)), span, 0.0101) << qPrintable(rowA) << " and " << qPrintable(rowB);
+
+    const MeasureColumnSet& set = maker.measureColumns[type];
+    const ReportViewEntry e = entry(QStringLiteral("m"), type, 1, {"a", "b"});
+    QList<QStringList> table;
+    maker.addTableHeader(&table, e, set.headerColumns);
+    maker.addDeltaRows(&table, e, set);
+    int across = -1;
+    for (int h = 0; h < set.headerColumns.size(); ++h)
+        if (set.headerColumns.at(h).measure == 3)
+            across = h;
+    ASSERT_GE(across, 0);
+    ASSERT_LT(across, table.size());
+    EXPECT_NEAR(number(table.at(across).value(1)), number(rowA) - number(rowB), 0.0101)
+        << qPrintable(table.at(across).value(1));
+
+    const QString measured = measurementText(fileId(), {e});
+    const int row = int(measured.indexOf(QStringLiteral("Merged C-Scan/A ")));
+    ASSERT_GE(row, 0) << qPrintable(measured);
+    const QString line = measured.mid(row, measured.indexOf(QLatin1Char('\n'), row) - row);
+    EXPECT_TRUE(line.contains(QLatin1Char(' ') + rowA.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')))
+        << qPrintable(rowA) << " in " << qPrintable(line);
+}

@@ -683,12 +683,17 @@ TEST_F(SampleRasterReadingsTest, theMergedViewsCursorLabelAndReportRowReadTheRul
                 return read.section(QLatin1Char(' '), -2);
             }();
             const QString report = reportText(QStringLiteral("reference%1line%2").arg(int(c.reference)).arg(line));
-            const int table = report.indexOf(QStringLiteral("Merged C-Scan"));
-            ASSERT_GE(table, 0) << qPrintable(report);
-            const int row = report.indexOf(QStringLiteral("(%1)").arg(shortName), table);
-            ASSERT_GE(row, 0) << qPrintable(report.mid(table));
-            const QString rowText = report.mid(row, report.indexOf(QLatin1Char('\n'), row) - row);
-            EXPECT_TRUE(rowText.contains(QLatin1Char(' ') + label)) << qPrintable(label) << " in " << qPrintable(rowText);
+            const QString number = label.section(QLatin1Char(' '), 0, 0);
+            const auto rowAfter = [&](const QString& words) {
+                const int row = report.indexOf(words);
+                return row < 0 ? QString() : report.mid(row, report.indexOf(QLatin1Char('\n'), row) - row);
+            };
+            // Its row in the view's cursor table, and in the measurement table, whose cells may end cut short.
+            const QString listed = rowAfter(QStringLiteral("(%1) ").arg(shortName));
+            EXPECT_TRUE(listed.contains(QLatin1Char(' ') + label)) << qPrintable(label) << " in " << qPrintable(listed);
+            const QString measured = rowAfter(QStringLiteral("Merged C-Scan/%1 ").arg(shortName));
+            EXPECT_TRUE(measured.contains(QLatin1Char(' ') + number + QLatin1Char(' ')))
+                << qPrintable(number) << " in " << qPrintable(measured);
         }
     }
 }
