@@ -216,27 +216,48 @@ protected:
     // and back: the held columns keep the hole's band (read as acquired), back at the first size pixel for pixel.
     void expectTheHeldBandAfterAResize(HView& view)
     {
-        const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
-        {
-            Transaction guard;
-            const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
-            session::CursorPos* point = view.masterCursor()->point[0u];
-            point->calculateFromUTPos(bucket, hole.beam);
-            ASSERT_TRUE(guard.validateAndCommitOrCancel());
-        }
+        masterCursorOnTheFirstHole(view);
         expectTheHeldColumnsAfterAResize(view);
+    }
+    // The view's orientation option, committed.
+    void setOrientationOption(HView& view, int orientation)
+    {
+        Transaction guard;
+        view.model()->options.orientation.setValue(
+            session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(orientation)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    // The runs of loud rows of the picture's column 1 (the first position), first and last row of each.
+    static QVector<QPair<int, int>> loudBands(HView& view, const QImage& picture)
+    {
+        QVector<QPair<int, int>> bands;
+        for (int y = 0; y < picture.height(); ++y) {
+            if (!loud(view, picture.pixel(1, y)))
+                continue;
+            if (!bands.isEmpty() && bands.last().second == y - 1)
+                bands.last().second = y;
+            else
+                bands.append({y, y});
+        }
+        return bands;
+    }
+    // The view's master cursor on the first hole's beam and sound path.
+    void masterCursorOnTheFirstHole(HView& view)
+    {
+        const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+        Transaction guard;
+        const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
+        session::CursorPos* point = view.masterCursor()->point[0u];
+        point->calculateFromUTPos(bucket, hole.beam);
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
     }
     // Acquires six positions at three pixels each, then resizes wider and back: the held columns keep every loud
     // band of the first one's rows (read as acquired), back at the first size pixel for pixel. Turned (orientation
     // 2), the positions run down the rows of a picture of the sizes swapped, read transposed.
     void expectTheHeldColumnsAfterAResize(HView& view, int orientation = 0)
     {
-        if (orientation != 0) {
-            Transaction guard;
-            view.model()->options.orientation.setValue(
-                session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(orientation)));
-            ASSERT_TRUE(guard.validateAndCommitOrCancel());
-        }
+        if (orientation != 0)
+            setOrientationOption(view, orientation);
         const bool turned = orientation >= 2;
         const auto along = [&](const QSize& size) { return turned ? size.transposed() : size; };
         const auto read = [&](const QImage& picture) {
@@ -247,18 +268,10 @@ protected:
         ASSERT_EQ(view.viewState().orientation, orientation);
         ASSERT_EQ(acquired.size(), QSize(600, 150));
         ASSERT_EQ(view.viewState().extendedProperties->visiblePositions, 200);
-        // The runs of loud rows, first and last row of each.
-        QVector<QPair<int, int>> bands;
+        const QVector<QPair<int, int>> bands = loudBands(view, acquired);
         int loudRows = 0;
-        for (int y = 0; y < acquired.height(); ++y) {
-            if (!loud(view, acquired.pixel(1, y)))
-                continue;
-            ++loudRows;
-            if (!bands.isEmpty() && bands.last().second == y - 1)
-                bands.last().second = y;
-            else
-                bands.append({y, y});
-        }
+        for (const QPair<int, int>& band : bands)
+            loudRows += band.second - band.first + 1;
         ASSERT_FALSE(bands.isEmpty()) << "the echoes' bands as acquired";
         ASSERT_LT(loudRows, acquired.height() / 2);
         const auto expectTheBand = [&](const QImage& picture, const char* when) {
@@ -294,6 +307,60 @@ protected:
             expectTheHeldColumns(pictureWhen([&] { return read(shown.grabbed()); }, expectTheHeldColumns));
         }
     }
+    // Acquires positions 0-5, goes on to 170, where the window of 200 positions scrolls, and comes back to 6, where
+    // it shows positions 0-199 again; then resizes wider and back: the window stays on the probe, the picture back
+    // as it was pixel for pixel, every loud band of the first position's rows in the columns of positions 0-5.
+    // Turned (orientation 2), read transposed.
+    void expectTheWindowOnTheProbeAfterAResize(HView& view, int orientation = 0)
+    {
+        if (orientation != 0)
+            setOrientationOption(view, orientation);
+        const bool turned = orientation >= 2;
+        const auto along = [&](const QSize& size) { return turned ? size.transposed() : size; };
+        const auto grab = [&] {
+            const QImage picture = shown.grabbed();
+            return turned ? picture.transformed(QTransform(0, 1, 1, 0, 0, 0)) : picture;
+        };
+        const QSize first(600, 150);
+        acquire(view, 6, along(first).width(), along(first).height());
+        const QImage start = grab();
+        ASSERT_EQ(start.size(), first);
+        ASSERT_TRUE(view.isEncodedScrollStacking());
+        const QVector<QPair<int, int>> bands = loudBands(view, start);
+        ASSERT_FALSE(bands.isEmpty()) << "the echoes' bands as acquired";
+        session::test::setUserState(*open.file, enums::UserState::PLAY);
+        moveTo(view, 170);
+        moveTo(view, 6);
+        pause(view);
+        const QRgb background = backgroundOf(view);
+        const auto expectTheHeld = [&](const QImage& picture, const char* when) {
+            const double scale = double(picture.height()) / start.height();
+            for (const QPair<int, int>& band : bands) {
+                for (int x = 0; x < 3 * 6; ++x) {
+                    bool echo = false;
+                    for (int y = int(band.first * scale); y <= int((band.second + 1) * scale) && y < picture.height();
+                         ++y)
+                        echo = echo || loud(view, picture.pixel(x, y));
+                    EXPECT_TRUE(echo) << when << ", band at row " << band.first << ", position " << x / 3
+                                      << " column " << x;
+                }
+            }
+            EXPECT_EQ(picture.pixel(3 * 100 + 1, int(bands.first().first * scale)) | 0xFF000000u, background)
+                << when << ", position 100, never acquired";
+        };
+        const QImage ahead = pictureWhen(grab, [&](const QImage& picture) { expectTheHeld(picture, "came back"); });
+        expectTheHeld(ahead, "came back");
+        for (const QSize size : {QSize(900, 200), first}) {
+            resizeTo(view, along(size));
+            const auto expectTheWindow = [&](const QImage& resized) {
+                ASSERT_EQ(resized.size(), size);
+                expectTheHeld(resized, size == first ? "back" : "wider");
+                if (size == first)
+                    EXPECT_EQ(resized, ahead) << "the window back as the probe left it";
+            };
+            expectTheWindow(pictureWhen(grab, expectTheWindow));
+        }
+    }
     // A gate of that name 12 samples either side of the first hole's path at 10 % of full screen height; answers
     // the hole's bucket.
     int gateOnTheFirstHole(const QString& name)
@@ -317,12 +384,7 @@ protected:
     // Turns the view to that orientation and lays it out at that size.
     void turnTo(HView& view, int orientation, const QSize& size)
     {
-        {
-            Transaction guard;
-            view.model()->options.orientation.setValue(
-                session::ViewOptions2dData::OrientationValue(enums::viewoptions::Orientation::E(orientation)));
-            ASSERT_TRUE(guard.validateAndCommitOrCancel());
-        }
+        setOrientationOption(view, orientation);
         view.updateParamSysCritical();
         ASSERT_EQ(view.viewState().orientation, orientation);
         resizeTo(view, size);
@@ -775,6 +837,23 @@ TEST_F(SampleEncodedLiveTest, theEncodedDScanDrawsTheHeldPositionsAgainAfterARes
 {
     HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
     expectTheHeldBandAfterAResize(view);
+}
+
+// The probe scanned on and came back: after a resize the encoded D-scan's window still ends where the probe stands,
+// not on the farthest position held.
+TEST_F(SampleEncodedLiveTest, theEncodedDScanKeepsItsWindowOnTheProbeThatCameBackAfterAResize)
+{
+    HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
+    masterCursorOnTheFirstHole(view);
+    expectTheWindowOnTheProbeAfterAResize(view);
+}
+
+// The same turned (orientation 2), where the window runs down the rows.
+TEST_F(SampleEncodedLiveTest, theEncodedDScanTurnedKeepsItsWindowOnTheProbeThatCameBackAfterAResize)
+{
+    HDScanEncScrolling view(QStringLiteral("encodedLive"), scanName, QString());
+    masterCursorOnTheFirstHole(view);
+    expectTheWindowOnTheProbeAfterAResize(view, 2);
 }
 
 namespace {

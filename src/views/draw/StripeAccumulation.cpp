@@ -189,11 +189,21 @@ void repaintAcquiredPositions(const ViewDataDims* dims, ViewState* state, const 
             step(&at, state, data, count, &data, &count, gates ? kept : nullptr);
         }
     };
-    // A scrolling window follows the position painted last: the probe's, where it stands on a held position.
+    // A scrolling window follows the position painted last: the probe's, where it stands on a held position, else
+    // the one the window showed last. A new layout has no current position (its maps were just cleared), and in the
+    // order of the positions the window would end on the farthest one held, not where the probe came back to.
     const bool scrolling =
         chain.contains(&drawScrollingStripeColumnsCallback) || chain.contains(&drawScrollingStripeRowsCallback);
-    const int last =
-        scrolling && lines == 1 && saved >= 0 && saved < positions && ext->acquiredPositions[saved] ? saved : -1;
+    const auto isHeld = [&](int f) { return f >= 0 && f < positions && ext->acquiredPositions[f]; };
+    int last = -1;
+    if (scrolling && lines == 1) {
+        for (int f : {positionIndex(axisPosition(dims, 0), start, resolution), saved, ext->lastDrawnPosition}) {
+            if (isHeld(f)) {
+                last = f;
+                break;
+            }
+        }
+    }
     for (int q = 0; q < lines; ++q)
         for (int f = 0; f < positions; ++f)
             if (ext->acquiredPositions[q * positions + f] && f != last)
