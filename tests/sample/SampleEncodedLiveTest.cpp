@@ -127,7 +127,16 @@ protected:
         scanName = open.file->config().scans().children().first()->objectName();
         ASSERT_FALSE(open.file->config().analysis().get().value());
     }
-    void TearDown() override { session::test::setUserState(*open.file, enums::UserState::STOP); }
+    void TearDown() override
+    {
+        // The device outlives the case and the next acquisition starts from its encoder's count: off the axis, the
+        // next case's first frames draw no position it did not move to.
+        if (hcl::Device* device = session().device()) {
+            const int offTheAxis = -5000;
+            device->setEncoderPositions(&offTheAxis, nullptr);
+        }
+        session::test::setUserState(*open.file, enums::UserState::STOP);
+    }
     // The live configuration and the A-scans its emulator plays: the sample's plate and its holes.
     virtual QString configuration() const
     {
