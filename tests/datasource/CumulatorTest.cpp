@@ -6,6 +6,9 @@
 #include "datasource/cumulator/TimeBasedCumulator.h"
 
 #include "datasource/DatasourceTestUtil.h"
+#include "storage/Storage.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -369,4 +372,97 @@ TEST(CumulatorTest, positionBasedStartsEveryPassFromAnEmptyPictureAndLeavesKeptP
     EXPECT_EQ(kept.slices.at(0).payload().sourceBuckets.at(0), 5);
     EXPECT_EQ(kept.slices.at(0).payload().dataGatePositions.at(2), 6);
     EXPECT_EQ(samplesOf(kept.slices.at(2)), (std::vector<qint16>{32755, 1, 1}));
+}
+
+namespace {
+
+// Three scan positions to an index line, 20 points across index travel and exit span alike: index step k starts at
+// row k and a frame's ten beams cover ten rows.
+CumulatorSettings recordingInOrder(const zor::Storage* recording)
+{
+    CumulatorSettings s = picture(3, 6, 20);
+    s.indexLength = 10;
+    s.exitSpan = 10;
+    s.recording = recording;
+    return s;
+}
+
+// A recording that indexes frames 0 to 3 and 5: it never recorded frame 4.
+struct RecordingWithoutFrame4
+{
+    RecordingWithoutFrame4()
+        : storage(dir.filePath(QStringLiteral("recording.duzozi")), zor::Storage::ReadWriteTruncate)
+    {
+        for (quint64 id : {0, 1, 2, 3, 5})
+            storage.writeFrame(id, zor::test::frameOf(zor::test::TestGroup{1, 2, {1, 0}}));
+    }
+    QTemporaryDir dir;
+    zor::Storage storage;
+};
+
+} // namespace
+
+// A slice without data of a frame the recording indexes (one the file lost) marks the cells of its frame, found from
+// its place in the file, as no data: the cells it shares with frames read keep their samples, a frame read later
+// fills its cells, and a frame the recording never held leaves its cells empty.
+TEST(CumulatorTest, positionBasedDrawsTheCellsOfAFrameTheFileLostAsNoDataUntilAFrameReadFillsThem)
+{
+    const qint16 lost = PositionBasedCumulator::lostSample;
+    const qint16 empty = 32755;
+    const RecordingWithoutFrame4 recording;
+    PositionBasedCumulator cumulator(nullptr, recordingInOrder(&recording.storage));
+    Listener out(cumulator);
+    const std::vector<qint16> tens(10, 10);
+    // Frame 0 is lost before any frame came: its beams' exits span ten cells.
+    cumulator.input(Slice());
+    cumulator.input(ownedSlice(tens, 1000, 0));
+    cumulator.input(ownedSlice(tens, 2000, 0));
+    // Frame 3, index step 1 at scan position 0: anything but a code fills the lost cells, 0 and negative too.
+    cumulator.input(ownedSlice({-3, 0, empty, 4, 5, 6, 7, 8, 9, 11}, 0, 1000));
+    // Frame 4, never recorded, and frame 5, lost, at step 1 of positions 1 and 2: the cells frames 1 and 2 filled
+    // keep their samples.
+    cumulator.input(Slice());
+    cumulator.input(Slice());
+    ASSERT_EQ(out.lists.size(), 2u) << "the picture goes out after each index line and once complete";
+    EXPECT_EQ(out.progress, (std::vector<int>{3}));
+    const SliceList& picture = out.lists.back();
+    EXPECT_EQ(picture.receivedCount, 6);
+    std::vector<qint16> first = {lost, -3, 0, lost, 4, 5, 6, 7, 8, 9, 11};
+    first.resize(20, empty);
+    EXPECT_EQ(samplesOf(picture.slices.at(0)), first);
+    std::vector<qint16> unrecorded(10, 10);
+    unrecorded.resize(20, empty);
+    EXPECT_EQ(samplesOf(picture.slices.at(1)), unrecorded) << "a position the recording never held";
+    std::vector<qint16> shared(10, 10);
+    shared.push_back(lost);
+    shared.resize(20, empty);
+    EXPECT_EQ(samplesOf(picture.slices.at(2)), shared);
+    EXPECT_EQ(samplesOf(picture.slices.at(3)), std::vector<qint16>(20, empty)) << "the overflow column";
+
+    // Taken by the earliest data gate, a lost cell is an empty one.
+    CumulatorSettings earliest = recordingInOrder(&recording.storage);
+    earliest.earliestDataGate = true;
+    PositionBasedCumulator byGate(nullptr, earliest);
+    byGate.input(Slice());
+    Slice late = ownedSlice({5, 6}, 0, 1000);
+    late.data().referenceGatePositions = {0, 0};
+    late.data().dataGatePositions = {60, 70};
+    byGate.input(Slice());
+    byGate.input(Slice());
+    byGate.input(late);
+    const std::vector<qint16> gated = samplesOf(byGate.sliceList().slices.at(0));
+    EXPECT_EQ(std::vector<qint16>(gated.begin(), gated.begin() + 4), (std::vector<qint16>{lost, 5, 6, lost}));
+}
+
+// Slices of a live scan come from no recording: one without data marks nothing.
+TEST(CumulatorTest, positionBasedMarksNoCellForASliceWithoutDataOfNoRecording)
+{
+    PositionBasedCumulator cumulator(nullptr, recordingInOrder(nullptr));
+    cumulator.input(Slice());
+    cumulator.input(ownedSlice(std::vector<qint16>(10, 10), 1000, 0));
+    cumulator.input(Slice());
+    const SliceList& picture = cumulator.sliceList();
+    EXPECT_EQ(samplesOf(picture.slices.at(0)), std::vector<qint16>(20, 32755));
+    EXPECT_EQ(samplesOf(picture.slices.at(2)), std::vector<qint16>(20, 32755));
+    EXPECT_EQ(cumulator.received(), 3u);
 }

@@ -5,6 +5,10 @@
 #include <QMetaType>
 #include <QtGlobal>
 
+namespace zor {
+class Storage;
+}
+
 namespace zor::datasource {
 
 struct CumulatorSettings : public AbstractStepSettings
@@ -23,6 +27,10 @@ struct CumulatorSettings : public AbstractStepSettings
     double indexLength = 0.0;
     bool earliestDataGate = false;
     bool refreshOnProgress = true;
+    // Position-based, when set: slice n is frame n of this recording, scanPositions frames to an index line. A slice
+    // without data of a frame it indexes (one the file lost) marks the cells its frame covers as no data; those of a
+    // position it never recorded stay empty.
+    const Storage* recording = nullptr;
 };
 
 } // namespace zor::datasource

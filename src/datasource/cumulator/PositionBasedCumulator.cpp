@@ -1,6 +1,7 @@
 #include "datasource/cumulator/PositionBasedCumulator.h"
 
 #include "datasource/slice/SampleSearch.h"
+#include "storage/Storage.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +66,17 @@ void PositionBasedCumulator::execute()
     m_received = 0;
 }
 
+namespace {
+
+// The first cell of index step k; a negative step enters unsigned and places the slice beyond the column.
+qint64 rowOfStep(const CumulatorSettings& s, quint32 k)
+{
+    const double m = std::ceil(double(k) * s.indexStep / (s.indexLength + s.exitSpan) * s.indexPoints - 0.5);
+    return m >= 0 && m < 4294967296.0 ? qint64(m) : -1;
+}
+
+} // namespace
+
 qint64 PositionBasedCumulator::indexRow(const CumulatorSettings& s, qint32 indexEncoder, qint32* step)
 {
     const double kd = std::ceil((indexEncoder / 1000.0 - s.indexOrigin) / s.indexStep - 0.5);
@@ -73,9 +85,39 @@ qint64 PositionBasedCumulator::indexRow(const CumulatorSettings& s, qint32 index
     const auto k = qint32(quint32(quint64(qint64(kd))));
     if (step)
         *step = k;
-    // A negative step enters unsigned and places the slice beyond the column.
-    const double m = std::ceil(double(quint32(k)) * s.indexStep / (s.indexLength + s.exitSpan) * s.indexPoints - 0.5);
-    return m >= 0 && m < 4294967296.0 ? qint64(m) : -1;
+    return rowOfStep(s, quint32(k));
+}
+
+void PositionBasedCumulator::markLost(quint64 frame)
+{
+    const CumulatorSettings& s = m_settings;
+    if (s.scanPositions <= 0 || !s.recording->holdsFrame(frame))
+        return;
+    const quint64 positions = quint64(s.scanPositions);
+    if (frame / positions > quint64(std::numeric_limits<quint32>::max()))
+        return;
+    const qint64 row = rowOfStep(s, quint32(frame / positions));
+    Slice& target = m_slices.slices[int(frame % positions)];
+    const quint32 rows = target.count();
+    // Before a slice with data came, the cells the beams' exits span, as the extractor spreads them.
+    quint32 cells = m_frameCells;
+    if (cells == 0) {
+        const double span = s.exitSpan / (s.exitSpan + s.indexLength) * s.indexPoints;
+        cells = span >= 1.0 && span < double(rows) ? quint32(span) : 1;
+    }
+    if (row < 0 || row >= qint64(rows))
+        return;
+    const quint32 end = quint32(qMin(quint64(row) + cells, quint64(rows)));
+    const hcl::Bucket* held = target.samples();
+    quint32 j = quint32(row);
+    while (j < end && held[j] != SampleSearch::noData)
+        ++j;
+    if (j == end)
+        return;
+    hcl::Bucket* samples = target.data().ownedSamples();
+    for (; j < end; ++j)
+        if (samples[j] == SampleSearch::noData)
+            samples[j] = lostSample;
 }
 
 void PositionBasedCumulator::input(const Slice& slice)
@@ -83,6 +125,12 @@ void PositionBasedCumulator::input(const Slice& slice)
     if (m_slices.slices.isEmpty() && !buildColumns())
         return;
     const CumulatorSettings& s = m_settings;
+    if (slice.isNull() && s.recording) {
+        markLost(m_received);
+        counted();
+        return;
+    }
+    m_frameCells = slice.count() > 0 ? slice.count() : m_frameCells;
     const quint32 last = quint32(s.scanPositions);
 
     // Slices of one scan line share their index position, and neighbours often their column: each placement is
@@ -115,7 +163,12 @@ void PositionBasedCumulator::input(const Slice& slice)
     }
     if (p.row >= 0 && p.row < qint64(m_slices.slices.at(int(p.column)).count()))
         merge(slice, p.column, p.step, quint32(p.row));
+    counted();
+}
 
+void PositionBasedCumulator::counted()
+{
+    const CumulatorSettings& s = m_settings;
     ++m_received;
     m_slices.receivedCount = qint32(m_received);
     if (qint64(m_received) >= m_slices.expectedCount) {
@@ -130,10 +183,11 @@ void PositionBasedCumulator::input(const Slice& slice)
 
 namespace {
 
-// Amplitude mode: a code never replaces; anything replaces "no data"; otherwise the larger magnitude wins.
+// Amplitude mode: a code never replaces; anything replaces an empty cell (the only codes a cell holds here: no data,
+// or a lost frame's); otherwise the larger magnitude wins.
 inline bool replacesByAmplitude(hcl::Bucket value, hcl::Bucket held)
 {
-    return value <= SampleSearch::fullScale && (held == SampleSearch::noData || qAbs(int(value)) > qAbs(int(held)));
+    return value <= SampleSearch::fullScale && (held > SampleSearch::fullScale || qAbs(int(value)) > qAbs(int(held)));
 }
 
 #if defined(__SSE2__)
@@ -146,7 +200,7 @@ inline __m128i replacesByAmplitude(__m128i v, __m128i h)
     const __m128i mv = _mm_xor_si128(_mm_max_epi16(v, _mm_sub_epi16(zero, v)), signBit);
     const __m128i mh = _mm_xor_si128(_mm_max_epi16(h, _mm_sub_epi16(zero, h)), signBit);
     const __m128i larger =
-        _mm_or_si128(_mm_cmpeq_epi16(h, _mm_set1_epi16(SampleSearch::noData)), _mm_cmpgt_epi16(mv, mh));
+        _mm_or_si128(_mm_cmpgt_epi16(h, _mm_set1_epi16(SampleSearch::fullScale)), _mm_cmpgt_epi16(mv, mh));
     return _mm_andnot_si128(_mm_cmpgt_epi16(v, _mm_set1_epi16(SampleSearch::fullScale)), larger);
 }
 
@@ -268,7 +322,7 @@ void PositionBasedCumulator::merge(const Slice& slice, quint32 column, qint32 in
 
     for (quint32 j = firstRow; j < end; ++j) {
         const hcl::Bucket held = out ? samples[j] : shared[j];
-        bool replace = held == SampleSearch::noData;
+        bool replace = held == SampleSearch::noData || held == lostSample;
         if (!replace) {
             // A slice without data-gate positions compares as 0.
             const int i = int(j - firstRow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datasource/cumulator/Cumulator.h"
+#include "hcl/Bucket.h"
 
 namespace zor::datasource {
 
@@ -23,6 +24,8 @@ public:
     // The first cell of a column that a slice at that index encoder value (micrometres) fills, -1 when it lies
     // nowhere; `step` receives its index step.
     static qint64 indexRow(const CumulatorSettings& settings, qint32 indexEncoder, qint32* step = nullptr);
+    // The code of a cell whose frame came without data: drawn as no data, replaced like an empty cell.
+    static constexpr hcl::Bucket lostSample = 32753;
 
 private:
     // Where the last slice went, with what it was computed from.
@@ -47,9 +50,14 @@ private:
 
     bool buildColumns();
     void merge(const Slice& slice, quint32 column, qint32 indexStep, quint32 firstRow);
+    void markLost(quint64 frame);
+    // One more slice in: the progress and the picture go out as their periods say.
+    void counted();
 
     Placement m_placement;
     QList<Slice> m_spareColumns;
+    // The cells a frame's slice covers, as the last slice with data had them; 0 before one came.
+    quint32 m_frameCells = 0;
 };
 
 } // namespace zor::datasource

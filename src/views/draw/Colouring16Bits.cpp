@@ -345,7 +345,7 @@ void colouringStripeListPathDepth(const ViewDataDims* dims, ViewState* state, co
                 const qint16 v = slices.samples[s][k];
                 if (magnitude16(v) < threshold) {
                     index = filteredColorIndex;
-                } else {
+                } else if (v != nodataSample) {
                     const QVector<qint32>& sources = slices.payloads[s]->sourceBuckets;
                     if (int(k) >= sources.size() || !depth.index(sources[int(k)], index))
                         index = nodataColorIndex;
@@ -560,9 +560,11 @@ void colorAndDrawStripeListDepthCScan16Bits(const ViewDataDims* dims, ViewState*
         const unsigned k = e % unsigned(n);
         int index = nodataColorIndex;
         if (s < sliceCount && slices.samples[s] && k < slices.counts[s]) {
-            if (slices.samples[s][k] == filteredSample) {
+            const qint16 v = slices.samples[s][k];
+            // A cell of a frame the recording lost holds no data, whatever its gates read.
+            if (v == filteredSample) {
                 index = noiftColorIndex;
-            } else {
+            } else if (v != nodataSample) {
                 bool found = false;
                 const datasource::SliceData* payload = slices.payloads[s];
                 const double ratio = colouringCScanRatio(payload->dataGatePositions, payload->referenceGatePositions,

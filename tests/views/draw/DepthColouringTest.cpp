@@ -103,6 +103,19 @@ TEST_F(DepthColouringTest, theStripeListCScanDepthDrawsAFilteredSampleInTheNoift
     EXPECT_EQ(depthTestEntry(pixel(1)), depthColorBase);
 }
 
+// The merged C-scan gives the cells of a frame the recording lost the no-data code; their gates read nothing.
+TEST_F(DepthColouringTest, theStripeListCScanDepthDrawsANoDataSampleInTheNodataColourWhateverItsGatesRead)
+{
+    useScan(0);
+    ext.stripeLength = 2;
+    list.slices = {gated(nodataSample, 100, 40)};
+    state.indexMap = {0, 1};
+    colorAndDrawStripeListDepthCScan16Bits(&dims, &state, &list, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(depthTestEntry(pixel(0)), nodataColorIndex);
+    EXPECT_NE(depthTestEntry(pixel(1)), nodataColorIndex) << "the sample beside it is drawn at its depth";
+    EXPECT_GE(depthTestEntry(pixel(1)), depthColorBase);
+}
+
 TEST_F(DepthColouringTest, thePerSliceCScanDepthDrawsAFilteredSampleFilteredAndTakesTofd)
 {
     for (int scan : {0, 3}) {
@@ -206,6 +219,10 @@ TEST_F(DepthColouringTest, theTopDepthColoursByTheBeamsPathAndGivesNodataPastThe
     colorAndDrawStripeListDepthTop16Bits(&dims, &state, &list, 0, nullptr, nullptr, nullptr);
     EXPECT_EQ(depthTestEntry(pixel(0)), 8189);
     EXPECT_EQ(depthTestEntry(pixel(1)), nodataColorIndex);
+    // The merged top view's cell of a frame the recording lost: no data, though its source bucket has a depth.
+    list.slices.first().setSample(0, nodataSample);
+    colorAndDrawStripeListDepthTop16Bits(&dims, &state, &list, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(depthTestEntry(pixel(0)), nodataColorIndex);
 }
 
 } // namespace

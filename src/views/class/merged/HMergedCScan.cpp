@@ -207,6 +207,10 @@ void HMergedCScan::fillCumulatorSettings(const param::Transaction&, datasource::
                              ? double(view::viewFile(mDataDims).config().encoders().indexAxis.frameQty.get().value())
                              : double(view::merged::indexPixels(mViewState));
     view::merged::fillCumulator(mDataDims, mDepthMode, cells, settings);
+    // The reader hands every frame of the file over in order, and the extractor gives no slice only for a frame
+    // without data: a frame the file lost is drawn as no data.
+    static_assert(datasource::PositionBasedCumulator::lostSample == nodataSample);
+    settings.recording = &view::viewFile(mDataDims).storage();
 }
 
 void HMergedCScan::exportToCSV(QString fileName)

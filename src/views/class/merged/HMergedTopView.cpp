@@ -1,5 +1,6 @@
 #include "views/class/merged/HMergedTopView.h"
 
+#include "config/file/File.h"
 #include "datasource/cumulator/CumulatorSettings.h"
 #include "datasource/cumulator/CumulatorStepCreatorT.h"
 #include "datasource/cumulator/PositionBasedCumulator.h"
@@ -131,10 +132,13 @@ void HMergedTopView::fillExtractorSettings(const param::Transaction& transaction
 {
     HNCView::fillExtractorSettings(transaction, settings);
     extractBoxStripes(transaction, settings);
+    mBoxStripes = !settings.stripes.isEmpty();
 }
 
 void HMergedTopView::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings& settings)
 {
     param::Transaction guard;
     view::merged::fillCumulator(mDataDims, mDepthMode, double(view::merged::indexPixels(mViewState)), settings);
+    // Every frame of the file comes in order: with stripes to extract, a frame the file lost is drawn as no data.
+    settings.recording = mBoxStripes ? &view::viewFile(mDataDims).storage() : nullptr;
 }

@@ -36,4 +36,8 @@ protected:
                                zor::datasource::ExtractorSettings& settings) override;
     void fillCumulatorSettings(const zor::param::Transaction& transaction,
                                zor::datasource::CumulatorSettings& settings) override;
+
+private:
+    // The last extractor settings cut the master box into stripes: a frame then gives no slice only without data.
+    bool mBoxStripes = false;
 };

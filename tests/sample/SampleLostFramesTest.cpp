@@ -1,0 +1,250 @@
+// The views that draw every recorded position, on a recording another program cut short while it is open: the
+// positions it lost are drawn in the palette's no-data colour, the ones it still holds as before the cut.
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
+#include "config/scan/SoundPath.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "layout/doc/StViewInfo.h"
+#include "layout/palette/HColorPalette.h"
+#include "param/Transaction.h"
+#include "sample/SampleMaker.h"
+#include "sample/SampleViewKit.h"
+#include "session/Box.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "session/view/View2dData.h"
+#include "sample/TofdSample.h"
+#include "session/SessionTestKit.h"
+#include "storage/Storage.h"
+#include "views/class/HView.h"
+#include "views/class/HViewFrame.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace zor;
+
+namespace {
+
+// A palette under the name every view falls back to whose colours are none of the special ones: a dark green to
+// white, "filtered" blue, "nodata" red. The palettes it found come back when it goes.
+class DistinctPalette
+{
+public:
+    DistinctPalette()
+        : saved(globalViewPalettes())
+    {
+        HColorPalette palette;
+        palette.name = QStringLiteral("Rainbow");
+        palette.stops = {{0.0, QColor(0, 64, 0)}, {1.0, Qt::white}};
+        palette.noDataColor = Qt::red;
+        palette.filteredColor = Qt::blue;
+        globalViewPalettes().insert(palette.name, palette);
+    }
+    ~DistinctPalette() { globalViewPalettes() = saved; }
+    DistinctPalette(const DistinctPalette&) = delete;
+    DistinctPalette& operator=(const DistinctPalette&) = delete;
+
+private:
+    const QMap<QString, HColorPalette> saved;
+};
+
+struct LostCase
+{
+    const char* name;
+    const char* sample; // base name in the samples' folder
+    int viewType;
+    bool positionsAcross; // the positions run left to right, else top to bottom
+    bool boxMaster; // the view draws what a box round the first hole holds
+};
+
+void PrintTo(const LostCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SampleLostFramesTest : public ::testing::TestWithParam<LostCase>
+{};
+
+// The view's frame on the file, playing: the TOFD view from its layout's record, the others on the first scan.
+std::unique_ptr<HViewFrame> frameOf(config::File& file, const LostCase& c)
+{
+    if (c.viewType != 31)
+        return sampletest::playingFrame(file, c.viewType, 602, 302);
+    HLayoutDoc doc;
+    doc.load(QLatin1String(sample::TofdSample::layoutPath));
+    if (doc.windows.isEmpty() || doc.windows[0].isEmpty())
+        return nullptr;
+    StViewInfo* record = nullptr;
+    for (StViewInfo* each : doc.windows[0][0].views)
+        if (each->subType == 31)
+            record = each;
+    if (!record)
+        return nullptr;
+    record->configName = file.objectName();
+    auto frame = std::make_unique<HViewFrame>();
+    frame->loadViewInfo(record, StLayoutContext());
+    frame->resize(420, 520);
+    frame->show();
+    QCoreApplication::processEvents();
+    HView* view = frame->view();
+    if (!view || !session::test::setUserState(file, enums::UserState::PLAY))
+        return nullptr;
+    view->resumeDrawing();
+    view->updateParamSysState();
+    QCoreApplication::processEvents();
+    view->applyPendingResize();
+    return frame;
+}
+
+// A box 16 mm wide and 6 mm deep round the first hole, at 5 %, as the view's master gate.
+void boxRoundTheFirstHole(config::File& file, HView& owner)
+{
+    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
+    param::Transaction guard;
+    auto& session = session::test::sessionOf(file);
+    auto& scan = *static_cast<config::Scan*>(file.config().scans().children().first());
+    const int bucket = int(std::lround(config::SoundPath::of(scan).bucketOfPath(hole.pathMm)));
+    auto* place = new session::Cursor(&session.cursors, QStringLiteral("holePlace"), -1, enums::CursorType::CARTESIAN,
+                                      cursor::MoveProperties(), owner.viewDataDims().viewName);
+    place->point[0u]->calculateFromUTPos(bucket, hole.beam);
+    const double holeX = place->point[0u]->scanCoordinate(0);
+    const double holeZ = place->point[0u]->scanCoordinate(2);
+    auto* box = new session::Box(&session.cursors, QStringLiteral("roundTheHole"), -1, enums::CursorType::BOX,
+                                 cursor::MoveProperties(), owner.viewDataDims().viewName);
+    const double xs[] = {holeX - 8, holeX - 8, holeX + 8, holeX + 8};
+    const double zs[] = {holeZ - 3, holeZ + 3, holeZ - 3, holeZ + 3};
+    for (unsigned i = 0; i < 4; ++i) {
+        box->point[i]->setScanCoordinate(0, xs[i]);
+        box->point[i]->setScanCoordinate(2, zs[i]);
+    }
+    box->point[0u]->setAmplitude(5.0);
+    box->wasPositioned.storeDirectly(true);
+    owner.model()->masterCursor.setValue(QStringLiteral("roundTheHole"));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+}
+
+TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndTheOthersAsBefore)
+{
+    const LostCase c = GetParam();
+    const QString source = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QLatin1String(c.sample) + ".duzozi");
+    ASSERT_TRUE(QFile::exists(source));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cut.duzozi"));
+    ASSERT_TRUE(QFile::copy(source, path));
+    const config::test::OpenFile open{QStringLiteral("lostFrames"), QString()};
+    const DistinctPalette palette;
+    open.file->load(path, true);
+    std::unique_ptr<HViewFrame> frame = frameOf(*open.file, c);
+    ASSERT_NE(frame, nullptr);
+    HView* view = frame->view();
+    ASSERT_NE(view, nullptr);
+    view->updatePalette();
+    if (c.boxMaster) {
+        boxRoundTheFirstHole(*open.file, *view);
+        view->updateViewThreadSettings();
+    }
+    const QRgb noData = 0xFFFF0000u;
+    const auto picture = [&] {
+        sampletest::hideCursors(*view);
+        return view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto lineCount = [&](const QImage& image) { return c.positionsAcross ? image.width() : image.height(); };
+    // A line of the picture across the positions: a column, or a row.
+    const auto line = [&](const QImage& image, int at) {
+        QVector<QRgb> pixels;
+        const int n = c.positionsAcross ? image.height() : image.width();
+        for (int i = 0; i < n; ++i)
+            pixels.append(image.pixel(c.positionsAcross ? at : i, c.positionsAcross ? i : at) | 0xFF000000u);
+        return pixels;
+    };
+    const auto wholly = [&](const QVector<QRgb>& pixels, QRgb colour) {
+        return std::all_of(pixels.begin(), pixels.end(), [colour](QRgb p) { return p == colour; });
+    };
+    // The lines wholly in the no-data colour, in order.
+    const auto noDataLines = [&](const QImage& image) {
+        QVector<int> lines;
+        for (int at = 0; at < lineCount(image); ++at)
+            if (wholly(line(image, at), noData))
+                lines.append(at);
+        return lines;
+    };
+    const auto drawnAs = [&](const std::function<bool(const QImage&)>& expected) {
+        QDeadlineTimer deadline(20000);
+        QImage now = picture();
+        while (!expected(now) && !deadline.hasExpired()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(20);
+            now = picture();
+        }
+        return now;
+    };
+    // Before it draws, the view shows one colour; drawn, every line holds something else, and nothing is no data.
+    const QImage empty = picture();
+    const QRgb background = empty.pixel(0, 0) | 0xFF000000u;
+    const auto wholeDrawn = [&](const QImage& image) {
+        for (int at = 0; at < lineCount(image); ++at) {
+            const QVector<QRgb> pixels = line(image, at);
+            if (wholly(pixels, background) || pixels.contains(noData))
+                return false;
+        }
+        return true;
+    };
+    const QImage whole = drawnAs(wholeDrawn);
+    ASSERT_TRUE(wholeDrawn(whole)) << "every position of the whole recording is drawn, none as no data";
+
+    int positions = 0;
+    {
+        param::Transaction guard;
+        positions = int(open.file->config().encoders().frameQty.get().value());
+    }
+    ASSERT_GT(positions, 100);
+    // The file keeps the frames before the one at two thirds of the positions, found where the index puts it.
+    Storage& storage = open.file->storage();
+    const quint64 firstLost = quint64(positions * 2 / 3);
+    const qint64 offset = storage.lockFrameIndex().value(firstLost, -1);
+    storage.unlockFrameIndex(false);
+    ASSERT_GT(offset, 0);
+    ASSERT_TRUE(QFile::resize(path, offset + 10));
+    EXPECT_ANY_THROW(storage.readFrame(firstLost)) << "a read of the lost frame finds the loss";
+    const auto lostDrawn = [&](const QImage& image) {
+        const QVector<int> lines = noDataLines(image);
+        return !lines.isEmpty() && lines.size() == lineCount(image) - lines.first();
+    };
+    const QImage cut = drawnAs(lostDrawn);
+    const QVector<int> lines = noDataLines(cut);
+    ASSERT_FALSE(lines.isEmpty()) << "no line shows the lost positions as no data";
+    EXPECT_EQ(lines.size(), lineCount(cut) - lines.first()) << "every line from the first lost one on";
+    // Line l shows position l * positions / lines: the first no-data one is the first lost position's.
+    EXPECT_NEAR(double(lines.first()) * positions / lineCount(cut), double(firstLost), 1.0)
+        << lines.first() << " of " << lineCount(cut);
+    // The positions the file holds are drawn as before the cut.
+    for (int at = 0; at + 1 < lines.first(); ++at)
+        ASSERT_EQ(line(cut, at), line(whole, at)) << "line " << at << " of a position the file holds changed";
+}
+
+// The encoded merged C-scan's type shows a file in the merged C-scan; a B-scan of a file is its D-scan.
+INSTANTIATE_TEST_SUITE_P(Views, SampleLostFramesTest,
+                         ::testing::Values(LostCase{"cScan", "plate", 7, true, false}, LostCase{"dScan", "plate", 8, true, false},
+                                           LostCase{"bScan", "plate", 2, true, false},
+                                           LostCase{"mergedCScan", "plate", 36, true, false},
+                                           LostCase{"encodedMergedCScan", "plate", 40, true, false},
+                                           LostCase{"mergedTop", "plate", 37, true, true},
+                                           LostCase{"tofd", sample::TofdSample::baseName, 31, false, false}),
+                         [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
+
+} // namespace
