@@ -2,20 +2,11 @@
 // positions it lost are drawn in the palette's no-data colour, the ones it still holds as before the cut.
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
-#include "config/scan/Scan.h"
-#include "config/scan/ScanList.h"
-#include "config/scan/SoundPath.h"
 #include "layout/doc/HLayoutDoc.h"
 #include "layout/doc/StViewInfo.h"
 #include "layout/palette/HColorPalette.h"
 #include "param/Transaction.h"
-#include "sample/SampleMaker.h"
 #include "sample/SampleViewKit.h"
-#include "session/Box.h"
-#include "session/Cursor.h"
-#include "session/CursorPos.h"
-#include "session/Session.h"
-#include "session/view/View2dData.h"
 #include "sample/TofdSample.h"
 #include "session/SessionTestKit.h"
 #include "storage/Storage.h"
@@ -32,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -80,12 +70,12 @@ void PrintTo(const LostCase& c, std::ostream* os)
 class SampleLostFramesTest : public ::testing::TestWithParam<LostCase>
 {};
 
-// The view's frame on the file, playing: the TOFD view from its layout's record, the others on the first scan.
-std::unique_ptr<HViewFrame> frameOf(config::File& file, const LostCase& c)
+// The view's frame on the file, playing: the TOFD view from the record of its layout, which doc keeps, the others
+// on the first scan.
+std::unique_ptr<HViewFrame> frameOf(config::File& file, const LostCase& c, HLayoutDoc& doc)
 {
     if (c.viewType != 31)
         return sampletest::playingFrame(file, c.viewType, 602, 302);
-    HLayoutDoc doc;
     doc.load(QLatin1String(sample::TofdSample::layoutPath));
     if (doc.windows.isEmpty() || doc.windows[0].isEmpty())
         return nullptr;
@@ -96,46 +86,7 @@ std::unique_ptr<HViewFrame> frameOf(config::File& file, const LostCase& c)
     if (!record)
         return nullptr;
     record->configName = file.objectName();
-    auto frame = std::make_unique<HViewFrame>();
-    frame->loadViewInfo(record, StLayoutContext());
-    frame->resize(420, 520);
-    frame->show();
-    QCoreApplication::processEvents();
-    HView* view = frame->view();
-    if (!view || !session::test::setUserState(file, enums::UserState::PLAY))
-        return nullptr;
-    view->resumeDrawing();
-    view->updateParamSysState();
-    QCoreApplication::processEvents();
-    view->applyPendingResize();
-    return frame;
-}
-
-// A box 16 mm wide and 6 mm deep round the first hole, at 5 %, as the view's master gate.
-void boxRoundTheFirstHole(config::File& file, HView& owner)
-{
-    const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
-    param::Transaction guard;
-    auto& session = session::test::sessionOf(file);
-    auto& scan = *static_cast<config::Scan*>(file.config().scans().children().first());
-    const int bucket = int(std::lround(config::SoundPath::of(scan).bucketOfPath(hole.pathMm)));
-    auto* place = new session::Cursor(&session.cursors, QStringLiteral("holePlace"), -1, enums::CursorType::CARTESIAN,
-                                      cursor::MoveProperties(), owner.viewDataDims().viewName);
-    place->point[0u]->calculateFromUTPos(bucket, hole.beam);
-    const double holeX = place->point[0u]->scanCoordinate(0);
-    const double holeZ = place->point[0u]->scanCoordinate(2);
-    auto* box = new session::Box(&session.cursors, QStringLiteral("roundTheHole"), -1, enums::CursorType::BOX,
-                                 cursor::MoveProperties(), owner.viewDataDims().viewName);
-    const double xs[] = {holeX - 8, holeX - 8, holeX + 8, holeX + 8};
-    const double zs[] = {holeZ - 3, holeZ + 3, holeZ - 3, holeZ + 3};
-    for (unsigned i = 0; i < 4; ++i) {
-        box->point[i]->setScanCoordinate(0, xs[i]);
-        box->point[i]->setScanCoordinate(2, zs[i]);
-    }
-    box->point[0u]->setAmplitude(5.0);
-    box->wasPositioned.storeDirectly(true);
-    owner.model()->masterCursor.setValue(QStringLiteral("roundTheHole"));
-    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    return sampletest::playingFrame(file, record, 420, 520);
 }
 
 TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndTheOthersAsBefore)
@@ -149,13 +100,14 @@ TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndThe
     const config::test::OpenFile open{QStringLiteral("lostFrames"), QString()};
     const DistinctPalette palette;
     open.file->load(path, true);
-    std::unique_ptr<HViewFrame> frame = frameOf(*open.file, c);
+    HLayoutDoc doc;
+    std::unique_ptr<HViewFrame> frame = frameOf(*open.file, c, doc);
     ASSERT_NE(frame, nullptr);
     HView* view = frame->view();
     ASSERT_NE(view, nullptr);
     view->updatePalette();
     if (c.boxMaster) {
-        boxRoundTheFirstHole(*open.file, *view);
+        ASSERT_NE(sampletest::boxRoundTheFirstHole(*open.file, *view, 5.0), nullptr);
         view->updateViewThreadSettings();
     }
     const QRgb noData = 0xFFFF0000u;

@@ -52,28 +52,8 @@ protected:
     // A box 16 mm wide and 6 mm deep round the first hole, at that level, as the view's master gate.
     void boxRoundTheFirstHole(HView& owner, double level)
     {
-        const sample::SampleMaker::Hole hole = sample::SampleMaker::holes().first();
-        param::Transaction guard;
-        auto& session = session::test::sessionOf(*open.file);
-        const int bucket = int(std::lround(config::SoundPath::of(scan()).bucketOfPath(hole.pathMm)));
-        auto* place =
-            new session::Cursor(&session.cursors, QStringLiteral("holePlace"), -1, enums::CursorType::CARTESIAN,
-                                cursor::MoveProperties(), owner.viewDataDims().viewName);
-        place->point[0u]->calculateFromUTPos(bucket, hole.beam);
-        holeX = place->point[0u]->scanCoordinate(0);
-        const double holeZ = place->point[0u]->scanCoordinate(2);
-        box = new session::Box(&session.cursors, QStringLiteral("roundTheHole"), -1, enums::CursorType::BOX,
-                               cursor::MoveProperties(), owner.viewDataDims().viewName);
-        const double xs[] = {holeX - 8, holeX - 8, holeX + 8, holeX + 8};
-        const double zs[] = {holeZ - 3, holeZ + 3, holeZ - 3, holeZ + 3};
-        for (unsigned i = 0; i < 4; ++i) {
-            box->point[i]->setScanCoordinate(0, xs[i]);
-            box->point[i]->setScanCoordinate(2, zs[i]);
-        }
-        box->point[0u]->setAmplitude(level);
-        box->wasPositioned.storeDirectly(true);
-        owner.model()->masterCursor.setValue(QStringLiteral("roundTheHole"));
-        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        box = sampletest::boxRoundTheFirstHole(*open.file, owner, level, &holeX);
+        ASSERT_NE(box, nullptr);
     }
     config::Scan& scan() const { return *static_cast<config::Scan*>(open.file->config().scans().children().first()); }
     QImage picture() const
