@@ -612,8 +612,13 @@ void Session::syncStateSteps()
             return;
         }
     }
-    if (!m_acquiring)
+    if (!m_acquiring) {
+        // Still ending an acquisition (its last holder's, or a stop that outlasted the wait): it refuses a start
+        // until it is idle, and the status change that says so syncs again.
+        if (m_device->status() == hcl::Device::Stopping)
+            return;
         configureAndStart(plan);
+    }
 
     if (plan.state == enums::UserState::PAUSE) {
         if (!m_paused) {

@@ -7,15 +7,20 @@
 #include "config/scan/ScanList.h"
 #include "hcl/FrameData.h"
 #include "hcl/Device.h"
+#include "hcl/Emu.h"
 #include "hcl/Hcl.h"
 #include "hcl/Master.h"
 #include "session/AcquisitionRate.h"
+#include "support/ThreadKit.h"
+
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
 
 using namespace zor;
 using namespace zor::session;
@@ -63,6 +68,29 @@ protected:
     const OpenFile open{QStringLiteral("file1"), QString()};
     Session& session = sessionOf(*open.file);
     FrameCollector frames;
+};
+
+// An emulator whose stopped acquisition ends only once the test lets it: a worker still ending its last holder's
+// acquisition when the next holder asks for a start.
+class SlowEndingEmu : public hcl::Emu
+{
+public:
+    using Emu::Emu;
+    ~SlowEndingEmu() override
+    {
+        mayEnd.release();
+        // While this class's endAcquisition is still the one the worker calls.
+        shutdownAcquisition();
+    }
+
+    zor::test::Semaphore mayEnd;
+
+protected:
+    void endAcquisition() override
+    {
+        mayEnd.tryAcquire(30000);
+        Emu::endAcquisition();
+    }
 };
 
 } // namespace
@@ -381,4 +409,39 @@ TEST_F(LiveTest, anAxisResetGivesTheDeviceTheResetPosition)
         session.device()->encoderPositions(&scan, nullptr);
         return scan == 12500;
     })) << scan;
+}
+
+TEST_F(LiveTest, aPlayWhileTheLastHoldersAcquisitionStillEndsStartsOnceTheDeviceIsIdle)
+{
+    hcl::Device* const original = emu();
+    const QString name = original->objectName();
+    // In the registry under the configured device's name until the test ends.
+    auto slow = std::make_unique<SlowEndingEmu>(name, original->hwProfile());
+    const auto restore = qScopeGuard([&] {
+        slow->mayEnd.release();
+        setUserState(*open.file, UserState::STOP);
+        waitFor([&] { return session.device() == nullptr; });
+        slow.reset();
+        hcl::devices().insert(name, original);
+    });
+    {
+        // Another live file plays on the device and is closed: its acquisition is still ending.
+        const OpenFile other{QStringLiteral("file2"), QString()};
+        FrameCollector theirs;
+        ASSERT_TRUE(sessionOf(*other.file).connectNewFrame(&theirs, SLOT(collect(zor::session::Frame))));
+        ASSERT_TRUE(setUserState(*other.file, UserState::PLAY));
+        ASSERT_TRUE(waitFor([&] { return theirs.count() >= 1; }));
+    }
+    ASSERT_TRUE(waitFor([&] { return !slow->isHeld(); }));
+    ASSERT_EQ(slow->status(), hcl::Device::Stopping);
+    ASSERT_TRUE(setUserState(*open.file, UserState::PLAY));
+    // The play was taken up while the device still stops.
+    ASSERT_TRUE(waitFor([&] { return session.device() != nullptr || !messages.messages.isEmpty(); }));
+    EXPECT_EQ(slow->status(), hcl::Device::Stopping);
+    slow->mayEnd.release();
+    EXPECT_TRUE(waitFor([&] { return frames.count() >= 3; }));
+    EXPECT_EQ(session.device(), slow.get());
+    EXPECT_EQ(slow->holder().toStdString(), "file1");
+    EXPECT_EQ(userStateOf(*open.file), UserState::PLAY);
+    EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.first().text.toStdString();
 }
