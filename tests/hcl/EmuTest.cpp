@@ -325,11 +325,17 @@ TEST_F(EmuTest, aReaderThatFallsBehindIsNeverOverwritten)
     fast.minimumBeamPeriod = 1e-7;
     emu.setScanConfig(0, fast);
     EXPECT_EQ(emu.bufferFrameQty(), 2u);
-    emu.setTrigMode(0);
+    // Triggered a frame at a time: the third is asked for once the reader holds the first two, however late it
+    // read them (in free run the ring went round before a late reader took its place).
+    emu.setTrigMode(1);
     emu.setSrf(1000.0f);
     FrameReader reader(emu, false, false);
     emu.beginTrig();
+    emu.softwareTrig();
+    emu.softwareTrig();
     ASSERT_TRUE(waitFor([&] { return reader.frames.size() == 2; }));
+    // It would go into the first frame's slot at once.
+    emu.softwareTrig();
     QThread::msleep(50);
     EXPECT_EQ(emu.latestCompletedFrameId(), 2u);
     const FrameData held = emu.frame(1);
