@@ -350,8 +350,8 @@ protected:
                     for (int y = int(band.first * scale); y <= int((band.second + 1) * scale) && y < picture.height();
                          ++y)
                         echo = echo || loud(view, picture.pixel(x, y));
-                    EXPECT_TRUE(echo) << when << ", band at row " << band.first << ", position " << x / 3
-                                      << " column " << x;
+                    EXPECT_TRUE(echo) << when << ", band at row " << band.first << ", position " << x / 3 << " column "
+                                      << x;
                 }
             }
             EXPECT_EQ(picture.pixel(3 * 100 + 1, int(bands.first().first * scale)) | 0xFF000000u, background)
