@@ -1,6 +1,7 @@
 // Boxes on the sample recording's views along the scan axis, in the real main window: an annotation added on the
 // C-scan measures the band of data it draws, and reads the same after the file or a session is saved and opened again;
-// on every view along the scan, one past an end of the recording measures the frames it holds.
+// on every view along the scan, and on the TOFD view of the TOFD recording, one past an end of the recording
+// measures the frames it holds.
 #include "zentrelW6/shell/AnnotatedBoxKit.h"
 
 #include "config/inspection/EncodersConfig.h"
@@ -11,6 +12,7 @@
 #include "layout/doc/HLayoutDoc.h"
 #include "param/Transaction.h"
 #include "sample/SampleMaker.h"
+#include "sample/TofdSample.h"
 #include "session/Axis.h"
 #include "session/Box.h"
 #include "session/Cursor.h"
@@ -18,6 +20,7 @@
 #include "views/class/HCScan.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/HViewFrame.h"
+#include "views/class/tofd/HTOFDView.h"
 #include "views/draw/HViewCursor.h"
 #include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
@@ -25,8 +28,10 @@
 #include "zentrelW6/sheet/SheetReport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -34,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -389,6 +395,62 @@ QString reportCell(const QList<zor::report::test::PdfWord>& words, const QString
     return QStringLiteral("<none>");
 }
 
+// What the annotation table shows in the drop zone's columns of the row of the box `shortName`.
+DropTexts tableRowTexts(ZentrelMainWindow* window, const QString& shortName)
+{
+    QAbstractItemModel* model = window->annotationDock()->table()->model();
+    int scan1 = -1;
+    int scan2 = -1;
+    int area = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        const QString header = model->headerData(c, Qt::Horizontal).toString();
+        scan1 = header == QLatin1String("Scan 1") ? c : scan1;
+        scan2 = header == QLatin1String("Scan 2") ? c : scan2;
+        area = header == QLatin1String("Area") ? c : area;
+    }
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, 1).data().toString() == shortName)
+            return {model->index(r, scan1).data().toString(), model->index(r, scan2).data().toString(),
+                    model->index(r, area).data().toString()};
+    return {};
+}
+
+// The annotation table exported as CSV: each box's drop zone cells, by the header's names.
+QHash<QString, DropTexts> csvRowTexts(ZentrelMainWindow* window, const QString& path)
+{
+    window->annotationDock()->exportAnnotCSV(path);
+    const QStringList lines = QString::fromUtf8(zor::shelltest::bytesOf(path)).split(QLatin1Char('\n'));
+    const int table = int(lines.indexOf(QStringLiteral("#Annotation Table :")));
+    QHash<QString, DropTexts> rows;
+    if (table < 0 || table + 1 >= lines.size())
+        return rows;
+    const QStringList header = lines.at(table + 1).split(QLatin1Char(','));
+    const int scan1 = int(header.indexOf(QStringLiteral("Scan 1")));
+    const int scan2 = int(header.indexOf(QStringLiteral("Scan 2")));
+    const int area = int(header.lastIndexOf(QStringLiteral("Area")));
+    for (int l = table + 2; l < lines.size(); ++l) {
+        const QStringList cells = lines.at(l).split(QLatin1Char(','));
+        if (cells.size() == header.size())
+            rows.insert(cells.at(0), {cells.at(scan1), cells.at(scan2), cells.at(area)});
+    }
+    return rows;
+}
+
+// The report of the sheet, written to `path` as the report command writes it; its words.
+QList<zor::report::test::PdfWord> sheetReportWords(Sheet* sheet, const QString& path)
+{
+    SheetReport::setFileDialog(&answerScanViewsReport);
+    scanViewsReportPath = path;
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    sheet->slotCreateReport();
+    QCoreApplication::processEvents();
+    SheetReport::setFileDialog(nullptr);
+    return zor::report::test::pdfWords(scanViewsReportPath + QStringLiteral(".pdf"));
+}
+
 class SampleScanViewsBoxTest : public zor::shelltest::OpenedSample
 {
 protected:
@@ -554,60 +616,11 @@ protected:
         }
     }
 
-    // What the annotation table shows in the drop zone's columns of each box's row.
-    DropTexts tableTexts(const ViewedBox& box) const
-    {
-        QAbstractItemModel* model = window->annotationDock()->table()->model();
-        int scan1 = -1;
-        int scan2 = -1;
-        int area = -1;
-        for (int c = 0; c < model->columnCount(); ++c) {
-            const QString header = model->headerData(c, Qt::Horizontal).toString();
-            scan1 = header == QLatin1String("Scan 1") ? c : scan1;
-            scan2 = header == QLatin1String("Scan 2") ? c : scan2;
-            area = header == QLatin1String("Area") ? c : area;
-        }
-        for (int r = 0; r < model->rowCount(); ++r)
-            if (model->index(r, 1).data().toString() == box.shortName)
-                return {model->index(r, scan1).data().toString(), model->index(r, scan2).data().toString(),
-                        model->index(r, area).data().toString()};
-        return {};
-    }
-
-    // The annotation table exported as CSV: each box's drop zone cells, by the header's names.
-    QHash<QString, DropTexts> csvTexts(const QString& path) const
-    {
-        window->annotationDock()->exportAnnotCSV(path);
-        const QStringList lines = QString::fromUtf8(zor::shelltest::bytesOf(path)).split(QLatin1Char('\n'));
-        const int table = int(lines.indexOf(QStringLiteral("#Annotation Table :")));
-        QHash<QString, DropTexts> rows;
-        if (table < 0 || table + 1 >= lines.size())
-            return rows;
-        const QStringList header = lines.at(table + 1).split(QLatin1Char(','));
-        const int scan1 = int(header.indexOf(QStringLiteral("Scan 1")));
-        const int scan2 = int(header.indexOf(QStringLiteral("Scan 2")));
-        const int area = int(header.lastIndexOf(QStringLiteral("Area")));
-        for (int l = table + 2; l < lines.size(); ++l) {
-            const QStringList cells = lines.at(l).split(QLatin1Char(','));
-            if (cells.size() == header.size())
-                rows.insert(cells.at(0), {cells.at(scan1), cells.at(scan2), cells.at(area)});
-        }
-        return rows;
-    }
-
-    // The report of the sheet, written as the report command writes it; its words.
+    DropTexts tableTexts(const ViewedBox& box) const { return tableRowTexts(window, box.shortName); }
+    QHash<QString, DropTexts> csvTexts(const QString& path) const { return csvRowTexts(window, path); }
     QList<zor::report::test::PdfWord> reportWords(const QString& name)
     {
-        SheetReport::setFileDialog(&answerScanViewsReport);
-        scanViewsReportPath = sample.dir.filePath(name);
-        QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-        });
-        sheet->slotCreateReport();
-        QCoreApplication::processEvents();
-        SheetReport::setFileDialog(nullptr);
-        return zor::report::test::pdfWords(scanViewsReportPath + QStringLiteral(".pdf"));
+        return sheetReportWords(sheet, sample.dir.filePath(name));
     }
 
     Sheet* sheet = nullptr;
@@ -702,5 +715,163 @@ TEST_F(SampleScanViewsBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFrames
                                     reportCell(report, past.shortName, QStringLiteral("Area"), true)};
             EXPECT_EQ(printed, held[i].texts) << "in the report";
         }
+    }
+}
+
+namespace {
+
+// The TOFD recording the build made of the sample's plate, in a main window, with one annotation on its TOFD view.
+class SampleTofdScanEndBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString source =
+            QDir(QStringLiteral(ZOR_SAMPLE_DIR))
+                .filePath(QLatin1String(zor::sample::TofdSample::baseName) + QStringLiteral(".duzozi"));
+        ASSERT_TRUE(QFile::exists(source));
+        const QString path = folder.filePath(QStringLiteral("tofd.duzozi"));
+        ASSERT_TRUE(QFile::copy(source, path));
+        window = zor::shelltest::openSampleWindow(path);
+        ASSERT_TRUE(window);
+        tofd = zor::shelltest::viewOf<HTOFDView>(window);
+        ASSERT_TRUE(tofd);
+        sheet = window->tabWidget()->sheet(window->tabWidget()->currentIndex());
+        ASSERT_TRUE(sheet);
+        Transaction guard;
+        const zor::config::EncodersConfig& encoders = zor::shelltest::fileWithId(window->fileId())->config().encoders();
+        step = encoders.scanAxis.step.get().value();
+        first = encoders.scanAxis.firstFramePos.get().value();
+        last = first + (int(encoders.scanAxis.frameQty.get().value()) - 1) * step;
+    }
+    void TearDown() override { zor::shelltest::closeEveryWindowAndFile(); }
+
+    // Spans the annotation over scan positions a..b, 5..9 mm deep where no TOFD cursor stands, and waits until the
+    // view has measured it there: a zone inside a..b, which the place before, chosen apart from it, never gives.
+    void spanOver(double a, double b)
+    {
+        {
+            Transaction guard;
+            zor::session::AnnotationBox* annotation = onlyAnnotation(window->fileId());
+            ASSERT_TRUE(annotation);
+            for (const auto& [point, scan, depth] : {std::make_tuple(0u, a, 5.0), std::make_tuple(3u, b, 9.0)}) {
+                annotation->point[point]->moveToScanEncoder(scan);
+                annotation->point[point]->moveAlongScanAxis(2, depth);
+            }
+            annotation->wasPositioned.storeDirectly(true);
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        box.cursor->updateGeometry();
+        tofd->requestRender();
+        const bool measured = zor::shelltest::spin(
+            [&] {
+                Transaction guard;
+                zor::session::AnnotationBox* found = onlyAnnotation(window->fileId());
+                if (!found || !found->dbDropArea.hasResult() || !found->dbDropScan1.hasResult() ||
+                    !found->dbDropScan2.hasResult() || !found->dbDropDepth1.hasResult() ||
+                    !found->dbDropDepth2.hasResult() || found->point[0u]->scanEncoder() != a ||
+                    found->point[3u]->scanEncoder() != b)
+                    return false;
+                const double s1 = found->dbDropScan1.get().value();
+                const double s2 = found->dbDropScan2.get().value();
+                if (s1 < a - step / 2 || s1 > b + step / 2 || s2 < a - step / 2 || s2 > b + step / 2)
+                    return false;
+                box.scan1 = s1;
+                box.scan2 = s2;
+                box.area = found->dbDropArea.get().value();
+                box.texts = {found->dbDropScan1Text(), found->dbDropScan2Text(), found->dbDropAreaText()};
+                zoneCursors = found->zoneCursorNames.size();
+                depths = found->dbDropDepth2.get().value() - found->dbDropDepth1.get().value();
+                return true;
+            },
+            20000);
+        ASSERT_TRUE(measured) << "measured over " << a << ".." << b << ": " << [&] {
+            Transaction guard;
+            zor::session::AnnotationBox* found = onlyAnnotation(window->fileId());
+            const auto value = [](const auto& leaf) { return leaf.hasResult() ? leaf.get().value() : -1.0; };
+            return found ? std::to_string(found->point[0u]->scanEncoder()) + ".." +
+                               std::to_string(found->point[3u]->scanEncoder()) + ", zone " +
+                               std::to_string(value(found->dbDropScan1)) + ".." +
+                               std::to_string(value(found->dbDropScan2)) + ", area " +
+                               std::to_string(value(found->dbDropArea))
+                         : std::string("gone");
+        }();
+    }
+
+    QTemporaryDir folder;
+    ZentrelMainWindow* window = nullptr;
+    HTOFDView* tofd = nullptr;
+    Sheet* sheet = nullptr;
+    double step = 0.0;
+    double first = 0.0;
+    double last = 0.0;
+    ViewedBox box{"TOFD view", 31};
+    int zoneCursors = -1;
+    double depths = 0.0;
+};
+
+} // namespace
+
+// An annotation on the TOFD view without a TOFD cursor inside is its own zone: spanned past the recording's last or
+// before its first frame, it reads the zone and area of the same box drawn over the frames it holds, in the annotation
+// table, its CSV and the report; not numbers for scan positions the recording does not hold.
+TEST_F(SampleTofdScanEndBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFramesItHolds)
+{
+    box.owner = tofd;
+    box.name = tofd->addSquareBox(-1, true);
+    ASSERT_FALSE(box.name.isEmpty());
+    box.cursor = tofd->cursorManager().cursorAt(tofd->cursorManager().indexOfCursor(box.name));
+    ASSERT_TRUE(box.cursor);
+    {
+        Transaction guard;
+        zor::session::AnnotationBox* found = onlyAnnotation(window->fileId());
+        ASSERT_TRUE(found);
+        box.shortName = found->shortName.get().value();
+    }
+    ASSERT_GT(step, 0.0);
+    const double span = 30 * step;
+    const double apart = first + std::round((last - first) / 3 / step) * step;
+    const struct
+    {
+        const char* end;
+        double placedFrom;
+        double placedTo;
+        double heldFrom;
+        double heldTo;
+        bool atLast;
+    } cases[] = {
+        {"past the last frame", last - span, last + span, last - span, last, true},
+        {"before the first frame", first - span, first + span, first, first + span, false},
+        {"past the last frame from between two frames", last - 28.82, last + 31.38, last - 28.82, last, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        spanOver(apart, apart + span);
+        spanOver(c.heldFrom, c.heldTo);
+        const ViewedBox held = box;
+        ASSERT_EQ(zoneCursors, 0) << "no TOFD cursor in the box: it is its own zone";
+        if (c.atLast)
+            EXPECT_DOUBLE_EQ(held.scan2, last);
+        else
+            EXPECT_DOUBLE_EQ(held.scan1, first);
+        EXPECT_NEAR(held.area, (held.scan2 - held.scan1) * depths, 1e-9 * held.area);
+        spanOver(apart, apart + span);
+        spanOver(c.placedFrom, c.placedTo);
+        ASSERT_EQ(zoneCursors, 0);
+        EXPECT_DOUBLE_EQ(box.scan1, held.scan1);
+        EXPECT_DOUBLE_EQ(box.scan2, held.scan2);
+        EXPECT_NEAR(box.area, held.area, 1e-9 * held.area);
+        EXPECT_EQ(box.texts, held.texts);
+        DropTexts table;
+        EXPECT_TRUE(zor::shelltest::spin([&] { return (table = tableRowTexts(window, box.shortName)) == held.texts; }))
+            << "the table reads " << table << " for " << held.texts;
+        const QString name = QStringLiteral("tofd%1").arg(&c - cases);
+        EXPECT_EQ(csvRowTexts(window, folder.filePath(name + QStringLiteral(".csv"))).value(box.shortName), held.texts)
+            << "in the CSV";
+        const QList<zor::report::test::PdfWord> report = sheetReportWords(sheet, folder.filePath(name));
+        const DropTexts printed{reportCell(report, box.shortName, QStringLiteral("Scan 1"), false),
+                                reportCell(report, box.shortName, QStringLiteral("Scan 2"), false),
+                                reportCell(report, box.shortName, QStringLiteral("Area"), true)};
+        EXPECT_EQ(printed, held.texts) << "in the report";
     }
 }

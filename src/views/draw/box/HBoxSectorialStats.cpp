@@ -296,12 +296,17 @@ void HBox::calculateTofdZone()
         return;
     GrownRect v;
     GrownRect r;
-    boxRects(*box, v, r);
+    GrownRect placed;
+    boxRects(*box, v, r, &placed);
     box->invalidateResults();
-    const QHash<QString, QPointF> cursors = tofdCursorsInBox(r);
+    // The cursors are looked for in the box as placed; the box as its own zone is the part over the recorded frames.
+    const QHash<QString, QPointF> cursors = tofdCursorsInBox(placed);
     if (cursors.isEmpty()) {
         box->zoneCursorNames.clear();
-        box->dbDropArea.setValue(datatype::Area(box->boxArea.get().value()));
+        double area = box->boxArea.get().value();
+        if (placed.width > 0.0 && r.width >= 0.0)
+            area *= std::min(1.0, r.width / placed.width);
+        box->dbDropArea.setValue(datatype::Area(area));
         if (!r.isEmpty()) {
             box->dbDropScan1.setValue(datatype::Position(r.left));
             box->dbDropScan2.setValue(datatype::Position(r.right()));
