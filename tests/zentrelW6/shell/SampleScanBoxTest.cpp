@@ -346,6 +346,24 @@ struct ViewedBox
     DropTexts texts;
 };
 
+// Once the annotation has measured with its corners at scan positions a..b: its drop zone, area and their texts in
+// `box`. A zone outside a..b is a reading of the place before, chosen apart from it, and is not taken.
+bool readZoneInside(zor::session::AnnotationBox& found, double a, double b, double step, ViewedBox& box)
+{
+    if (!found.dbDropArea.hasResult() || !found.dbDropScan1.hasResult() || !found.dbDropScan2.hasResult() ||
+        found.point[0u]->scanEncoder() != a || found.point[3u]->scanEncoder() != b)
+        return false;
+    const double s1 = found.dbDropScan1.get().value();
+    const double s2 = found.dbDropScan2.get().value();
+    if (s1 < a - step / 2 || s1 > b + step / 2 || s2 < a - step / 2 || s2 > b + step / 2)
+        return false;
+    box.scan1 = s1;
+    box.scan2 = s2;
+    box.area = found.dbDropArea.get().value();
+    box.texts = {found.dbDropScan1Text(), found.dbDropScan2Text(), found.dbDropAreaText()};
+    return true;
+}
+
 // The words of the report's line of `name` under the header cell `header` (its words joined by blanks) whose centre
 // is the header's: the cell's text, or "<none>". Each band of the table repeats the name column; `last` takes the last
 // header of that text (the zone's area follows the box's own area).
@@ -449,6 +467,34 @@ QList<zor::report::test::PdfWord> sheetReportWords(Sheet* sheet, const QString& 
     QCoreApplication::processEvents();
     SheetReport::setFileDialog(nullptr);
     return zor::report::test::pdfWords(scanViewsReportPath + QStringLiteral(".pdf"));
+}
+
+// A box spanned over an end of the recording, and the same box drawn over the frames it holds there.
+struct EndCase
+{
+    const char* end;
+    double placedFrom;
+    double placedTo;
+    double heldFrom;
+    double heldTo;
+    bool atLast;
+};
+
+// Boxes `span` long over each end of a recording from `first` to `last`.
+std::vector<EndCase> endCases(double first, double last, double span)
+{
+    return {
+        {"past the last frame", last - span, last + span, last - span, last, true},
+        {"before the first frame", first - span, first + span, first, first + span, false},
+        // Dragged by hand, its corners stand between the frames' places.
+        {"past the last frame from between two frames", last - 28.82, last + 31.38, last - 28.82, last, true},
+    };
+}
+
+// A place apart from both ends, between two measures, so that a reading of the place before is never taken.
+double placeApart(double first, double last, double step)
+{
+    return first + std::round((last - first) / 3 / step) * step;
 }
 
 class SampleScanViewsBoxTest : public zor::shelltest::OpenedSample
@@ -586,19 +632,7 @@ protected:
                 [&] {
                     Transaction guard;
                     zor::session::AnnotationBox* found = annotation(box.name);
-                    if (!found || !found->boxMaxValue.hasResult() || !found->dbDropArea.hasResult() ||
-                        !found->dbDropScan1.hasResult() || !found->dbDropScan2.hasResult() ||
-                        found->point[0u]->scanEncoder() != a || found->point[3u]->scanEncoder() != b)
-                        return false;
-                    const double s1 = found->dbDropScan1.get().value();
-                    const double s2 = found->dbDropScan2.get().value();
-                    if (s1 < a - step / 2 || s1 > b + step / 2 || s2 < a - step / 2 || s2 > b + step / 2)
-                        return false;
-                    box.scan1 = s1;
-                    box.scan2 = s2;
-                    box.area = found->dbDropArea.get().value();
-                    box.texts = {found->dbDropScan1Text(), found->dbDropScan2Text(), found->dbDropAreaText()};
-                    return true;
+                    return found && found->boxMaxValue.hasResult() && readZoneInside(*found, a, b, step, box);
                 },
                 20000);
             ASSERT_TRUE(measured) << box.view << " measured over " << a << ".." << b << ": " << [&] {
@@ -662,25 +696,11 @@ TEST_F(SampleScanViewsBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFrames
             << box.view << " measures its new box";
     ASSERT_GT(step, 0.0);
     const double span = 30 * step;
-    // A place apart from both ends, between two measures, so that a reading of the place before is never taken.
-    const double apart = first + std::round((last - first) / 3 / step) * step;
+    const double apart = placeApart(first, last, step);
 
     // The hole's echo runs along the whole scan: a box that holds it reaches its zone to the end frame it holds.
-    const struct
-    {
-        const char* end;
-        double placedFrom;
-        double placedTo;
-        double heldFrom;
-        double heldTo;
-        bool atLast;
-    } cases[] = {
-        {"past the last frame", last - span, last + span, last - span, last, true},
-        {"before the first frame", first - span, first + span, first, first + span, false},
-        // Dragged by hand, its corners stand between the frames' places.
-        {"past the last frame from between two frames", last - 28.82, last + 31.38, last - 28.82, last, true},
-    };
-    for (const auto& c : cases) {
+    const std::vector<EndCase> cases = endCases(first, last, span);
+    for (const EndCase& c : cases) {
         SCOPED_TRACE(c.end);
         spanAll(apart, apart + span);
         spanAll(c.heldFrom, c.heldTo);
@@ -693,8 +713,8 @@ TEST_F(SampleScanViewsBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFrames
                 << boxes[i].view << ": the table reads " << table << " for " << held[i].texts;
         }
         const QHash<QString, DropTexts> csv =
-            csvTexts(sample.dir.filePath(QStringLiteral("annotations%1.csv").arg(&c - cases)));
-        const QList<zor::report::test::PdfWord> report = reportWords(QStringLiteral("report%1").arg(&c - cases));
+            csvTexts(sample.dir.filePath(QStringLiteral("annotations%1.csv").arg(&c - cases.data())));
+        const QList<zor::report::test::PdfWord> report = reportWords(QStringLiteral("report%1").arg(&c - cases.data()));
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const ViewedBox& past = boxes[i];
             SCOPED_TRACE(past.view);
@@ -767,19 +787,9 @@ protected:
             [&] {
                 Transaction guard;
                 zor::session::AnnotationBox* found = onlyAnnotation(window->fileId());
-                if (!found || !found->dbDropArea.hasResult() || !found->dbDropScan1.hasResult() ||
-                    !found->dbDropScan2.hasResult() || !found->dbDropDepth1.hasResult() ||
-                    !found->dbDropDepth2.hasResult() || found->point[0u]->scanEncoder() != a ||
-                    found->point[3u]->scanEncoder() != b)
+                if (!found || !found->dbDropDepth1.hasResult() || !found->dbDropDepth2.hasResult() ||
+                    !readZoneInside(*found, a, b, step, box))
                     return false;
-                const double s1 = found->dbDropScan1.get().value();
-                const double s2 = found->dbDropScan2.get().value();
-                if (s1 < a - step / 2 || s1 > b + step / 2 || s2 < a - step / 2 || s2 > b + step / 2)
-                    return false;
-                box.scan1 = s1;
-                box.scan2 = s2;
-                box.area = found->dbDropArea.get().value();
-                box.texts = {found->dbDropScan1Text(), found->dbDropScan2Text(), found->dbDropAreaText()};
                 zoneCursors = found->zoneCursorNames.size();
                 depths = found->dbDropDepth2.get().value() - found->dbDropDepth1.get().value();
                 return true;
@@ -830,21 +840,9 @@ TEST_F(SampleTofdScanEndBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFram
     }
     ASSERT_GT(step, 0.0);
     const double span = 30 * step;
-    const double apart = first + std::round((last - first) / 3 / step) * step;
-    const struct
-    {
-        const char* end;
-        double placedFrom;
-        double placedTo;
-        double heldFrom;
-        double heldTo;
-        bool atLast;
-    } cases[] = {
-        {"past the last frame", last - span, last + span, last - span, last, true},
-        {"before the first frame", first - span, first + span, first, first + span, false},
-        {"past the last frame from between two frames", last - 28.82, last + 31.38, last - 28.82, last, true},
-    };
-    for (const auto& c : cases) {
+    const double apart = placeApart(first, last, step);
+    const std::vector<EndCase> cases = endCases(first, last, span);
+    for (const EndCase& c : cases) {
         SCOPED_TRACE(c.end);
         spanOver(apart, apart + span);
         spanOver(c.heldFrom, c.heldTo);
@@ -865,7 +863,7 @@ TEST_F(SampleTofdScanEndBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFram
         DropTexts table;
         EXPECT_TRUE(zor::shelltest::spin([&] { return (table = tableRowTexts(window, box.shortName)) == held.texts; }))
             << "the table reads " << table << " for " << held.texts;
-        const QString name = QStringLiteral("tofd%1").arg(&c - cases);
+        const QString name = QStringLiteral("tofd%1").arg(&c - cases.data());
         EXPECT_EQ(csvRowTexts(window, folder.filePath(name + QStringLiteral(".csv"))).value(box.shortName), held.texts)
             << "in the CSV";
         const QList<zor::report::test::PdfWord> report = sheetReportWords(sheet, folder.filePath(name));
