@@ -26,8 +26,9 @@ const int depthBenchStripe = 400;
 struct DepthBenchView : views::bench::StripeListBenchView
 {
     DepthBenchView()
-        : StripeListBenchView(depthBenchWidth, depthBenchHeight, depthBenchSlices, depthBenchStripe,
-                              [](int s, int k) { return (s + k) % 64 == 0 ? qint16(32753) : qint16((s * 97 + k) % 30000); })
+        : StripeListBenchView(depthBenchWidth, depthBenchHeight, depthBenchSlices, depthBenchStripe, [](int s, int k) {
+            return (s + k) % 64 == 0 ? qint16(32753) : qint16((s * 97 + k) % 30000);
+        })
     {
         {
             param::Transaction guard;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -59,7 +60,7 @@ struct LostCase
     const char* sample; // base name in the samples' folder
     int viewType;
     bool positionsAcross; // the positions run left to right, else top to bottom
-    bool boxMaster; // the view draws what a box round the first hole holds
+    bool boxMaster;       // the view draws what a box round the first hole holds
 };
 
 void PrintTo(const LostCase& c, std::ostream* os)
@@ -68,7 +69,8 @@ void PrintTo(const LostCase& c, std::ostream* os)
 }
 
 class SampleLostFramesTest : public ::testing::TestWithParam<LostCase>
-{};
+{
+};
 
 // The view's frame on the file, playing: the TOFD view from the record of its layout, which doc keeps, the others
 // on the first scan.
@@ -107,7 +109,9 @@ TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndThe
     ASSERT_NE(view, nullptr);
     view->updatePalette();
     if (c.boxMaster) {
+        // The top and end views take their master gate's zone at the critical update.
         ASSERT_NE(sampletest::boxRoundTheFirstHole(*open.file, *view, 5.0), nullptr);
+        view->updateParamSysCritical();
         view->updateViewThreadSettings();
     }
     const QRgb noData = 0xFFFF0000u;
@@ -145,13 +149,17 @@ TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndThe
         }
         return now;
     };
-    // Before it draws, the view shows one colour; drawn, every line holds something else, and nothing is no data.
+    // Before it draws, the view shows one colour; drawn, every line holds a colour of the palette's gradient (the
+    // sample's echoes run along the whole scan), and nothing is no data.
     const QImage empty = picture();
     const QRgb background = empty.pixel(0, 0) | 0xFF000000u;
+    const QRgb filtered = 0xFF0000FFu;
     const auto wholeDrawn = [&](const QImage& image) {
         for (int at = 0; at < lineCount(image); ++at) {
             const QVector<QRgb> pixels = line(image, at);
-            if (wholly(pixels, background) || pixels.contains(noData))
+            const bool echo = std::any_of(pixels.begin(), pixels.end(),
+                                          [&](QRgb p) { return p != background && p != filtered && p != noData; });
+            if (!echo || pixels.contains(noData))
                 return false;
         }
         return true;
@@ -173,30 +181,34 @@ TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndThe
     ASSERT_GT(offset, 0);
     ASSERT_TRUE(QFile::resize(path, offset + 10));
     EXPECT_ANY_THROW(storage.readFrame(firstLost)) << "a read of the lost frame finds the loss";
+    // Line l shows position l * positions / lines. A pass that read some frames before the cut draws them first:
+    // the picture to check is the one from the first lost position on.
+    const auto firstShown = [&](const QImage& image, int at) { return double(at) * positions / lineCount(image); };
     const auto lostDrawn = [&](const QImage& image) {
         const QVector<int> lines = noDataLines(image);
-        return !lines.isEmpty() && lines.size() == lineCount(image) - lines.first();
+        return !lines.isEmpty() && lines.size() == lineCount(image) - lines.first() &&
+               std::abs(firstShown(image, lines.first()) - double(firstLost)) <= 1.0;
     };
     const QImage cut = drawnAs(lostDrawn);
     const QVector<int> lines = noDataLines(cut);
     ASSERT_FALSE(lines.isEmpty()) << "no line shows the lost positions as no data";
     EXPECT_EQ(lines.size(), lineCount(cut) - lines.first()) << "every line from the first lost one on";
-    // Line l shows position l * positions / lines: the first no-data one is the first lost position's.
-    EXPECT_NEAR(double(lines.first()) * positions / lineCount(cut), double(firstLost), 1.0)
-        << lines.first() << " of " << lineCount(cut);
+    EXPECT_NEAR(firstShown(cut, lines.first()), double(firstLost), 1.0)
+        << "the first no-data line, " << lines.first() << " of " << lineCount(cut) << ", is the first lost position's";
     // The positions the file holds are drawn as before the cut.
     for (int at = 0; at + 1 < lines.first(); ++at)
         ASSERT_EQ(line(cut, at), line(whole, at)) << "line " << at << " of a position the file holds changed";
 }
 
 // The encoded merged C-scan's type shows a file in the merged C-scan; a B-scan of a file is its D-scan.
-INSTANTIATE_TEST_SUITE_P(Views, SampleLostFramesTest,
-                         ::testing::Values(LostCase{"cScan", "plate", 7, true, false}, LostCase{"dScan", "plate", 8, true, false},
-                                           LostCase{"bScan", "plate", 2, true, false},
-                                           LostCase{"mergedCScan", "plate", 36, true, false},
-                                           LostCase{"encodedMergedCScan", "plate", 40, true, false},
-                                           LostCase{"mergedTop", "plate", 37, true, true},
-                                           LostCase{"tofd", sample::TofdSample::baseName, 31, false, false}),
-                         [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Views, SampleLostFramesTest,
+    ::testing::Values(LostCase{"cScan", "plate", 7, true, false}, LostCase{"dScan", "plate", 8, true, false},
+                      LostCase{"bScan", "plate", 2, true, false}, LostCase{"mergedCScan", "plate", 36, true, false},
+                      LostCase{"encodedMergedCScan", "plate", 40, true, false},
+                      LostCase{"mergedTop", "plate", 37, true, true}, LostCase{"top", "plate", 14, true, true},
+                      LostCase{"end", "plate", 16, true, true},
+                      LostCase{"tofd", sample::TofdSample::baseName, 31, false, false}),
+    [](const ::testing::TestParamInfo<LostCase>& info) { return std::string(info.param.name); });
 
 } // namespace
