@@ -131,14 +131,6 @@ TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndThe
     const auto wholly = [&](const QVector<QRgb>& pixels, QRgb colour) {
         return std::all_of(pixels.begin(), pixels.end(), [colour](QRgb p) { return p == colour; });
     };
-    // The lines wholly in the no-data colour, in order.
-    const auto noDataLines = [&](const QImage& image) {
-        QVector<int> lines;
-        for (int at = 0; at < lineCount(image); ++at)
-            if (wholly(line(image, at), noData))
-                lines.append(at);
-        return lines;
-    };
     const auto drawnAs = [&](const std::function<bool(const QImage&)>& expected) {
         QDeadlineTimer deadline(20000);
         QImage now = picture();
@@ -173,31 +165,52 @@ TEST_P(SampleLostFramesTest, thePositionsACutRecordingLostAreDrawnAsNoDataAndThe
         positions = int(open.file->config().encoders().frameQty.get().value());
     }
     ASSERT_GT(positions, 100);
-    // The file keeps the frames before the one at two thirds of the positions, found where the index puts it.
+    // The file keeps its bytes before the frame at two thirds of the positions: the frames the index puts from there
+    // on are lost, whatever their positions (a recording need not hold its frames in the order of their positions).
     Storage& storage = open.file->storage();
     const quint64 firstLost = quint64(positions * 2 / 3);
-    const qint64 offset = storage.lockFrameIndex().value(firstLost, -1);
-    storage.unlockFrameIndex(false);
+    QVector<bool> lost(positions, false);
+    qint64 offset = -1;
+    {
+        const auto& index = storage.lockFrameIndex();
+        offset = index.value(firstLost, -1);
+        for (int k = 0; k < positions; ++k)
+            lost[k] = offset > 0 && index.value(quint64(k), -1) >= offset;
+        storage.unlockFrameIndex(false);
+    }
     ASSERT_GT(offset, 0);
     ASSERT_TRUE(QFile::resize(path, offset + 10));
     EXPECT_ANY_THROW(storage.readFrame(firstLost)) << "a read of the lost frame finds the loss";
-    // Line l shows position l * positions / lines. A pass that read some frames before the cut draws them first:
-    // the picture to check is the one from the first lost position on.
-    const auto firstShown = [&](const QImage& image, int at) { return double(at) * positions / lineCount(image); };
+    // Line l shows position l * positions / lines: a line whose positions next to it are all lost (held) must show no
+    // data (the data as before); a line beside a change is left out.
+    const auto showsOnly = [&](const QImage& image, int at, bool lostOnes) {
+        const double p = double(at) * positions / lineCount(image);
+        for (int k = std::max(0, int(std::floor(p)) - 1); k <= std::min(positions - 1, int(std::ceil(p)) + 1); ++k)
+            if (lost[k] != lostOnes)
+                return false;
+        return true;
+    };
+    // A pass that read some frames before the cut draws them first: the picture to check is the one drawn after.
     const auto lostDrawn = [&](const QImage& image) {
-        const QVector<int> lines = noDataLines(image);
-        return !lines.isEmpty() && lines.size() == lineCount(image) - lines.first() &&
-               std::abs(firstShown(image, lines.first()) - double(firstLost)) <= 1.0;
+        for (int at = 0; at < lineCount(image); ++at) {
+            const bool empty = wholly(line(image, at), noData);
+            if ((showsOnly(image, at, true) && !empty) || (showsOnly(image, at, false) && empty))
+                return false;
+        }
+        return true;
     };
     const QImage cut = drawnAs(lostDrawn);
-    const QVector<int> lines = noDataLines(cut);
-    ASSERT_FALSE(lines.isEmpty()) << "no line shows the lost positions as no data";
-    EXPECT_EQ(lines.size(), lineCount(cut) - lines.first()) << "every line from the first lost one on";
-    EXPECT_NEAR(firstShown(cut, lines.first()), double(firstLost), 1.0)
-        << "the first no-data line, " << lines.first() << " of " << lineCount(cut) << ", is the first lost position's";
-    // The positions the file holds are drawn as before the cut.
-    for (int at = 0; at + 1 < lines.first(); ++at)
-        ASSERT_EQ(line(cut, at), line(whole, at)) << "line " << at << " of a position the file holds changed";
+    int lostLines = 0;
+    for (int at = 0; at < lineCount(cut); ++at) {
+        if (showsOnly(cut, at, true)) {
+            ++lostLines;
+            EXPECT_TRUE(wholly(line(cut, at), noData)) << "line " << at << " of " << lineCount(cut)
+                                                       << " shows a lost position, not as no data";
+        } else if (showsOnly(cut, at, false)) {
+            ASSERT_EQ(line(cut, at), line(whole, at)) << "line " << at << " of a position the file holds changed";
+        }
+    }
+    EXPECT_GT(lostLines, lineCount(cut) / 5) << "the last third of the positions is lost";
 }
 
 // The encoded merged C-scan's type shows a file in the merged C-scan; a B-scan of a file is its D-scan.
