@@ -20,6 +20,7 @@
 #include "hcl/Emu.h"
 #include "hcl/FrameData.h"
 #include "hcl/SampleFile.h"
+#include "hcl/ScanHeader.h"
 #include "i3d/geometry/ReboundRay.h"
 #include "param/value/TransformStack.h"
 #include "layout/doc/HLayoutDoc.h"
@@ -31,6 +32,7 @@
 #include "session/Frame.h"
 #include "session/Recorder.h"
 #include "session/Session.h"
+#include "storage/Storage.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -462,8 +464,9 @@ void SampleMaker::make()
                 QStringLiteral("Cannot write the emulator's sample A-scans into %1").arg(work.path()));
         scansFile.close();
         const SampleEmulatorScans emulatorScans(work.path());
+        QMap<quint64, Counts> expected;
         try {
-            record(*open.file, [&messages] { return !messages.problems.isEmpty(); });
+            expected = record(*open.file, [&messages] { return !messages.problems.isEmpty(); });
         } catch (const zor::Exception& e) {
             if (messages.problems.isEmpty())
                 throw;
@@ -477,6 +480,7 @@ void SampleMaker::make()
             open.file->sessionLayout().setValue(sessionLayout);
         }
         open.file->saveAs(inWork.dataPath(), true);
+        checkRecordedFrames(inWork.dataPath(), expected, !m_setup.lines.isEmpty());
     }
     for (const auto& [from, to] :
          {std::make_pair(inWork.configPath(), configPath()), std::make_pair(inWork.dataPath(), dataPath())}) {
@@ -485,7 +489,45 @@ void SampleMaker::make()
     }
 }
 
-void SampleMaker::record(config::File& file, const std::function<bool()>& failed)
+void SampleMaker::checkRecordedFrames(const QString& dataPath, const QMap<quint64, Counts>& expected, bool raster)
+{
+    const auto at = [](const Counts& counts) {
+        return QStringLiteral("%1 mm, index %2 mm").arg(counts.scan / 1000.0).arg(counts.index / 1000.0);
+    };
+    try {
+        const zor::Storage container(dataPath, zor::Storage::ReadOnly);
+        const QList<quint64> ids = container.frameIds();
+        for (const quint64 id : ids) {
+            if (!expected.contains(id))
+                throw error(QStringLiteral("The sample's recording holds a frame under id %1, where no position of "
+                                           "the scan lies")
+                                .arg(id));
+        }
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            const zor::Storage::Frame frame = container.readFrame(it.key());
+            if (frame.isNull())
+                throw error(QStringLiteral("The sample's recording holds no frame for position %1 (%2)")
+                                .arg(it.key())
+                                .arg(at(it.value())));
+            if (frame.size() < hcl::ScanHeader::size)
+                throw error(QStringLiteral("The sample's recording holds a frame of %1 bytes for position %2")
+                                .arg(frame.size())
+                                .arg(it.key()));
+            const QByteArray bytes = frame.bytes();
+            const hcl::ScanHeader header(reinterpret_cast<const uchar*>(bytes.constData()));
+            const Counts held{header.scanEncoder(), raster ? header.indexEncoder() : it.value().index};
+            if (held.scan != it.value().scan || held.index != it.value().index)
+                throw error(QStringLiteral("The sample's recording holds the frame taken at %1 for position %2 (%3)")
+                                .arg(at(held))
+                                .arg(it.key())
+                                .arg(at(it.value())));
+        }
+    } catch (const zor::Storage::Exception& e) {
+        throw error(QStringLiteral("The sample's recording cannot be read back: ") + e.message());
+    }
+}
+
+QMap<quint64, SampleMaker::Counts> SampleMaker::record(config::File& file, const std::function<bool()>& failed)
 {
     session::Session& session = sessionOf(file);
     double start = 0;
@@ -521,6 +563,7 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
     }
     // The emulated encoder moves one step at a time; the step is done once a frame at its position is delivered.
     const QVector<Line> lines = m_setup.lines.isEmpty() ? QVector<Line>{{0.0, start, steps}} : m_setup.lines;
+    QMap<quint64, Counts> expected;
     for (const Line& line : lines) {
         const int index = int(std::lround(line.indexMm * 1000.0));
         for (int i = 0; i < line.positions; ++i) {
@@ -529,6 +572,17 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
             if (!device)
                 throw SampleMaker::error(
                     QStringLiteral("The emulated instrument stopped at %1 mm").arg(counts / 1000.0));
+            int id = -1;
+            {
+                Transaction guard;
+                id = file.config().encoders().frameIndexAt(counts / 1000.0, index / 1000.0);
+            }
+            if (id < 0 || expected.contains(quint64(id))) {
+                setSampleUserState(file, enums::UserState::STOP);
+                throw SampleMaker::error(
+                    QStringLiteral("The sample's scan position %1 mm has no frame of its own").arg(counts / 1000.0));
+            }
+            expected.insert(quint64(id), Counts{counts, index});
             device->setEncoderPositions(&counts, m_setup.lines.isEmpty() ? nullptr : &index);
             const bool reached = sampleWaitFor([&] {
                 if (failed())
@@ -549,6 +603,7 @@ void SampleMaker::record(config::File& file, const std::function<bool()>& failed
         throw SampleMaker::error(QStringLiteral("The sample's recording could not stop: ") + stopRefusal);
     if (!sampleWaitFor([&] { return !session.recorder().isBusy() && session.deviceIsFree(); }))
         throw SampleMaker::error(QStringLiteral("The sample's recording did not end"));
+    return expected;
 }
 
 } // namespace zor::sample

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QVector>
 
@@ -94,13 +95,24 @@ public:
     static QByteArray emulatorFileOf(const QVector<double>& echoes, int beams, int buckets, int startColumn,
                                      bool signedSignal);
 
+    // Where the encoders stood for a frame: thousandths of a millimetre along the scan and the index axis.
+    struct Counts
+    {
+        qint32 scan;
+        qint32 index;
+    };
+    // Refuses a recorded data file that does not hold exactly one frame per expected frame id, each the frame the
+    // instrument gave where the encoders stood for that id (its own scan and, for a raster, index counts).
+    static void checkRecordedFrames(const QString& dataPath, const QMap<quint64, Counts>& expected, bool raster);
+
     // The maker's failure, and the commit of a step of a set-up that throws it with what refused the step.
     static zor::Exception error(const QString& text);
     static void commitOrThrow(param::Transaction& guard, const QString& what);
 
 private:
     // Drives the emulated encoder over the scan axis while recording; `failed` tells of a problem posted meanwhile.
-    void record(config::File& file, const std::function<bool()>& failed);
+    // Returns where the encoders stood for each frame id the recording must hold.
+    QMap<quint64, Counts> record(config::File& file, const std::function<bool()>& failed);
 
     QString m_folder;
     QString m_baseName;
