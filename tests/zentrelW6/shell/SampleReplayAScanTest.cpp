@@ -192,9 +192,11 @@ TEST_F(SampleReplayAScanTest, theSectorialViewsPlayButtonReplaysTheAScanFrameByF
     const int steps = 4 * bar->playInterval();
     QTest::mouseClick(bar->playButton(), Qt::LeftButton);
     EXPECT_FALSE(bar->isPlaying());
-    const int stopped = frameShownBy(bar);
-    EXPECT_EQ(frameOf(fan), stopped);
+    // The frame the last step wrote; the bar's box shows it once the change is told, which may come after the click.
+    const int stopped = frameOf(fan);
     EXPECT_EQ(frameOf(aScan), stopped);
+    EXPECT_TRUE(spin([&] { return frameShownBy(bar) == stopped; }, 5000))
+        << "the bar shows frame " << frameShownBy(bar) << " where the replay stopped at " << stopped;
     EXPECT_TRUE(spin([&] { return draws(stopped); }, 15000))
         << "the A-scan never drew frame " << stopped << " where the replay stopped";
     // Nothing moves after the stop: four steps later the frame and the A-scan stay where the replay left them.
