@@ -244,13 +244,17 @@ protected:
     }
     // The merged picture once the view has drawn it for the layout it has now: a column shows the hole's echo on
     // every line and the view reads each echo's rows as the line drawn there. Under load the picture on the screen
-    // may for a while be the one of the size before, whose bands a click is not to be aimed at.
+    // may for a while be the one of the size before, whose bands a click is not to be aimed at. The aim is taken
+    // from the view's own painting: the server's copy of the window may for a while still show a crosshair the
+    // view has since hidden, whose line reads as an echo.
     QImage settledEchoes(int& x, QVector<QPair<int, int>>& runs) const
     {
         QImage picture;
         spin(
             [&] {
-                picture = settled(merged);
+                settled(merged);
+                shelltest::hideCursors(merged);
+                picture = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
                 if (!echoColumn(picture, x, runs))
                     return false;
                 for (int q = 0; q < lineCount; ++q) {
