@@ -21,6 +21,7 @@ export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 . "$top/scripts/ctest_twice.sh"
 # A test that failed a check is tried once more on its own, and named at the end of the run if that second try passed:
-# a flake shows in every run and is mended, never hidden. A crash, a sanitizer's report or a time-out fails at once.
+# a flake shows in every run and is mended, never hidden. A crash, an abort, a time-out, a sanitizer's report or a
+# process that exited non-zero without a failed check fails at once (scripts/ctest_twice.sh).
 # ZOR_CTEST_JOBS caps the parallel tests where several runs share one machine.
 zor_ctest_twice --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 300

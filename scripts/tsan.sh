@@ -37,31 +37,27 @@ zor_start_xvfb
 export QT_QPA_PLATFORM=offscreen
 cd "$dir"
 # Only what was built: the other executables are registered as <target>_NOT_BUILT. A report that comes one run in ten
-# is a race all the same: every report is written to a file of its own, and any report fails the run. A test that
-# failed a check with no report in the run is tried once more and named at the end, as in scripts/test.sh.
+# is a race all the same: every report is written to a file of its own, and any report fails the run, a race, a lock
+# order or a call in a signal handler (a WARNING) as much as a crash the sanitizer's handler caught (its DEADLYSIGNAL
+# on the console, an ERROR in its file). A test that failed a check with no report in the run is tried once more and
+# named at the end; a crash, a time-out or a process that exited non-zero without a failed check fails at once, as
+# in scripts/test.sh (scripts/ctest_twice.sh). The death tests' children write their deliberate faults to their own
+# stderr, which the death test reads (tests/support/DeathTestReports.h).
 reports=$dir/tsan-reports
 . "$top/scripts/ctest_twice.sh"
-zor_retry_allowed() { ! grep -qs 'WARNING: ThreadSanitizer' "$reports"/report.*; }
 # Two of the mutex's cases unlock it where it is not held, to check the error: the sanitizer stops on that as it
-# should. They are left out by name; the suite's other cases run on their own.
+# should. They are left out by name; the suite's other cases run on their own, first, so that a report of theirs also
+# keeps any test from a second try.
 mutex_misuse="MutexTest.ownerLocksTwiceAndMustUnlockTwice:MutexTest.failedUnlockNamesObjectCallAndErrorWithBacktrace"
 for run in $(seq "$runs"); do
     [ "$runs" -gt 1 ] && echo "=== ThreadSanitizer run $run of $runs"
     rm -rf "$reports"
     mkdir -p "$reports"
     status=0
-    TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" zor_ctest_twice \
-        --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 \
-        -E '_NOT_BUILT$|^sync_tests:MutexTest$' || status=$?
     TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests \
         --gtest_brief=1 --gtest_filter="MutexTest.*:-$mutex_misuse" || status=$?
-    # A race, a lock order or a call in a signal handler is a warning; a death test's deliberate fault, which the
-    # sanitizer's handler writes down too, is not.
-    found=$(grep -l 'WARNING: ThreadSanitizer' "$reports"/report.* 2>/dev/null || true)
-    if [ -n "$found" ]; then
-        echo "=== ThreadSanitizer reports:"
-        cat $found
-        exit 1
-    fi
+    TSAN_OPTIONS="$TSAN_OPTIONS log_path=$reports/report" zor_ctest_twice_logged "$reports" \
+        --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 \
+        -E '_NOT_BUILT$|^sync_tests:MutexTest$' || status=$?
     [ "$status" -eq 0 ] || exit "$status"
 done

@@ -1,6 +1,7 @@
 #include "storage/GuardedMapping.h"
 #include "storage/Storage.h"
 #include "storage/StorageTestUtil.h"
+#include "support/DeathTestReports.h"
 
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
@@ -311,6 +312,7 @@ TEST_F(StorageReadTest, aGuardedMappingReadsLostPagesAsZerosAndOtherFaultsStillK
     ::close(fd);
 
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const zor::test::DeathTestReportsToStderr childReports;
     EXPECT_EXIT(
         {
             const int raw = ::open(QFile::encodeName(path()).constData(), O_RDONLY | O_CLOEXEC);
@@ -464,6 +466,7 @@ TEST_F(StorageReadTest, aBusErrorSentToTheProcessTakesItsEarlierActionAndTheGuar
     writeFile(path(), QByteArray(int(page * 4), 'x'));
     const QByteArray name = QFile::encodeName(path());
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const zor::test::DeathTestReportsToStderr childReports;
     // The first guard of the process (a death test's child starts afresh) finds no handler before it.
     EXPECT_EXIT(
         {
