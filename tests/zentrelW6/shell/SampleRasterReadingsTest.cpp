@@ -435,10 +435,13 @@ protected:
     static QImage settled(HView* view)
     {
         shelltest::hideCursors(view);
+        // Each grab comes after the window handled its pending events: spin looks once before it handles any.
+        QCoreApplication::processEvents();
         QImage last = shelltest::onScreen(view->widget());
         spin(
             [&] {
                 QThread::msleep(150);
+                QCoreApplication::processEvents();
                 const QImage now = shelltest::onScreen(view->widget());
                 const bool same = !now.isNull() && now == last && !view->isRendering();
                 last = now;
