@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QHelpEvent>
 #include <QTimer>
+#include <QToolBox>
 #include <QToolTip>
 
 #include <algorithm>
@@ -237,15 +238,128 @@ void collectAffected(Param* branch, QList<QPointer<Param>>& affected)
     }
 }
 
-// Why the value would be refused through another setting: the reasons of the settings it would put out of their
-// limits while the row keeps within its own, each once, one a line; empty when there is none. The write is tried in
-// a transaction of its own that is then cancelled, so nothing of it stays; inside another transaction, which a
-// cancel would undo with it, nothing is tried.
-QString brokenElsewhere(Leaf* row, const QVariant& value)
+// The value a row shows, as its value cell draws it: a choice by its name in the list offered, else "N/A".
+QString shownValue(const Leaf* leaf)
 {
+    if (!leaf->isEnumerable())
+        return leaf->contentsString();
+    const QString name = Leaf::translatedListMember(leaf->enumValues(true), leaf->value());
+    return name.isNull() ? notAvailable() : name;
+}
+
+// The page of a tool box a view lies on; empty when none.
+QString pageOf(const QAbstractItemView* view)
+{
+    for (const QWidget* w = view; w && w->parentWidget(); w = w->parentWidget())
+        if (const auto* box = qobject_cast<const QToolBox*>(w->parentWidget()->parentWidget()))
+            if (box->indexOf(const_cast<QWidget*>(w)) >= 0)
+                return box->itemText(box->indexOf(const_cast<QWidget*>(w)));
+    return QString();
+}
+
+// Where a setting is on the window's pages: its row's name there and, for a row on a page of a tool box, the page's
+// name. Empty when no page of a shown window offers the row to edit (hidden, off, or on no page at all).
+struct PagePlace
+{
+    QString row;
+    QString page;
+    const QAbstractItemView* view = nullptr;
+};
+
+bool findRow(const QAbstractItemModel* model, const QModelIndex& parent, const Param* leaf, QModelIndex& found)
+{
+    // Rows not fetched yet are left: a page shows what it has fetched.
+    const int rows = model->rowCount(parent);
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex at = model->index(r, 0, parent);
+        const auto* shown = dynamic_cast<const Leaf*>(at.data(Model::ParamRole).value<Param*>());
+        if (shown && storedOf(shown) == leaf && (at.siblingAtColumn(1).flags() & Qt::ItemIsEditable)) {
+            found = at;
+            return true;
+        }
+        if (findRow(model, at, leaf, found))
+            return true;
+    }
+    return false;
+}
+
+PagePlace placeOnAPage(const Param* leaf)
+{
+    PagePlace place;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+        if (!view || !view->model() || !view->window()->isVisible() ||
+            !qobject_cast<const ParamItemDelegate*>(view->itemDelegateForColumn(1)))
+            continue;
+        QModelIndex row;
+        if (!findRow(view->model(), view->rootIndex(), leaf, row))
+            continue;
+        place.row = row.data(Qt::DisplayRole).toString();
+        place.page = pageOf(view);
+        place.view = view;
+        return place;
+    }
+    return place;
+}
+
+// Whether a number lies within both of two ranges: the setting can first be given a value its present limits take
+// and the limits the edit brings take too.
+bool rangesMeet(const QVariant& traitsNow, const QVariant& traitsAfter)
+{
+    if (!traitsNow.canConvert<Leaf::Traits>() || !traitsAfter.canConvert<Leaf::Traits>())
+        return true;
+    const Leaf::Traits now = traitsNow.value<Leaf::Traits>();
+    const Leaf::Traits after = traitsAfter.value<Leaf::Traits>();
+    bool ok[4] = {};
+    const double lowNow = now.at(Leaf::Traits::Minimum).toDouble(&ok[0]);
+    const double highNow = now.at(Leaf::Traits::Maximum).toDouble(&ok[1]);
+    const double lowAfter = after.at(Leaf::Traits::Minimum).toDouble(&ok[2]);
+    const double highAfter = after.at(Leaf::Traits::Maximum).toDouble(&ok[3]);
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
+        return true;
+    return std::max(lowNow, lowAfter) <= std::min(highNow, highAfter) + 1e-9;
+}
+
+bool choicesMeet(const Leaf::ChoiceList& now, const Leaf::ChoiceList& after)
+{
+    if (now.isEmpty() || after.isEmpty())
+        return true;
+    for (const Leaf::Choice& choice : now)
+        if (Leaf::indexOfChoice(after, choice.second) >= 0)
+            return true;
+    return false;
+}
+
+// The reason a setting gives, named as its page names it: "Max PRF: ..." reads "Max Pulse Repetition Freq: ..."
+// when the page shows that name, with the page's name when it lies on another page than the row edited.
+QString reasonAsPaged(const Leaf* leaf, const QString& reason, const PagePlace& place,
+                      const QAbstractItemView* editedIn)
+{
+    QString name = place.row;
+    if (!place.page.isEmpty() && (!editedIn || pageOf(editedIn) != place.page))
+        name = delegateTr("%1 on the %2 page").arg(place.row, place.page);
+    for (const QString& own : {leaf->uiNameShort(), leaf->uiNameLong()}) {
+        if (!own.isEmpty() && reason.startsWith(own + QLatin1Char(':')))
+            return name + reason.mid(own.size());
+    }
+    return reason;
+}
+
+} // namespace
+
+QList<ParamItemDelegate::Broken> ParamItemDelegate::tryValue(Leaf* row, const QVariant& value)
+{
+    QList<Broken> found;
     if (!row || !value.isValid() || Transaction::depth() != 0)
-        return QString();
-    QList<QPair<QPointer<Param>, QString>> broken;
+        return found;
+    struct Trial
+    {
+        QPointer<Param> param;
+        QString reason;
+        QVariant traits;
+        Leaf::ChoiceList choices;
+    };
+    QList<Trial> broken;
     {
         Transaction guard;
         Param* scope = scopeOf(row);
@@ -253,7 +367,7 @@ QString brokenElsewhere(Leaf* row, const QVariant& value)
         // it happens: nothing to try there.
         for (const Param* p = row; p && p != scope; p = p->parentParam())
             if (p->checkState() == 2)
-                return QString();
+                return found;
         const Param* own = storedOf(row);
         row->setValue(value);
         QList<QPointer<Param>> affected;
@@ -266,27 +380,68 @@ QString brokenElsewhere(Leaf* row, const QVariant& value)
                     continue;
                 QString reason(QLatin1String(""));
                 if (!leaf->isValid(reason))
-                    broken.append({p, reason});
+                    broken.append({p, reason, leaf->traits(false), leaf->enumValues(true)});
             }
         }
         Transaction::cancel();
     }
-    QStringList reasons;
     Transaction guard;
-    for (const auto& [p, reason] : qAsConst(broken)) {
+    QStringList reasons;
+    for (const Trial& trial : qAsConst(broken)) {
+        const auto* leaf = dynamic_cast<const Leaf*>(trial.param.data());
         // Out of its limits already before: not this value's doing.
-        if (p && !p->isDying() && p->isValid() && !reasons.contains(reason))
-            reasons.append(reason);
+        if (!leaf || leaf->isDying() || !leaf->isValid() || reasons.contains(trial.reason))
+            continue;
+        reasons.append(trial.reason);
+        Broken b;
+        b.param = trial.param;
+        b.reason = trial.reason;
+        const PagePlace place = placeOnAPage(leaf);
+        if (place.row.isEmpty())
+            b.kind = Broken::Hidden;
+        else if (!rangesMeet(leaf->traits(false), trial.traits) || !choicesMeet(leaf->enumValues(true), trial.choices))
+            b.kind = Broken::Linked;
+        else
+            b.kind = Broken::Refusing;
+        b.row = place.row;
+        b.page = place.page;
+        found.append(b);
+    }
+    return found;
+}
+
+namespace {
+
+// Why the value would be refused through another setting: the reasons of the settings it would put out of their
+// limits while the row keeps within its own and that the user can change first on a page, each once, one a line;
+// empty when there is none. A setting hidden, on no page, or whose limits the edit moves past every value it takes
+// now (the wedge's diameter follows the pipe's), cannot be changed first: the edit is taken, and the setting follows
+// or is marked with its reason.
+QString brokenElsewhere(Leaf* row, const QVariant& value, const QAbstractItemView* editedIn)
+{
+    QStringList reasons;
+    const QList<ParamItemDelegate::Broken> broken = ParamItemDelegate::tryValue(row, value);
+    Transaction guard;
+    for (const ParamItemDelegate::Broken& b : broken) {
+        const auto* leaf = dynamic_cast<const Leaf*>(b.param.data());
+        if (b.kind == ParamItemDelegate::Broken::Refusing && leaf)
+            reasons.append(reasonAsPaged(leaf, b.reason, {b.row, b.page, nullptr}, editedIn));
     }
     return reasons.join(QLatin1Char('\n'));
 }
 
-// The refusal of a value that another setting's limits do not take.
+// The refusal of a value that other settings' limits do not take.
 QString refusedElsewhereText(const QString& name, const QString& as, const Leaf* row, const QString& reasons)
 {
+    const int count = int(reasons.count(QLatin1Char('\n'))) + 1;
+    const QString joined = QString(reasons).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (count > 1)
+        return delegateTr("%1: %2 is refused: it would put other settings out of their limits. %3 Change those "
+                          "settings first. The value stays %4.")
+            .arg(name, as, joined, shownValue(row));
     return delegateTr("%1: %2 is refused: it would put another setting out of its limits. %3 Change that setting "
                       "first. The value stays %4.")
-        .arg(name, as, QString(reasons).replace(QLatin1Char('\n'), QLatin1Char(' ')), row->contentsString());
+        .arg(name, as, joined, shownValue(row));
 }
 
 // The row's parameter by path: the write may replace the parameter itself (a probe's type rebuilds the probe).
@@ -572,7 +727,7 @@ void ParamItemDelegate::takeTypedAcrossUnits(ParamSpinBox* spin, const QModelInd
     // Taken or refused in words, the text gives way to the value in the new unit.
     spin->clearEdited();
     if (refusal.isEmpty()) {
-        const QString reasons = brokenElsewhere(target, value);
+        const QString reasons = brokenElsewhere(target, value, qobject_cast<const QAbstractItemView*>(parent()));
         if (!reasons.isEmpty()) {
             Transaction guard;
             if (const Leaf* row = leafOf(index))
@@ -683,7 +838,7 @@ void ParamItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     // A value within its own limits that another setting's refuse: nothing is written, and the editor says why. Not
     // tried at every live write, which would cost each twice.
     if (value.isValid() && !m_inLiveUpdate) {
-        const QString reasons = brokenElsewhere(leafOf(index), value);
+        const QString reasons = brokenElsewhere(leafOf(index), value, qobject_cast<const QAbstractItemView*>(parent()));
         if (!reasons.isEmpty()) {
             QString message;
             {
@@ -876,7 +1031,10 @@ bool ParamItemDelegate::eventFilter(QObject* object, QEvent* event)
                     message = refusalText(rowName(m_index, leaf), leaf, spin);
             }
             // Within its own limits, and refused through another setting's.
-            const QString reasons = message.isEmpty() && leaf ? brokenElsewhere(leaf, spin->typed().value) : QString();
+            const QString reasons =
+                message.isEmpty() && leaf
+                    ? brokenElsewhere(leaf, spin->typed().value, qobject_cast<const QAbstractItemView*>(parent()))
+                    : QString();
             if (!reasons.isEmpty()) {
                 Transaction guard;
                 if ((leaf = leafOf(m_index)))

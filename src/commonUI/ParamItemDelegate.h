@@ -1,5 +1,7 @@
 #pragma once
 
+#include "param/Param.h"
+
 #include <QAbstractItemDelegate>
 #include <QIcon>
 #include <QLabel>
@@ -63,6 +65,24 @@ public:
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+
+    // A setting that a value of another row would put out of its limits, and whether that refuses the value: only
+    // when the user can change the setting first, on a page of a shown window, to a value its limits take now and
+    // after the edit. A setting on no page, hidden or off (Hidden), or whose limits the edit moves past every value
+    // they take now (Linked: a wedge's diameter follows its pipe) lets the value be taken.
+    struct Broken
+    {
+        enum Kind { Refusing, Linked, Hidden };
+        QPointer<Param> param;
+        QString reason; // the setting's own words
+        Kind kind = Refusing;
+        QString row;  // the row's name on its page; empty when Hidden
+        QString page; // the tool box page it lies on, when on one
+    };
+    // Tries the value on the row in a transaction that is cancelled, outside any transaction (inside one, nothing
+    // is tried): each setting, valid before, that the value would put out of its limits while the row keeps within
+    // its own, each reason once.
+    static QList<Broken> tryValue(Leaf* row, const QVariant& value);
 
 Q_SIGNALS:
     // A value the user typed was not taken; the message says why.

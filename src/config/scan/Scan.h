@@ -1350,6 +1350,9 @@ public:
         bool isEnabled(const Param* child = nullptr) const override;
         int validate(QString& reason) const override;
         void notifyDependencyAffected(const Param* dependency) override;
+        // A stored rate with a fraction of a hertz (written by earlier builds) is read in whole hertz, rounded down
+        // as the limit is shown, so that the value the row shows is one its editor takes back.
+        void fromElement(const QDomElement& element) override;
 
     private:
         Scan* scan() const { return static_cast<Scan*>(const_cast<ManualPRF*>(this)->parentParam()); }

@@ -9,6 +9,8 @@
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
 
+#include <QDomElement>
+
 #include <algorithm>
 #include <cmath>
 
@@ -139,6 +141,22 @@ void Scan::ManualPRF::notifyDependencyAffected(const Param* dependency)
         const double rate = std::min(s->maxPrf.get().value(), s->prfWithoutPhantomEcho.get().value());
         setValue(TType(math::roundLimitInwards(rate, decimals(), true)));
     }
+}
+
+void Scan::ManualPRF::fromElement(const QDomElement& element)
+{
+    param::Transaction guard;
+    const QString key = QStringLiteral("leafValue");
+    bool ok = false;
+    const double stored = element.attribute(key).toDouble(&ok);
+    const double whole = ok ? math::roundLimitInwards(stored, decimals(), true) : stored;
+    if (!ok || !std::isfinite(stored) || whole == stored || whole < min().value()) {
+        LeafInput::fromElement(element);
+        return;
+    }
+    QDomElement copy = element.cloneNode(true).toElement();
+    copy.setAttribute(key, QString::number(whole, 'f', decimals()));
+    LeafInput::fromElement(copy);
 }
 
 QString Scan::PRF::uiNameShort() const

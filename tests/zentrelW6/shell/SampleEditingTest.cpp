@@ -61,6 +61,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -518,6 +519,122 @@ TEST_F(SampleSetUpEditingTest, aDiameterBelowTheWallIsRefusedUnderItsOwnEditorWi
         for (int x = 0; x < cell.width(); ++x)
             marks += (cell.pixel(x, y) | 0xff000000) == mark;
     EXPECT_EQ(marks, 0);
+}
+
+// A setting whose limits follow another (the wedge's Diameter the pipe's, the fan's Resolution the wall) cannot be
+// set right before the other changes: a change of the other by 40 % or more is taken, and the dependent setting is
+// marked with its reason on its own page, where the value it is told to take is taken and leaves the set-up valid.
+TEST_F(SampleSetUpEditingTest, aChangeThatALinkedOrHiddenSettingCannotFollowFirstIsTakenAndTheSetUpCanBeSetRight)
+{
+    using zor::config::Config;
+    struct Case
+    {
+        const char* what;
+        std::function<void(Config&)> prepare;
+        Page page;     // where the edit is made
+        QString label; // the row edited
+        QString typed; // a number typed, or a choice taken
+        QString shown; // the row's text afterwards
+        QWidget* dependentPage;
+        ParamTreeView* dependentTree;
+        QString dependent;  // the row that follows, or that is marked and set right; empty: none on a page
+        QString reasonPart; // words of the mark's reason
+        QString fix;        // typed into the dependent row
+        QString fixedShown;
+    };
+    const auto pipe = [](Config& config, double diameter, double wall, int face) {
+        zor::config::Part& part = config.part();
+        part.partGeometry.setValue(zor::config::PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(zor::datatype::Length(diameter));
+        part.thickness.setValue(zor::datatype::Length(wall));
+        auto* probe = static_cast<zor::config::Probe*>(config.probes().children().first());
+        probe->wedge()->contactSurface.setValue(
+            zor::config::WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::E(face)));
+        // A curved face as the pipe's, in its range.
+        if (face != 0)
+            probe->wedge()->diameter.setValue(zor::datatype::Length(face >= 3 ? diameter - 2 * wall : diameter));
+    };
+    const Case cases[] = {
+        {"a pipe's diameter 100 to 160 under a circumferential wedge",
+         [&](Config& config) { pipe(config, 100, 10, 2); }, Part, QStringLiteral("Outside Diameter"),
+         QStringLiteral("160"), QStringLiteral("160.0 mm"), box->wedgeView(), box->wedgeView()->tree(),
+         QStringLiteral("Diameter"), QStringLiteral("144.00 mm to 176.00 mm"), QStringLiteral("160"),
+         QStringLiteral("160.00 mm")},
+        {"a pipe's diameter 160 to 96 under a circumferential wedge", [&](Config&) {}, Part,
+         QStringLiteral("Outside Diameter"), QStringLiteral("96"), QStringLiteral("96.0 mm"), box->wedgeView(),
+         box->wedgeView()->tree(), QStringLiteral("Diameter"), QStringLiteral("86.40 mm to 105.60 mm"),
+         QStringLiteral("96"), QStringLiteral("96.00 mm")},
+        {"a 4 mm wall's fan to constant resolution over a 5 mm step",
+         [&](Config& config) {
+             pipe(config, 200, 4, 2);
+             auto* scan = static_cast<zor::config::SScan*>(config.scans().children().first());
+             scan->depthResolution.setValue(zor::datatype::Length(5));
+         },
+         Scan, QStringLiteral("Focal Mode"), QStringLiteral("Constant Resolution"),
+         QStringLiteral("Constant Resolution"), box->scanView(), box->scanView()->tree(), QStringLiteral("Resolution"),
+         QStringLiteral("4.00 mm"), QStringLiteral("2"), QStringLiteral("2.00 mm")},
+    };
+    // A number typed and Return, or a choice taken, on the page shown.
+    const auto enter = [&](const QString& label, const QString& text) {
+        QWidget* editor = click<QWidget>(label);
+        ASSERT_NE(editor, nullptr);
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            const int choice = combo->findText(text);
+            ASSERT_GE(choice, 0) << qPrintable(text);
+            combo->hidePopup();
+            combo->setCurrentIndex(choice);
+            Q_EMIT combo->activated(choice);
+            return;
+        }
+        auto* number = qobject_cast<zor::param::ParamSpinBox*>(editor);
+        ASSERT_NE(number, nullptr);
+        QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(number, text);
+        QTest::keyClick(number, Qt::Key_Return);
+    };
+    const auto refusal = [&] {
+        QLabel* said = tree->paramDelegate()->refusalLabel();
+        return said && said->isVisible() ? said->text() : QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            Transaction guard;
+            c.prepare(zor::config::openFile(fileId).config());
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        if (c.page == Scan)
+            page(box->scanView(), box->scanView()->tree(), c.label);
+        else
+            page(box->partView(), box->partView(), c.label);
+        const unsigned depth = stored(c.label).undoDepth;
+        enter(c.label, c.typed);
+        EXPECT_TRUE(spin([&] { return !openEditor<QWidget>(); }, 10000)) << "the edit ends: " << qPrintable(refusal());
+        EXPECT_EQ(row(c.label, 1).data(zor::param::Model::ContentsStringRole).toString(), c.shown);
+        EXPECT_EQ(stored(c.label).undoDepth, depth + 1) << "taken";
+        if (!c.dependent.isEmpty()) {
+            page(c.dependentPage, c.dependentTree, c.dependent);
+            const auto marked = [&] { return QModelIndex(row(c.dependent, 1)); };
+            EXPECT_TRUE(spin(
+                [&] { return marked().isValid() && !marked().data(zor::param::Model::ValidRole).toBool(); }, 10000))
+                << "the dependent row is marked";
+            const QString reason = marked().data(zor::param::Model::InvalidReasonRole).toString();
+            EXPECT_TRUE(reason.contains(c.reasonPart)) << qPrintable(reason);
+            enter(c.dependent, c.fix);
+            EXPECT_TRUE(spin([&] { return !openEditor<QWidget>(); }, 10000))
+                << "the value the words ask for is taken: " << qPrintable(refusal());
+            EXPECT_EQ(row(c.dependent, 1).data(zor::param::Model::ContentsStringRole).toString(), c.fixedShown);
+            EXPECT_TRUE(spin([&] { return row(c.dependent, 1).data(zor::param::Model::ValidRole).toBool(); }, 10000));
+        }
+        {
+            Transaction guard;
+            QString reason(QLatin1String(""));
+            EXPECT_TRUE(zor::config::openFile(fileId).config().isValid(reason)) << qPrintable(reason);
+        }
+        QLabel* said = window->setUpReasonLabel();
+        ASSERT_NE(said, nullptr);
+        EXPECT_TRUE(spin([&] { return !said->isVisible(); }, 10000)) << qPrintable(said->text());
+    }
 }
 
 // A number typed into the thickness's editor and left there while Toggle Units turns millimetres into inches is
