@@ -191,8 +191,25 @@ protected:
     void createMenus();
 
 private:
+    // Holds the sheets' screen updates off while it lives (nested holds count); when the last one goes the sheets
+    // are drawn at once. The window's own updates stay on: Qt drops an expose that comes while they are off (the
+    // sheets' tab change lets the event loop run), and then draws the window only at the next expose.
+    class SheetsHeld
+    {
+    public:
+        explicit SheetsHeld(ZentrelMainWindow* window);
+        ~SheetsHeld();
+        SheetsHeld(const SheetsHeld&) = delete;
+        SheetsHeld& operator=(const SheetsHeld&) = delete;
+
+    private:
+        QPointer<ZentrelMainWindow> m_window;
+        QPointer<MainTabWidget> m_tabs;
+    };
+
     // Guarded: a caller may replace the central widget.
     QPointer<MainTabWidget> m_tabWidget;
+    int m_sheetsHeld = 0;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_layoutMenu = nullptr;

@@ -347,16 +347,13 @@ bool ZentrelMainWindow::closeCurrentFile()
     const ZentrelMainWindowContainer::Busy busy;
     if (m_fileId.isEmpty())
         return true;
-    setUpdatesEnabled(false);
     bool dirty = false;
     QString name;
     {
         zor::param::Transaction guard;
         zor::config::File* file = fileOf(m_fileId);
-        if (!file) {
-            setUpdatesEnabled(true);
+        if (!file)
             return false;
-        }
         // A data file stores its sheets: they are unsaved when they changed since the open or the last save.
         dirty = file->isModified().get().value() ||
                 (file->get().suffix().toLower() == QLatin1String("duzozi") && sheetsChanged());
@@ -369,18 +366,15 @@ bool ZentrelMainWindow::closeCurrentFile()
             : QMessageBox::question(this, tr("Close File"), tr("Are you sure you want to close file \"%1\"?").arg(name),
                                     QMessageBox::Close | QMessageBox::Cancel, QMessageBox::Cancel);
     // A save that did not write the file keeps it open: closing would lose the changes.
-    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !saveFile(m_fileId))) {
-        setUpdatesEnabled(true);
+    if (answer == QMessageBox::Cancel || (answer == QMessageBox::Save && !saveFile(m_fileId)))
         return false;
-    }
     closeFile();
-    setUpdatesEnabled(true);
     return true;
 }
 
 void ZentrelMainWindow::closeFile()
 {
-    setUpdatesEnabled(false);
+    const SheetsHeld held(this);
     if (m_tabWidget)
         m_tabWidget->resetSheets();
     if (!m_fileId.isEmpty()) {

@@ -335,9 +335,26 @@ void ZentrelMainWindow::restoreSheets(const QByteArray& bytes)
     }
     if (doc.windows.isEmpty() || !m_tabWidget)
         return;
-    setUpdatesEnabled(false);
+    const SheetsHeld held(this);
     m_tabWidget->loadLayoutDoc(doc);
-    setUpdatesEnabled(true);
+}
+
+ZentrelMainWindow::SheetsHeld::SheetsHeld(ZentrelMainWindow* window)
+    : m_window(window)
+    , m_tabs(window->m_tabWidget)
+{
+    if (window->m_sheetsHeld++ == 0 && m_tabs)
+        m_tabs->setUpdatesEnabled(false);
+}
+
+ZentrelMainWindow::SheetsHeld::~SheetsHeld()
+{
+    if (!m_window || --m_window->m_sheetsHeld > 0 || !m_tabs)
+        return;
+    m_tabs->setUpdatesEnabled(true);
+    // Drawn now, not at the next expose: what was marked for drawing while the sheets were held is flushed too.
+    if (m_tabs->isVisible())
+        m_tabs->repaint();
 }
 
 namespace {
@@ -643,7 +660,6 @@ void ZentrelMainWindow::loadSession(const QString& path)
         return;
     if (!askToSaveModifiedFiles())
         return;
-    setUpdatesEnabled(false);
     closeFile();
     for (HLayoutDoc::ConfigFile& entry : doc.configFiles) {
         if (QFileInfo::exists(entry.file))
@@ -653,25 +669,22 @@ void ZentrelMainWindow::loadSession(const QString& path)
             tr("The following file could not be found, would you like to search at another location?\n\n%1")
                 .arg(entry.file),
             QMessageBox::Yes | QMessageBox::Abort, QMessageBox::Abort);
-        if (answer != QMessageBox::Yes) {
-            setUpdatesEnabled(true);
+        if (answer != QMessageBox::Yes)
             return;
-        }
         const QFileInfo missing(entry.file);
         const QString start = QDir(missing.absolutePath()).exists() ? missing.absolutePath() : lastDirectory();
         const QString filter =
             missing.fileName() + QStringLiteral(" (*.") + missing.completeSuffix() + QStringLiteral(")");
         const QString chosen = QFileDialog::getOpenFileName(this, tr("Open File"), start, filter);
-        if (chosen.isEmpty()) {
-            setUpdatesEnabled(true);
+        if (chosen.isEmpty())
             return;
-        }
         entry.file = chosen;
     }
+    // The window shows no file while the user is asked where the missing ones are: its sheets are held from here.
+    const SheetsHeld held(this);
     for (int i : sessionOpeningOrder(doc)) {
         if (!openFile(doc.configFiles.at(i).file)) {
             closeFile();
-            setUpdatesEnabled(true);
             return;
         }
     }
@@ -683,7 +696,6 @@ void ZentrelMainWindow::loadSession(const QString& path)
         zor::gui::MessageBox::postMessage(QMessageBox::Critical, tr("Error loading session: %1").arg(e.message()),
                                           tr("Error loading session"));
     }
-    setUpdatesEnabled(true);
     addRecentSession(path);
     m_currentSessionFile = path;
 }

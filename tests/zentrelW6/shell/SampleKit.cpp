@@ -65,6 +65,8 @@ int bitsPerPixel(xcb_connection_t* connection, quint8 depth)
     return 0;
 }
 
+} // namespace
+
 // Without a window manager a window that later windows cover loses what they cover; with backing store the server
 // keeps the whole picture of the window, which is then read whatever lies above it.
 void keepOnServer(QWidget* window)
@@ -83,8 +85,6 @@ void keepOnServer(QWidget* window)
         xcb_change_window_attributes_checked(connection, xcb_window_t(window->winId()), XCB_CW_BACKING_STORE, &always);
     std::free(xcb_request_check(connection, cookie));
 }
-
-} // namespace
 
 SampleCopy::SampleCopy()
 {

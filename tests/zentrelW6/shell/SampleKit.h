@@ -61,6 +61,8 @@ QString sampleConfigurationPath();
 ZentrelMainWindow* showSampleWindow();
 // The same, with a file opened in it; nullptr when the window refused the file.
 ZentrelMainWindow* openSampleWindow(const QString& path);
+// Has the X server keep the whole picture of the window (backing store), whatever covers it, without drawing it.
+void keepOnServer(QWidget* window);
 // Gives a main window that the program made itself that size and place, has the server keep its contents and
 // repaints it.
 void placeOnServer(QWidget* window);
