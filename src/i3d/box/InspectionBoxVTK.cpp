@@ -341,6 +341,7 @@ void InspectionBoxVTK::doPaint()
     // A set-up the scans refuse draws no probe: the picture says why.
     if (changed)
         setNotice(refusedSetUpReason());
+    const bool optionsApplied = m_optionsDirty;
     if (m_optionsDirty)
         applyOptions();
     if (rebuilt)
@@ -351,7 +352,9 @@ void InspectionBoxVTK::doPaint()
         resetCamera();
     else
         placed = followWidgetShape(m_camera);
-    if (placed || changed)
+    // The widening belongs to the view, not to a frame: it follows a new placement, a rebuilt scene or new options,
+    // never a probe that only moved (a frame step, a replay), so the picture keeps its scale while the probe travels.
+    if (placed || rebuilt || optionsApplied)
         showLabelsWhole();
     if (m_geometryView)
         m_labelClearance.clearWhenChanged(m_overlayRenderer, {m_sceneRenderer, m_overlayRenderer}, m_probes, changed);

@@ -14,21 +14,37 @@
 #include "i3d/box/Box3d.h"
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/MeasurementsBox.h"
+#include "i3d/label/MeasureGuideLineVTK.h"
 #include "i3d/label/MeasurementsVTK.h"
+#include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/scan/ScanVTK.h"
+#include "i3d/wedge/WedgeVTK.h"
 #include "layout/core/StLayoutContext.h"
 #include "layout/doc/StViewInfo.h"
 #include "layout/items/LayoutItemModel3D.h"
 #include "param/Transaction.h"
+#include "param/model/Prefs.h"
+#include "session/EncoderPos.h"
+#include "session/Session.h"
+#include "session/view/View3dModel.h"
+#include "session/view/ViewOptions3dModel.h"
+#include "support/ZorTestUtil.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineF>
+#include <QRegularExpression>
 
 #include <vtkActor.h>
+#include <vtkCamera.h>
+#include <vtkMapper.h>
+#include <vtkMatrix4x4.h>
+#include <vtkPolyData.h>
 #include <vtkProperty.h>
+#include <vtkVectorText.h>
 #include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
@@ -357,3 +373,130 @@ TEST_P(TofdSampleLabels, noLabelIsPrintedOverAnother)
 INSTANTIATE_TEST_SUITE_P(Views, TofdSampleLabels,
                          ::testing::Values(int(DisplayMode::OVERALL_VIEW), int(DisplayMode::PLAN_VIEW),
                                            int(DisplayMode::PART_VIEW), int(DisplayMode::GEOMETRY_VIEW)));
+
+// A free 3D view of the recording in a tall cell, seen from each orientation, stepped through the recording's frames
+// and then replayed from the first frame to the last: the part keeps its scale and place on the picture all the way,
+// whatever the moving probe's labels do.
+struct FrameStepCase
+{
+    int mode;
+    int orientation;
+};
+
+class TofdSampleFrameSteps : public TofdSample3d, public ::testing::WithParamInterface<FrameStepCase>
+{
+protected:
+    // The probes stand where the frame of that number (from 1) was taken, and the view shows them there.
+    void showFrame(int frame)
+    {
+        double start = 0, step = 0, index = 0;
+        {
+            param::Transaction guard;
+            const config::EncodersConfig& encoders = config().encoders();
+            start = encoders.scanAxis.start.get().value();
+            step = encoders.scanAxis.step.get().value();
+            index = encoders.indexAxis.start.get().value();
+        }
+        ASSERT_GT(step, 0.0);
+        const double scan = start + (frame - 1) * step;
+        session().encoderPos.setActualPositions(scan, index);
+        // The probe travels along the scan axis (the scene's -z) with the frame's position.
+        const float expected = firstZ - float(scan - firstScan);
+        ASSERT_TRUE(zor::test::waitFor([&] {
+            box()->paint();
+            box()->grabBoxImage();
+            return std::abs(item->inspectionBox()->probe(0)->markerCentre().z() - expected) <= 1e-3f;
+        })) << "frame "
+            << frame << ": the probe at z " << item->inspectionBox()->probe(0)->markerCentre().z() << ", expected "
+            << expected;
+    }
+    // The part as the picture shows it: the probes, their labels and the legend left out.
+    QImage partPicture()
+    {
+        vtkRenderer* overlay = item->inspectionBox()->overlayRenderer();
+        overlay->DrawOff();
+        box()->paint();
+        const QImage image = box()->grabBoxImage().convertToFormat(QImage::Format_RGB32);
+        overlay->DrawOn();
+        box()->paint();
+        box()->grabBoxImage();
+        return image;
+    }
+    session::Session& session() const { return static_cast<session::Session&>(open.file->session()); }
+
+    float firstZ = 0;
+    double firstScan = 0;
+};
+
+TEST_P(TofdSampleFrameSteps, thePartKeepsItsScaleThroughFrameStepsAndAReplay)
+{
+    const FrameStepCase c = GetParam();
+    load(c.mode);
+    ASSERT_FALSE(measuring());
+    window.resize(530, 1035);
+    item->resize(530, 1035);
+    {
+        param::Transaction guard;
+        item->viewModel()->options.viewOrientation.setValue(
+            session::ViewOptions3dModel::ViewOrientationValue(enums::Model3D::ViewOrientation::E(c.orientation)));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_TRUE(zor::test::waitFor([&] {
+        box()->paint();
+        box()->grabBoxImage();
+        return item->inspectionBox()->orientation() == c.orientation && !item->inspectionBox()->cameraResetPending() &&
+               box()->width() > 500 && box()->height() > 1000;
+    })) << "orientation "
+        << item->inspectionBox()->orientation() << ", reset pending " << item->inspectionBox()->cameraResetPending()
+        << ", width " << box()->width();
+    unsigned frames = 0;
+    {
+        param::Transaction guard;
+        frames = config().encoders().scanAxis.frameQty.get().value();
+    }
+    ASSERT_GE(frames, 300u);
+    ASSERT_GE(item->inspectionBox()->probeCount(), 1);
+    // Where the probe stands for the position the session shows after the load.
+    {
+        param::Transaction guard;
+        firstScan = session().encoderPos.scanAxisRounded.get().value();
+    }
+    firstZ = item->inspectionBox()->probe(0)->markerCentre().z();
+    showFrame(1);
+    const double scale = item->inspectionBox()->camera()->GetParallelScale();
+    const QImage first = partPicture();
+    const auto samePart = [&](const QImage& now, int frame) {
+        int differ = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                differ += first.pixel(x, y) != now.pixel(x, y);
+        EXPECT_EQ(differ, 0) << "frame " << frame << ": the part is drawn otherwise than at frame 1";
+    };
+    for (int frame : {150, 200, 260, 300}) {
+        showFrame(frame);
+        EXPECT_EQ(item->inspectionBox()->camera()->GetParallelScale(), scale) << "frame " << frame;
+        samePart(partPicture(), frame);
+    }
+    // A replay: from the first frame to the last, a step at a time.
+    for (int frame = 1; frame <= 300; frame += 23)
+        showFrame(frame);
+    showFrame(300);
+    EXPECT_EQ(item->inspectionBox()->camera()->GetParallelScale(), scale) << "after the replay";
+    samePart(partPicture(), 300);
+}
+
+std::vector<FrameStepCase> frameStepCases()
+{
+    std::vector<FrameStepCase> cases;
+    for (int mode : {int(DisplayMode::OVERALL_VIEW), int(DisplayMode::BEAM_VIEW), int(DisplayMode::GEOMETRY_VIEW),
+                     int(DisplayMode::LIVE_VIEW)})
+        for (int orientation = 0; orientation < enums::Model3D::ViewOrientation::_E_COUNT; ++orientation)
+            cases.push_back({mode, orientation});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewsAndOrientations, TofdSampleFrameSteps, ::testing::ValuesIn(frameStepCases()),
+                         [](const ::testing::TestParamInfo<FrameStepCase>& info) {
+                             return "mode" + std::to_string(info.param.mode) + "orientation" +
+                                    std::to_string(info.param.orientation);
+                         });
