@@ -491,9 +491,11 @@ QString Box3d::refusedSetUpReason() const
         param::Transaction guard;
         for (param::Param* child : configOf(m_configId)->scans().children()) {
             auto* scan = dynamic_cast<config::Scan*>(child);
+            // The scan whole, as its beams ask before they draw: a fan the part and wedge shapes refuse computes
+            // laws that no beam shows. A reason that is not null is one the checks write into.
             QString reason(QLatin1String(""));
-            if (scan && !scan->focalLawList.isValid(reason))
-                return reason;
+            if (scan && !scan->isValid(reason))
+                return reason.isEmpty() ? tr("A scan of the set-up is not valid: its beams are not drawn.") : reason;
         }
     } catch (const Exception&) {
         // The file is gone: nothing to tell.

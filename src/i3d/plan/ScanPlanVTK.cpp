@@ -283,6 +283,10 @@ void ScanPlanVTK::buildPlan()
     addSlabSides(m_points, m_passCells, m_passSides, slabDepth);
     addSlabSides(m_points, m_coverageCells, m_coverageSides, slabDepth);
     addSlabSides(m_points, m_arrowCells, m_arrowSides, slabDepth);
+    // No plan (an unencoded set-up): one point and no cell, so that the transforms get data and draw nothing. It
+    // lies at the centre of the origin marker, which moves with it, so no view's bounds change.
+    if (m_points->GetNumberOfPoints() == 0)
+        m_points->InsertNextPoint(0.0, 0.0, 0.0);
     m_points->Modified();
     for (vtkCellArray* cells : {m_passCells, m_coverageCells, m_arrowCells, m_passSides, m_coverageSides, m_arrowSides})
         cells->Modified();

@@ -9,12 +9,17 @@
 #include "config/inspection/EncodersConfig.h"
 #include "config/part/Part.h"
 #include "config/part/Weld.h"
+#include "config/file/File.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "i3d/box/Box3d.h"
 #include "i3d/box/InspectionBoxVTK.h"
 #include "i3d/box/LegendBox.h"
 #include "i3d/box/MeasurementsBox.h"
+#include "i3d/object/PartVTK.h"
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
+#include "i3d/scan/ScanVTK.h"
 #include "param/Transaction.h"
 #include "param/model/Prefs.h"
 
@@ -25,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <vtkActor.h>
@@ -498,6 +504,122 @@ TEST(Box3dNotice, aViewOfARefusedSetUpSaysWhyOnItsPictureUntilTheSetUpIsMended)
                                      : (measurements->probeCount() ? measurements->probe(0) : nullptr);
         ASSERT_NE(probe, nullptr) << view.what;
         EXPECT_TRUE(elementDrawn(*probe)) << view.what << ": the mended set-up's element is drawn";
+    }
+}
+
+// What the scans of the file give as the reason they draw no beam; empty when every scan computes.
+QString scansRefusal(config::Config& config)
+{
+    param::Transaction guard;
+    for (param::Param* child : config.scans().children()) {
+        auto* scan = dynamic_cast<config::Scan*>(child);
+        QString reason(QLatin1String(""));
+        if (scan && !scan->isValid(reason))
+            return reason.isEmpty() ? QStringLiteral("?") : reason;
+    }
+    return QString();
+}
+
+bool beamsDrawn(const ProbeVTK& probe)
+{
+    for (int k = 0; k < probe.scanCount(); ++k)
+        if (probe.scan(k)->focalLawCount() > 0 && probe.scan(k)->isVisible())
+            return true;
+    return false;
+}
+
+// A new file made an outside pipe of 100 mm by 10 mm, its probe left at the turn the set-up takes by default: each
+// 3D view draws the probe's elements and beams, or says on its picture, in the scans' own words, why it draws no
+// beam, and the part view's pipe has its bore. The same after the file is saved and opened again.
+TEST(Box3dNotice, aNewOutsidePipeDrawsItsBeamsOrSaysWhyAlsoAfterASaveAndReopen)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("pipe.zudav"));
+    const QString reopenedId = QStringLiteral("reopened");
+    {
+        const config::test::OpenFile open(FileId, QString());
+        config::Config& config = open.file->config();
+        {
+            param::Transaction guard;
+            config.part().partGeometry.setValue(config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        {
+            param::Transaction guard;
+            config.part().diameter.setValue(datatype::Length(100));
+            config.part().thickness.setValue(datatype::Length(10));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        open.file->saveCopy(path);
+    }
+    const struct
+    {
+        const char* what;
+        int measurementMode; // -1: the inspection view
+    } views[] = {{"inspection view", -1}, {"wedge view", 0}, {"probe view", 1}, {"plan view", 4}};
+    for (const bool reopened : {false, true}) {
+        const config::test::OpenFile open(reopened ? reopenedId : FileId, QString());
+        if (reopened) {
+            open.file->load(path);
+        } else {
+            param::Transaction guard;
+            open.file->config().part().partGeometry.setValue(
+                config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+            param::Transaction dims;
+            open.file->config().part().diameter.setValue(datatype::Length(100));
+            open.file->config().part().thickness.setValue(datatype::Length(10));
+            ASSERT_TRUE(dims.validateAndCommitOrCancel());
+        }
+        const QString id = open.file->objectName();
+        const QString refusal = scansRefusal(open.file->config());
+        for (const auto& view : views) {
+            const std::string what = std::string(view.what) + (reopened ? " after a reopen" : "");
+            QWidget window;
+            window.resize(530, 515);
+            window.show();
+            InspectionBoxVTK* inspection = nullptr;
+            MeasurementsBox* measurements = nullptr;
+            Box3d* box = nullptr;
+            if (view.measurementMode < 0)
+                box = inspection = new InspectionBoxVTK(&window);
+            else
+                box = measurements = new MeasurementsBox(&window);
+            box->resize(530, 515);
+            box->show();
+            box->connetToConfig(id);
+            if (measurements) {
+                measurements->setViewMode(view.measurementMode);
+                param::Transaction guard;
+                measurements->selectProbe(open.file->config().probes()[0u]->objectName());
+            }
+            const QImage shown = pictureOf(*box);
+            ProbeVTK* probe = inspection ? (inspection->probeCount() ? inspection->probe(0) : nullptr)
+                                         : (measurements->probeCount() ? measurements->probe(0) : nullptr);
+            ASSERT_NE(probe, nullptr) << what;
+            if (refusal.isEmpty()) {
+                EXPECT_TRUE(elementDrawn(*probe)) << what;
+                if (inspection)
+                    EXPECT_TRUE(beamsDrawn(*probe)) << what;
+                EXPECT_TRUE(box->notice().isEmpty()) << what << ": " << box->notice().toStdString();
+                continue;
+            }
+            // No beam: the words say why, on the picture.
+            EXPECT_EQ(box->notice(), refusal) << what;
+            box->noticeActor()->VisibilityOff();
+            const QImage bare = pictureOf(*box);
+            box->noticeActor()->VisibilityOn();
+            QRect words;
+            EXPECT_GT(differing(shown, bare, &words), 200) << what << ": no words on the picture";
+            if (inspection) {
+                // The pipe's bore: the inner wall 10 mm inside the outer one.
+                const double* outer = inspection->part()->actorAt(1)->GetBounds();
+                const double* inner = inspection->part()->actorAt(2)->GetBounds();
+                EXPECT_NEAR(outer[1] - outer[0], 100.0, 1e-9) << what;
+                EXPECT_NEAR(inner[1] - inner[0], 80.0, 1e-9) << what;
+            }
+        }
     }
 }
 
