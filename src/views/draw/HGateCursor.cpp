@@ -565,6 +565,9 @@ void HGateCursor::rebuildMeasurementList()
         const config::Scan& scan = view::viewScan(mView->viewDataDims());
         const QString flankMark = QStringLiteral(" / ");
         const QString space = QStringLiteral(" ");
+        // Without an echo the flank's and the peak's leaves keep a zero or the last echo's numbers: every reading of
+        // them says "--", as the peak rows of the base list and the info bar do. The gate's own ends read always.
+        param::Leaf& found = gate->peakFound;
         pool->beginModifyChildren();
         try {
             const auto add = [this](param::Param* leaf) { mMeasurementLeaves.append(leaf); };
@@ -573,22 +576,26 @@ void HGateCursor::rebuildMeasurementList()
                 config::Wedge* wedge = probe ? probe->wedge() : nullptr;
                 if (!wedge)
                     throw param::ChildNotFoundException(QStringLiteral("the scan's receiving wedge"));
-                add(m::publishDifference<datatype::Position>(*pool, s + QStringLiteral("startSurface-X"),
-                                                             s + QStringLiteral(" ^ ") + m::surfaceSymbol +
-                                                                 QStringLiteral(" - X"),
-                                                             peak.userCoordinateLeaf(0), wedge->xOffsetCorrected));
-                add(m::publishDifference<datatype::Position>(*pool, s + QStringLiteral("flankSurface-X"),
-                                                             s + flankMark + m::surfaceSymbol + QStringLiteral(" - X"),
-                                                             flank.userCoordinateLeaf(0), wedge->xOffsetCorrected));
+                add(m::publishEchoDifference<datatype::Position>(
+                    *pool, s + QStringLiteral("startSurface-X"),
+                    s + QStringLiteral(" ^ ") + m::surfaceSymbol + QStringLiteral(" - X"), peak.userCoordinateLeaf(0),
+                    wedge->xOffsetCorrected, found));
+                add(m::publishEchoDifference<datatype::Position>(
+                    *pool, s + QStringLiteral("flankSurface-X"),
+                    s + flankMark + m::surfaceSymbol + QStringLiteral(" - X"), flank.userCoordinateLeaf(0),
+                    wedge->xOffsetCorrected, found));
             }
-            add(m::publishReference<datatype::Position>(*pool, s + QStringLiteral("flankDepthNonCorr"),
-                                                        s + flankMark + m::depthSymbol, flank.userCoordinateLeaf(2)));
-            add(m::publishReference<BaseType<QString>>(*pool, s + QStringLiteral("flankDepthCorr"),
-                                                       s + flankMark + m::correctedDepthSymbol, flank.trueDepthString));
-            add(m::publishReference<datatype::TravelLength>(*pool, s + QStringLiteral("flankMP"),
-                                                            s + flankMark + m::pathSymbol, flank.metalPathLeaf()));
-            add(m::publishReference<datatype::Position>(*pool, s + QStringLiteral("flankSurface"),
-                                                        s + flankMark + m::surfaceSymbol, flank.userCoordinateLeaf(0)));
+            add(m::publishEchoReading<datatype::Position>(*pool, s + QStringLiteral("flankDepthNonCorr"),
+                                                          s + flankMark + m::depthSymbol, flank.userCoordinateLeaf(2),
+                                                          found));
+            add(m::publishEchoReading<BaseType<QString>>(*pool, s + QStringLiteral("flankDepthCorr"),
+                                                         s + flankMark + m::correctedDepthSymbol, flank.trueDepthString,
+                                                         found));
+            add(m::publishEchoReading<datatype::TravelLength>(
+                *pool, s + QStringLiteral("flankMP"), s + flankMark + m::pathSymbol, flank.metalPathLeaf(), found));
+            add(m::publishEchoReading<datatype::Position>(*pool, s + QStringLiteral("flankSurface"),
+                                                          s + flankMark + m::surfaceSymbol, flank.userCoordinateLeaf(0),
+                                                          found));
             add(m::publishReference<datatype::Amplitude>(*pool, s + QStringLiteral("gateThreshold"),
                                                          s + QStringLiteral(" Threshold"), start.amplitudeLeaf()));
             const struct
@@ -626,8 +633,8 @@ void HGateCursor::rebuildMeasurementList()
                        {&peak.aws.c, "awsC", " ^ AWS-C"},
                        {&peak.aws.d, "awsD", " ^ AWS-D"}};
             for (const auto& a : aws)
-                add(m::publishReference<datatype::Gain>(*pool, s + QLatin1String(a.key), s + QLatin1String(a.label),
-                                                        *a.leaf));
+                add(m::publishEchoReading<datatype::Gain>(*pool, s + QLatin1String(a.key), s + QLatin1String(a.label),
+                                                          *a.leaf, found));
             if (scan.dgsActive.get().value())
                 add(m::publishOptional<datatype::Length>(*pool, s + QStringLiteral("peakErs"),
                                                          s + QStringLiteral(" ^ ERS"), peak.ers));

@@ -183,6 +183,40 @@ param::Param* publishDistance(config::File::MeasurementsPool& pool, const QStrin
     return new config::LeafMeasurementDiffAbsolute<T>(&pool, name, displayLeaf(a), displayLeaf(b), label);
 }
 
+// a - b of two readings, the first of a cursor's echo: "--" while the cursor has found no echo, as the reading is.
+template <class T>
+class EchoDifference : public config::LeafMeasurementDiff<T>
+{
+    ZOR_PARAM_TYPE_NAMES(EchoDifference<T>, config::LeafMeasurementDiff<T>)
+
+public:
+    // Inside a transaction.
+    EchoDifference(param::Param* parent, const QString& name, param::Leaf* a, param::Leaf* b, param::Leaf* found,
+                   const QString& label)
+        : config::LeafMeasurementDiff<T>(parent, name, a, b, label)
+        , m_found(found)
+    {
+        this->addDependency(found);
+    }
+
+    QString contentsString() const override
+    {
+        param::Transaction guard;
+        return allFound(m_found) ? config::LeafMeasurementDiff<T>::contentsString() : missingReading;
+    }
+
+private:
+    QPointer<param::Leaf> m_found;
+};
+
+// a - b of the two display leaves, a a reading of a cursor's echo: "--" while found is false.
+template <class T>
+param::Param* publishEchoDifference(config::File::MeasurementsPool& pool, const QString& name, const QString& label,
+                                    param::Leaf& a, param::Leaf& b, param::Leaf& found)
+{
+    return new EchoDifference<T>(&pool, name, displayLeaf(a), displayLeaf(b), &found, label);
+}
+
 // a - b of the two display leaves.
 template <class T>
 param::Param* publishDifference(config::File::MeasurementsPool& pool, const QString& name, const QString& label,

@@ -5,10 +5,13 @@
 #include "commonUI/ParamItemDelegate.h"
 #include "commonUI/ParamTreeView.h"
 #include "config/file/File.h"
+#include "config/inspection/Inspection.h"
 #include "config/inspection/MeasureItemSelection.h"
+#include "hreports/hreportmaker/HReportMaker.h"
 #include "param/leaf/Leaf.h"
 #include "param/Transaction.h"
 #include "param/model/Model.h"
+#include "sample/TofdSample.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Gate.h"
@@ -42,6 +45,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -50,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -1062,3 +1067,256 @@ TEST_F(SampleGateReadingTest, aGateDraggedToNoWidthWidensAgainFromEitherSide)
             dragOnAScan(g1->position3(), g1->position3() + QPoint(60, 0));
     }
 }
+
+namespace {
+
+// A row of the file's measurement pool as the user finds it: its key, its label and the text it reads.
+struct PoolRow
+{
+    QString name;
+    QString label;
+    QString text;
+};
+
+// Whether a row reads an echo: its label marks a peak (" ^ ") or a flank (" / ") reading. The gate's own ends,
+// level and width have no such mark and read always.
+bool readsAnEcho(const QString& label)
+{
+    return label.contains(QLatin1String(" ^ ")) || label.contains(QLatin1String(" / "));
+}
+
+// The short names of the cursors a row reads: its label's first word, a pair's two names joined by "-".
+QStringList cursorsOfRow(const QString& label)
+{
+    return label.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('-'));
+}
+
+// Every row of the pool that reads the cursor of that short name, alone or in a pair, in the pool's order.
+QList<PoolRow> poolRowsOf(zor::config::File& file, const QString& shortName)
+{
+    Transaction guard;
+    QList<PoolRow> rows;
+    for (zor::param::Param* child : file.measurementsPool().children()) {
+        auto* leaf = dynamic_cast<zor::param::Leaf*>(child);
+        if (leaf && cursorsOfRow(leaf->uiNameShort()).contains(shortName))
+            rows.append({leaf->objectName(), leaf->uiNameShort(), leaf->contentsString()});
+    }
+    return rows;
+}
+
+// The cells pdftotext reads in the PDF's text, one word a line.
+QStringList pdfWords(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput())
+        .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// The sample's A-scan gates on the plate and on the TOFD plate.
+class SampleGateRowsTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        const QString source = QLatin1String(GetParam()) == QLatin1String("tofd")
+                                   ? QStringLiteral(ZOR_SAMPLE_DIR "/") +
+                                         QLatin1String(zor::sample::TofdSample::baseName) + QStringLiteral(".duzozi")
+                                   : zor::shelltest::samplePath();
+        path = dir.filePath(QStringLiteral("sample.duzozi"));
+        ASSERT_TRUE(QFile::copy(source, path));
+        window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        aScan = zor::shelltest::viewOf<HAScan>(window);
+        ASSERT_TRUE(aScan);
+        ASSERT_TRUE(findsAnEcho(aScan, QStringLiteral("G1")));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        for (const zor::shelltest::Shown& message : shown.messages)
+            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+        zor::shelltest::closeEveryWindowAndFile();
+    }
+    zor::config::File& file() const { return zor::view::viewFile(aScan->viewDataDims()); }
+
+    // Whether each gate a row reads has found its echo. Inside no transaction.
+    bool allFound(const QStringList& gates)
+    {
+        Transaction guard;
+        for (const QString& g : gates) {
+            zor::session::Cursor* cursor = aScanCursorNamed(aScan, g);
+            if (cursor && !cursor->peakFound.get().value())
+                return false;
+        }
+        return true;
+    }
+
+    // The values the report's first page prints in its measurement bar for the rows, each chosen in the bar as a user
+    // chooses a measurement, as many at a time as the bar holds; against the words each round should print there:
+    // the rows' texts, "--" for a place of the bar left without a choice.
+    struct BarRound
+    {
+        QStringList printed;
+        QStringList expected;
+    };
+    QList<BarRound> barRounds(const QList<PoolRow>& rows)
+    {
+        QList<zor::config::Inspection::MeasurementBarItem*> items;
+        {
+            Transaction guard;
+            for (zor::param::Param* child : file().config().inspection().measurementBarItem.children())
+                items.append(static_cast<zor::config::Inspection::MeasurementBarItem*>(child));
+        }
+        QList<BarRound> rounds;
+        for (int from = 0; !items.isEmpty() && from < rows.size(); from += int(items.size())) {
+            QStringList texts;
+            {
+                Transaction guard;
+                for (int i = 0; i < items.size(); ++i) {
+                    const bool chosen = from + i < rows.size();
+                    items[i]->select.setValue(chosen ? rows[from + i].name : QString());
+                    texts << (chosen ? rows[from + i].text : QStringLiteral("--"));
+                }
+                guard.validateAndCommitOrCancel();
+            }
+            QApplication::processEvents();
+            const QString pdf = dir.filePath(QStringLiteral("bar.pdf"));
+            {
+                HReportMaker maker(window->fileId(), QString());
+                if (!maker.beginPainting(pdf))
+                    return {};
+                maker.drawMeasurementBar();
+                maker.endPainting();
+            }
+            BarRound round;
+            round.expected = texts.join(QLatin1Char(' ')).split(QLatin1Char(' '));
+            // The bar's labels come first, its values last.
+            const QStringList words = pdfWords(pdf);
+            round.printed = words.mid(std::max(0, int(words.size() - round.expected.size())));
+            rounds.append(round);
+        }
+        return rounds;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    zor::shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = nullptr;
+    HAScan* aScan = nullptr;
+};
+
+// Every row the pool offers for G1, read from the pool, with G1 on its echo and moved onto G2's span where it finds
+// none: a row that reads an echo says "--" while a gate it reads has none, and a number while all have one, as the
+// info bar does; the gate's own ends, level and width read numbers always. Each row reads the same text in the pool,
+// on the Measurements page and in a measurement cell (their pixels), and in the report's measurement bar once a user
+// chooses it there.
+TEST_P(SampleGateRowsTest, everyRowOfAGateReadsDashesWithoutAnEchoAndItsNumberWithOneInEveryPlace)
+{
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    ASSERT_TRUE(dock);
+    ParamTreeView* page = dock->toolBox()->measurementPoolView();
+    ASSERT_TRUE(page);
+    for (int i = 0; i < dock->toolBox()->count(); ++i)
+        if (dock->toolBox()->widget(i)->isAncestorOf(page))
+            dock->toolBox()->setCurrentIndex(i);
+    const auto rowOf = [](ParamTreeView* view, const QString& label) {
+        QList<QPair<QString, QModelIndex>> rows;
+        walkTreeRows(view->model(), QModelIndex(), rows);
+        for (const auto& row : rows)
+            if (row.first == label)
+                return row.second.sibling(row.second.row(), 1);
+        return QModelIndex();
+    };
+    // Whether the view draws the row's value cell with that text, and what it draws otherwise.
+    const auto drawsText = [&](ParamTreeView* view, const QString& label, const QString& text) {
+        const QModelIndex value = rowOf(view, label);
+        if (!value.isValid())
+            return false;
+        view->scrollTo(value);
+        const QRect place = view->visualRect(value);
+        return !place.isEmpty() && view->viewport()->grab(place).toImage() == cellDrawnWith(view, value, text);
+    };
+    MainTabWidget* tabs = window->tabWidget();
+    LayoutItemMeasurement* cell = nullptr;
+    Sheet* cellSheet = nullptr;
+    const QRegularExpression number(QStringLiteral("\\d"));
+
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "G1 moved onto G2's span" : "G1 on its echo");
+        tabs->setCurrentIndex(0);
+        if (moved) {
+            {
+                Transaction guard;
+                zor::session::Cursor* g1 = aScanCursorNamed(aScan, QStringLiteral("G1"));
+                zor::session::Cursor* g2 = aScanCursorNamed(aScan, QStringLiteral("G2"));
+                ASSERT_TRUE(g1 && g2);
+                ASSERT_FALSE(g2->peakFound.get().value());
+                const double start = g2->point[0u]->metalPath();
+                const double stop = g2->point[1u]->metalPath();
+                g1->point[1u]->metalPathLeaf().setValue(zor::datatype::TravelLength(stop));
+                g1->point[0u]->metalPathLeaf().setValue(zor::datatype::TravelLength(start));
+                g1->point[1u]->metalPathLeaf().setValue(zor::datatype::TravelLength(stop));
+                guard.validateAndCommitOrCancel();
+            }
+            ASSERT_TRUE(zor::shelltest::spin([&] { return !allFound({QStringLiteral("G1")}); }, 10000))
+                << "G1 finds no echo on G2's span";
+        }
+        const QList<PoolRow> rows = poolRowsOf(file(), QStringLiteral("G1"));
+        ASSERT_GE(rows.size(), 20);
+        int dashes = 0;
+        for (const PoolRow& row : rows) {
+            SCOPED_TRACE(qPrintable(row.label));
+            if (readsAnEcho(row.label) && !allFound(cursorsOfRow(row.label))) {
+                EXPECT_EQ(row.text.toStdString(), "--");
+                ++dashes;
+            } else {
+                EXPECT_TRUE(row.text.contains(number)) << qPrintable(row.text);
+            }
+        }
+        // G1-G2's rows lack G2's echo in both states; G1's own echo rows lack G1's once it is moved.
+        EXPECT_GT(dashes, 0);
+
+        // The Measurements page draws each row's text.
+        for (const PoolRow& row : rows)
+            EXPECT_TRUE(zor::shelltest::spin([&] { return drawsText(page, row.label, row.text); }))
+                << "on the page: " << qPrintable(row.label) << " " << qPrintable(row.text);
+
+        // A measurement cell on a new sheet, with every row added, draws each row's text.
+        if (!cell) {
+            QTreeWidgetItem* measurement = treeItem(viewsTreeRoot(window), ConfigTreeItem::Measurement);
+            ASSERT_TRUE(measurement);
+            cellSheet = dropOnANewSheet(window, measurement);
+            ASSERT_TRUE(cellSheet);
+            ASSERT_TRUE(zor::shelltest::spin(
+                [&] { return (cell = cellSheet->findChild<LayoutItemMeasurement*>()) != nullptr; }));
+            ASSERT_TRUE(cell->selector());
+            for (const PoolRow& row : rows) {
+                {
+                    Transaction guard;
+                    cell->selector()->setValue(row.name);
+                    guard.validateAndCommitOrCancel();
+                }
+                cell->addButton()->click();
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(cell->poolView()->model()->rowCount(), rows.size());
+        }
+        tabs->setCurrentWidget(cellSheet);
+        for (const PoolRow& row : rows)
+            EXPECT_TRUE(zor::shelltest::spin([&] { return drawsText(cell->poolView(), row.label, row.text); }))
+                << "in the cell: " << qPrintable(row.label) << " " << qPrintable(row.text);
+
+        // The report's measurement bar.
+        const QList<BarRound> rounds = barRounds(rows);
+        ASSERT_FALSE(rounds.isEmpty());
+        for (const BarRound& round : rounds)
+            EXPECT_EQ(round.printed, round.expected) << "in the report";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSamples, SampleGateRowsTest, ::testing::Values("plate", "tofd"));

@@ -396,17 +396,19 @@ void HCurveCursorSizing::rebuildMeasurementList()
         const QString s = gate.shortName.get().value();
         const QString flank = QStringLiteral(" / ");
         session::CursorPos& f = gate.flank;
-        keep(m::publishReference<datatype::Amplitude>(pool, s + QStringLiteral("flankAmp"),
-                                                      s + flank + QStringLiteral("%"), f.amplitudeLeaf()));
-        keep(m::publishReference<datatype::Position>(pool, s + QStringLiteral("flankDepthNonCorr"),
-                                                     s + flank + m::depthSymbol, f.userCoordinateLeaf(2)));
-        keep(m::publishReference<BaseType<QString>>(pool, s + QStringLiteral("flankDepthCorr"),
-                                                    s + flank + m::correctedDepthSymbol, f.trueDepthString));
-        keep(m::publishReference<datatype::TravelLength>(pool, s + QStringLiteral("flankMP"), s + flank + m::pathSymbol,
-                                                         f.metalPathLeaf()));
-        keep(m::publishReference<datatype::Position>(pool, s + QStringLiteral("flankSurface"),
-                                                     s + flank + m::surfaceSymbol, f.userCoordinateLeaf(0)));
-        keep(m::publishReference<datatype::Gain>(pool, s + QStringLiteral("refDb"), s + QStringLiteral(" ^ dB"),
-                                                 gate.peak.refDb));
+        // Without an echo the flank's and the peak's leaves keep a zero or the last echo's numbers: "--".
+        param::Leaf& found = gate.peakFound;
+        keep(m::publishEchoReading<datatype::Amplitude>(pool, s + QStringLiteral("flankAmp"),
+                                                        s + flank + QStringLiteral("%"), f.amplitudeLeaf(), found));
+        keep(m::publishEchoReading<datatype::Position>(pool, s + QStringLiteral("flankDepthNonCorr"),
+                                                       s + flank + m::depthSymbol, f.userCoordinateLeaf(2), found));
+        keep(m::publishEchoReading<BaseType<QString>>(pool, s + QStringLiteral("flankDepthCorr"),
+                                                      s + flank + m::correctedDepthSymbol, f.trueDepthString, found));
+        keep(m::publishEchoReading<datatype::TravelLength>(pool, s + QStringLiteral("flankMP"),
+                                                           s + flank + m::pathSymbol, f.metalPathLeaf(), found));
+        keep(m::publishEchoReading<datatype::Position>(pool, s + QStringLiteral("flankSurface"),
+                                                       s + flank + m::surfaceSymbol, f.userCoordinateLeaf(0), found));
+        keep(m::publishEchoReading<datatype::Gain>(pool, s + QStringLiteral("refDb"), s + QStringLiteral(" ^ dB"),
+                                                   gate.peak.refDb, found));
     });
 }
