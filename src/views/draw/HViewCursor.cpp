@@ -1643,18 +1643,25 @@ void HViewCursor::rebuildMeasurementList()
                 mMeasurementLeaves.append(publishEchoReading<datatype::Gain>(
                     pool, s + QStringLiteral("peakAmpRefDb"), s + p + QStringLiteral(" dB REF"), peak.refDb, found));
             }
-            mMeasurementLeaves.append(publishEchoReading<datatype::Position>(
-                pool, s + QStringLiteral("peakDepthNonCorr"), s + p + QLatin1Char(' ') + depthSymbol,
-                peak.userCoordinateLeaf(2), found));
-            mMeasurementLeaves.append(publishEchoReading<BaseType<QString>>(
-                pool, s + QStringLiteral("peakDepthCorr"), s + p + QLatin1Char(' ') + correctedDepthSymbol,
-                peak.trueDepthString, found));
-            mMeasurementLeaves.append(publishEchoReading<datatype::TravelLength>(pool, s + QStringLiteral("peakMP"),
-                                                                                 s + p + QLatin1Char(' ') + pathSymbol,
-                                                                                 peak.metalPathLeaf(), found));
-            mMeasurementLeaves.append(publishEchoReading<datatype::Position>(pool, s + QStringLiteral("peakSurface"),
-                                                                             s + p + QLatin1Char(' ') + surfaceSymbol,
-                                                                             peak.userCoordinateLeaf(0), found));
+            // An angular cursor reads where it stands, as its info-bar lines and the report do: its peak lies on
+            // the nearest sample of the beam, a sample's length off. Its point always has a reading.
+            const bool atPoint = mCursorType == enums::CursorType::ANGULAR && cursor.pointQty.get().value() > 0;
+            session::CursorPos& at = atPoint ? *cursor.point[0u] : peak;
+            const auto position = [&](auto tag, const QString& key, const QString& symbol, param::Leaf& leaf) {
+                using T = typename decltype(tag)::type;
+                const QString name = s + key;
+                const QString label = s + p + QLatin1Char(' ') + symbol;
+                mMeasurementLeaves.append(atPoint ? publishReference<T>(pool, name, label, leaf)
+                                                  : publishEchoReading<T>(pool, name, label, leaf, found));
+            };
+            position(std::common_type<datatype::Position>(), QStringLiteral("peakDepthNonCorr"), depthSymbol,
+                     at.userCoordinateLeaf(2));
+            position(std::common_type<BaseType<QString>>(), QStringLiteral("peakDepthCorr"), correctedDepthSymbol,
+                     at.trueDepthString);
+            position(std::common_type<datatype::TravelLength>(), QStringLiteral("peakMP"), pathSymbol,
+                     at.metalPathLeaf());
+            position(std::common_type<datatype::Position>(), QStringLiteral("peakSurface"), surfaceSymbol,
+                     at.userCoordinateLeaf(0));
         } catch (...) {
             pool.endModifyChildren();
             throw;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace zor;
@@ -173,14 +174,18 @@ TEST_F(HViewCursorMeasurementTest, thePeakAndDistanceReadingsShowTheirPositionsV
     double surface = 0.0;
     QString trueDepth;
     {
+        // The angular cursor stands at one place and its peak lies a few samples away: its rows read where it stands,
+        // as its info-bar lines and the report do.
         Transaction guard;
-        session::Peak& peak = angular->session().peak;
-        peak.calculateFromUTPos(120, 3);
+        session::CursorPos& point = *angular->session().point[0u];
+        point.calculateFromUTPos(120, 3);
+        angular->session().peak.calculateFromUTPos(124, 3);
         ASSERT_TRUE(guard.validateAndCommitOrCancel());
-        path = peak.metalPath();
-        depth = peak.scanCoordinate(2);
-        surface = peak.scanCoordinate(0);
-        trueDepth = peak.trueDepthString.get().value();
+        path = point.metalPath();
+        depth = point.scanCoordinate(2);
+        surface = point.scanCoordinate(0);
+        trueDepth = point.trueDepthString.get().value();
+        ASSERT_GT(std::abs(angular->session().peak.metalPath() - path), 0.01);
     }
     ASSERT_GT(path, 1.0);
     EXPECT_NEAR(valueOf(QStringLiteral("A1peakMP")), path, 1e-9);
