@@ -650,6 +650,73 @@ protected:
         }
     }
 
+    // Spans every box over scan positions a..b, which the recording does not hold, and waits until each has
+    // measured there: the results it read at the place before, which held frames, are gone.
+    void spanAllWhollyPast(double a, double b)
+    {
+        {
+            Transaction guard;
+            const zor::cursor::Axis scan(zor::enums::Axis::SCAN_ENCODER);
+            for (ViewedBox& box : boxes) {
+                zor::session::AnnotationBox* found = annotation(box.name);
+                ASSERT_TRUE(found) << box.view;
+                scan.setValue(found->point[0u], a);
+                scan.setValue(found->point[3u], b);
+            }
+            guard.validateAndCommitOrCancel();
+        }
+        for (ViewedBox& box : boxes) {
+            box.cursor->updateGeometry();
+            box.owner->requestRender();
+        }
+        for (ViewedBox& box : boxes)
+            EXPECT_TRUE(zor::shelltest::spin(
+                [&] {
+                    Transaction guard;
+                    zor::session::AnnotationBox* found = annotation(box.name);
+                    return found && !found->boxMaxValue.hasResult() && !found->boxMeanValue.hasResult() &&
+                           !found->dbDropArea.hasResult() && !found->dbDropScan1.hasResult();
+                },
+                20000))
+                << box.view << " reads no statistics over " << a << ".." << b << ": " << [&] {
+                       Transaction guard;
+                       zor::session::AnnotationBox* found = annotation(box.name);
+                       const auto value = [](const auto& leaf) { return leaf.hasResult() ? leaf.get().value() : -1.0; };
+                       return found ? "maximum " + std::to_string(value(found->boxMaxValue)) + ", mean " +
+                                          std::to_string(value(found->boxMeanValue)) + ", zone " +
+                                          std::to_string(value(found->dbDropScan1)) + ".." +
+                                          std::to_string(value(found->dbDropScan2)) + ", area " +
+                                          std::to_string(value(found->dbDropArea))
+                                    : std::string("gone");
+                   }();
+    }
+
+    // Adds an annotation on each view and waits until each has measured it at the place the view gives it.
+    void addAnnotations()
+    {
+        for (ViewedBox& box : boxes) {
+            box.name = box.owner->addSquareBox(-1, true);
+            ASSERT_FALSE(box.name.isEmpty()) << box.view;
+            box.cursor = box.owner->cursorManager().cursorAt(box.owner->cursorManager().indexOfCursor(box.name));
+            ASSERT_TRUE(box.cursor) << box.view;
+            box.cursor->updateGeometry();
+            box.owner->requestRender();
+            Transaction guard;
+            zor::session::AnnotationBox* found = annotation(box.name);
+            ASSERT_TRUE(found) << box.view;
+            box.shortName = found->shortName.get().value();
+        }
+        for (const ViewedBox& box : boxes)
+            ASSERT_TRUE(zor::shelltest::spin(
+                [&] {
+                    Transaction guard;
+                    zor::session::AnnotationBox* found = annotation(box.name);
+                    return found && found->boxMaxValue.hasResult();
+                },
+                20000))
+                << box.view << " measures its new box";
+    }
+
     DropTexts tableTexts(const ViewedBox& box) const { return tableRowTexts(window, box.shortName); }
     QHash<QString, DropTexts> csvTexts(const QString& path) const { return csvRowTexts(window, path); }
     QList<zor::report::test::PdfWord> reportWords(const QString& name)
@@ -734,6 +801,45 @@ TEST_F(SampleScanViewsBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFrames
                                     reportCell(report, past.shortName, QStringLiteral("Scan 2"), false),
                                     reportCell(report, past.shortName, QStringLiteral("Area"), true)};
             EXPECT_EQ(printed, held[i].texts) << "in the report";
+        }
+    }
+}
+
+// An annotation on each view along the scan axis spanned wholly past the recording's last or before its first frame
+// holds no recorded frame: it reads no maximum, mean or drop zone, "--" in the annotation table, its CSV and the
+// report, not the end frame's statistics.
+TEST_F(SampleScanViewsBoxTest, anAnnotationWhollyPastAnEndOfTheRecordingReadsNoStatisticsOnEveryViewAlongTheScan)
+{
+    addAnnotations();
+    ASSERT_GT(step, 0.0);
+    const double span = 30 * step;
+    const double apart = placeApart(first, last, step);
+    const DropTexts none{QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
+    const struct
+    {
+        const char* end;
+        double from;
+        double to;
+    } cases[] = {{"past the last frame", last + 10 * step, last + 10 * step + span},
+                 {"before the first frame", first - 10 * step - span, first - 10 * step},
+                 {"past the last frame from between two frames", last + 1.38, last + 31.38}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        spanAll(apart, apart + span);
+        spanAllWhollyPast(c.from, c.to);
+        const QHash<QString, DropTexts> csv =
+            csvTexts(sample.dir.filePath(QStringLiteral("none%1.csv").arg(&c - cases)));
+        const QList<zor::report::test::PdfWord> report = reportWords(QStringLiteral("none%1").arg(&c - cases));
+        for (const ViewedBox& box : boxes) {
+            SCOPED_TRACE(box.view);
+            DropTexts table;
+            EXPECT_TRUE(zor::shelltest::spin([&] { return (table = tableTexts(box)) == none; }))
+                << "the table reads " << table;
+            EXPECT_EQ(csv.value(box.shortName), none) << "in the CSV";
+            const DropTexts printed{reportCell(report, box.shortName, QStringLiteral("Scan 1"), false),
+                                    reportCell(report, box.shortName, QStringLiteral("Scan 2"), false),
+                                    reportCell(report, box.shortName, QStringLiteral("Area"), true)};
+            EXPECT_EQ(printed, none) << "in the report";
         }
     }
 }
@@ -871,5 +977,62 @@ TEST_F(SampleTofdScanEndBoxTest, anAnnotationPastAnEndOfTheRecordingReadsTheFram
                                 reportCell(report, box.shortName, QStringLiteral("Scan 2"), false),
                                 reportCell(report, box.shortName, QStringLiteral("Area"), true)};
         EXPECT_EQ(printed, held.texts) << "in the report";
+    }
+}
+
+// An annotation on the TOFD view spanned wholly past the recording's last or before its first frame holds no recorded
+// frame and no TOFD cursor: it reads no zone, "--" in the annotation table, not a zone at the end frame of no area.
+TEST_F(SampleTofdScanEndBoxTest, anAnnotationWhollyPastAnEndOfTheRecordingReadsNoZone)
+{
+    box.owner = tofd;
+    box.name = tofd->addSquareBox(-1, true);
+    ASSERT_FALSE(box.name.isEmpty());
+    box.cursor = tofd->cursorManager().cursorAt(tofd->cursorManager().indexOfCursor(box.name));
+    ASSERT_TRUE(box.cursor);
+    {
+        Transaction guard;
+        zor::session::AnnotationBox* found = onlyAnnotation(window->fileId());
+        ASSERT_TRUE(found);
+        box.shortName = found->shortName.get().value();
+    }
+    ASSERT_GT(step, 0.0);
+    const double span = 30 * step;
+    const double apart = placeApart(first, last, step);
+    const struct
+    {
+        const char* end;
+        double from;
+        double to;
+    } cases[] = {{"past the last frame", last + 10 * step, last + 10 * step + span},
+                 {"before the first frame", first - 10 * step - span, first - 10 * step}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        spanOver(apart, apart + span);
+        {
+            Transaction guard;
+            zor::session::AnnotationBox* annotation = onlyAnnotation(window->fileId());
+            ASSERT_TRUE(annotation);
+            for (const auto& [point, scan, depth] :
+                 {std::make_tuple(0u, c.from, 5.0), std::make_tuple(3u, c.to, 9.0)}) {
+                annotation->point[point]->moveToScanEncoder(scan);
+                annotation->point[point]->moveAlongScanAxis(2, depth);
+            }
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        box.cursor->updateGeometry();
+        tofd->requestRender();
+        EXPECT_TRUE(zor::shelltest::spin(
+            [&] {
+                Transaction guard;
+                zor::session::AnnotationBox* found = onlyAnnotation(window->fileId());
+                return found && !found->dbDropArea.hasResult() && !found->dbDropScan1.hasResult() &&
+                       !found->dbDropDepth1.hasResult();
+            },
+            20000))
+            << "no zone over " << c.from << ".." << c.to;
+        const DropTexts none{QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("--")};
+        DropTexts table;
+        EXPECT_TRUE(zor::shelltest::spin([&] { return (table = tableRowTexts(window, box.shortName)) == none; }))
+            << "the table reads " << table;
     }
 }

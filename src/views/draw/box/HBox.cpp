@@ -201,6 +201,10 @@ void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& rep
             break;
         }
     }
+    if (placedRect && holdsNoRecordedFrame(cursor)) {
+        viewRect = GrownRect();
+        reportedRect = GrownRect();
+    }
     if (placedRect) {
         *placedRect = reportedRect;
         if (!reportedRect.isEmpty() && !placed.isEmpty()) {
@@ -208,6 +212,28 @@ void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& rep
             placedRect->width = placed.width;
         }
     }
+}
+
+bool HBox::holdsNoRecordedFrame(session::Cursor& cursor) const
+{
+    const int type = mView->viewType();
+    if (cursor.pointQty.get().value() < 4 || type == 0 || type == 9)
+        return false;
+    const config::EncodersConfig& encoders = view::viewFile(mView->viewDataDims()).config().encoders();
+    const double step = encoders.scanAxis.step.get().value();
+    const double start = encoders.scanAxis.start.get().value();
+    const int lastFrame = int(std::min<unsigned>(encoders.scanAxis.frameQty.get().value(), 2147483647u)) - 1;
+    // How far each corner lies past its frame, along the scan's direction, and whether that frame is an end.
+    int beforeFirst = 0;
+    int afterLast = 0;
+    for (unsigned p : {0u, 3u}) {
+        const session::CursorPos* point = cursor.point[p];
+        const double beyond =
+            (point->scanEncoderUser.get().value() - (point->scanFrame() * step + start)) * (step < 0.0 ? -1.0 : 1.0);
+        beforeFirst += point->scanFrame() == 0 && beyond < -std::abs(step) / 2 ? 1 : 0;
+        afterLast += point->scanFrame() == lastFrame && beyond > std::abs(step) / 2 ? 1 : 0;
+    }
+    return beforeFirst == 2 || afterLast == 2;
 }
 
 void HBox::viewDataRect(session::Cursor& cursor, GrownRect& rect) const

@@ -91,6 +91,9 @@ public:
     // frame, and placedRect gets the scan extent of the corners as placed. Inside a Transaction.
     void boxRects(zor::session::Cursor& cursor, GrownRect& viewRect, GrownRect& reportedRect,
                   GrownRect* placedRect = nullptr) const;
+    // Whether the box, on a view along the scan, lies wholly before the recording's first or after its last frame,
+    // holding none of its frames. Inside a Transaction.
+    bool holdsNoRecordedFrame(zor::session::Cursor& cursor) const;
     // The view's whole data rectangle in the box's axis order; inside a Transaction.
     void viewDataRect(zor::session::Cursor& cursor, GrownRect& rect) const;
 

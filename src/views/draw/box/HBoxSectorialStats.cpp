@@ -299,6 +299,9 @@ void HBox::calculateTofdZone()
     GrownRect placed;
     boxRects(*box, v, r, &placed);
     box->invalidateResults();
+    // A box that holds no recorded frame has no zone.
+    if (holdsNoRecordedFrame(*box))
+        return;
     // The cursors are looked for in the box as placed; the box as its own zone is the part over the recorded frames.
     const QHash<QString, QPointF> cursors = tofdCursorsInBox(placed);
     if (cursors.isEmpty()) {
