@@ -180,6 +180,23 @@ struct Storage::OpenedFile
             knownHeader[i].store(word, std::memory_order_relaxed);
         }
     }
+    // The file's size and modification time as this container last wrote or judged them: a read that finds others
+    // has the file's bytes judged before it trusts them (see Storage::checkReplaced). One fstat a read.
+    bool statAsKnown() const
+    {
+        struct stat now = {};
+        if (::fstat(fd, &now) != 0)
+            return true;
+        return qint64(now.st_size) == knownSize.load(std::memory_order_relaxed) &&
+               qint64(now.st_mtim.tv_sec) == knownSeconds.load(std::memory_order_relaxed) &&
+               qint64(now.st_mtim.tv_nsec) == knownNanoseconds.load(std::memory_order_relaxed);
+    }
+    void setKnownStat(const struct stat& now) const
+    {
+        knownSize.store(qint64(now.st_size), std::memory_order_relaxed);
+        knownSeconds.store(qint64(now.st_mtim.tv_sec), std::memory_order_relaxed);
+        knownNanoseconds.store(qint64(now.st_mtim.tv_nsec), std::memory_order_relaxed);
+    }
     // The mapped header is the one this container last read or wrote: a file copied over the open one (truncated
     // and written again, another recording's bytes in its place) brings its own. Without a mapping nothing tells.
     bool headerAsKnown() const
@@ -279,11 +296,18 @@ struct Storage::OpenedFile
     mutable std::atomic<bool> replaced{false};
     // The header this container last read or wrote, as the mapping shows it (four words in memory order).
     mutable std::atomic<quint64> knownHeader[4] = {};
+    mutable std::atomic<qint64> knownSize{-1};
+    mutable std::atomic<qint64> knownSeconds{0};
+    mutable std::atomic<qint64> knownNanoseconds{0};
 };
 
 struct Storage::Private
 {
     QFile file;
+    // A descriptor opened for writing when a file opened read-only was made writable meanwhile (see makeWritable),
+    // -1 otherwise: writes go through it, reads and the file's identity stay with the file.
+    int writeFd = -1;
+    int writeHandle() const { return writeFd >= 0 ? writeFd : file.handle(); }
     FrameIndex frameIndex;
     QHash<QString, QVariant> values;
     qint64 endOffset = headerSize;
@@ -324,7 +348,22 @@ struct Storage::Private
         quint64 table = 0;
         bool framesKnown = false;
         bool tableKnown = false;
+        // The digests of a few frames (the first, middle and last index entries) read at the open: the frames'
+        // digests may be made only later, from the file as it is then, and these tell whether it still holds the
+        // frames it was opened with.
+        struct Sample
+        {
+            qint64 offset;
+            quint64 digest;
+        };
+        QVector<Sample> samples;
+        // The frame index as the stored tables hold it (read at the open or written by the last flush): another
+        // writer's save stores it again, whatever frames this container wrote since.
+        QByteArray storedEntries;
     } onDisk;
+    // The tables that another writer's save put in the file, as the last bytesChange that answered Resaved found
+    // them: a flush keeps them until its own header is in place, and reuses the space around them.
+    Range otherTable;
     // The digests of the file as it was opened (or its index edited), made by a thread of its own so that an open
     // reads no frame. The thread takes no lock: it reads the held file and writes only its own fields, which
     // are read once it says it is done. A close does not wait for it: it is told to stop and owns what it reads.
@@ -338,7 +377,6 @@ struct Storage::Private
         qint64 frameSize = 0;
         qint64 fileSize = 0;
         Range table;
-        timespec modifiedAt = {};
         std::atomic<bool> stop{false};
         bool framesDone = false;
         bool tableDone = false;
@@ -356,6 +394,15 @@ struct Storage::Private
     QByteArray digestBuffer;
 
     void noteOnDisk();
+    // Takes the digests of the sampled frames of the file as it stands (see OnDisk::samples).
+    void noteSamples();
+    // The sampled frames still hold the bytes they held when the file was opened (or this container wrote them).
+    bool samplesMatch();
+    // Whether the file on disk still holds this container's recording: its header names a frame index of this
+    // container's entries (its own tables or another writer's behind the frames), and the frames read as they did.
+    // All frames are compared when their digests are known (waiting for them only when wait is true), the sampled
+    // frames always. The tables the header names are put in tables.
+    bool holdsOwnFrames(const struct stat& now, const char* header, bool wait, Range* tables);
     // Starts the digests of the file as it stands when it is as this container left it; unknown otherwise.
     // The index entries are taken from the stored table when fromTable (as the open read them).
     void startDigests(bool fromTable = false);
@@ -395,6 +442,57 @@ bool headerOfAWriterBehind(const char* header, qint64 framesEnd, qint64 fileSize
            indexOffset >= std::max(framesEnd, Storage::headerSize) && indexOffset < fileSize;
 }
 
+// The frame index that the stored tables at indexOffset hold (its entries in stream form) and, when tableEnd is
+// asked, where the value table behind it ends; false when they cannot be read whole.
+bool storedIndexAt(int fd, qint64 indexOffset, qint64 fileSize, QByteArray* entries, qint64* tableEnd = nullptr)
+{
+    char countBytes[4];
+    if (indexOffset < Storage::headerSize || fileSize - indexOffset < 4 || readAt(fd, countBytes, 4, indexOffset) != 4)
+        return false;
+    const qint64 entryBytes = qint64(qFromBigEndian<quint32>(countBytes)) * FrameIndex::entrySize;
+    if (entryBytes > fileSize - indexOffset - 4 || entryBytes > maxIndexEntries * FrameIndex::entrySize)
+        return false;
+    *entries = QByteArray(int(entryBytes), Qt::Uninitialized);
+    if (readAt(fd, entries->data(), entryBytes, indexOffset + 4) != entryBytes)
+        return false;
+    if (!tableEnd)
+        return true;
+    const qint64 position = indexOffset + 4 + entryBytes;
+    const qint64 rest = std::min<qint64>(fileSize - position, std::numeric_limits<int>::max() - 4096);
+    if (rest <= 0)
+        return false;
+    const GuardedMapping mapped(fd, position, rest);
+    if (!mapped.isValid())
+        return false;
+    QByteArray bytes = QByteArray::fromRawData(mapped.data(), int(rest));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream stream(&buffer);
+    stream.setVersion(QDataStream::Qt_4_6);
+    QHash<QString, QVariant> values;
+    const bool ok = ValueTableReader::read(stream, values);
+    *tableEnd = position + buffer.pos();
+    return ok && !mapped.isLost();
+}
+
+// Two frame indexes in stream form hold the same entries, in whatever order.
+bool sameEntries(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a == b)
+        return true;
+    const auto sorted = [](const QByteArray& entries) {
+        std::vector<std::pair<quint64, quint64>> pairs(size_t(entries.size() / FrameIndex::entrySize));
+        for (size_t i = 0; i < pairs.size(); ++i)
+            pairs[i] = {qFromBigEndian<quint64>(entries.constData() + 16 * i),
+                        qFromBigEndian<quint64>(entries.constData() + 16 * i + 8)};
+        std::sort(pairs.begin(), pairs.end());
+        return pairs;
+    };
+    return sorted(a) == sorted(b);
+}
+
 } // namespace
 
 void Storage::Private::noteOnDisk()
@@ -405,6 +503,86 @@ void Storage::Private::noteOnDisk()
     onDisk.device = now.st_dev;
     onDisk.inode = now.st_ino;
     onDisk.modifiedAt = now.st_mtim;
+    if (opened)
+        opened->setKnownStat(now);
+}
+
+void Storage::Private::noteSamples()
+{
+    onDisk.samples.clear();
+    const int count = frameIndex.count();
+    if (fixedFrameSize == 0 || count == 0)
+        return;
+    const QByteArray entries = frameIndex.streamed();
+    for (const int entry : {0, count / 2, count - 1}) {
+        const qint64 offset = qFromBigEndian<qint64>(entries.constData() + qint64(entry) * FrameIndex::entrySize + 8);
+        bool known = false;
+        for (const OnDisk::Sample& sample : qAsConst(onDisk.samples))
+            known = known || sample.offset == offset;
+        quint64 digest = 0;
+        if (!known && offset >= headerSize && offset <= fileSize - qint64(fixedFrameSize) &&
+            frameDigestAt(offset, &digest))
+            onDisk.samples.append(OnDisk::Sample{offset, digest});
+    }
+}
+
+bool Storage::Private::samplesMatch()
+{
+    for (const OnDisk::Sample& sample : qAsConst(onDisk.samples)) {
+        quint64 digest = 0;
+        if (!frameDigestAt(sample.offset, &digest) || digest != sample.digest)
+            return false;
+    }
+    return !(opened && opened->isLost());
+}
+
+bool Storage::Private::holdsOwnFrames(const struct stat& now, const char* header, bool wait, Range* tables)
+{
+    const qint64 present = now.st_size;
+    // Its own header names its stored tables, which the frames written since may lie behind.
+    const bool ownHeader =
+        onDisk.header.size() == headerSize && std::memcmp(header, onDisk.header.constData(), size_t(headerSize)) == 0;
+    if (present < fileSize || (!ownHeader && !headerOfAWriterBehind(header, framesEnd, present)))
+        return false;
+    const qint64 indexOffset = qFromBigEndian<qint64>(header + 24);
+    QByteArray entries;
+    qint64 end = 0;
+    if (!storedIndexAt(file.handle(), indexOffset, present, &entries, &end) ||
+        !sameEntries(entries, onDisk.storedEntries))
+        return false;
+    if (!samplesMatch())
+        return false;
+    if (digestJob && (wait || digestDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        settleDigests();
+    quint64 frames = 0;
+    if (onDisk.framesKnown && (!framesDigest(&frames) || frames != onDisk.frames))
+        return false;
+    *tables = Range{indexOffset, end};
+    return true;
+}
+
+namespace {
+
+std::mutex digestHookMutex;
+std::function<void()> digestHook;
+
+void runDigestHook()
+{
+    std::function<void()> hook;
+    {
+        const std::lock_guard locker(digestHookMutex);
+        hook = digestHook;
+    }
+    if (hook)
+        hook();
+}
+
+} // namespace
+
+void Storage::setDigestHook(std::function<void()> hook)
+{
+    const std::lock_guard locker(digestHookMutex);
+    digestHook = std::move(hook);
 }
 
 void Storage::Private::DigestJob::run()
@@ -432,6 +610,7 @@ void Storage::Private::DigestJob::run()
             return;
         entries = tableBytes.mid(4, int(count * FrameIndex::entrySize));
     }
+    runDigestHook();
     QByteArray buffer;
     quint64 sum = 0;
     for (const qint64 offset : FrameIndex::offsetsWithin(entries, headerSize, fileSize, frameSize, &stop)) {
@@ -449,10 +628,10 @@ void Storage::Private::DigestJob::run()
     }
     if (stop.load(std::memory_order_relaxed))
         return;
-    // Only what was read from the file as it was opened counts.
+    // The frames as the file holds them: a touch, a chmod or another window's save meanwhile leaves them as they
+    // are, so the time does not count (a save compares them with the file's bytes). A file that lost frames does.
     struct stat now = {};
-    if (::fstat(file->fd, &now) != 0 || qint64(now.st_size) != fileSize || !sameTime(now.st_mtim, modifiedAt) ||
-        file->isLost())
+    if (::fstat(file->fd, &now) != 0 || qint64(now.st_size) < fileSize || file->isLost())
         return;
     frames = sum;
     framesDone = true;
@@ -463,9 +642,10 @@ void Storage::Private::startDigests(bool fromTable)
 {
     settleDigests(true);
     onDisk.framesKnown = false;
-    onDisk.tableKnown = false;
+    // Made from the file as it is: whether it still holds this container's frames is told by the sampled frames
+    // and the frame index it names (see holdsOwnFrames), not by its time.
     struct stat now = {};
-    if (!file.isOpen() || !opened || ::fstat(file.handle(), &now) != 0 || !unchangedSinceNoted(now))
+    if (!file.isOpen() || !opened || ::fstat(file.handle(), &now) != 0 || qint64(now.st_size) < fileSize)
         return;
     const bool noFrames = fixedFrameSize == 0 || frameIndex.isEmpty();
     if (noFrames && table.end <= table.start) {
@@ -488,7 +668,6 @@ void Storage::Private::startDigests(bool fromTable)
     job->frameSize = fixedFrameSize;
     job->fileSize = fileSize;
     job->table = table;
-    job->modifiedAt = onDisk.modifiedAt;
     digestDone = job->finished.get_future();
     std::thread([job] {
         job->run();
@@ -512,8 +691,11 @@ void Storage::Private::settleDigests(bool stop)
         digestDone.wait();
         onDisk.framesKnown = digestJob->framesDone;
         onDisk.frames = digestJob->frames;
-        onDisk.tableKnown = digestJob->tableDone;
-        onDisk.table = digestJob->tableDigest;
+        // The stored tables' digest made at the open stays: the job read them later.
+        if (!onDisk.tableKnown) {
+            onDisk.tableKnown = digestJob->tableDone;
+            onDisk.table = digestJob->tableDigest;
+        }
     }
     digestJob.reset();
     digestDone = std::future<void>();
@@ -574,24 +756,41 @@ Storage::DiskChange Storage::Private::bytesChange(const struct stat& now)
     bool ownHeader = false;
     if (unchangedSinceNoted(now, &ownHeader, header))
         return DiskChange::None;
+    // Something wrote the file or touched it: its bytes decide. Digests that could not be made before (the file
+    // was touched while they were) are made now from the file as it is, once the sampled frames tell that it
+    // still holds those it was opened with.
     settleDigests();
-    quint64 frames = 0;
-    if (!onDisk.framesKnown || !framesDigest(&frames) || frames != onDisk.frames)
-        return DiskChange::Changed;
-    if (!headerKnown || ownHeader) {
-        if (headerKnown && onDisk.tableKnown) {
-            const qint64 size = table.end - table.start;
-            QByteArray bytes(int(std::max<qint64>(size, 0)), Qt::Uninitialized);
-            if (readAt(file.handle(), bytes.data(), size, table.start) != size ||
-                bytesDigest(bytes.constData(), size, table.start) != onDisk.table)
-                return DiskChange::Resaved;
+    if (!onDisk.framesKnown && samplesMatch()) {
+        quint64 frames = 0;
+        if (framesDigest(&frames)) {
+            onDisk.frames = frames;
+            onDisk.framesKnown = true;
         }
+    }
+    if (!onDisk.framesKnown)
+        return DiskChange::Changed;
+    // A new container knows no header: only its frames and its size can tell.
+    if (!headerKnown) {
+        quint64 frames = 0;
+        if (!framesDigest(&frames) || frames != onDisk.frames)
+            return DiskChange::Changed;
         return present > fileSize ? DiskChange::Grown : DiskChange::None;
     }
-    // Another header: a writer of this format that put its tables behind the frames, or something else.
-    if (present < headerSize)
+    if (present < headerSize || readAt(file.handle(), header, headerSize, 0) != headerSize)
         return DiskChange::Changed;
-    return headerOfAWriterBehind(header, framesEnd, present) ? DiskChange::Resaved : DiskChange::Changed;
+    Range tables;
+    if (!holdsOwnFrames(now, header, true, &tables))
+        return DiskChange::Changed;
+    if (ownHeader && onDisk.tableKnown && tables.start == table.start) {
+        const qint64 size = table.end - table.start;
+        QByteArray bytes(int(std::max<qint64>(size, 0)), Qt::Uninitialized);
+        if (readAt(file.handle(), bytes.data(), size, table.start) == size &&
+            bytesDigest(bytes.constData(), size, table.start) == onDisk.table)
+            return present > fileSize ? DiskChange::Grown : DiskChange::None;
+    }
+    // Another writer of this format saved the file: its tables, behind the frames, are named by its header.
+    otherTable = tables;
+    return DiskChange::Resaved;
 }
 
 void Storage::Private::noteTable(const char* bytes, qint64 size)
@@ -833,6 +1032,9 @@ void Storage::open(OpenMode mode)
         }
         d->opened = std::move(opened);
         d->noteOnDisk();
+        // What later tells this file's bytes from another's copied over it or written into it: the stored tables
+        // as read now (see readIndexAndValues), and a few of its frames.
+        d->noteSamples();
         if (d->fixedFrameSize != 0 && !d->frameIndex.isEmpty())
             d->digestsPending = true;
         else
@@ -875,6 +1077,7 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
         return -1;
     }
     d->frameIndex.setStreamed(entries);
+    d->onDisk.storedEntries = entries;
     const qint64 position = indexOffset + 4 + entryBytes;
 
     // The value table is walked twice (checked, then read by Qt): from a mapping of the rest of the file, so that
@@ -899,6 +1102,14 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
                 *damage = QStringLiteral("the file changed on disk while its value table was read");
                 return -1;
             }
+            // The stored tables' digest, to tell another writer's tables from these later.
+            if (ok && 4 + entryBytes + tableSize <= std::numeric_limits<int>::max() - 4096) {
+                QByteArray whole;
+                whole.reserve(int(4 + entryBytes + tableSize));
+                whole.append(countBytes, 4).append(entries).append(mapped.data(), int(tableSize));
+                d->onDisk.table = bytesDigest(whole.constData(), whole.size(), indexOffset);
+                d->onDisk.tableKnown = true;
+            }
         } else if (d->file.seek(position)) {
             QDataStream stream(&d->file);
             stream.setVersion(QDataStream::Qt_4_6);
@@ -916,6 +1127,9 @@ qint64 Storage::readIndexAndValues(qint64 indexOffset, QString* damage)
 void Storage::closeFile()
 {
     d->settleDigests(true);
+    if (d->writeFd >= 0)
+        ::close(d->writeFd);
+    d->writeFd = -1;
     d->file.close();
     d->writable = false;
     d->frameIndex.clear();
@@ -992,9 +1206,20 @@ void Storage::flush()
             problem = diskChangeWords(change);
     }
 
+    // A file made read-only since it was opened is not written through the descriptor opened before: the
+    // container becomes read-only, and makeWritable() takes it up again once the file may be written.
+    int refusedBy = 0;
+    if (problem.isEmpty() && !d->file.fileName().isEmpty() &&
+        ::access(QFile::encodeName(d->file.fileName()).constData(), W_OK) != 0 &&
+        (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        refusedBy = errno;
+        d->writable = false;
+        problem = translated("the file may not be written any more (it was made read-only)");
+    }
+
     // Nothing is written yet: the container stays open, so that the caller can replace the value.
     if (!problem.isEmpty())
-        fail(translated("Could not write file: %1").arg(problem));
+        fail(translated("Could not write file: %1").arg(problem), refusedBy);
 
     // Its own write would end the digests' reading of the file as it was opened.
     d->settleDigests();
@@ -1003,15 +1228,29 @@ void Storage::flush()
     // tables are: after another writer's save, everything behind the frames counts as its tables.
     if (change == DiskChange::Grown || change == DiskChange::Resaved) {
         struct stat now = {};
-        const qint64 present = ::fstat(d->file.handle(), &now) == 0 ? std::max(qint64(now.st_size), d->fileSize)
-                                                                    : d->fileSize;
+        const qint64 present =
+            ::fstat(d->file.handle(), &now) == 0 ? std::max(qint64(now.st_size), d->fileSize) : d->fileSize;
         if (change == DiskChange::Resaved) {
+            // Only the tables the other writer's header names are kept; the rest behind the frames (this
+            // container's earlier tables, the other's older ones) is free, so that two windows saving in turn
+            // reuse it rather than growing the file by a table at each save.
+            const Range other = d->otherTable;
+            const bool known = other.start >= d->framesEnd && other.end > other.start && other.end <= present;
             d->holes.erase(std::remove_if(d->holes.begin(), d->holes.end(),
                                           [&](const Range& hole) { return hole.end > d->framesEnd; }),
                            d->holes.end());
-            d->table = Range{d->framesEnd, std::max(present, d->framesEnd)};
+            if (known) {
+                d->table = other;
+                if (other.start > d->framesEnd)
+                    d->holes.append(Range{d->framesEnd, other.start});
+                d->endOffset = std::max(other.end, d->framesEnd);
+            } else {
+                d->table = Range{d->framesEnd, std::max(present, d->framesEnd)};
+                d->endOffset = std::max(d->endOffset, present);
+            }
+        } else {
+            d->endOffset = std::max(d->endOffset, present);
         }
-        d->endOffset = std::max(d->endOffset, present);
         d->fileSize = present;
     }
 
@@ -1025,7 +1264,7 @@ void Storage::flush()
     }
 
     // Index and values first, then the header that names them: a flush that fails keeps the header as it was.
-    const int fd = d->file.handle();
+    const int fd = d->writeHandle();
     QByteArray previous(int(headerSize), '\0');
     const bool tailWritten = writeAt(fd, tail.constData(), tail.size(), place) && syncData(fd);
     if (!tailWritten || readAt(fd, previous.data(), headerSize, 0) < 0 ||
@@ -1064,6 +1303,7 @@ void Storage::flush()
     if (d->opened)
         d->opened->setKnownHeader(header.constData());
     d->noteTable(tail.constData(), tail.size());
+    d->onDisk.storedEntries = tail.mid(4, d->frameIndex.count() * FrameIndex::entrySize);
     d->noteOnDisk();
     d->modified = false;
 }
@@ -1133,6 +1373,36 @@ void Storage::copyTo(const QString& path) const
     if (!syncData(target.handle()))
         failed(errno);
     target.close();
+}
+
+bool Storage::makeWritable()
+{
+    const std::lock_guard locker(d->mutex);
+    if (!d->file.isOpen())
+        return false;
+    if (d->writable)
+        return true;
+    if (::access(QFile::encodeName(d->file.fileName()).constData(), W_OK) != 0)
+        return false;
+    // Opened for writing, refused by a flush since.
+    if (d->writeFd >= 0 || (d->file.openMode() & QIODevice::WriteOnly)) {
+        d->writable = true;
+        return true;
+    }
+    // The path must still name the opened file: another file there is not written as this one.
+    const int fd = ::open(QFile::encodeName(d->file.fileName()).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat mine = {};
+    struct stat atPath = {};
+    if (::fstat(d->file.handle(), &mine) != 0 || ::fstat(fd, &atPath) != 0 || mine.st_dev != atPath.st_dev ||
+        mine.st_ino != atPath.st_ino) {
+        ::close(fd);
+        return false;
+    }
+    d->writeFd = fd;
+    d->writable = true;
+    return true;
 }
 
 bool Storage::isDamaged() const
@@ -1237,8 +1507,10 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
     const qint64 savedEnd = d->endOffset;
     const QVector<Range> savedHoles = inPlace ? QVector<Range>() : d->holes;
     const qint64 target = inPlace ? offset : d->allocateFrame(size);
-    if (!writeAt(d->file.handle(), data.constData(), size, target)) {
+    if (!writeAt(d->writeHandle(), data.constData(), size, target)) {
         const int error = errno;
+        // What a short write left lies behind the stored tables: the file is still as this container knows it.
+        d->noteOnDisk();
         if (!inPlace) {
             d->endOffset = savedEnd;
             d->holes = savedHoles;
@@ -1254,7 +1526,11 @@ void Storage::writeFrame(quint64 id, const QByteArray& data)
     }
     d->fixedFrameSize = quint32(size);
     d->fileSize = std::max(d->fileSize, target + size);
-    d->onDisk.frames += bytesDigest(data.constData(), size, target) - takenAway;
+    const quint64 written = bytesDigest(data.constData(), size, target);
+    d->onDisk.frames += written - takenAway;
+    for (Private::OnDisk::Sample& sample : d->onDisk.samples)
+        if (sample.offset == target)
+            sample.digest = written;
     d->noteOnDisk();
     d->modified = true;
 }
@@ -1299,7 +1575,7 @@ Storage::Frame Storage::readFrame(quint64 id) const
     }
     // The bytes are read without the lock: the held file cannot close under the read.
     opened->probe(offset + size);
-    if (!opened->headerAsKnown())
+    if (!opened->headerAsKnown() || !opened->statAsKnown())
         checkReplaced(*opened);
     const qint64 end = opened->presentEnd();
     if (offset > end - size) {
@@ -1365,7 +1641,7 @@ void Storage::readFrames(const quint64* ids, int count, FrameBatch& batch) const
     batch.m_frameSize = int(size);
     const OpenedFile& file = *batch.m_file;
     file.probe(std::min(through, file.frames ? file.frames->length() : 0));
-    if (!file.headerAsKnown())
+    if (!file.headerAsKnown() || !file.statAsKnown())
         checkReplaced(file);
     const qint64 end = file.presentEnd();
 
@@ -1431,18 +1707,24 @@ void Storage::checkReplaced(const OpenedFile& opened) const
     char header[headerSize];
     struct stat now = {};
     const bool read = readAt(opened.fd, header, headerSize, 0) == headerSize;
-    // The container's own flush, or a page the guard put zeros in, whose loss tells itself.
-    if (read && d->onDisk.header.size() == headerSize &&
-        std::memcmp(header, d->onDisk.header.constData(), size_t(headerSize)) == 0) {
-        opened.setKnownHeader(header);
-        return;
-    }
     // A file too short for a header was cut, which its reads tell.
     if (!read || ::fstat(opened.fd, &now) != 0)
         return;
-    // Another window saved the file behind the frames: they are still the container's.
-    if (qint64(now.st_size) >= d->fileSize && headerOfAWriterBehind(header, d->framesEnd, now.st_size)) {
+    const bool headerKnown = d->onDisk.header.size() == headerSize;
+    const bool ownHeader = headerKnown && std::memcmp(header, d->onDisk.header.constData(), size_t(headerSize)) == 0;
+    // The container's own write, or a page the guard put zeros in, whose loss tells itself. A new container (its
+    // header not written yet) is judged by its saves only.
+    if (!headerKnown || d->unchangedSinceNoted(now) || (ownHeader && qint64(now.st_size) < d->fileSize)) {
         opened.setKnownHeader(header);
+        opened.setKnownStat(now);
+        return;
+    }
+    // The file was written or touched: a touch, a chmod or another window's save leave this container's frames
+    // as they were; another recording copied over it (whatever its size) does not.
+    Range tables;
+    if (d->holdsOwnFrames(now, header, false, &tables)) {
+        opened.setKnownHeader(header);
+        opened.setKnownStat(now);
         return;
     }
     opened.replaced.store(true, std::memory_order_release);
@@ -1466,7 +1748,12 @@ int Storage::unreadableFrameCount() const
 qint64 Storage::firstLostFrame() const
 {
     const std::lock_guard locker(d->mutex);
-    return d->opened ? lostFrames(*d->opened, true).first : -1;
+    if (!d->opened)
+        return -1;
+    // Another file copied over this one since the last read is found as a read would find it.
+    if (!d->opened->headerAsKnown() || !d->opened->statAsKnown())
+        checkReplaced(*d->opened);
+    return lostFrames(*d->opened, true).first;
 }
 
 void Storage::noticeLoss() const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,9 @@ public:
 
     bool isOpen() const;
     bool isWritable() const;
+    // Makes the container writable when the file it opened may be written now (it was opened read-only, or a flush
+    // found it made read-only since) and its path still names that file; answers whether it is writable.
+    bool makeWritable();
     bool isModified() const;
     // True when the frame index or the value table of the opened file could not be read: the container then
     // opened with no values and no readable frame (a WARN line names the file and what failed), unlike an empty file.
@@ -204,6 +208,10 @@ public:
     // its own path is saved from here. Refused when the opened file's bytes changed; a failure of the system's own
     // keeps its errno.
     void copyTo(const QString& path) const;
+
+    // For tests: called on the thread that makes the frames' digests once it has read the stored tables and before
+    // it reads the first frame, so that a test can change the file while the digests are made. Null for none.
+    static void setDigestHook(std::function<void()> hook);
 
     // Direct editing of the frame index: takes the lock and keeps it until unlockFrameIndex(), which ORs its
     // argument into the modified flag. Nothing is written before the next flush.

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -428,8 +429,9 @@ TEST_F(StorageReadTest, aCutEndingInsideAPageTheFileStillHoldsIsRefusedBeforeIts
             EXPECT_TRUE(batch.isLost(int(ids.size()) - 1));
             EXPECT_EQ(batch.data(int(ids.size()) - 1), nullptr);
         } else {
-            EXPECT_TRUE(failureOf([&] { storage.readFrame(c.cutFrame); })
-                            .endsWith(QStringLiteral("frame %1 lies past its present end").arg(c.cutFrame)));
+            EXPECT_TRUE(failureOf([&] {
+                            storage.readFrame(c.cutFrame);
+                        }).endsWith(QStringLiteral("frame %1 lies past its present end").arg(c.cutFrame)));
             EXPECT_EQ(storage.readFrame(c.cutFrame - 1), patternFrame(c.cutFrame - 1, size));
         }
         EXPECT_TRUE(storage.hasChangedOnDisk());
@@ -510,15 +512,38 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
         std::function<void(const QString& path, Storage& opened)> change;
         bool replaced;
     };
-    const QString other = path(QStringLiteral("other.duzozi"));
+    // Other recordings of frames of the same size: fewer, more (their tables behind this one's frames, in a
+    // longer file), and as many (the same header, tables of the same size: only the frames differ).
+    const auto recording = [&](const QString& name, int frames, quint64 firstPattern) {
+        const QString file = path(name);
+        QFile::remove(file);
+        Storage theirs(file, Storage::ReadWriteTruncate);
+        for (int id = 0; id < frames; ++id)
+            theirs.writeFrame(quint64(id), patternFrame(firstPattern + quint64(id), size));
+        return file;
+    };
+    // Times of their own, whatever the clock's resolution: the changes below never carry the seed's.
+    const auto setTime = [](const QString& file, time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    };
+    // As cp -p does: the same file, truncated and written again, with the other file's time.
+    const auto copyOver = [&](const QString& from, const QString& to) {
+        const QByteArray theirs = readFile(from);
+        {
+            QFile out(to);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(theirs), theirs.size());
+        }
+        setTime(to, 1000000000);
+    };
+    const QString smaller = recording(QStringLiteral("smaller.duzozi"), 12, 1000);
+    const QString larger = recording(QStringLiteral("larger.duzozi"), frameQty + 20, 2000);
+    const QString same = recording(QStringLiteral("same.duzozi"), frameQty, 3000);
     const QVector<Case> cases{
-        {"a smaller recording copied over it",
-         [&](const QString& path, Storage&) {
-             const QByteArray theirs = readFile(other);
-             QFile out(path);
-             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             ASSERT_EQ(out.write(theirs), theirs.size());
-         },
+        {"a smaller recording copied over it", [&](const QString& path, Storage&) { copyOver(smaller, path); }, true},
+        {"a larger recording copied over it", [&](const QString& path, Storage&) { copyOver(larger, path); }, true},
+        {"a recording of the same size copied over it", [&](const QString& path, Storage&) { copyOver(same, path); },
          true},
         {"saved by another container",
          [](const QString& path, Storage&) {
@@ -533,56 +558,60 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
              opened.flush();
          },
          false},
+        {"touched", [&](const QString& path, Storage&) { setTime(path, 1100000000); }, false},
     };
-    {
-        Storage theirs(other, Storage::ReadWriteTruncate);
-        for (quint64 id = 0; id < 12; ++id)
-            theirs.writeFrame(id, patternFrame(id + 1000, size));
-    }
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QFile::remove(path());
-        {
-            Storage seed(path(), Storage::ReadWriteTruncate);
-            for (quint64 id = 0; id < quint64(frameQty); ++id)
-                seed.writeFrame(id, patternFrame(id, size));
-        }
-        MessageCatcher messages;
-        Storage storage(path(), Storage::ReadWrite);
-        ASSERT_EQ(storage.readFrame(3), patternFrame(3, size));
-        c.change(path(), storage);
-
-        std::vector<quint64> ids;
-        for (quint64 id = 0; id < 8; ++id)
-            ids.push_back(id);
-        Storage::FrameBatch batch;
-        storage.readFrames(ids.data(), int(ids.size()), batch);
-        for (int k = 0; k < int(ids.size()); ++k) {
-            EXPECT_EQ(batch.isLost(k), c.replaced) << k;
-            if (!c.replaced) {
-                ASSERT_NE(batch.data(k), nullptr) << k;
-                EXPECT_TRUE(QByteArray(batch.data(k), size) == patternFrame(quint64(k), size)) << k;
+        // Before any frame was read (no digest of the frames is made yet) and after.
+        for (const bool readFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (readFirst ? ", after a frame was read" : ", before any frame read"));
+            QFile::remove(path());
+            {
+                Storage seed(path(), Storage::ReadWriteTruncate);
+                for (quint64 id = 0; id < quint64(frameQty); ++id)
+                    seed.writeFrame(id, patternFrame(id, size));
             }
+            MessageCatcher messages;
+            Storage storage(path(), Storage::ReadWrite);
+            if (readFirst)
+                ASSERT_EQ(storage.readFrame(3), patternFrame(3, size));
+            c.change(path(), storage);
+
+            std::vector<quint64> ids;
+            for (quint64 id = 0; id < 8; ++id)
+                ids.push_back(id);
+            Storage::FrameBatch batch;
+            storage.readFrames(ids.data(), int(ids.size()), batch);
+            for (int k = 0; k < int(ids.size()); ++k) {
+                EXPECT_EQ(batch.isLost(k), c.replaced) << k;
+                if (batch.data(k))
+                    EXPECT_TRUE(QByteArray(batch.data(k), size) == patternFrame(quint64(k), size))
+                        << "frame " << k << " is another recording's";
+                else
+                    EXPECT_TRUE(c.replaced) << k;
+            }
+            const QString refused = failureOf([&] { storage.readFrame(5); });
+            EXPECT_EQ(storage.hasChangedOnDisk(), c.replaced);
+            if (!c.replaced) {
+                EXPECT_EQ(refused, QString());
+                EXPECT_EQ(storage.readFrame(frameQty - 1), patternFrame(frameQty - 1, size));
+                storage.setValue(QStringLiteral("operator"), QStringLiteral("A"));
+                EXPECT_EQ(failureOf([&] { storage.flush(); }), QString()) << "nothing of its bytes changed";
+                continue;
+            }
+            EXPECT_TRUE(refused.endsWith(QStringLiteral("another file's bytes lie where frame 5 was")))
+                << qPrintable(refused);
+            EXPECT_EQ(storage.firstLostFrame(), 0);
+            QDeadlineTimer deadline(10000);
+            while (messages.texts.isEmpty() && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            ASSERT_EQ(messages.texts.size(), 1);
+            EXPECT_EQ(messages.texts.at(0),
+                      QStringLiteral("\"%1\" changed on disk: another program replaced its contents with another "
+                                     "file's while it was open, and %2 of its %2 frames cannot be read any more, the "
+                                     "first of them frame 1. Close the file and open it again.")
+                          .arg(path())
+                          .arg(frameQty));
+            EXPECT_EQ(storage.diskChange(), Storage::DiskChange::Changed);
         }
-        const QString refused = failureOf([&] { storage.readFrame(5); });
-        EXPECT_EQ(storage.hasChangedOnDisk(), c.replaced);
-        if (!c.replaced) {
-            EXPECT_EQ(refused, QString());
-            EXPECT_EQ(storage.readFrame(frameQty - 1), patternFrame(frameQty - 1, size));
-            continue;
-        }
-        EXPECT_TRUE(refused.endsWith(QStringLiteral("another file's bytes lie where frame 5 was"))) << qPrintable(refused);
-        EXPECT_EQ(storage.firstLostFrame(), 0);
-        QDeadlineTimer deadline(10000);
-        while (messages.texts.isEmpty() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ASSERT_EQ(messages.texts.size(), 1);
-        EXPECT_EQ(messages.texts.at(0),
-                  QStringLiteral("\"%1\" changed on disk: another program replaced its contents with another file's "
-                                 "while it was open, and %2 of its %2 frames cannot be read any more, the first of "
-                                 "them frame 1. Close the file and open it again.")
-                      .arg(path())
-                      .arg(frameQty));
-        EXPECT_EQ(storage.diskChange(), Storage::DiskChange::Changed);
     }
 }

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -597,4 +598,269 @@ TEST_F(StorageWriteTest, onceTheTimesMovedOnTheFramesBytesDecideWithTheContainer
     Storage reread(path(), Storage::ReadOnly);
     EXPECT_EQ(reread.readFrame(1), QByteArray(500, 'e'));
     EXPECT_EQ(reread.readFrame(2), QByteArray(500, 'f'));
+}
+
+namespace {
+
+// A recording of frameQty frames of 600 bytes, frame i filled with the byte 'A' + i % 26.
+void storeFrames(const QString& path, int frameQty)
+{
+    QFile::remove(path);
+    Storage storage(path, Storage::ReadWriteTruncate);
+    for (int id = 0; id < frameQty; ++id)
+        storage.writeFrame(quint64(id), QByteArray(600, char('A' + id % 26)));
+    storage.setValue(QStringLiteral("appVersion"), QStringLiteral("3.11.7"));
+}
+
+void setTime(const QString& path, time_t seconds)
+{
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Clears the digests' hook when the test ends, whatever it asserted.
+struct DigestHookScope
+{
+    ~DigestHookScope() { Storage::setDigestHook(nullptr); }
+};
+
+} // namespace
+
+TEST_F(StorageWriteTest, aTouchOrAnotherSaveBeforeWhileOrAfterTheFramesDigestsAreMadeNeverBlocksTheFlushes)
+{
+    constexpr int frameQty = 30;
+    enum class When { BeforeAnyRead, WhileTheDigestsAreMade, AfterTheDigests };
+    struct Change
+    {
+        const char* name;
+        std::function<void(const QString& path)> apply;
+        // Whether the file still holds the container's bytes afterwards.
+        bool unchanged;
+    };
+    const QByteArray path8 = QFile::encodeName(path());
+    const QVector<Change> changes{
+        {"touched", [](const QString& path) { setTime(path, 1200000000); }, true},
+        {"chmod to the same mode",
+         [&](const QString&) {
+             struct stat now = {};
+             ASSERT_EQ(::stat(path8.constData(), &now), 0);
+             ASSERT_EQ(::chmod(path8.constData(), now.st_mode & 07777), 0);
+         },
+         true},
+        {"saved by a second container",
+         [](const QString& path) {
+             Storage other(path, Storage::ReadWrite);
+             other.setValue(QStringLiteral("appVersion"), QStringLiteral("second"));
+             other.flush();
+         },
+         true},
+        // The control: the first frame's bytes are another program's; nothing may be saved over them.
+        {"a frame written by another program",
+         [](const QString& path) {
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(out.seek(32 + 100));
+             ASSERT_EQ(out.write("#", 1), 1);
+             out.close();
+             setTime(path, 1300000000);
+         },
+         false},
+    };
+    const DigestHookScope hookScope;
+    for (const Change& change : changes) {
+        for (const When when : {When::BeforeAnyRead, When::WhileTheDigestsAreMade, When::AfterTheDigests}) {
+            SCOPED_TRACE(std::string(change.name) + (when == When::BeforeAnyRead            ? ", before any read"
+                                                     : when == When::WhileTheDigestsAreMade ? ", while digests are made"
+                                                                                            : ", after the digests"));
+            storeFrames(path(), frameQty);
+            std::atomic<int> hookRuns{0};
+            std::promise<void> applied;
+            Storage::setDigestHook([&] {
+                if (when == When::WhileTheDigestsAreMade && hookRuns++ == 0) {
+                    change.apply(path());
+                    applied.set_value();
+                }
+            });
+            Storage storage(path(), Storage::ReadWrite);
+            if (when == When::BeforeAnyRead)
+                change.apply(path());
+            // The first read starts the digests; a flush waits for them. A file whose frames another program
+            // wrote may refuse its frames from then on.
+            const QString read = failureOf([&] {
+                if (storage.readFrame(2) != QByteArray(600, 'C'))
+                    throw Storage::Exception(path(), QStringLiteral("frame 2 reads other bytes"));
+            });
+            if (change.unchanged)
+                ASSERT_EQ(read, QString());
+            // The digests' thread has made the change and goes on reading the frames.
+            if (when == When::WhileTheDigestsAreMade)
+                ASSERT_EQ(applied.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+            if (when == When::AfterTheDigests) {
+                storage.setValue(QStringLiteral("operator"), QStringLiteral("0"));
+                ASSERT_EQ(failureOf([&] { storage.flush(); }), QString());
+                change.apply(path());
+            }
+            storage.setValue(QStringLiteral("operator"), QStringLiteral("A"));
+            const QString first = failureOf([&] { storage.flush(); });
+            if (when == When::WhileTheDigestsAreMade)
+                EXPECT_GE(hookRuns.load(), 1) << "the change was made while the digests were";
+            Storage::setDigestHook(nullptr);
+            if (!change.unchanged) {
+                EXPECT_TRUE(first.startsWith(wrapped(path(), QStringLiteral("Could not write file: the file changed "
+                                                                            "on disk"))))
+                    << qPrintable(first);
+                continue;
+            }
+            EXPECT_EQ(first, QString());
+            // Every later save as well, and with a touch between them.
+            setTime(path(), 1400000000);
+            storage.setValue(QStringLiteral("operator"), QStringLiteral("B"));
+            EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+            storage.setValue(QStringLiteral("operator"), QStringLiteral("C"));
+            EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+            storage.close(false);
+            Storage reread(path(), Storage::ReadOnly);
+            EXPECT_EQ(reread.value(QStringLiteral("operator")).toString(), QStringLiteral("C"));
+            ASSERT_EQ(reread.frameCount(), frameQty);
+            for (int id = 0; id < frameQty; ++id)
+                EXPECT_EQ(reread.readFrame(quint64(id)), QByteArray(600, char('A' + id % 26))) << id;
+        }
+    }
+}
+
+TEST_F(StorageWriteTest, twoContainersSavingOneFileInTurnKeepItsSizeOnceTheirTablesHaveFoundTheirPlaces)
+{
+    constexpr int frameQty = 50;
+    storeFrames(path(), frameQty);
+    Storage a(path(), Storage::ReadWrite);
+    Storage b(path(), Storage::ReadWrite);
+    QVector<qint64> sizes;
+    for (int save = 0; save < 10; ++save) {
+        SCOPED_TRACE(save);
+        Storage& saver = save % 2 == 0 ? a : b;
+        saver.setValue(QStringLiteral("operator"), QString::number(save));
+        saver.setValue(QStringLiteral("config"), QByteArray(3000, char('a' + save % 2)));
+        ASSERT_EQ(failureOf([&] { saver.flush(); }), QString());
+        sizes.append(QFileInfo(path()).size());
+        Storage reread(path(), Storage::ReadOnly);
+        EXPECT_FALSE(reread.isDamaged());
+        EXPECT_EQ(reread.value(QStringLiteral("operator")).toString(), QString::number(save));
+        ASSERT_EQ(reread.frameCount(), frameQty);
+        EXPECT_EQ(reread.readFrame(frameQty - 1), QByteArray(600, char('A' + (frameQty - 1) % 26)));
+    }
+    // The first saves may each put a table behind the last; from then on every save finds room in front.
+    for (int save = 4; save < sizes.size(); ++save)
+        EXPECT_EQ(sizes.at(save), sizes.at(3))
+            << "save " << save << ": " << sizes.at(save - 1) << " -> " << sizes.at(save);
+}
+
+namespace {
+
+// Runs body as the user nobody (real and effective, as the system asks whether a file may be written), the
+// superuser kept as the saved identity to come back; as it is when the test does not run as the superuser.
+template <typename Body>
+void asNobody(Body body)
+{
+    const bool root = ::geteuid() == 0;
+    if (root)
+        ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+    body();
+    if (root)
+        ASSERT_EQ(::setresuid(0, 0, 0), 0);
+}
+
+} // namespace
+
+TEST_F(StorageWriteTest, aFileOpenedReadOnlyAndMadeWritableSavesAndOneMadeReadOnlyWhileOpenIsRefusedAtTheFlush)
+{
+    // A folder and a file others may reach; the file is the superuser's, so that only its mode lets nobody write.
+    QTemporaryDir dir(QStringLiteral("/tmp/zor-writable-XXXXXX"));
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                                      QFile::ExeGroup));
+    const QString file = dir.filePath(QStringLiteral("plate.duzozi"));
+    storeFrames(file, 8);
+    const QByteArray file8 = QFile::encodeName(file);
+    const QByteArray before = readFile(file);
+
+    // Read-only when opened, writable since.
+    ASSERT_EQ(::chmod(file8.constData(), 0444), 0);
+    asNobody([&] {
+        Storage storage(file, Storage::ReadOnly);
+        EXPECT_FALSE(storage.makeWritable()) << "nobody may write it yet";
+        EXPECT_FALSE(storage.isWritable());
+        ASSERT_EQ(::chmod(file8.constData(), 0666), -1) << "nobody cannot change its mode";
+        ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        ASSERT_EQ(::chmod(file8.constData(), 0666), 0);
+        ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+        EXPECT_TRUE(storage.makeWritable());
+        EXPECT_TRUE(storage.isWritable());
+        storage.setValue(QStringLiteral("operator"), QStringLiteral("A"));
+        EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+        storage.writeFrame(8, QByteArray(600, 'z'));
+        EXPECT_EQ(failureOf([&] { storage.close(true); }), QString());
+    });
+    {
+        Storage reread(file, Storage::ReadOnly);
+        EXPECT_EQ(reread.value(QStringLiteral("operator")).toString(), QStringLiteral("A"));
+        EXPECT_EQ(reread.frameCount(), 9);
+        EXPECT_EQ(reread.readFrame(8), QByteArray(600, 'z'));
+    }
+
+    // Writable when opened, read-only since: nothing is written through the descriptor opened before.
+    asNobody([&] {
+        Storage storage(file, Storage::ReadWrite);
+        ASSERT_TRUE(storage.isWritable());
+        ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        ASSERT_EQ(::chmod(file8.constData(), 0444), 0);
+        ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+        const QByteArray held = readFile(file);
+        storage.setValue(QStringLiteral("operator"), QStringLiteral("B"));
+        EXPECT_EQ(failureOf([&] { storage.flush(); }),
+                  wrapped(file, QStringLiteral("Could not write file: the file may not be written any more (it was "
+                                               "made read-only)")));
+        EXPECT_FALSE(storage.isWritable());
+        EXPECT_TRUE(readFile(file) == held) << "the file stays as it was";
+        EXPECT_FALSE(storage.makeWritable());
+        // Writable again: the same container saves.
+        ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        ASSERT_EQ(::chmod(file8.constData(), 0666), 0);
+        ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+        EXPECT_TRUE(storage.makeWritable());
+        storage.setValue(QStringLiteral("operator"), QStringLiteral("C"));
+        EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+        storage.close(false);
+    });
+    Storage reread(file, Storage::ReadOnly);
+    EXPECT_EQ(reread.value(QStringLiteral("operator")).toString(), QStringLiteral("C"));
+    EXPECT_EQ(reread.frameCount(), 9);
+    EXPECT_NE(before, readFile(file));
+}
+
+TEST_F(StorageWriteTest, framesWrittenSinceTheLastFlushStayReadableAfterATouchAndTheNextFlushKeepsThem)
+{
+    storeFrames(path(), 10);
+    Storage storage(path(), Storage::ReadWrite);
+    ASSERT_EQ(storage.readFrame(0), QByteArray(600, 'A'));
+    // A recorder goes on: frames the stored tables do not index yet.
+    for (int id = 10; id < 15; ++id)
+        storage.writeFrame(quint64(id), QByteArray(600, char('A' + id % 26)));
+    setTime(path(), 1500000000);
+    std::vector<quint64> ids;
+    for (quint64 id = 0; id < 15; ++id)
+        ids.push_back(id);
+    Storage::FrameBatch batch;
+    storage.readFrames(ids.data(), int(ids.size()), batch);
+    for (int k = 0; k < int(ids.size()); ++k) {
+        EXPECT_FALSE(batch.isLost(k)) << k;
+        ASSERT_NE(batch.data(k), nullptr) << k;
+        EXPECT_TRUE(QByteArray(batch.data(k), 600) == QByteArray(600, char('A' + k % 26))) << k;
+    }
+    EXPECT_FALSE(storage.hasChangedOnDisk());
+    EXPECT_EQ(failureOf([&] { storage.flush(); }), QString());
+    storage.close(false);
+    Storage reread(path(), Storage::ReadOnly);
+    ASSERT_EQ(reread.frameCount(), 15);
+    EXPECT_EQ(reread.readFrame(14), QByteArray(600, char('A' + 14)));
 }

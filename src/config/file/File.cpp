@@ -478,6 +478,8 @@ struct File::Private
     LoadFailed loadFailed;
     // Set while saveAs reloads the configuration file it wrote: a concluded recording stays pending.
     bool keepTmpRecording = false;
+    // The caller opened the file read-only on purpose: a save does not take it up for writing.
+    bool readOnlyAsked = false;
     // What load found wrong with the frames of the data file shown, in words.
     QString unreadableFrames;
 };
@@ -820,6 +822,7 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
     // Only a save writes the file shown so far: not what a failed save left in its container.
     d->storage.close(false);
     const QFileInfo info(path);
+    d->readOnlyAsked = readOnly;
     const bool writable = !readOnly && info.isWritable();
     try {
         d->storage.open(info.canonicalFilePath(), writable ? Storage::ReadWrite : Storage::ReadOnly);
@@ -961,6 +964,10 @@ void File::save()
                             QStringLiteral("%1 is not the file opened: it was %2 on disk")
                                 .arg(name, change == Storage::DiskChange::Replaced ? QStringLiteral("replaced")
                                                                                    : QStringLiteral("changed")));
+    // A file that was read-only when opened may be writable now; one made read-only since is refused by the
+    // container's flush, which then reads as read-only here.
+    if (d->storage.isOpen() && !d->storage.isWritable() && !d->readOnlyAsked)
+        d->storage.makeWritable();
     try {
         writeToStorage(d->storage);
         m_patcher->flush(d->storage);

@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QHash>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -45,6 +47,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <atomic>
 
 namespace {
 
@@ -391,7 +395,8 @@ TEST_F(SampleChangedOnDiskTest, discardAfterACtrlSThatTheFullDiskRefusedLeavesTh
             window->close();
         }
         ASSERT_TRUE(spin([&] { return !offered.isEmpty(); }, 10000));
-        ASSERT_TRUE(offered.value(0).split(QLatin1Char(',')).contains(QStringLiteral("Discard"))) << qPrintable(offered.value(0));
+        ASSERT_TRUE(offered.value(0).split(QLatin1Char(',')).contains(QStringLiteral("Discard")))
+            << qPrintable(offered.value(0));
         ASSERT_TRUE(spin(
             [&] {
                 zor::param::Transaction guard;
@@ -562,12 +567,22 @@ TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanNoOldFram
         },
         15000));
     zor::session::CursorPos* point = nullptr;
-    qint64 frameSize = 0;
+    // Where the index puts frame 20 (counted from 0): the first frame the cut takes away, the 20 before it kept.
+    qint64 cut = 0;
+    {
+        zor::Storage reader(sample.path(), zor::Storage::ReadOnly);
+        const QHash<quint64, qint64>& index = reader.lockFrameIndex();
+        cut = index.value(20, 0);
+        const qint64 frameSize = reader.readFrame(0).size();
+        for (quint64 id = 0; id < 20; ++id)
+            EXPECT_LE(index.value(id, cut) + frameSize, cut) << "frame " << id << " lies behind the cut";
+        reader.unlockFrameIndex(false);
+        ASSERT_GT(cut, zor::Storage::headerSize);
+    }
     {
         zor::param::Transaction guard;
         zor::config::File* file = zor::config::findOpenFile(window->fileId());
         ASSERT_NE(file, nullptr);
-        frameSize = file->storage().readFrame(0).size();
         auto* session = dynamic_cast<zor::session::Session*>(&file->session());
         ASSERT_NE(session, nullptr);
         zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
@@ -603,7 +618,7 @@ TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanNoOldFram
     ASSERT_GT(fanHeld, 10000);
 
     // Another program keeps the first 20 frames; the cursor goes to frame 251 of the scan bar.
-    ASSERT_TRUE(QFile::resize(sample.path(), 32 + 20 * frameSize));
+    ASSERT_TRUE(QFile::resize(sample.path(), cut));
     showFrame(250);
     spin([&] { return !g1Found(); }, 15000);
     spin([] { return false; }, 1500);
@@ -649,4 +664,196 @@ TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanNoOldFram
     for (HViewTag* tag : zor::shelltest::gateTags(aScan, QStringLiteral("G1")))
         EXPECT_TRUE(readsDashes(tag)) << qPrintable(tag->label()) << " reads a number for a lost frame";
     EXPECT_LT(fanInPalette(), fanHeld / 10) << "the S-scan keeps no frame it read before for the lost one it stands on";
+}
+
+TEST_F(SampleChangedOnDiskTest, theLargerPlateCopiedOverTheOpenTofdRecordingIsToldAsReplacedAtTheFirstFrameRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tofdplate.duzozi"));
+    ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("tofdplate.duzozi")), path));
+    const QString plate = samplePathOf(QStringLiteral("plate.duzozi"));
+    ASSERT_GE(QFileInfo(plate).size(), QFileInfo(path).size()) << "the copy is at least as long as the recording";
+    int frames = 0;
+    {
+        zor::Storage tofd(path, zor::Storage::ReadOnly);
+        frames = tofd.frameCount();
+    }
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+    ASSERT_NE(window, nullptr);
+    HAScan* aScan = nullptr;
+    ASSERT_TRUE(spin(
+        [&] {
+            aScan = zor::shelltest::viewOf<HAScan>(window);
+            return aScan && aScan->widget();
+        },
+        15000));
+    zor::session::CursorPos* point = nullptr;
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = zor::config::findOpenFile(window->fileId());
+        ASSERT_NE(file, nullptr);
+        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
+        ASSERT_NE(session, nullptr);
+        zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
+        ASSERT_NE(master, nullptr);
+        point = master->point[0u];
+    }
+    const auto showFrame = [&](int frame) {
+        zor::param::Transaction guard;
+        point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
+        guard.validateAndCommitOrCancel();
+    };
+    ShownMessages shown;
+    showFrame(2);
+
+    // As cp does: the same file, truncated and written again with the plate's bytes.
+    {
+        QFile in(plate);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(in.readAll()), in.size());
+    }
+    const QByteArray theirs = zor::shelltest::bytesOf(path);
+    // The next frame the views read.
+    showFrame(5);
+    const auto readBox = [&] {
+        for (const auto& message : shown.messages)
+            if (message.title == QStringLiteral("Error reading file"))
+                return message.text;
+        return QString();
+    };
+    ASSERT_TRUE(spin([&] { return !readBox().isEmpty(); }, 15000))
+        << "nothing tells that the frames are another file's";
+    EXPECT_EQ(readBox(), QStringLiteral("\"%1\" changed on disk: another program replaced its contents with another "
+                                        "file's while it was open, and %2 of its %2 frames cannot be read any more, "
+                                        "the first of them frame 1. Close the file and open it again.")
+                             .arg(QFileInfo(path).absoluteFilePath())
+                             .arg(frames));
+    pressSave(window);
+    ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+    EXPECT_TRUE(saveBoxes(shown).at(0).text.contains(QStringLiteral("another program changed the file on disk")))
+        << qPrintable(saveBoxes(shown).at(0).text);
+    EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs) << "the plate copied there is left as it is";
+}
+
+namespace {
+
+// Clears the container's digests hook when a test ends, whatever it asserted.
+struct DigestHookScope
+{
+    ~DigestHookScope() { zor::Storage::setDigestHook(nullptr); }
+};
+
+} // namespace
+
+TEST_F(SampleChangedOnDiskTest, ctrlSAfterATouchOrAnotherWindowsSaveWhileTheFramesDigestsAreMadeSaves)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(const QString& path)> apply;
+    };
+    const QList<Change> changes = {
+        {"touched",
+         [](const QString& path) {
+             const timespec times[2] = {{1200000000, 0}, {1200000000, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+         }},
+        {"saved by another window",
+         [](const QString& path) {
+             zor::Storage other(path, zor::Storage::ReadWrite);
+             other.setValue(QStringLiteral("operator"), QStringLiteral("the other window"));
+             other.flush();
+         }},
+    };
+    zor::Storage first(samplePathOf(QStringLiteral("plate.duzozi")), zor::Storage::ReadOnly);
+    const QList<quint64> ids = first.frameIds();
+    ASSERT_FALSE(ids.isEmpty());
+    const DigestHookScope hookScope;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("plate.duzozi"));
+        ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("plate.duzozi")), path));
+        // The first frame the window's views read starts the digests; the change is made inside them.
+        std::atomic<bool> once{false};
+        std::promise<void> applied;
+        zor::Storage::setDigestHook([&] {
+            if (!once.exchange(true)) {
+                change.apply(path);
+                applied.set_value();
+            }
+        });
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(applied.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        zor::Storage::setDigestHook(nullptr);
+        ShownMessages shown;
+        const auto savedOnDisk = [&] {
+            zor::Storage now(path, zor::Storage::ReadOnly);
+            return now.value(QStringLiteral("appVersion")).toString() == QCoreApplication::applicationVersion() &&
+                   now.value(QStringLiteral("save date")).toDateTime() >
+                       first.value(QStringLiteral("save date")).toDateTime() &&
+                   now.value(QStringLiteral("operator")).isNull();
+        };
+        // Twice, as a user saves on.
+        for (int save = 0; save < 2; ++save) {
+            pressSave(window);
+            EXPECT_TRUE(spin([&] { return savedOnDisk() || !saveBoxes(shown).isEmpty(); }, 10000)) << save;
+            EXPECT_TRUE(saveBoxes(shown).isEmpty()) << qPrintable(saveBoxes(shown).value(0).text);
+            EXPECT_TRUE(savedOnDisk()) << save;
+        }
+        zor::shelltest::closeEveryWindowAndFile();
+        zor::Storage reread(path, zor::Storage::ReadOnly);
+        EXPECT_FALSE(reread.isDamaged());
+        EXPECT_EQ(reread.frameCount(), first.frameCount());
+        EXPECT_TRUE(reread.readFrame(ids.last()).toByteArray() == first.readFrame(ids.last()).toByteArray());
+    }
+}
+
+TEST_F(SampleChangedOnDiskTest, ctrlSAndAnotherWindowsSavesInTurnLeaveTheFileItsSizeOnceTheirTablesFoundTheirPlaces)
+{
+    zor::shelltest::SampleCopy sample;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    zor::Storage other(sample.path(), zor::Storage::ReadWrite);
+    ShownMessages shown;
+    QVector<qint64> sizes;
+    for (int save = 0; save < 10; ++save) {
+        SCOPED_TRACE(save);
+        if (save % 2 == 0) {
+            const QDateTime before = [&] {
+                zor::Storage now(sample.path(), zor::Storage::ReadOnly);
+                return now.value(QStringLiteral("save date")).toDateTime();
+            }();
+            pressSave(window);
+            const auto saved = [&] {
+                zor::Storage now(sample.path(), zor::Storage::ReadOnly);
+                return now.value(QStringLiteral("operator")).isNull() &&
+                       now.value(QStringLiteral("save date")).toDateTime() > before;
+            };
+            ASSERT_TRUE(spin([&] { return saved() || !saveBoxes(shown).isEmpty(); }, 10000));
+            ASSERT_TRUE(saveBoxes(shown).isEmpty()) << qPrintable(saveBoxes(shown).value(0).text);
+        } else {
+            // The other window saves the settings it holds.
+            other.setValue(QStringLiteral("operator"), QString::number(save));
+            ASSERT_EQ(other.diskChange(), zor::Storage::DiskChange::Resaved);
+            other.flush();
+        }
+        sizes.append(QFileInfo(sample.path()).size());
+    }
+    // The first saves of each may put a table behind the other's (a table that grew since its last save does not
+    // fit the room it left); from then on every save finds room in front of it or in its own place.
+    for (int save = 5; save < sizes.size(); ++save)
+        EXPECT_EQ(sizes.at(save), sizes.at(4))
+            << "save " << save << ": " << sizes.at(save - 1) << " -> " << sizes.at(save);
+    other.close(false);
+    zor::shelltest::closeEveryWindowAndFile();
+    zor::Storage reread(sample.path(), zor::Storage::ReadOnly);
+    zor::Storage original(samplePathOf(QStringLiteral("plate.duzozi")), zor::Storage::ReadOnly);
+    EXPECT_FALSE(reread.isDamaged());
+    EXPECT_EQ(reread.frameCount(), original.frameCount());
+    const QList<quint64> ids = original.frameIds();
+    EXPECT_TRUE(reread.readFrame(ids.last()).toByteArray() == original.readFrame(ids.last()).toByteArray());
 }

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -625,8 +626,13 @@ TEST(WindowSaveTest, aSaveOfAFileTheUserMayNotWriteNamesTheFileAndTheReasonAndLe
             ASSERT_EQ(::setresuid(0, 0, 0), 0);
         ASSERT_TRUE(opened);
         ShownMessages shown;
-        // Ctrl+S.
-        EXPECT_FALSE(window->saveFile(window->fileId()));
+        // Ctrl+S, by the same user: the save asks the system again whether the file may be written.
+        if (root)
+            ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+        const bool saved = window->saveFile(window->fileId());
+        if (root)
+            ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        EXPECT_FALSE(saved);
         ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
         ASSERT_EQ(shown.messages.size(), 1);
         EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving file"));
@@ -640,5 +646,67 @@ TEST(WindowSaveTest, aSaveOfAFileTheUserMayNotWriteNamesTheFileAndTheReasonAndLe
         EXPECT_TRUE(bytesOf(path) == before) << "the file stays as it was";
         zor::shelltest::closeEveryWindowAndFile();
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
+TEST(WindowSaveTest, aFileMadeWritableSinceItWasOpenedSavesAndOneMadeReadOnlySinceIsToldSoAtTheSave)
+{
+    for (const char* name : {"plate.duzozi", "plate.zudav"}) {
+        SCOPED_TRACE(name);
+        // The superuser's file in a folder others may reach, opened and saved as another user, whom only its mode
+        // lets write (the superuser may write anything).
+        QTemporaryDir dir(QStringLiteral("/tmp/zor-writable-XXXXXX"));
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QLatin1String(name));
+        const QByteArray path8 = QFile::encodeName(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZOR_SAMPLE_DIR "/") + QLatin1String(name), path));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        ASSERT_EQ(::chmod(path8.constData(), 0444), 0);
+        const bool root = ::geteuid() == 0;
+        // Real and effective identity both, as the system answers for the real one; the saved one comes back.
+        const auto asNobody = [&](const std::function<void()>& body) {
+            if (root)
+                ASSERT_EQ(::setresuid(65534, 65534, 0), 0);
+            body();
+            if (root)
+                ASSERT_EQ(::setresuid(0, 0, 0), 0);
+        };
+        ZentrelMainWindow* window = container().createMainWindow();
+        bool opened = false;
+        asNobody([&] { opened = window->openFile(path); });
+        ASSERT_TRUE(opened);
+        ShownMessages shown;
+
+        // Writable since: Ctrl+S saves, and says nothing.
+        ASSERT_EQ(::chmod(path8.constData(), 0666), 0);
+        const QByteArray before = bytesOf(path);
+        bool saved = false;
+        asNobody([&] { saved = window->saveFile(window->fileId()); });
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        EXPECT_FALSE(bytesOf(path) == before) << "the file was not saved";
+
+        // Read-only since: the save is refused in words and the file stays as it was.
+        ASSERT_EQ(::chmod(path8.constData(), 0444), 0);
+        const QByteArray held = bytesOf(path);
+        asNobody([&] { saved = window->saveFile(window->fileId()); });
+        EXPECT_FALSE(saved);
+        ASSERT_TRUE(spin([&] { return !shown.messages.isEmpty(); }));
+        EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error saving file"));
+        EXPECT_EQ(shown.messages.at(0).text,
+                  QStringLiteral("Error saving file:\n\"%1\" could not be saved: the file is read-only (you may not "
+                                 "write it). Save it under another name with Save As.")
+                      .arg(path));
+        EXPECT_TRUE(bytesOf(path) == held) << "the file stays as it was";
+
+        // Writable again: the same window saves.
+        shown.messages.clear();
+        ASSERT_EQ(::chmod(path8.constData(), 0666), 0);
+        asNobody([&] { saved = window->saveFile(window->fileId()); });
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+        EXPECT_FALSE(bytesOf(path) == held) << "the file was not saved";
+        zor::shelltest::closeEveryWindowAndFile();
     }
 }
