@@ -237,6 +237,33 @@ void CSVDoc::runSteps()
     finish();
 }
 
+QString CSVDoc::lostFrameWords(qint64 frame, const QString& path)
+{
+    return tr("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another program "
+              "shortened or changed the file while it was open; close it and open it again.")
+        .arg(frame + 1)
+        .arg(path);
+}
+
+bool CSVDoc::abandonOverLostFrames()
+{
+    qint64 first = -1;
+    QString path;
+    try {
+        param::Transaction guard;
+        File& file = openFile();
+        path = file.get().absoluteFilePath();
+        if (file.storage().isOpen())
+            first = file.storage().firstLostFrame();
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("CSVDoc::abandonOverLostFrames... ") + e.message());
+    }
+    if (first < 0)
+        return false;
+    abandon(lostFrameWords(first, path));
+    return true;
+}
+
 void CSVDoc::abandon(const QString& words)
 {
     if (m_abandoned)

@@ -190,10 +190,7 @@ void DataCSVDoc::refuseLost(const QString& path, qint64 asked)
         HLogger::error(QStringLiteral("DataCSVDoc::refuseLost... ") + e.message());
     }
     // Part of the frames would pass for all of them: the export is refused whole.
-    abandon(tr("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another program "
-               "shortened or changed the file while it was open; close it and open it again.")
-                .arg((first >= 0 ? first : asked) + 1)
-                .arg(path));
+    abandon(lostFrameWords(first >= 0 ? first : asked, path));
 }
 
 void DataCSVDoc::finish()

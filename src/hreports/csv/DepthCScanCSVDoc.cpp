@@ -32,6 +32,9 @@ void DepthCScanCSVDoc::build(QSaveFile& file)
     CSVDoc::build(file);
     if (fileId().isEmpty())
         return;
+    // A view's rows cover the recording: part of it would pass for all of it.
+    if (abandonOverLostFrames())
+        return;
     QString unit;
     try {
         param::Transaction guard;

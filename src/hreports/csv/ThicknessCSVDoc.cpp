@@ -52,6 +52,9 @@ void ThicknessCSVDoc::build(QSaveFile& file)
     CSVDoc::build(file);
     if (fileId().isEmpty())
         return;
+    // A view's rows cover the recording: part of it would pass for all of it.
+    if (abandonOverLostFrames())
+        return;
     {
         param::Transaction guard;
         m_imperial = unitSystem() == 1;

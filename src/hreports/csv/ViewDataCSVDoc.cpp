@@ -34,6 +34,9 @@ void ViewDataCSVDoc::build(QSaveFile& file)
     CSVDoc::build(file);
     if (fileId().isEmpty())
         return;
+    // A view's rows cover the recording: part of it would pass for all of it.
+    if (abandonOverLostFrames())
+        return;
     writer.writeRow(QLatin1Char('#') + tr("Data Type"), tr("ViewData"));
     QString unitName;
     {

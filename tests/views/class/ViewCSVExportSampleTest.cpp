@@ -8,6 +8,8 @@
 #include "hcl/ScanBlock.h"
 #include "layout/doc/StViewInfo.h"
 #include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "storage/Storage.h"
@@ -15,9 +17,12 @@
 #include "views/class/HEndView.h"
 #include "views/class/HTopView.h"
 #include "views/class/HView.h"
+#include "views/class/HViewFactory.h"
 #include "views/class/hslscan/HSLScan.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace zor;
 
@@ -155,5 +161,120 @@ TEST_F(ViewCSVExportSampleTest, eachSliceViewExportsTheDocumentOfWhatItShows)
         const QByteArray rows = exportedBytes(path);
         EXPECT_TRUE(rows.startsWith(commonHeader(open.file))) << c.subType;
         EXPECT_NE(rows.indexOf(c.rows), -1) << c.subType << " " << c.depthMode << "\n" << rows.constData();
+    }
+}
+
+namespace {
+
+// Takes the boxes shown to the user while it lives.
+class ShownTexts : public gui::MessagePresenter
+{
+public:
+    ShownTexts() { gui::MessageQueue::setPresenter(this); }
+    ~ShownTexts() override { gui::MessageQueue::setPresenter(nullptr); }
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString& text, const QString&, const QString&) override
+    {
+        texts.append(text);
+        return gui::MessageQueue::Ok;
+    }
+    QStringList texts;
+};
+
+} // namespace
+
+// Every view the factory builds whose export writes a file over the whole recording refuses it, once another
+// program cut the recording while it was open, in words that name the first frame the file lost: its rows of the
+// lost frames would read as data or as gaps no frame covered.
+TEST(ViewCSVExportOverALostRecordingTest, everyViewsExportIsRefusedInWordsNamingTheFirstLostFrame)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("plate.duzozi"));
+    ASSERT_TRUE(QFile::copy(exportSampleData(), path));
+    // The cut: where the index puts frame 150 (counted from 0), which the file then no longer holds.
+    qint64 cut = 0;
+    {
+        Storage reader(path, Storage::ReadOnly);
+        const QHash<quint64, qint64>& index = reader.lockFrameIndex();
+        cut = index.value(150, 0);
+        reader.unlockFrameIndex(false);
+        ASSERT_GT(cut, Storage::headerSize);
+    }
+    const config::test::OpenFile open{QStringLiteral("lostSample"), QString()};
+    open.file->load(path, true);
+
+    datasource::Slice slice = datasource::Slice::owning(3, 16376);
+    slice.data().referenceGatePositions = {0, 0, 0};
+    slice.data().dataGatePositions = {0, 0, 0};
+    datasource::SliceList list;
+    list.slices = {slice};
+    struct Exporting
+    {
+        int type;
+        std::unique_ptr<HViewFrame> frame;
+    };
+    std::vector<Exporting> views;
+    int types = 0;
+    for (int type = 0; type < 64; ++type) {
+        if (HViewFactory::rowKind(type) != HViewFactory::Implemented)
+            continue;
+        ++types;
+        StViewInfo info;
+        info.className = QStringLiteral("HViewFrame");
+        info.subType = type;
+        info.scanId = 0;
+        info.configName = open.file->objectName();
+        auto frame = std::make_unique<HViewFrame>();
+        frame->loadViewInfo(&info, StLayoutContext());
+        frame->resize(400, 300);
+        frame->show();
+        QCoreApplication::processEvents();
+        HView* view = frame->view();
+        if (!view)
+            continue;
+        view->storeSliceList(list, 0, 0);
+        // A view of one frame shows frame 200, which the cut takes away.
+        {
+            param::Transaction guard;
+            if (session::Cursor* master = view->masterCursor()) {
+                master->point[0u]->setScanFrame(200);
+                master->point[0u]->setIndexFrame(0);
+                ASSERT_TRUE(guard.validateAndCommitOrCancel()) << type;
+            }
+        }
+        // Over the whole recording the view exports a file, or it has no export.
+        const QString whole = dir.filePath(QStringLiteral("whole%1.csv").arg(type));
+        view->exportToCSV(whole);
+        if (QFile::exists(whole))
+            views.push_back(Exporting{type, std::move(frame)});
+    }
+    ASSERT_GT(types, 10) << "the factory's list";
+    // At least the C-scan, the merged C-scan, the top and end views, the D-scan, the A-scan and the sectorial view.
+    ASSERT_GE(views.size(), size_t(7));
+
+    ShownTexts shown;
+    ASSERT_TRUE(QFile::resize(path, cut));
+    const QString words = QStringLiteral("Error writing CSV file.\nThe CSV file was not written: frame 151 of \"%1\" "
+                                         "cannot be read any more. Another program shortened or changed the file "
+                                         "while it was open; close it and open it again.")
+                              .arg(QFileInfo(path).absoluteFilePath());
+    for (const Exporting& each : views) {
+        SCOPED_TRACE(each.type);
+        shown.texts.clear();
+        const QString lost = dir.filePath(QStringLiteral("lost%1.csv").arg(each.type));
+        each.frame->view()->exportToCSV(lost);
+        EXPECT_FALSE(QFile::exists(lost)) << "written over the frames the file lost";
+        // The export's box; the reader's own box tells the loss once, at the first read that found it.
+        const auto exportBox = [&] {
+            for (const QString& text : shown.texts)
+                if (text.startsWith(QStringLiteral("Error writing CSV file.")))
+                    return text;
+            return QString();
+        };
+        QDeadlineTimer deadline(10000);
+        while (exportBox().isEmpty() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(exportBox(), words) << qPrintable(shown.texts.join(QLatin1Char('\n')));
     }
 }

@@ -6,6 +6,13 @@
 #include "param/Transaction.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "views/class/HCScan.h"
+#include "config/file/FileList.h"
+#include "session/Session.h"
+#include "session/CursorPos.h"
+#include "session/Cursor.h"
+#include "storage/Storage.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/HAScan.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/shell/SampleKit.h"
@@ -13,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -273,4 +282,97 @@ TEST(SampleConfigurationCSVTest, aConfigurationFileOffersNoDataExport)
         EXPECT_FALSE(dialog.dataOptions()->isEnabled());
     }
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+TEST_F(SampleCSVTest, aViewsExportOverARecordingCutWhileOpenIsRefusedInWordsNamingTheFirstLostFrame)
+{
+    const zor::shelltest::SampleViews drawn = zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(drawn.missing.isEmpty()) << qPrintable(drawn.missing);
+    HAScan* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_NE(aScan, nullptr);
+    zor::session::CursorPos* point = nullptr;
+    {
+        zor::param::Transaction guard;
+        zor::config::File* file = zor::config::findOpenFile(window->fileId());
+        ASSERT_NE(file, nullptr);
+        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
+        ASSERT_NE(session, nullptr);
+        zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
+        ASSERT_NE(master, nullptr);
+        point = master->point[0u];
+    }
+    const auto showFrame = [&](int frame) {
+        zor::param::Transaction guard;
+        point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    };
+    // Every view of the window, and what each exports over the whole recording with the cursor on frame 4.
+    QList<HView*> views;
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+        if (frame->view())
+            views.append(frame->view());
+    ASSERT_GE(views.size(), 3);
+    showFrame(3);
+    const auto exported = [&](int k, const char* when) {
+        return sample.dir.filePath(QStringLiteral("view%1-%2.csv").arg(k).arg(QLatin1String(when)));
+    };
+    QList<QByteArray> whole;
+    for (int k = 0; k < views.size(); ++k) {
+        views.at(k)->exportToCSV(exported(k, "whole"));
+        whole.append(bytesOf(exported(k, "whole")));
+        EXPECT_FALSE(whole.last().isEmpty()) << k;
+    }
+
+    // Another program keeps the frames in front of frame 151 of the scan bar: where the index puts it.
+    qint64 cut = 0;
+    {
+        zor::Storage reader(sample.path(), zor::Storage::ReadOnly);
+        const QHash<quint64, qint64>& index = reader.lockFrameIndex();
+        cut = index.value(150, 0);
+        reader.unlockFrameIndex(false);
+    }
+    ASSERT_GT(cut, 32);
+    ASSERT_TRUE(QFile::resize(sample.path(), cut));
+    const QString words =
+        QStringLiteral("Error writing CSV file.\nThe CSV file was not written: frame 151 of \"%1\" cannot be read any "
+                       "more. Another program shortened or changed the file while it was open; close it and open it "
+                       "again.")
+            .arg(QFileInfo(sample.path()).absoluteFilePath());
+    const auto refusals = [&] {
+        int n = 0;
+        for (const auto& message : shown.messages)
+            n += message.text == words ? 1 : 0;
+        return n;
+    };
+    // A view's export is refused in those words, or, for a frame the file still holds whole, is what it was.
+    int refused = 0;
+    for (int k = 0; k < views.size(); ++k) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("view %1, %2").arg(k).arg(views.at(k)->metaObject()->className())));
+        views.at(k)->exportToCSV(exported(k, "cut"));
+        if (QFile::exists(exported(k, "cut"))) {
+            EXPECT_TRUE(bytesOf(exported(k, "cut")) == whole.at(k)) << "rows of the frames the file lost";
+            continue;
+        }
+        ++refused;
+        EXPECT_TRUE(spin([&] { return refusals() == refused; }, 10000)) << "no box names the lost frame";
+    }
+    // The C-scan's rows cover every frame.
+    const int cScan = views.indexOf(zor::shelltest::viewOf<HCScan>(window));
+    ASSERT_GE(cScan, 0);
+    EXPECT_FALSE(QFile::exists(exported(cScan, "cut"))) << "the C-scan's rows of the lost frames were written";
+
+    // On a frame the file lost, every view's export is refused.
+    showFrame(200);
+    for (int k = 0; k < views.size(); ++k) {
+        SCOPED_TRACE(qPrintable(QStringLiteral("view %1, %2").arg(k).arg(views.at(k)->metaObject()->className())));
+        const int before = refusals();
+        views.at(k)->exportToCSV(exported(k, "lost"));
+        EXPECT_FALSE(QFile::exists(exported(k, "lost")));
+        EXPECT_TRUE(spin([&] { return refusals() == before + 1; }, 10000)) << "no box names the lost frame";
+    }
+    // The reader told the loss in its own box; nothing else was said.
+    for (const auto& message : shown.messages)
+        EXPECT_TRUE(message.text == words || message.title == QStringLiteral("Error reading file"))
+            << qPrintable(message.text);
+    shown.messages.clear();
 }
