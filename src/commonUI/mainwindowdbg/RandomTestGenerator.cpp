@@ -185,7 +185,7 @@ void RandomTestGenerator::testRandomLeaf(Param* target)
             if (n == 0)
                 return;
             const double value = lo + draw(n) / 100.0;
-            HLogger::info((prefix + QStringLiteral("\"%2\" --> \"%3\"")).arg(type, before).arg(value));
+            HLogger::info((prefix + QStringLiteral("\"%2\" --> \"%3\"")).arg(type, before, QString::number(value)));
             leaf->setValue(QVariant(value));
             return;
         }

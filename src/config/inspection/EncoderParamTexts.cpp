@@ -91,11 +91,7 @@ const ParamTexts recordingDurationTexts{
     QString Class::helpString() const                                                                                  \
     {                                                                                                                  \
         const char* const text = help;                                                                                 \
-        if (!text)                                                                                                     \
-            return Child::helpString();                                                                                \
-        /* Not every help names its axis. */                                                                           \
-        const QString translated = QCoreApplication::translate(context, text);                                         \
-        return translated.contains(QLatin1String("%1")) ? axisText(context, text) : translated;                        \
+        return text ? axisText(context, text) : Child::helpString();                                                   \
     }                                                                                                                  \
     QString Class::helpFile() const                                                                                    \
     {                                                                                                                  \

@@ -93,11 +93,15 @@ public:
                     return 2;
                 return Base::validate(reason);
             }
-            // The template translated in the context, each "%1" filled with the axis's untranslated name.
+            // The template translated in the context, each "%1" filled with the axis's untranslated name; a text
+            // without that place ("Axis ID") is the translation alone.
             QString axisText(const char* context, const char* text) const
             {
+                const QString translated = QCoreApplication::translate(context, text);
+                if (!translated.contains(QLatin1String("%1")))
+                    return translated;
                 const auto id = static_cast<enums::Encoder::AxisId::E>(axis().axis());
-                return QCoreApplication::translate(context, text).arg(EncoderAxisIdValue(id).toString());
+                return translated.arg(EncoderAxisIdValue(id).toString());
             }
 
         protected:

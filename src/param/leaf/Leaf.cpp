@@ -148,7 +148,8 @@ QString Leaf::withUnit(const QString& text) const
     const bool attached = u == datatype::PercentUnit || u == datatype::Degree || u == datatype::DegreeCelsius;
     const QString pattern = attached ? QCoreApplication::translate("zor::param::Leaf", "%1%2")
                                      : QCoreApplication::translate("zor::param::Leaf", "%1 %2");
-    return pattern.arg(text).arg(symbol);
+    // One call: a value text that holds a "%1" of its own is not taken for the symbol's place.
+    return pattern.arg(text, symbol);
 }
 
 QString Leaf::valueString() const
