@@ -92,12 +92,10 @@ void FindHLimitsForEncodedWindow(const ViewDataDims& dims, ViewState& state, flo
 void FindVLimitsForTopView(const ViewDataDims& dims, ViewState&, float& lo, float& hi)
 {
     param::Transaction guard;
-    session::Cursor* master = nullptr;
-    try {
-        master = &view::viewMasterCursor(dims);
-    } catch (const Exception&) {
+    // As the end view: no master cursor yet, the limits stay.
+    session::Cursor* master = view::viewMasterCursorIfAny(dims, 3);
+    if (!master)
         return;
-    }
     const double first = limitsScanCoordinate(*master, 0, 0);
     const double second = limitsScanCoordinate(*master, 2, 0);
     lo = float(first);
@@ -107,13 +105,11 @@ void FindVLimitsForTopView(const ViewDataDims& dims, ViewState&, float& lo, floa
 void FindVLimitsForEndView(const ViewDataDims& dims, ViewState&, float& lo, float& hi)
 {
     param::Transaction guard;
-    session::Cursor* master = nullptr;
-    try {
-        master = &view::viewMasterCursor(dims);
-    } catch (const Exception&) {
-        HLogger::error(QStringLiteral("Error accessing masterCursor.item in FindVLimitsForEndView()"));
+    // A view asked for its limits before its master cursor is there (or after it went) keeps them: there is nothing
+    // to read yet, which is no error.
+    session::Cursor* master = view::viewMasterCursorIfAny(dims, 2);
+    if (!master)
         return;
-    }
     const double first = limitsScanCoordinate(*master, 0, 2);
     const double second = limitsScanCoordinate(*master, 1, 2);
     lo = float(first);

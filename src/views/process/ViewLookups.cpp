@@ -38,4 +38,15 @@ session::Cursor& viewMasterCursor(const ViewDataDims& dims)
     return *viewModel(dims).masterCursor.item();
 }
 
+session::Cursor* viewMasterCursorIfAny(const ViewDataDims& dims, unsigned points)
+{
+    config::File* file = config::findOpenFile(dims.fileKey);
+    if (!file)
+        return nullptr;
+    auto& session = static_cast<session::Session&>(file->session());
+    auto* model = dynamic_cast<session::View2dData*>(session.views.findChild(dims.viewName));
+    session::Cursor* master = model ? model->masterCursor.tryItem() : nullptr;
+    return master && unsigned(master->point.children().size()) >= points ? master : nullptr;
+}
+
 } // namespace zor::view

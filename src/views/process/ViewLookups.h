@@ -24,5 +24,8 @@ config::Scan& viewScan(const ViewDataDims& dims);
 session::View2dData& viewModel(const ViewDataDims& dims);
 // The item of the model's master-cursor selection; the selection's own failures pass.
 session::Cursor& viewMasterCursor(const ViewDataDims& dims);
+// The model's master cursor with its points, or null while the view has none: its file, its model or the cursor the
+// model names is not there yet (a view is made before its model settles) or no longer. Raises nothing.
+session::Cursor* viewMasterCursorIfAny(const ViewDataDims& dims, unsigned points);
 
 } // namespace zor::view
