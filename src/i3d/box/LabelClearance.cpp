@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 
 namespace zor::i3d {
 
@@ -93,6 +94,32 @@ bool crosses(const DrawnSegment& segment, const QRectF& r)
     return true;
 }
 
+// How far the segment passes from the rectangle, on the picture: 0 when it runs through it.
+double distanceTo(const DrawnSegment& segment, const QRectF& r)
+{
+    if (crosses(segment, r))
+        return 0.0;
+    const auto pointToRect = [&](const QPointF& p) {
+        const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+        const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+        return std::hypot(dx, dy);
+    };
+    const auto pointToSegment = [&](const QPointF& p) {
+        const QPointF d = segment.to - segment.from;
+        const double length2 = d.x() * d.x() + d.y() * d.y();
+        double t =
+            length2 > 0.0 ? ((p.x() - segment.from.x()) * d.x() + (p.y() - segment.from.y()) * d.y()) / length2 : 0.0;
+        t = std::clamp(t, 0.0, 1.0);
+        const QPointF q = segment.from + t * d;
+        return std::hypot(p.x() - q.x(), p.y() - q.y());
+    };
+    // Apart, the nearest pair has an end of the segment or a corner of the rectangle in it.
+    double best = std::min(pointToRect(segment.from), pointToRect(segment.to));
+    for (const QPointF& corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+        best = std::min(best, pointToSegment(corner));
+    return best;
+}
+
 // Every line a renderer draws, on the picture of another that shares its camera: line cells, and the edges of faces
 // drawn with their edges.
 void addDrawnLines(vtkRenderer* drawing, const Projector& project, std::vector<DrawnSegment>& segments)
@@ -132,6 +159,30 @@ void addDrawnLines(vtkRenderer* drawing, const Projector& project, std::vector<D
     });
 }
 
+// How far a text may move up or down the picture, and along it, in display pixels.
+constexpr int reach = 60;
+constexpr int reachAcross = 40;
+
+// The moves of a text, nearest first: straight up or down before aside at the same distance; along the picture in
+// steps of two pixels.
+const std::vector<QPoint>& aroundSteps()
+{
+    static const std::vector<QPoint> steps = [] {
+        std::vector<QPoint> all;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reachAcross; dx <= reachAcross; dx += 2)
+                all.emplace_back(dx, dy);
+        std::stable_sort(all.begin(), all.end(), [](const QPoint& a, const QPoint& b) {
+            const int da = a.x() * a.x() + a.y() * a.y(), db = b.x() * b.x() + b.y() * b.y();
+            if (da != db)
+                return da < db;
+            return std::abs(a.x()) < std::abs(b.x());
+        });
+        return all;
+    }();
+    return steps;
+}
+
 } // namespace
 
 bool pictureUp(vtkCamera* camera, double up[3])
@@ -160,10 +211,13 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
     if (!size || size[0] <= 0 || size[1] <= 0)
         return;
     vtkCamera* camera = renderer->GetActiveCamera();
-    // The picture's up, one pixel of it in the scene.
-    double up[3];
+    // The picture's up and right in the scene.
+    double up[3], along[3];
     if (!pictureUp(camera, up))
         return;
+    camera->GetDirectionOfProjection(along);
+    const double across[3] = {along[1] * up[2] - along[2] * up[1], along[2] * up[0] - along[0] * up[2],
+                              along[0] * up[1] - along[1] * up[0]};
     const double mmPerPixel = 2.0 * camera->GetParallelScale() / size[1];
     const QRectF picture(0, 0, size[0], size[1]);
     const Projector project(renderer);
@@ -179,6 +233,8 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
     {
         vtkActor* label;
         const vtkActor* leaders[2];
+        // Its own dimension line and the ticks across its ends: what the text reads against.
+        const vtkActor* own[3];
     };
     std::vector<Text> texts;
     for (ProbeVTK* probe : probes) {
@@ -190,11 +246,19 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
         for (MeasurementsVTK* owner : owners)
             for (int i = 0; i < owner->count(); ++i) {
                 const MeasureGuideLineVTK& guide = *owner->guideLine(i);
-                texts.push_back({owner->labelActor(i), {guide.actorAt(0), guide.actorAt(1)}});
+                texts.push_back({owner->labelActor(i),
+                                 {guide.actorAt(0), guide.actorAt(1)},
+                                 {guide.actorAt(4), guide.actorAt(2), guide.actorAt(3)}});
             }
     }
     for (ProbeVTK* probe : probes)
-        texts.push_back({probe->numberLabel(), {nullptr, nullptr}});
+        texts.push_back({probe->numberLabel(), {nullptr, nullptr}, {nullptr, nullptr, nullptr}});
+
+    // The dimension lines a text may be read against.
+    std::set<const vtkActor*> dimensionLines;
+    for (const Text& entry : texts)
+        if (entry.own[0])
+            dimensionLines.insert(entry.own[0]);
 
     std::vector<QRectF> settled;
     for (const Text& entry : texts) {
@@ -229,16 +293,46 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
         const QRectF text = QRectF(QPointF(left, bottom), QPointF(right, top)).adjusted(-1.5, -1.5, 1.5, 1.5);
         // Its own leaders end at it; every other line, its own dimension line too, is kept off it. Only what runs
         // through the band the text may move in can stand in its way.
-        const int reach = 60;
-        const QRectF band = text.adjusted(0, -reach - 1, 0, reach + 1);
+        const QRectF band = text.adjusted(-reachAcross - 1, -reach - 1, reachAcross + 1, reach + 1);
+        const auto isOwn = [&](const vtkActor* actor) {
+            return actor && (actor == entry.own[0] || actor == entry.own[1] || actor == entry.own[2]);
+        };
         std::vector<const DrawnSegment*> near;
-        for (const DrawnSegment& line : lines)
-            if (line.actor != entry.leaders[0] && line.actor != entry.leaders[1] && crosses(line, band))
+        std::vector<const DrawnSegment*> ownLine;
+        std::vector<const DrawnSegment*> others;
+        // Lines further than the text can move are no nearer it than its own line, which runs by its home.
+        const QRectF around = text.adjusted(-2 * reach, -3 * reach, 2 * reach, 3 * reach);
+        for (const DrawnSegment& line : lines) {
+            if (line.actor == entry.leaders[0] || line.actor == entry.leaders[1])
+                continue;
+            if (crosses(line, band))
                 near.push_back(&line);
+            if (line.actor == entry.own[0])
+                ownLine.push_back(&line);
+            else if (!isOwn(line.actor) && dimensionLines.count(line.actor) && crosses(line, around))
+                others.push_back(&line);
+        }
+        // A text label keeps the dimension line of an earlier use unseen by it: only a line that runs by the text
+        // where its owner put it is its own.
+        if (std::none_of(ownLine.begin(), ownLine.end(),
+                         [&](const DrawnSegment* line) { return crosses(*line, band); }))
+            ownLine.clear();
+        // A line drawn over its own (another measurement of the same edge) is no other line to read it against.
+        const auto onOwnLine = [&](const QPointF& p) {
+            for (const DrawnSegment* line : ownLine)
+                if (distanceTo(*line, QRectF(p, QSizeF(0, 0))) <= 3.0)
+                    return true;
+            return false;
+        };
+        others.erase(
+            std::remove_if(others.begin(), others.end(),
+                           [&](const DrawnSegment* line) { return onOwnLine(line->from) && onOwnLine(line->to); }),
+            others.end());
         std::vector<const QRectF*> nearTexts;
         for (const QRectF& other : settled)
             if (other.intersects(band))
                 nearTexts.push_back(&other);
+        // Clear of the other texts and of every line.
         const auto clear = [&](const QRectF& at) {
             if (picture.contains(text) && !picture.contains(at))
                 return false;
@@ -250,21 +344,55 @@ void LabelClearance::clear(vtkRenderer* renderer, const std::vector<vtkRenderer*
                     return false;
             return true;
         };
-        // The nearest place up or down the picture, a pixel at a time.
-        int shift = 0;
-        for (int step = 0; step <= 2 * reach; ++step) {
-            const int candidate = (step % 2 ? 1 : -1) * ((step + 1) / 2);
-            if (clear(text.translated(0, candidate))) {
-                shift = candidate;
-                break;
+        // A dimension's text reads against its own line: nearer it than any other dimension line, so that no
+        // other comes between them.
+        const auto readsOwn = [&](const QRectF& at) {
+            double own = 1e300;
+            for (const DrawnSegment* line : ownLine)
+                own = std::min(own, distanceTo(*line, at));
+            // Lines a pixel or two apart read as one: only a line clearly nearer than its own stands between.
+            for (const DrawnSegment* line : others)
+                if (distanceTo(*line, at) < own - 2.0)
+                    return false;
+            return true;
+        };
+        // The nearest clear place straight up or down the picture, a pixel at a time, where a dimension's text still
+        // reads against its own line; else the nearest such place up, down or along the picture; a text without a
+        // line of its own, or one that finds no such place, the nearest clear place straight up or down.
+        QPoint shift(0, 0);
+        const auto upOrDown = [&](auto&& fits) {
+            for (int step = 0; step <= 2 * reach; ++step) {
+                const int candidate = (step % 2 ? 1 : -1) * ((step + 1) / 2);
+                if (fits(text.translated(0, candidate))) {
+                    shift = QPoint(0, candidate);
+                    return true;
+                }
             }
-        }
-        if (shift != 0) {
-            const double by = shift * mmPerPixel;
-            label->AddPosition(up[0] * by, up[1] * by, up[2] * by);
+            return false;
+        };
+        // A line drawn two pixels wide reaches a pixel past its geometry: a place chosen for its own line keeps that
+        // much further from every line. The few dimension lines are asked first.
+        const auto readsClear = [&](const QRectF& at) {
+            return readsOwn(at) && clear(at.adjusted(-1.5, -1.5, 1.5, 1.5));
+        };
+        bool found = !ownLine.empty() && upOrDown(readsClear);
+        if (!found && !ownLine.empty())
+            for (const QPoint& step : aroundSteps())
+                if (readsClear(text.translated(step))) {
+                    shift = step;
+                    found = true;
+                    break;
+                }
+        if (!found)
+            upOrDown(clear);
+        if (!shift.isNull()) {
+            // Display pixels run up the picture and to its right.
+            const double by = shift.y() * mmPerPixel, aside = shift.x() * mmPerPixel;
+            label->AddPosition(up[0] * by + across[0] * aside, up[1] * by + across[1] * aside,
+                               up[2] * by + across[2] * aside);
         }
         label->GetPosition(place.placed.data());
-        settled.push_back(text.translated(0, shift));
+        settled.push_back(text.translated(shift));
     }
 }
 

@@ -26,8 +26,10 @@ bool pictureUp(vtkCamera* camera, double up[3]);
 class LabelClearance
 {
 public:
-    // Moves each visible label of the probes shown by labelRenderer up or down the picture to the nearest place where
-    // no line drawn by lineRenderers (its own leaders aside), nor a label placed before it, runs through its text.
+    // Moves each visible label of the probes shown by labelRenderer to the nearest place where no line drawn by
+    // lineRenderers (its own leaders aside), nor a label placed before it, runs through its text. A dimension's
+    // text may move up, down or along the picture, and only to where it lies nearer its own dimension line than any
+    // other; a text that finds no such place, and every other text, moves straight up or down.
     void clear(vtkRenderer* labelRenderer, const std::vector<vtkRenderer*>& lineRenderers,
                const QVector<ProbeVTK*>& probes);
     // The same, only when the labels' picture changed since the last clearing: the camera, the picture's size or,

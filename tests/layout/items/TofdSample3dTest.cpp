@@ -500,3 +500,188 @@ INSTANTIATE_TEST_SUITE_P(ViewsAndOrientations, TofdSampleFrameSteps, ::testing::
                              return "mode" + std::to_string(info.param.mode) + "orientation" +
                                     std::to_string(info.param.orientation);
                          });
+
+// The geometry view's dimensions, each read against its own dimension line: every text, where the picture shows it,
+// lies nearer its own line than any other dimension line, so no other line runs between a number and the line it
+// measures. In millimetres and in inches, in a wide and in a tall cell.
+struct OwnLineCase
+{
+    bool imperial;
+    int width;
+    int height;
+};
+
+class TofdSampleOwnLines : public TofdSample3d, public ::testing::WithParamInterface<OwnLineCase>
+{
+protected:
+    ~TofdSampleOwnLines() override { setImperial(false); }
+
+    static void setImperial(bool imperial)
+    {
+        param::Transaction guard;
+        param::Prefs::instance()->unitSystem()->setValue(param::Prefs::UnitSystem::TType(
+            imperial ? enums::Prefs::UnitSystem::IMPERIAL : enums::Prefs::UnitSystem::METRIC));
+        guard.validateAndCommitOrCancel();
+    }
+
+    // A dimension: its text, the text's actor and its dimension line.
+    struct Dimension
+    {
+        std::string text;
+        vtkActor* label;
+        vtkActor* line;
+    };
+
+    std::vector<Dimension> dimensions() const
+    {
+        std::vector<Dimension> all;
+        i3d::InspectionBoxVTK* box = item->inspectionBox();
+        for (int p = 0; p < box->probeCount(); ++p) {
+            i3d::ProbeVTK* probe = box->probe(p);
+            std::vector<i3d::MeasurementsVTK*> owners{probe->measurements(), probe->elements()->measurements()};
+            if (probe->wedge())
+                owners.push_back(probe->wedge()->measurements());
+            for (int k = 0; k < probe->scanCount(); ++k)
+                owners.push_back(probe->scan(k)->measurements());
+            for (i3d::MeasurementsVTK* owner : owners)
+                for (int i = 0; i < owner->count(); ++i) {
+                    vtkActor* label = owner->labelActor(i);
+                    vtkActor* line = owner->guideLine(i)->actorAt(4);
+                    // A dimension reads a plain number; a beam's text label keeps a guide of another use.
+                    const QString text = QString::fromLatin1(owner->textSource(i)->GetText());
+                    if (label->GetVisibility() && line->GetVisibility() &&
+                        item->inspectionBox()->overlayRenderer()->HasViewProp(label) &&
+                        QRegularExpression(QStringLiteral("^-?\\d+\\.\\d+$")).match(text).hasMatch())
+                        all.push_back({text.toStdString(), label, line});
+                }
+        }
+        return all;
+    }
+
+    // The line on the picture, segment by segment, in the picture's pixels (y down).
+    std::vector<QLineF> onPicture(vtkActor* line) const
+    {
+        std::vector<QLineF> segments;
+        vtkRenderer* r = item->inspectionBox()->overlayRenderer();
+        line->GetMapper()->Update();
+        auto* data = vtkPolyData::SafeDownCast(line->GetMapper()->GetInputDataObject(0, 0));
+        if (!data || !data->GetPoints())
+            return segments;
+        vtkMatrix4x4* m = line->GetMatrix();
+        const int h = box()->height();
+        std::vector<QPointF> points;
+        for (vtkIdType k = 0; k < data->GetNumberOfPoints(); ++k) {
+            double p[4] = {0, 0, 0, 1};
+            data->GetPoint(k, p);
+            p[3] = 1;
+            double w[4];
+            m->MultiplyPoint(p, w);
+            r->SetWorldPoint(w[0], w[1], w[2], 1);
+            r->WorldToDisplay();
+            const double* d = r->GetDisplayPoint();
+            points.emplace_back(d[0], h - 1 - d[1]);
+        }
+        for (std::size_t k = 1; k < points.size(); ++k)
+            segments.emplace_back(points[k - 1], points[k]);
+        return segments;
+    }
+
+    static double distance(const QRect& text, const std::vector<QLineF>& line)
+    {
+        double best = 1e300;
+        const QRectF r(text);
+        for (const QLineF& segment : line) {
+            // Sampled finely: a pixel's accuracy is all the comparison needs.
+            const int n = std::max(2, int(segment.length()));
+            for (int k = 0; k <= n; ++k) {
+                const QPointF p = segment.pointAt(double(k) / n);
+                const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+                const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+                best = std::min(best, std::hypot(dx, dy));
+            }
+        }
+        return best;
+    }
+};
+
+TEST_P(TofdSampleOwnLines, eachDimensionTextLiesNearerItsOwnLineThanAnyOther)
+{
+    const OwnLineCase c = GetParam();
+    setImperial(c.imperial);
+    load(DisplayMode::GEOMETRY_VIEW);
+    ASSERT_FALSE(measuring());
+    window.resize(c.width, c.height);
+    item->resize(c.width, c.height);
+    // The view at its cell's size, its numbers in the units chosen.
+    const QRegularExpression decimals(c.imperial ? QStringLiteral("^-?\\d+\\.\\d{3}$")
+                                                 : QStringLiteral("^-?\\d+\\.\\d{2}$"));
+    ASSERT_TRUE(zor::test::waitFor([&] {
+        box()->paint();
+        box()->grabBoxImage();
+        const std::vector<Dimension> all = dimensions();
+        return box()->width() > c.width - 20 && box()->height() > c.height - 20 && all.size() >= 5 &&
+               std::all_of(all.begin(), all.end(), [&](const Dimension& d) {
+                   return decimals.match(QString::fromStdString(d.text)).hasMatch();
+               });
+    })) << "the geometry view's dimensions in "
+        << (c.imperial ? "inches" : "millimetres") << ": " <<
+        [&] {
+            std::string texts;
+            for (const Dimension& d : dimensions())
+                texts += " \"" + d.text + "\"";
+            return texts;
+        }()
+        << " in a box of " << box()->width() << " x " << box()->height();
+    const std::vector<Dimension> all = dimensions();
+
+    // Where each text shows: the pixels it changes on the picture drawn without any text.
+    std::vector<vtkActor*> labels;
+    for (vtkRenderer* r : {renderer(), item->inspectionBox()->overlayRenderer()})
+        i3d::forEachActor(r, [&labels](vtkActor* actor) {
+            if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == i3d::actorTag::label)
+                labels.push_back(actor);
+        });
+    const auto shot = [this] {
+        box()->paint();
+        return box()->grabBoxImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (vtkActor* label : labels)
+        label->VisibilityOff();
+    const QImage bare = shot();
+    std::vector<QRect> drawn;
+    for (const Dimension& d : all) {
+        d.label->VisibilityOn();
+        const QImage alone = shot();
+        d.label->VisibilityOff();
+        QRect area;
+        for (int y = 0; y < bare.height(); ++y)
+            for (int x = 0; x < bare.width(); ++x)
+                if (alone.pixel(x, y) != bare.pixel(x, y))
+                    area = area.united(QRect(x, y, 1, 1));
+        drawn.push_back(area);
+    }
+    for (vtkActor* label : labels)
+        label->VisibilityOn();
+    shot();
+
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (drawn[i].isEmpty())
+            continue;
+        const double own = distance(drawn[i], onPicture(all[i].line));
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            if (j == i)
+                continue;
+            const double other = distance(drawn[i], onPicture(all[j].line));
+            EXPECT_LT(own, other) << "\"" << all[i].text << "\" lies " << own << " px from its own line and " << other
+                                  << " px from the line of \"" << all[j].text << "\"";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(UnitsAndCells, TofdSampleOwnLines,
+                         ::testing::Values(OwnLineCase{false, 600, 400}, OwnLineCase{true, 600, 400},
+                                           OwnLineCase{false, 530, 1035}, OwnLineCase{true, 530, 1035}),
+                         [](const ::testing::TestParamInfo<OwnLineCase>& info) {
+                             return std::string(info.param.imperial ? "inches" : "millimetres") +
+                                    std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
