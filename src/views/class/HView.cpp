@@ -1245,7 +1245,11 @@ void HView::setOrientation(int orientation, bool force)
 {
     orientation = placedOrientation(orientation);
     const bool changed = orientation != mViewState.orientation;
-    mViewState.orientation = orientation;
+    {
+        // The rendering thread reads the orientation while it colours a slice.
+        DatafeedMutexLocker locker(this);
+        mViewState.orientation = orientation;
+    }
     orientationChanged(orientation);
     if (force || mLoading || changed) {
         cursor::Axis vertical = verticalAxis();
