@@ -120,6 +120,10 @@ public:
     bool saveSessionAs();
     // Writes the session of the open files and this window's sheets to the path.
     void saveSessionTo(const QString& path);
+    // The other windows whose sheets a session saved here would not bring back as they are now, one line each
+    // naming the file the window shows: a data file's window whose sheets changed since they were stored, a
+    // configuration's window that shows any sheet beyond one empty one.
+    QStringList windowsWhoseSheetsASessionLoses() const;
     QString currentSessionFile() const { return m_currentSessionFile; }
     // Offers to save the files whose configuration changed; false when the user cancelled or a chosen save failed.
     bool askToSaveModifiedFiles();

@@ -15,6 +15,8 @@
 #include "zentrelW6/SaveFilesDialog.h"
 #include "zentrelW6/SaveSessionDialog.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/sheet/Sheet.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -562,6 +564,18 @@ bool ZentrelMainWindow::saveSessionAs()
                 }
             }
         }
+        // A session keeps this window's sheets only: the user hears which other windows will come back otherwise.
+        const QStringList notKept = windowsWhoseSheetsASessionLoses();
+        if (!notKept.isEmpty() &&
+            QMessageBox::question(
+                this, tr("Save Session"),
+                tr("A session keeps the sheets of this window only. After Load Session the other windows show the "
+                   "sheets stored in their files (a data file stores them when it is saved, a configuration file "
+                   "stores none), so these windows will not come back with the sheets they show now:\n\n%1\n\n"
+                   "Save the session anyway?")
+                    .arg(notKept.join(QLatin1Char('\n'))),
+                QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Save) != QMessageBox::Save)
+            return false;
         QString start = lastDirectory();
         if (!m_currentSessionFile.isEmpty() && QFileInfo::exists(m_currentSessionFile))
             start = m_currentSessionFile;
@@ -579,6 +593,35 @@ bool ZentrelMainWindow::saveSessionAs()
                                           title);
     }
     return false;
+}
+
+QStringList ZentrelMainWindow::windowsWhoseSheetsASessionLoses() const
+{
+    QStringList names;
+    for (ZentrelMainWindow* window : ZentrelMainWindowContainer::instance()->windows()) {
+        if (window == this || window->m_fileId.isEmpty() || !window->m_tabWidget)
+            continue;
+        QFileInfo path;
+        {
+            zor::param::Transaction guard;
+            if (zor::config::File* file = shownFileOf(window->m_fileId))
+                path = file->get();
+        }
+        // A data file brings back the sheets it stored; a configuration file brings back none.
+        bool lost = false;
+        if (path.suffix().toLower() == QLatin1String("duzozi")) {
+            lost = window->sheetsChanged();
+        } else {
+            MainTabWidget* tabs = window->m_tabWidget;
+            lost = tabs->count() > 1;
+            for (int i = 0; !lost && i < tabs->count(); ++i)
+                lost = tabs->sheet(i) && !tabs->sheet(i)->isEmpty();
+        }
+        if (lost)
+            names << QStringLiteral("    ") + path.fileName() + QStringLiteral("  (") +
+                         QDir::toNativeSeparators(path.absolutePath()) + QLatin1Char(')');
+    }
+    return names;
 }
 
 void ZentrelMainWindow::saveSessionTo(const QString& path)
