@@ -23,6 +23,7 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/HViewTag.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/MeasurementLeaves.h"
 #include "views/process/ViewLookups.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
@@ -30,10 +31,12 @@
 #include "zentrelW6/docks/HInstrumentToolbar.h"
 #include "zentrelW6/docks/HInstrumentToolbarWidget.h"
 #include "zentrelW6/docks/PropertiesDock.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/docks/ViewsAndExtractionsTreeView.h"
 #include "zentrelW6/frame/LayoutItemMeasurement.h"
 #include "zentrelW6/sheet/MainTabWidget.h"
 #include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/sheet/UTChildSheet.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
@@ -50,6 +53,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <gtest/gtest.h>
@@ -1320,3 +1324,152 @@ TEST_P(SampleGateRowsTest, everyRowOfAGateReadsDashesWithoutAnEchoAndItsNumberWi
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSamples, SampleGateRowsTest, ::testing::Values("plate", "tofd"));
+
+namespace {
+
+QString angularReportPath;
+
+QString answerAngularReportDialog(QWidget*, const QString&, const QString&, const QString&)
+{
+    return angularReportPath;
+}
+
+// The number a reading's text starts with: "12.05" of "12.05 mm" or of "12.05mm".
+QString numberOf(const QString& text)
+{
+    return QRegularExpression(QStringLiteral("^-?\\d+(\\.\\d+)?")).match(text.trimmed()).captured(0);
+}
+
+} // namespace
+
+// The sectorial view's angular cursor, moved by its keys onto focal law 7 and law 21, reads on the Measurements page
+// the sound path its info bar shows and the path, depth and surface distance the report prints for it: one number in
+// every place, where the page took its echo's sample, up to half a sample's path away.
+TEST_F(SampleGateReadingTest, theAngularCursorReadsOnThePageWhatItsInfoBarAndTheReportReadOnTwoLaws)
+{
+    zor::view::HSLScan* fan = zor::shelltest::viewOf<zor::view::HSLScan>(window);
+    ASSERT_TRUE(fan);
+    HViewCursor* angular = nullptr;
+    for (int i = 0; i < fan->cursorManager().count(); ++i)
+        if (HViewCursor* c = fan->cursorManager().cursorAt(i); c && c->cursorType() == zor::enums::CursorType::ANGULAR)
+            angular = c;
+    ASSERT_TRUE(angular);
+    auto& session = dynamic_cast<zor::session::Session&>(zor::view::viewFile(fan->viewDataDims()).session());
+    QString shortName;
+    const auto law = [&] {
+        Transaction guard;
+        zor::session::Cursor* cursor = session.cursorByName(angular->name());
+        return cursor ? cursor->point[0u]->focalLaw() : -1;
+    };
+    {
+        Transaction guard;
+        shortName = session.cursorByName(angular->name())->shortName.get().value();
+    }
+    // The key axis that steps the cursor across the focal laws.
+    int lawAxis = 0;
+    for (int axis : {1, 2}) {
+        const int before = law();
+        angular->moveByStep(1, axis);
+        if (law() != before) {
+            lawAxis = axis;
+            angular->moveByStep(-1, axis);
+            break;
+        }
+        angular->moveByStep(-1, axis);
+    }
+    ASSERT_NE(lawAxis, 0) << "a key steps the angular cursor across the laws";
+
+    auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+    ASSERT_TRUE(dock);
+    ParamTreeView* page = dock->toolBox()->measurementPoolView();
+    ASSERT_TRUE(page);
+    for (int i = 0; i < dock->toolBox()->count(); ++i)
+        if (dock->toolBox()->widget(i)->isAncestorOf(page))
+            dock->toolBox()->setCurrentIndex(i);
+    const auto pageRow = [&](const QString& label) {
+        QList<QPair<QString, QModelIndex>> rows;
+        walkTreeRows(page->model(), QModelIndex(), rows);
+        for (const auto& row : rows)
+            if (row.first == label)
+                return row.second.sibling(row.second.row(), 1);
+        return QModelIndex();
+    };
+    // The text the page draws in a row: the row's leaf's text, drawn as the value delegate draws it.
+    const auto pageText = [&](const QString& label) {
+        const QModelIndex value = pageRow(label);
+        auto* leaf =
+            dynamic_cast<zor::param::Leaf*>(value.data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+        if (!leaf)
+            return QStringLiteral("<none>");
+        QString text;
+        {
+            Transaction guard;
+            text = leaf->contentsString();
+        }
+        page->scrollTo(value);
+        const QRect place = page->visualRect(value);
+        if (place.isEmpty() || page->viewport()->grab(place).toImage() != cellDrawnWith(page, value, text))
+            return QStringLiteral("<not drawn>");
+        return text;
+    };
+    const QString sp = QStringLiteral(" ");
+
+    for (const int target : {7, 21}) {
+        SCOPED_TRACE(testing::Message() << "law " << target);
+        for (int steps = 0; steps < 200 && law() != target; ++steps)
+            angular->moveByStep(law() < target ? 1 : -1, lawAxis);
+        ASSERT_EQ(law(), target);
+        QApplication::processEvents();
+
+        // The info bar's sound path line of the cursor reads its point's path in the user's unit.
+        QString barPath;
+        QString depth;
+        QString surface;
+        {
+            Transaction guard;
+            zor::session::CursorPos* point = session.cursorByName(angular->name())->point[0u];
+            barPath = zor::view::measurement::displayLeaf(point->metalPathLeaf())->contentsString();
+            depth = zor::view::measurement::displayLeaf(point->userCoordinateLeaf(2))->contentsString();
+            surface = zor::view::measurement::displayLeaf(point->userCoordinateLeaf(0))->contentsString();
+        }
+        bool tagFound = false;
+        for (HViewTag* tag : window->findChildren<HViewTag*>())
+            tagFound = tagFound || tag->label() == shortName + QString(QChar(0x21D8));
+        EXPECT_TRUE(tagFound) << "the info bar shows the cursor's sound path";
+
+        // The report's row of the cursor prints its path, depth and surface distance.
+        SheetReport::setFileDialog(&answerAngularReportDialog);
+        angularReportPath = sample.dir.filePath(QStringLiteral("law%1").arg(target));
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        window->findChildren<Sheet*>().value(0)->slotCreateReport();
+        QCoreApplication::processEvents();
+        SheetReport::setFileDialog(nullptr);
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-raw"), angularReportPath + QStringLiteral(".pdf"), QStringLiteral("-")});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        const int at = text.indexOf(QLatin1Char('/') + shortName + sp);
+        ASSERT_GE(at, 0) << qPrintable(text);
+        const QString row = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
+        for (const QString& printed : {barPath, depth, surface})
+            EXPECT_TRUE(row.contains(sp + printed)) << qPrintable(printed) << " in " << qPrintable(row);
+
+        // The page: the same numbers.
+        const struct
+        {
+            QChar symbol;
+            QString expected;
+        } rows[] = {{QChar(0x21D8), barPath}, {QChar(0x21D3), depth}, {QChar(0x21D2), surface}};
+        for (const auto& r : rows) {
+            const QString label = shortName + sp + r.symbol;
+            QString shown;
+            EXPECT_TRUE(zor::shelltest::spin([&] { return numberOf(shown = pageText(label)) == numberOf(r.expected); }))
+                << qPrintable(label) << " reads " << qPrintable(shown) << " on the page, " << qPrintable(r.expected)
+                << " in the info bar and the report";
+        }
+    }
+}
