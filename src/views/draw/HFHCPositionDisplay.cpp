@@ -56,7 +56,7 @@ QString HFHCPositionDisplay::gateText(session::Cursor& cursor) const
         }
     }
     const QString shortName = cursor.shortName.get().value();
-    return value.isEmpty() ? shortName : shortName + QStringLiteral(": ") + value;
+    return shortName + QStringLiteral(": ") + (value.isEmpty() ? view::measurement::missingReading : value);
 }
 
 QPoint HFHCPositionDisplay::origin() const

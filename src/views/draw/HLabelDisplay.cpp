@@ -29,6 +29,13 @@ QRect labelBoxOf(const QFont& font, const QString& text)
 
 HLabelDisplay::~HLabelDisplay() = default;
 
+int HLabelDisplay::lineHeight()
+{
+    QFont font;
+    font.setPointSize(10);
+    return labelBoxOf(font, QStringLiteral("0")).height();
+}
+
 void HLabelDisplay::drawLabel(QPainter* painter, int x, int y, const QString& text)
 {
     painter->save();

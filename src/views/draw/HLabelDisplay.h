@@ -20,6 +20,8 @@ public:
 
     // Black text at the baseline origin (x, y) on a half-transparent white box one pixel wider each side.
     static void drawLabel(QPainter* painter, int x, int y, const QString& text);
+    // The height of a label's box: one line of its font.
+    static int lineHeight();
 
 protected:
     HViewCursor* const mCursor;

@@ -66,8 +66,9 @@ QString HSinglePositionDisplay::prefixedText(session::Cursor& cursor, const QStr
 {
     if (!mPrefixed)
         return value;
+    // A reading without a value says so, as the info bar and the measurement lists do.
     const QString shortName = cursor.shortName.get().value();
-    return value.isEmpty() ? shortName : shortName + QStringLiteral(": ") + value;
+    return shortName + QStringLiteral(": ") + (value.isEmpty() ? view::measurement::missingReading : value);
 }
 
 void HSinglePositionDisplay::Draw(QPainter* painter)
@@ -117,6 +118,9 @@ void HSinglePositionDisplay::Draw(QPainter* painter)
     case 2:
         tx = p.x() + 64 >= w ? p.x() - 65 : p.x() + 5;
         ty = p.y() - 5 <= 4 ? p.y() + 28 : p.y() - 5;
+        // Below the point it would stand on the row of the cursor's label at the left edge: one line further down.
+        if (ty == p.y() + 28 && p.y() + 28 <= h && mCursor->verticalDisplay() && mCursor->verticalDisplay() != this)
+            ty += lineHeight();
         break;
     default:
         Q_ASSERT_X(false, "HSinglePositionDisplay::Draw", "direction");

@@ -136,12 +136,21 @@ TEST_F(HLabelDisplayTest, thePeakLabelSitsBesideThePointAndMovesAwayFromTheRight
     {
         QPoint point;
         QPoint origin;
-    } cases[] = {{{40, 30}, {52, 20}}, {{150, 30}, {92, 20}}, {{40, 9}, {52, 32}}, {{135, 50}, {147, 40}}};
+    } cases[] = {{{40, 30}, {52, 20}},
+                 {{150, 30}, {92, 20}},
+                 // Below the point, a line under the row of the cursor's label at the left edge.
+                 {{40, 9}, {52, 32 + HLabelDisplay::lineHeight()}},
+                 {{135, 50}, {147, 40}}};
     for (const auto& c : cases) {
         cursor->setPosition(c.point);
-        // The peak was never found: the prefixed label shows the short name alone.
-        EXPECT_EQ(litRect(drawn(*beside), labelTestBlack), labelBox(name, c.origin))
-            << c.point.x() << "," << c.point.y();
+        // The peak was never found: the prefixed label says it has no reading, as the info bar does.
+        const QRect peak = litRect(drawn(*beside), labelTestBlack);
+        EXPECT_EQ(peak, labelBox(name + QStringLiteral(": --"), c.origin)) << c.point.x() << "," << c.point.y();
+        // Never over the cursor's label at the left edge.
+        ASSERT_NE(cursor->verticalDisplay(), nullptr);
+        const QRect left = litRect(drawn(*cursor->verticalDisplay()), labelTestBlack);
+        ASSERT_FALSE(left.isEmpty());
+        EXPECT_FALSE(peak.intersects(left)) << c.point.x() << "," << c.point.y();
     }
 }
 
@@ -220,7 +229,7 @@ TEST_F(HLabelDisplayTest, theKindChoosesTheValueAndTheLengthIsAFreeHandCursorsOn
         EXPECT_EQ(display.text(cursor->session()), view::measurement::displayLeaf(*c.leaf)->contentsString()) << c.kind;
     }
     HSinglePositionDisplay length(cursor, cursor->name(), point, 2, 9, true);
-    EXPECT_EQ(length.text(cursor->session()), cursor->session().shortName.get().value());
+    EXPECT_EQ(length.text(cursor->session()), cursor->session().shortName.get().value() + QStringLiteral(": --"));
     session::CursorPos* freePoint = freeHand->session().point[0u];
     freePoint->calculateFromUTPos(10, 0);
     HSinglePositionDisplay freeLength(freeHand, freeHand->name(), freePoint, 2, 9, false);
