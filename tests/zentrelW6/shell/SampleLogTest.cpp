@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -155,6 +156,7 @@ TEST_P(SampleLogTest, everyStandardLayoutShownInTheWindowWritesNoErrorAndNoQtWar
     ViewsAndExtractionsTreeView* tree = dock->toolBox()->viewsTree();
     const QList<QPair<QTreeWidgetItem*, QString>> layouts = offeredLayouts(tree);
     ASSERT_GE(layouts.size(), 5);
+    std::printf("%d entries of the views tree shown\n", int(layouts.size()));
     MainTabWidget* tabs = window->tabWidget();
     QStringList refused;
     int views = 0;
