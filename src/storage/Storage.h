@@ -38,7 +38,9 @@ namespace zor {
 // descriptor of the reads' own. Both are held by every frame and batch read from them, so that a frame stays
 // readable while its holder keeps it, whatever another thread closes or reopens meanwhile. A file shortened by
 // another program while it is open never kills the process: the mapped pages it lost read as zeros, the frames it
-// lost are refused from then on, and the user is told once.
+// lost are refused from then on, and the user is told once. A read that finds the file's size, time or header moved
+// judges its bytes before it hands a frame out: another recording copied over it, of whatever size, has all its
+// frames refused as another file's; a touch, a chmod or another window's save leaves them readable.
 class Storage : public QObject
 {
     Q_OBJECT
