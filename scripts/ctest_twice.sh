@@ -143,11 +143,11 @@ _zor_reported_tests() {
 }
 
 # Whether a test's output (on stdin) shows a failed GoogleTest check and a run that went on to GoogleTest's summary:
-# the summary's line on the cases run, and a failed case named.
+# the summary's line on the cases run, and GoogleTest's word of a failure.
 _zor_failed_a_check() {
     awk '
         /^\[==========\] [0-9]+ tests? from [0-9]+ test (suite|case)s? ran\./ { ran = 1 }
-        /^\[  FAILED  \] [^ ]+\.[^ ]+/ { failedCase = 1 }
+        /^\[  FAILED  \] / { failedCase = 1 }
         END { exit !(ran && failedCase) }'
 }
 
