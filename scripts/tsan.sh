@@ -5,22 +5,28 @@
 # primitives. A build folder of their own (default build-tsan), line tables only, only these targets; further
 # arguments go to CMake. --runs N runs the tests N times in a row, stopping at the first failure. Non-zero exit on a
 # failure or on any report of the sanitizer. No test needs a window manager: the windows are read back from the
-# server's backing store, as in scripts/test.sh.
+# server's backing store, as in scripts/test.sh. To count reports (scripts/tsan_count.sh): --suppressions <file> in
+# place of scripts/tsan.supp, and --count <folder>, which runs every test once with the sanitizer going on past each
+# report, writes the reports to files in the folder, prints their number and fails on nothing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$top/build-tsan
 runs=1
+suppressions=$top/scripts/tsan.supp
+count=""
 while [ $# -gt 0 ]; do
     case $1 in
     --build-dir) dir=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    --suppressions) suppressions=$(realpath "$2"); shift 2 ;;
+    --count) count=$(realpath -m "$2"); shift 2 ;;
     *) break ;;
     esac
 done
 
 # Qt is not built with the sanitizer: how Qt orders its own hand-overs, which the sanitizer cannot see, is in
 # scripts/tsan.supp. Set before the build, whose sample maker records the emulated device under the sanitizer too.
-export TSAN_OPTIONS="suppressions=$top/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1 history_size=4"
+export TSAN_OPTIONS="suppressions=$suppressions halt_on_error=1 second_deadlock_stack=1 history_size=4"
 
 "$top/scripts/setup.sh"
 targets="zor_sample_files views_tests views_data_tests views_sample_tests sample_view_tests zentrelW6_sample_tests
@@ -49,6 +55,17 @@ reports=$dir/tsan-reports
 # should. They are left out by name; the suite's other cases run on their own, first, so that a report of theirs also
 # keeps any test from a second try.
 mutex_misuse="MutexTest.ownerLocksTwiceAndMustUnlockTwice:MutexTest.failedUnlockNamesObjectCallAndErrorWithBacktrace"
+if [ -n "$count" ]; then
+    rm -rf "$count"
+    mkdir -p "$count"
+    options="$TSAN_OPTIONS halt_on_error=0 print_suppressions=1 log_path=$count/report"
+    TSAN_OPTIONS=$options QT_QPA_PLATFORM=offscreen tests/ptwutils/lib/sync_tests --gtest_brief=1 \
+        --gtest_filter="MutexTest.*:-$mutex_misuse" >/dev/null 2>&1 || true
+    TSAN_OPTIONS=$options ctest --parallel "${ZOR_CTEST_JOBS:-$(nproc)}" --timeout 900 \
+        -E '_NOT_BUILT$|^sync_tests:MutexTest$' >"$count/ctest.log" 2>&1 || true
+    echo "=== $(cat "$count"/report.* 2>/dev/null | grep -c '^WARNING: ThreadSanitizer: ' || true) reports in $count"
+    exit 0
+fi
 for run in $(seq "$runs"); do
     [ "$runs" -gt 1 ] && echo "=== ThreadSanitizer run $run of $runs"
     rm -rf "$reports"
