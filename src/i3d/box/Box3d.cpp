@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPinchGesture>
 #include <QPixmap>
+#include <QRectF>
 #include <QResizeEvent>
 
 #include <QVTKInteractor.h>
@@ -42,6 +43,8 @@
 #include <vtkAssemblyPath.h>
 #include <vtkCommand.h>
 #include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkRendererCollection.h>
+#include <vtkProperty.h>
 #include <vtkImageData.h>
 #include <vtkImageMapper.h>
 #include <vtkInteractorStyle.h>
@@ -466,7 +469,62 @@ void Box3d::doPaint()
 {
     if (!m_notice.isEmpty() && m_noticeWidth != width())
         renderNoticeImage();
+    if (!m_notice.isEmpty())
+        placeNotice();
     renderWindowNow();
+}
+
+void Box3d::placeNotice()
+{
+    const int margin = 8;
+    int dims[3] = {0, 0, 0};
+    m_noticeData->GetDimensions(dims);
+    const int* size = m_window->GetSize();
+    // Where the texts of the scene show, in display pixels (up from the bottom), with a little room around them.
+    std::vector<QRectF> texts;
+    vtkRendererCollection* renderers = m_window->GetRenderers();
+    renderers->InitTraversal();
+    while (vtkRenderer* renderer = renderers->GetNextItem())
+        forEachActor(renderer, [&](vtkActor* actor) {
+            if (!actor->GetVisibility() || actor->GetProperty()->GetSpecularPower() != actorTag::label)
+                return;
+            const double* b = actor->GetBounds();
+            if (!b || b[1] < b[0])
+                return;
+            double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+            for (int corner = 0; corner < 8; ++corner) {
+                renderer->SetWorldPoint(b[corner & 1], b[2 + ((corner >> 1) & 1)], b[4 + ((corner >> 2) & 1)], 1.0);
+                renderer->WorldToDisplay();
+                const double* d = renderer->GetDisplayPoint();
+                left = std::min(left, d[0]);
+                right = std::max(right, d[0]);
+                bottom = std::min(bottom, d[1]);
+                top = std::max(top, d[1]);
+            }
+            texts.push_back(QRectF(QPointF(left, bottom), QPointF(right, top)).adjusted(-3, -3, 3, 3));
+        });
+    // Along the bottom of the picture, or as near it as the texts leave room: the words cover no reading. In a cell
+    // too small for both, where they cover the least of the texts.
+    int best = margin;
+    double leastCovered = -1.0;
+    for (int y = margin; y + dims[1] <= size[1] - margin; ++y) {
+        const QRectF at(margin, y, dims[0], dims[1]);
+        double covered = 0.0;
+        for (const QRectF& text : texts) {
+            const QRectF both = text.intersected(at);
+            if (!both.isEmpty())
+                covered += both.width() * both.height();
+        }
+        if (covered == 0.0) {
+            best = y;
+            break;
+        }
+        if (leastCovered < 0.0 || covered < leastCovered) {
+            leastCovered = covered;
+            best = y;
+        }
+    }
+    m_noticeActor->SetPosition(margin, best);
 }
 
 vtkActor2D* Box3d::noticeActor() const

@@ -158,6 +158,8 @@ private:
     void resizeWindow();
     void readFrame();
     void renderNoticeImage();
+    // The notice along the bottom of the picture, moved up clear of the scene's texts where they stand there.
+    void placeNotice();
     // Ends a drag mode of the mouse style whose release never arrived.
     void endInteraction();
 

@@ -37,6 +37,11 @@
 #include <vtkActor2D.h>
 #include <vtkCallbackCommand.h>
 #include <vtkCommand.h>
+#include <vtkGenericOpenGLRenderWindow.h>
+#include <vtkProperty.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
 #include <vtkRenderWindowInteractor.h>
 
 #include <gtest/gtest.h>
@@ -505,6 +510,72 @@ TEST(Box3dNotice, aViewOfARefusedSetUpSaysWhyOnItsPictureUntilTheSetUpIsMended)
         ASSERT_NE(probe, nullptr) << view.what;
         EXPECT_TRUE(elementDrawn(*probe)) << view.what << ": the mended set-up's element is drawn";
     }
+}
+
+// The words of a refused set-up, wrapped to several lines in a narrow cell, keep off every label of the view where the
+// cell has room for both: the block of the words holds no pixel of a label.
+TEST(Box3dNotice, theWordsOfARefusalKeepClearOfTheLabels)
+{
+    const struct
+    {
+        const char* what;
+        int measurementMode; // -1: the inspection view
+    } views[] = {{"inspection view", -1}, {"wedge view", 0}, {"probe view", 1}};
+    int withLabels = 0;
+    for (const QSize cell : {QSize(530, 515), QSize(200, 515), QSize(150, 300), QSize(150, 290), QSize(140, 290)})
+        for (const auto& view : views) {
+            const std::string what =
+                std::string(view.what) + " in " + std::to_string(cell.width()) + " x " + std::to_string(cell.height());
+            const config::test::OpenFile open(FileId, QString());
+            i3d::test::setUpMonoOnPipe(open.file->config(), enums::Part::Geometry::OUTSIDE_PIPE,
+                                       enums::Wedge::ContactSurface::AXIAL_CONCAVE, 90);
+            QWidget window;
+            window.resize(cell);
+            window.show();
+            Box3d* box = nullptr;
+            MeasurementsBox* measurements = nullptr;
+            if (view.measurementMode < 0)
+                box = new InspectionBoxVTK(&window);
+            else
+                box = measurements = new MeasurementsBox(&window);
+            box->resize(cell);
+            box->show();
+            box->connetToConfig(FileId);
+            if (measurements) {
+                measurements->setViewMode(view.measurementMode);
+                measurements->selectProbe(open.file->config().probes()[0u]->objectName());
+            }
+            const QImage all = pictureOf(*box);
+            ASSERT_FALSE(box->notice().isEmpty()) << what;
+            std::vector<vtkActor*> labels;
+            vtkRendererCollection* renderers = box->renderWindow()->GetRenderers();
+            renderers->InitTraversal();
+            while (vtkRenderer* r = renderers->GetNextItem())
+                forEachActor(r, [&labels](vtkActor* actor) {
+                    if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == actorTag::label)
+                        labels.push_back(actor);
+                });
+            box->noticeActor()->VisibilityOff();
+            const QImage noWords = pictureOf(*box);
+            for (vtkActor* label : labels)
+                label->VisibilityOff();
+            const QImage bare = pictureOf(*box);
+            for (vtkActor* label : labels)
+                label->VisibilityOn();
+            box->noticeActor()->VisibilityOn();
+            // The block of the words (where they change the picture) holds no pixel of a label: a word drawn over
+            // a label's white would change nothing there, the block shows it all the same.
+            QRect block;
+            const int words = differing(all, noWords, &block);
+            int covered = 0;
+            for (int y = block.top(); y <= block.bottom(); ++y)
+                for (int x = block.left(); x <= block.right(); ++x)
+                    covered += noWords.pixel(x, y) != bare.pixel(x, y);
+            EXPECT_GT(words, 100) << what << ": the words are on the picture";
+            withLabels += !labels.empty();
+            EXPECT_EQ(covered, 0) << what << ": the words lie over " << covered << " pixels of labels";
+        }
+    EXPECT_GT(withLabels, 0) << "no view had a label to keep clear of";
 }
 
 // What the scans of the file give as the reason they draw no beam; empty when every scan computes.
