@@ -1245,8 +1245,9 @@ void HView::setOrientation(int orientation, bool force)
 {
     orientation = placedOrientation(orientation);
     const bool changed = orientation != mViewState.orientation;
-    {
-        // The rendering thread reads the orientation while it colours a slice.
+    if (changed) {
+        // The rendering thread reads the orientation while it colours a slice. Only a change takes the lock: the
+        // extractor settings ask for the same orientation again inside their transaction.
         DatafeedMutexLocker locker(this);
         mViewState.orientation = orientation;
     }
