@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zor::session {
@@ -197,6 +198,60 @@ TEST_F(LinkableAxisTest, aPlacedCursorsMovePassesThroughAnUnplacedOneWhoseOwnMov
     b->setScanEncoder(9.0);
     EXPECT_EQ(a->scanEncoder(), 5.0);
     EXPECT_EQ(c->scanEncoder(), 5.0);
+    EXPECT_EQ(b->scanEncoder(), 5.0) << "the unplaced cursor stays with the placed ones it links";
+    EXPECT_FALSE(b->positioned);
+}
+
+// A placed cursor's move reaches two linked cursors never placed; a later default place of either (their views
+// placing them once they can) leaves every one of them where the placed cursor put them, on any axis.
+TEST_F(LinkableAxisTest, aDefaultPlaceAfterAPlacedCursorsMoveKeepsEveryLinkedCursorWithIt)
+{
+    struct Case
+    {
+        const char* axis;
+        std::function<void(TestPos*, double)> set;
+        std::function<double(TestPos*)> read;
+    };
+    const Case cases[] = {
+        {"index frame", [](TestPos* p, double v) { p->indexFrameLeaf().setValue(datatype::IntegerIndex(int(v))); },
+         [](TestPos* p) { return double(p->indexFrame()); }},
+        {"scan encoder", [](TestPos* p, double v) { p->setScanEncoder(v); },
+         [](TestPos* p) { return p->scanEncoder(); }},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        TestPos* placed = position(++id);
+        TestPos* first = position(++id);
+        TestPos* second = position(++id);
+        Transaction guard;
+        const auto link = [&](TestPos* a, TestPos* b) {
+            if (std::string(c.axis) == "index frame")
+                a->indexFrameLeaf().linkTo(&b->indexFrameLeaf());
+            else
+                a->scanEncoderLeaf().linkTo(&b->scanEncoderLeaf());
+        };
+        first->positioned = false;
+        second->positioned = false;
+        link(first, placed);
+        link(second, first);
+        c.set(placed, 2.0);
+        ASSERT_EQ(c.read(first), 2.0);
+        ASSERT_EQ(c.read(second), 2.0);
+        for (TestPos* unplaced : {first, second}) {
+            c.set(unplaced, 3.0);
+            EXPECT_EQ(c.read(placed), 2.0);
+            EXPECT_EQ(c.read(first), 2.0);
+            EXPECT_EQ(c.read(second), 2.0);
+            EXPECT_FALSE(unplaced->positioned);
+        }
+        // Without a placed cursor among them, the unplaced ones still move together.
+        placed->scanEncoderLeaf().unlink();
+        placed->indexFrameLeaf().unlink();
+        c.set(second, 4.0);
+        EXPECT_EQ(c.read(first), 4.0);
+        EXPECT_EQ(c.read(placed), 2.0);
+    }
 }
 
 TEST_F(LinkableAxisTest, amplitudeIsClampedToItsLimits)

@@ -96,6 +96,18 @@ void LeafLinkableAxis<T>::handTo(LeafLinkableAxis* neighbour)
 }
 
 template <class T>
+LeafLinkableAxis<T>* LeafLinkableAxis<T>::placedInChain() const
+{
+    for (LeafLinkableAxis* p = m_previous.data(); p; p = p->m_previous.data())
+        if (p->owner()->cursorWasPositioned())
+            return p;
+    for (LeafLinkableAxis* n = m_next.data(); n; n = n->m_next.data())
+        if (n->owner()->cursorWasPositioned())
+            return n;
+    return nullptr;
+}
+
+template <class T>
 void LeafLinkableAxis<T>::notifyDependencyAffected(const param::Param* changed)
 {
     param::LeafOutput<T>::notifyDependencyAffected(changed);
@@ -103,8 +115,24 @@ void LeafLinkableAxis<T>::notifyDependencyAffected(const param::Param* changed)
         return;
     if (!m_previous && !m_next)
         return;
-    if (linkHandOver.depth == 0)
+    if (linkHandOver.depth == 0) {
         linkHandOver.fromPlacedCursor = owner()->cursorWasPositioned();
+        // A cursor not yet placed that moves by itself (its view's default place) while a cursor linked to it was
+        // placed takes the placed one's value again: else it would carry the other cursors that follow the placed
+        // one away from it, and the views would part from where the user put them.
+        if (!linkHandOver.fromPlacedCursor) {
+            if (LeafLinkableAxis* placed = placedInChain(); placed && !(placed->get() == this->get())) {
+                struct Deeper
+                {
+                    Deeper() { ++linkHandOver.depth; }
+                    ~Deeper() { --linkHandOver.depth; }
+                } deeper;
+                this->setValue(placed->get());
+                owner()->setCursorWasPositioned(false);
+                return;
+            }
+        }
+    }
     if (LeafLinkableAxis* p = m_previous.data())
         handTo(p);
     if (LeafLinkableAxis* n = m_next.data())

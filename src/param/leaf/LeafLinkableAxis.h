@@ -58,6 +58,8 @@ protected:
 private:
     // Hands this leaf's value to a neighbour without marking its cursor as positioned.
     void handTo(LeafLinkableAxis* neighbour);
+    // A leaf linked to this one whose cursor was placed, or null.
+    LeafLinkableAxis* placedInChain() const;
 
     QPointer<LeafLinkableAxis> m_previous;
     QPointer<LeafLinkableAxis> m_next;

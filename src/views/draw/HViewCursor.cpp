@@ -663,9 +663,17 @@ void HViewCursor::moveByUser(const char* method, const std::function<void(sessio
         const unsigned count = cursor.pointQty.get().value();
         if (count == 0)
             return;
-        move(cursor, count);
-        // A move by the user places the cursor: the session library leaves the flag to its movers.
+        // A move by the user places the cursor (the session library leaves the flag to its movers), and it is
+        // placed before the move: a linked cursor hands a move on to placed ones only from a placed cursor, so that
+        // the user's first move after an open reaches every view linked to this one.
+        const bool placed = cursor.wasPositioned.get().value();
         cursor.wasPositioned.storeDirectly(true);
+        try {
+            move(cursor, count);
+        } catch (...) {
+            cursor.wasPositioned.storeDirectly(placed);
+            throw;
+        }
     } catch (...) {
         HLogger::error(QStringLiteral("unhandled error in void HViewCursor::%1").arg(QLatin1String(method)));
     }

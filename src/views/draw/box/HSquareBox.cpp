@@ -173,11 +173,12 @@ void HSquareBox::Minimize()
         adjustForMergedView(cursor, h0, v0);
         adjustForMergedView(cursor, h3, v3);
         const cursor::MoveProperties properties = cursor.moveProperties();
+        // Placed before the move, as every move by the user: the move then reaches the placed linked cursors.
+        cursor.wasPositioned.storeDirectly(true);
         properties.horizontal.setValue(cursor.point[0u], h0);
         properties.vertical.setValue(cursor.point[0u], v0);
         properties.horizontal.setValue(cursor.point[3u], h3);
         properties.vertical.setValue(cursor.point[3u], v3);
-        cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {
         // Without its session cursor the box stays where it is.
     }
@@ -215,6 +216,8 @@ void HSquareBox::stretchOverBeams()
             maxZ = std::max(maxZ, p.z());
         }
         const cursor::MoveProperties properties = cursor.moveProperties();
+        // Placed before the move, as every move by the user: the move then reaches the placed linked cursors.
+        cursor.wasPositioned.storeDirectly(true);
         for (const cursor::Axis* axis : {&properties.vertical, &properties.horizontal}) {
             if (axis->type() == enums::Axis::X) {
                 axis->setValue(cursor.point[0u], minX);
@@ -224,7 +227,6 @@ void HSquareBox::stretchOverBeams()
                 axis->setValue(cursor.point[3u], maxZ);
             }
         }
-        cursor.wasPositioned.storeDirectly(true);
     } catch (const Exception&) {
         // Without its session cursor or scan the box stays where it is.
     }
@@ -247,10 +249,11 @@ void HSquareBox::moveExtractorOntoMaximum()
                                              : static_cast<session::CursorPos*>(&box->maxDepthValue);
         const cursor::MoveProperties own = box->moveProperties();
         const cursor::MoveProperties theirs = target->moveProperties();
+        // Placed first, by the user's command: a first refresh must not move it to its default place, and its move
+        // reaches the placed cursors linked to it.
+        target->wasPositioned.storeDirectly(true);
         theirs.vertical.setValue(target->point[0u], own.vertical.value(peak));
         theirs.horizontal.setValue(target->point[0u], own.horizontal.value(peak));
-        // Placed now: a first refresh must not move it to its default place.
-        target->wasPositioned.storeDirectly(true);
     } catch (const Exception&) {
         // A box or extractor that is gone moves nothing.
     }

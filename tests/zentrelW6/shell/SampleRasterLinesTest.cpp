@@ -1,0 +1,454 @@
+// Raster recordings ("Scan and Index") of three and four index lines 10 mm apart in a real main window, the first
+// line started at 5 mm, the last one stopped early: the user's first click after an open moves every view to the
+// clicked line, and the merged C-scan's CSV holds every line's frames, a cell per beam and line.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/Config.h"
+#include "config/file/File.h"
+#include "config/inspection/EncodersConfig.h"
+#include "config/scan/Scan.h"
+#include "hreports/csv/CSVDoc.h"
+#include "param/Transaction.h"
+#include "ptwutils/lib/MessagePresenter.h"
+#include "ptwutils/lib/MessageQueue.h"
+#include "sample/SampleMaker.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "storage/Storage.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/merged/HMergedCScan.h"
+#include "views/draw/Colouring16Bits.h"
+#include "views/draw/HSinglePositionDisplay.h"
+#include "views/draw/HViewCursor.h"
+#include "views/process/ViewDataDims.h"
+#include "views/process/ViewLookups.h"
+#include "zentrelW6/actions/Actions.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace rasterlines {
+
+using namespace zor;
+using shelltest::spin;
+
+// While it lives, the messages posted for a user are dropped.
+class SwallowedMessages : public gui::MessagePresenter
+{
+public:
+    SwallowedMessages()
+        : m_before(gui::MessageQueue::presenter())
+    {
+        gui::MessageQueue::setPresenter(this);
+    }
+    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
+    SwallowedMessages(const SwallowedMessages&) = delete;
+    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
+
+    QObject* activeModalDialog() const override { return nullptr; }
+    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
+
+private:
+    gui::MessagePresenter* m_before;
+};
+
+constexpr double lineStepMm = 10.0;
+constexpr double scanLengthMm = 45.0;
+
+// A raster: each line's first scan position and how many it recorded.
+struct Raster
+{
+    QVector<double> startMm;
+    QVector<int> positions;
+    int lines() const { return int(startMm.size()); }
+};
+const Raster rasters[] = {{{5, 10, 20}, {24, 24, 12}}, {{5, 10, 20, 20}, {24, 24, 20, 12}}};
+
+QString csvAnswer;
+QString answerCsvDialog(bool, QWidget*, const QString&, const QString&, const QString&)
+{
+    return csvAnswer;
+}
+
+class SampleRasterLinesTest : public ::testing::TestWithParam<int>
+{
+protected:
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        made.clear();
+    }
+    const Raster& raster() const { return rasters[GetParam()]; }
+    int lineCount() const { return raster().lines(); }
+
+    // The recording of the raster, made once.
+    QString recording()
+    {
+        if (made.count(GetParam()))
+            return made[GetParam()];
+        if (!folder)
+            folder = new QTemporaryDir;
+        const Raster r = raster();
+        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
+        const auto plate = setup.configure;
+        setup.configure = [plate, r](config::Config& config) {
+            plate(config);
+            param::Transaction guard;
+            config::EncodersConfig& encoders = config.encoders();
+            encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
+            encoders.scanAxis.distance.setValue(datatype::Length(scanLengthMm));
+            encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
+            encoders.indexAxis.start.setValue(datatype::Position(0));
+            encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
+            encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm * (r.lines() - 1)));
+            sample::SampleMaker::commitOrThrow(guard, QStringLiteral("raster"));
+        };
+        setup.layoutPath = QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml");
+        for (int q = 0; q < r.lines(); ++q)
+            setup.lines.append({q * lineStepMm, r.startMm[q], r.positions[q]});
+        {
+            SwallowedMessages swallowed;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        const QString name = QStringLiteral("raster%1").arg(r.lines());
+        sample::SampleMaker maker(folder->path(), name, setup);
+        try {
+            maker.make();
+            made[GetParam()] = maker.dataPath();
+        } catch (const zor::Exception& e) {
+            ADD_FAILURE() << e.message().toStdString();
+            made[GetParam()] = QString();
+        }
+        return made[GetParam()];
+    }
+
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(open()); }
+    // A fresh open of a copy of the recording, its views found.
+    void open()
+    {
+        const QString source = recording();
+        ASSERT_FALSE(source.isEmpty());
+        shelltest::closeEveryWindowAndFile();
+        const QString path = copy.filePath(QStringLiteral("raster%1.duzozi").arg(++opened));
+        ASSERT_TRUE(QFile::copy(source, path));
+        window = shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                merged = shelltest::viewOf<HMergedCScan>(window);
+                cScan = shelltest::viewOf<HCScan>(window);
+                aScan = shelltest::viewOf<HAScan>(window);
+                return merged && merged->widget() && cScan && cScan->widget() && aScan && aScan->widget();
+            },
+            15000))
+            << "the layout's merged C-scan, C-scan and A-scan";
+    }
+    void TearDown() override
+    {
+        config::CSVDoc::setFileDialog(nullptr);
+        QCoreApplication::processEvents();
+        for (const shelltest::Shown& message : shown.messages)
+            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
+        shelltest::closeEveryWindowAndFile();
+    }
+
+    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
+    session::Session& session() const
+    {
+        param::Transaction guard;
+        return static_cast<session::Session&>(file()->session());
+    }
+    static HViewCursor* cursorOf(HView* view, const std::function<bool(HViewCursor*)>& which)
+    {
+        for (int i = 0; i < view->cursorManager().count(); ++i)
+            if (HViewCursor* cursor = view->cursorManager().cursorAt(i); cursor && which(cursor))
+                return cursor;
+        return nullptr;
+    }
+    int indexFrameOf(const QString& cursorName) const
+    {
+        param::Transaction guard;
+        session::Cursor* cursor = session().cursorByName(cursorName);
+        return cursor ? cursor->point[0u]->indexFrame() : -1;
+    }
+    double indexOf(const QString& cursorName) const
+    {
+        param::Transaction guard;
+        session::Cursor* cursor = session().cursorByName(cursorName);
+        return cursor ? cursor->point[0u]->indexEncoder() : std::nan("");
+    }
+    // Where the cursor is drawn on the merged picture, or (-100, -100) for a cursor not placed.
+    QPoint drawnAt(HViewCursor* cursor) const
+    {
+        QPoint at(-100, -100);
+        cursor->pixelOfPlacedFirstPoint(at.rx(), at.ry());
+        return at;
+    }
+
+    // The views' pictures as the X server shows them, the cursors hidden, once two grabs a while apart agree.
+    static QImage settled(HView* view, bool drawsEchoes = true)
+    {
+        shelltest::hideCursors(view);
+        QImage last = shelltest::onScreen(view->widget());
+        spin(
+            [&] {
+                QThread::msleep(150);
+                const QImage now = shelltest::onScreen(view->widget());
+                const bool same =
+                    !now.isNull() && now == last && !view->isRendering() && (!drawsEchoes || loudPixels(view, now) > 0);
+                last = now;
+                return same;
+            },
+            15000);
+        return last;
+    }
+    static int loudPixels(HView* view, const QImage& picture)
+    {
+        int n = 0;
+        for (int y = 0; y < picture.height(); y += 2)
+            for (int x = 0; x < picture.width(); x += 2)
+                n += loud(view, picture.pixel(x, y)) ? 1 : 0;
+        return n;
+    }
+    // A colour of the view's palette at 15 % of full screen height or more.
+    static bool loud(HView* view, QRgb pixel)
+    {
+        static QVector<QRgb> table;
+        static QSet<QRgb> colours;
+        if (table != view->viewState().colorTable) {
+            table = view->viewState().colorTable;
+            colours.clear();
+            for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0)));
+                 i < nodataColorIndex && i < table.size(); ++i)
+                colours.insert(table[i] | 0xFF000000u);
+        }
+        return colours.contains(pixel | 0xFF000000u);
+    }
+    // The rows of the merged picture's column that carry the hole's echo, in runs: one a line, top to bottom.
+    static QVector<QPair<int, int>> loudRuns(HView* view, const QImage& picture, int x)
+    {
+        QVector<QPair<int, int>> runs;
+        for (int y = 0; y < picture.height(); ++y) {
+            if (!loud(view, picture.pixel(x, y)))
+                continue;
+            if (!runs.isEmpty() && runs.last().second == y - 1)
+                runs.last().second = y;
+            else
+                runs.append({y, y});
+        }
+        return runs;
+    }
+    // A column of the merged picture, away from the column `avoid`, that shows the hole's echo on every line, each
+    // echo read by the view as its line's; the rows of each line's echo there.
+    bool echoColumn(const QImage& picture, int avoid, int& x, QVector<QPair<int, int>>& runs) const
+    {
+        for (x = picture.width() / 3; x < picture.width() * 2 / 3; ++x) {
+            if (std::abs(x - avoid) < 8)
+                continue;
+            runs = loudRuns(merged, picture, x);
+            if (runs.size() != lineCount())
+                continue;
+            bool read = true;
+            for (int q = 0; q < lineCount() && read; ++q) {
+                int px = x;
+                int py = (runs[q].first + runs[q].second) / 2;
+                merged->mirrorPoint(px, py);
+                double index = -1.0;
+                read = merged->indexPositionUnderPixel(px, py, index) && index == q * lineStepMm;
+            }
+            if (read)
+                return true;
+        }
+        return false;
+    }
+    // The merged picture once drawn with every line's echo, from the view's own painting, its cursors hidden.
+    bool settledEchoes(int avoid, int& x, QVector<QPair<int, int>>& runs) const
+    {
+        return spin(
+            [&] {
+                settled(merged);
+                shelltest::hideCursors(merged);
+                const QImage picture = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                return echoColumn(picture, avoid, x, runs);
+            },
+            20000);
+    }
+    // A row of the line's echo at least 5 pixels from the row `avoid` (a press there would take that cursor).
+    static int rowOf(const QPair<int, int>& run, int avoid)
+    {
+        for (int y = (run.first + run.second) / 2, d = 0; d <= run.second - run.first; ++d)
+            for (const int r : {y - d, y + d})
+                if (r >= run.first && r <= run.second && std::abs(r - avoid) >= 5)
+                    return r;
+        return -1;
+    }
+    // The scan positions the file holds for each line.
+    QVector<QSet<int>> recordedPositions() const
+    {
+        QVector<QSet<int>> lines(lineCount());
+        param::Transaction guard;
+        const int n = int(file()->config().encoders().scanAxis.frameQty.get().value());
+        for (const quint64 id : file()->storage().frameIds())
+            if (int(id / quint64(n)) < lineCount())
+                lines[int(id / quint64(n))].insert(int(id % quint64(n)));
+        return lines;
+    }
+    // The index-frame bars of the views, as the user reads them (counted from 1).
+    QList<double> indexFrameBars() const
+    {
+        QList<double> read;
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
+                read.append(bar->spinBox()->value());
+        return read;
+    }
+    std::string barsText() const
+    {
+        QStringList t;
+        for (const double v : indexFrameBars())
+            t << QString::number(v);
+        return t.join(QLatin1Char(' ')).toStdString();
+    }
+    bool everyBarReads(int line) const
+    {
+        const QList<double> bars = indexFrameBars();
+        return bars.size() >= 2 && std::all_of(bars.begin(), bars.end(), [&](double v) { return v == line + 1; });
+    }
+    // The scan positions whose columns of the C-scan carry the hole's echo.
+    QSet<int> cScanEchoColumns() const
+    {
+        const QImage picture = settled(cScan);
+        const ViewDataDims& dims = cScan->viewDataDims();
+        const QRgb nodata = cScan->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+        QSet<int> echo;
+        for (int k = 0; k < dims.frameQty; ++k) {
+            const int x = int((k + 0.5) * picture.width() / dims.frameQty);
+            for (int y = 0; y < picture.height(); ++y)
+                if ((picture.pixel(x, y) | 0xFF000000u) != nodata && loud(cScan, picture.pixel(x, y))) {
+                    echo.insert(dims.firstFrame + k);
+                    break;
+                }
+        }
+        return echo;
+    }
+    // Every view on the line: every Index Frame bar names it, the views' cursors read it, and the C-scan draws the
+    // hole's echo at the scan positions the line recorded and nowhere else.
+    void expectEveryViewOn(int line, const QVector<QSet<int>>& recorded)
+    {
+        EXPECT_TRUE(spin([&] { return everyBarReads(line); }, 5000)) << "the Index Frame bars read " << barsText();
+        for (HView* view : {static_cast<HView*>(aScan), static_cast<HView*>(cScan), static_cast<HView*>(merged)})
+            EXPECT_EQ(indexFrameOf(view->masterCursorName()), line) << "the cursor of view type " << view->viewType();
+        QSet<int> echo;
+        EXPECT_TRUE(spin(
+            [&] {
+                echo = cScanEchoColumns();
+                return echo == recorded[line];
+            },
+            10000))
+            << "the C-scan draws the echo at " << echo.size() << " scan positions, line " << line + 1 << " recorded "
+            << recorded[line].size();
+    }
+    // A plain click on the line's echo in the merged C-scan, away from the view's own cursor.
+    void clickOnLine(int line)
+    {
+        HViewCursor* own =
+            cursorOf(merged, [&](HViewCursor* c) { return c->name() == merged->cursorManager().currentCursorName(); });
+        const QPoint avoid = own ? drawnAt(own) : QPoint(-100, -100);
+        int x = 0;
+        QVector<QPair<int, int>> runs;
+        ASSERT_TRUE(settledEchoes(avoid.x(), x, runs)) << "the hole's echo on every line";
+        const int y = rowOf(runs[line], avoid.y());
+        ASSERT_GE(y, 0) << "a row of line " << line + 1 << "'s echo off the view's cursor";
+        QTest::mouseMove(merged->widget(), QPoint(x, y));
+        QTest::mouseClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+    }
+
+    static QTemporaryDir* folder;
+    static std::map<int, QString> made;
+    QTemporaryDir copy;
+    int opened = 0;
+    shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = nullptr;
+    HMergedCScan* merged = nullptr;
+    HCScan* cScan = nullptr;
+    HAScan* aScan = nullptr;
+};
+
+QTemporaryDir* SampleRasterLinesTest::folder = nullptr;
+std::map<int, QString> SampleRasterLinesTest::made;
+
+// After a fresh open, the user's first plain click on a line's echo moves the crosshair there and every view with
+// it: the bars name the line, the views' cursors read it and the C-scan draws its frames. So for each line but the
+// first (where the views already stand), and after a bar took the views to the last line, for the first.
+TEST_P(SampleRasterLinesTest, theFirstClickAfterAnOpenMovesEveryViewToTheClickedLine)
+{
+    const QVector<QSet<int>> recorded = recordedPositions();
+    for (int q = 0; q < lineCount(); ++q)
+        ASSERT_EQ(recorded[q].size(), raster().positions[q]) << "line " << q + 1;
+    HViewCursor* cross =
+        cursorOf(merged, [](HViewCursor* c) { return c->cursorType() == enums::CursorType::CROSS_HAIR; });
+    ASSERT_TRUE(cross);
+    for (int line = 1; line < lineCount(); ++line) {
+        SCOPED_TRACE(QStringLiteral("first click on line %1").arg(line + 1).toStdString());
+        if (line > 1)
+            ASSERT_NO_FATAL_FAILURE(open());
+        cross = cursorOf(merged, [](HViewCursor* c) { return c->cursorType() == enums::CursorType::CROSS_HAIR; });
+        ASSERT_TRUE(cross);
+        ASSERT_TRUE(spin([&] { return everyBarReads(0); }, 5000)) << "after the open the bars read " << barsText();
+        ASSERT_NO_FATAL_FAILURE(clickOnLine(line));
+        ASSERT_TRUE(spin([&] { return indexOf(cross->name()) == line * lineStepMm; }, 5000))
+            << "the crosshair on line " << line + 1 << ", read " << indexOf(cross->name()) << " mm";
+        expectEveryViewOn(line, recorded);
+    }
+
+    // The bar first: the views go to the last line; then the first click, on the first line.
+    ASSERT_NO_FATAL_FAILURE(open());
+    // Once the views drew the first line, as a user sees it before reaching for the bar.
+    int x = 0;
+    QVector<QPair<int, int>> runs;
+    ASSERT_TRUE(settledEchoes(-100, x, runs));
+    const int last = lineCount() - 1;
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible()) {
+            bar->spinBox()->setValue(last + 1);
+            break;
+        }
+    ASSERT_TRUE(spin([&] { return everyBarReads(last); }, 5000)) << "the bars read " << barsText();
+    expectEveryViewOn(last, recorded);
+    cross = cursorOf(merged, [](HViewCursor* c) { return c->cursorType() == enums::CursorType::CROSS_HAIR; });
+    ASSERT_TRUE(cross);
+    {
+        SCOPED_TRACE("first click on line 1 after the bar");
+        ASSERT_NO_FATAL_FAILURE(clickOnLine(0));
+        ASSERT_TRUE(spin([&] { return indexOf(cross->name()) == 0.0; }, 5000))
+            << "the crosshair on line 1, read " << indexOf(cross->name()) << " mm";
+        expectEveryViewOn(0, recorded);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rasters, SampleRasterLinesTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(rasters[info.param].lines()) + "Lines";
+                         });
+
+} // namespace rasterlines
