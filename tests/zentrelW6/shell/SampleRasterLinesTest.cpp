@@ -446,6 +446,93 @@ TEST_P(SampleRasterLinesTest, theFirstClickAfterAnOpenMovesEveryViewToTheClicked
     }
 }
 
+// View > Export to CSV... of the merged C-scan writes a row per scan position and, in each, a cell per beam of every
+// line, the header naming each cell's line: a line's cells hold numbers at the positions it recorded (the beams its
+// gate reads; the loudest the hole's beam where the hole shows) and none elsewhere.
+TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
+{
+    const QVector<QSet<int>> recorded = recordedPositions();
+    int beams = 0;
+    int positions = 0;
+    {
+        param::Transaction guard;
+        beams = view::viewScan(merged->viewDataDims()).interExitPointList.get().size();
+        positions = int(file()->config().encoders().scanAxis.frameQty.get().value());
+    }
+    ASSERT_EQ(beams, 31);
+    // Once the merged view drew every line's echo, as the user sees it before the export.
+    int x = 0;
+    QVector<QPair<int, int>> runs;
+    ASSERT_TRUE(settledEchoes(-100, x, runs));
+    // The menu's command, on the merged view's frame once a click made it the active one.
+    QTest::mouseClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    QAction* command = nullptr;
+    ASSERT_TRUE(spin(
+        [&] {
+            command = gui::Actions::action(QStringLiteral("view_exportToCSV"), window->tabWidget());
+            return command && command->isEnabled();
+        },
+        5000));
+    csvAnswer = copy.filePath(QStringLiteral("merged.csv"));
+    config::CSVDoc::setFileDialog(&answerCsvDialog);
+    command->trigger();
+    QFile written(csvAnswer);
+    ASSERT_TRUE(spin([&] { return written.exists() && !merged->isExporting(); }, 30000));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArrayList rows = written.readAll().split('\n');
+    while (!rows.isEmpty() && rows.last().isEmpty())
+        rows.removeLast();
+    int header = -1;
+    for (int k = 0; k < rows.size() && header < 0; ++k)
+        header = rows.at(k).startsWith("# Scan Frame // Index Frame ->,") ? k : -1;
+    ASSERT_GE(header, 0);
+    const int cells = beams * lineCount();
+    // The header: each cell's line (counted from 0, as the rows count the scan positions).
+    const QByteArrayList lineOfCell = rows.at(header).split(',');
+    ASSERT_EQ(lineOfCell.size(), cells + 1) << rows.at(header).constData();
+    for (int c = 0; c < cells; ++c)
+        ASSERT_EQ(lineOfCell.at(c + 1).toInt(), c / beams) << "cell " << c;
+    // A row per scan position, no more.
+    ASSERT_EQ(rows.size() - header - 1, positions);
+    const int holeBeam = sample::SampleMaker::holes().first().beam;
+    for (int k = 0; k < positions; ++k) {
+        const QByteArrayList row = rows.at(header + 1 + k).split(',');
+        ASSERT_EQ(row.size(), cells + 1) << "scan position " << k;
+        ASSERT_EQ(row.at(0).toInt(), k);
+        for (int line = 0; line < lineCount(); ++line) {
+            int filled = 0;
+            int loudest = -1;
+            double most = -1.0;
+            for (int b = 0; b < beams; ++b) {
+                const QByteArray& cell = row.at(1 + line * beams + b);
+                if (cell.isEmpty())
+                    continue;
+                ++filled;
+                if (cell.toDouble() > most) {
+                    most = cell.toDouble();
+                    loudest = b;
+                }
+            }
+            if (!recorded[line].contains(k)) {
+                EXPECT_EQ(filled, 0) << "line " << line + 1 << " did not record scan position " << k;
+                continue;
+            }
+            EXPECT_GT(filled, 0) << "line " << line + 1 << " at scan position " << k;
+            if (most >= 15.0)
+                EXPECT_NEAR(loudest, holeBeam, 2) << "line " << line + 1 << " at scan position " << k;
+        }
+    }
+    // The hole shows on every line where it recorded the middle of the scan.
+    for (int line = 0; line < lineCount(); ++line) {
+        const int k = *std::min_element(recorded[line].begin(), recorded[line].end()) + raster().positions[line] / 2;
+        const QByteArrayList row = rows.at(header + 1 + k).split(',');
+        double most = 0.0;
+        for (int b = 0; b < beams; ++b)
+            most = std::max(most, row.at(1 + line * beams + b).toDouble());
+        EXPECT_GT(most, 15.0) << "the hole's echo on line " << line + 1 << " at scan position " << k;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rasters, SampleRasterLinesTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(rasters[info.param].lines()) + "Lines";

@@ -12,6 +12,7 @@
 #include "datasource/extractor/SpaceGatedZoneEnvelopeExtractor.h"
 #include "datasource/reader/DuZoziFileReader.h"
 #include "datasource/reader/ReaderSettings.h"
+#include "datasource/slice/SliceData.h"
 #include "datasource/step/StepList.h"
 #include "datasource/transformer/SoftGainTransformer.h"
 #include "datasource/transformer/TransformerStepCreatorT.h"
@@ -231,13 +232,24 @@ void HMergedCScan::exportToCSV(QString fileName)
         HNCView::fillExtractorSettings(guard, extractor);
         fillMergedExtractor(extractor);
         fillCumulatorSettings(guard, cumulator);
-        // One cell per beam and index frame, whatever the picture's size; one output, at the end.
+        // One cell per beam and index frame, whatever the picture's size; one output, at the end. Each index line
+        // gets cells of its own, one after the other: placed at their index positions, as the picture places them,
+        // lines closer than the beams' span would share cells and the louder would hide the other.
         const view::merged::Extent extent = view::merged::extentOf(mDataDims);
+        mExportBeams = 0;
+        mExportPositions = cumulator.scanPositions;
         if (!extent.singleBeam) {
             const int beams = view::viewScan(mDataDims).interExitPointList.get().size();
+            const double lines =
+                std::max(double(view::viewFile(mDataDims).config().encoders().indexAxis.frameQty.get().value()), 1.0);
             extractor.resampleWidth = quint32(beams);
-            cumulator.indexPoints =
-                double(beams) * double(view::viewFile(mDataDims).config().encoders().indexAxis.frameQty.get().value());
+            cumulator.indexPoints = double(beams) * lines;
+            // Line k's first cell is k x step / (length + span) x cells: k x beams with a span of one step.
+            const double step = cumulator.indexStep != 0.0 ? cumulator.indexStep : 1.0;
+            cumulator.indexStep = step;
+            cumulator.exitSpan = step;
+            cumulator.indexLength = step * (lines - 1.0);
+            mExportBeams = beams;
         }
         cumulator.refreshOnProgress = false;
         if (view::viewFile(mDataDims).storage().frameCount() == 0) {
@@ -301,6 +313,19 @@ void HMergedCScan::exportSliceList(datasource::SliceList list)
     if (!mProgressDialog || !mExporting || list.slices.isEmpty())
         return;
     closeProgress();
+    // The cumulator's column past the last scan position gathers the frames outside the scan: no row of the file.
+    if (mExportPositions > 0 && list.slices.size() == mExportPositions + 1)
+        list.slices.removeLast();
+    // Every cell of a line is that line's, whether or not a frame reached it: the header names it.
+    if (mExportBeams > 0) {
+        for (datasource::Slice& slice : list.slices) {
+            datasource::SliceData& data = slice.data();
+            data.indexSteps.resize(int(data.count));
+            qint32* lines = data.indexSteps.data();
+            for (quint32 i = 0; i < data.count; ++i)
+                lines[i] = qint32(i / quint32(mExportBeams));
+        }
+    }
     try {
         std::unique_ptr<config::CSVDoc> doc;
         if (mDepthMode) {

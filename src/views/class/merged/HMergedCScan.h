@@ -68,4 +68,7 @@ private:
     QPointer<QProgressDialog> mProgressDialog;
     QString mExportFileName;
     bool mExporting = false;
+    // The running export's scan positions, and its cells of one index line (one per beam; 0: the image's cells).
+    qint32 mExportPositions = 0;
+    qint32 mExportBeams = 0;
 };
