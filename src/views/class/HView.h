@@ -325,6 +325,9 @@ public:
     // beside the line; the middle pixel across the index of a beam's data of that line, false where none shows.
     virtual int beamAtPixelOfLine(double, int, int) const { return -1; }
     virtual bool beamPixelOfLine(double, int, int&) const { return false; }
+    // The cell of the view's slices that holds the beam's data of the line at that index position, where the picture
+    // draws a cursor on that beam of that line; -1 where none does and on the views that show one line.
+    virtual qint64 beamCellOfLine(double, int) const { return -1; }
     // Whether the picture spreads each line's beams evenly over the exits' span at the line's index position (the
     // merged C-scan): its cursors then read across the index where the picture and its ruler place them, not the X
     // where the beam meets the gate.

@@ -1314,23 +1314,12 @@ HViewCursor::PeakResult HViewCursor::peakOfGatedZone(const datasource::Slice& sl
                 "Slice does not contain reference or data gate positions in HViewCursor::calculatePeaks..."));
             return PeakResult::NotFound;
         }
-        if (data.sourceEncoders.isEmpty())
-            return PeakResult::NotFound;
-        float min = 0.0f;
-        float max = 0.0f;
-        const cursor::MoveProperties& own = cursor.moveProperties();
-        if (own.vertical.type() == enums::Axis::X)
-            verticalLimits(min, max);
-        else if (own.horizontal.type() == enums::Axis::X)
-            horizontalLimits(min, max);
-        else
-            return PeakResult::NotFound;
-        const double span = double(max) - double(min);
-        const double x = point->scanCoordinate(0) + point->indexEncoder();
-        if (span == 0.0 || min > x || x >= max)
-            return PeakResult::NotFound;
-        cell = qint64(std::trunc((x - min) / span * mView->zoneResolution()));
         if (law == -1)
+            return PeakResult::NotFound;
+        // The cell the picture draws the cursor on: its beam's of its line, as the cumulator placed the line and
+        // the extractor spread its beams, not where the beam's exit lies across the index.
+        cell = mView->beamCellOfLine(point->indexEncoder(), law);
+        if (cell < 0)
             return PeakResult::NotFound;
     } else {
         if (law == -1)

@@ -533,6 +533,100 @@ TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
     }
 }
 
+// The merged C-scan's cursor, put by a double click on a line's echo, reads the amplitude of the cell it is drawn on:
+// there the hole's beam of that line, as the A-scan's G1 reads it on the same beam, frame and line; on every line.
+TEST_P(SampleRasterLinesTest, theMergedCursorReadsTheAmplitudeOfTheLinesEchoItIsDrawnOn)
+{
+    const QString name = merged->cursorManager().currentCursorName();
+    HViewCursor* cursor = cursorOf(merged, [&](HViewCursor* c) { return c->name() == name; });
+    ASSERT_TRUE(cursor);
+    ASSERT_TRUE(dynamic_cast<HSinglePositionDisplay*>(cursor->peakDisplay())) << "the merged cursor's peak tag";
+    const auto barNamed = [&](const QString& prefix) -> QDoubleSpinBox* {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
+                return bar->spinBox();
+        return nullptr;
+    };
+    // What the merged cursor's tag reads, its number or NaN when it reads no number.
+    const auto mergedReading = [&](QString* text) {
+        param::Transaction guard;
+        session::Cursor* c = session().cursorByName(name);
+        // The cursor makes its tag again as its view rebuilds its labels: the one it has now.
+        auto* peak = dynamic_cast<HSinglePositionDisplay*>(cursor->peakDisplay());
+        *text = c && peak ? peak->text(*c) : QString();
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("(-?[0-9]+(\\.[0-9]+)?) ?%$")).match(*text);
+        return match.hasMatch() ? match.captured(1).toDouble() : std::nan("");
+    };
+    struct Point
+    {
+        int law = -1;
+        int scanFrame = -1;
+        int indexFrame = -1;
+    };
+    const auto pointOf = [&](const QString& cursorName) {
+        param::Transaction guard;
+        Point p;
+        if (session::Cursor* c = session().cursorByName(cursorName)) {
+            p.law = c->point[0u]->focalLaw();
+            p.scanFrame = c->point[0u]->scanFrame();
+            p.indexFrame = c->point[0u]->indexFrame();
+        }
+        return p;
+    };
+    HViewCursor* own = cursorOf(merged, [&](HViewCursor* c) { return c->name() == name; });
+    int x = 0;
+    QVector<QPair<int, int>> runs;
+    ASSERT_TRUE(settledEchoes(own ? drawnAt(own).x() : -100, x, runs));
+    const int holeBeam = sample::SampleMaker::holes().first().beam;
+    for (int line = 0; line < lineCount(); ++line) {
+        SCOPED_TRACE(QStringLiteral("line %1").arg(line + 1).toStdString());
+        QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier,
+                           QPoint(x, (runs[line].first + runs[line].second) / 2));
+        ASSERT_TRUE(spin([&] { return pointOf(name).indexFrame == line; }, 5000));
+        const Point at = pointOf(name);
+        ASSERT_NEAR(at.law, holeBeam, 3) << "on the hole's beam";
+        // The A-scan on the same beam and frame, through its bars; the line follows the merged cursor.
+        QDoubleSpinBox* lawBar = barNamed(QStringLiteral("Focal Law"));
+        QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
+        ASSERT_TRUE(lawBar && frameBar);
+        lawBar->setValue(at.law + 1);
+        frameBar->setValue(at.scanFrame + 1);
+        const QString aMaster = aScan->masterCursorName();
+        ASSERT_TRUE(spin(
+            [&] {
+                const Point a = pointOf(aMaster);
+                return a.law == at.law && a.scanFrame == at.scanFrame && a.indexFrame == line;
+            },
+            5000))
+            << "the A-scan on law " << pointOf(aMaster).law << ", frame " << pointOf(aMaster).scanFrame << ", line "
+            << pointOf(aMaster).indexFrame + 1;
+        // G1's amplitude as its tag reads it, once the A-scan measured that frame.
+        double gate = std::nan("");
+        session::Cursor* g1 = nullptr;
+        {
+            param::Transaction guard;
+            for (session::Cursor* c : session().cursors.cursorsOfView(aScan->viewName()))
+                if (c->shortName.get().value() == QLatin1String("G1"))
+                    g1 = c;
+        }
+        ASSERT_TRUE(g1);
+        QString text;
+        double read = std::nan("");
+        EXPECT_TRUE(spin(
+            [&] {
+                {
+                    param::Transaction guard;
+                    gate = g1->peakFound.get().value() ? std::round(g1->peak.amplitude() * 10.0) / 10.0 : std::nan("");
+                }
+                read = mergedReading(&text);
+                return gate > 15.0 && read == gate;
+            },
+            5000))
+            << "the merged cursor's tag reads \"" << qPrintable(text) << "\", the A-scan's G1 " << gate << " %";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rasters, SampleRasterLinesTest, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::to_string(rasters[info.param].lines()) + "Lines";

@@ -164,6 +164,18 @@ bool HMergedCScan::beamPixelOfLine(double index, int beam, int& pixel) const
     }
 }
 
+qint64 HMergedCScan::beamCellOfLine(double index, int beam) const
+{
+    if (mViewState.orientation > 3)
+        return -1;
+    try {
+        param::Transaction guard;
+        return view::merged::beamDataCell(mDataDims, mViewState, index, beam);
+    } catch (const Exception&) {
+        return -1;
+    }
+}
+
 QPoint HMergedCScan::dataToPixel(const int& column, const int& row)
 {
     return frameStripePixel(column, row);

@@ -28,6 +28,7 @@ public:
     bool nextBeamAcross(double& index, int& beam, int towards) const override;
     int beamAtPixelOfLine(double index, int x, int y) const override;
     bool beamPixelOfLine(double index, int beam, int& pixel) const override;
+    qint64 beamCellOfLine(double index, int beam) const override;
     bool spreadsBeamsOverExits() const override { return true; }
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;

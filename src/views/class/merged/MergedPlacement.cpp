@@ -204,6 +204,43 @@ bool beamDataPixel(const ViewDataDims& dims, const ViewState& state, bool bands,
     return true;
 }
 
+qint64 beamDataCell(const ViewDataDims& dims, const ViewState& state, double indexPosition, int beam)
+{
+    const int across = indexPixels(state);
+    const QVector<config::Scan::InterExitPoint>& exits = viewScan(dims).interExitPointList.get();
+    const qint32 beams = dims.beamCount > 0 ? dims.beamCount : qint32(exits.size());
+    const int cells = state.samplesPerLine;
+    if (across <= 0 || cells <= 0 || beams <= 0 || beam < 0 || beam >= beams)
+        return -1;
+    // As the cumulator places the pass and the extractor spreads its beams (beamMapOf).
+    datasource::CumulatorSettings settings;
+    fillCumulator(dims, false, cells, settings);
+    const qint64 row =
+        datasource::PositionBasedCumulator::indexRow(settings, qint32(std::lround(indexPosition * 1000.0)));
+    const int width = spanBuckets(extentOf(dims), across);
+    if (row < 0 || width <= 0)
+        return -1;
+    const bool reversed = HCScanExtractionSettingsHandler::beamsReversed(exits);
+    int first = -1;
+    int last = -1;
+    for (int d = 0; d < width; ++d) {
+        if (datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32(d), quint32(width), beams, reversed) != beam)
+            continue;
+        first = first < 0 ? d : first;
+        last = d;
+    }
+    if (first >= 0)
+        return row + (first + last) / 2 < cells ? row + (first + last) / 2 : -1;
+    // Fewer cells than beams: the cell under the pixel the cursor is drawn at, through the painter's index map.
+    int pixel = 0;
+    if (!beamDataPixel(dims, state, false, indexPosition, beam, pixel) || pixel < 0 || pixel >= across)
+        return -1;
+    const long long at = static_cast<long long>(pixel) * (state.orientation <= 1 ? std::max(state.imageWidth, 0) : 1);
+    const qint64 cell =
+        at < state.indexMap.size() ? state.indexMap[int(at)] : qint64(truncation(double(pixel) / across * cells));
+    return cell >= 0 && cell < cells ? cell : -1;
+}
+
 int beamUnderPointer(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel)
 {
     const std::function<int(int)> beamAt = beamMapOf(dims, state, bands, indexPosition);

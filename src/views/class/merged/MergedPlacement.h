@@ -53,6 +53,10 @@ int beamAtPixel(const ViewDataDims& dims, const ViewState& state, bool bands, do
 // nothing of the line.
 bool beamDataPixel(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int beam,
                    int& pixel);
+// The cell of the cumulated picture's slices (not the encoded view's bands) that holds the beam's data of the pass
+// at that index position: the middle one of the cells the extractor gives the beam; for a beam with no cell of its
+// own, the cell the picture shows where it draws the beam. -1 where the picture holds nothing of the pass.
+qint64 beamDataCell(const ViewDataDims& dims, const ViewState& state, double indexPosition, int beam);
 // The beam under that pixel for a pointer on the picture: the nearest beam of the pass when the pixel lies beside
 // it; -1 when the pass shows nowhere.
 int beamUnderPointer(const ViewDataDims& dims, const ViewState& state, bool bands, double indexPosition, int pixel);
