@@ -36,6 +36,13 @@ int HLabelDisplay::lineHeight()
     return labelBoxOf(font, QStringLiteral("0")).height();
 }
 
+QRect HLabelDisplay::labelBox(int x, int y, const QString& text)
+{
+    QFont font;
+    font.setPointSize(10);
+    return labelBoxOf(font, text).translated(x, y).adjusted(-1, 0, 1, 0);
+}
+
 void HLabelDisplay::drawLabel(QPainter* painter, int x, int y, const QString& text)
 {
     painter->save();

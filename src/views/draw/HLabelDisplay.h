@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 class HViewCursor;
@@ -22,6 +23,8 @@ public:
     static void drawLabel(QPainter* painter, int x, int y, const QString& text);
     // The height of a label's box: one line of its font.
     static int lineHeight();
+    // The box drawLabel paints for that text at that baseline origin.
+    static QRect labelBox(int x, int y, const QString& text);
 
 protected:
     HViewCursor* const mCursor;

@@ -71,27 +71,8 @@ QString HSinglePositionDisplay::prefixedText(session::Cursor& cursor, const QStr
     return shortName + QStringLiteral(": ") + (value.isEmpty() ? view::measurement::missingReading : value);
 }
 
-void HSinglePositionDisplay::Draw(QPainter* painter)
+QPoint HSinglePositionDisplay::origin() const
 {
-    QString label;
-    try {
-        param::Transaction guard;
-        HView* view = mCursor->view();
-        auto& session = static_cast<session::Session&>(view::viewFile(view->viewDataDims()).session());
-        session::Cursor* cursor = session.cursorByName(mName);
-        if (!cursor)
-            return;
-        if (!mPosition) {
-            HLogger::error(QStringLiteral("NULL in HSinglePositionDisplay::Draw"));
-            return;
-        }
-        label = text(*cursor);
-    } catch (const param::ChildNotFoundException&) {
-        return;
-    } catch (const Exception& e) {
-        HLogger::error(QStringLiteral("Exception caught in HSinglePositionDisplay: ") + e.message());
-        return;
-    }
     HView* view = mCursor->view();
     const int w = view->viewState().imageWidth;
     const int h = view->viewState().imageHeight;
@@ -126,5 +107,61 @@ void HSinglePositionDisplay::Draw(QPainter* painter)
         Q_ASSERT_X(false, "HSinglePositionDisplay::Draw", "direction");
         break;
     }
-    drawLabel(painter, tx + 7, ty - 5, label);
+    return QPoint(tx + 7, ty - 5);
+}
+
+QPoint HSinglePositionDisplay::besideOther(const QPoint& at, const QString& label, const QRect& other) const
+{
+    const QRect own = labelBox(at.x(), at.y(), label);
+    if (other.isEmpty() || !own.intersects(other))
+        return at;
+    HView* view = mCursor->view();
+    const QRect picture(0, 0, view->viewState().imageWidth, view->viewState().imageHeight);
+    const int up = own.bottom() - other.top() + 2;
+    const int down = other.bottom() - own.top() + 2;
+    // Above or below the other label, then right of it, whichever first lies whole on the picture.
+    for (const QPoint& tried :
+         {at - QPoint(0, up), at + QPoint(0, down), QPoint(other.right() + 3 - own.left() + at.x(), at.y())}) {
+        const QRect box = labelBox(tried.x(), tried.y(), label);
+        if (picture.contains(box) && !box.intersects(other))
+            return tried;
+    }
+    return at;
+}
+
+void HSinglePositionDisplay::Draw(QPainter* painter)
+{
+    QString label;
+    QRect other;
+    try {
+        param::Transaction guard;
+        HView* view = mCursor->view();
+        auto& session = static_cast<session::Session&>(view::viewFile(view->viewDataDims()).session());
+        session::Cursor* cursor = session.cursorByName(mName);
+        if (!cursor)
+            return;
+        if (!mPosition) {
+            HLogger::error(QStringLiteral("NULL in HSinglePositionDisplay::Draw"));
+            return;
+        }
+        label = text(*cursor);
+        // The peak beside the point keeps clear of the cursor's label across the index, which a low view puts on
+        // the same rows.
+        if (mDirection == 2) {
+            auto* across = dynamic_cast<HSinglePositionDisplay*>(mCursor->verticalDisplay());
+            if (across && across != this && across->direction() == 1) {
+                const QString acrossText = across->text(*cursor);
+                const QPoint at = across->origin();
+                if (!acrossText.isEmpty())
+                    other = labelBox(at.x(), at.y(), acrossText);
+            }
+        }
+    } catch (const param::ChildNotFoundException&) {
+        return;
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("Exception caught in HSinglePositionDisplay: ") + e.message());
+        return;
+    }
+    const QPoint at = besideOther(origin(), label, other);
+    drawLabel(painter, at.x(), at.y(), label);
 }

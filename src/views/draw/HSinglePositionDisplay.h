@@ -2,7 +2,9 @@
 
 #include "views/draw/HLabelDisplay.h"
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 namespace zor::session {
 class Cursor;
@@ -29,8 +31,14 @@ public:
     // The text it draws, prefix included; inside a Transaction. Empty for an invalid position unless prefixed.
     QString text(zor::session::Cursor& cursor) const;
 
+    // Where it draws its text's baseline on the cursor's view, before keeping clear of another label.
+    QPoint origin() const;
+
 protected:
     QString prefixedText(zor::session::Cursor& cursor, const QString& value) const;
+    // That baseline origin, or the nearest place above, below or right of the other label's box where its own box
+    // stays clear of it and on the picture (the origin again where none does).
+    QPoint besideOther(const QPoint& at, const QString& label, const QRect& other) const;
 
     const QString mName;
     QPointer<zor::session::CursorPos> mPosition;

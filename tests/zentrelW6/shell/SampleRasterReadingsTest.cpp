@@ -387,8 +387,8 @@ protected:
     }
 
     // How many pixels of the label's glyphs the label draws, and how many of them the screen shows black; aside,
-    // the cursor's own line across the scan, drawn over the label in that column, and the labels drawn after it
-    // (the cursor's peak tag, which a low view puts on the same rows near its top).
+    // the cursor's own line across the scan, drawn over the label in that column. The cursor's peak tag, drawn after
+    // it, keeps clear of it (a low view puts both near the cursor's row).
     static void labelOnScreen(HView* view, HViewCursor* cursor, int lineColumn, int& glyphs, int& black)
     {
         const QImage shown = shelltest::onScreen(view->widget());
@@ -402,12 +402,11 @@ protected:
             return alone;
         };
         const QImage alone = drawn(cursor->verticalDisplay());
-        const QImage over = drawn(cursor->peakDisplay());
         glyphs = 0;
         black = 0;
         for (int y = 0; y < alone.height(); ++y)
             for (int x = 0; x < alone.width(); ++x)
-                if (alone.pixel(x, y) == 0xFF000000u && std::abs(x - lineColumn) > 1 && qAlpha(over.pixel(x, y)) == 0) {
+                if (alone.pixel(x, y) == 0xFF000000u && std::abs(x - lineColumn) > 1) {
                     ++glyphs;
                     black += (shown.pixel(x, y) | 0xFF000000u) == 0xFF000000u ? 1 : 0;
                 }
