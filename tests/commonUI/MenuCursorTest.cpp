@@ -136,6 +136,14 @@ TEST_F(MenuCursorTest, cartesianRowsFollowTheAxesAndListTheMetalPathOnce)
               (QStringList{sub(&point(frame, 0)->scanEncoderUser), sub(&point(frame, 0)->angle)}));
 }
 
+TEST_F(MenuCursorTest, aHyperbolicCursorListsItsDepthScanPositionAndSoundPathAsAnExtractorListsItsOwn)
+{
+    Cursor* hyperbolic = addCursor("h", "A1", CursorType::HYPERBOLIC);
+    EXPECT_EQ(MenuBuilder::menuCursor(fileId(), "h").mid(4),
+              (QStringList{sub(&point(hyperbolic, 0)->userPos.zUser), sub(&point(hyperbolic, 0)->scanEncoderUser),
+                           pointLeaf(hyperbolic, 0, "metalPath"), file("/action/cursordelete/@")}));
+}
+
 TEST_F(MenuCursorTest, anUnhandledAxisIsLoggedAndTheBuildGoesOn)
 {
     Cursor* cursor = withAxes(addCursor("other", "A1", CursorType::CARTESIAN), AxisKind::OTHER, AxisKind::Z);

@@ -142,6 +142,8 @@ public:
         case CursorType::HYPERBOLIC:
             sub(&point(0)->userPos.zUser);
             sub(&point(0)->scanEncoderUser);
+            // Its time on a TOFD view, as an extractor there lists it.
+            sub(pointLeaf(0, "metalPath"));
             break;
         case CursorType::FRAME_EXTRACTOR:
             sub(&point(0)->scanEncoderUser);

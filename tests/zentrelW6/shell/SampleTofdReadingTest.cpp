@@ -8,7 +8,9 @@
 #include "config/part/Part.h"
 #include "config/scan/ScanList.h"
 #include "config/scan/TOFD.h"
+#include "commonUI/ParamTreeView.h"
 #include "param/leaf/Leaf.h"
+#include "param/model/Model.h"
 #include "param/System.h"
 #include "param/Transaction.h"
 #include "sample/TofdSample.h"
@@ -25,11 +27,13 @@
 #include "views/draw/HyperbolicCursor.h"
 #include "views/process/ViewLookups.h"
 #include "zentrelW6/dialogs/ReportDialog.h"
+#include "zentrelW6/docks/PropertiesDock.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -625,4 +629,60 @@ TEST_F(SampleTofdReadingTest, aTofdViewCursorTakenBeforeTheLateralWaveStaysAtIts
         10000))
         << drawn().square << " pixels of H1's square at column " << column << ", " << drawn().arc
         << " of an arc up to the lateral wave at column " << columnOf(lateralWave);
+}
+
+// Cursor Properties of the TOFD view's hyperbolic cursor H1 lists its time as the extractor E2's lists its own: a
+// "Time" row reading the cursor's time in microseconds; a time typed there moves H1 to it, as it moves E2.
+TEST_F(SampleTofdReadingTest, cursorPropertiesListsTheHyperbolicCursorsTimeAsTheExtractorsAndATypedTimeMovesIt)
+{
+    auto* dock = window->findChild<PropertiesDock*>();
+    ASSERT_TRUE(dock);
+    const auto timeRow = [&](const QString& shortName, QStringList* names) {
+        QString name;
+        {
+            Transaction guard;
+            zor::session::Cursor* cursor = cursorNamed(shortName);
+            if (cursor)
+                name = cursor->objectName();
+        }
+        dock->slotCursorChanged(window->fileId(), name);
+        QAbstractItemModel* model = dock->cursorTree()->model();
+        QModelIndex found;
+        QList<QModelIndex> pending{QModelIndex()};
+        while (!pending.isEmpty()) {
+            const QModelIndex parent = pending.takeFirst();
+            if (model->canFetchMore(parent))
+                model->fetchMore(parent);
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex row = model->index(r, 0, parent);
+                *names << row.data().toString();
+                if (row.data().toString() == QLatin1String("Time"))
+                    found = row.sibling(r, 1);
+                pending.append(row);
+            }
+        }
+        return found;
+    };
+    for (const char* shortName : {"E2", "H1"}) {
+        SCOPED_TRACE(shortName);
+        QStringList names;
+        const QModelIndex time = timeRow(QLatin1String(shortName), &names);
+        ASSERT_TRUE(time.isValid()) << qPrintable(names.join(QStringLiteral(" | ")));
+        auto* leaf =
+            dynamic_cast<zor::param::Leaf*>(time.data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+        ASSERT_TRUE(leaf);
+        double path = 0.0;
+        {
+            Transaction guard;
+            path = cursorNamed(QLatin1String(shortName))->point[0u]->metalPath();
+            EXPECT_NEAR(leaf->value().toDouble(), law.timeOfPath(path), 1e-9) << "the row reads the cursor's time";
+        }
+        // A time typed in the row, as a user types it.
+        ASSERT_TRUE(dock->cursorTree()->model()->setData(time, QStringLiteral("10.40"), Qt::EditRole));
+        EXPECT_TRUE(zor::shelltest::spin([&] {
+            Transaction guard;
+            return std::abs(law.timeOfPath(cursorNamed(QLatin1String(shortName))->point[0u]->metalPath()) - 10.40) <
+                   1e-6;
+        })) << "the cursor stands at the typed time";
+    }
 }
