@@ -30,6 +30,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
 static void initCommonUiResources()
@@ -183,6 +184,13 @@ QString refusalText(const QString& name, const Leaf* leaf, const ParamSpinBox* s
                 .arg(name, as, kept);
         return delegateTr("%1: %2 has more decimals than the setting keeps (%3). The value stays %4.")
             .arg(name, as, QString::number(spin->decimals()), kept);
+    case ParamSpinBox::Typed::OtherUnit:
+        if (spin->suffix().trimmed().isEmpty())
+            return delegateTr("%1: %2 has a unit, and the setting takes a plain number. The value stays %3.")
+                .arg(name, typed.text, kept);
+        return delegateTr("%1: %2 is not in %3, the unit this setting takes: type the number in %3. The value stays "
+                          "%4.")
+            .arg(name, typed.text, spin->suffix().trimmed(), kept);
     case ParamSpinBox::Typed::None:
         break;
     }
@@ -715,9 +723,15 @@ void ParamItemDelegate::takeTypedAcrossUnits(ParamSpinBox* spin, const QModelInd
         as = typed.text + spin->suffix();
         // Judged as typed: the editor still holds the limits, decimals and unit it was typed with.
         refusal = refusalText(name, leaf, spin);
+        // The typed number in the stored unit, times what the row's display adds beyond its unit (a travel shown as
+        // its full path stores half of it), which the unit does not change.
         const double factor = unitFactor(m_editorUnit, target->unit());
-        if (refusal.isEmpty() && factor > 0)
-            value = typed.value * factor;
+        const double shown = unitFactor(leaf->unit(), target->unit());
+        double beyond = shown > 0 ? leaf->storedPerShown() / shown : 0;
+        if (std::abs(beyond - std::round(beyond * 2) / 2) < 1e-12)
+            beyond = std::round(beyond * 2) / 2;
+        if (refusal.isEmpty() && factor > 0 && beyond > 0)
+            value = typed.value * factor * beyond;
         else if (refusal.isEmpty())
             refusal = delegateTr("%1: %2 was typed in a unit the setting no longer shows, and is not taken. The value "
                                  "stays %3.")

@@ -19,6 +19,14 @@ constexpr double typedLimit = 1e15;
 // The tolerance of the leaves' own range check: a value the editor lets through is one the leaf keeps.
 constexpr double rangeTolerance = 1e-9;
 
+// A number followed by a word that is not the field's unit ("3 mm" pasted on a dB field): kept as pasted, to be
+// refused in words when the edit ends, never dropped.
+const QRegularExpression& withOtherUnit()
+{
+    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9.,]*[0-9][0-9.,]*\\s*[^0-9\\s.,+-].*$"));
+    return form;
+}
+
 } // namespace
 
 ParamSpinBox::ParamSpinBox(QWidget* parent)
@@ -64,6 +72,10 @@ ParamSpinBox::Typed ParamSpinBox::typed() const
     Typed result;
     const QString number = numberPart(lineEdit()->text());
     result.text = number;
+    if (withOtherUnit().match(number).hasMatch()) {
+        result.problem = Typed::OtherUnit;
+        return result;
+    }
     if (number.contains(QLatin1Char(','))) {
         result.problem = Typed::Comma;
         return result;
@@ -98,6 +110,8 @@ QValidator::State ParamSpinBox::validate(QString& text, int& pos) const
     // Digits with a sign, points and commas stay as typed; what they mean is judged when the edit ends.
     static const QRegularExpression form(QStringLiteral("^[+-]?[0-9.,]*$"));
     const QString number = numberPart(text);
+    if (withOtherUnit().match(number).hasMatch())
+        return QValidator::Intermediate;
     if (!form.match(number).hasMatch())
         return QValidator::Invalid;
     if (!number.contains(QRegularExpression(QStringLiteral("[0-9]"))))
@@ -153,7 +167,8 @@ void ParamSpinBox::stepBy(int steps)
     const double next = std::min(std::max(value() + steps * singleStep(), lowest), std::max(lowest, highestShown()));
     setRefused(false);
     setValue(next);
-    m_edited = false;
+    // The value stepped to is the user's as much as one typed: a refresh of the row (Toggle Units) keeps it.
+    m_edited = true;
     selectAll();
 }
 

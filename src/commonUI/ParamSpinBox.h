@@ -24,10 +24,10 @@ public:
     // What the user typed, as it stands in the field.
     struct Typed
     {
-        enum Problem { None, NoNumber, Comma, TooFine };
+        enum Problem { None, NoNumber, Comma, TooFine, OtherUnit };
         Problem problem = NoNumber;
         double value = 0.0;
-        QString text; // the number as typed, without the unit
+        QString text; // the number as typed, without the unit; with it when it is another (OtherUnit)
     };
     Typed typed() const;
 

@@ -65,6 +65,25 @@ void ParamTreeView::setFilterEnabled(bool on)
         setModel(wanted);
 }
 
+namespace {
+
+// The view whose help page is on show: the last that sent one.
+QPointer<ParamTreeView> helpShownBy;
+
+} // namespace
+
+void ParamTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
+{
+    BaseTreeView::dataChanged(topLeft, bottomRight, roles);
+    const QModelIndex current = currentIndex();
+    if (helpShownBy != this || !current.isValid() || !topLeft.isValid() || current.parent() != topLeft.parent() ||
+        current.row() < topLeft.row() || current.row() > bottomRight.row())
+        return;
+    m_helpIfChanged = true;
+    showHelp(current);
+    m_helpIfChanged = false;
+}
+
 void ParamTreeView::showHelp(const QModelIndex& index)
 {
     const QString file = index.data(zor::param::Model::HelpFileRole).toString();
@@ -72,6 +91,8 @@ void ParamTreeView::showHelp(const QModelIndex& index)
     auto* param = row.data(zor::param::Model::ParamRole).value<zor::param::Param*>();
     // A help text of its own (a page's list of rows); a row without parameter keeps what it names.
     if (!param || file.startsWith(QLatin1String("<html>"), Qt::CaseInsensitive)) {
+        helpShownBy = this;
+        m_helpSent = file;
         Q_EMIT signalHelpWanted(file);
         return;
     }
@@ -91,6 +112,11 @@ void ParamTreeView::showHelp(const QModelIndex& index)
         zor::param::Transaction guard;
         html = zor::gui::helpPageHtml(help);
     }
+    // A change of the row that leaves its page as it was sends nothing.
+    if (m_helpIfChanged && html == m_helpSent)
+        return;
+    helpShownBy = this;
+    m_helpSent = html;
     Q_EMIT signalHelpWanted(html);
 }
 

@@ -25,6 +25,11 @@ Q_SIGNALS:
     void currentConfigChanged(const QString& config);
     void signalHelpWanted(const QString& help);
 
+protected Q_SLOTS:
+    // The help page on show follows its row: a change of its value or unit (Toggle Units) is read there too.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QVector<int>& roles = QVector<int>()) override;
+
 protected:
     void showHelp(const QModelIndex& index) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -33,4 +38,7 @@ protected:
 
 private:
     zor::param::ParamItemDelegate* m_delegate = nullptr;
+    // The help page this view sent last.
+    QString m_helpSent;
+    bool m_helpIfChanged = false;
 };

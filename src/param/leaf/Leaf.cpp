@@ -139,6 +139,11 @@ QString Leaf::limitNote(bool /*upper*/) const
     return QString();
 }
 
+double Leaf::storedPerShown() const
+{
+    return 1.0;
+}
+
 QString Leaf::withUnit(const QString& text) const
 {
     const int u = unit();

@@ -73,6 +73,9 @@ public:
     // When another setting sets the lowest (upper false) or highest value: that setting, named as the window names
     // it, with where to change it; empty when the limit is the leaf's own.
     virtual QString limitNote(bool upper) const;
+    // A display companion: how much of the stored value one unit shown stands for, in the stored unit (a length
+    // shown in inches 25.4 mm; a travel shown as its full path half of that); 1 for a leaf that shows itself.
+    virtual double storedPerShown() const;
     virtual QVariant traits(bool ui) const; // a Traits in a QVariant
     virtual ChoiceList enumValues(bool onlyInRange) const;
     virtual Leaf* uiLeaf();

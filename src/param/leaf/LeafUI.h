@@ -44,6 +44,7 @@ public:
     int unit() const override;
     QString contentsString() const override;
     Leaf::TypeE leafType() const override;
+    double storedPerShown() const override;
 
     // LeafT
     bool setValue(const TType& value) override;

@@ -373,6 +373,15 @@ T LeafUI<T>::toUi(const TType& value) const
 }
 
 template <class T>
+double LeafUI<T>::storedPerShown() const
+{
+    if constexpr (std::is_same_v<T, datatype::Point> || std::is_same_v<T, datatype::DateTime> || uidetail::isIndex<T>)
+        return 1.0;
+    else
+        return fromUi(T(1.0)).value();
+}
+
+template <class T>
 T LeafUI<T>::fromUi(const TType& value) const
 {
     using namespace uidetail;

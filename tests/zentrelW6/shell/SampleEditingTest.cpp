@@ -25,6 +25,7 @@
 #include "param/ParamList.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
+#include "storage/Storage.h"
 #include "session/view/View2dData.h"
 #include "views/class/HCScan.h"
 #include "zentrelW6/frame/LayoutFrameMenuBar.h"
@@ -40,6 +41,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAbstractItemModel>
+#include <QDomDocument>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QClipboard>
@@ -694,6 +696,226 @@ TEST_F(SampleSetUpEditingTest, aNumberTypedBeforeToggleUnitsIsTakenInTheUnitItWa
     Transaction guard;
     zor::param::Prefs::instance()->unitSystem()->setValue(
         zor::param::Prefs::UnitSystem::TType(zor::enums::Prefs::UnitSystem::METRIC));
+}
+
+// Toggle Units with an editor open keeps what the user set there, typed or stepped with the arrows: on a travel row
+// shown as its full path the number typed is that full path, whose half the file stores; a Thickness stepped with
+// the arrows is the stepped value. Each is read in the open editor and its row in the new unit, and back from the
+// saved file.
+TEST_F(SampleSetUpEditingTest, toggleUnitsKeepsWhatWasTypedOrSteppedAndTheFileStoresIt)
+{
+    {
+        Transaction guard;
+        auto* scan = static_cast<zor::config::Scan*>(zor::config::openFile(fileId).config().scans().children().first());
+        scan->travelMode.setValue(zor::config::Scan::TravelMode::TType(zor::enums::TravelMode::FULL_PATH));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    QAction* toggle = zor::gui::Actions::action(QStringLiteral("pref_units"), window->tabWidget());
+    ASSERT_NE(toggle, nullptr);
+    struct Case
+    {
+        const char* what;
+        Page page;
+        QString label;
+        QString typed; // empty: stepped up with the arrow key
+        int steps;
+        QString before;  // in the editor before the toggle
+        QString after;   // in the editor and the row after it
+        const char* key; // the stored element
+        double stored;   // mm, as the file holds it
+    };
+    const Case cases[] = {
+        {"range path typed as its full path", Scan, QStringLiteral("Range Path"), QStringLiteral("40"), 0,
+         QStringLiteral("40 mm"), QStringLiteral("1.575 in"), "rangePath", 20},
+        {"start path typed as its full path", Scan, QStringLiteral("Start Path"), QStringLiteral("10"), 0,
+         QStringLiteral("10 mm"), QStringLiteral("0.394 in"), "startPath", 5},
+        {"thickness stepped with the arrows", Part, QStringLiteral("Thickness"), QString(), 2,
+         QStringLiteral("25.20 mm"), QStringLiteral("0.992 in"), "thickness", 25.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.page == Scan)
+            page(box->scanView(), box->scanView()->tree(), c.label);
+        else
+            page(box->partView(), box->partView(), c.label);
+        auto* editor = click<zor::param::ParamSpinBox>(c.label);
+        ASSERT_NE(editor, nullptr);
+        if (c.typed.isEmpty()) {
+            for (int i = 0; i < c.steps; ++i)
+                QTest::keyClick(editor, Qt::Key_Up);
+        } else {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, c.typed);
+        }
+        ASSERT_EQ(editor->text(), c.before);
+        toggle->trigger();
+        EXPECT_TRUE(spin(
+            [&] {
+                return editor->text() == c.after &&
+                       row(c.label, 1).data(zor::param::Model::ContentsStringRole).toString() == c.after;
+            },
+            10000))
+            << qPrintable(editor->text() + " / " +
+                          row(c.label, 1).data(zor::param::Model::ContentsStringRole).toString());
+        EXPECT_DOUBLE_EQ(stored(c.label).value.toDouble(), c.stored);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000));
+        toggle->trigger();
+        EXPECT_TRUE(spin(
+            [&] {
+                return row(c.label, 1)
+                    .data(zor::param::Model::ContentsStringRole)
+                    .toString()
+                    .endsWith(QLatin1String(" mm"));
+            },
+            10000));
+    }
+    ASSERT_TRUE(window->saveFile(fileId));
+    zor::Storage saved(sample.dir.filePath(QStringLiteral("plate.zudav")), zor::Storage::ReadOnly);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(saved.value(QStringLiteral("config")).toByteArray()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDomElement element = document.elementsByTagName(QLatin1String(c.key)).at(0).toElement();
+        ASSERT_FALSE(element.isNull());
+        EXPECT_DOUBLE_EQ(element.attribute(QStringLiteral("leafValue")).toDouble(), c.stored)
+            << qPrintable(element.attribute(QStringLiteral("leafValue")));
+    }
+}
+
+// A number pasted with a unit the row does not take stays in the field as pasted, and Return refuses it in words
+// that say the unit the row takes; nothing is written.
+TEST_F(SampleSetUpEditingTest, aNumberPastedWithAUnitTheRowDoesNotTakeIsRefusedInWords)
+{
+    struct Case
+    {
+        const char* what;
+        Page page;
+        QString label;
+        QString pasted;
+        QString refusal; // %1: the value the row shows
+    };
+    const Case cases[] = {
+        {"millimetres on a gain", Scan, QStringLiteral("Gain"), QStringLiteral("3 mm"),
+         QStringLiteral("Gain: 3 mm is not in dB, the unit this setting takes: type the number in dB. The value stays "
+                        "%1.")},
+        {"a unit on a count", Probe, QStringLiteral("Number of Elements Dimension 1"), QStringLiteral("16 mm"),
+         QStringLiteral("Number of Elements Dimension 1: 16 mm has a unit, and the setting takes a plain number. The "
+                        "value stays %1.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.page == Scan)
+            page(box->scanView(), box->scanView()->tree(), c.label);
+        else
+            page(box->probeView(), box->probeView()->tree(), c.label);
+        const Stored before = stored(c.label);
+        auto* editor = click<zor::param::ParamSpinBox>(c.label);
+        ASSERT_NE(editor, nullptr);
+        // The value as the row shows it, in its editor as it opens.
+        const QString shownBefore = editor->text();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(c.pasted);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_TRUE(editor->text().startsWith(c.pasted)) << "kept as pasted: " << qPrintable(editor->text());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QLabel* message = nullptr;
+        ASSERT_TRUE(
+            spin([&] { return (message = tree->paramDelegate()->refusalLabel()) && message->isVisible(); }, 10000))
+            << "a refusal is shown";
+        EXPECT_EQ(message->text(), c.refusal.arg(shownBefore)) << qPrintable(message->text());
+        EXPECT_EQ(openEditor<zor::param::ParamSpinBox>(), editor) << "the editor stays open";
+        expectUnchanged(c.what, before.value, stored(c.label).value);
+        EXPECT_EQ(stored(c.label).undoDepth, before.undoDepth);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000));
+    }
+}
+
+// The help page on show follows Toggle Units: the Thickness row's page reads its unit, range and default in inches,
+// then in millimetres again.
+TEST_F(SampleSetUpEditingTest, theHelpPageOnShowReadsTheUnitToggleUnitsChoseIt)
+{
+    QAction* toggle = zor::gui::Actions::action(QStringLiteral("pref_units"), window->tabWidget());
+    ASSERT_NE(toggle, nullptr);
+    HelpDisplayDock* help = window->helpDock();
+    help->show();
+    page(box->partView(), box->partView(), QStringLiteral("Thickness"));
+    tree->setCurrentIndex(row(QStringLiteral("Thickness")));
+    const auto text = [&] { return help->browser()->toPlainText(); };
+    const QString metric = QStringLiteral("Unit\nmm\nRange\n0.25 mm to 4000.00 mm\nDefault\n10.00 mm");
+    ASSERT_TRUE(spin([&] { return text().contains(metric); }, 10000)) << qPrintable(text());
+    toggle->trigger();
+    EXPECT_TRUE(spin(
+        [&] {
+            return text().contains(QStringLiteral("Unit\nin\nRange\n0.010 in to 157.480 in\nDefault\n0.394 in")) &&
+                   !text().contains(QLatin1String("mm"));
+        },
+        10000))
+        << qPrintable(text());
+    toggle->trigger();
+    EXPECT_TRUE(spin([&] { return text().contains(metric); }, 10000)) << qPrintable(text());
+}
+
+// A manual rate saved with a fraction of a hertz (every Manual set-up of earlier builds holds the automatic rate it
+// took over, 27853.79 Hz) opens in whole hertz: the row shows the number its editor takes back, and one hertz more is
+// refused with the range that value lies in.
+TEST_F(SampleSetUpEditingTest, aStoredFractionalManualRateOpensAsAValueItsEditorTakes)
+{
+    const QString rate = QStringLiteral("Max Pulse Repetition Freq");
+    double fractional = 0;
+    {
+        Transaction guard;
+        auto* scan = static_cast<zor::config::Scan*>(zor::config::openFile(fileId).config().scans().children().first());
+        fractional = scan->maxPrf.get().value();
+        scan->prfControl.setValue(zor::config::Scan::PRFControlValue(zor::enums::Scan::PRFControl::MANUAL));
+        scan->manualPrf.setValue(zor::datatype::Frequency(fractional));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    ASSERT_NE(fractional, std::floor(fractional)) << "the sample's highest rate has a fraction";
+    const QString path = sample.dir.filePath(QStringLiteral("plate.zudav"));
+    ASSERT_TRUE(window->saveFile(fileId));
+    {
+        zor::Storage saved(path, zor::Storage::ReadOnly);
+        QDomDocument document;
+        ASSERT_TRUE(document.setContent(saved.value(QStringLiteral("config")).toByteArray()));
+        const QDomElement element = document.elementsByTagName(QStringLiteral("manualPrf")).at(0).toElement();
+        const double kept = element.attribute(QStringLiteral("leafValue")).toDouble();
+        EXPECT_NEAR(kept, fractional, 1e-6);
+        EXPECT_NE(kept, std::floor(kept)) << "the file holds the fraction";
+    }
+    zor::shelltest::closeEveryWindowAndFile();
+    window = zor::shelltest::openSampleWindow(path);
+    ASSERT_NE(window, nullptr);
+    fileId = window->fileId();
+    box = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock())->toolBox();
+    page(box->scanView(), box->scanView()->tree(), rate);
+    const QString whole = QString::number(std::floor(fractional), 'f', 0);
+    EXPECT_EQ(row(rate, 1).data(zor::param::Model::ContentsStringRole).toString(), whole + QStringLiteral(" Hz"));
+    EXPECT_EQ(stored(rate).value.toDouble(), std::floor(fractional));
+    EXPECT_TRUE(row(rate, 1).data(zor::param::Model::ValidRole).toBool());
+    const unsigned depth = stored(rate).undoDepth;
+
+    auto* editor = click<zor::param::ParamSpinBox>(rate);
+    ASSERT_NE(editor, nullptr);
+    auto* delegate = tree->paramDelegate();
+    const QString above = QString::number(std::floor(fractional) + 1, 'f', 0);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, above);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QLabel* message = nullptr;
+    ASSERT_TRUE(spin([&] { return (message = delegate->refusalLabel()) && message->isVisible(); }, 10000));
+    EXPECT_EQ(message->text(),
+              QStringLiteral("Max Pulse Repetition Freq: %1 Hz is outside the allowed range, 1 Hz to %2 Hz. The value "
+                             "stays %2 Hz.")
+                  .arg(above, whole));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, whole);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000))
+        << "taken: " << qPrintable(message->isVisible() ? message->text() : QString());
+    EXPECT_EQ(stored(rate).value.toDouble(), std::floor(fractional));
+    EXPECT_EQ(stored(rate).undoDepth, depth) << "the value shown is the one stored";
 }
 
 // The recording's software gain, named "Soft. Gain" in short: a refusal names it as its row does.
