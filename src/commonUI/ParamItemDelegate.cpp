@@ -258,10 +258,16 @@ QString shownValue(const Leaf* leaf)
 // The page of a tool box a view lies on; empty when none.
 QString pageOf(const QAbstractItemView* view)
 {
-    for (const QWidget* w = view; w && w->parentWidget(); w = w->parentWidget())
-        if (const auto* box = qobject_cast<const QToolBox*>(w->parentWidget()->parentWidget()))
-            if (box->indexOf(const_cast<QWidget*>(w)) >= 0)
-                return box->itemText(box->indexOf(const_cast<QWidget*>(w)));
+    const QToolBox* box = nullptr;
+    for (const QWidget* w = view; w && !box; w = w->parentWidget())
+        box = qobject_cast<const QToolBox*>(w);
+    if (!box)
+        return QString();
+    for (const QWidget* w = view; w && w != box; w = w->parentWidget()) {
+        const int page = box->indexOf(const_cast<QWidget*>(w));
+        if (page >= 0)
+            return box->itemText(page);
+    }
     return QString();
 }
 
@@ -413,6 +419,7 @@ QList<ParamItemDelegate::Broken> ParamItemDelegate::tryValue(Leaf* row, const QV
             b.kind = Broken::Refusing;
         b.row = place.row;
         b.page = place.page;
+        b.limitsAfter = trial.traits;
         found.append(b);
     }
     return found;

@@ -78,6 +78,7 @@ public:
         Kind kind = Refusing;
         QString row;  // the row's name on its page; empty when Hidden
         QString page; // the tool box page it lies on, when on one
+        QVariant limitsAfter; // the setting's Leaf::Traits after the edit
     };
     // Tries the value on the row in a transaction that is cancelled, outside any transaction (inside one, nothing
     // is tried): each setting, valid before, that the value would put out of its limits while the row keeps within

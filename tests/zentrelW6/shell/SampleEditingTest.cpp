@@ -639,6 +639,202 @@ TEST_F(SampleSetUpEditingTest, aChangeThatALinkedOrHiddenSettingCannotFollowFirs
     }
 }
 
+// A value refused for another setting names it as its page does, with the page where it lies elsewhere, and the
+// steps the words give lead to the edit: on a pipe of 100 mm under a circumferential wedge, 85 mm is refused until the
+// wedge's Diameter lies in the range both diameters allow.
+TEST_F(SampleSetUpEditingTest, aRefusalForAnotherSettingNamesItAsItsPageDoesAndItsStepsLeadToTheEdit)
+{
+    {
+        Transaction guard;
+        zor::config::Config& config = zor::config::openFile(fileId).config();
+        zor::config::Part& part = config.part();
+        part.partGeometry.setValue(zor::config::PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(zor::datatype::Length(100));
+        part.thickness.setValue(zor::datatype::Length(10));
+        auto* probe = static_cast<zor::config::Probe*>(config.probes().children().first());
+        probe->wedge()->contactSurface.setValue(
+            zor::config::WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::CIRCUMFERENCE_CONCAVE));
+        probe->wedge()->diameter.setValue(zor::datatype::Length(100));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    const double refused = std::nan("");
+    typeEach({
+        {"a diameter the wedge's range does not reach yet", Part, QStringLiteral("Outside Diameter"), false,
+         QStringLiteral("85"), refused,
+         QStringLiteral("Outside Diameter: 85 mm is refused: it would put another setting out of its limits. Diameter "
+                        "on the Wedge page: 100.00 mm is out of range, allowed from 76.50 mm to 93.50 mm. Change that "
+                        "setting first. The value stays 100.0 mm."),
+         QString()},
+    });
+    page(box->wedgeView(), box->wedgeView()->tree(), QStringLiteral("Diameter"));
+    auto* editor = click<zor::param::ParamSpinBox>(QStringLiteral("Diameter"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("92"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(spin([&] { return !openEditor<zor::param::ParamSpinBox>(); }, 10000)) << "the first step is taken";
+    typeEach({
+        {"the diameter once the wedge's is in range", Part, QStringLiteral("Outside Diameter"), false,
+         QStringLiteral("85"), 85, QStringLiteral("85.0 mm"), QString()},
+    });
+    Transaction guard;
+    QString reason(QLatin1String(""));
+    EXPECT_TRUE(zor::config::openFile(fileId).config().isValid(reason)) << qPrintable(reason);
+}
+
+// Every setting on the tool box's pages, each number changed by 40 % down and 60 % up, each choice to every other: the
+// trial refuses a value for another setting only where that setting, changed first to a value its limits take now
+// and after the edit, lets the edit through. The pairs it lets through instead are those whose other setting is on no
+// page or hidden, or whose limits the edit moves past every value they take now; the pairs the window is known to
+// hold are among them.
+TEST_F(SampleSetUpEditingTest, everyRefusalForAnotherSettingCanBeFollowedAndTheOthersAreTaken)
+{
+    using zor::config::Config;
+    using Broken = zor::param::ParamItemDelegate::Broken;
+    const auto pipe = [](Config& config, double diameter, double wall, int face) {
+        zor::config::Part& part = config.part();
+        part.partGeometry.setValue(zor::config::PartGeometryValue(zor::enums::Part::Geometry::OUTSIDE_PIPE));
+        part.diameter.setValue(zor::datatype::Length(diameter));
+        part.thickness.setValue(zor::datatype::Length(wall));
+        auto* probe = static_cast<zor::config::Probe*>(config.probes().children().first());
+        probe->wedge()->contactSurface.setValue(
+            zor::config::WedgeContactSurfaceValue(zor::enums::Wedge::ContactSurface::E(face)));
+        probe->wedge()->diameter.setValue(zor::datatype::Length(diameter));
+    };
+    struct SetUp
+    {
+        const char* what;
+        std::function<void(Config&)> prepare;
+    };
+    const SetUp setUps[] = {
+        {"the sample's plate", [](Config&) {}},
+        {"a 0.25 mm plate", [](Config& config) { config.part().thickness.setValue(zor::datatype::Length(0.25)); }},
+        {"a pipe under a circumferential wedge", [&](Config& config) { pipe(config, 100, 10, 2); }},
+        {"a 4 mm pipe wall under a constant-path fan with a 5 mm step",
+         [&](Config& config) {
+             pipe(config, 200, 4, 2);
+             auto* scan = static_cast<zor::config::SScan*>(config.scans().children().first());
+             scan->focalisation.setValue(zor::config::FocalisationValue(zor::enums::Scan::Focalisation::CONSTANT_PATH));
+             scan->depthResolution.setValue(zor::datatype::Length(5));
+         }},
+    };
+    const QList<ParamTreeView*> pages{box->inspectionView(),    box->partView(),         box->probeView()->tree(),
+                                      box->wedgeView()->tree(), box->scanView()->tree(), box->geometryView(),
+                                      box->encoderView()};
+    QSet<QString> linked;
+    QSet<QString> hidden;
+    QSet<QString> refusing;
+    int tried = 0;
+    for (const SetUp& setUp : setUps) {
+        SCOPED_TRACE(setUp.what);
+        {
+            Transaction guard;
+            setUp.prepare(zor::config::openFile(fileId).config());
+            ASSERT_TRUE(guard.validateAndCommitOrCancel());
+        }
+        QCoreApplication::processEvents();
+        for (ParamTreeView* view : pages) {
+            QList<QPersistentModelIndex> rows;
+            const std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+                for (int r = 0; r < view->model()->rowCount(parent); ++r) {
+                    const QModelIndex at = view->model()->index(r, 0, parent);
+                    if (at.siblingAtColumn(1).flags() & Qt::ItemIsEditable)
+                        rows << QPersistentModelIndex(at);
+                    collect(at);
+                }
+            };
+            collect(view->rootIndex());
+            for (const QPersistentModelIndex& at : rows) {
+                if (!at.isValid())
+                    continue;
+                // The values a user can give the row.
+                QList<QVariant> values;
+                QString label;
+                zor::param::Leaf* row = nullptr;
+                {
+                    Transaction guard;
+                    row = dynamic_cast<zor::param::Leaf*>(
+                        at.data(zor::param::Model::ParamRole).value<zor::param::Param*>());
+                    if (!row || zor::param::Leaf::TypeE(storedLeafOf(at)->leafType()) != zor::param::Leaf::Input)
+                        continue;
+                    label = at.data(Qt::DisplayRole).toString();
+                    // A category opens and closes, a check box flips: neither is tried by the editor.
+                    if (at.data(zor::param::Model::MenuCategoryRole).toBool() || row->valueMetaType() == QVariant::Bool)
+                        continue;
+                    if (row->isEnumerable()) {
+                        for (const zor::param::Leaf::Choice& choice : row->enumValues(true))
+                            if (!row->equalsValue(choice.second))
+                                values << choice.second;
+                    } else if (row->valueMetaType() == QVariant::Double || row->valueMetaType() == QVariant::Int) {
+                        const double now = row->value().toDouble();
+                        const auto limits = row->traits(true).value<zor::param::Leaf::Traits>();
+                        for (const double factor : {0.6, 1.6}) {
+                            const double v = now * factor;
+                            if (now != 0 && v >= limits.at(0).toDouble() && v <= limits.at(1).toDouble())
+                                values << QVariant(v);
+                        }
+                    }
+                }
+                for (const QVariant& value : values) {
+                    ++tried;
+                    for (const Broken& b : zor::param::ParamItemDelegate::tryValue(row, value)) {
+                        QString other;
+                        {
+                            Transaction guard;
+                            other = b.row.isEmpty() && b.param ? b.param->path().section(QLatin1Char('/'), 4)
+                                                               : b.page + QLatin1Char(' ') + b.row;
+                        }
+                        const QString pair = label + QStringLiteral(" -> ") + other;
+                        if (b.kind == Broken::Linked) {
+                            linked << pair;
+                            continue;
+                        }
+                        if (b.kind == Broken::Hidden) {
+                            hidden << pair;
+                            continue;
+                        }
+                        refusing << pair;
+                        // The words' step: the other setting first, to a value its limits take now and after.
+                        auto* leaf = dynamic_cast<zor::param::Leaf*>(b.param.data());
+                        ASSERT_NE(leaf, nullptr) << qPrintable(pair);
+                        QVariant before;
+                        {
+                            Transaction guard;
+                            before = leaf->value();
+                            const auto now = leaf->traits(false).value<zor::param::Leaf::Traits>();
+                            const auto after = b.limitsAfter.value<zor::param::Leaf::Traits>();
+                            const double low = std::max(now.at(0).toDouble(), after.at(0).toDouble());
+                            const double high = std::min(now.at(1).toDouble(), after.at(1).toDouble());
+                            ASSERT_LE(low, high) << qPrintable(pair);
+                            leaf->setValue(QVariant(std::isfinite(high - low) ? (low + high) / 2 : low));
+                            EXPECT_TRUE(guard.validateAndCommitOrCancel()) << "the step is taken: " << qPrintable(pair);
+                        }
+                        for (const Broken& again : zor::param::ParamItemDelegate::tryValue(row, value))
+                            EXPECT_FALSE(again.param == b.param && again.kind == Broken::Refusing)
+                                << "followed, the words no longer refuse: " << qPrintable(pair);
+                        Transaction guard;
+                        leaf->setValue(before);
+                        EXPECT_TRUE(guard.validateAndCommitOrCancel()) << qPrintable(pair);
+                    }
+                }
+            }
+        }
+    }
+    const auto list = [](const QSet<QString>& pairs) {
+        QStringList sorted = pairs.values();
+        sorted.sort();
+        return sorted.join(QLatin1String("\n  "));
+    };
+    std::fprintf(stderr, "%d values tried\nlinked:\n  %s\nhidden:\n  %s\nrefusing:\n  %s\n", tried,
+                 qPrintable(list(linked)), qPrintable(list(hidden)), qPrintable(list(refusing)));
+    EXPECT_TRUE(linked.contains(QStringLiteral("Outside Diameter -> Wedge Diameter"))) << qPrintable(list(linked));
+    EXPECT_TRUE(hidden.contains(QStringLiteral("Focal Mode -> scans/scan1/depthResolution")))
+        << qPrintable(list(hidden));
+    EXPECT_TRUE(refusing.contains(QStringLiteral("Outside Diameter -> Part Thickness")) ||
+                refusing.contains(QStringLiteral("Element Size Dimension 1 -> Probe Element Pitch Dimension 1")))
+        << qPrintable(list(refusing));
+}
+
 // A number typed into the thickness's editor and left there while Toggle Units turns millimetres into inches is
 // taken in the unit it was typed in, and the open editor then shows it in the new unit; the same from inches back.
 // A number refused as typed is said so under the editor, and nothing is written.
