@@ -411,7 +411,7 @@ QList<ParamItemDelegate::Broken> ParamItemDelegate::tryValue(Leaf* row, const QV
         b.param = trial.param;
         b.reason = trial.reason;
         const PagePlace place = placeOnAPage(leaf);
-        if (place.row.isEmpty())
+        if (place.row.isEmpty() || !leaf->isShown() || !leaf->isUiEnabled())
             b.kind = Broken::Hidden;
         else if (!rangesMeet(leaf->traits(false), trial.traits) || !choicesMeet(leaf->enumValues(true), trial.choices))
             b.kind = Broken::Linked;

@@ -321,6 +321,111 @@ TEST_F(ParamItemDelegateTest, aValueThatPutsAnotherSettingOutOfItsLimitsIsRefuse
     EXPECT_EQ(read(diameter), 20.0) << "the wall was out of its limits before";
 }
 
+// A setting whose range follows the diameter, as a wedge's curved face follows its pipe: 0.9 to 1.1 times it.
+class FollowerRow : public LengthRow
+{
+public:
+    FollowerRow(Param* parent, const QString& name, double value, LengthRow* diameter)
+        : LengthRow(parent, name, value)
+        , m_diameter(diameter)
+    {
+        Transaction guard;
+        addDependency(diameter);
+    }
+    TType min() const override { return TType(m_diameter->get().value() * 0.9); }
+    TType max() const override { return TType(m_diameter->get().value() * 1.1); }
+    TType uiMin() const override { return min(); }
+    TType uiMax() const override { return max(); }
+    bool isShown() const override { return shown && LengthRow::isShown(); }
+    bool shown = true;
+
+private:
+    LengthRow* m_diameter;
+};
+
+// Which other settings a value refuses for: those the user can set right first on a page. Two walls too thick for a
+// diameter are both named, "those settings"; a setting whose range the value moves past every value it takes now
+// cannot go first, and one that is hidden cannot be changed: the value is taken, and the follower is then marked.
+TEST_F(ParamItemDelegateTest, aValueIsRefusedForOtherSettingsOnlyWhereTheUserCanSetThemRightFirst)
+{
+    auto* diameter = branch->make<LengthRow>(nullptr, QStringLiteral("diameter"), 100.0);
+    diameter->maximum = 1000;
+    auto* inner = branch->make<WallRow>(nullptr, QStringLiteral("inner wall"), 15.0, diameter);
+    auto* outer = branch->make<WallRow>(nullptr, QStringLiteral("outer wall"), 12.0, diameter);
+    auto* follower = branch->make<FollowerRow>(nullptr, QStringLiteral("follower"), 100.0, diameter);
+    show({"diameter", "inner wall", "outer wall", "follower"});
+    const auto read = [](const LengthRow* row) {
+        Transaction guard;
+        return row->get().value();
+    };
+    const auto set = [](LengthRow* row, double v) {
+        Transaction guard;
+        row->setValue(zor::datatype::Length(v));
+    };
+    const auto type = [&](const QString& text) {
+        auto* spin = openEditor<ParamSpinBox>(value(0));
+        EXPECT_NE(spin, nullptr);
+        if (!spin)
+            return;
+        spin->selectAll();
+        QTest::keyClicks(spin, text);
+        QTest::keyClick(spin, Qt::Key_Return);
+        processEvents();
+    };
+    const auto refusal = [&] {
+        QLabel* label = view->paramDelegate()->refusalLabel();
+        return label && label->isVisible() ? label->text() : QString();
+    };
+    const auto close = [&] {
+        if (auto* spin = view->viewport()->findChild<ParamSpinBox*>())
+            QTest::keyClick(spin, Qt::Key_Escape);
+        processEvents();
+    };
+    // 100 to 20 leaves no room for either wall; the follower's range moves from 90-110 to 18-22.
+    type(QStringLiteral("20"));
+    EXPECT_EQ(refusal(),
+              "diameter: 20 mm is refused: it would put other settings out of their limits. inner wall: 15.0 mm is "
+              "out of range, allowed from 0.0 mm to 9.9 mm. outer wall: 12.0 mm is out of range, allowed from 0.0 mm "
+              "to 9.9 mm. Change those settings first. The value stays 100.0 mm.");
+    EXPECT_EQ(read(diameter), 100.0);
+    close();
+    // The words followed, both walls first: the diameter is no longer refused, and only the follower, which could
+    // not go first, is left out of its limits by it.
+    set(inner, 5);
+    set(outer, 5);
+    using Broken = ParamItemDelegate::Broken;
+    const auto kinds = [&](double v) {
+        QStringList found;
+        for (const Broken& b : ParamItemDelegate::tryValue(diameter, QVariant(v))) {
+            Transaction guard;
+            found << b.param->objectName() + QLatin1Char(' ') +
+                         QStringList{QStringLiteral("refusing"), QStringLiteral("linked"), QStringLiteral("hidden")}.at(
+                             b.kind);
+        }
+        return found;
+    };
+    EXPECT_EQ(kinds(20), QStringList{QStringLiteral("follower linked")});
+    type(QStringLiteral("20"));
+    EXPECT_EQ(refusal(), QString()) << "not refused for a setting that cannot go first";
+    close();
+    // 100 to 95 keeps the follower's range over 90-104.5: it can go first, and the value is refused for it.
+    EXPECT_EQ(kinds(95), QStringList());
+    EXPECT_EQ(kinds(85), QStringList{QStringLiteral("follower refusing")});
+    type(QStringLiteral("85"));
+    EXPECT_EQ(refusal(), "diameter: 85 mm is refused: it would put another setting out of its limits. follower: "
+                         "100.0 mm is out of range, allowed from 76.5 mm to 93.5 mm. Change that setting first. The "
+                         "value stays 100.0 mm.");
+    close();
+    // Hidden, it cannot be changed.
+    {
+        Transaction guard;
+        follower->shown = false;
+    }
+    processEvents();
+    EXPECT_EQ(kinds(85), QStringList{QStringLiteral("follower hidden")});
+    EXPECT_EQ(read(diameter), 100.0);
+}
+
 TEST_F(ParamItemDelegateTest, openEditorStaysWhenItsParameterGetsASibling)
 {
     auto* length = branch->make<LengthRow>(nullptr, QStringLiteral("length"), 20.0);

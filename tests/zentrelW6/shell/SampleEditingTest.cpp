@@ -1051,6 +1051,8 @@ TEST_F(SampleSetUpEditingTest, theHelpPageOnShowReadsTheUnitToggleUnitsChoseIt)
         << qPrintable(text());
     toggle->trigger();
     EXPECT_TRUE(spin([&] { return text().contains(metric); }, 10000)) << qPrintable(text());
+    // Closed again, as a window opens: the window's layout is kept for the next one.
+    help->close();
 }
 
 // A manual rate saved with a fraction of a hertz (every Manual set-up of earlier builds holds the automatic rate it
@@ -1092,8 +1094,12 @@ TEST_F(SampleSetUpEditingTest, aStoredFractionalManualRateOpensAsAValueItsEditor
     EXPECT_TRUE(row(rate, 1).data(zor::param::Model::ValidRole).toBool());
     const unsigned depth = stored(rate).undoDepth;
 
-    auto* editor = click<zor::param::ParamSpinBox>(rate);
-    ASSERT_NE(editor, nullptr);
+    // The row's own editor, opened on its value as a click does.
+    ASSERT_TRUE(focusIn(tree));
+    tree->setCurrentIndex(row(rate, 1));
+    tree->edit(row(rate, 1));
+    zor::param::ParamSpinBox* editor = nullptr;
+    ASSERT_TRUE(spin([&] { return (editor = openEditor<zor::param::ParamSpinBox>()) != nullptr; }, 10000));
     auto* delegate = tree->paramDelegate();
     const QString above = QString::number(std::floor(fractional) + 1, 'f', 0);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
