@@ -29,6 +29,17 @@ QString layoutTreeFileOfCursor(const HLayoutDoc::Sheet& sheet, int layoutId)
     return name;
 }
 
+// Whether a view of the sheet holds a cursor or annotation record of that layout id, whatever file it names.
+bool layoutTreeSheetHolds(const HLayoutDoc::Sheet& sheet, int layoutId)
+{
+    for (const StViewInfo* view : sheet.views)
+        for (const QList<StCursorInfo*>* records : {&view->cursors, &view->annotations})
+            for (const StCursorInfo* cursor : *records)
+                if (cursor->id == layoutId)
+                    return true;
+    return false;
+}
+
 zor::session::CursorList& layoutTreeListOf(const QString& fileName, const QString& listName)
 {
     if (!zor::param::System::exists())
@@ -86,6 +97,10 @@ void LayoutTreeQObj::linkCursors(const HLayoutDoc& doc, const HLayoutDoc::Sheet&
     // The links of one load are validated and committed together.
     zor::param::Transaction guard;
     for (const HLayoutDoc::CursorLink* link : doc.cursorLinks) {
+        // A link between cursors that no view of this sheet holds is another sheet's of the document (a session's or
+        // a data file's window of several sheets): it is made when that sheet loads, once its views made the cursors.
+        if (!layoutTreeSheetHolds(sheet, link->cursorIdA) && !layoutTreeSheetHolds(sheet, link->cursorIdB))
+            continue;
         QString fileName = context.configName;
         if (fileName.isEmpty()) {
             const QString a = layoutTreeFileOfCursor(sheet, link->cursorIdA);

@@ -305,6 +305,46 @@ TEST_F(LayoutTreeLinkTest, viewsOfTwoFilesLinkNothingUnlessTheContextNamesTheFil
     EXPECT_FALSE(linked(503, 504));
 }
 
+TEST_F(LayoutTreeLinkTest, eachSheetOfADocumentOfSeveralSheetsMakesItsOwnLinksWithoutAnError)
+{
+    // A window's sheets loaded one after the other for its file (a session or a data file's stored sheets): the
+    // document holds the links of every sheet; the cursors of a later sheet are made only when its views load.
+    const HLayoutDoc doc =
+        documentOf({{501, 0, 502, 0, zor::enums::Axis::AMPLITUDE}, {505, 0, 506, 0, zor::enums::Axis::AMPLITUDE}});
+    const HLayoutDoc::Sheet first = sheetOf(QStringLiteral("links"), {501}, QStringLiteral("links"), {502});
+    const HLayoutDoc::Sheet second = sheetOf(QStringLiteral("links"), {505}, QStringLiteral("links"), {506});
+    StLayoutContext context;
+    context.configName = QStringLiteral("links");
+    {
+        Tree tree(nullptr);
+        zor::layouttest::ErrorLog log;
+        tree.load(doc, first, context);
+        const std::string text = log.take();
+        EXPECT_EQ(zor::layouttest::occurrences(text, "ERROR "), 0) << text;
+        EXPECT_EQ(zor::layouttest::occurrences(text, "WARN "), 0) << text;
+        EXPECT_TRUE(linked(501, 502));
+    }
+    {
+        Transaction guard;
+        for (int id : {505, 506}) {
+            Cursor* cursor =
+                new Cursor(&session->cursors, QStringLiteral("c%1").arg(id), id, zor::enums::CursorType::CARTESIAN,
+                           zor::cursor::MoveProperties(), QStringLiteral("view1"));
+            cursor->point[0u]->setAmplitude(id - 490);
+        }
+    }
+    Tree tree(nullptr);
+    zor::layouttest::ErrorLog log;
+    tree.load(doc, second, context);
+    const std::string text = log.take();
+    EXPECT_EQ(zor::layouttest::occurrences(text, "ERROR "), 0) << text;
+    EXPECT_TRUE(linked(505, 506));
+    EXPECT_EQ(amplitude(505), 16) << "the first point takes the second's value";
+    Transaction guard;
+    point(501)->unlinkAll();
+    point(505)->unlinkAll();
+}
+
 TEST_F(LayoutTreeLinkTest, theOneSheetDocumentHoldsTheLinksOfItsViewsCursors)
 {
     const HLayoutDoc doc =

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -193,6 +194,69 @@ TEST_P(SampleLogTest, everyStandardLayoutShownInTheWindowWritesNoErrorAndNoQtWar
     EXPECT_GE(views, layouts.size());
     const QStringList errors = errorLines(log.take());
     EXPECT_TRUE(errors.isEmpty()) << errors.size() << " ERROR lines:\n" << qPrintable(firstLines(errors));
+    EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.size() << " Qt warnings:\n"
+                                          << qPrintable(firstLines(warnings.lines));
+}
+
+TEST_P(SampleLogTest, aDataFileAndASessionOfTwoSheetsOfViewsReopenWithoutAnError)
+{
+    QTemporaryDir copy;
+    const QString path = copy.filePath(QString::fromLatin1(GetParam()));
+    const QString session = copy.filePath(QStringLiteral("two.utsession"));
+    ASSERT_TRUE(QFile::copy(samplePath(), path));
+    QtWarnings warnings;
+    // The ERROR lines of each step, the step named.
+    const auto noErrorWhile = [](const char* step, const std::function<void()>& run) {
+        zor::test::ErrorLog log(HLogger::Info);
+        run();
+        const QStringList errors = errorLines(log.take());
+        EXPECT_TRUE(errors.isEmpty()) << step << ": " << errors.size() << " ERROR lines:\n"
+                                      << qPrintable(firstLines(errors));
+    };
+    const auto twoSheetsOfViews = [](ZentrelMainWindow* shown) {
+        MainTabWidget* sheets = shown ? shown->tabWidget() : nullptr;
+        return sheets && sheets->count() == 2 && !zor::shelltest::viewsOf<HView>(sheets->sheet(0)).isEmpty() &&
+               zor::shelltest::viewsOf<HView>(sheets->sheet(1)).size() >= 2;
+    };
+
+    // The sample's own sheet, and a second one holding the first built-in layout of several views without a 3D cell:
+    // both sheets hold views with cursors linked to each other. The data file stores them, and so does a session.
+    noErrorWhile("making the sheets", [&] {
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
+        ASSERT_NE(dock, nullptr);
+        ViewsAndExtractionsTreeView* tree = dock->toolBox()->viewsTree();
+        QTreeWidgetItem* builtIn = nullptr;
+        for (const auto& [item, layout] : offeredLayouts(tree))
+            if (!builtIn && item->type() == ConfigTreeItem::LayoutFile && item->text(0).contains(QLatin1Char('-')) &&
+                !item->text(0).contains(QLatin1String("3D")))
+                builtIn = item;
+        ASSERT_NE(builtIn, nullptr);
+        MainTabWidget* tabs = window->tabWidget();
+        ASSERT_FALSE(zor::shelltest::viewsOf<HView>(tabs->sheet(0)).isEmpty());
+        tabs->slotAddTab();
+        tabs->setCurrentIndex(1);
+        ASSERT_TRUE(dropInto(window, tree, builtIn, 1));
+        ASSERT_TRUE(spin([&] { return twoSheetsOfViews(window); }));
+        ASSERT_TRUE(window->saveFile(window->fileId()));
+        window->saveSessionTo(session);
+        zor::shelltest::closeEveryWindowAndFile();
+    });
+    ASSERT_FALSE(HasFailure());
+
+    noErrorWhile("opening the data file", [&] {
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+        EXPECT_TRUE(spin([&] { return twoSheetsOfViews(window); }));
+        zor::shelltest::closeEveryWindowAndFile();
+    });
+    noErrorWhile("loading the session", [&] {
+        ZentrelMainWindow* loader = zor::shelltest::showSampleWindow();
+        ASSERT_NE(loader, nullptr);
+        loader->loadSession(session);
+        EXPECT_TRUE(spin([&] { return twoSheetsOfViews(loader); }));
+        zor::shelltest::closeEveryWindowAndFile();
+    });
     EXPECT_TRUE(warnings.lines.isEmpty()) << warnings.lines.size() << " Qt warnings:\n"
                                           << qPrintable(firstLines(warnings.lines));
 }
