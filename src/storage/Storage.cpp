@@ -255,7 +255,11 @@ struct Storage::OpenedFile
         if (told.exchange(true))
             return false;
         gui::postMessage(gui::MessageQueue::Critical,
-                         (replaced.load()
+                         (replaced.load() && writtenInto.load()
+                              ? translated("\"%1\" changed on disk: another program wrote into its frames while it "
+                                           "was open, and %2 of its %3 frames cannot be read any more, the first of "
+                                           "them frame %4. Close the file and open it again.")
+                          : replaced.load()
                               ? translated("\"%1\" changed on disk: another program replaced its contents with "
                                            "another file's while it was open, and %2 of its %3 frames cannot be read "
                                            "any more, the first of them frame %4. Close the file and open it again.")
@@ -276,6 +280,10 @@ struct Storage::OpenedFile
     }
     [[noreturn]] void refuse(quint64 id) const
     {
+        if (replaced.load() && writtenInto.load())
+            throw Exception(name, translated("the file changed on disk: another program wrote into its frames, and "
+                                             "frame %1 cannot be read any more")
+                                      .arg(id));
         throw Exception(name, replaced.load() ? translated("the file changed on disk: another file's bytes lie where "
                                                            "frame %1 was")
                                                     .arg(id)
@@ -292,8 +300,10 @@ struct Storage::OpenedFile
     // The lowest end of the file that a read found, when one came back short.
     mutable std::atomic<qint64> shortFrom{noLoss};
     mutable std::atomic<bool> told{false};
-    // The file holds another file's bytes now.
+    // The file holds another file's bytes now, or (writtenInto) this recording's tables with frames that another
+    // program wrote into: none of its frames is read either way.
     mutable std::atomic<bool> replaced{false};
+    mutable std::atomic<bool> writtenInto{false};
     // The header this container last read or wrote, as the mapping shows it (four words in memory order).
     mutable std::atomic<quint64> knownHeader[4] = {};
     mutable std::atomic<qint64> knownSize{-1};
@@ -401,8 +411,10 @@ struct Storage::Private
     // Whether the file on disk still holds this container's recording: its header names a frame index of this
     // container's entries (its own tables or another writer's behind the frames), and the frames read as they did.
     // All frames are compared when their digests are known (waiting for them only when wait is true), the sampled
-    // frames always. The tables the header names are put in tables.
-    bool holdsOwnFrames(const struct stat& now, const char* header, bool wait, Range* tables);
+    // frames always. The tables the header names are put in tables. When the file holds this recording's tables
+    // but its frames read otherwise (another program wrote into them), ownTables is set.
+    bool holdsOwnFrames(const struct stat& now, const char* header, bool wait, Range* tables,
+                        bool* ownTables = nullptr);
     // Starts the digests of the file as it stands when it is as this container left it; unknown otherwise.
     // The index entries are taken from the stored table when fromTable (as the open read them).
     void startDigests(bool fromTable = false);
@@ -536,7 +548,8 @@ bool Storage::Private::samplesMatch()
     return !(opened && opened->isLost());
 }
 
-bool Storage::Private::holdsOwnFrames(const struct stat& now, const char* header, bool wait, Range* tables)
+bool Storage::Private::holdsOwnFrames(const struct stat& now, const char* header, bool wait, Range* tables,
+                                      bool* ownTables)
 {
     const qint64 present = now.st_size;
     // Its own header names its stored tables, which the frames written since may lie behind.
@@ -550,13 +563,26 @@ bool Storage::Private::holdsOwnFrames(const struct stat& now, const char* header
     if (!storedIndexAt(file.handle(), indexOffset, present, &entries, &end) ||
         !sameEntries(entries, onDisk.storedEntries))
         return false;
-    if (!samplesMatch())
+    // The frames read otherwise under tables that are still this recording's: another program wrote into them,
+    // which is not another file's contents. Its own header names a value table that must read as stored.
+    const auto framesOnly = [&] {
+        if (ownTables && !ownHeader)
+            *ownTables = true;
+        else if (ownTables && onDisk.tableKnown && indexOffset == table.start) {
+            const qint64 size = table.end - table.start;
+            QByteArray bytes(int(std::max<qint64>(size, 0)), Qt::Uninitialized);
+            *ownTables = readAt(file.handle(), bytes.data(), size, table.start) == size &&
+                         bytesDigest(bytes.constData(), size, table.start) == onDisk.table;
+        }
         return false;
+    };
+    if (!samplesMatch())
+        return framesOnly();
     if (digestJob && (wait || digestDone.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
         settleDigests();
     quint64 frames = 0;
     if (onDisk.framesKnown && (!framesDigest(&frames) || frames != onDisk.frames))
-        return false;
+        return framesOnly();
     *tables = Range{indexOffset, end};
     return true;
 }
@@ -1722,11 +1748,13 @@ void Storage::checkReplaced(const OpenedFile& opened) const
     // The file was written or touched: a touch, a chmod or another window's save leave this container's frames
     // as they were; another recording copied over it (whatever its size) does not.
     Range tables;
-    if (d->holdsOwnFrames(now, header, false, &tables)) {
+    bool ownTables = false;
+    if (d->holdsOwnFrames(now, header, false, &tables, &ownTables)) {
         opened.setKnownHeader(header);
         opened.setKnownStat(now);
         return;
     }
+    opened.writtenInto.store(ownTables, std::memory_order_relaxed);
     opened.replaced.store(true, std::memory_order_release);
 }
 

@@ -7,8 +7,10 @@
 #include "ptwutils/lib/MessageQueue.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,38 @@ bool truncateByAnotherProcess(const QString& file, qint64 size)
         return false;
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where the file's own stored index puts each frame: read from the bytes on disk (header, then the streamed index).
+QHash<quint64, qint64> indexOnDisk(const QString& file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    QDataStream stream(&in);
+    stream.setVersion(QDataStream::Qt_4_6);
+    quint64 words[4] = {};
+    for (quint64& word : words)
+        stream >> word;
+    QHash<quint64, qint64> index;
+    if (!in.seek(qint64(words[3])))
+        return {};
+    stream >> index;
+    return index;
+}
+
+// Another program writes a few bytes into the frames of the given ids where the file's index puts them, leaving
+// its size and tables as they are.
+void writeIntoFrames(const QString& file, const QList<quint64>& ids)
+{
+    const QHash<quint64, qint64> index = indexOnDisk(file);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+    for (const quint64 id : ids) {
+        ASSERT_TRUE(index.contains(id)) << id;
+        ASSERT_TRUE(out.seek(index.value(id) + 3));
+        ASSERT_EQ(out.write("\x7f\x7f\x7f\x7f", 4), 4);
+    }
 }
 
 } // namespace
@@ -506,20 +540,28 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
 {
     constexpr int size = 832;
     constexpr int frameQty = 40;
+    // What the user is told of the frames: nothing (they stay readable), another file's contents, or frames of
+    // this recording that another program wrote into.
+    enum class Told { Nothing, Replaced, WrittenInto };
     struct Case
     {
         const char* name;
         std::function<void(const QString& path, Storage& opened)> change;
-        bool replaced;
+        Told told;
+        // The change is made after a save of its own, which knows the digests of all frames: before them only a
+        // few sampled frames tell whether one was written into.
+        bool afterASave = false;
     };
     // Other recordings of frames of the same size: fewer, more (their tables behind this one's frames, in a
-    // longer file), and as many (the same header, tables of the same size: only the frames differ).
+    // longer file), and as many (the same header, tables of the same size: the frames and values differ). Each
+    // records its own operator, as long as the seed's.
     const auto recording = [&](const QString& name, int frames, quint64 firstPattern) {
         const QString file = path(name);
         QFile::remove(file);
         Storage theirs(file, Storage::ReadWriteTruncate);
         for (int id = 0; id < frames; ++id)
             theirs.writeFrame(quint64(id), patternFrame(firstPattern + quint64(id), size));
+        theirs.setValue(QStringLiteral("operator"), QStringLiteral("them"));
         return file;
     };
     // Times of their own, whatever the clock's resolution: the changes below never carry the seed's.
@@ -540,25 +582,42 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
     const QString smaller = recording(QStringLiteral("smaller.duzozi"), 12, 1000);
     const QString larger = recording(QStringLiteral("larger.duzozi"), frameQty + 20, 2000);
     const QString same = recording(QStringLiteral("same.duzozi"), frameQty, 3000);
+    std::vector<quint64> allIds;
+    for (quint64 id = 0; id < quint64(frameQty); ++id)
+        allIds.push_back(id);
     const QVector<Case> cases{
-        {"a smaller recording copied over it", [&](const QString& path, Storage&) { copyOver(smaller, path); }, true},
-        {"a larger recording copied over it", [&](const QString& path, Storage&) { copyOver(larger, path); }, true},
+        {"a smaller recording copied over it", [&](const QString& path, Storage&) { copyOver(smaller, path); },
+         Told::Replaced},
+        {"a larger recording copied over it", [&](const QString& path, Storage&) { copyOver(larger, path); },
+         Told::Replaced},
         {"a recording of the same size copied over it", [&](const QString& path, Storage&) { copyOver(same, path); },
-         true},
+         Told::Replaced},
+        {"another program wrote into every frame",
+         [&](const QString& path, Storage&) {
+             writeIntoFrames(path, QList<quint64>(allIds.begin(), allIds.end()));
+             setTime(path, 1200000000);
+         },
+         Told::WrittenInto},
+        {"another program wrote into one frame",
+         [&](const QString& path, Storage&) {
+             writeIntoFrames(path, {17});
+             setTime(path, 1200000000);
+         },
+         Told::WrittenInto, true},
         {"saved by another container",
          [](const QString& path, Storage&) {
              Storage second(path, Storage::ReadWrite);
              second.setValue(QStringLiteral("appVersion"), QStringLiteral("second"));
              second.flush();
          },
-         false},
+         Told::Nothing},
         {"saved by itself",
          [](const QString&, Storage& opened) {
              opened.setValue(QStringLiteral("appVersion"), QStringLiteral("own"));
              opened.flush();
          },
-         false},
-        {"touched", [&](const QString& path, Storage&) { setTime(path, 1100000000); }, false},
+         Told::Nothing},
+        {"touched", [&](const QString& path, Storage&) { setTime(path, 1100000000); }, Told::Nothing},
     };
     for (const Case& c : cases) {
         // Before any frame was read (no digest of the frames is made yet) and after.
@@ -569,12 +628,18 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
                 Storage seed(path(), Storage::ReadWriteTruncate);
                 for (quint64 id = 0; id < quint64(frameQty); ++id)
                     seed.writeFrame(id, patternFrame(id, size));
+                seed.setValue(QStringLiteral("operator"), QStringLiteral("seed"));
             }
             MessageCatcher messages;
             Storage storage(path(), Storage::ReadWrite);
             if (readFirst)
                 ASSERT_EQ(storage.readFrame(3), patternFrame(3, size));
+            if (c.afterASave) {
+                storage.setValue(QStringLiteral("operator"), QStringLiteral("mine"));
+                ASSERT_EQ(failureOf([&] { storage.flush(); }), QString());
+            }
             c.change(path(), storage);
+            const bool replaced = c.told != Told::Nothing;
 
             std::vector<quint64> ids;
             for (quint64 id = 0; id < 8; ++id)
@@ -582,23 +647,26 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
             Storage::FrameBatch batch;
             storage.readFrames(ids.data(), int(ids.size()), batch);
             for (int k = 0; k < int(ids.size()); ++k) {
-                EXPECT_EQ(batch.isLost(k), c.replaced) << k;
+                EXPECT_EQ(batch.isLost(k), replaced) << k;
                 if (batch.data(k))
                     EXPECT_TRUE(QByteArray(batch.data(k), size) == patternFrame(quint64(k), size))
                         << "frame " << k << " is another recording's";
                 else
-                    EXPECT_TRUE(c.replaced) << k;
+                    EXPECT_TRUE(replaced) << k;
             }
             const QString refused = failureOf([&] { storage.readFrame(5); });
-            EXPECT_EQ(storage.hasChangedOnDisk(), c.replaced);
-            if (!c.replaced) {
+            EXPECT_EQ(storage.hasChangedOnDisk(), replaced);
+            if (!replaced) {
                 EXPECT_EQ(refused, QString());
                 EXPECT_EQ(storage.readFrame(frameQty - 1), patternFrame(frameQty - 1, size));
                 storage.setValue(QStringLiteral("operator"), QStringLiteral("A"));
                 EXPECT_EQ(failureOf([&] { storage.flush(); }), QString()) << "nothing of its bytes changed";
                 continue;
             }
-            EXPECT_TRUE(refused.endsWith(QStringLiteral("another file's bytes lie where frame 5 was")))
+            EXPECT_TRUE(refused.endsWith(
+                c.told == Told::Replaced
+                    ? QStringLiteral("another file's bytes lie where frame 5 was")
+                    : QStringLiteral("another program wrote into its frames, and frame 5 cannot be read any more")))
                 << qPrintable(refused);
             EXPECT_EQ(storage.firstLostFrame(), 0);
             QDeadlineTimer deadline(10000);
@@ -606,11 +674,13 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             ASSERT_EQ(messages.texts.size(), 1);
             EXPECT_EQ(messages.texts.at(0),
-                      QStringLiteral("\"%1\" changed on disk: another program replaced its contents with another "
-                                     "file's while it was open, and %2 of its %2 frames cannot be read any more, the "
-                                     "first of them frame 1. Close the file and open it again.")
+                      QStringLiteral("\"%1\" changed on disk: another program %3 while it was open, and %2 of its "
+                                     "%2 frames cannot be read any more, the first of them frame 1. Close the file "
+                                     "and open it again.")
                           .arg(path())
-                          .arg(frameQty));
+                          .arg(frameQty)
+                          .arg(c.told == Told::Replaced ? QStringLiteral("replaced its contents with another file's")
+                                                        : QStringLiteral("wrote into its frames")));
             EXPECT_EQ(storage.diskChange(), Storage::DiskChange::Changed);
         }
     }

@@ -666,75 +666,117 @@ TEST_F(SampleChangedOnDiskTest, aFrameTheFileLostReadsNothingInTheAScanNoOldFram
     EXPECT_LT(fanInPalette(), fanHeld / 10) << "the S-scan keeps no frame it read before for the lost one it stands on";
 }
 
-TEST_F(SampleChangedOnDiskTest, theLargerPlateCopiedOverTheOpenTofdRecordingIsToldAsReplacedAtTheFirstFrameRead)
+TEST_F(SampleChangedOnDiskTest,
+       anotherFileCopiedOverTheOpenTofdRecordingOrBytesWrittenIntoItsFramesAreToldSoAtTheNextFrameRead)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tofdplate.duzozi"));
-    ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("tofdplate.duzozi")), path));
+    struct Change
+    {
+        const char* name;
+        // What another program does to the open recording at path.
+        std::function<void(const QString& path)> apply;
+        // What the box says it did.
+        QString did;
+        // The window saved the recording first (a save knows every frame's bytes).
+        bool savedFirst = false;
+    };
     const QString plate = samplePathOf(QStringLiteral("plate.duzozi"));
-    ASSERT_GE(QFileInfo(plate).size(), QFileInfo(path).size()) << "the copy is at least as long as the recording";
+    ASSERT_GE(QFileInfo(plate).size(), QFileInfo(samplePathOf(QStringLiteral("tofdplate.duzozi"))).size())
+        << "the copy is at least as long as the recording";
+    // Where the recording's own index puts its 101st frame.
+    qint64 frame101 = -1;
     int frames = 0;
     {
-        zor::Storage tofd(path, zor::Storage::ReadOnly);
+        zor::Storage tofd(samplePathOf(QStringLiteral("tofdplate.duzozi")), zor::Storage::ReadOnly);
         frames = tofd.frameCount();
+        frame101 = tofd.lockFrameIndex().value(100, -1);
+        tofd.unlockFrameIndex(false);
     }
-    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
-    ASSERT_NE(window, nullptr);
-    HAScan* aScan = nullptr;
-    ASSERT_TRUE(spin(
-        [&] {
-            aScan = zor::shelltest::viewOf<HAScan>(window);
-            return aScan && aScan->widget();
-        },
-        15000));
-    zor::session::CursorPos* point = nullptr;
-    {
-        zor::param::Transaction guard;
-        zor::config::File* file = zor::config::findOpenFile(window->fileId());
-        ASSERT_NE(file, nullptr);
-        auto* session = dynamic_cast<zor::session::Session*>(&file->session());
-        ASSERT_NE(session, nullptr);
-        zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
-        ASSERT_NE(master, nullptr);
-        point = master->point[0u];
-    }
-    const auto showFrame = [&](int frame) {
-        zor::param::Transaction guard;
-        point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
-        guard.validateAndCommitOrCancel();
+    ASSERT_GT(frame101, 0);
+    const QList<Change> changes = {
+        {"the larger plate copied over it",
+         [&](const QString& path) {
+             // As cp does: the same file, truncated and written again with the plate's bytes.
+             QFile in(plate);
+             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_EQ(out.write(in.readAll()), in.size());
+         },
+         QStringLiteral("replaced its contents with another file's")},
+        {"a few bytes written into its 101st frame after a save",
+         [&](const QString& path) {
+             QFile out(path);
+             ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(out.seek(frame101 + 3));
+             ASSERT_EQ(out.write("\x7f\x7f\x7f\x7f", 4), 4);
+         },
+         QStringLiteral("wrote into its frames"), true},
     };
-    ShownMessages shown;
-    showFrame(2);
-
-    // As cp does: the same file, truncated and written again with the plate's bytes.
-    {
-        QFile in(plate);
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(out.write(in.readAll()), in.size());
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tofdplate.duzozi"));
+        ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("tofdplate.duzozi")), path));
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        HAScan* aScan = nullptr;
+        ASSERT_TRUE(spin(
+            [&] {
+                aScan = zor::shelltest::viewOf<HAScan>(window);
+                return aScan && aScan->widget();
+            },
+            15000));
+        zor::session::CursorPos* point = nullptr;
+        {
+            zor::param::Transaction guard;
+            zor::config::File* file = zor::config::findOpenFile(window->fileId());
+            ASSERT_NE(file, nullptr);
+            auto* session = dynamic_cast<zor::session::Session*>(&file->session());
+            ASSERT_NE(session, nullptr);
+            zor::session::Cursor* master = session->cursorByName(aScan->masterCursorName());
+            ASSERT_NE(master, nullptr);
+            point = master->point[0u];
+        }
+        const auto showFrame = [&](int frame) {
+            zor::param::Transaction guard;
+            point->scanFrameLeaf().setValue(zor::datatype::IntegerIndex(frame));
+            guard.validateAndCommitOrCancel();
+        };
+        ShownMessages shown;
+        showFrame(2);
+        if (change.savedFirst) {
+            const QByteArray before = zor::shelltest::bytesOf(path);
+            pressSave(window);
+            ASSERT_TRUE(
+                spin([&] { return zor::shelltest::bytesOf(path) != before || !saveBoxes(shown).isEmpty(); }, 10000));
+            ASSERT_TRUE(saveBoxes(shown).isEmpty()) << qPrintable(saveBoxes(shown).at(0).text);
+        }
+        // A moment, so that the change carries another time than the copy or the save.
+        QThread::msleep(10);
+        change.apply(path);
+        const QByteArray theirs = zor::shelltest::bytesOf(path);
+        // The next frame the views read.
+        showFrame(5);
+        const auto readBox = [&] {
+            for (const auto& message : shown.messages)
+                if (message.title == QStringLiteral("Error reading file"))
+                    return message.text;
+            return QString();
+        };
+        ASSERT_TRUE(spin([&] { return !readBox().isEmpty(); }, 15000)) << "nothing tells that the frames changed";
+        EXPECT_EQ(readBox(), QStringLiteral("\"%1\" changed on disk: another program %3 while it was open, and %2 of "
+                                            "its %2 frames cannot be read any more, the first of them frame 1. Close "
+                                            "the file and open it again.")
+                                 .arg(QFileInfo(path).absoluteFilePath())
+                                 .arg(frames)
+                                 .arg(change.did));
+        pressSave(window);
+        ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+        EXPECT_TRUE(saveBoxes(shown).at(0).text.contains(QStringLiteral("another program changed the file on disk")))
+            << qPrintable(saveBoxes(shown).at(0).text);
+        EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs) << "what the other program left is left as it is";
+        zor::shelltest::closeEveryWindowAndFile();
     }
-    const QByteArray theirs = zor::shelltest::bytesOf(path);
-    // The next frame the views read.
-    showFrame(5);
-    const auto readBox = [&] {
-        for (const auto& message : shown.messages)
-            if (message.title == QStringLiteral("Error reading file"))
-                return message.text;
-        return QString();
-    };
-    ASSERT_TRUE(spin([&] { return !readBox().isEmpty(); }, 15000))
-        << "nothing tells that the frames are another file's";
-    EXPECT_EQ(readBox(), QStringLiteral("\"%1\" changed on disk: another program replaced its contents with another "
-                                        "file's while it was open, and %2 of its %2 frames cannot be read any more, "
-                                        "the first of them frame 1. Close the file and open it again.")
-                             .arg(QFileInfo(path).absoluteFilePath())
-                             .arg(frames));
-    pressSave(window);
-    ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
-    EXPECT_TRUE(saveBoxes(shown).at(0).text.contains(QStringLiteral("another program changed the file on disk")))
-        << qPrintable(saveBoxes(shown).at(0).text);
-    EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs) << "the plate copied there is left as it is";
 }
 
 namespace {
