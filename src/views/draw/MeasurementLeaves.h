@@ -116,6 +116,16 @@ public:
         return allFound(m_found) ? param::LeafRef<T>::contentsString() : missingReading;
     }
 
+    // Without an echo there is no value to find fault with: the "--" carries no error mark, whatever the target keeps.
+    int validate(QString& reason) const override
+    {
+        param::Transaction guard;
+        if (allFound(m_found))
+            return param::LeafRef<T>::validate(reason);
+        reason.clear();
+        return 2;
+    }
+
 private:
     QPointer<param::Leaf> m_found;
 };
@@ -162,6 +172,15 @@ public:
         return allFound(m_foundA, m_foundB) ? config::LeafMeasurementDiffAbsolute<T>::contentsString() : missingReading;
     }
 
+    int validate(QString& reason) const override
+    {
+        param::Transaction guard;
+        if (allFound(m_foundA, m_foundB))
+            return config::LeafMeasurementDiffAbsolute<T>::validate(reason);
+        reason.clear();
+        return 2;
+    }
+
 private:
     QPointer<param::Leaf> m_foundA;
     QPointer<param::Leaf> m_foundB;
@@ -203,6 +222,15 @@ public:
     {
         param::Transaction guard;
         return allFound(m_found) ? config::LeafMeasurementDiff<T>::contentsString() : missingReading;
+    }
+
+    int validate(QString& reason) const override
+    {
+        param::Transaction guard;
+        if (allFound(m_found))
+            return config::LeafMeasurementDiff<T>::validate(reason);
+        reason.clear();
+        return 2;
     }
 
 private:

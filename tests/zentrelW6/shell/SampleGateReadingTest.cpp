@@ -47,6 +47,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -610,13 +611,14 @@ void expectGateReadingsOnTheShownBeam(HAScan* aScan, const char* when)
 }
 
 // The parameter trees' value delegate drawing a text of the test's choosing in place of the leaf's: the row as it
-// looks with that text.
+// looks with that text, and, when unmarked, without the mark of an invalid value beside it.
 class TextDelegate : public zor::param::ParamItemDelegate
 {
 public:
-    TextDelegate(QObject* parent, const QString& text)
+    TextDelegate(QObject* parent, const QString& text, bool unmarked)
         : ParamItemDelegate(parent, 28)
         , m_text(text)
+        , m_unmarked(unmarked)
     {}
 
 protected:
@@ -624,17 +626,22 @@ protected:
     {
         ParamItemDelegate::initStyleOption(option, index);
         option->text = m_text;
+        if (m_unmarked) {
+            option->features &= ~QStyleOptionViewItem::HasDecoration;
+            option->icon = QIcon();
+        }
     }
 
 private:
     QString m_text;
+    bool m_unmarked;
 };
 
-// The picture of a tree view's cell drawn with that text in place of its own.
-QImage cellDrawnWith(ParamTreeView* view, const QModelIndex& index, const QString& text)
+// The picture of a tree view's cell drawn with that text in place of its own; unmarked: as a valid value's cell.
+QImage cellDrawnWith(ParamTreeView* view, const QModelIndex& index, const QString& text, bool unmarked = false)
 {
     QAbstractItemDelegate* own = view->itemDelegateForColumn(index.column());
-    TextDelegate drawn(view, text);
+    TextDelegate drawn(view, text, unmarked);
     view->setItemDelegateForColumn(index.column(), &drawn);
     const QImage picture = view->viewport()->grab(view->visualRect(index)).toImage();
     view->setItemDelegateForColumn(index.column(), own);
@@ -1217,8 +1224,8 @@ protected:
 // Every row the pool offers for G1, read from the pool, with G1 on its echo and moved onto G2's span where it finds
 // none: a row that reads an echo says "--" while a gate it reads has none, and a number while all have one, as the
 // info bar does; the gate's own ends, level and width read numbers always. Each row reads the same text in the pool,
-// on the Measurements page and in a measurement cell (their pixels), and in the report's measurement bar once a user
-// chooses it there.
+// on the Measurements page and in a measurement cell (their pixels, where a "--" bears no mark of an invalid value),
+// and in the report's measurement bar once a user chooses it there.
 TEST_P(SampleGateRowsTest, everyRowOfAGateReadsDashesWithoutAnEchoAndItsNumberWithOneInEveryPlace)
 {
     auto* dock = qobject_cast<HInstrumentToolbar*>(window->instrumentToolbarDock());
@@ -1243,7 +1250,9 @@ TEST_P(SampleGateRowsTest, everyRowOfAGateReadsDashesWithoutAnEchoAndItsNumberWi
             return false;
         view->scrollTo(value);
         const QRect place = view->visualRect(value);
-        return !place.isEmpty() && view->viewport()->grab(place).toImage() == cellDrawnWith(view, value, text);
+        // A row without a reading has no value to find fault with: its "--" stands without the invalid mark.
+        return !place.isEmpty() && view->viewport()->grab(place).toImage() ==
+                                       cellDrawnWith(view, value, text, text == zor::view::measurement::missingReading);
     };
     MainTabWidget* tabs = window->tabWidget();
     LayoutItemMeasurement* cell = nullptr;
