@@ -614,6 +614,27 @@ void HViewCursor::adjustForMergedView(const session::Cursor& cursor, double& hor
         vertical -= offset;
 }
 
+void HViewCursor::keepOnShownFrames(const cursor::Axis& axis, bool horizontal, double& value) const
+{
+    const enums::Axis::E kind = axis.type();
+    if (kind != enums::Axis::SCAN_ENCODER && kind != enums::Axis::FRAME)
+        return;
+    float start = 0.0f;
+    float end = 0.0f;
+    if (horizontal)
+        horizontalLimits(start, end);
+    else
+        verticalLimits(start, end);
+    const ViewDataDims& dims = mView->viewDataDims();
+    const double first = std::min(dims.scanStart, dims.scanEnd);
+    const double last = std::max(dims.scanStart, dims.scanEnd);
+    // Only a picture that holds its frames with their halves of a step beyond: a zoomed or scrolling one keeps the
+    // pointer's value.
+    if (!(double(std::min(start, end)) < first && last < double(std::max(start, end))))
+        return;
+    value = std::clamp(value, first, last);
+}
+
 void HViewCursor::placePointsAtViewFractions(session::Cursor& cursor, std::initializer_list<QPointF> fractions) const
 {
     interpolation::Interpolator horizontalMap;
@@ -709,6 +730,10 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         double u = horizontalMap.map(double(x) / double(w));
         double v = verticalMap.map(double(y) / double(h));
         adjustForMergedView(cursor, u, v);
+        // The first and last rows of a recording's picture reach half a step past its first and last frame, where no
+        // frame lies: a point put there stands on the frame the row draws.
+        keepOnShownFrames(frame.horizontal, true, u);
+        keepOnShownFrames(frame.vertical, false, v);
         // A merged C-scan spreads the beams' data across the index: a point moved there goes onto the beam under
         // the pointer, keeping its sound path, instead of taking the pointer's X.
         session::CursorPos* placed = nullptr;

@@ -146,6 +146,9 @@ public:
     void moveToIndexLine(zor::session::CursorPos& point, double index);
     // Takes the point's index offset out of a merged view's axis values.
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
+    // A value of the view's frame axis (scan position or frame) put on the nearest frame the picture shows, where the
+    // picture gives its first and last frame half a step beyond them.
+    void keepOnShownFrames(const zor::cursor::Axis& axis, bool horizontal, double& value) const;
     // A key step across the index of a merged C-scan: a pixel across its picture, onto the beam (and index line)
     // the picture shows there, as a step on the C-scan moves a pixel across its beams; a beam without a pixel of
     // its own is taken on the way, and past a line's last beam the step goes on to the next line's first. False

@@ -23,8 +23,10 @@
 #include "views/class/HAScan.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/tofd/HTOFDView.h"
+#include "views/draw/HSinglePositionDisplay.h"
 #include "views/draw/HViewCursor.h"
 #include "views/draw/HyperbolicCursor.h"
+#include "views/process/ViewDataDims.h"
 #include "views/process/ViewLookups.h"
 #include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/docks/PropertiesDock.h"
@@ -684,5 +686,156 @@ TEST_F(SampleTofdReadingTest, cursorPropertiesListsTheHyperbolicCursorsTimeAsThe
             return std::abs(law.timeOfPath(cursorNamed(QLatin1String(shortName))->point[0u]->metalPath()) - 10.40) <
                    1e-6;
         })) << "the cursor stands at the typed time";
+    }
+}
+
+// The TOFD view's point cursors dragged with the mouse by their squares to the first and the last row of the view
+// (the first and the last frame the view draws, each row reaching half a step beyond its frame) stand on the frame
+// that row draws: at its scan position, in the scan area, drawn on its rows, and they read its sample at their time
+// in the pool and in their labels, as the report prints it.
+TEST_F(SampleTofdReadingTest, aPointCursorDraggedToAnEdgeRowOfTheTofdViewReadsTheFrameThatRowDraws)
+{
+    HViewCursorManager& cursors = tofdView->cursorManager();
+    const auto named = [&](const QString& shortName) -> HViewCursor* {
+        for (int i = 0; i < cursors.count(); ++i) {
+            Transaction guard;
+            zor::session::Cursor* cursor = session().cursorByName(cursors.cursorAt(i)->name());
+            if (cursor && cursor->shortName.get().value() == shortName)
+                return cursors.cursorAt(i);
+        }
+        return nullptr;
+    };
+    const ViewDataDims dims = tofdView->viewDataDims();
+    const int height = tofdView->viewState().imageHeight;
+    ASSERT_GT(dims.frameQty, 2);
+    ASSERT_EQ(tofdView->viewState().orientation >= 2, true) << "the scan runs down the TOFD view";
+    const double rowsPerFrame = double(height) / dims.frameQty;
+    ASSERT_GT(rowsPerFrame, 1.0) << "an edge row lies beyond its frame's position";
+    struct Edge
+    {
+        const char* name;
+        int row;
+        int frame;
+        double position;
+    };
+    const int lastFrame = dims.firstFrame + dims.frameQty - 1;
+    const std::vector<Edge> edges{{"last row", height - 1, lastFrame, dims.scanEnd},
+                                  {"first row", 0, dims.firstFrame, dims.scanStart}};
+    // Apart in time, so that each square is pressed alone.
+    const std::vector<std::pair<const char*, double>> cursorsAt{{"H1", 0.6}, {"E2", 0.8}};
+    for (const auto& [shortName, along] : cursorsAt) {
+        HViewCursor* shown = named(QLatin1String(shortName));
+        ASSERT_NE(shown, nullptr) << shortName;
+        for (const Edge& edge : edges) {
+            SCOPED_TRACE(std::string(shortName) + " to the " + edge.name);
+            // Away from the edge first, at a time past the lateral wave where the recording has a signal.
+            {
+                Transaction guard;
+                zor::session::CursorPos* point = session().cursorByName(shown->name())->point[0u];
+                point->setMetalPathAndSample(law.velocity * (law.start + along * (law.stop - law.start)) / 2);
+                zor::cursor::Axis(zor::enums::Axis::SCAN_ENCODER)
+                    .setValue(point, 0.5 * (dims.scanStart + dims.scanEnd));
+            }
+            // Its square drawn there before it is pressed.
+            ASSERT_TRUE(zor::shelltest::spin([&] {
+                int x = 0;
+                int y = 0;
+                {
+                    Transaction guard;
+                    shown->pixelOfPosition(session().cursorByName(shown->name())->point[0u], x, y);
+                }
+                return shown->position() == QPoint(x, y) && std::abs(y - height / 2) <= rowsPerFrame + 1;
+            })) << shown->position().y();
+            const QPoint square = shown->position();
+            const QWidget* widget = tofdView->widget();
+            ASSERT_TRUE(zor::shelltest::drag(window, widget->mapTo(window, square),
+                                             widget->mapTo(window, QPoint(square.x(), edge.row))));
+            const auto standsThere = [&] {
+                Transaction guard;
+                zor::session::Cursor* cursor = session().cursorByName(shown->name());
+                zor::session::CursorPos* point = cursor->point[0u];
+                return point->scanFrame() == edge.frame && std::abs(point->scanEncoder() - edge.position) < 1e-9 &&
+                       point->isInScanArea.get().value() && cursor->peakFound.get().value();
+            };
+            EXPECT_TRUE(zor::shelltest::spin(standsThere, 10000)) << [&] {
+                Transaction guard;
+                zor::session::Cursor* cursor = session().cursorByName(shown->name());
+                zor::session::CursorPos* point = cursor->point[0u];
+                return "at scan " + std::to_string(point->scanEncoder()) + " frame " +
+                       std::to_string(point->scanFrame()) + " in the scan area " +
+                       std::to_string(point->isInScanArea.get().value()) + ", peak found " +
+                       std::to_string(cursor->peakFound.get().value()) + "; the frame is " +
+                       std::to_string(edge.frame) + " at " + std::to_string(edge.position);
+            }();
+            {
+                Transaction guard;
+                zor::session::Cursor* cursor = session().cursorByName(shown->name());
+                zor::session::CursorPos* point = cursor->point[0u];
+                const double recorded = zor::shelltest::recordedAmplitudeAt(file().objectName(), *point);
+                ASSERT_FALSE(std::isnan(recorded));
+                EXPECT_NEAR(cursor->peak.amplitude(), recorded, 1e-9) << "it reads the frame's sample at its time";
+                const QString amplitude = cursor->peak.amplitudeLeaf().uiLeaf()->contentsString();
+                EXPECT_EQ(poolText(QLatin1String(shortName) + QStringLiteral("peakAmp")).toStdString(),
+                          amplitude.toStdString());
+                auto* label = dynamic_cast<HSinglePositionDisplay*>(shown->peakDisplay());
+                ASSERT_NE(label, nullptr);
+                EXPECT_EQ(label->text(*cursor).toStdString(), shortName + (": " + amplitude.toStdString()));
+            }
+            // Drawn on the rows of its frame: the line it draws across the view (the time line of H1, the scan line
+            // of E2), the rows where its picture differs from the picture without it nearly all the way across.
+            const int frameTop = int(std::floor((edge.frame - dims.firstFrame) * rowsPerFrame));
+            const int frameBottom = int(std::ceil((edge.frame - dims.firstFrame + 1) * rowsPerFrame));
+            const auto lineRows = [&] {
+                QCoreApplication::processEvents();
+                const QImage with = tofdView->widget()->grab().toImage();
+                shown->setVisible(false);
+                const QImage without = tofdView->widget()->grab().toImage();
+                shown->setVisible(true);
+                std::vector<int> rows;
+                for (int y = 0; y < std::min(with.height(), without.height()); ++y) {
+                    int changed = 0;
+                    for (int x = 0; x < with.width(); ++x)
+                        changed += with.pixel(x, y) != without.pixel(x, y) ? 1 : 0;
+                    if (changed >= with.width() * 9 / 10)
+                        rows.push_back(y);
+                }
+                return rows;
+            };
+            const auto onItsFrame = [&] {
+                const std::vector<int> rows = lineRows();
+                return !rows.empty() && rows.front() >= frameTop - 1 && rows.back() <= frameBottom + 1;
+            };
+            EXPECT_TRUE(zor::shelltest::spin(onItsFrame, 10000)) << [&] {
+                std::string text;
+                for (int row : lineRows())
+                    text += std::to_string(row) + " ";
+                return "its line on rows " + text + "where the frame's rows are " + std::to_string(frameTop) + " to " +
+                       std::to_string(frameBottom);
+            }();
+        }
+    }
+
+    // Both on the first row: the report prints their readings there, as the cursor lists and the first page write
+    // them, where it printed N/A.
+    SheetReport::setFileDialog(&answerTofdReportDialog);
+    tofdReportPath = dir.filePath(QStringLiteral("edge"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->accept();
+    });
+    window->findChildren<Sheet*>().value(0)->slotCreateReport();
+    QCoreApplication::processEvents();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-raw"), tofdReportPath + QStringLiteral(".pdf"), QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const zor::shelltest::ReportAmplitudes seen = zor::shelltest::checkReportAmplitudes(file().objectName(), text);
+    for (const char* row : {"Hyperbolic 1 (H1) ", "Cartesian Extractor 2 (E2) "}) {
+        const auto line = std::find_if(seen.checked.begin(), seen.checked.end(),
+                                       [&](const QString& checked) { return checked.contains(QLatin1String(row)); });
+        ASSERT_NE(line, seen.checked.end()) << row << " among\n" << qPrintable(seen.checked.join(QLatin1Char('\n')));
+        EXPECT_FALSE(line->contains(QStringLiteral("N/A"))) << qPrintable(*line);
     }
 }
