@@ -332,7 +332,7 @@ void WedgeAngularVTK::build(const Source& in)
     Point3f p[10];
     for (int i = 0; i < 10; ++i)
         p[i] = pointAt(m_points, i);
-    const CurvedFaces curved{m_points, scenePoint(in.geometry.centre), in.geometry.radius, arcSegments,
+    const CurvedFaces curved{m_points, scenePoint(in.geometry.curvatureReference), in.geometry.radius, arcSegments,
                              in.contactSurface == 3 || in.contactSurface == 4};
     switch (in.contactSurface) {
     case 0:

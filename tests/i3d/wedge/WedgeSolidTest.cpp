@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace zor::i3d;
 using namespace zor::i3d::test;
 using zor::math::Point3f;
@@ -134,14 +136,32 @@ TEST(WedgeSolidTest, curvedContactFacesAddThreeSweptPatches)
         WedgeAngularVTK solid;
         solid.createFrom(set.name(), set.fileId());
         expectCounts(solid, c.counts, c.surface == Surface::AXIAL_CONCAVE ? "axial" : "circumferential");
-        // The swept points lie on the curvature's circle.
+        // The swept points lie on the circle of the face's curvature, about its centre, not the wedge's middle.
         const auto& g = set.probe->flcProbeWedge3D->get();
-        const Point3f centre = scene(g.centre);
+        const bool axial = c.surface == Surface::AXIAL_CONCAVE;
+        const Point3f centre = scene(g.curvatureReference);
         const Point3f swept = pointOf(solid.points(), 18 + 2);
-        const float r = c.surface == Surface::AXIAL_CONCAVE
-                            ? Point3f(0, swept.y() - centre.y(), swept.z() - centre.z()).norm()
-                            : Point3f(swept.x() - centre.x(), swept.y() - centre.y(), 0).norm();
+        const float r = axial ? Point3f(0, swept.y() - centre.y(), swept.z() - centre.z()).norm()
+                              : Point3f(swept.x() - centre.x(), swept.y() - centre.y(), 0).norm();
         EXPECT_NEAR(r, g.radius, 1e-3 * g.radius) << c.surface;
+        // The solid keeps the wedge's size: every point inside the box of its corners, the concave face reaching
+        // below the contact edges by its sagitta across the span it curves over, no more.
+        Point3f low = pointOf(solid.points(), 0), high = low;
+        for (int i = 1; i < 10; ++i) {
+            low = low.cwiseMin(pointOf(solid.points(), i));
+            high = high.cwiseMax(pointOf(solid.points(), i));
+        }
+        const double half = (axial ? double(high.z() - low.z()) : double(high.x() - low.x())) / 2;
+        const double sagitta = g.radius - std::sqrt(g.radius * g.radius - half * half);
+        ASSERT_LT(sagitta, 2.0) << c.surface;
+        for (vtkIdType i = 0; i < solid.points()->GetNumberOfPoints(); ++i) {
+            const Point3f q = pointOf(solid.points(), int(i));
+            EXPECT_TRUE(q.x() >= low.x() - 1e-3f && q.x() <= high.x() + 1e-3f && q.z() >= low.z() - 1e-3f &&
+                        q.z() <= high.z() + 1e-3f && q.y() <= high.y() + 1e-3f &&
+                        q.y() >= low.y() - float(sagitta) - 1e-3f)
+                << c.surface << ": point " << i << " at " << q.x() << ", " << q.y() << ", " << q.z()
+                << " outside the wedge";
+        }
     }
 }
 
