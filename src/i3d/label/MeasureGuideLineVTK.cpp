@@ -63,6 +63,15 @@ MeasureGuideLineVTK::~MeasureGuideLineVTK() = default;
 void MeasureGuideLineVTK::showLeader(const math::Point3f& start, const math::Point3f& end)
 {
     setLine(m_leader1, start, end);
+    // A text has its leader alone: what an earlier dimension of this guide drew would stay on the picture, through
+    // the text or beside it, so the other entries shrink to the leader's start, where they draw nothing.
+    for (vtkLineSource* line : {m_leader2.Get(), m_tick1.Get(), m_tick2.Get()})
+        setLine(line, start, start);
+    m_span->UseNormalAndAngleOn();
+    m_span->SetCenter(double(start.x()), double(start.y()), double(start.z()));
+    m_span->SetPolarVector(0.0, 0.0, 0.0);
+    m_span->SetAngle(0.0);
+    m_span->SetResolution(1);
     setVisible(true);
 }
 
@@ -109,6 +118,7 @@ void MeasureGuideLineVTK::setGuides(const math::Point3f& p1, const math::Point3f
                                     const math::Point3f& t1, const math::Point3f& e2, const math::Point3f& t2,
                                     const math::Point3f& centre, bool curved)
 {
+    m_span->UseNormalAndAngleOff();
     setLine(m_leader1, p1, e1);
     setLine(m_leader2, p2, e2);
     setLine(m_tick1, e1 + t1, e1 - t1);

@@ -18,7 +18,7 @@ public:
 
     bool refresh() override { return false; }
 
-    // The first leader from start to end; shows every entry (the others keep the geometry they had).
+    // The first leader from start to end, alone: the other entries shrink to its start; shows every entry.
     void showLeader(const math::Point3f& start, const math::Point3f& end);
     // The dimension of from-to pushed by the offset; the anchor is the middle of the dimension line.
     math::Point3f showDimension(const math::Point3f& from, const math::Point3f& to, const math::Point3f& offset);

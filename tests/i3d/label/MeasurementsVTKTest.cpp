@@ -132,19 +132,45 @@ TEST(GuideLineTest, anArcIsPushedOutAlongItsRadiiAndAnchorsAtItsMiddle)
     EXPECT_TRUE(near(anchor, {5, 3.3397f, 0.5f}));
 }
 
-TEST(GuideLineTest, aLeaderShowsEveryEntry)
+// A text's guide drawn after a dimension of the same guide: its leader alone reaches out, what the dimension drew
+// (second leader, ticks, dimension line) has shrunk to the leader's start, where it draws nothing.
+TEST(GuideLineTest, aLeaderAfterADimensionDrawsTheLeaderAlone)
 {
     MeasureGuideLineVTK guide;
+    guide.showDimension({0, 0, 0}, {10, 0, 0}, {0, -3, 0});
     guide.setVisible(false);
     guide.showLeader({1, 1, 1}, {2, 3, 4});
     EXPECT_TRUE(near(p1(guide.leader1()), {1, 1, 1}));
     EXPECT_TRUE(near(p2(guide.leader1()), {2, 3, 4}));
     ASSERT_EQ(guide.actors().size(), 5);
-    for (const auto& actor : guide.actors()) {
-        EXPECT_TRUE(actor->GetVisibility());
-        EXPECT_EQ(actor->GetProperty()->GetSpecularPower(), 5.7);
-        EXPECT_FALSE(actor->GetUseBounds());
+    for (int entry = 0; entry < 5; ++entry) {
+        vtkActor* actor = guide.actorAt(entry);
+        EXPECT_TRUE(actor->GetVisibility()) << entry;
+        EXPECT_EQ(actor->GetProperty()->GetSpecularPower(), 5.7) << entry;
+        EXPECT_FALSE(actor->GetUseBounds()) << entry;
+        guide.transformFilterAt(entry)->Update();
+        double b[6];
+        guide.transformFilterAt(entry)->GetOutput()->GetBounds(b);
+        for (int k = 0; k < 6; ++k)
+            ASSERT_TRUE(std::isfinite(b[k])) << entry;
+        if (entry == 0) {
+            EXPECT_NEAR(b[1] - b[0], 1.0, 1e-6);
+            EXPECT_NEAR(b[5] - b[4], 3.0, 1e-6);
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(b[2 * k], b[2 * k + 1]) << "entry " << entry << " has no extent";
+            EXPECT_NEAR(b[2 * k], 1.0, 1e-6) << "entry " << entry << " at the leader's start";
+        }
     }
+    // A dimension drawn after it has its full guide again.
+    guide.showDimension({0, 0, 0}, {10, 0, 0}, {0, -3, 0});
+    guide.transformFilterAt(4)->Update();
+    double b[6];
+    guide.transformFilterAt(4)->GetOutput()->GetBounds(b);
+    EXPECT_NEAR(b[0], 0.0, 1e-5);
+    EXPECT_NEAR(b[1], 10.0, 1e-5);
+    EXPECT_NEAR(b[2], -3.0, 1e-5);
 }
 
 TEST(LabelValueTest, valuesReadInMillimetresOrInchesWithoutUnit)
