@@ -10,6 +10,7 @@
 #include "i3d/object/PartVTK.h"
 #include "i3d/object/PartVTKType.h"
 #include "i3d/plan/ScanPlanVTK.h"
+#include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/style/InteractorStyleMeasurement.h"
 #include "i3d/style/InteractorStyleTerrain.h"
@@ -346,6 +347,16 @@ void InspectionBoxVTK::doPaint()
         applyOptions();
     if (rebuilt)
         setWireFrame(m_wireFrame);
+    // A new placement of the probes, not a move of a frame step: the view keeps its camera while the probe travels.
+    if (rebuilt || optionsApplied) {
+        std::array<double, 6> plane{0, 1, 0, 0, 0, 1};
+        beamPlane(plane.data(), plane.data() + 3);
+        if (plane != m_facedBeamPlane) {
+            m_facedBeamPlane = plane;
+            if (m_orientation != 0 && m_orientation != 2)
+                m_cameraResetPending = true;
+        }
+    }
     m_scanPlan->prePaint();
     bool placed = true;
     if (m_cameraResetPending)
@@ -527,15 +538,44 @@ void InspectionBoxVTK::resetCamera()
         m_camera->SetPosition(-1000, 0, 0);
         m_camera->SetViewUp(0, 1, 0);
         break;
-    default:
-        m_camera->SetPosition(0, 0, 1000);
-        m_camera->SetViewUp(0, 1, 0);
+    default: {
+        // Facing the shown scan's beams: straight at the probe's plane of incidence, its up the probe's up.
+        const std::array<double, 6>& plane = m_facedBeamPlane;
+        m_camera->SetFocalPoint(0, 0, 0);
+        m_camera->SetPosition(1000 * plane[3], 1000 * plane[4], 1000 * plane[5]);
+        m_camera->SetViewUp(plane[0], plane[1], plane[2]);
         break;
+    }
     }
     m_camera->Zoom(0.01);
     m_viewScale = m_camera->GetParallelScale();
     placeCamera(m_camera, m_viewScale);
     m_cameraResetPending = false;
+}
+
+bool InspectionBoxVTK::beamPlane(double up[3], double front[3]) const
+{
+    if (m_scanItem.isEmpty() || m_selectedProbe < 0 || m_selectedProbe >= m_probes.size())
+        return false;
+    ElementsVTK* elements = m_probes.at(m_selectedProbe)->elements();
+    if (!elements || elements->actorCount() == 0)
+        return false;
+    // The beams are drawn in the probe's frame, as its elements are: its y up, its z towards the viewer.
+    vtkTransform* placement = elements->transformAt(0);
+    const double y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    double u[3], f[3];
+    placement->TransformVector(y, u);
+    placement->TransformVector(z, f);
+    const double lu = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+    const double lf = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    if (!(lu > 1e-9) || !(lf > 1e-9) || !std::isfinite(lu) || !std::isfinite(lf))
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        // Rounded, so that a probe placed again on the same turn faces the same camera.
+        up[i] = std::round(u[i] / lu * 1e9) / 1e9;
+        front[i] = std::round(f[i] / lf * 1e9) / 1e9;
+    }
+    return true;
 }
 
 void InspectionBoxVTK::setOptionFlag(bool value, bool* field)

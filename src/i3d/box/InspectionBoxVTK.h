@@ -9,6 +9,7 @@
 
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <memory>
 
 class vtkActor;
@@ -110,6 +111,9 @@ private:
     void removeProbes();
     // Widens a camera the box placed, while it is the box's, until every label shows whole on the picture.
     void showLabelsWhole();
+    // The scene's directions of the up and of the front (towards the viewer) of the plane the shown scan's beams
+    // are drawn in, as its probe stands on the part; false in a view of no one scan.
+    bool beamPlane(double up[3], double front[3]) const;
 
     QVector<ProbeVTK*> m_probes;
     std::unique_ptr<ScanPlanVTK> m_scanPlan;
@@ -145,6 +149,9 @@ private:
     bool m_cameraResetPending = false;
     QString m_scanItem;
     int m_beamIndex = 0;
+    // The up and the front of the beams' plane the side camera faces: a probe turned on the part (along a pipe's
+    // axis) turns the camera with it, or the beams would be seen edge on, their labels on top of one another.
+    std::array<double, 6> m_facedBeamPlane{0, 1, 0, 0, 0, 1};
 };
 
 } // namespace zor::i3d

@@ -1,6 +1,7 @@
 // The measurement views of the built samples in 3D cells of two shapes, on the test run's X server: the whole
 // wedge and every label inside the cell, no label crossed by a drawn edge, and the readings the set-ups give.
 #include "config/ConfigEnvironment.h"
+#include "i3d/SampleSetUp.h"
 
 #include "config/Config.h"
 #include "config/file/File.h"
@@ -27,7 +28,9 @@
 #include <vtkActor.h>
 #include <vtkCamera.h>
 #include <vtkProperty.h>
+#include <vtkPoints.h>
 #include <vtkRenderer.h>
+#include <vtkTransform.h>
 #include <vtkVectorText.h>
 #include <vtkMapper.h>
 
@@ -36,6 +39,7 @@
 #include "i3d/probe/ElementsVTK.h"
 #include "i3d/probe/ProbeVTK.h"
 #include "i3d/scan/ScanVTK.h"
+#include "i3d/wedge/WedgeAngularVTK.h"
 #include "i3d/wedge/WedgeVTK.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +64,8 @@ struct CellCase
     int mode;
     QSize size;
     bool inches = false;
+    // A set-up made on a new file instead of the sample's; the sample then only names it.
+    void (*setUp)(config::Config&) = nullptr;
 };
 
 void useInches(bool on)
@@ -85,10 +91,14 @@ class MeasurementViewCell : public ::testing::TestWithParam<CellCase>
 protected:
     void SetUp() override
     {
-        const QString path = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QLatin1String(GetParam().sample));
-        ASSERT_TRUE(QFile::exists(path));
         useInches(GetParam().inches);
-        open.file->load(path, true);
+        if (GetParam().setUp) {
+            GetParam().setUp(open.file->config());
+        } else {
+            const QString path = QDir(QStringLiteral(ZOR_SAMPLE_DIR)).filePath(QLatin1String(GetParam().sample));
+            ASSERT_TRUE(QFile::exists(path));
+            open.file->load(path, true);
+        }
         window.resize(GetParam().size);
         window.show();
         item = new LayoutItemModel3D(&window);
@@ -113,6 +123,7 @@ protected:
     }
 
     void expectEverythingInsideTheCell();
+    void expectNoLineThroughALabel();
     bool measuring() const { return !item->measurementsBox()->isHidden(); }
     i3d::Box3d* box() const
     {
@@ -291,6 +302,11 @@ std::vector<i3d::MeasurementsVTK*> labelOwners(const std::vector<i3d::ProbeVTK*>
 // dimension or guide line, its own dimension line included; only its own leaders reach it.
 TEST_P(MeasurementViewCell, noLineRunsThroughALabel)
 {
+    expectNoLineThroughALabel();
+}
+
+void MeasurementViewCell::expectNoLineThroughALabel()
+{
     const std::string what = describe(GetParam());
     const std::vector<vtkRenderer*> scene = renderers();
     const std::vector<i3d::ProbeVTK*> probes = probesOf(*item, measuring());
@@ -437,6 +453,197 @@ INSTANTIATE_TEST_SUITE_P(Cells, FreeViewCell,
                          ::testing::Values(CellCase{"tofdplate.duzozi", DisplayMode::BEAM_VIEW, QSize(530, 1035)},
                                            CellCase{"plate.duzozi", DisplayMode::BEAM_VIEW, QSize(530, 1035)},
                                            CellCase{"tofdplate.duzozi", DisplayMode::BEAM_VIEW, QSize(362, 378)}));
+
+// A single-element probe on an axial face of a 300 mm pipe, turned back along the axis, as the scan accepts it.
+void outsidePipeAxialConcave(config::Config& config)
+{
+    i3d::test::setUpMonoOnPipe(config, enums::Part::Geometry::OUTSIDE_PIPE, enums::Wedge::ContactSurface::AXIAL_CONCAVE,
+                               180);
+}
+
+void insidePipeAxialConvex(config::Config& config)
+{
+    i3d::test::setUpMonoOnPipe(config, enums::Part::Geometry::INSIDE_PIPE, enums::Wedge::ContactSurface::AXIAL_CONVEX,
+                               180);
+}
+
+// The Beam View of a pipe set-up, whose texts sit close round the probe: each text apart from the others, and no
+// line through any of them (a text label's guide draws its leader alone, whatever it drew before).
+class PipeBeamViewCell : public MeasurementViewCell
+{
+};
+
+TEST_P(PipeBeamViewCell, drawsEachTextApartFromTheOthers)
+{
+    const std::string what = describe(GetParam());
+    const std::vector<vtkActor*> labels = labelsOf(renderers());
+    ASSERT_GE(labels.size(), 2u) << what;
+    const std::vector<QRect> areas = textAreas(labels, [this] { return shot(); });
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        ASSERT_FALSE(areas[i].isEmpty()) << what << ", label \"" << textOf(labels[i]) << "\" is drawn";
+        for (std::size_t k = i + 1; k < labels.size(); ++k)
+            EXPECT_FALSE(areas[i].intersects(areas[k]))
+                << what << ": \"" << textOf(labels[i]) << "\" drawn over " << areas[i].left() << ", " << areas[i].top()
+                << " - " << areas[i].right() << ", " << areas[i].bottom() << " and \"" << textOf(labels[k])
+                << "\" over " << areas[k].left() << ", " << areas[k].top() << " - " << areas[k].right() << ", "
+                << areas[k].bottom();
+    }
+}
+
+// No guide or dimension line of another label runs through a text (a dimension's text sits on its own line in this
+// view), and none at all through the sound path's text, whose guide is its leader alone.
+TEST_P(PipeBeamViewCell, noOtherLabelsLineRunsThroughAText)
+{
+    const std::string what = describe(GetParam());
+    const std::vector<vtkRenderer*> scene = renderers();
+    const std::vector<i3d::ProbeVTK*> probes = probesOf(*item, false);
+    ASSERT_FALSE(probes.empty()) << what;
+    shot();
+    std::vector<vtkActor*> lines;
+    for (vtkRenderer* r : scene)
+        i3d::forEachActor(r, [&lines](vtkActor* actor) {
+            if (actor->GetVisibility() && actor->GetProperty()->GetSpecularPower() == i3d::actorTag::line)
+                lines.push_back(actor);
+        });
+    const std::vector<vtkActor*> labels = labelsOf(scene);
+    ASSERT_GE(labels.size(), 2u) << what;
+    for (vtkActor* label : labels)
+        label->VisibilityOff();
+    int checked = 0;
+    bool soundPath = false;
+    for (i3d::MeasurementsVTK* owner : labelOwners(probes))
+        for (int i = 0; i < owner->count(); ++i) {
+            vtkActor* label = owner->labelActor(i);
+            if (std::find(labels.begin(), labels.end(), label) == labels.end())
+                continue;
+            const std::string text = what + ", label \"" + textOf(label) + "\"";
+            soundPath = soundPath || textOf(label).find("PL:") != std::string::npos;
+            const QList<vtkSmartPointer<vtkActor>> own = owner->guideLine(i)->actors();
+            std::vector<vtkActor*> others;
+            for (vtkActor* line : lines)
+                if (!own.contains(line))
+                    others.push_back(line);
+            const QImage withLines = shot();
+            for (vtkActor* line : others)
+                line->VisibilityOff();
+            const QImage bare = shot();
+            label->VisibilityOn();
+            const QImage alone = shot();
+            label->VisibilityOff();
+            for (vtkActor* line : others)
+                line->VisibilityOn();
+            int pixels = 0;
+            const QRect area = changedArea(alone, bare, &pixels);
+            ASSERT_GT(pixels, 0) << text << " is drawn";
+            int crossed = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    crossed += withLines.pixel(x, y) != bare.pixel(x, y);
+            EXPECT_EQ(crossed, 0) << text << " has " << crossed << " pixels of other labels' lines inside its text";
+            ++checked;
+        }
+    for (vtkActor* label : labels)
+        label->VisibilityOn();
+    EXPECT_TRUE(soundPath) << what << ": the sound path's text is shown";
+    EXPECT_GE(checked, 2) << what;
+}
+
+TEST_P(PipeBeamViewCell, showsEveryLabelWholeInsideTheCell)
+{
+    expectEverythingInsideTheCell();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PipeBeamViewCell,
+                         ::testing::Values(CellCase{"outside pipe, axial-concave face", DisplayMode::BEAM_VIEW,
+                                                    QSize(530, 1035), false, &outsidePipeAxialConcave},
+                                           CellCase{"inside pipe, axial-convex face", DisplayMode::BEAM_VIEW,
+                                                    QSize(530, 1035), false, &insidePipeAxialConvex},
+                                           CellCase{"outside pipe, axial-concave face", DisplayMode::BEAM_VIEW,
+                                                    QSize(362, 378), false, &outsidePipeAxialConcave},
+                                           CellCase{"inside pipe, axial-convex face", DisplayMode::BEAM_VIEW,
+                                                    QSize(362, 378), false, &insidePipeAxialConvex}));
+
+// The single-element probe on an outside pipe of 250 mm, its angle wedge given in full with a concave face of the
+// pipe's diameter along the axis, 52.3 mm long and 29.2 wide.
+void curvedWedgeOnPipe(config::Config& config)
+{
+    i3d::test::setUpMonoOnPipe(config, enums::Part::Geometry::OUTSIDE_PIPE, enums::Wedge::ContactSurface::AXIAL_CONCAVE,
+                               180);
+    param::Transaction guard;
+    config.part().diameter.setValue(datatype::Length(250));
+    config::Wedge& wedge = *config.probes()[0u]->wedge();
+    wedge.customizeWedge.setValue(BaseType<bool>(true));
+    wedge.diameter.setValue(datatype::Length(250));
+    wedge.length.setValue(datatype::Length(52.3));
+    wedge.width.setValue(datatype::Length(29.2));
+    ASSERT_TRUE(guard.validateAndCommitOrCancel());
+}
+
+// A wedge with a curved contact face drawn at its size in the views that draw it alone or from above: its picture
+// inside the box of its corners, where the face's curve stays within a small sagitta, and texts to read.
+class CurvedWedgeCell : public MeasurementViewCell
+{
+};
+
+TEST_P(CurvedWedgeCell, drawsTheWedgeAtItsSizeWithTextsToRead)
+{
+    const std::string what = describe(GetParam());
+    ASSERT_EQ(item->measurementsBox()->probeCount(), 1) << what;
+    i3d::ProbeVTK& probe = *item->measurementsBox()->probe(0);
+    auto* wedge = dynamic_cast<i3d::WedgeAngularVTK*>(probe.wedge());
+    ASSERT_TRUE(wedge) << what;
+    vtkRenderer* renderer = renderers().front();
+    const QImage full = shot();
+    // The corners, where the wedge's transform puts them, on the picture.
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (vtkIdType i = 0; i < 10; ++i) {
+        double p[3], q[3];
+        wedge->points()->GetPoint(i, p);
+        wedge->transformAt(0)->TransformPoint(p, q);
+        renderer->SetWorldPoint(q[0], q[1], q[2], 1.0);
+        renderer->WorldToDisplay();
+        const double* d = renderer->GetDisplayPoint();
+        left = std::min(left, d[0]);
+        right = std::max(right, d[0]);
+        top = std::min(top, full.height() - 1 - d[1]);
+        bottom = std::max(bottom, full.height() - 1 - d[1]);
+    }
+    const QRectF corners(QPointF(left, top), QPointF(right, bottom));
+    ASSERT_GT(corners.width(), 20) << what << ": the wedge is drawn large enough to measure";
+    // The wedge's own pixels: what its three entries change on the picture.
+    const auto showWedge = [&](bool on) {
+        for (int i = 0; i < wedge->actorCount(); ++i)
+            wedge->actorAt(i)->SetVisibility(on);
+    };
+    showWedge(false);
+    const QImage bare = shot();
+    showWedge(true);
+    int pixels = 0;
+    const QRect drawn = changedArea(shot(), bare, &pixels);
+    ASSERT_GT(pixels, 0) << what << ": the wedge is drawn";
+    const QRectF allowed = corners.adjusted(-3, -3, 3, 3);
+    EXPECT_TRUE(allowed.contains(QRectF(drawn)))
+        << what << ": the wedge drawn over " << drawn.left() << ", " << drawn.top() << " - " << drawn.right() << ", "
+        << drawn.bottom() << ", its corners over " << corners.left() << ", " << corners.top() << " - "
+        << corners.right() << ", " << corners.bottom();
+    EXPECT_GT(drawn.width(), 0.8 * corners.width()) << what;
+    EXPECT_GT(drawn.height(), 0.8 * corners.height()) << what;
+    // Texts a user reads, not specks.
+    const std::vector<vtkActor*> labels = labelsOf(renderers());
+    ASSERT_FALSE(labels.empty()) << what;
+    const std::vector<QRect> areas = textAreas(labels, [this] { return shot(); });
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        EXPECT_GE(areas[i].height(), 7) << what << ", label \"" << textOf(labels[i]) << "\" is " << areas[i].height()
+                                        << " px high";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CurvedWedgeCell,
+    ::testing::Values(
+        CellCase{"curved wedge on a pipe", DisplayMode::WEDGE_VIEW, QSize(530, 515), false, &curvedWedgeOnPipe},
+        CellCase{"curved wedge on a pipe", DisplayMode::WEDGE_VIEW, QSize(362, 378), false, &curvedWedgeOnPipe},
+        CellCase{"curved wedge on a pipe", DisplayMode::PLAN_VIEW, QSize(530, 515), false, &curvedWedgeOnPipe},
+        CellCase{"curved wedge on a pipe", DisplayMode::PLAN_VIEW, QSize(362, 378), false, &curvedWedgeOnPipe}));
 
 } // namespace
 
