@@ -454,11 +454,24 @@ INSTANTIATE_TEST_SUITE_P(Cells, FreeViewCell,
                                            CellCase{"plate.duzozi", DisplayMode::BEAM_VIEW, QSize(530, 1035)},
                                            CellCase{"tofdplate.duzozi", DisplayMode::BEAM_VIEW, QSize(362, 378)}));
 
-// A single-element probe on an axial face of a 300 mm pipe, turned back along the axis, as the scan accepts it.
+// A single-element probe on an axial face of a 300 mm pipe, turned back along the axis (or along it), as the scan
+// accepts it.
 void outsidePipeAxialConcave(config::Config& config)
 {
     i3d::test::setUpMonoOnPipe(config, enums::Part::Geometry::OUTSIDE_PIPE, enums::Wedge::ContactSurface::AXIAL_CONCAVE,
                                180);
+}
+
+void outsidePipeAxialConcaveAlongTheAxis(config::Config& config)
+{
+    i3d::test::setUpMonoOnPipe(config, enums::Part::Geometry::OUTSIDE_PIPE, enums::Wedge::ContactSurface::AXIAL_CONCAVE,
+                               0);
+}
+
+void insidePipeAxialConvexAlongTheAxis(config::Config& config)
+{
+    i3d::test::setUpMonoOnPipe(config, enums::Part::Geometry::INSIDE_PIPE, enums::Wedge::ContactSurface::AXIAL_CONVEX,
+                               0);
 }
 
 void insidePipeAxialConvex(config::Config& config)
@@ -561,7 +574,12 @@ INSTANTIATE_TEST_SUITE_P(Cells, PipeBeamViewCell,
                                            CellCase{"outside pipe, axial-concave face", DisplayMode::BEAM_VIEW,
                                                     QSize(362, 378), false, &outsidePipeAxialConcave},
                                            CellCase{"inside pipe, axial-convex face", DisplayMode::BEAM_VIEW,
-                                                    QSize(362, 378), false, &insidePipeAxialConvex}));
+                                                    QSize(362, 378), false, &insidePipeAxialConvex},
+                                           CellCase{"outside pipe, axial-concave face, turned 0",
+                                                    DisplayMode::BEAM_VIEW, QSize(530, 1035), false,
+                                                    &outsidePipeAxialConcaveAlongTheAxis},
+                                           CellCase{"inside pipe, axial-convex face, turned 0", DisplayMode::BEAM_VIEW,
+                                                    QSize(530, 1035), false, &insidePipeAxialConvexAlongTheAxis}));
 
 // The single-element probe on an outside pipe of 250 mm, its angle wedge given in full with a concave face of the
 // pipe's diameter along the axis, 52.3 mm long and 29.2 wide.
