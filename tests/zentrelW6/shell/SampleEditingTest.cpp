@@ -41,6 +41,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QApplication>
@@ -636,6 +637,73 @@ TEST_F(SampleSetUpEditingTest, aChangeThatALinkedOrHiddenSettingCannotFollowFirs
         QLabel* said = window->setUpReasonLabel();
         ASSERT_NE(said, nullptr);
         EXPECT_TRUE(spin([&] { return !said->isVisible(); }, 10000)) << qPrintable(said->text());
+    }
+}
+
+// A plate made a pipe on the Part page, and the wedge's face chosen to match on the Wedge page, each through its row's
+// list as a user clicks it: the face chosen is stored and saved, the wedge's Diameter shows the pipe's, and the
+// set-up is valid with no reason left in the status bar.
+TEST_F(SampleSetUpEditingTest, aPipeMadeOnThePartPageTakesTheWedgeFaceChosenForItOnTheWedgePage)
+{
+    // One click on the row's value, one on the choice in the list it opens, as a user makes them.
+    const auto choose = [&](const QString& label, const QString& choice) {
+        auto* combo = click<QComboBox>(label);
+        ASSERT_NE(combo, nullptr);
+        const int at = combo->findText(choice);
+        ASSERT_GE(at, 0) << qPrintable(choice);
+        if (!combo->view()->isVisible())
+            combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(spin([&] { return list->isVisible(); }, 10000)) << "the list opens";
+        const QPoint item = list->visualRect(list->model()->index(at, combo->modelColumn())).center();
+        // The list ignores a release that comes too soon after it opened: click until it has taken one.
+        EXPECT_TRUE(spin(
+            [&] {
+                if (list->isVisible())
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+                return !list->isVisible() && !openEditor<QComboBox>();
+            },
+            10000))
+            << "the choice ends the edit";
+    };
+    const auto valueOf = [&](const QString& label) {
+        return row(label, 1).data(zor::param::Model::ContentsStringRole).toString();
+    };
+    page(box->partView(), box->partView(), QStringLiteral("Part Geometry"));
+    choose(QStringLiteral("Part Geometry"), QStringLiteral("Outside Pipe"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(valueOf(QStringLiteral("Part Geometry")), QStringLiteral("Outside Pipe"));
+    QLabel* said = window->setUpReasonLabel();
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(spin([&] { return said->isVisible(); }, 10000)) << "a plate's wedge face on a pipe is told";
+
+    page(box->wedgeView(), box->wedgeView()->tree(), QStringLiteral("Contact Surface"));
+    choose(QStringLiteral("Contact Surface"), QStringLiteral("Circumference Concave"));
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(valueOf(QStringLiteral("Contact Surface")), QStringLiteral("Circumference Concave"));
+    EXPECT_EQ(stored(QStringLiteral("Contact Surface")).value.toInt(),
+              int(zor::enums::Wedge::ContactSurface::CIRCUMFERENCE_CONCAVE));
+    EXPECT_TRUE(row(QStringLiteral("Contact Surface"), 1).data(zor::param::Model::ValidRole).toBool());
+    ASSERT_TRUE(spin([&] { return row(QStringLiteral("Diameter"), 1).isValid(); }, 10000))
+        << "the face's Diameter shows";
+    EXPECT_EQ(valueOf(QStringLiteral("Diameter")), QStringLiteral("100.00 mm")) << "the pipe's 100 mm";
+    EXPECT_TRUE(row(QStringLiteral("Diameter"), 1).data(zor::param::Model::ValidRole).toBool());
+    {
+        Transaction guard;
+        QString reason(QLatin1String(""));
+        EXPECT_TRUE(zor::config::openFile(fileId).config().isValid(reason)) << qPrintable(reason);
+    }
+    EXPECT_TRUE(spin([&] { return !said->isVisible(); }, 10000)) << qPrintable(said->text());
+
+    ASSERT_TRUE(window->saveFile(fileId));
+    zor::Storage saved(sample.dir.filePath(QStringLiteral("plate.zudav")), zor::Storage::ReadOnly);
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(saved.value(QStringLiteral("config")).toByteArray()));
+    for (const auto& [key, value] : {std::pair<const char*, const char*>{"partGeometry", "Outside Pipe"},
+                                     std::pair<const char*, const char*>{"contactSurface", "Circumference Concave"}}) {
+        const QDomElement element = document.elementsByTagName(QLatin1String(key)).at(0).toElement();
+        ASSERT_FALSE(element.isNull()) << key;
+        EXPECT_EQ(element.attribute(QStringLiteral("leafValue")), QLatin1String(value)) << key;
     }
 }
 
