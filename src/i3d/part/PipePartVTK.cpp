@@ -148,7 +148,9 @@ void PipePartVTK::updateGeometry()
             t->RotateY(180.0);
         actorAt(i + 1)->Modified();
     }
-    actorAt(2)->GetProperty()->SetSpecularPower(m_skipCount > 1 ? 1.0 : 5.0);
+    // The bore's wall takes the views' wire frame as the outer wall does, with one layer as with several: left a
+    // surface, a pipe seen along its axis shows it edge on and draws no bore at all.
+    actorAt(2)->GetProperty()->SetSpecularPower(1.0);
 }
 
 void PipePartVTK::dimensionEnds(math::Point3f& from, math::Point3f& to) const

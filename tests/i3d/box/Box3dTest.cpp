@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 
+#include <cmath>
+
 #include <vtkActor.h>
 #include <vtkActor2D.h>
 #include <vtkCallbackCommand.h>
@@ -691,6 +693,74 @@ TEST(Box3dNotice, aNewOutsidePipeDrawsItsBeamsOrSaysWhyAlsoAfterASaveAndReopen)
                 EXPECT_NEAR(inner[1] - inner[0], 80.0, 1e-9) << what;
             }
         }
+    }
+}
+
+// A new outside pipe of 100 mm by 10 mm seen along its axis, as the overall view shows it with its wire frame: the
+// bore's wall is drawn 10 mm inside the outer one with one half-skip layer as with several, not only the outer wall.
+TEST(Box3dPipe, aNewOutsidePipeSeenAlongItsAxisDrawsItsInnerWallWithAnyNumberOfLayers)
+{
+    const config::test::OpenFile open(FileId, QString());
+    {
+        param::Transaction guard;
+        open.file->config().part().partGeometry.setValue(
+            config::PartGeometryValue(enums::Part::Geometry::OUTSIDE_PIPE));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    {
+        param::Transaction guard;
+        open.file->config().part().diameter.setValue(datatype::Length(100));
+        open.file->config().part().thickness.setValue(datatype::Length(10));
+        ASSERT_TRUE(guard.validateAndCommitOrCancel());
+    }
+    for (const int layers : {1, 2}) {
+        QWidget window;
+        window.resize(530, 515);
+        window.show();
+        auto* box = new InspectionBoxVTK(&window);
+        box->resize(530, 515);
+        box->show();
+        box->connetToConfig(open.file->objectName());
+        // The overall view's options: black, the wire frame, no axes and no stream arrow.
+        box->setBackgroundColor(Qt::black, Qt::white);
+        box->setAxesVisible(false);
+        box->setStreamDirectionVisible(false);
+        box->setHalfSkips(layers);
+        box->setWireFrame(true);
+        const QImage shown = pictureOf(*box);
+        ASSERT_TRUE(box->part()->dimensions().axialWeld) << "the new pipe's axis is expected along the view";
+        // Where a point of the scene shows on the picture.
+        vtkRenderer* scene = box->sceneRenderer();
+        const auto onPicture = [&](double x, double y) {
+            scene->SetWorldPoint(x, y, 0.0, 1.0);
+            scene->WorldToDisplay();
+            const double* d = scene->GetDisplayPoint();
+            return QPoint(int(std::lround(d[0])), shown.height() - 1 - int(std::lround(d[1])));
+        };
+        // Something drawn within two pixels of the place, on the black background.
+        const auto drawnNear = [&](const QPoint& at) {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const QPoint p = at + QPoint(dx, dy);
+                    if (!shown.rect().contains(p))
+                        continue;
+                    const QRgb c = shown.pixel(p);
+                    if (qRed(c) > 30 || qGreen(c) > 30 || qBlue(c) > 30)
+                        return true;
+                }
+            return false;
+        };
+        // The axis lies one outer radius below the datum; the walls are seen edge on, as circles.
+        for (const double radius : {50.0, 40.0})
+            for (const double degrees : {0.0, 45.0, 135.0, 180.0}) {
+                const double a = degrees * M_PI / 180.0;
+                const QPoint at = onPicture(radius * std::cos(a), -50.0 + radius * std::sin(a));
+                EXPECT_TRUE(drawnNear(at)) << layers << " layer(s): no wall of radius " << radius << " drawn at ("
+                                           << at.x() << ", " << at.y() << ")";
+            }
+        // Between the walls, and in the bore, nothing.
+        EXPECT_FALSE(drawnNear(onPicture(45.0, -50.0))) << layers << " layer(s): inside the wall";
+        EXPECT_FALSE(drawnNear(onPicture(20.0, -50.0))) << layers << " layer(s): in the bore";
     }
 }
 

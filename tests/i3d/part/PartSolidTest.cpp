@@ -217,7 +217,7 @@ TEST(PipePartTest, aWallNotThinnerThanTheRadiusLeavesNoBore)
     auto pipe = std::make_unique<OpenPipe>();
     pipe->setSkipCount(1);
     pipe->createFrom(PartFile::name(), 100);
-    EXPECT_DOUBLE_EQ(pipe->actorAt(2)->GetProperty()->GetSpecularPower(), 5.0);
+    EXPECT_DOUBLE_EQ(pipe->actorAt(2)->GetProperty()->GetSpecularPower(), 1.0);
     pipe->m_dimensions.thickness = 60;
     pipe->setSkipCount(3);
     pipe->updateGeometry();
