@@ -528,6 +528,11 @@ void HViewCursor::createDefaultLinks()
                 if (!other || descriptor.pointIndex < 0 ||
                     unsigned(descriptor.pointIndex) >= other->pointQty.get().value())
                     continue;
+                // A box on a picture of every index line covers its stretch of the index whichever line the
+                // views show: its corners keep their line, and so their place, when the Index Frame moves.
+                if (descriptor.axis == enums::Axis::INDEX_ENCODER && cursorIsMergedType(mView->viewType()) &&
+                    self.pointQty.get().value() >= 4)
+                    continue;
                 session::CursorPos* target = other->point[unsigned(descriptor.pointIndex)];
                 const cursor::Axis axis(descriptor.axis);
                 for (session::CursorPos* point : self.points())

@@ -27,6 +27,10 @@
 #include "views/process/ViewLookups.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/docks/AnnotationWidget.h"
+#include "session/Box.h"
+#include "zentrelW6/docks/AnnotationTableView.h"
+#include <QAbstractItemModel>
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -607,6 +611,179 @@ TEST_P(SampleRasterLinesTest, theMergedCursorReadsTheAmplitudeOfTheLinesEchoItIs
             },
             5000))
             << "the merged cursor's tag reads \"" << qPrintable(text) << "\", the A-scan's G1 " << gate << " %";
+    }
+}
+
+// An annotation box marked on the merged C-scan and left alone stays over the same stretch of the picture whichever
+// Index Frame the bars show: its drawn edges across the index lie where the view's ruler puts its corners, inside
+// the raster, its table row and the annotation CSV read the Center Index of its drawn middle, and it measures the
+// echoes it covers.
+TEST_P(SampleRasterLinesTest, aMergedBoxStaysWhereItWasPutAndMeasuresWhatItCoversOnEveryIndexFrame)
+{
+    AnnotationWidget* dock = window->annotationDock();
+    ASSERT_TRUE(dock);
+    dock->show();
+    const QString name = merged->addSquareBox(-1, true);
+    ASSERT_FALSE(name.isEmpty());
+    HViewCursor* box = cursorOf(merged, [&](HViewCursor* c) { return c->name() == name; });
+    ASSERT_TRUE(box);
+    QDoubleSpinBox* indexBar = nullptr;
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
+            indexBar = bar->spinBox();
+    ASSERT_TRUE(indexBar);
+    const auto sessionBox = [&] { return dynamic_cast<session::Box*>(session().cursorByName(name)); };
+    settled(merged);
+    // The ruler across the index: its value at the two ends of the picture's index axis, before mirroring.
+    const bool indexDown = merged->viewState().orientation <= 1;
+    float lo = 0.0f;
+    float hi = 0.0f;
+    merged->axisLimits(!indexDown, lo, hi);
+    const int across = indexDown ? merged->viewState().imageHeight : merged->viewState().imageWidth;
+    ASSERT_GT(across, 0);
+    const double mmPerPixel = std::abs(double(hi) - double(lo)) / across;
+    // The pixels across the index where the ruler reads a value, the picture mirrored as the view shows it.
+    const auto rulerPixel = [&](double value) {
+        int x = int(std::floor((value - lo) / (double(hi) - lo) * across));
+        int y = x;
+        merged->mirrorPoint(x, y);
+        return indexDown ? y : x;
+    };
+    // The rows (or columns) across the index where the box's own pixels lie: the picture with only the box shown
+    // against the one with every cursor hidden.
+    const auto drawnAcross = [&](int& first, int& last) {
+        QImage bare;
+        QImage shown;
+        return spin(
+            [&] {
+                shelltest::hideCursors(merged);
+                merged->widget()->repaint();
+                bare = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                box->setVisible(true);
+                merged->widget()->repaint();
+                shown = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                // The box's edges along the scan are its longest runs of own pixels across the index; its name
+                // and handles lie beside them.
+                QVector<int> count(across + 1, 0);
+                for (int y = 0; y < std::min(bare.height(), shown.height()); ++y)
+                    for (int x = 0; x < std::min(bare.width(), shown.width()); ++x)
+                        if (bare.pixel(x, y) != shown.pixel(x, y))
+                            ++count[std::min(indexDown ? y : x, across)];
+                const int longest = *std::max_element(count.begin(), count.end());
+                first = across;
+                last = -1;
+                for (int i = 0; i < across; ++i)
+                    if (longest > 4 && count[i] >= longest * 4 / 5) {
+                        first = std::min(first, i);
+                        last = std::max(last, i);
+                    }
+                return last >= 0 && !merged->isRendering();
+            },
+            10000);
+    };
+    const auto cellOfColumn = [](const QStringList& header, const QStringList& row, const QString& column) {
+        const int c = int(header.indexOf(column));
+        return c >= 0 && c < row.size() ? row[c] : QString();
+    };
+    int firstDrawn = -1;
+    int lastDrawn = -1;
+    QString firstCentre;
+    for (int line = 0; line < lineCount(); ++line) {
+        SCOPED_TRACE(QStringLiteral("Index Frame %1").arg(line + 1).toStdString());
+        indexBar->setValue(line + 1);
+        ASSERT_TRUE(spin([&] { return everyBarReads(line); }, 5000)) << "the bars read " << barsText();
+        // Where it stands on this frame.
+        double low = 0.0;
+        double high = 0.0;
+        QString centre;
+        QString max;
+        const auto read = [&] {
+            param::Transaction guard;
+            session::Box* b = sessionBox();
+            if (!b || !b->wasPositioned.get().value())
+                return false;
+            low = b->minimumAlong(session::Box::INDEX);
+            high = b->maximumAlong(session::Box::INDEX);
+            centre = b->centerIndexText();
+            max = b->maxText();
+            return b->boxMaxValue.hasResult();
+        };
+        ASSERT_TRUE(spin(
+            [&] { return read() || (sessionBox()->wasPositioned.get().value() && !merged->isRendering()); }, 10000))
+            << "the box placed";
+        EXPECT_GE(low, std::min(lo, hi) - 1e-6) << "the box inside the raster";
+        EXPECT_LE(high, std::max(lo, hi) + 1e-6) << "the box inside the raster";
+        EXPECT_GT(high - low, 4 * mmPerPixel) << "a box, not a line";
+        int first = 0;
+        int last = 0;
+        ASSERT_TRUE(drawnAcross(first, last)) << "the box drawn";
+        // Its edges where the ruler puts its corners, a pixel either way for the pen.
+        const int a = rulerPixel(low);
+        const int z = rulerPixel(high);
+        EXPECT_NEAR(first, std::min(a, z), 1) << "the box's edge at " << std::min(low, high) << " mm";
+        EXPECT_NEAR(last, std::max(a, z), 1) << "the box's edge at " << std::max(low, high) << " mm";
+        // It measures the hole's echo where it covers a line's beams, as the picture shows them, and nothing
+        // between the lines.
+        bool coversALine = false;
+        for (int i = first + 1; i < last && !coversALine; ++i) {
+            int x = indexDown ? 0 : i;
+            int y = indexDown ? i : 0;
+            merged->mirrorPoint(x, y);
+            double index = 0.0;
+            coversALine = merged->indexPositionUnderPixel(x, y, index);
+        }
+        if (coversALine) {
+            EXPECT_TRUE(spin(read, 10000)) << "the box measured";
+            EXPECT_GT(QString(max).remove(QLatin1Char('%')).toDouble(), 15.0)
+                << "its maximum reads " << qPrintable(max);
+        } else {
+            EXPECT_EQ(max.toStdString(), "--") << "a box between the lines";
+        }
+        // The Center Index is that of the drawn middle, within a pixel and a half.
+        const auto rulerAt = [&](int pixel) {
+            int x = pixel;
+            int y = pixel;
+            merged->mirrorPoint(x, y);
+            return lo + ((indexDown ? y : x) + 0.5) / across * (double(hi) - lo);
+        };
+        EXPECT_NEAR(QString(centre).remove(QStringLiteral(" mm")).toDouble(), (rulerAt(first) + rulerAt(last)) / 2,
+                    1.5 * mmPerPixel)
+            << "Center Index " << qPrintable(centre);
+        if (line == 0) {
+            firstDrawn = first;
+            lastDrawn = last;
+            firstCentre = centre;
+        } else {
+            EXPECT_EQ(first, firstDrawn) << "drawn where it was on Index Frame 1";
+            EXPECT_EQ(last, lastDrawn) << "drawn where it was on Index Frame 1";
+            EXPECT_EQ(centre, firstCentre);
+        }
+        // The table row and the annotation CSV read the same Center Index.
+        QAbstractItemModel* model = dock->table()->model();
+        ASSERT_TRUE(spin([&] { return model->rowCount() == 1; }, 5000));
+        QStringList header;
+        QStringList row;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            header << model->headerData(c, Qt::Horizontal).toString();
+            row << model->index(0, c).data().toString();
+        }
+        const QString tableCentre = cellOfColumn(header, row, QStringLiteral("Center Index"));
+        EXPECT_EQ(tableCentre, centre) << "the table row";
+        const QString csvPath = copy.filePath(QStringLiteral("annotations%1.csv").arg(line));
+        dock->exportAnnotCSV(csvPath);
+        QFile csv(csvPath);
+        ASSERT_TRUE(csv.open(QIODevice::ReadOnly | QIODevice::Text)) << "the annotation CSV";
+        const QStringList rows = QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_GE(rows.size(), 2);
+        const QRegularExpression separator(QStringLiteral("[,;\t]"));
+        int named = 0;
+        while (named + 1 < rows.size() && !rows[named].startsWith(QStringLiteral("Name")))
+            ++named;
+        ASSERT_LT(named + 1, rows.size()) << "the CSV's header and the box's row";
+        const QString csvCentre = cellOfColumn(rows[named].split(separator), rows[named + 1].split(separator),
+                                               QStringLiteral("Center Index"));
+        EXPECT_TRUE(csvCentre.startsWith(QString(centre).remove(QStringLiteral(" mm"))))
+            << "the CSV's Center Index " << qPrintable(csvCentre) << ", the box's " << qPrintable(centre);
     }
 }
 
