@@ -35,6 +35,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -361,6 +362,57 @@ protected:
                 << "the cursor of view type " << view->viewType() << " on line "
                 << indexFrameOf(view->masterCursorName()) + 1;
     }
+    // The scan positions whose columns of the C-scan carry the hole's echo, and those drawn without data.
+    void cScanColumns(const QImage& picture, QSet<int>& echo, QSet<int>& empty) const
+    {
+        const ViewDataDims& dims = cScan->viewDataDims();
+        const QRgb nodata = cScan->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
+        const auto echoAt = [&](QRgb pixel) { return (pixel | 0xFF000000u) != nodata && loud(cScan, pixel); };
+        for (int k = 0; k < dims.frameQty; ++k) {
+            const int x = int((k + 0.5) * picture.width() / dims.frameQty);
+            bool loudHere = false;
+            bool allEmpty = true;
+            for (int y = 0; y < picture.height(); ++y) {
+                loudHere = loudHere || echoAt(picture.pixel(x, y));
+                allEmpty = allEmpty && (picture.pixel(x, y) | 0xFF000000u) == nodata;
+            }
+            if (loudHere)
+                echo.insert(k);
+            if (allEmpty)
+                empty.insert(k);
+        }
+    }
+    // The C-scan draws the line's recorded frames, each at its scan position with the hole's echo, and no data at the
+    // positions the line did not record: what the screen shows, and the view's own painting.
+    void expectCScanShowsLine(int line, const QVector<QSet<int>>& recorded)
+    {
+        for (const bool ownPainting : {false, true}) {
+            QSet<int> echo;
+            QSet<int> empty;
+            QElapsedTimer waited;
+            waited.start();
+            const bool drawn = spin(
+                [&] {
+                    echo.clear();
+                    empty.clear();
+                    QImage picture = settled(cScan);
+                    if (ownPainting) {
+                        shelltest::hideCursors(cScan);
+                        picture = cScan->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    }
+                    cScanColumns(picture, echo, empty);
+                    return echo == recorded[line];
+                },
+                15000);
+            EXPECT_TRUE(drawn) << (ownPainting ? "its painting: " : "on the screen: ") << "line " << line + 1 << ": "
+                               << echo.size() << " columns with the echo, " << recorded[line].size()
+                               << " recorded, after " << waited.elapsed() << " ms";
+            if (!drawn)
+                return;
+            for (int k = 0; k < cScan->viewDataDims().frameQty; ++k)
+                EXPECT_EQ(empty.contains(k), !recorded[line].contains(k)) << "scan position " << k;
+        }
+    }
     // A plain click on the line in the merged C-scan, by its echo, away from the view's own cursor.
     void clickOnLine(int line)
     {
@@ -372,7 +424,6 @@ protected:
         ASSERT_TRUE(settledEchoes(avoid.x(), x, runs)) << "the hole's echo on every line";
         const int y = rowOf(line, x, runs[line], avoid.y());
         ASSERT_GE(y, 0) << "a row of line " << line + 1 << " off the view's cursor";
-        QTest::mouseMove(merged->widget(), QPoint(x, y));
         QTest::mouseClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
     }
 
@@ -381,6 +432,8 @@ protected:
     QTemporaryDir copy;
     int opened = 0;
     shelltest::ShownMessages shown;
+    // The other suites' pointer moves reach none of this window's views.
+    shelltest::StrayPointerShield strayPointer;
     ZentrelMainWindow* window = nullptr;
     HMergedCScan* merged = nullptr;
     HCScan* cScan = nullptr;
@@ -423,6 +476,7 @@ TEST_P(SampleRasterFirstClickTest, theFirstClickAfterAnOpenMovesEveryViewToTheCl
             }
         ASSERT_TRUE(spin([&] { return everyBarReads(last); }, 5000)) << "the bars read " << barsText();
         expectEveryViewOn(last);
+        expectCScanShowsLine(last, recorded);
     }
     HViewCursor* cross =
         cursorOf(merged, [](HViewCursor* c) { return c->cursorType() == enums::CursorType::CROSS_HAIR; });
@@ -431,6 +485,7 @@ TEST_P(SampleRasterFirstClickTest, theFirstClickAfterAnOpenMovesEveryViewToTheCl
     ASSERT_TRUE(spin([&] { return indexOf(cross->name()) == line * lineStepMm; }, 5000))
         << "the crosshair on line " << line + 1 << ", read " << indexOf(cross->name()) << " mm";
     expectEveryViewOn(line);
+    expectCScanShowsLine(line, recorded);
 }
 
 // View > Export to CSV... of the merged C-scan writes a row per scan position and, in each, a cell per beam of every

@@ -486,6 +486,8 @@ protected:
     static QString failure;
     QTemporaryDir copy;
     shelltest::ShownMessages shown;
+    // The other suites' pointer moves reach none of this window's views.
+    shelltest::StrayPointerShield strayPointer;
     ZentrelMainWindow* window = nullptr;
     HMergedCScan* merged = nullptr;
     HTopView* top = nullptr;

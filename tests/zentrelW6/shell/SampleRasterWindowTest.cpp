@@ -340,6 +340,8 @@ protected:
     static QString failure;
     QTemporaryDir copy;
     shelltest::ShownMessages shown;
+    // The other suites' pointer moves reach none of this window's views.
+    shelltest::StrayPointerShield strayPointer;
     ZentrelMainWindow* window = nullptr;
     HMergedCScan* merged = nullptr;
     HCScan* cScan = nullptr;
@@ -389,7 +391,6 @@ TEST_F(SampleRasterWindowTest, aClickOnALinesEchoPutsTheCrosshairAndTheViewsThat
         for (const int line : {0, 0, 0, 0, 1, 2, 2, 1, 0}) {
             SCOPED_TRACE(line);
             const QPoint at(x, (runs[line].first + runs[line].second) / 2);
-            QTest::mouseMove(merged->widget(), at);
             QTest::mouseClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, at);
             ASSERT_TRUE(spin([&] { return readingOf(crossName).index == line * lineStepMm; }, 5000))
                 << "the crosshair on line " << line << ", read " << readingOf(crossName).index << " mm";

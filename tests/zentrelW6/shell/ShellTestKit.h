@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -115,6 +116,28 @@ public:
         return gui::MessageQueue::Ok;
     }
     QList<Shown> messages;
+};
+
+// While it lives, the pointer's own moves over this program's windows, unpressed, reach none of them. The suites
+// share one X server and one pointer, which a test's QTest::mouseMove warps to its own window: where the windows of
+// two suites lie over each other, the other suite's warp moves the pointer over this suite's views, whose crosshair
+// follows the pointer and takes every view linked to it along, away from where this test clicked. The test's own
+// presses, releases and double clicks reach the widgets directly and still move the crosshair.
+class StrayPointerShield : public QObject
+{
+public:
+    StrayPointerShield() { QCoreApplication::instance()->installEventFilter(this); }
+    ~StrayPointerShield() override { QCoreApplication::instance()->removeEventFilter(this); }
+    StrayPointerShield(const StrayPointerShield&) = delete;
+    StrayPointerShield& operator=(const StrayPointerShield&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseMove || !event->spontaneous())
+            return false;
+        return static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;
+    }
 };
 
 inline ZentrelMainWindowContainer& container()
