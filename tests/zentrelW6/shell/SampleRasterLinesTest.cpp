@@ -294,12 +294,17 @@ protected:
     // The merged picture once drawn with every line's echo, from the view's own painting, its cursors hidden.
     bool settledEchoes(int avoid, int& x, QVector<QPair<int, int>>& runs) const
     {
+        // Held once found: spin looks once more when it ends, when the view may be drawing its picture again.
+        bool found = false;
         return spin(
             [&] {
+                if (found)
+                    return true;
                 settled(merged);
                 shelltest::hideCursors(merged);
                 const QImage picture = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                return echoColumn(picture, avoid, x, runs);
+                found = echoColumn(picture, avoid, x, runs);
+                return found;
             },
             20000);
     }
@@ -391,8 +396,11 @@ protected:
             QSet<int> empty;
             QElapsedTimer waited;
             waited.start();
+            bool seen = false;
             const bool drawn = spin(
                 [&] {
+                    if (seen)
+                        return true;
                     echo.clear();
                     empty.clear();
                     QImage picture = settled(cScan);
@@ -401,7 +409,8 @@ protected:
                         picture = cScan->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
                     }
                     cScanColumns(picture, echo, empty);
-                    return echo == recorded[line];
+                    seen = echo == recorded[line];
+                    return seen;
                 },
                 15000);
             EXPECT_TRUE(drawn) << (ownPainting ? "its painting: " : "on the screen: ") << "line " << line + 1 << ": "

@@ -253,8 +253,15 @@ protected:
     QImage settledEchoes(int& x, QVector<QPair<int, int>>& runs) const
     {
         QImage picture;
+        // The first picture found whole: spin looks once more when it ends, and a picture the view is drawing again
+        // then (it redraws after every scan line) would replace it.
+        QImage found;
+        int foundX = 0;
+        QVector<QPair<int, int>> foundRuns;
         spin(
             [&] {
+                if (!found.isNull())
+                    return true;
                 settled(merged);
                 shelltest::hideCursors(merged);
                 picture = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -268,10 +275,17 @@ protected:
                     if (!merged->indexPositionUnderPixel(px, py, index) || index != q * lineStepMm)
                         return false;
                 }
+                found = picture;
+                foundX = x;
+                foundRuns = runs;
                 return true;
             },
             20000);
-        return picture;
+        if (found.isNull())
+            return picture;
+        x = foundX;
+        runs = foundRuns;
+        return found;
     }
     // Lays the window out at that size and waits until the merged picture took it.
     void resizeWindow(const QSize& size)
