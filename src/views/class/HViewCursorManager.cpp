@@ -615,6 +615,13 @@ void HViewCursorManager::deleteAllCursors()
 
 void HViewCursorManager::drawCursors(QPainter* painter)
 {
+    mDrawnLabels.clear();
+    mDrawingCursors = true;
+    struct Drawn
+    {
+        bool& drawing;
+        ~Drawn() { drawing = false; }
+    } drawn{mDrawingCursors};
     for (int i = 0; i < mCount; ++i) {
         HViewCursor* cursor = mCursors[i];
         if (cursor->isVisible() && cursor != mContext.current)

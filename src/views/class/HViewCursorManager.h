@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
+#include <QVector>
 #include <QString>
 
 #include <vector>
@@ -88,6 +90,9 @@ public:
     std::vector<HViewCursor*> takeAllCursors();
 
     void drawCursors(QPainter* painter);
+    // The boxes of the labels drawn so far in this paint of the cursors, which a label keeps clear of; null outside
+    // a paint.
+    QVector<QRect>* drawnLabels() { return mDrawingCursors ? &mDrawnLabels : nullptr; }
     // The rendering thread, under the view's data-feed lock; no exception leaves it.
     void calculatePeaks(const zor::datasource::SliceList& slices, int& extractorType, int& cumulatorType);
     void refreshCursorsFromData();
@@ -158,5 +163,7 @@ private:
     HViewCursor* mCursors[maxCursors] = {};
     double mStepFactor = 1.0;
     CursorContext mContext;
+    QVector<QRect> mDrawnLabels;
+    bool mDrawingCursors = false;
     int mCount = 0;
 };

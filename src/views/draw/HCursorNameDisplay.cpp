@@ -42,5 +42,6 @@ void HCursorNameDisplay::Draw(QPainter* painter)
     } catch (const Exception&) {
         return;
     }
-    drawLabel(painter, tx + 7, ty - 5, shortName);
+    const QPoint at = clearOfDrawnLabels(QPoint(tx + 7, ty - 5), shortName);
+    drawLabel(painter, at.x(), at.y(), shortName);
 }

@@ -117,6 +117,6 @@ void HFHCPositionDisplay::Draw(QPainter* painter)
     } catch (const Exception&) {
         return;
     }
-    const QPoint at = origin();
+    const QPoint at = clearOfDrawnLabels(origin(), label);
     drawLabel(painter, at.x(), at.y(), label);
 }

@@ -27,5 +27,11 @@ public:
     static QRect labelBox(int x, int y, const QString& text);
 
 protected:
+    // Where a label of that text meant for the baseline origin `at` is drawn: there when it meets no label drawn
+    // before it in this paint of the view's cursors, else the nearest place just above, below, left or right of one
+    // of those that lies whole on the picture and clear of them all (there after all when none does). The place is
+    // then taken for the labels after it.
+    QPoint clearOfDrawnLabels(const QPoint& at, const QString& text) const;
+
     HViewCursor* const mCursor;
 };

@@ -162,6 +162,6 @@ void HSinglePositionDisplay::Draw(QPainter* painter)
         HLogger::error(QStringLiteral("Exception caught in HSinglePositionDisplay: ") + e.message());
         return;
     }
-    const QPoint at = besideOther(origin(), label, other);
+    const QPoint at = clearOfDrawnLabels(besideOther(origin(), label, other), label);
     drawLabel(painter, at.x(), at.y(), label);
 }

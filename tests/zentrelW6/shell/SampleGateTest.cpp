@@ -10,7 +10,10 @@
 #include "session/Gate.h"
 #include "session/Session.h"
 #include "storage/Storage.h"
+#include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/draw/HViewCursor.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -269,4 +272,113 @@ TEST(SampleGateTest, storedGateEndsOnTheWrongSideOrOffTheBeamOpenInOrderOnTheBea
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
     zor::shelltest::closeEveryWindowAndFile();
+}
+
+// The A-scan's gate labels lie clear of each other, in a 1600 x 1200 window: as the sample opens (G1's reading ran
+// into G2's label there), with G2 just past G1's end on its level, and both by the right end, where G2's label goes
+// left of it onto G1's; whichever gate is current. No pixel of the picture lies under two labels' boxes.
+TEST(SampleGateTest, theAScansGateLabelsLieClearOfEachOther)
+{
+    zor::shelltest::SampleCopy sample;
+    zor::shelltest::ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::openSampleWindow(sample.path());
+    ASSERT_NE(window, nullptr);
+    window->showNormal();
+    window->resize(1600, 1200);
+    const zor::shelltest::SampleViews drawn = zor::shelltest::sampleViewsDrawn(window);
+    ASSERT_TRUE(drawn.missing.isEmpty()) << qPrintable(drawn.missing);
+    auto* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_NE(aScan, nullptr);
+    HViewCursorManager& cursors = aScan->cursorManager();
+    const auto gate = [&](const QString& shortName) -> HViewCursor* {
+        zor::param::Transaction guard;
+        auto& session = dynamic_cast<zor::session::Session&>(
+            dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(window->fileId()))
+                ->session());
+        for (int i = 0; i < cursors.count(); ++i) {
+            zor::session::Cursor* cursor = session.cursorByName(cursors.cursorAt(i)->name());
+            if (cursor && cursor->shortName.get().value() == shortName)
+                return cursors.cursorAt(i);
+        }
+        return nullptr;
+    };
+    HViewCursor* g1 = gate(QStringLiteral("G1"));
+    HViewCursor* g2 = gate(QStringLiteral("G2"));
+    ASSERT_TRUE(g1 && g2);
+    float lo = 0.0f;
+    float hi = 0.0f;
+    g1->horizontalLimits(lo, hi);
+    ASSERT_GT(hi, lo);
+    const GatePositions opened = gatePositionsOf(window->fileId());
+    // Both at the level the sample opens G1 at, where their labels share rows.
+    const double level = 25.0;
+    const double g1Start = opened.value("G1").value(0).second;
+    const double g1Stop = opened.value("G1").value(1).second;
+    // Where G1 and G2 stand (sound paths).
+    struct Place
+    {
+        const char* name;
+        double g1Start, g1Stop, g2Start, g2Stop;
+    };
+    const double span = hi - lo;
+    const std::vector<Place> places{
+        {"as opened", g1Start, g1Stop, opened.value("G2").value(0).second, opened.value("G2").value(1).second},
+        {"G2 just past G1", g1Start, g1Stop, g1Stop + 0.005 * span, g1Stop + 0.03 * span},
+        {"both by the right end", hi - 0.2 * span, hi - 0.06 * span, hi - 0.05 * span, hi - 0.005 * span}};
+    for (const Place& place : places) {
+        moveGate(window->fileId(), QStringLiteral("G1"), place.g1Start, place.g1Stop);
+        moveGate(window->fileId(), QStringLiteral("G2"), place.g2Start, place.g2Stop);
+        {
+            zor::param::Transaction guard;
+            auto& session = dynamic_cast<zor::session::Session&>(
+                dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(window->fileId()))
+                    ->session());
+            for (HViewCursor* shownGate : {g1, g2})
+                for (unsigned end : {0u, 1u})
+                    session.cursorByName(shownGate->name())
+                        ->point[end]
+                        ->amplitudeLeaf()
+                        .setValue(zor::datatype::Amplitude(level));
+        }
+        for (HViewCursor* current : {g1, g2}) {
+            SCOPED_TRACE(std::string(place.name) + ", current " + (current == g1 ? "G1" : "G2"));
+            cursors.setCurrentCursor(cursors.indexOfCursor(current->name()));
+            // Both drawn on their places, the ends' pixels the view gives their points, on the picture as laid out.
+            ASSERT_TRUE(zor::shelltest::spin([&] {
+                QCoreApplication::processEvents();
+                if (aScan->widget()->size() != QSize(aScan->viewState().imageWidth, aScan->viewState().imageHeight))
+                    return false;
+                zor::param::Transaction guard;
+                auto& session = dynamic_cast<zor::session::Session&>(
+                    dynamic_cast<zor::config::File*>(zor::config::FileList::instance()->findChild(window->fileId()))
+                        ->session());
+                for (HViewCursor* shownGate : {g1, g2}) {
+                    int x = 0;
+                    int y = 0;
+                    shownGate->pixelOfPosition(session.cursorByName(shownGate->name())->point[1u], x, y);
+                    if (shownGate->position3() != QPoint(x, y) && shownGate->position2() != QPoint(x, y))
+                        return false;
+                }
+                return true;
+            })) << "the gates drawn where they stand";
+            // The picture with the gates and their labels, against the same without them, once the view drew them.
+            QImage with;
+            zor::shelltest::LabelPixels labels;
+            EXPECT_TRUE(zor::shelltest::spin([&] {
+                QCoreApplication::processEvents();
+                with = aScan->widget()->grab().toImage();
+                g1->setVisible(false);
+                g2->setVisible(false);
+                const QImage without = aScan->widget()->grab().toImage();
+                g1->setVisible(true);
+                g2->setVisible(true);
+                labels = zor::shelltest::pixelsUnderLabels(with, without);
+                return labels.once > 200;
+            })) << "their labels drawn on the picture of "
+                << with.width() << " x " << with.height() << ": " << labels.once;
+            EXPECT_EQ(labels.twice, 0) << "under two labels";
+        }
+    }
+    zor::shelltest::closeEveryWindowAndFile();
+    EXPECT_TRUE(shown.messages.isEmpty());
 }

@@ -40,6 +40,7 @@
 #include <limits>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace zor::shelltest {
 
@@ -412,6 +413,43 @@ QList<HViewTag*> gateTags(HAScan* aScan, const QString& shortName)
             tags.append(all.at(i + k));
     }
     return tags;
+}
+
+LabelPixels pixelsUnderLabels(const QImage& with, const QImage& without)
+{
+    if (with.size() != without.size())
+        return {-1, -1};
+    // 0 not under a box, 1 lightened once, 2 twice. A box's edge is lightened twice by its own outline: only a
+    // pixel lightened twice with its four neighbours counts as under two boxes.
+    const int w = with.width();
+    const int h = with.height();
+    std::vector<quint8> times(size_t(w) * size_t(h), 0);
+    LabelPixels counted;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const QRgb shown = with.pixel(x, y);
+            const QRgb under = without.pixel(x, y);
+            bool lightenedOnce = true;
+            bool lightenedTwice = true;
+            for (const int shift : {16, 8, 0}) {
+                const int b = int((under >> shift) & 0xFFu);
+                const int once = (b + 255) / 2;
+                const int two = (once + 255) / 2;
+                const int s = int((shown >> shift) & 0xFFu);
+                lightenedOnce = lightenedOnce && two - once >= 6 && std::abs(s - once) <= 2;
+                lightenedTwice = lightenedTwice && two - once >= 6 && std::abs(s - two) <= 2;
+            }
+            times[size_t(y) * size_t(w) + size_t(x)] = lightenedTwice ? 2 : (lightenedOnce ? 1 : 0);
+            counted.once += lightenedOnce ? 1 : 0;
+        }
+    const auto twice = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && times[size_t(y) * size_t(w) + size_t(x)] == 2;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (twice(x, y) && twice(x - 1, y) && twice(x + 1, y) && twice(x, y - 1) && twice(x, y + 1))
+                ++counted.twice;
+    return counted;
 }
 
 QImage dashesOf(HViewTag* tag)

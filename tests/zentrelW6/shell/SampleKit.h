@@ -125,6 +125,16 @@ QPoint inWindow(zor::view::HSLScan* view, QWidget* window, int beam, int sample)
 int extractedBeam(QWidget* window);
 // Hides the view's cursors, which are drawn over the picture (the analysis crosshair lies on the fan).
 void hideCursors(HView* view);
+// The pixels of a view's picture under cursor labels, lightened by their half-white boxes: `with` the picture as
+// shown, `without` the same picture without the labels' cursors. `once` counts those under one label's fill, `twice`
+// those inside the area two labels' boxes share; a pixel too light to tell once from twice is not counted. -1 each
+// for pictures of different sizes.
+struct LabelPixels
+{
+    int once = 0;
+    int twice = 0;
+};
+LabelPixels pixelsUnderLabels(const QImage& with, const QImage& without);
 
 struct FanLook
 {

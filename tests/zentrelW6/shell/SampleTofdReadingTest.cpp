@@ -839,3 +839,109 @@ TEST_F(SampleTofdReadingTest, aPointCursorDraggedToAnEdgeRowOfTheTofdViewReadsTh
         EXPECT_FALSE(line->contains(QStringLiteral("N/A"))) << qPrintable(*line);
     }
 }
+
+// The labels on the TOFD view lie clear of each other in a 1600 x 1200 window while its current cursor stands
+// before the lateral wave, on every row, the last rows included, and while the mouse hovers beside it: the
+// cursor's own (its reading, its depth "0.00 mm" and its scan position) and the crosshair's at the mouse, which
+// read "0.00 mE2: -1.8%" where the reading started inside a depth label. No pixel of the picture lies under two of
+// their boxes.
+TEST_F(SampleTofdReadingTest, theLabelsOnTheTofdViewLieClearOfEachOtherByItsCursorBeforeTheLateralWave)
+{
+    window->showNormal();
+    window->resize(1600, 1200);
+    ASSERT_TRUE(zor::shelltest::spin([&] {
+        QCoreApplication::processEvents();
+        return tofdView->viewState().imageWidth > 400 &&
+               tofdView->widget()->width() == tofdView->viewState().imageWidth;
+    })) << "the TOFD view widened to "
+        << tofdView->viewState().imageWidth;
+    const double lateralWave = [&] {
+        Transaction guard;
+        return dynamic_cast<zor::config::TOFD*>(file().config().scans()[0u])->lateralWavePosition.get().value();
+    }();
+    HViewCursorManager& cursors = tofdView->cursorManager();
+    HViewCursor* e2 = nullptr;
+    HViewCursor* crosshair = nullptr;
+    for (int i = 0; i < cursors.count(); ++i) {
+        if (cursors.cursorAt(i)->cursorType() == zor::enums::CursorType::CROSS_HAIR)
+            crosshair = cursors.cursorAt(i);
+        Transaction guard;
+        zor::session::Cursor* cursor = session().cursorByName(cursors.cursorAt(i)->name());
+        if (cursor && cursor->shortName.get().value() == QLatin1String("E2"))
+            e2 = cursors.cursorAt(i);
+    }
+    ASSERT_TRUE(e2 && crosshair);
+    cursors.setCurrentCursor(cursors.indexOfCursor(e2->name()));
+    QWidget* widget = tofdView->widget();
+    const ViewDataDims dims = tofdView->viewDataDims();
+    const int width = tofdView->viewState().imageWidth;
+    const int height = tofdView->viewState().imageHeight;
+    const double perPixel = (law.stop - law.start) / width;
+    const double rowsPerFrame = double(height) / dims.frameQty;
+    // The mouse away from the view, or hovering that far from the cursor's point, off its lines.
+    const std::vector<QPoint> hovers{{-1, -1}, {45, 8}, {20, 6}, {-20, -6}, {8, 14}};
+    for (const int column : {10, 62}) {
+        const double time = law.start + (column + 0.5) * perPixel;
+        ASSERT_LT(time, lateralWave) << "column " << column << " lies before the lateral wave";
+        for (const int row : {height - 1, height - 10, height / 2, 0}) {
+            const int frame = std::clamp(int(row / rowsPerFrame), 0, dims.frameQty - 1) + dims.firstFrame;
+            {
+                Transaction guard;
+                zor::session::CursorPos* point = session().cursorByName(e2->name())->point[0u];
+                point->setMetalPathAndSample(law.velocity * time / 2);
+                zor::cursor::Axis(zor::enums::Axis::SCAN_ENCODER)
+                    .setValue(point, dims.scanStart + (frame - dims.firstFrame) * dims.scanStep);
+            }
+            for (const QPoint& hover : hovers) {
+                SCOPED_TRACE("at column " + std::to_string(column) + " on row " + std::to_string(row) +
+                             ", the mouse at " + std::to_string(hover.x()) + ", " + std::to_string(hover.y()));
+                const bool away = hover == QPoint(-1, -1);
+                ASSERT_TRUE(zor::shelltest::spin([&] {
+                    int x = 0;
+                    int y = 0;
+                    {
+                        Transaction guard;
+                        e2->pixelOfPosition(session().cursorByName(e2->name())->point[0u], x, y);
+                    }
+                    QCoreApplication::processEvents();
+                    return e2->position() == QPoint(x, y);
+                })) << "E2 drawn at its place";
+                // Mirrored where the offset leaves the picture.
+                const auto inside = [](int at, int by, int extent) {
+                    return at + by >= 0 && at + by < extent ? at + by : at - by;
+                };
+                const QPoint mouse(inside(e2->position().x(), hover.x(), width),
+                                   inside(e2->position().y(), hover.y(), height));
+                // Two moves: the view shows its crosshair once the mouse moved over it.
+                if (!away)
+                    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, mouse + QPoint(1, 1)));
+                QTest::mouseMove(window->windowHandle(), away ? QPoint(1, 1) : widget->mapTo(window, mouse));
+                ASSERT_TRUE(zor::shelltest::spin([&] {
+                    QCoreApplication::processEvents();
+                    return away ? !crosshair->isVisible()
+                                : crosshair->isVisible() && std::abs(crosshair->position().x() - mouse.x()) <= 1 &&
+                                      std::abs(crosshair->position().y() - mouse.y()) <= 1;
+                })) << "the crosshair at the mouse: "
+                    << crosshair->isVisible() << " at " << crosshair->position().x() << ", "
+                    << crosshair->position().y();
+                // The picture with the cursor, the crosshair and their labels, against the same without them, once
+                // the view drew them.
+                zor::shelltest::LabelPixels labels;
+                EXPECT_TRUE(zor::shelltest::spin([&] {
+                    QCoreApplication::processEvents();
+                    const QImage with = widget->grab().toImage();
+                    const bool crosshairShown = crosshair->isVisible();
+                    e2->setVisible(false);
+                    crosshair->setVisible(false);
+                    const QImage without = widget->grab().toImage();
+                    e2->setVisible(true);
+                    crosshair->setVisible(crosshairShown);
+                    labels = zor::shelltest::pixelsUnderLabels(with, without);
+                    return labels.once > 100;
+                })) << "the labels drawn: "
+                    << labels.once;
+                EXPECT_EQ(labels.twice, 0) << "under two labels";
+            }
+        }
+    }
+}
