@@ -1700,6 +1700,13 @@ void HView::followShownFrame()
         return;
     const session::CursorPos& point = *master->points().first();
     const std::pair<int, int> frame(point.scanFrame(), point.indexFrame());
+    // The master cursor the view owns while it shows another one (a C-scan its data gate) stands on the line shown:
+    // the report's row for the view reads its index there.
+    if (mOwnsMasterCursor && master->objectName() != mOwnedMasterCursorName) {
+        session::Cursor* owned = hviewSessionOf(mFileKey).cursorByName(mOwnedMasterCursorName);
+        if (owned && !owned->points().isEmpty() && owned->points().first()->indexFrame() != frame.second)
+            owned->points().first()->moveToIndexFrame(frame.second);
+    }
     // Only a step of this view's frame moves the session: other changes of its settings leave the position that
     // another view's step gave.
     if (frame == mShownFrame)

@@ -27,6 +27,9 @@
 #include "views/process/ViewLookups.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/dialogs/ReportDialog.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/docks/AnnotationWidget.h"
 #include "session/Box.h"
 #include "zentrelW6/docks/AnnotationTableView.h"
@@ -36,7 +39,10 @@
 
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
+#include <QApplication>
 #include <QFile>
+#include <QProcess>
+#include <QTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -86,6 +92,12 @@ struct Raster
     int lines() const { return int(startMm.size()); }
 };
 const Raster rasters[] = {{{5, 10, 20}, {24, 24, 12}}, {{5, 10, 20, 20}, {24, 24, 20, 12}}};
+
+QString reportAnswer;
+QString answerReportFile(QWidget*, const QString&, const QString&, const QString&)
+{
+    return reportAnswer;
+}
 
 QString csvAnswer;
 QString answerCsvDialog(bool, QWidget*, const QString&, const QString&, const QString&)
@@ -173,6 +185,7 @@ protected:
     void TearDown() override
     {
         config::CSVDoc::setFileDialog(nullptr);
+        SheetReport::setFileDialog(nullptr);
         QCoreApplication::processEvents();
         for (const shelltest::Shown& message : shown.messages)
             ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
@@ -366,6 +379,33 @@ protected:
             EXPECT_TRUE(spin([&] { return indexFrameOf(view->masterCursorName()) == line; }, 5000))
                 << "the cursor of view type " << view->viewType() << " on line "
                 << indexFrameOf(view->masterCursorName()) + 1;
+    }
+    // The report of the window's sheet as pdftotext reads it, in reading order.
+    QString reportText(const QString& name)
+    {
+        SheetReport::setFileDialog(&answerReportFile);
+        reportAnswer = copy.filePath(name);
+        QTimer::singleShot(0, [] {
+            if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
+                dialog->accept();
+        });
+        window->findChildren<Sheet*>().value(0)->slotCreateReport();
+        QCoreApplication::processEvents();
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-raw"), reportAnswer + QStringLiteral(".pdf"), QStringLiteral("-")});
+        if (!process.waitForFinished(30000))
+            return QString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+    // The index frame bar of the first view that shows one, set as a user types it.
+    void setIndexFrameBar(int line)
+    {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible()) {
+                bar->spinBox()->setValue(line + 1);
+                break;
+            }
     }
     // The scan positions whose columns of the C-scan carry the hole's echo, and those drawn without data.
     void cScanColumns(const QImage& picture, QSet<int>& echo, QSet<int>& empty) const
@@ -862,5 +902,48 @@ INSTANTIATE_TEST_SUITE_P(Rasters, SampleRasterFirstClickTest, ::testing::Values(
                              return std::to_string(rasters[info.param / 10].lines()) + "LinesLine" +
                                     std::to_string(line) + (line == 1 ? "AfterTheBar" : "");
                          });
+
+} // namespace rasterlines
+
+namespace rasterlines {
+
+// The measurement table of the report holds a row for each view's own cursor, its surface distance across the
+// index among its cells: on every line it reads that line's index, so that a step of the Index Frame bar adds the
+// lines' distance to each of them, the cursors staying on their beams. For every view of the layout that prints one.
+TEST_P(SampleRasterLinesTest, everyViewsMasterRowInTheReportReadsTheShownLinesIndex)
+{
+    // The rows of the views' own cursors, which have no short name: "1: S1 C-Scan/ ... Surface Dist. -38.57 ...", by
+    // the view's caption.
+    const auto masterRows = [](const QString& report) {
+        std::map<QString, std::pair<double, QString>> rows;
+        const QRegularExpression row(
+            QStringLiteral("(?:^|\\n)[0-9]+: ([^/\\n]+)/ [^\\n]*Surface Dist\\. (-?[0-9]+\\.[0-9]+)[^\\n]*"));
+        for (auto found = row.globalMatch(report); found.hasNext();) {
+            const QRegularExpressionMatch m = found.next();
+            rows.emplace(m.captured(1), std::make_pair(m.captured(2).toDouble(), m.captured(0).trimmed()));
+        }
+        return rows;
+    };
+    const auto first = masterRows(reportText(QStringLiteral("line1")));
+    QStringList captions;
+    for (const auto& [caption, value] : first)
+        captions << caption;
+    // The sectorial view, the C-scan and the merged C-scan of the layout print one each.
+    ASSERT_GE(first.size(), 3u) << qPrintable(captions.join(QStringLiteral(", ")));
+    for (int line = 1; line < lineCount(); ++line) {
+        SCOPED_TRACE(line + 1);
+        setIndexFrameBar(line);
+        ASSERT_TRUE(spin([&] { return everyBarReads(line); }, 5000)) << "the bars read " << barsText();
+        expectEveryViewOn(line);
+        const auto now = masterRows(reportText(QStringLiteral("line%1").arg(line + 1)));
+        for (const auto& [caption, was] : first) {
+            const auto found = now.find(caption);
+            ASSERT_TRUE(found != now.end()) << qPrintable(caption);
+            EXPECT_NEAR(found->second.first - was.first, line * lineStepMm, 0.005)
+                << qPrintable(was.second) << " on line 1, " << qPrintable(found->second.second) << " on line "
+                << line + 1;
+        }
+    }
+}
 
 } // namespace rasterlines
