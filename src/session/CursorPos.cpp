@@ -1084,6 +1084,20 @@ void CursorPos::moveToPlace(double x, double y, double z)
         setScanCoordinate(axis, where[axis]);
 }
 
+bool CursorPos::standsOnABeamInTheScanArea() const
+{
+    // A cursor that moves by focal law and sound path (the angular cursor and box) is a beam point; locked in the
+    // scan area, it stays one. Gates and lines keep the place in the plane that they are given.
+    const Cursor* cursor = myCursor();
+    if (!cursor || !cursor->lockInScanArea.get().value())
+        return false;
+    const cursor::MoveProperties& moves = cursor->moveProperties();
+    const auto beamAxis = [](enums::Axis::E kind) {
+        return kind == enums::Axis::FOCAL_LAW || kind == enums::Axis::METAL_PATH;
+    };
+    return beamAxis(moves.horizontal.type()) && beamAxis(moves.vertical.type());
+}
+
 bool CursorPos::placeAt(const config::Scan& scan, const double where[3])
 {
     const CursorScanGrid grid = cursorScanGridOf(scan);
@@ -1096,6 +1110,15 @@ bool CursorPos::placeAt(const config::Scan& scan, const double where[3])
     int law = 0;
     double path = 0.0;
     const double miss = nearestBeamPoint(scan, grid, where[0], where[1], where[2], law, path);
+    if (standsOnABeamInTheScanArea()) {
+        // It does not leave the scan area: a place asked off the fan or beyond the acquired sound path goes onto
+        // the nearest point of the area (the edge beam's, the path's first or last), and a place between the beams
+        // onto the nearest beam, so that the point stands where it reads.
+        path = std::clamp(path, grid.soundPath.startPath(), lastSamplePath(scan));
+        computeAt(scan, law, path, -1, 0.0);
+        m_valid = true;
+        return true;
+    }
     computeAt(scan, law, path, -1, miss, where);
     m_valid = true;
     return true;

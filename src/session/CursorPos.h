@@ -387,6 +387,8 @@ private:
                    const double* place = nullptr);
     // The point at a place, reading the nearest beam point; throws without beams.
     bool placeAt(const config::Scan& scan, const double where[3]);
+    // Whether a place asked of the point goes onto the nearest beam point inside the scan area.
+    bool standsOnABeamInTheScanArea() const;
     // Recomputes the point at (law, path) of its scan; false, the point unchanged, without a usable scan.
     bool moveOnBeam(int focalLaw, double path, double miss = 0.0);
     void refreshComputed();
