@@ -7,6 +7,7 @@
 #include "config/scan/Scan.h"
 #include "config/scan/ScanList.h"
 #include "param/Transaction.h"
+#include "param/leaf/Leaf.h"
 #include "sample/SampleLiveKit.h"
 #include "sample/SampleViewKit.h"
 #include "session/Cursor.h"
@@ -213,10 +214,35 @@ TEST_F(SampleAngularDragTest, draggedBetweenTwoBeamsItStandsOnTheNearerOneAndIts
     const QPointF b = view->pixelOfSample(5, sample);
     ASSERT_GT(std::hypot(b.x() - a.x(), b.y() - a.y()), 3.0) << "the beams must part by some pixels";
     drag((a + (b - a) * 0.3).toPoint());
-    Transaction guard;
-    session::CursorPos* point = cursor->point[0u];
-    EXPECT_TRUE(point->isInScanArea.get().value());
-    EXPECT_EQ(point->focalLaw(), 4);
-    EXPECT_NEAR(point->scanCoordinate(2), point->trueDepthValue.get().value(), 1e-6);
-    EXPECT_EQ(viewCursor->position(), view->pixelOfSample(point->focalLaw(), point->sample()));
+    {
+        Transaction guard;
+        session::CursorPos* point = cursor->point[0u];
+        EXPECT_TRUE(point->isInScanArea.get().value());
+        EXPECT_EQ(point->focalLaw(), 4);
+        EXPECT_NEAR(point->scanCoordinate(2), point->trueDepthValue.get().value(), 1e-6);
+        EXPECT_EQ(viewCursor->position(), view->pixelOfSample(point->focalLaw(), point->sample()));
+    }
+    // Above the plate's back wall its depth and its true depth read one number in the measurement pool (the true
+    // depth's text carries no unit).
+    QString name;
+    {
+        Transaction guard;
+        name = cursor->shortName.get().value();
+    }
+    const auto text = [&](const char* reading) {
+        Transaction guard;
+        auto* leaf = dynamic_cast<param::Leaf*>(open.file->measurementsPool().findChild(name + QLatin1String(reading)));
+        return leaf ? leaf->valueString().section(QLatin1Char(' '), 0, 0) : QString();
+    };
+    QString depth;
+    QString trueDepth;
+    sample::test::liveSpin(
+        [&] {
+            depth = text("peakDepthNonCorr");
+            trueDepth = text("peakDepthCorr");
+            return !depth.isEmpty() && depth == trueDepth;
+        },
+        10000);
+    EXPECT_FALSE(depth.isEmpty());
+    EXPECT_EQ(depth.toStdString(), trueDepth.toStdString());
 }
