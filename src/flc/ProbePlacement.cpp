@@ -213,8 +213,10 @@ void ProbePlacement::buildOutline()
         o[8] = Point3d(0, wd, -h1);
         return;
     }
-    // Without a roof angle, and the near side in every case.
-    const bool slopesOverLength = l < s;
+    // Without a roof angle, and the near side in every case. The elements rise from the back height at the cut
+    // angle: a slope that meets the front height beyond the front, or behind the back (a front lower than the back),
+    // runs over the whole length, so the outline stays within the wedge's length and its roof under the elements.
+    const bool slopesOverLength = l < s || s < 0;
     if (slopesOverLength) {
         const double z = -(h2 + l * std::tan(cut));
         o[6] = Point3d(l, 0, z);

@@ -143,6 +143,46 @@ TEST(ProbePlacementTest, outlineOfAnAngledWedge)
     EXPECT_FALSE(placement.elementsOutsideWedge());
 }
 
+// Whatever heights the user gives a cut wedge, its outline stays within its length and its roof runs through the
+// elements, which rise from the back height at the cut angle: a front lower than the back (a roof that would meet the
+// front height behind the wedge) or a slope too gentle to reach it over the length slopes over the whole length.
+TEST(ProbePlacementTest, outlineOfACutWedgeStaysWithinItsLength)
+{
+    struct Case
+    {
+        const char* what;
+        double height, backHeight, cutDeg;
+        double roofDeg;
+    };
+    const Case cases[] = {
+        {"front higher, reached within the length", 30, 5, 36, 0},
+        {"front higher, slope too gentle for the length", 26, 4, 10, 0},
+        {"front lower than the back", 4, 26, 10, 0},
+        {"front lower than the back, with a roof angle", 4, 26, 10, 5},
+    };
+    for (const Case& c : cases) {
+        ProbeSetup p = linearProbe(8, 0.6);
+        mountOnAngledWedge(p, c.cutDeg);
+        p.wedge.height = c.height;
+        p.wedge.backHeight = c.backHeight;
+        p.wedge.length = 52.3;
+        p.wedge.roofAngle = c.roofDeg * Deg;
+        ProbeWedge3D g;
+        ProbePlacement placement;
+        placement.place(&p, nullptr, true, &g);
+        for (std::size_t i = 0; i < g.outline.size(); ++i) {
+            EXPECT_GE(g.outline[i].x(), -1e-9) << c.what << ", point " << i;
+            EXPECT_LE(g.outline[i].x(), 52.3 + 1e-9) << c.what << ", point " << i;
+        }
+        // The near side's roof: from the back height at the cut angle up to where it meets the front's top.
+        const double rise = std::tan(c.cutDeg * Deg);
+        EXPECT_NEAR(g.outline[6].z(), -(c.backHeight + g.outline[6].x() * rise), 1e-9) << c.what;
+        EXPECT_NEAR(g.outline[5].z(), g.outline[6].z(), 1e-9) << c.what;
+        if (c.roofDeg == 0)
+            EXPECT_FALSE(placement.elementsOutsideWedge()) << c.what;
+    }
+}
+
 TEST(ProbePlacementTest, refusesBadGridsAndUncutWedgesOfTwoHeights)
 {
     ProbeSetup p = linearProbe(8, 0.6);
