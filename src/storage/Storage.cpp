@@ -145,13 +145,37 @@ Storage::Exception::Exception(const QString& fileName, const QString& text, int 
 
 Storage::Exception::~Exception() = default;
 
+// The frame namer of a container, shared with the files it opens: a refusal or a loss can be told on any thread.
+struct FrameNames
+{
+    QString name(quint64 id) const
+    {
+        Storage::FrameNamer namer;
+        {
+            const std::lock_guard locker(mutex);
+            namer = this->namer;
+        }
+        return namer ? namer(id) : translated("frame %1").arg(id + 1);
+    }
+    void set(Storage::FrameNamer to)
+    {
+        const std::lock_guard locker(mutex);
+        namer = std::move(to);
+    }
+
+private:
+    mutable std::mutex mutex;
+    Storage::FrameNamer namer;
+};
+
 // A descriptor of the reads' own and the frames mapped when the file was opened ([0, its index offset)), held by
 // every frame and batch that reads them: a close drops the container's hold, the last reader's goes with it.
 struct Storage::OpenedFile
 {
-    OpenedFile(int fd, const QString& name)
+    OpenedFile(int fd, const QString& name, std::shared_ptr<const FrameNames> names)
         : fd(fd)
         , name(name)
+        , names(std::move(names))
     {}
     ~OpenedFile()
     {
@@ -258,18 +282,18 @@ struct Storage::OpenedFile
                          (replaced.load() && writtenInto.load()
                               ? translated("\"%1\" changed on disk: another program wrote into its frames while it "
                                            "was open, and %2 of its %3 frames cannot be read any more, the first of "
-                                           "them frame %4. Close the file and open it again.")
+                                           "them %4. Close the file and open it again.")
                           : replaced.load()
                               ? translated("\"%1\" changed on disk: another program replaced its contents with "
                                            "another file's while it was open, and %2 of its %3 frames cannot be read "
-                                           "any more, the first of them frame %4. Close the file and open it again.")
+                                           "any more, the first of them %4. Close the file and open it again.")
                               : translated("\"%1\" changed on disk: another program made it shorter while it was "
                                            "open, and %2 of its %3 frames cannot be read any more, the first of them "
-                                           "frame %4. Close the file and open it again."))
+                                           "%4. Close the file and open it again."))
                              .arg(name)
                              .arg(lost.count)
                              .arg(lost.total)
-                             .arg((lost.first >= 0 ? lost.first : qint64(id)) + 1),
+                             .arg(names->name(lost.first >= 0 ? quint64(lost.first) : id)),
                          translated("Error reading file"),
                          translated("frame %1 at offset %2 needs %3 bytes, the file now ends after %4 of them")
                              .arg(id)
@@ -282,20 +306,20 @@ struct Storage::OpenedFile
     {
         if (replaced.load() && writtenInto.load())
             throw Exception(name, translated("the file changed on disk: another program wrote into its frames, and "
-                                             "frame %1 cannot be read any more")
-                                      .arg(id));
-        throw Exception(name, replaced.load() ? translated("the file changed on disk: another file's bytes lie where "
-                                                           "frame %1 was")
-                                                    .arg(id)
-                                              : translated("the file changed on disk: frame %1 lies past its present "
-                                                           "end")
-                                                    .arg(id));
+                                             "%1 cannot be read any more")
+                                      .arg(names->name(id)));
+        throw Exception(
+            name,
+            replaced.load()
+                ? translated("the file changed on disk: another file's bytes lie where %1 was").arg(names->name(id))
+                : translated("the file changed on disk: %1 lies past its present end").arg(names->name(id)));
     }
 
     static constexpr qint64 noLoss = std::numeric_limits<qint64>::max();
 
     const int fd;
     const QString name;
+    const std::shared_ptr<const FrameNames> names;
     std::unique_ptr<const GuardedMapping> frames;
     // The lowest end of the file that a read found, when one came back short.
     mutable std::atomic<qint64> shortFrom{noLoss};
@@ -320,6 +344,7 @@ struct Storage::Private
     int writeHandle() const { return writeFd >= 0 ? writeFd : file.handle(); }
     FrameIndex frameIndex;
     QHash<QString, QVariant> values;
+    const std::shared_ptr<FrameNames> names = std::make_shared<FrameNames>();
     qint64 endOffset = headerSize;
     bool writable = false;
     bool modified = false;
@@ -1044,7 +1069,7 @@ void Storage::open(OpenMode mode)
             const int error = errno;
             fail(translated("Failed to open storage (%1)").arg(int(qtMode)), error);
         }
-        auto opened = std::make_shared<OpenedFile>(fd, d->file.fileName());
+        auto opened = std::make_shared<OpenedFile>(fd, d->file.fileName(), d->names);
         if (d->onDisk.header.size() == headerSize)
             opened->setKnownHeader(d->onDisk.header.constData());
         if (mapEnd > 0) {
@@ -1782,6 +1807,16 @@ qint64 Storage::firstLostFrame() const
     if (!d->opened->headerAsKnown() || !d->opened->statAsKnown())
         checkReplaced(*d->opened);
     return lostFrames(*d->opened, true).first;
+}
+
+void Storage::setFrameNamer(FrameNamer namer)
+{
+    d->names->set(std::move(namer));
+}
+
+QString Storage::frameName(quint64 id) const
+{
+    return d->names->name(id);
 }
 
 void Storage::noticeLoss() const

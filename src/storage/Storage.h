@@ -186,6 +186,13 @@ public:
     // Tells the user, once, that the file lost frames that a read found only as zeros in place (see readFrames):
     // a reader calls it once it has read its frames.
     void noticeLoss() const;
+    // How the words that tell the user of a lost frame name it, as the bars count frames: set from above, where the
+    // recording's layout is known, and kept over open and close. Called on any thread, so it reads nothing but what
+    // it captured. Null names "frame N" (N = id + 1).
+    using FrameNamer = std::function<QString(quint64 id)>;
+    void setFrameNamer(FrameNamer namer);
+    // A frame's id in the user's words, by the namer.
+    QString frameName(quint64 id) const;
 
     // How the file on disk stands against what this container last read or wrote there. Its bytes decide, not its
     // times: a chmod, a touch or a link beside it changes nothing.

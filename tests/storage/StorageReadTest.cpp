@@ -465,7 +465,7 @@ TEST_F(StorageReadTest, aCutEndingInsideAPageTheFileStillHoldsIsRefusedBeforeIts
         } else {
             EXPECT_TRUE(failureOf([&] {
                             storage.readFrame(c.cutFrame);
-                        }).endsWith(QStringLiteral("frame %1 lies past its present end").arg(c.cutFrame)));
+                        }).endsWith(QStringLiteral("frame %1 lies past its present end").arg(c.cutFrame + 1)));
             EXPECT_EQ(storage.readFrame(c.cutFrame - 1), patternFrame(c.cutFrame - 1, size));
         }
         EXPECT_TRUE(storage.hasChangedOnDisk());
@@ -481,6 +481,60 @@ TEST_F(StorageReadTest, aCutEndingInsideAPageTheFileStillHoldsIsRefusedBeforeIts
                                                       .arg(c.cutFrame + 1)))
             << qPrintable(messages.texts.at(0));
     }
+}
+
+// The words that tell of a lost frame name it by the namer set from above (as the bars count frames), in the
+// message and in the refusal, on the thread whose read found the loss; the namer stays over close and open, and
+// without one the frame is named by its count from 1.
+TEST_F(StorageReadTest, aLostFrameIsToldInTheNamersWords)
+{
+    constexpr int size = 832;
+    constexpr int frameQty = 40;
+    constexpr quint64 perLine = 8;
+    constexpr quint64 cutFrame = 19;
+    QFile::remove(path());
+    {
+        Storage seed(path(), Storage::ReadWriteTruncate);
+        for (quint64 id = 0; id < quint64(frameQty); ++id)
+            seed.writeFrame(id, patternFrame(id, size));
+    }
+    MessageCatcher messages;
+    Storage storage;
+    storage.setFrameNamer([](quint64 id) {
+        return QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1);
+    });
+    storage.open(path(), Storage::ReadOnly);
+    storage.close(false);
+    storage.open(path(), Storage::ReadOnly);
+    const QString name = QStringLiteral("Index Frame 3, Scan Frame 4");
+    EXPECT_EQ(storage.frameName(cutFrame), name);
+    const qint64 offset = storage.lockFrameIndex().value(cutFrame);
+    storage.unlockFrameIndex(false);
+    ASSERT_TRUE(truncateByAnotherProcess(path(), offset + 100));
+
+    QString refused;
+    std::thread reader([&] { refused = failureOf([&] { storage.readFrame(cutFrame); }); });
+    reader.join();
+    EXPECT_TRUE(refused.endsWith(QStringLiteral("the file changed on disk: %1 lies past its present end").arg(name)))
+        << qPrintable(refused);
+    QDeadlineTimer deadline(10000);
+    while (messages.texts.isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_EQ(messages.texts.at(0),
+              QStringLiteral("\"%1\" changed on disk: another program made it shorter while it was open, and %2 of its "
+                             "%3 frames cannot be read any more, the first of them %4. Close the file and open it "
+                             "again.")
+                  .arg(path())
+                  .arg(frameQty - int(cutFrame))
+                  .arg(frameQty)
+                  .arg(name));
+
+    storage.setFrameNamer(nullptr);
+    EXPECT_EQ(storage.frameName(cutFrame), QStringLiteral("frame 20"));
+    EXPECT_TRUE(failureOf([&] {
+                    storage.readFrame(cutFrame + 1);
+                }).endsWith(QStringLiteral("the file changed on disk: frame 21 lies past its present end")));
 }
 
 namespace {
@@ -665,8 +719,8 @@ TEST_F(StorageReadTest, anotherRecordingCopiedOverTheOpenOneIsToldAsReplacedFrom
             }
             EXPECT_TRUE(refused.endsWith(
                 c.told == Told::Replaced
-                    ? QStringLiteral("another file's bytes lie where frame 5 was")
-                    : QStringLiteral("another program wrote into its frames, and frame 5 cannot be read any more")))
+                    ? QStringLiteral("another file's bytes lie where frame 6 was")
+                    : QStringLiteral("another program wrote into its frames, and frame 6 cannot be read any more")))
                 << qPrintable(refused);
             EXPECT_EQ(storage.firstLostFrame(), 0);
             QDeadlineTimer deadline(10000);

@@ -2,6 +2,7 @@
 
 #include "config/Config.h"
 #include "config/rules/GeneralRulesGroup.h"
+#include "config/inspection/EncodersConfig.h"
 #include "config/inspection/Inspection.h"
 #include "config/file/FileList.h"
 #include "config/file/LegacyFilePatcher.h"
@@ -813,6 +814,26 @@ void File::load(const QString& path, bool readOnly)
     }
 }
 
+namespace {
+
+// The words that tell of a lost frame name it as the bars count it: on a raster of more than one index line by its
+// Index Frame and Scan Frame (ids run along the scan first, each line adding the scan axis's frames), else by its
+// count from 1. The namer keeps what it read: the storage may call it on any thread.
+Storage::FrameNamer barFrameNamer(const EncodersConfig& encoders)
+{
+    if (!encoders.setup.isEncoded())
+        return nullptr;
+    const quint64 scanFrames = encoders.scanAxis.frameQty.get().value();
+    const quint64 lines = encoders.indexAxis.frameQty.get().value();
+    if (scanFrames == 0 || lines <= 1)
+        return nullptr;
+    return [scanFrames](quint64 id) {
+        return File::tr("Index Frame %1, Scan Frame %2").arg(id / scanFrames + 1).arg(id % scanFrames + 1);
+    };
+}
+
+} // namespace
+
 void File::loadInTransaction(const QString& path, const QString& extension, bool readOnly, QString& appVersion)
 {
     d->loadFailed.setValue(BaseType<bool>(true));
@@ -824,6 +845,8 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
     const QFileInfo info(path);
     d->readOnlyAsked = readOnly;
     const bool writable = !readOnly && info.isWritable();
+    // Until the recording's encoders are read, its frames are named by their count.
+    d->storage.setFrameNamer(nullptr);
     try {
         d->storage.open(info.canonicalFilePath(), writable ? Storage::ReadWrite : Storage::ReadOnly);
     } catch (const Storage::Exception& e) {
@@ -930,6 +953,7 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
         document.applyTo(m_config);
         // The stored configuration names the device it recorded with; the file shows its own offline copy.
         inspection.device.setValue(ut->objectName());
+        d->storage.setFrameNamer(barFrameNamer(m_config->encoders()));
         d->unreadableFrames = unreadableFramesOf(d->storage);
         if (inspection.frameQty.isEnabled()) {
             param::Transaction nested;

@@ -237,30 +237,32 @@ void CSVDoc::runSteps()
     finish();
 }
 
-QString CSVDoc::lostFrameWords(qint64 frame, const QString& path)
+QString CSVDoc::lostFrameWords(const QString& frame, const QString& path)
 {
-    return tr("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another program "
+    return tr("The CSV file was not written: %1 of \"%2\" cannot be read any more. Another program "
               "shortened or changed the file while it was open; close it and open it again.")
-        .arg(frame + 1)
-        .arg(path);
+        .arg(frame, path);
 }
 
 bool CSVDoc::abandonOverLostFrames()
 {
     qint64 first = -1;
     QString path;
+    QString frame;
     try {
         param::Transaction guard;
         File& file = openFile();
         path = file.get().absoluteFilePath();
         if (file.storage().isOpen())
             first = file.storage().firstLostFrame();
+        if (first >= 0)
+            frame = file.storage().frameName(quint64(first));
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("CSVDoc::abandonOverLostFrames... ") + e.message());
     }
     if (first < 0)
         return false;
-    abandon(lostFrameWords(first, path));
+    abandon(lostFrameWords(frame, path));
     return true;
 }
 

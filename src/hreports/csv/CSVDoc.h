@@ -84,9 +84,9 @@ protected:
     // Gives the export up whole: no file is left at the path (an older one stays as it was), the steps stop and
     // the user is told why (unless the caller tells failures itself); errorString() answers the words.
     void abandon(const QString& words);
-    // The words of an export refused because the recording at path lost frame (counted from 0, told as the scan bar
-    // counts) while it was open.
-    static QString lostFrameWords(qint64 frame, const QString& path);
+    // The words of an export refused because the recording at path lost frame (named as the bars count it, see
+    // Storage::frameName) while it was open.
+    static QString lostFrameWords(const QString& frame, const QString& path);
     // A view's export over the open file's recording: given up whole (see abandon) when another program shortened
     // the recording or copied another file over it since it was opened, so that the rows of the frames it lost pass
     // neither for data nor for gaps no frame covered. Answers whether it was given up.

@@ -182,15 +182,17 @@ void DataCSVDoc::exportFrame()
 void DataCSVDoc::refuseLost(const QString& path, qint64 asked)
 {
     // The first frame the file lost, as the scan bar counts frames; the asked one when the container cannot say.
-    qint64 first = -1;
+    QString frame = tr("frame %1").arg(asked + 1);
     try {
         param::Transaction guard;
-        first = openFile().storage().firstLostFrame();
+        const Storage& storage = openFile().storage();
+        const qint64 first = storage.firstLostFrame();
+        frame = storage.frameName(quint64(first >= 0 ? first : asked));
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("DataCSVDoc::refuseLost... ") + e.message());
     }
     // Part of the frames would pass for all of them: the export is refused whole.
-    abandon(lostFrameWords(first >= 0 ? first : asked, path));
+    abandon(lostFrameWords(frame, path));
 }
 
 void DataCSVDoc::finish()

@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
@@ -540,6 +541,96 @@ TEST_P(SampleRasterFirstClickTest, theFirstClickAfterAnOpenMovesEveryViewToTheCl
 // View > Export to CSV... of the merged C-scan writes a row per scan position and, in each, a cell per beam of every
 // line, the header naming each cell's line: a line's cells hold numbers at the positions it recorded (the beams its
 // gate reads; the loudest the hole's beam where the hole shows) and none elsewhere.
+// Told that another program cut the recording, the user reads the first frame it lost as the bars count it: by
+// its line's Index Frame and its Scan Frame, both from 1.
+TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCountIt)
+{
+    const QVector<QSet<int>> recorded = recordedPositions();
+    const int last = lineCount() - 1;
+    QString path;
+    {
+        param::Transaction guard;
+        path = file()->get().absoluteFilePath();
+    }
+    // The cut keeps the file up to a frame in the middle of the last line, as the index places it; the frames it
+    // takes away are those the index places behind the cut, the first of them the lowest id among them.
+    qint64 cut = 0;
+    quint64 firstLost = 0;
+    int frames = 0;
+    int lostCount = 0;
+    {
+        Storage reader(path, Storage::ReadOnly);
+        const qint64 frameSize = reader.readFrame(reader.frameIds().first()).size();
+        const QHash<quint64, qint64> index = reader.lockFrameIndex();
+        reader.unlockFrameIndex(false);
+        frames = index.size();
+        int n = 0;
+        {
+            param::Transaction guard;
+            n = int(file()->config().encoders().scanAxis.frameQty.get().value());
+        }
+        QVector<qint64> lastLine;
+        for (auto it = index.begin(); it != index.end(); ++it)
+            if (int(it.key() / quint64(n)) == last)
+                lastLine.append(it.value());
+        ASSERT_GT(lastLine.size(), 2);
+        std::sort(lastLine.begin(), lastLine.end());
+        cut = lastLine[lastLine.size() / 2];
+        firstLost = std::numeric_limits<quint64>::max();
+        for (auto it = index.begin(); it != index.end(); ++it)
+            if (it.value() + frameSize > cut) {
+                firstLost = std::min(firstLost, it.key());
+                ++lostCount;
+            }
+        ASSERT_GT(lostCount, 0);
+        ASSERT_LT(lostCount, frames);
+    }
+    // The lost frame's line and place on it, as the recording's lines hold them.
+    int line = -1;
+    int position = -1;
+    for (int q = 0; q < lineCount(); ++q)
+        for (const int k : recorded[q]) {
+            param::Transaction guard;
+            const quint64 n = file()->config().encoders().scanAxis.frameQty.get().value();
+            if (quint64(q) * n + quint64(k) == firstLost) {
+                line = q;
+                position = k;
+            }
+        }
+    ASSERT_GE(line, 0) << "frame " << firstLost << " is on no recorded line";
+
+    ASSERT_TRUE(QFile::resize(path, cut));
+    // The bar moves the views to the last line, whose frames behind the cut are read and found lost.
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible()) {
+            bar->spinBox()->setValue(last + 1);
+            break;
+        }
+    const auto box = [&] {
+        for (const shelltest::Shown& message : shown.messages)
+            if (message.title == QStringLiteral("Error reading file"))
+                return message.text;
+        return QString();
+    };
+    ASSERT_TRUE(spin([&] { return !box().isEmpty(); }, 15000)) << "no box tells the loss";
+    const QString words = box();
+    EXPECT_TRUE(words.endsWith(QStringLiteral("changed on disk: another program made it shorter while it was open, "
+                                              "and %1 of its %2 frames cannot be read any more, the first of them "
+                                              "Index Frame %3, Scan Frame %4. Close the file and open it again.")
+                                   .arg(lostCount)
+                                   .arg(frames)
+                                   .arg(line + 1)
+                                   .arg(position + 1)))
+        << qPrintable(words);
+    // The words name a frame the bars can show.
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->isVisible() && (bar->descriptor().axis == enums::Axis::INDEX_ENCODER ||
+                                 bar->descriptor().axis == enums::Axis::SCAN_ENCODER))
+            EXPECT_LE(bar->descriptor().axis == enums::Axis::INDEX_ENCODER ? line + 1 : position + 1,
+                      bar->spinBox()->maximum());
+    shown.messages.clear();
+}
+
 TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
 {
     const QVector<QSet<int>> recorded = recordedPositions();
