@@ -545,6 +545,8 @@ TEST_P(SampleRasterFirstClickTest, theFirstClickAfterAnOpenMovesEveryViewToTheCl
 // its line's Index Frame and its Scan Frame, both from 1.
 TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCountIt)
 {
+    // The boxes shown from here on (the open leaves no presenter behind it).
+    shelltest::ShownMessages told;
     const QVector<QSet<int>> recorded = recordedPositions();
     const int last = lineCount() - 1;
     QString path;
@@ -600,14 +602,32 @@ TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCount
     ASSERT_GE(line, 0) << "frame " << firstLost << " is on no recorded line";
 
     ASSERT_TRUE(QFile::resize(path, cut));
-    // The bar moves the views to the last line, whose frames behind the cut are read and found lost.
+    // The bars move the views to the first lost frame, whose read finds the loss.
+    AnalysisBarCursor* indexBar = nullptr;
+    AnalysisBarCursor* scanBar = nullptr;
     for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible()) {
-            bar->spinBox()->setValue(last + 1);
-            break;
-        }
+        if (bar->isVisible() && bar->descriptor().axis == enums::Axis::INDEX_ENCODER && !indexBar)
+            indexBar = bar;
+        else if (bar->isVisible() && bar->descriptor().axis == enums::Axis::SCAN_ENCODER && !scanBar)
+            scanBar = bar;
+    ASSERT_NE(indexBar, nullptr);
+    ASSERT_NE(scanBar, nullptr);
+    ASSERT_LE(line + 1, indexBar->spinBox()->maximum());
+    ASSERT_LE(position + 1, scanBar->spinBox()->maximum());
+    indexBar->spinBox()->setValue(line + 1);
+    scanBar->spinBox()->setValue(position + 1);
+    // A read of the recording's first lost frame finds the loss, and is refused in the same words.
+    const QString name = QStringLiteral("Index Frame %1, Scan Frame %2").arg(line + 1).arg(position + 1);
+    QString refused;
+    try {
+        file()->storage().readFrame(firstLost);
+    } catch (const zor::Exception& e) {
+        refused = e.message();
+    }
+    EXPECT_TRUE(refused.endsWith(QStringLiteral("the file changed on disk: %1 lies past its present end").arg(name)))
+        << qPrintable(refused);
     const auto box = [&] {
-        for (const shelltest::Shown& message : shown.messages)
+        for (const shelltest::Shown& message : told.messages)
             if (message.title == QStringLiteral("Error reading file"))
                 return message.text;
         return QString();
@@ -616,19 +636,14 @@ TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCount
     const QString words = box();
     EXPECT_TRUE(words.endsWith(QStringLiteral("changed on disk: another program made it shorter while it was open, "
                                               "and %1 of its %2 frames cannot be read any more, the first of them "
-                                              "Index Frame %3, Scan Frame %4. Close the file and open it again.")
+                                              "%3. Close the file and open it again.")
                                    .arg(lostCount)
                                    .arg(frames)
-                                   .arg(line + 1)
-                                   .arg(position + 1)))
+                                   .arg(name)))
         << qPrintable(words);
-    // The words name a frame the bars can show.
-    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-        if (bar->isVisible() && (bar->descriptor().axis == enums::Axis::INDEX_ENCODER ||
-                                 bar->descriptor().axis == enums::Axis::SCAN_ENCODER))
-            EXPECT_LE(bar->descriptor().axis == enums::Axis::INDEX_ENCODER ? line + 1 : position + 1,
-                      bar->spinBox()->maximum());
-    shown.messages.clear();
+    // The bars read the frame the words name.
+    EXPECT_EQ(indexBar->spinBox()->value(), line + 1);
+    EXPECT_EQ(scanBar->spinBox()->value(), position + 1);
 }
 
 TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
