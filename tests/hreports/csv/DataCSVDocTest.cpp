@@ -314,11 +314,14 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
         const char* name;
         qint64 kept;
         int firstLost;
+        // The words of a file whose frames the bars count on lines of 100 (as a raster's namer says), or none.
+        bool lines;
     };
     // As the scan bar and the file's "#Frame" rows count frames, from 1.
-    const Case cases[] = {{"cut after frame 151", offsetOf(150) + frameSize, 152},
-                          {"cut inside frame 152", offsetOf(151) + frameSize / 2, 152},
-                          {"cut to the header", 32, 1}};
+    const Case cases[] = {{"cut after frame 151", offsetOf(150) + frameSize, 152, false},
+                          {"cut inside frame 152", offsetOf(151) + frameSize / 2, 152, false},
+                          {"cut to the header", 32, 1, false},
+                          {"cut after frame 151 of a file named by lines", offsetOf(150) + frameSize, 152, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString copy = path("copy.duzozi");
@@ -326,6 +329,14 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
         ASSERT_TRUE(QFile::copy(csv::test::sampleFile("plate.duzozi"), copy));
         const config::test::OpenFile shortened(QStringLiteral("csvShortened"), QString());
         shortened.file->load(copy, true);
+        if (c.lines)
+            shortened.file->storage().setFrameNamer([](quint64 id) {
+                return QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / 100 + 1).arg(id % 100 + 1);
+            });
+        const QString named = c.lines ? QStringLiteral("Index Frame %1, Scan Frame %2")
+                                            .arg((c.firstLost - 1) / 100 + 1)
+                                            .arg((c.firstLost - 1) % 100 + 1)
+                                      : QStringLiteral("frame %1").arg(c.firstLost);
         // Another program shortens the open file.
         ASSERT_TRUE(QFile::resize(copy, c.kept));
 
@@ -337,10 +348,10 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
         EXPECT_FALSE(doc.exportToFile(target));
         EXPECT_EQ(fileBytes(target), "an older export") << "nothing of the export is kept";
         EXPECT_EQ(doc.errorString().toStdString(),
-                  QStringLiteral("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another "
+                  QStringLiteral("The CSV file was not written: %1 of \"%2\" cannot be read any more. Another "
                                  "program shortened or changed the file while it was open; close it and open it "
                                  "again.")
-                      .arg(c.firstLost)
+                      .arg(named)
                       .arg(QFileInfo(copy).absoluteFilePath())
                       .toStdString());
 
@@ -350,8 +361,7 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
         alone.setTellsFailures(false);
         EXPECT_FALSE(alone.exportToFile(target));
         EXPECT_EQ(fileBytes(target), "an older export");
-        EXPECT_TRUE(alone.errorString().startsWith(
-            QStringLiteral("The CSV file was not written: frame %1 of ").arg(c.firstLost)))
+        EXPECT_TRUE(alone.errorString().startsWith(QStringLiteral("The CSV file was not written: %1 of ").arg(named)))
             << qPrintable(alone.errorString());
 
         // The frames still in the file export as before.
