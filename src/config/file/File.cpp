@@ -211,6 +211,17 @@ File::AccessException changedOnDisk(const QString& path, Storage::DiskChange cha
         detail);
 }
 
+// A Save As into target refused because another program changed the open data file's bytes: the file the user asked
+// for is named first, then the open one whose recording is no longer whole.
+File::AccessException changedBeforeSaveAs(const QString& path, const QString& target, const QString& detail)
+{
+    return File::AccessException(File::tr("\"%1\" was not saved: another program changed \"%2\" on disk while it "
+                                          "was open, and its recording cannot be saved whole any more. Save As a "
+                                          "configuration file (.zudav) keeps its settings.")
+                                     .arg(QFileInfo(target).absoluteFilePath(), QFileInfo(path).absoluteFilePath()),
+                                 detail);
+}
+
 // A change on disk that a save writes over: another program's, but none of the bytes the file's recording needs.
 bool savedOver(Storage::DiskChange change)
 {
@@ -1083,9 +1094,9 @@ void File::saveAs(const QString& path, bool reopen)
     QString rescued;
     if (change != Storage::DiskChange::None && isAnalysis() && target.suffix().toLower() == duzozi) {
         if (change == Storage::DiskChange::Changed)
-            throw changedOnDisk(get().absoluteFilePath(), change, true,
-                                QStringLiteral("%1 changed on disk: its recording is not whole any more")
-                                    .arg(get().absoluteFilePath()));
+            throw changedBeforeSaveAs(get().absoluteFilePath(), target.absoluteFilePath(),
+                                      QStringLiteral("%1 changed on disk: its recording is not whole any more")
+                                          .arg(get().absoluteFilePath()));
         rescued = partBeside(target);
         try {
             d->storage.copyTo(rescued);

@@ -3,10 +3,13 @@
 // succeeds once there is room again.
 #include "zentrelW6/ZentrelMainWindow.h"
 
+#include "config/Config.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "config/scan/Scan.h"
+#include "config/scan/ScanList.h"
 #include "session/Session.h"
 #include "param/Transaction.h"
 #include "storage/Storage.h"
@@ -16,11 +19,16 @@
 #include "views/class/HViewTag.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "views/draw/Colouring16Bits.h"
+#include "zentrelW6/SaveFilesDialog.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +51,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -898,4 +907,148 @@ TEST_F(SampleChangedOnDiskTest, ctrlSAndAnotherWindowsSavesInTurnLeaveTheFileIts
     EXPECT_EQ(reread.frameCount(), original.frameCount());
     const QList<quint64> ids = original.frameIds();
     EXPECT_TRUE(reread.readFrame(ids.last()).toByteArray() == original.readFrame(ids.last()).toByteArray());
+}
+
+namespace {
+
+// Runs the handler on each modal dialog of the class that comes up, while it lives.
+template <class D>
+class OnDialog
+{
+public:
+    explicit OnDialog(std::function<void(D*)> handler)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, handler] {
+            if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+                ++shown;
+                handler(dialog);
+            }
+        });
+        m_timer.start(10);
+    }
+    int shown = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+// Every way the window saves a file, taken after another program copied a recording over the open one whose set-up
+// the user changed: the box names the file the user asked to save to (the one chosen in Save As, the open one
+// otherwise), and nothing is written.
+TEST_F(SampleChangedOnDiskTest, everySaveAfterAnotherRecordingWasCopiedOverTheOpenOneNamesTheFileTheUserAskedFor)
+{
+    struct Way
+    {
+        const char* name;
+        // The window's action that starts it.
+        const char* action;
+        // The file the user asks to save to, in the open file's folder.
+        QString asked;
+        // The names typed into the file dialogs that come (a save's, Load Session's), in that folder.
+        QStringList typed;
+        // The answers to the questions on the way.
+        QList<QMessageBox::StandardButton> answers;
+        // The list of changed files comes and is answered Save.
+        bool changedFiles = false;
+    };
+    const QString open = QStringLiteral("t.duzozi");
+    const QString other = QStringLiteral("sa.duzozi");
+    const QList<Way> ways = {
+        {"Save File", "file_saveFile", open, {}, {}},
+        {"Save As another data file", "file_saveAsFile", other, {other}, {}},
+        {"Save As its own name", "file_saveAsFile", open, {open}, {QMessageBox::Yes}},
+        {"Save Session, saving the changed file", "file_saveSession", open, {}, {}, true},
+        {"Load Session, saving the changed file",
+         "file_loadSession",
+         open,
+         {QStringLiteral("s.utsession")},
+         {QMessageBox::Yes},
+         true},
+        {"Close File, Save", "file_closeFile", open, {}, {QMessageBox::Save}},
+        {"Exit, Save", "file_closeApp", open, {}, {QMessageBox::Save}},
+    };
+    bool listed = false;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(open);
+        ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("plate.duzozi")), path));
+        {
+            QFile session(dir.filePath(QStringLiteral("s.utsession")));
+            ASSERT_TRUE(session.open(QIODevice::WriteOnly));
+            session.write("<ViewLayout version=\"1\"><ConfigFiles/><window/></ViewLayout>");
+        }
+        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        const QString id = window->fileId();
+        if (!listed) {
+            // Every save command the window has is among the ways.
+            listed = true;
+            const QStringList saves =
+                window->actions().names().filter(QRegularExpression(QStringLiteral("^file_save")));
+            EXPECT_GE(saves.size(), 3) << qPrintable(saves.join(','));
+            for (const QString& save : saves)
+                EXPECT_TRUE(std::any_of(ways.begin(), ways.end(), [&](const Way& each) {
+                    return save == QLatin1String(each.action);
+                })) << qPrintable(save);
+        }
+        ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+        // The user's change: 1 dB more gain.
+        {
+            zor::param::Transaction guard;
+            zor::config::Scan* scan = zor::shelltest::fileWithId(id)->config().scans()[0u];
+            scan->softwareGain.setValue(zor::datatype::Gain(double(scan->softwareGain.get()) + 1.0));
+        }
+        // As cp does: the same file, truncated and written again with the other sample's bytes.
+        {
+            QFile in(samplePathOf(QStringLiteral("tofdplate.duzozi")));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(out.write(in.readAll()), in.size());
+        }
+        const QByteArray theirs = zor::shelltest::bytesOf(path);
+        const QString asked = dir.filePath(way.asked);
+
+        ShownMessages shown;
+        QStringList typed = way.typed;
+        OnDialog<QFileDialog> names([&](QFileDialog* dialog) {
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(typed.isEmpty() ? QString() : dir.filePath(typed.takeFirst()));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        OnDialog<SaveFilesDialog> changed(
+            [](SaveFilesDialog* dialog) { dialog->buttonBox()->button(QDialogButtonBox::Save)->click(); });
+        zor::shelltest::Answers answers(way.answers);
+        QAction* action = window->actions().action(QLatin1String(way.action));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+        spin([] { return false; }, 200);
+        const QList<zor::shelltest::Shown> boxes = saveBoxes(shown);
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes.at(0).text.toStdString(),
+                  (asked == path
+                       ? QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed the file on "
+                                        "disk while it was open, and saving would damage it. Its recording cannot be "
+                                        "saved whole any more: Save As a configuration file (.zudav) keeps its "
+                                        "settings.")
+                             .arg(path)
+                       : QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed \"%2\" on "
+                                        "disk while it was open, and its recording cannot be saved whole any more. "
+                                        "Save As a configuration file (.zudav) keeps its settings.")
+                             .arg(asked, path))
+                      .toStdString());
+        EXPECT_EQ(changed.shown, way.changedFiles ? 1 : 0);
+        EXPECT_TRUE(answers.texts.size() == way.answers.size()) << qPrintable(answers.texts.join('\n'));
+        EXPECT_TRUE(typed.isEmpty()) << "every file dialog came";
+        EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs) << "the file on disk is what the other program left";
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(other)));
+        EXPECT_TRUE(zor::shelltest::container().windows().contains(window) && window->fileId() == id)
+            << "the window still shows the file";
+        zor::shelltest::closeEveryWindowAndFile();
+    }
 }
