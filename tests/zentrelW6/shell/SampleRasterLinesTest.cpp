@@ -6,6 +6,7 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
+#include "commonUI/MessageBox.h"
 #include "config/scan/Scan.h"
 #include "hreports/csv/CSVDoc.h"
 #include "param/Transaction.h"
@@ -34,6 +35,7 @@
 #include "session/Box.h"
 #include "zentrelW6/docks/AnnotationTableView.h"
 #include <QAbstractItemModel>
+#include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -49,6 +51,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,44 +64,12 @@ namespace rasterlines {
 
 using namespace zor;
 using shelltest::spin;
+using shelltest::raster::lineStepMm;
+using shelltest::raster::loud;
+using shelltest::raster::Raster;
+using shelltest::raster::settled;
 
-// While it lives, the messages posted for a user are dropped.
-class SwallowedMessages : public gui::MessagePresenter
-{
-public:
-    SwallowedMessages()
-        : m_before(gui::MessageQueue::presenter())
-    {
-        gui::MessageQueue::setPresenter(this);
-    }
-    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
-    SwallowedMessages(const SwallowedMessages&) = delete;
-    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
-
-    QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
-
-private:
-    gui::MessagePresenter* m_before;
-};
-
-constexpr double lineStepMm = 10.0;
-constexpr double scanLengthMm = 45.0;
-
-// A raster: each line's first scan position and how many it recorded.
-struct Raster
-{
-    QVector<double> startMm;
-    QVector<int> positions;
-    int lines() const { return int(startMm.size()); }
-};
 const Raster rasters[] = {{{5, 10, 20}, {24, 24, 12}}, {{5, 10, 20, 20}, {24, 24, 20, 12}}};
-
-QString reportAnswer;
-QString answerReportFile(QWidget*, const QString&, const QString&, const QString&)
-{
-    return reportAnswer;
-}
 
 QString csvAnswer;
 QString answerCsvDialog(bool, QWidget*, const QString&, const QString&, const QString&)
@@ -106,7 +77,7 @@ QString answerCsvDialog(bool, QWidget*, const QString&, const QString&, const QS
     return csvAnswer;
 }
 
-class SampleRasterLinesTest : public ::testing::TestWithParam<int>
+class SampleRasterLinesTest : public shelltest::raster::Window<::testing::TestWithParam<int>>
 {
 protected:
     static void TearDownTestSuite()
@@ -127,38 +98,12 @@ protected:
             return made[rasterIndex()];
         if (!folder)
             folder = new QTemporaryDir;
-        const Raster r = raster();
-        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
-        const auto plate = setup.configure;
-        setup.configure = [plate, r](config::Config& config) {
-            plate(config);
-            param::Transaction guard;
-            config::EncodersConfig& encoders = config.encoders();
-            encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
-            encoders.scanAxis.distance.setValue(datatype::Length(scanLengthMm));
-            encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
-            encoders.indexAxis.start.setValue(datatype::Position(0));
-            encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
-            encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm * (r.lines() - 1)));
-            sample::SampleMaker::commitOrThrow(guard, QStringLiteral("raster"));
-        };
-        setup.layoutPath = QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml");
-        for (int q = 0; q < r.lines(); ++q)
-            setup.lines.append({q * lineStepMm, r.startMm[q], r.positions[q]});
-        {
-            SwallowedMessages swallowed;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        const QString name = QStringLiteral("raster%1").arg(r.lines());
-        sample::SampleMaker maker(folder->path(), name, setup);
-        try {
-            maker.make();
-            made[rasterIndex()] = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            ADD_FAILURE() << e.message().toStdString();
-            made[rasterIndex()] = QString();
-        }
+        QString failure;
+        made[rasterIndex()] =
+            shelltest::raster::record(folder->path(), QStringLiteral("raster%1").arg(lineCount()), raster(),
+                                      QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
+        if (!failure.isEmpty())
+            ADD_FAILURE() << failure.toStdString();
         return made[rasterIndex()];
     }
 
@@ -168,37 +113,21 @@ protected:
     {
         const QString source = recording();
         ASSERT_FALSE(source.isEmpty());
-        shelltest::closeEveryWindowAndFile();
-        const QString path = copy.filePath(QStringLiteral("raster%1.duzozi").arg(++opened));
-        ASSERT_TRUE(QFile::copy(source, path));
-        window = shelltest::openSampleWindow(path);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spin(
+        openCopy(
+            source, QStringLiteral("raster%1.duzozi").arg(++opened),
             [&] {
-                merged = shelltest::viewOf<HMergedCScan>(window);
                 cScan = shelltest::viewOf<HCScan>(window);
-                aScan = shelltest::viewOf<HAScan>(window);
-                return merged && merged->widget() && cScan && cScan->widget() && aScan && aScan->widget();
+                return cScan && cScan->widget();
             },
-            15000))
-            << "the layout's merged C-scan, C-scan and A-scan";
+            "the layout's merged C-scan, C-scan and A-scan");
     }
     void TearDown() override
     {
         config::CSVDoc::setFileDialog(nullptr);
         SheetReport::setFileDialog(nullptr);
-        QCoreApplication::processEvents();
-        for (const shelltest::Shown& message : shown.messages)
-            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
-        shelltest::closeEveryWindowAndFile();
+        Window::TearDown();
     }
 
-    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
-    session::Session& session() const
-    {
-        param::Transaction guard;
-        return static_cast<session::Session&>(file()->session());
-    }
     static HViewCursor* cursorOf(HView* view, const std::function<bool(HViewCursor*)>& which)
     {
         for (int i = 0; i < view->cursorManager().count(); ++i)
@@ -226,101 +155,10 @@ protected:
         return at;
     }
 
-    // The views' pictures as the X server shows them, the cursors hidden, once two grabs a while apart agree.
-    static QImage settled(HView* view, bool drawsEchoes = true)
-    {
-        shelltest::hideCursors(view);
-        // Each grab comes after the window handled its pending events: spin looks once before it handles any.
-        QCoreApplication::processEvents();
-        QImage last = shelltest::onScreen(view->widget());
-        spin(
-            [&] {
-                QThread::msleep(150);
-                QCoreApplication::processEvents();
-                const QImage now = shelltest::onScreen(view->widget());
-                const bool same =
-                    !now.isNull() && now == last && !view->isRendering() && (!drawsEchoes || loudPixels(view, now) > 0);
-                last = now;
-                return same;
-            },
-            15000);
-        return last;
-    }
-    static int loudPixels(HView* view, const QImage& picture)
-    {
-        int n = 0;
-        for (int y = 0; y < picture.height(); y += 2)
-            for (int x = 0; x < picture.width(); x += 2)
-                n += loud(view, picture.pixel(x, y)) ? 1 : 0;
-        return n;
-    }
-    // A colour of the view's palette at 15 % of full screen height or more.
-    static bool loud(HView* view, QRgb pixel)
-    {
-        static QVector<QRgb> table;
-        static QSet<QRgb> colours;
-        if (table != view->viewState().colorTable) {
-            table = view->viewState().colorTable;
-            colours.clear();
-            for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0)));
-                 i < nodataColorIndex && i < table.size(); ++i)
-                colours.insert(table[i] | 0xFF000000u);
-        }
-        return colours.contains(pixel | 0xFF000000u);
-    }
-    // The rows of the merged picture's column that carry the hole's echo, in runs: one a line, top to bottom.
-    static QVector<QPair<int, int>> loudRuns(HView* view, const QImage& picture, int x)
-    {
-        QVector<QPair<int, int>> runs;
-        for (int y = 0; y < picture.height(); ++y) {
-            if (!loud(view, picture.pixel(x, y)))
-                continue;
-            if (!runs.isEmpty() && runs.last().second == y - 1)
-                runs.last().second = y;
-            else
-                runs.append({y, y});
-        }
-        return runs;
-    }
-    // A column of the merged picture, away from the column `avoid`, that shows the hole's echo on every line, each
-    // echo read by the view as its line's; the rows of each line's echo there.
-    bool echoColumn(const QImage& picture, int avoid, int& x, QVector<QPair<int, int>>& runs) const
-    {
-        for (x = picture.width() / 3; x < picture.width() * 2 / 3; ++x) {
-            if (std::abs(x - avoid) < 8)
-                continue;
-            runs = loudRuns(merged, picture, x);
-            if (runs.size() != lineCount())
-                continue;
-            bool read = true;
-            for (int q = 0; q < lineCount() && read; ++q) {
-                int px = x;
-                int py = (runs[q].first + runs[q].second) / 2;
-                merged->mirrorPoint(px, py);
-                double index = -1.0;
-                read = merged->indexPositionUnderPixel(px, py, index) && index == q * lineStepMm;
-            }
-            if (read)
-                return true;
-        }
-        return false;
-    }
     // The merged picture once drawn with every line's echo, from the view's own painting, its cursors hidden.
     bool settledEchoes(int avoid, int& x, QVector<QPair<int, int>>& runs) const
     {
-        // Held once found: spin looks once more when it ends, when the view may be drawing its picture again.
-        bool found = false;
-        return spin(
-            [&] {
-                if (found)
-                    return true;
-                settled(merged);
-                shelltest::hideCursors(merged);
-                const QImage picture = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                found = echoColumn(picture, avoid, x, runs);
-                return found;
-            },
-            20000);
+        return shelltest::raster::wholeMergedPicture(merged, lineCount(), avoid, x, runs);
     }
     // A row the view reads as the line's, at least 5 pixels from the row `avoid` (a press there would take that
     // cursor): the nearest such to the middle of the line's echo in that column.
@@ -340,26 +178,8 @@ protected:
             }
         return -1;
     }
-    // The scan positions the file holds for each line.
-    QVector<QSet<int>> recordedPositions() const
-    {
-        QVector<QSet<int>> lines(lineCount());
-        param::Transaction guard;
-        const int n = int(file()->config().encoders().scanAxis.frameQty.get().value());
-        for (const quint64 id : file()->storage().frameIds())
-            if (int(id / quint64(n)) < lineCount())
-                lines[int(id / quint64(n))].insert(int(id % quint64(n)));
-        return lines;
-    }
-    // The index-frame bars of the views, as the user reads them (counted from 1).
-    QList<double> indexFrameBars() const
-    {
-        QList<double> read;
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
-                read.append(bar->spinBox()->value());
-        return read;
-    }
+    QVector<QSet<int>> recordedPositions() const { return shelltest::raster::recordedPositions(file(), lineCount()); }
+    QList<double> indexFrameBars() const { return shelltest::raster::indexFrameBars(window); }
     std::string barsText() const
     {
         QStringList t;
@@ -381,24 +201,7 @@ protected:
                 << "the cursor of view type " << view->viewType() << " on line "
                 << indexFrameOf(view->masterCursorName()) + 1;
     }
-    // The report of the window's sheet as pdftotext reads it, in reading order.
-    QString reportText(const QString& name)
-    {
-        SheetReport::setFileDialog(&answerReportFile);
-        reportAnswer = copy.filePath(name);
-        QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-        });
-        window->findChildren<Sheet*>().value(0)->slotCreateReport();
-        QCoreApplication::processEvents();
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"),
-                      {QStringLiteral("-raw"), reportAnswer + QStringLiteral(".pdf"), QStringLiteral("-")});
-        if (!process.waitForFinished(30000))
-            return QString();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
+    QString reportText(const QString& name) { return shelltest::raster::reportText(window, copy.filePath(name)); }
     // The index frame bar of the first view that shows one, set as a user types it.
     void setIndexFrameBar(int line)
     {
@@ -408,25 +211,9 @@ protected:
                 break;
             }
     }
-    // The scan positions whose columns of the C-scan carry the hole's echo, and those drawn without data.
     void cScanColumns(const QImage& picture, QSet<int>& echo, QSet<int>& empty) const
     {
-        const ViewDataDims& dims = cScan->viewDataDims();
-        const QRgb nodata = cScan->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
-        const auto echoAt = [&](QRgb pixel) { return (pixel | 0xFF000000u) != nodata && loud(cScan, pixel); };
-        for (int k = 0; k < dims.frameQty; ++k) {
-            const int x = int((k + 0.5) * picture.width() / dims.frameQty);
-            bool loudHere = false;
-            bool allEmpty = true;
-            for (int y = 0; y < picture.height(); ++y) {
-                loudHere = loudHere || echoAt(picture.pixel(x, y));
-                allEmpty = allEmpty && (picture.pixel(x, y) | 0xFF000000u) == nodata;
-            }
-            if (loudHere)
-                echo.insert(k);
-            if (allEmpty)
-                empty.insert(k);
-        }
+        shelltest::raster::cScanColumns(cScan, picture, 0, echo, empty);
     }
     // The C-scan draws the line's recorded frames, each at its scan position with the hole's echo, and no data at the
     // positions the line did not record: what the screen shows, and the view's own painting.
@@ -479,15 +266,8 @@ protected:
 
     static QTemporaryDir* folder;
     static std::map<int, QString> made;
-    QTemporaryDir copy;
     int opened = 0;
-    shelltest::ShownMessages shown;
-    // The other suites' pointer moves reach none of this window's views.
-    shelltest::StrayPointerShield strayPointer;
-    ZentrelMainWindow* window = nullptr;
-    HMergedCScan* merged = nullptr;
     HCScan* cScan = nullptr;
-    HAScan* aScan = nullptr;
 };
 
 QTemporaryDir* SampleRasterLinesTest::folder = nullptr;
@@ -545,8 +325,6 @@ TEST_P(SampleRasterFirstClickTest, theFirstClickAfterAnOpenMovesEveryViewToTheCl
 // its line's Index Frame and its Scan Frame, both from 1.
 TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCountIt)
 {
-    // The boxes shown from here on (the open leaves no presenter behind it).
-    shelltest::ShownMessages told;
     const QVector<QSet<int>> recorded = recordedPositions();
     const int last = lineCount() - 1;
     QString path;
@@ -627,7 +405,7 @@ TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCount
     EXPECT_TRUE(refused.endsWith(QStringLiteral("the file changed on disk: %1 lies past its present end").arg(name)))
         << qPrintable(refused);
     const auto box = [&] {
-        for (const shelltest::Shown& message : told.messages)
+        for (const shelltest::Shown& message : shown.messages)
             if (message.title == QStringLiteral("Error reading file"))
                 return message.text;
         return QString();
@@ -644,6 +422,11 @@ TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCount
     // The bars read the frame the words name.
     EXPECT_EQ(indexBar->spinBox()->value(), line + 1);
     EXPECT_EQ(scanBar->spinBox()->value(), position + 1);
+    // The box the test looked for, again should another read find the loss; any other one fails the test.
+    shown.collect();
+    shown.take([&](const shelltest::Shown& message) {
+        return message.title == QStringLiteral("Error reading file") && message.text == words;
+    });
 }
 
 TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
@@ -996,6 +779,57 @@ TEST_P(SampleRasterLinesTest, aMergedBoxStaysWhereItWasPutAndMeasuresWhatItCover
             << "the CSV's Center Index " << qPrintable(csvCentre) << ", the box's " << qPrintable(centre);
     }
 }
+
+// The fixture's catcher of messages, after the open and after the sample maker left the queue without a presenter
+// (as a first recording in a process does): a message posted to the queue while none shows it, one posted through
+// the widget layer (which then installs its own presenter) and a box the program opens itself each fail the
+// fixture's check at the end of the test, by their words.
+class SampleRasterCatcherTest : public SampleRasterLinesTest
+{
+};
+
+TEST_P(SampleRasterCatcherTest, aMessageAfterTheOpenFailsTheFixture)
+{
+    EXPECT_EQ(gui::MessageQueue::presenter(), &shown) << "the catcher holds the queue after the open";
+    gui::MessageQueue::setPresenter(nullptr);
+    gui::postMessage(gui::MessageQueue::Warning, QStringLiteral("posted while none shows it"),
+                     QStringLiteral("Queued"));
+    gui::MessageBox::postMessage(gui::MessageQueue::Warning, QStringLiteral("posted through the widget layer"),
+                                 QStringLiteral("Posted"));
+    QTimer::singleShot(0, [] { gui::MessageBox::warning(QStringLiteral("a box of its own"), QStringLiteral("Box")); });
+    ASSERT_TRUE(spin(
+        [&] {
+            shown.collect();
+            return shown.messages.size() >= 3;
+        },
+        10000))
+        << shown.messages.size() << " messages caught";
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box is closed";
+    ::testing::TestPartResultArray failures;
+    {
+        const ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        shown.expectNone();
+    }
+    QStringList told;
+    for (int i = 0; i < failures.size(); ++i) {
+        EXPECT_TRUE(failures.GetTestPartResult(i).nonfatally_failed());
+        // Its words after the check's own first line ("Failed").
+        told << QString::fromStdString(failures.GetTestPartResult(i).message()).section(QLatin1Char('\n'), 1);
+    }
+    told.sort();
+    EXPECT_EQ(told, QStringList({QStringLiteral("unexpected message: Box: a box of its own"),
+                                 QStringLiteral("unexpected message: Posted: posted through the widget layer"),
+                                 QStringLiteral("unexpected message: Queued: posted while none shows it")}))
+        << qPrintable(told.join(QLatin1Char('\n')));
+    EXPECT_EQ(gui::MessageQueue::presenter(), &shown) << "the catcher holds the queue again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rasters, SampleRasterCatcherTest, ::testing::Values(0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(rasters[info.param / 10].lines()) + "Lines";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Rasters, SampleRasterLinesTest, ::testing::Values(0, 10),
                          [](const ::testing::TestParamInfo<int>& info) {

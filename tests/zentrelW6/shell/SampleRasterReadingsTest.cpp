@@ -34,6 +34,7 @@
 #include "zentrelW6/dialogs/ReportDialog.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/sheet/SheetReport.h"
+#include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -59,34 +60,8 @@ namespace rasterreadings {
 
 using namespace zor;
 using shelltest::spin;
+using shelltest::raster::lineStepMm;
 
-QString reportPath;
-QString answerReportDialog(QWidget*, const QString&, const QString&, const QString&)
-{
-    return reportPath;
-}
-
-// While it lives, the messages posted for a user are dropped.
-class SwallowedMessages : public gui::MessagePresenter
-{
-public:
-    SwallowedMessages()
-        : m_before(gui::MessageQueue::presenter())
-    {
-        gui::MessageQueue::setPresenter(this);
-    }
-    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
-    SwallowedMessages(const SwallowedMessages&) = delete;
-    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
-
-    QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
-
-private:
-    gui::MessagePresenter* m_before;
-};
-
-constexpr double lineStepMm = 10.0;
 constexpr int lineCount = 3;
 // Each line's first scan position and how many it recorded: the last line stopped early.
 constexpr double lineStartMm[lineCount] = {5.0, 15.0, 25.0};
@@ -150,7 +125,7 @@ const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-Top-MC" desc
 </ViewLayout>
 )";
 
-class SampleRasterReadingsTest : public ::testing::Test
+class SampleRasterReadingsTest : public shelltest::raster::Window<::testing::Test>
 {
 protected:
     static void SetUpTestSuite()
@@ -164,35 +139,13 @@ protected:
                 return;
             }
         }
-        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
-        const auto plate = setup.configure;
-        setup.configure = [plate](config::Config& config) {
-            plate(config);
-            param::Transaction guard;
-            config::EncodersConfig& encoders = config.encoders();
-            encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
-            encoders.scanAxis.distance.setValue(datatype::Length(scanLengthMm));
-            encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
-            encoders.indexAxis.start.setValue(datatype::Position(0));
-            encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
-            encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm * (lineCount - 1)));
-            sample::SampleMaker::commitOrThrow(guard, QStringLiteral("raster"));
-        };
-        setup.layoutPath = layout;
-        for (int q = 0; q < lineCount; ++q)
-            setup.lines.append({q * lineStepMm, lineStartMm[q], positionsOf[q]});
-        {
-            SwallowedMessages swallowed;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
+        shelltest::raster::Raster raster;
+        for (int q = 0; q < lineCount; ++q) {
+            raster.startMm.append(lineStartMm[q]);
+            raster.positions.append(positionsOf[q]);
         }
-        sample::SampleMaker maker(folder->path(), QStringLiteral("raster"), setup);
-        try {
-            maker.make();
-            dataPath = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            failure = e.message();
-        }
+        raster.scanLengthMm = scanLengthMm;
+        dataPath = shelltest::raster::record(folder->path(), QStringLiteral("raster"), raster, layout, failure);
     }
     static void TearDownTestSuite()
     {
@@ -203,38 +156,22 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        shelltest::closeEveryWindowAndFile();
-        ASSERT_TRUE(QFile::copy(dataPath, copy.filePath(QStringLiteral("raster.duzozi"))));
-        window = shelltest::openSampleWindow(copy.filePath(QStringLiteral("raster.duzozi")));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spin(
+        openCopy(
+            dataPath, QStringLiteral("raster.duzozi"),
             [&] {
-                merged = shelltest::viewOf<HMergedCScan>(window);
                 top = shelltest::viewOf<HTopView>(window);
-                aScan = shelltest::viewOf<HAScan>(window);
                 sScan = shelltest::viewOf<view::HSLScan>(window);
                 ncsScan = shelltest::viewOf<HNCSScan>(window);
-                return merged && merged->widget() && top && top->widget() && aScan && aScan->widget() && sScan &&
-                       sScan->widget() && ncsScan && ncsScan->widget();
+                return top && top->widget() && sScan && sScan->widget() && ncsScan && ncsScan->widget();
             },
-            15000))
-            << "the layout's merged C-scan, Top view, A-scan and sectorial views";
+            "the layout's merged C-scan, Top view, A-scan and sectorial views");
     }
     void TearDown() override
     {
         SheetReport::setFileDialog(nullptr);
-        QCoreApplication::processEvents();
-        for (const shelltest::Shown& message : shown.messages)
-            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
-        shelltest::closeEveryWindowAndFile();
+        Window::TearDown();
     }
 
-    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
-    session::Session& session() const
-    {
-        param::Transaction guard;
-        return static_cast<session::Session&>(file()->session());
-    }
     static HViewFrame* frameOf(QWidget* window, HView* view)
     {
         for (HViewFrame* frame : window->findChildren<HViewFrame*>())
@@ -279,8 +216,7 @@ protected:
     // rulers to it), and until its frame handled what that asked for.
     static bool viewOnLine(HView* view, int line)
     {
-        const bool on =
-            spin([&] { return view->viewDataDims().encoderAxes[1].position == line * lineStepMm; }, 10000);
+        const bool on = spin([&] { return view->viewDataDims().encoderAxes[1].position == line * lineStepMm; }, 10000);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         return on;
@@ -353,8 +289,8 @@ protected:
     {
         param::Transaction guard;
         auto* display = dynamic_cast<HSinglePositionDisplay*>(cursor->verticalDisplay());
-        session::Session& s = static_cast<session::Session&>(
-            shelltest::fileWithId(cursor->view()->fileKey())->session());
+        session::Session& s =
+            static_cast<session::Session&>(shelltest::fileWithId(cursor->view()->fileKey())->session());
         session::Cursor* c = s.cursorByName(cursor->name());
         if (!display || !c)
             return std::nan("");
@@ -411,44 +347,9 @@ protected:
                     black += (shown.pixel(x, y) | 0xFF000000u) == 0xFF000000u ? 1 : 0;
                 }
     }
-    // The report of the window's sheet as pdftotext reads it, its pages' text in reading order.
-    QString reportText(const QString& name)
-    {
-        SheetReport::setFileDialog(&answerReportDialog);
-        reportPath = copy.filePath(name);
-        QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<ReportDialog*>(QApplication::activeModalWidget()))
-                dialog->accept();
-        });
-        window->findChildren<Sheet*>().value(0)->slotCreateReport();
-        QCoreApplication::processEvents();
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), reportPath + QStringLiteral(".pdf"),
-                                                    QStringLiteral("-")});
-        if (!process.waitForFinished(30000))
-            return QString();
-        return QString::fromUtf8(process.readAllStandardOutput());
-    }
-
+    QString reportText(const QString& name) { return shelltest::raster::reportText(window, copy.filePath(name)); }
     // The merged picture as the X server shows it, the cursors hidden, once two grabs a while apart agree.
-    static QImage settled(HView* view)
-    {
-        shelltest::hideCursors(view);
-        // Each grab comes after the window handled its pending events: spin looks once before it handles any.
-        QCoreApplication::processEvents();
-        QImage last = shelltest::onScreen(view->widget());
-        spin(
-            [&] {
-                QThread::msleep(150);
-                QCoreApplication::processEvents();
-                const QImage now = shelltest::onScreen(view->widget());
-                const bool same = !now.isNull() && now == last && !view->isRendering();
-                last = now;
-                return same;
-            },
-            15000);
-        return last;
-    }
+    static QImage settled(HView* view) { return shelltest::raster::settled(view, false); }
     // The first and last rows the merged picture gives the line's beams in that column; -1, -1 without any.
     QPair<int, int> bandOf(int line, int x) const
     {
@@ -469,29 +370,13 @@ protected:
         for (auto it = counts.cbegin(); it != counts.cend(); ++it)
             if (it.value() > counts.value(background))
                 background = it.key();
-        QVector<QPair<int, int>> runs;
-        for (int y = 0; y < picture.height(); ++y) {
-            if (picture.pixel(x, y) == background)
-                continue;
-            if (!runs.isEmpty() && runs.last().second == y - 1)
-                runs.last().second = y;
-            else
-                runs.append({y, y});
-        }
-        return runs;
+        return shelltest::raster::runsOf(picture, x, [background](QRgb pixel) { return pixel != background; });
     }
 
     static QTemporaryDir* folder;
     static QString dataPath;
     static QString failure;
-    QTemporaryDir copy;
-    shelltest::ShownMessages shown;
-    // The other suites' pointer moves reach none of this window's views.
-    shelltest::StrayPointerShield strayPointer;
-    ZentrelMainWindow* window = nullptr;
-    HMergedCScan* merged = nullptr;
     HTopView* top = nullptr;
-    HAScan* aScan = nullptr;
     view::HSLScan* sScan = nullptr;
     HNCSScan* ncsScan = nullptr;
 };
@@ -499,8 +384,6 @@ protected:
 QTemporaryDir* SampleRasterReadingsTest::folder = nullptr;
 QString SampleRasterReadingsTest::dataPath;
 QString SampleRasterReadingsTest::failure;
-
-
 
 // The merged C-scan draws every line at its own index position: its index ruler reads the same millimetres over the
 // same picture whatever line the Index Frame names, each line's band level with its index position, at two window
@@ -575,7 +458,8 @@ TEST_F(SampleRasterReadingsTest, aTopViewCursorsLabelReadsWhatTheRulerUnderItRea
             ASSERT_TRUE(viewOnLine(top, line));
             // The cursor on a third of the picture's height, where the user double clicks.
             const int h = top->viewState().imageHeight;
-            QTest::mouseDClick(top->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(top->viewState().imageWidth / 2, h / 3));
+            QTest::mouseDClick(top->widget(), Qt::LeftButton, Qt::NoModifier,
+                               QPoint(top->viewState().imageWidth / 2, h / 3));
             QCoreApplication::processEvents();
             QString text;
             double label = labelAcross(cursor, &text);
@@ -638,8 +522,8 @@ TEST_F(SampleRasterReadingsTest, theMergedViewsCursorLabelAndReportRowReadTheRul
             // Two places on the line's band: a third and two thirds across it.
             const QPair<int, int> band = bandOf(line, x);
             ASSERT_GE(band.first, 0);
-            for (const int y : {band.first + (band.second - band.first) / 3,
-                                band.first + 2 * (band.second - band.first) / 3}) {
+            for (const int y :
+                 {band.first + (band.second - band.first) / 3, band.first + 2 * (band.second - band.first) / 3}) {
                 QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
                 ASSERT_TRUE(spin([&] { return pointOf(name).indexFrame == line; }, 5000));
                 QString text;
@@ -714,8 +598,9 @@ TEST_F(SampleRasterReadingsTest, aKeySteppedCursorIsDrawnOnItsOwnLinesBandAtEver
     // A scan position every line recorded.
     const int scanFrame = 26;
     for (const QSize size : {QSize(1280, 960), QSize(1013, 777), QSize()}) {
-        SCOPED_TRACE(size.isValid() ? QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString()
-                                    : std::string("maximized"));
+        SCOPED_TRACE(size.isValid()
+                         ? QStringLiteral("window %1 x %2").arg(size.width()).arg(size.height()).toStdString()
+                         : std::string("maximized"));
         if (size.isValid()) {
             window->showNormal();
             resizeWindow(size);
@@ -771,9 +656,9 @@ TEST_F(SampleRasterReadingsTest, aKeySteppedCursorIsDrawnOnItsOwnLinesBandAtEver
                         changed += shown.pixel(c, at.y()) != picture.pixel(c, at.y()) ? 1 : 0;
                     return changed;
                 };
-                EXPECT_TRUE(spin(
-                    [&] { return changedAlong(shelltest::onScreen(merged->widget())) > picture.width() * 3 / 4; },
-                    5000))
+                EXPECT_TRUE(
+                    spin([&] { return changedAlong(shelltest::onScreen(merged->widget())) > picture.width() * 3 / 4; },
+                         5000))
                     << "the cursor drawn along row " << at.y();
                 cursor->setVisible(false);
                 merged->widget()->update();
@@ -800,8 +685,8 @@ TEST_F(SampleRasterReadingsTest, theViewsOfAFrameTheLineDidNotRecordSaySoOnTheir
             bool recorded;
         };
         // The last line starts at 25 mm and stops at 36 mm; the first starts at 5 mm.
-        for (const Case c : {Case{2, 10, false}, Case{2, 30, true}, Case{0, 2, false}, Case{0, 10, true},
-                             Case{2, 40, false}}) {
+        for (const Case c :
+             {Case{2, 10, false}, Case{2, 30, true}, Case{0, 2, false}, Case{0, 10, true}, Case{2, 40, false}}) {
             SCOPED_TRACE(QStringLiteral("line %1 at %2 mm").arg(c.line).arg(c.scanFrame).toStdString());
             setIndexFrame(c.line);
             setScanFrame(c.scanFrame);
@@ -812,7 +697,8 @@ TEST_F(SampleRasterReadingsTest, theViewsOfAFrameTheLineDidNotRecordSaySoOnTheir
                     return p->indexFrame() == c.line && p->scanFrame() == c.scanFrame;
                 },
                 5000));
-            const QString words = QStringLiteral("Line %1 recorded no frame at %2.00 mm").arg(c.line + 1).arg(c.scanFrame);
+            const QString words =
+                QStringLiteral("Line %1 recorded no frame at %2.00 mm").arg(c.line + 1).arg(c.scanFrame);
             for (HView* view : {static_cast<HView*>(sScan), static_cast<HView*>(aScan), static_cast<HView*>(ncsScan)}) {
                 SCOPED_TRACE(view->viewType());
                 EXPECT_TRUE(spin([&] { return view->missingFrameNote() == (c.recorded ? QString() : words); }, 5000))

@@ -29,6 +29,7 @@
 #include "views/process/ViewDataDims.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/frame/LayoutFrame.h"
+#include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -49,68 +50,26 @@ namespace {
 
 using namespace zor;
 using shelltest::spin;
+using shelltest::raster::lineStepMm;
+using shelltest::raster::settled;
 
-// While it lives, the messages posted for a user are dropped.
-class SwallowedMessages : public gui::MessagePresenter
-{
-public:
-    SwallowedMessages()
-        : m_before(gui::MessageQueue::presenter())
-    {
-        gui::MessageQueue::setPresenter(this);
-    }
-    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
-    SwallowedMessages(const SwallowedMessages&) = delete;
-    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
-
-    QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
-
-private:
-    gui::MessagePresenter* m_before;
-};
-
-constexpr double lineStepMm = 10.0;
 constexpr int lineCount = 3;
 // The scan positions recorded on each line: the last line stopped early.
 constexpr int positionsOf[lineCount] = {24, 24, 12};
-constexpr double scanLengthMm = 45.0;
 
-class SampleRasterWindowTest : public ::testing::Test
+class SampleRasterWindowTest : public shelltest::raster::Window<::testing::Test>
 {
 protected:
     static void SetUpTestSuite()
     {
         folder = new QTemporaryDir;
-        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
-        const auto plate = setup.configure;
-        setup.configure = [plate](config::Config& config) {
-            plate(config);
-            param::Transaction guard;
-            config::EncodersConfig& encoders = config.encoders();
-            encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
-            encoders.scanAxis.distance.setValue(datatype::Length(scanLengthMm));
-            encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
-            encoders.indexAxis.start.setValue(datatype::Position(0));
-            encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
-            encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm * (lineCount - 1)));
-            sample::SampleMaker::commitOrThrow(guard, QStringLiteral("raster"));
-        };
-        setup.layoutPath = QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml");
-        for (int q = 0; q < lineCount; ++q)
-            setup.lines.append({q * lineStepMm, q * lineStepMm, positionsOf[q]});
-        {
-            SwallowedMessages swallowed;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
+        shelltest::raster::Raster raster;
+        for (int q = 0; q < lineCount; ++q) {
+            raster.startMm.append(q * lineStepMm);
+            raster.positions.append(positionsOf[q]);
         }
-        sample::SampleMaker maker(folder->path(), QStringLiteral("raster"), setup);
-        try {
-            maker.make();
-            dataPath = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            failure = e.message();
-        }
+        dataPath = shelltest::raster::record(folder->path(), QStringLiteral("raster"), raster,
+                                             QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
     }
     static void TearDownTestSuite()
     {
@@ -121,34 +80,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        shelltest::closeEveryWindowAndFile();
-        ASSERT_TRUE(QFile::copy(dataPath, copy.filePath(QStringLiteral("raster.duzozi"))));
-        window = shelltest::openSampleWindow(copy.filePath(QStringLiteral("raster.duzozi")));
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spin(
+        openCopy(
+            dataPath, QStringLiteral("raster.duzozi"),
             [&] {
-                merged = shelltest::viewOf<HMergedCScan>(window);
                 cScan = shelltest::viewOf<HCScan>(window);
-                aScan = shelltest::viewOf<HAScan>(window);
-                return merged && merged->widget() && cScan && cScan->widget() && aScan && aScan->widget();
+                return cScan && cScan->widget();
             },
-            15000))
-            << "the layout's merged C-scan, C-scan and A-scan";
-    }
-    void TearDown() override
-    {
-        QCoreApplication::processEvents();
-        for (const shelltest::Shown& message : shown.messages)
-            ADD_FAILURE() << "unexpected message: " << qPrintable(message.text);
-        shelltest::closeEveryWindowAndFile();
+            "the layout's merged C-scan, C-scan and A-scan");
     }
 
-    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
-    session::Session& session() const
-    {
-        param::Transaction guard;
-        return static_cast<session::Session&>(file()->session());
-    }
     // The view's crosshair, or null.
     static HViewCursor* crosshairOf(HView* view)
     {
@@ -179,114 +119,6 @@ protected:
         return r;
     }
 
-    // The views' pictures as the X server shows them, the cursors hidden, once two grabs a while apart agree.
-    static QImage settled(HView* view, bool drawsEchoes = true)
-    {
-        shelltest::hideCursors(view);
-        // Each grab comes after the window handled its pending events: spin looks once before it handles any.
-        QCoreApplication::processEvents();
-        QImage last = shelltest::onScreen(view->widget());
-        spin(
-            [&] {
-                QThread::msleep(150);
-                QCoreApplication::processEvents();
-                const QImage now = shelltest::onScreen(view->widget());
-                const bool same =
-                    !now.isNull() && now == last && !view->isRendering() && (!drawsEchoes || loudPixels(view, now) > 0);
-                last = now;
-                return same;
-            },
-            15000);
-        return last;
-    }
-    static int loudPixels(HView* view, const QImage& picture)
-    {
-        int n = 0;
-        for (int y = 0; y < picture.height(); y += 2)
-            for (int x = 0; x < picture.width(); x += 2)
-                n += loud(view, picture.pixel(x, y)) ? 1 : 0;
-        return n;
-    }
-    // A colour of the view's palette at 15 % of full screen height or more.
-    static bool loud(HView* view, QRgb pixel)
-    {
-        static QVector<QRgb> table;
-        static QSet<QRgb> colours;
-        if (table != view->viewState().colorTable) {
-            table = view->viewState().colorTable;
-            colours.clear();
-            for (int i = paletteIndex16Bits(qint16(amplitudeToSample16(15.0)));
-                 i < nodataColorIndex && i < table.size(); ++i)
-                colours.insert(table[i] | 0xFF000000u);
-        }
-        return colours.contains(pixel | 0xFF000000u);
-    }
-    // The rows of the merged picture's column that carry the hole's echo, in runs: one a line, top to bottom.
-    static QVector<QPair<int, int>> loudRuns(HView* view, const QImage& picture, int x)
-    {
-        QVector<QPair<int, int>> runs;
-        for (int y = 0; y < picture.height(); ++y) {
-            if (!loud(view, picture.pixel(x, y)))
-                continue;
-            if (!runs.isEmpty() && runs.last().second == y - 1)
-                runs.last().second = y;
-            else
-                runs.append({y, y});
-        }
-        return runs;
-    }
-    // A column of the merged picture that shows the hole on every line, and the rows of each line's echo there.
-    bool echoColumn(const QImage& picture, int& x, QVector<QPair<int, int>>& runs) const
-    {
-        for (x = picture.width() / 3; x < picture.width() * 2 / 3; ++x) {
-            runs = loudRuns(merged, picture, x);
-            if (runs.size() == lineCount)
-                return true;
-        }
-        return false;
-    }
-    // The merged picture once the view has drawn it for the layout it has now: a column shows the hole's echo on
-    // every line and the view reads each echo's rows as the line drawn there. Under load the picture on the screen
-    // may for a while be the one of the size before, whose bands a click is not to be aimed at. The aim is taken
-    // from the view's own painting: the server's copy of the window may for a while still show a crosshair the
-    // view has since hidden, whose line reads as an echo.
-    QImage settledEchoes(int& x, QVector<QPair<int, int>>& runs) const
-    {
-        QImage picture;
-        // The first picture found whole: spin looks once more when it ends, and a picture the view is drawing again
-        // then (it redraws after every scan line) would replace it.
-        QImage found;
-        int foundX = 0;
-        QVector<QPair<int, int>> foundRuns;
-        spin(
-            [&] {
-                if (!found.isNull())
-                    return true;
-                settled(merged);
-                shelltest::hideCursors(merged);
-                picture = merged->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                if (!echoColumn(picture, x, runs))
-                    return false;
-                for (int q = 0; q < lineCount; ++q) {
-                    int px = x;
-                    int py = (runs[q].first + runs[q].second) / 2;
-                    merged->mirrorPoint(px, py);
-                    double index = -1.0;
-                    if (!merged->indexPositionUnderPixel(px, py, index) || index != q * lineStepMm)
-                        return false;
-                }
-                found = picture;
-                foundX = x;
-                foundRuns = runs;
-                return true;
-            },
-            20000);
-        if (found.isNull())
-            return picture;
-        x = foundX;
-        runs = foundRuns;
-        return found;
-    }
     // Lays the window out at that size and waits until the merged picture took it.
     void resizeWindow(const QSize& size)
     {
@@ -308,58 +140,22 @@ protected:
         QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, at);
         QCoreApplication::processEvents();
     }
-    // The index frames the file holds for each line, as the user's frames: scan position k of line q at q x N + k.
-    QVector<QSet<int>> recordedPositions() const
-    {
-        QVector<QSet<int>> lines(lineCount);
-        param::Transaction guard;
-        const int n = int(file()->config().encoders().scanAxis.frameQty.get().value());
-        for (const quint64 id : file()->storage().frameIds())
-            if (int(id / quint64(n)) < lineCount)
-                lines[int(id / quint64(n))].insert(int(id % quint64(n)));
-        return lines;
-    }
-    // The index-frame bars of the views, as the user reads them (counted from 1).
-    QList<double> indexFrameBars() const
-    {
-        QList<double> read;
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
-                read.append(bar->spinBox()->value());
-        return read;
-    }
-    // The scan positions whose columns of the C-scan carry the hole's echo, and those drawn without data.
+    QVector<QSet<int>> recordedPositions() const { return shelltest::raster::recordedPositions(file(), lineCount); }
+    QList<double> indexFrameBars() const { return shelltest::raster::indexFrameBars(window); }
     void cScanColumns(const QImage& picture, QSet<int>& echo, QSet<int>& empty) const
     {
-        const ViewDataDims& dims = cScan->viewDataDims();
-        const QRgb nodata = cScan->viewState().colorTable.value(nodataColorIndex) | 0xFF000000u;
-        const auto echoAt = [&](QRgb pixel) { return (pixel | 0xFF000000u) != nodata && loud(cScan, pixel); };
-        for (int k = 0; k < dims.frameQty; ++k) {
-            const int x = int((k + 0.5) * picture.width() / dims.frameQty);
-            bool loudHere = false;
-            bool allEmpty = true;
-            for (int y = 0; y < picture.height(); ++y) {
-                loudHere = loudHere || echoAt(picture.pixel(x, y));
-                allEmpty = allEmpty && (picture.pixel(x, y) | 0xFF000000u) == nodata;
-            }
-            if (loudHere)
-                echo.insert(dims.firstFrame + k);
-            if (allEmpty)
-                empty.insert(dims.firstFrame + k);
-        }
+        shelltest::raster::cScanColumns(cScan, picture, cScan->viewDataDims().firstFrame, echo, empty);
+    }
+    // The merged picture once drawn whole, a column of it showing every line's echo, and the rows of each there.
+    bool settledEchoes(int& x, QVector<QPair<int, int>>& runs, QImage* picture = nullptr) const
+    {
+        return shelltest::raster::wholeMergedPicture(merged, lineCount, -100, x, runs, picture);
     }
 
     static QTemporaryDir* folder;
     static QString dataPath;
     static QString failure;
-    QTemporaryDir copy;
-    shelltest::ShownMessages shown;
-    // The other suites' pointer moves reach none of this window's views.
-    shelltest::StrayPointerShield strayPointer;
-    ZentrelMainWindow* window = nullptr;
-    HMergedCScan* merged = nullptr;
     HCScan* cScan = nullptr;
-    HAScan* aScan = nullptr;
 };
 
 QTemporaryDir* SampleRasterWindowTest::folder = nullptr;
@@ -387,8 +183,7 @@ TEST_F(SampleRasterWindowTest, aClickOnALinesEchoPutsTheCrosshairAndTheViewsThat
         resizeWindow(size);
         int x = 0;
         QVector<QPair<int, int>> runs;
-        const QImage picture = settledEchoes(x, runs);
-        ASSERT_TRUE(echoColumn(picture, x, runs)) << "the hole's echo on every line";
+        ASSERT_TRUE(settledEchoes(x, runs)) << "the hole's echo on every line";
         // The layout's cursor out of the way, on the first line's first beam: a press on its line would take it.
         moveCurrentCursorTo(QPoint(2, 0));
         {
@@ -479,8 +274,8 @@ TEST_F(SampleRasterWindowTest, aDoubleClickMovesTheCurrentCursorOntoTheClickedLi
         resizeWindow(size);
         int x = 0;
         QVector<QPair<int, int>> runs;
-        const QImage picture = settledEchoes(x, runs);
-        ASSERT_TRUE(echoColumn(picture, x, runs));
+        QImage picture;
+        ASSERT_TRUE(settledEchoes(x, runs, &picture));
         for (const int line : {1, 2, 0, 1}) {
             SCOPED_TRACE(line);
             const QPoint at(x, (runs[line].first + runs[line].second) / 2);
@@ -533,7 +328,7 @@ TEST_F(SampleRasterWindowTest, arrowKeysAcrossTheIndexReachEveryBeamOfEveryLineI
         resizeWindow(size);
         int x = 0;
         QVector<QPair<int, int>> runs;
-        ASSERT_TRUE(echoColumn(settledEchoes(x, runs), x, runs));
+        ASSERT_TRUE(settledEchoes(x, runs));
         // From the first line's top row, its first beam.
         QTest::mouseDClick(merged->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 0));
         ASSERT_TRUE(spin([&] { return readingOf(name).law == 0 && readingOf(name).indexFrame == 0; }, 5000))
