@@ -272,7 +272,8 @@ struct Storage::OpenedFile
         }
     }
     // Tells the user once that frame id at offset, of size bytes, lies past the file's present end; lost names
-    // how many of all frames the file lost and the first of them, as the scan bar counts frames (from 1).
+    // how many of all frames the file lost and the first of them. Both frames are named as the bars count them (see
+    // frameName), the details give the stored id beside the name.
     // Answers whether this call told it.
     bool tellLost(quint64 id, qint64 offset, qint64 size, qint64 end, const LostFrames& lost) const
     {
@@ -295,7 +296,8 @@ struct Storage::OpenedFile
                              .arg(lost.total)
                              .arg(names->name(lost.first >= 0 ? quint64(lost.first) : id)),
                          translated("Error reading file"),
-                         translated("frame %1 at offset %2 needs %3 bytes, the file now ends after %4 of them")
+                         translated("%1 (id %2) at offset %3 needs %4 bytes, the file now ends after %5 of them")
+                             .arg(names->name(id))
                              .arg(id)
                              .arg(offset)
                              .arg(size)

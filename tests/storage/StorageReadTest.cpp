@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,10 @@ public:
     MessageCatcher() { zor::gui::MessageQueue::setPresenter(this); }
     ~MessageCatcher() override { zor::gui::MessageQueue::setPresenter(nullptr); }
     QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString& text, const QString&, const QString&) override
+    int present(int, const QString& text, const QString&, const QString& detail) override
     {
         texts.append(text);
+        details.append(detail);
         return zor::gui::MessageQueue::Ok;
     }
     // Lets the queue show what was posted.
@@ -61,6 +63,7 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QStringList texts;
+    QStringList details;
 };
 
 // Bytes that never read as zeros, different in every frame.
@@ -314,6 +317,14 @@ TEST_F(StorageReadTest, aFileShortenedByAnotherProcessWhileEveryPassThreadReadsI
                                 .arg(frameQty - firstLost)
                                 .arg(frameQty)
                                 .arg(firstLost + 1));
+    // Its details name the frame whose read found the loss as the words do, counted from 1, beside its stored id.
+    const int at = messages.texts.indexOf(told.first());
+    const QRegularExpressionMatch detail =
+        QRegularExpression(QStringLiteral("^frame (\\d+) \\(id (\\d+)\\) at offset \\d+ needs %1 bytes").arg(size))
+            .match(messages.details.at(at));
+    ASSERT_TRUE(detail.hasMatch()) << qPrintable(messages.details.at(at));
+    EXPECT_EQ(detail.captured(1).toInt(), detail.captured(2).toInt() + 1);
+    EXPECT_GE(detail.captured(2).toInt(), firstLost);
 }
 
 // The guard of the mapped pages alone: a lost page reads as zeros and says where the loss begins, and a fault on a
@@ -529,6 +540,13 @@ TEST_F(StorageReadTest, aLostFrameIsToldInTheNamersWords)
                   .arg(frameQty - int(cutFrame))
                   .arg(frameQty)
                   .arg(name));
+    // Show Details names the frame in the same words, the stored id beside them.
+    EXPECT_EQ(messages.details.at(0),
+              QStringLiteral("%1 (id %2) at offset %3 needs %4 bytes, the file now ends after 100 of them")
+                  .arg(name)
+                  .arg(cutFrame)
+                  .arg(offset)
+                  .arg(size));
 
     storage.setFrameNamer(nullptr);
     EXPECT_EQ(storage.frameName(cutFrame), QStringLiteral("frame 20"));
