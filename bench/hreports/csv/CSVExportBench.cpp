@@ -114,6 +114,8 @@ void rawDataDocument(benchmark::State& state)
     }
     for (auto _ : state) {
         zor::session::DataCSVDoc doc(nullptr, 0, 0, -1, 0, -1, false);
+        // As the sheet's dialog exports: by the recorded frames.
+        doc.setCountsRecordedFrames(true);
         doc.setFileId(zor::views::bench::benchFile().objectName());
         if (!doc.exportToFile(outputPath("data.csv")))
             state.SkipWithError("the export failed");

@@ -16,6 +16,7 @@
 #include <QIODevice>
 #include <QProgressDialog>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,11 +72,18 @@ void DataCSVDoc::build(QSaveFile& file)
         param::Transaction guard;
         config::File& open = openFile();
         m_recorded.clear();
+        m_order.clear();
         if (open.isAnalysis()) {
             const QList<quint64> ids = open.storage().frameIds();
             m_recorded = QSet<quint64>(ids.cbegin(), ids.cend());
+            if (m_countsRecorded) {
+                m_order = QVector<quint64>(ids.cbegin(), ids.cend());
+                std::sort(m_order.begin(), m_order.end());
+            }
         }
-        if (end == -1) {
+        if (!m_order.isEmpty()) {
+            end = end == -1 ? int(m_order.size()) : qMin(end, int(m_order.size()));
+        } else if (end == -1) {
             // The frames the file holds: an encoded set-up may plan more positions than were recorded.
             end = open.storage().frameCount();
             const config::EncodersConfig& encoders = open.config().encoders();
@@ -111,12 +119,12 @@ void DataCSVDoc::exportFrame()
         config::File& open = openFile();
         path = open.get().absoluteFilePath();
         try {
-            stored = open.storage().readFrame(quint64(step));
+            stored = open.storage().readFrame(idOfStep(step));
         } catch (const Storage::Exception& e) {
             HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
         }
         // A recorded frame that no longer reads was lost: another program shortened or changed the file.
-        lost = stored.isEmpty() && m_recorded.contains(quint64(step));
+        lost = stored.isEmpty() && m_recorded.contains(idOfStep(step));
         if (stored.isEmpty() && !lost && m_recorded.isEmpty()) {
             // A file being acquired: the last frame its session delivered.
             if (auto* session = dynamic_cast<Session*>(&open.session())) {
@@ -129,7 +137,7 @@ void DataCSVDoc::exportFrame()
         HLogger::error(QStringLiteral("DataCSVDoc::exportFrame failed... ") + e.message());
     }
     if (lost) {
-        refuseLost(path, step);
+        refuseLost(path, qint64(idOfStep(step)));
         return;
     }
     const hcl::FrameData frame =
@@ -179,6 +187,11 @@ void DataCSVDoc::exportFrame()
     setProgress(step);
 }
 
+quint64 DataCSVDoc::idOfStep(int step) const
+{
+    return step >= 0 && step < int(m_order.size()) ? m_order.at(step) : quint64(step);
+}
+
 void DataCSVDoc::refuseLost(const QString& path, qint64 asked)
 {
     // The first frame the file lost, as the scan bar counts frames; the asked one when the container cannot say.
@@ -210,7 +223,13 @@ void DataCSVDoc::finish()
         } catch (const Exception& e) {
             HLogger::error(QStringLiteral("DataCSVDoc::finish... ") + e.message());
         }
-        if (first >= m_firstFrame && first < endStep)
+        // Among the frames written: by id, or among the recorded frames the steps counted.
+        const bool written =
+            m_order.isEmpty()
+                ? first >= m_firstFrame && first < endStep
+                : first >= 0 && m_firstFrame >= 0 && m_firstFrame < endStep && endStep <= int(m_order.size()) &&
+                      std::binary_search(m_order.cbegin() + m_firstFrame, m_order.cbegin() + endStep, quint64(first));
+        if (written)
             refuseLost(path, first);
     }
     CSVDoc::finish();

@@ -24,6 +24,11 @@ public:
                bool raw);
     ~DataCSVDoc() override;
 
+    // The frames from first to end count a recording's recorded frames in the order of their ids (the sheet's
+    // dialog counts them so), not frame ids: a raster's ids leave gaps between its lines, and a scan started past
+    // the axis's origin leaves one in front. A file being acquired counts by id still.
+    void setCountsRecordedFrames(bool counts) { m_countsRecorded = counts; }
+
     // Every written sample is appended to the vector, which the import fills.
     void setAmplitudeVector(QVector<signed short>* samples) { m_samples = samples; }
 
@@ -53,6 +58,11 @@ private:
     QVector<signed short>* m_samples = nullptr;
     // The ids of a data file's recorded frames; empty for a file being acquired.
     QSet<quint64> m_recorded;
+    bool m_countsRecorded = false;
+    // With m_countsRecorded, the recorded frames' ids in ascending order: a step's frame.
+    QVector<quint64> m_order;
+    // The id of the frame of a step.
+    quint64 idOfStep(int step) const;
 };
 
 } // namespace zor::session

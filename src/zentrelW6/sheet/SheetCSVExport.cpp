@@ -237,6 +237,8 @@ bool SheetCSVExport::exportTo(QWidget* parent, const QString& fileId, const Choi
     }
     zor::session::DataCSVDoc doc(parent, choice.scan, choice.firstFrame, choice.lastFrame,
                                  unsigned(qMax(choice.firstFocalLaw, 0)), choice.lastFocalLaw, choice.raw);
+    // The dialog counts the recorded frames from 1, which are not frame ids on a raster's lines.
+    doc.setCountsRecordedFrames(true);
     doc.setFileId(fileId);
     return doc.exportToFile(path);
 }

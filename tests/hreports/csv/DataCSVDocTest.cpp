@@ -32,16 +32,18 @@ protected:
     }
 
     // The rows of one frame as the format gives them, from the frame's own samples.
-    QByteArray expectedFrame(int frame, int of, int firstLaw, int endLaw, bool raw) const
+    // The "#Frame" row counts the frame from 1 unless told its number.
+    QByteArray expectedFrame(int frame, int of, int firstLaw, int endLaw, bool raw, int number = -1) const
     {
         const QByteArray bytes = frameBytes(frame);
         const hcl::FrameData data(bytes);
         const hcl::ScanBlock block = data.scan(0);
         EXPECT_FALSE(block.isNull());
         const int last = endLaw < 0 ? int(block.beamCount()) : qMin(endLaw, int(block.beamCount()));
-        QByteArray rows = "#Frame," + QByteArray::number(frame + 1) + ",of," + QByteArray::number(of) +
-                          "\n#Scan,1,of,1\n#Spec,Buckets," + QByteArray::number(block.samplesPerBeam()) + ",FL, " +
-                          QByteArray::number(last - firstLaw) + "\n";
+        QByteArray rows = "#Frame," + QByteArray::number(number < 0 ? frame + 1 : number) + ",of," +
+                          QByteArray::number(of) + "\n#Scan,1,of,1\n#Spec,Buckets," +
+                          QByteArray::number(block.samplesPerBeam()) + ",FL, " + QByteArray::number(last - firstLaw) +
+                          "\n";
         QByteArrayList labels;
         for (int j = firstLaw; j < last; ++j)
             labels.append("#FL" + QByteArray::number(j + 1));
@@ -371,4 +373,65 @@ TEST_F(DataCSVDocTest, anExportOverFramesTheFileLostIsRefusedWholeAndNamesTheFir
             EXPECT_TRUE(kept.exportToFile(target));
         }
     }
+}
+
+// A recording whose frame ids leave gaps (a raster's lines, a scan started past the axis's origin): the export by
+// recorded frames, as the sheet's dialog counts them, reaches every recorded frame in the order of their ids, and
+// refuses one over the frames the file lost.
+TEST_F(DataCSVDocTest, anExportByRecordedFramesReachesEveryFrameOfARecordingWithGapsInItsIds)
+{
+    const QString copy = path("gaps.duzozi");
+    ASSERT_TRUE(QFile::copy(csv::test::sampleFile("plate.duzozi"), copy));
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    QList<quint64> ids;
+    {
+        Storage storage(copy, Storage::ReadWrite);
+        QHash<quint64, qint64>& index = storage.lockFrameIndex();
+        for (auto it = index.begin(); it != index.end();)
+            it = it.key() < 5 || (it.key() >= 100 && it.key() < 150) ? index.erase(it) : std::next(it);
+        ids = index.keys();
+        storage.unlockFrameIndex(true);
+        storage.close(true);
+    }
+    std::sort(ids.begin(), ids.end());
+    ASSERT_EQ(ids.size(), 246);
+    const config::test::OpenFile gaps(QStringLiteral("csvGaps"), QString());
+    gaps.file->load(copy, true);
+    const auto exportOf = [&](int first, int end, const char* name, bool* written = nullptr) {
+        DataCSVDoc doc(nullptr, 0, first, end, 0, 1, true);
+        doc.setCountsRecordedFrames(true);
+        doc.setFileId(gaps.file->objectName());
+        doc.setTellsFailures(false);
+        const bool done = doc.exportToFile(path(name));
+        if (written)
+            *written = done;
+        return done ? csv::test::rowsAfterHeader(fileBytes(path(name))) : doc.errorString().toUtf8();
+    };
+    const QByteArray head = "#Data Type,Raw Amplitude Data\n"
+                            "#The data section contains all data information about the scan\n";
+    QByteArray every = head;
+    for (int k = 0; k < ids.size(); ++k)
+        every += expectedFrame(int(ids[k]), ids.size(), 0, 1, true, k + 1);
+    EXPECT_EQ(exportOf(0, -1, "every.csv"), every + "\n");
+    EXPECT_EQ(exportOf(0, ids.size(), "all.csv"), every + "\n") << "the dialog's whole range";
+    // The 95th and 96th recorded frames stand on either side of the gap.
+    EXPECT_EQ(exportOf(94, 96, "gap.csv"),
+              head + expectedFrame(99, 96, 0, 1, true, 95) + expectedFrame(150, 96, 0, 1, true, 96) + "\n");
+
+    // Another program shortens the file inside the frame of id 160: the first lost frame is named as the bar
+    // counts it, and the frames in front of the cut still export.
+    const qint64 frameSize = frameBytes(0).size();
+    const qint64 cut = fileBytes(copy).indexOf(frameBytes(160)) + frameSize / 2;
+    ASSERT_GT(cut, frameSize);
+    ASSERT_TRUE(QFile::resize(copy, cut));
+    bool written = true;
+    EXPECT_EQ(exportOf(94, 120, "lost.csv", &written).toStdString(),
+              QStringLiteral("The CSV file was not written: frame 161 of \"%1\" cannot be read any more. Another "
+                             "program shortened or changed the file while it was open; close it and open it again.")
+                  .arg(QFileInfo(copy).absoluteFilePath())
+                  .toStdString());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(exportOf(0, 2, "kept.csv", &written),
+              head + expectedFrame(5, 2, 0, 1, true, 1) + expectedFrame(6, 2, 0, 1, true, 2) + "\n");
+    EXPECT_TRUE(written);
 }
