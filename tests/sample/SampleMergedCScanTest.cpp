@@ -177,8 +177,9 @@ TEST_F(SampleMergedCScanTest, everyScanColumnCarriesTheHoleAtTheCellsOfItsBeamsA
     ASSERT_GT(beams, 20);
     EXPECT_FLOAT_EQ(start, float(indexStart + minExit));
     EXPECT_FLOAT_EQ(stop, float(indexStop + maxExit));
-    // One pass: its beams take every cell, one cell per pixel row.
-    EXPECT_EQ(view->zoneResolution(), shown.height());
+    // One pass: its beams take every cell, a cell a beam whatever the picture's height, spread over its rows.
+    EXPECT_EQ(view->zoneResolution(), beams);
+    EXPECT_GT(shown.height(), beams);
     const auto rowOfBeam = [&](int beam) { return int((beam + 0.5) / beams * shown.height()); };
     const int hole = rowOfBeam(sample::SampleMaker::holes().first().beam);
     int columns = 0;

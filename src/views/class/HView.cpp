@@ -43,6 +43,7 @@
 #include "views/class/HViewGrid.h"
 #include "views/class/HViewWidget.h"
 #include "views/class/ViewThread.h"
+#include "views/class/merged/MergedPlacement.h"
 #include "views/class/tofd/TofdViewGeometry.h"
 #include "views/draw/H2dDrawer.h"
 #include "views/draw/HViewCursor.h"
@@ -1872,7 +1873,8 @@ void HView::calculateNbBucketStripes()
                 mDataDims.samplesPerBeam = 1;
             } else {
                 mDataDims.samplesPerBeam = unsigned(std::max(indexSpan(exitSpan), 0));
-                mViewState.samplesPerLine = extent;
+                // A cell a beam across the index, as the cumulator fills them; the index map scales them to pixels.
+                mViewState.samplesPerLine = view::merged::indexCells(mDataDims, extent);
             }
             depthWindow();
             mViewState.firstSample = 0;

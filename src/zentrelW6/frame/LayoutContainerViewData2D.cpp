@@ -116,6 +116,11 @@ LayoutContainerViewData2D::~LayoutContainerViewData2D()
     m_linkSourceCursor.clear();
 }
 
+QStringList LayoutContainerViewData2D::actionsOfViewType(int viewType)
+{
+    return view2dTypeActions(viewType);
+}
+
 const QStringList& LayoutContainerViewData2D::releasedActions()
 {
     static const QStringList names = {"cursor_cartesian",

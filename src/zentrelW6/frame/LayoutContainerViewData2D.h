@@ -76,6 +76,8 @@ public:
 
     // The actions the cell releases when it stops being active, in the order they are disabled.
     static const QStringList& releasedActions();
+    // The actions a view of that type offers besides the common ones (an annotation box where it holds one).
+    static QStringList actionsOfViewType(int viewType);
 
 public Q_SLOTS:
     void slotCursorActionTriggered(QAction* action);

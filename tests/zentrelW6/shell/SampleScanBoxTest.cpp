@@ -534,8 +534,9 @@ protected:
             last = first + (int(encoders.scanAxis.frameQty.get().value()) - 1) * step;
         }
         boxRoundTheFirstHole();
-        // The merged views measure on the cells of their picture, a row of cells a pixel across the index: each box
-        // is measured on the slices of the size the sheet gives, not of a size before the sheet settled.
+        // The merged top view measures on the cells of its picture, a row of cells a pixel across the index, the
+        // merged C-scan on a cell a beam at any size: each box is measured on the slices of the size the sheet gives,
+        // not of a size before the sheet settled.
         ASSERT_TRUE(zor::shelltest::spin(
             [&] {
                 for (const ViewedBox& box : boxes) {
@@ -545,8 +546,9 @@ protected:
                         return false;
                     if (box.type == 36 || box.type == 37) {
                         const zor::datasource::SliceList slices = box.owner->storedSliceList().list;
+                        const int cells = box.type == 36 ? box.owner->zoneResolution() : box.owner->widget()->height();
                         if (slices.slices.isEmpty() || slices.receivedCount < slices.expectedCount ||
-                            int(slices.slices.first().count()) != box.owner->widget()->height())
+                            int(slices.slices.first().count()) != cells)
                             return false;
                     }
                 }

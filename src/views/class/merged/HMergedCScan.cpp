@@ -199,8 +199,11 @@ void HMergedCScan::fillMergedExtractor(datasource::ExtractorSettings& settings)
     mHandler.fillExtractorSettings(nullptr, settings);
     param::Transaction guard;
     settings.resample = true;
-    settings.resampleWidth = quint32(std::max(
-        view::merged::spanBuckets(view::merged::extentOf(mDataDims), view::merged::indexPixels(mViewState)), 0));
+    // A cell a beam, whatever the picture's size: what a box reads does not depend on the pixels.
+    settings.resampleWidth = quint32(
+        std::max(view::merged::spanBuckets(view::merged::extentOf(mDataDims),
+                                           view::merged::indexCells(mDataDims, view::merged::indexPixels(mViewState))),
+                 0));
 }
 
 void HMergedCScan::fillExtractorSettings(const param::Transaction& transaction, datasource::ExtractorSettings& settings)
@@ -218,7 +221,7 @@ void HMergedCScan::fillCumulatorSettings(const param::Transaction&, datasource::
     const view::merged::Extent extent = view::merged::extentOf(mDataDims);
     const double cells = extent.singleBeam
                              ? double(view::viewFile(mDataDims).config().encoders().indexAxis.frameQty.get().value())
-                             : double(view::merged::indexPixels(mViewState));
+                             : double(view::merged::indexCells(mDataDims, view::merged::indexPixels(mViewState)));
     view::merged::fillCumulator(mDataDims, mDepthMode, cells, settings);
     // The reader hands every frame of the file over in order, and the extractor gives no slice only for a frame
     // without data: a frame the file lost is drawn as no data.

@@ -66,6 +66,23 @@ int spanBuckets(const Extent& extent, int pixels)
     return int(std::trunc(extent.span() / whole * pixels));
 }
 
+int indexCells(const ViewDataDims& dims, int pixels)
+{
+    const Extent extent = extentOf(dims);
+    const qint32 beams = dims.beamCount > 0 ? dims.beamCount : qint32(viewScan(dims).interExitPointList.get().size());
+    const double whole = extent.span() + extent.travel();
+    if (extent.singleBeam || beams <= 0 || !(extent.span() > 0.0) || !(whole > 0.0))
+        return pixels;
+    // A cap on memory for a travel thousands of spans long: the cells stay the same at any size of the picture.
+    const double most = 32768.0;
+    int cells = int(std::min(std::ceil(double(beams) * whole / extent.span()), most));
+    while (cells < int(most) && spanBuckets(extent, cells) < beams)
+        ++cells;
+    while (cells > 1 && spanBuckets(extent, cells - 1) >= beams)
+        --cells;
+    return std::max(cells, 1);
+}
+
 void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end)
 {
     if (state.orientation > 3)
@@ -127,7 +144,7 @@ std::function<int(int)> beamMapOf(const ViewDataDims& dims, const ViewState& sta
     fillCumulator(dims, false, cells, settings);
     const qint64 row =
         datasource::PositionBasedCumulator::indexRow(settings, qint32(std::lround(indexPosition * 1000.0)));
-    const int width = spanBuckets(extentOf(dims), across);
+    const int width = spanBuckets(extentOf(dims), cells);
     if (row < 0 || width <= 0)
         return [](int) { return -1; };
     // The cell the picture shows at each pixel across: the painter's index map, read on its first column (its
@@ -217,7 +234,7 @@ qint64 beamDataCell(const ViewDataDims& dims, const ViewState& state, double ind
     fillCumulator(dims, false, cells, settings);
     const qint64 row =
         datasource::PositionBasedCumulator::indexRow(settings, qint32(std::lround(indexPosition * 1000.0)));
-    const int width = spanBuckets(extentOf(dims), across);
+    const int width = spanBuckets(extentOf(dims), cells);
     if (row < 0 || width <= 0)
         return -1;
     const bool reversed = HCScanExtractionSettingsHandler::beamsReversed(exits);

@@ -38,6 +38,10 @@ void indexLimits(const ViewDataDims& dims, float& start, float& end);
 int indexPixels(const ViewState& state);
 // The beams' share of the index pixels: the buckets of one frame.
 int spanBuckets(const Extent& extent, int pixels);
+// The cells across the index of the cumulated merged C-scan: a cell a beam over the beams' span wherever the index
+// places a pass (spanBuckets of it gives the beam count), whatever the picture's size; the painter's index map
+// scales them to the pixels, and a box reads them. `pixels` for a scan whose exits span nothing.
+int indexCells(const ViewDataDims& dims, int pixels);
 // The scan range along one direction and the index range along the other, by the orientation; other orientations
 // leave the limits as they are.
 void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end);
