@@ -95,6 +95,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <csignal>
@@ -748,7 +749,10 @@ class CScanPass
 public:
     // Merged: the merged C-scan's steps instead, the beams spread over `cells` cells (400 as a view 400 pixels high
     // shows one pass, or one a beam as its export), the frames placed by their encoder positions.
-    explicit CScanPass(zor::Storage* storage, bool merged = false, quint32 cells = 400)
+    // `travel`: the index travel of a raster the frames belong to, its lines 10 mm apart, the beams' span 1.5 mm;
+    // `cells` 0: a cell a beam over the span wherever a line lies, as the merged C-scan cumulates at any size,
+    // otherwise the picture's pixels across the index.
+    explicit CScanPass(zor::Storage* storage, bool merged = false, quint32 cells = 400, double travel = 0.0)
     {
         using namespace zor::datasource;
         const zor::Storage::Frame first = storage->readFrame(0);
@@ -773,14 +777,19 @@ public:
         CumulatorSettings c;
         c.sliceCount = longFrameQty;
         if (merged) {
+            const double span = 1.5;
+            const double whole = span + travel;
+            const quint32 across = cells > 0 ? cells : quint32(std::ceil(double(m_beams) * whole / span));
             e.resample = true;
-            e.resampleWidth = cells;
-            c.indexPoints = cells;
+            // The beams' share of the cells, as the merged view's extractor spreads them.
+            e.resampleWidth = cells > 0 ? quint32(std::trunc(span / whole * cells)) : m_beams;
+            c.indexPoints = across;
             c.scanPositions = longFrameQty;
             c.scanOrigin = 0.0;
             c.scanStep = 1.0;
-            c.indexStep = 1.0;
-            c.exitSpan = 1.5;
+            c.indexStep = travel > 0.0 ? 10.0 : 1.0;
+            c.indexLength = travel;
+            c.exitSpan = span;
             c.refreshOnProgress = true;
         }
 
@@ -856,7 +865,8 @@ void BM_MergedCScanPassOverLongRecording(benchmark::State& state)
     if (!requireRecording(state))
         return;
     zor::Storage storage(LongRecording::instance().dataPath(), zor::Storage::ReadOnly);
-    CScanPass merged(&storage, true);
+    // Arguments: the cells across the index (0: a cell a beam, as the view cumulates now) and the index travel.
+    CScanPass merged(&storage, true, quint32(state.range(0)), double(state.range(1)));
     CScanPass plain(&storage);
     zor::bench::YardstickRatio ratio(state);
     ratio.start();
@@ -2442,7 +2452,15 @@ BENCHMARK(BM_OpenLongRecordingIndexAndFirstFrames)
 BENCHMARK(BM_CScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainSumOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
 ZOR_BENCH_YARDSTICK(BM_CScanPassOverLongRecording, BM_PlainSumOverLongRecording, "plain_sum");
-BENCHMARK(BM_MergedCScanPassOverLongRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 400 pixels of a view over one pass and over a three-line raster (travel 20 mm), against a cell a beam for both.
+BENCHMARK(BM_MergedCScanPassOverLongRecording)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ArgNames({"cells", "travel"})
+    ->Args({400, 0})
+    ->Args({0, 0})
+    ->Args({400, 20})
+    ->Args({0, 20});
 BENCHMARK(BM_CScanPassAgainstPlainSum)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_GateDragOnLongRecording)
     ->Unit(benchmark::kMillisecond)
