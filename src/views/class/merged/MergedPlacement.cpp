@@ -66,21 +66,27 @@ int spanBuckets(const Extent& extent, int pixels)
     return int(std::trunc(extent.span() / whole * pixels));
 }
 
-int indexCells(const ViewDataDims& dims, int pixels)
+int cellsForBeams(const Extent& extent, int beams, int positions, int pixels)
 {
-    const Extent extent = extentOf(dims);
-    const qint32 beams = dims.beamCount > 0 ? dims.beamCount : qint32(viewScan(dims).interExitPointList.get().size());
     const double whole = extent.span() + extent.travel();
     if (extent.singleBeam || beams <= 0 || !(extent.span() > 0.0) || !(whole > 0.0))
         return pixels;
-    // A cap on memory for a travel thousands of spans long: the cells stay the same at any size of the picture.
-    const double most = 32768.0;
+    // A bound on memory for a travel thousands of spans long over a long scan, the same at any size of the picture.
+    const double most =
+        std::max(1.0, std::min(double(maxCellsAcross), std::floor(double(maxCells) / std::max(positions, 1))));
     int cells = int(std::min(std::ceil(double(beams) * whole / extent.span()), most));
     while (cells < int(most) && spanBuckets(extent, cells) < beams)
         ++cells;
     while (cells > 1 && spanBuckets(extent, cells - 1) >= beams)
         --cells;
     return std::max(cells, 1);
+}
+
+int indexCells(const ViewDataDims& dims, int pixels)
+{
+    const qint32 beams = dims.beamCount > 0 ? dims.beamCount : qint32(viewScan(dims).interExitPointList.get().size());
+    const auto positions = qint64(viewFile(dims).config().encoders().scanAxis.frameQty.get().value());
+    return cellsForBeams(extentOf(dims), beams, int(std::min<qint64>(positions, 2147483647)), pixels);
 }
 
 void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end)

@@ -42,6 +42,11 @@ int spanBuckets(const Extent& extent, int pixels);
 // places a pass (spanBuckets of it gives the beam count), whatever the picture's size; the painter's index map
 // scales them to the pixels, and a box reads them. `pixels` for a scan whose exits span nothing.
 int indexCells(const ViewDataDims& dims, int pixels);
+// The same for `beams` beams over the extent and `positions` scan positions: at most maxCellsAcross cells, and
+// maxCells over every scan position (fewer, beams then share cells, at the same resolution at any picture size).
+constexpr int maxCellsAcross = 32768;
+constexpr long long maxCells = 1LL << 26;
+int cellsForBeams(const Extent& extent, int beams, int positions, int pixels);
 // The scan range along one direction and the index range along the other, by the orientation; other orientations
 // leave the limits as they are.
 void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end);
