@@ -4,6 +4,7 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/Config.h"
+#include "config/part/Part.h"
 #include "config/file/File.h"
 #include "config/file/FileList.h"
 #include "session/Cursor.h"
@@ -934,30 +935,31 @@ private:
 
 } // namespace
 
-// Every way the window saves a file, taken after another program copied a recording over the open one whose set-up
-// the user changed: the box names the file the user asked to save to (the one chosen in Save As, the open one
-// otherwise), and nothing is written.
-TEST_F(SampleChangedOnDiskTest, everySaveAfterAnotherRecordingWasCopiedOverTheOpenOneNamesTheFileTheUserAskedFor)
+// Every way the window saves a file, taken after another program copied another file over the open one whose set-up
+// the user changed, a recording and a configuration: the box names the file the user asked to save to (the one chosen
+// in Save As, the open one otherwise), and nothing is written into the changed file. A configuration's Save As under
+// another name saves, as its box advises.
+TEST_F(SampleChangedOnDiskTest, everySaveAfterAnotherFileWasCopiedOverTheOpenOneNamesTheFileTheUserAskedFor)
 {
     struct Way
     {
         const char* name;
         // The window's action that starts it.
         const char* action;
-        // The file the user asks to save to, in the open file's folder.
+        // The base name of the file the user asks to save to, in the open file's folder.
         QString asked;
-        // The names typed into the file dialogs that come (a save's, Load Session's), in that folder.
+        // The base names typed into the file dialogs that come (a save's, Load Session's), in that folder.
         QStringList typed;
         // The answers to the questions on the way.
         QList<QMessageBox::StandardButton> answers;
         // The list of changed files comes and is answered Save.
         bool changedFiles = false;
     };
-    const QString open = QStringLiteral("t.duzozi");
-    const QString other = QStringLiteral("sa.duzozi");
+    const QString open = QStringLiteral("t");
+    const QString other = QStringLiteral("sa");
     const QList<Way> ways = {
         {"Save File", "file_saveFile", open, {}, {}},
-        {"Save As another data file", "file_saveAsFile", other, {other}, {}},
+        {"Save As another file", "file_saveAsFile", other, {other}, {}},
         {"Save As its own name", "file_saveAsFile", open, {open}, {QMessageBox::Yes}},
         {"Save Session, saving the changed file", "file_saveSession", open, {}, {}, true},
         {"Load Session, saving the changed file",
@@ -969,86 +971,134 @@ TEST_F(SampleChangedOnDiskTest, everySaveAfterAnotherRecordingWasCopiedOverTheOp
         {"Close File, Save", "file_closeFile", open, {}, {QMessageBox::Save}},
         {"Exit, Save", "file_closeApp", open, {}, {QMessageBox::Save}},
     };
+    struct Kind
+    {
+        const char* name;
+        QString extension;
+        // The sample opened, and the other sample copied over it.
+        QString sample;
+        QString copied;
+        // The refusal of a save into the open file.
+        QString refused;
+    };
+    const QList<Kind> kinds = {
+        {"a recording", QStringLiteral("duzozi"), QStringLiteral("plate.duzozi"), QStringLiteral("tofdplate.duzozi"),
+         QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed the file on disk while it "
+                        "was open, and saving would damage it. Its recording cannot be saved whole any more: Save As "
+                        "a configuration file (.zudav) keeps its settings.")},
+        {"a configuration", QStringLiteral("zudav"), QStringLiteral("plate.zudav"), QStringLiteral("tofdplate.zudav"),
+         QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed the file on disk while it "
+                        "was open, and saving would damage it. Save your changes under another name with Save As.")},
+    };
     bool listed = false;
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(open);
-        ASSERT_TRUE(QFile::copy(samplePathOf(QStringLiteral("plate.duzozi")), path));
-        {
-            QFile session(dir.filePath(QStringLiteral("s.utsession")));
-            ASSERT_TRUE(session.open(QIODevice::WriteOnly));
-            session.write("<ViewLayout version=\"1\"><ConfigFiles/><window/></ViewLayout>");
-        }
-        ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
-        ASSERT_NE(window, nullptr);
-        const QString id = window->fileId();
-        if (!listed) {
-            // Every save command the window has is among the ways.
-            listed = true;
-            const QStringList saves =
-                window->actions().names().filter(QRegularExpression(QStringLiteral("^file_save")));
-            EXPECT_GE(saves.size(), 3) << qPrintable(saves.join(','));
-            for (const QString& save : saves)
-                EXPECT_TRUE(std::any_of(ways.begin(), ways.end(), [&](const Way& each) {
-                    return save == QLatin1String(each.action);
-                })) << qPrintable(save);
-        }
-        ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
-        // The user's change: 1 dB more gain.
-        {
-            zor::param::Transaction guard;
-            zor::config::Scan* scan = zor::shelltest::fileWithId(id)->config().scans()[0u];
-            scan->softwareGain.setValue(zor::datatype::Gain(double(scan->softwareGain.get()) + 1.0));
-        }
-        // As cp does: the same file, truncated and written again with the other sample's bytes.
-        {
-            QFile in(samplePathOf(QStringLiteral("tofdplate.duzozi")));
-            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-            QFile out(path);
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            ASSERT_EQ(out.write(in.readAll()), in.size());
-        }
-        const QByteArray theirs = zor::shelltest::bytesOf(path);
-        const QString asked = dir.filePath(way.asked);
+    for (const Kind& kind : kinds) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(qPrintable(QLatin1String(kind.name) + QStringLiteral(", ") + QLatin1String(way.name)));
+            QTemporaryDir dir;
+            const auto named = [&](const QString& base) {
+                return base.contains(QLatin1Char('.')) ? dir.filePath(base)
+                                                       : dir.filePath(base + QLatin1Char('.') + kind.extension);
+            };
+            const QString path = named(open);
+            ASSERT_TRUE(QFile::copy(samplePathOf(kind.sample), path));
+            {
+                QFile session(dir.filePath(QStringLiteral("s.utsession")));
+                ASSERT_TRUE(session.open(QIODevice::WriteOnly));
+                session.write("<ViewLayout version=\"1\"><ConfigFiles/><window/></ViewLayout>");
+            }
+            ZentrelMainWindow* window = zor::shelltest::openSampleWindow(path);
+            ASSERT_NE(window, nullptr);
+            const QString id = window->fileId();
+            if (!listed) {
+                // Every save command the window has is among the ways.
+                listed = true;
+                const QStringList saves =
+                    window->actions().names().filter(QRegularExpression(QStringLiteral("^file_save")));
+                EXPECT_GE(saves.size(), 3) << qPrintable(saves.join(','));
+                for (const QString& save : saves)
+                    EXPECT_TRUE(std::any_of(ways.begin(), ways.end(), [&](const Way& each) {
+                        return save == QLatin1String(each.action);
+                    })) << qPrintable(save);
+            }
+            if (kind.extension == QLatin1String("duzozi"))
+                ASSERT_TRUE(zor::shelltest::sampleViewsDrawn(window).missing.isEmpty());
+            // The user's change: 1 dB more gain in the recording, a plate 1 mm thicker in the configuration.
+            {
+                zor::param::Transaction guard;
+                zor::config::Config& config = zor::shelltest::fileWithId(id)->config();
+                if (kind.extension == QLatin1String("duzozi")) {
+                    zor::config::Scan* scan = config.scans()[0u];
+                    scan->softwareGain.setValue(zor::datatype::Gain(double(scan->softwareGain.get()) + 1.0));
+                } else {
+                    config.part().thickness.setValue(
+                        zor::datatype::Length(double(config.part().thickness.get()) + 1.0));
+                }
+            }
+            {
+                zor::param::Transaction guard;
+                ASSERT_TRUE(bool(zor::shelltest::fileWithId(id)->configIsModified().get().value()));
+            }
+            // As cp does: the same file, truncated and written again with the other sample's bytes.
+            {
+                QFile in(samplePathOf(kind.copied));
+                ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                ASSERT_EQ(out.write(in.readAll()), in.size());
+            }
+            const QByteArray theirs = zor::shelltest::bytesOf(path);
+            const QString asked = named(way.asked);
+            // Only a recording's Save As under another name is refused there.
+            const bool saves = asked != path && kind.extension == QLatin1String("zudav");
 
-        ShownMessages shown;
-        QStringList typed = way.typed;
-        OnDialog<QFileDialog> names([&](QFileDialog* dialog) {
-            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(typed.isEmpty() ? QString() : dir.filePath(typed.takeFirst()));
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-        });
-        OnDialog<SaveFilesDialog> changed(
-            [](SaveFilesDialog* dialog) { dialog->buttonBox()->button(QDialogButtonBox::Save)->click(); });
-        zor::shelltest::Answers answers(way.answers);
-        QAction* action = window->actions().action(QLatin1String(way.action));
-        ASSERT_NE(action, nullptr);
-        ASSERT_TRUE(action->isEnabled());
-        action->trigger();
-        ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
-        spin([] { return false; }, 200);
-        const QList<zor::shelltest::Shown> boxes = saveBoxes(shown);
-        ASSERT_EQ(boxes.size(), 1);
-        EXPECT_EQ(boxes.at(0).text.toStdString(),
-                  (asked == path
-                       ? QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed the file on "
-                                        "disk while it was open, and saving would damage it. Its recording cannot be "
-                                        "saved whole any more: Save As a configuration file (.zudav) keeps its "
-                                        "settings.")
-                             .arg(path)
-                       : QStringLiteral("Error saving file:\n\"%1\" was not saved: another program changed \"%2\" on "
-                                        "disk while it was open, and its recording cannot be saved whole any more. "
-                                        "Save As a configuration file (.zudav) keeps its settings.")
-                             .arg(asked, path))
-                      .toStdString());
-        EXPECT_EQ(changed.shown, way.changedFiles ? 1 : 0);
-        EXPECT_TRUE(answers.texts.size() == way.answers.size()) << qPrintable(answers.texts.join('\n'));
-        EXPECT_TRUE(typed.isEmpty()) << "every file dialog came";
-        EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs) << "the file on disk is what the other program left";
-        EXPECT_FALSE(QFileInfo::exists(dir.filePath(other)));
-        EXPECT_TRUE(zor::shelltest::container().windows().contains(window) && window->fileId() == id)
-            << "the window still shows the file";
-        zor::shelltest::closeEveryWindowAndFile();
+            ShownMessages shown;
+            QStringList typed = way.typed;
+            // A file dialog past those the way expects is cancelled (and fails below).
+            int unexpectedDialogs = 0;
+            OnDialog<QFileDialog> names([&](QFileDialog* dialog) {
+                if (typed.isEmpty()) {
+                    ++unexpectedDialogs;
+                    dialog->reject();
+                    return;
+                }
+                if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(named(typed.takeFirst()));
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            });
+            OnDialog<SaveFilesDialog> changed(
+                [](SaveFilesDialog* dialog) { dialog->buttonBox()->button(QDialogButtonBox::Save)->click(); });
+            zor::shelltest::Answers answers(way.answers);
+            QAction* action = window->actions().action(QLatin1String(way.action));
+            ASSERT_NE(action, nullptr);
+            ASSERT_TRUE(action->isEnabled());
+            action->trigger();
+            if (saves) {
+                EXPECT_TRUE(spin([&] { return zor::shelltest::pathOf(id) == asked; }, 10000));
+                EXPECT_TRUE(QFileInfo(asked).size() > 0);
+            } else {
+                ASSERT_TRUE(spin([&] { return !saveBoxes(shown).isEmpty(); }, 10000));
+            }
+            spin([] { return false; }, 200);
+            const QList<zor::shelltest::Shown> boxes = saveBoxes(shown);
+            ASSERT_EQ(boxes.size(), saves ? 0 : 1) << qPrintable(boxes.value(0).text);
+            if (!saves)
+                EXPECT_EQ(boxes.at(0).text.toStdString(),
+                          (asked == path ? kind.refused.arg(path)
+                                         : QStringLiteral("Error saving file:\n\"%1\" was not saved: another program "
+                                                          "changed \"%2\" on disk while it was open, and its "
+                                                          "recording cannot be saved whole any more. Save As a "
+                                                          "configuration file (.zudav) keeps its settings.")
+                                               .arg(asked, path))
+                              .toStdString());
+            EXPECT_EQ(changed.shown, way.changedFiles ? 1 : 0);
+            EXPECT_TRUE(answers.texts.size() == way.answers.size()) << qPrintable(answers.texts.join('\n'));
+            EXPECT_TRUE(typed.isEmpty()) << "every file dialog came";
+            EXPECT_EQ(unexpectedDialogs, 0) << "no other file dialog came";
+            EXPECT_TRUE(zor::shelltest::bytesOf(path) == theirs) << "the file on disk is what the other program left";
+            EXPECT_EQ(QFileInfo::exists(named(other)), saves);
+            EXPECT_TRUE(zor::shelltest::container().windows().contains(window) && window->fileId() == id)
+                << "the window still shows the file";
+            zor::shelltest::closeEveryWindowAndFile();
+        }
     }
 }
