@@ -1,7 +1,8 @@
 // An annotation box measures what it covers, not the pixels its picture has: on a raster recording ("Scan and
 // Index", three index lines 10 mm apart) the same box read in a small and in a large main window gives the same Max,
-// on every view of the layout that offers an annotation box; on the merged C-scan the A-scan's G1 reads that Max at
-// its loudest over the beams and frames the box covers.
+// on every view of the layout that offers an annotation box (the merged C-scan's over one line where the view puts
+// a new box, every other view's over its whole picture); on the merged C-scan the A-scan's G1 reads that Max at its
+// loudest over the beams and frames the box covers.
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/Config.h"
@@ -15,6 +16,7 @@
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
+#include "session/MoveProperties.h"
 #include "views/class/HAScan.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
@@ -217,6 +219,32 @@ protected:
         EXPECT_FALSE(name.isEmpty()) << "a box on view type " << view->viewType();
         return name;
     }
+    // The box over the view's whole picture, as a user drags its corners to the picture's corners.
+    void spreadOver(HView* view, const QString& name)
+    {
+        float h0 = 0.0f, h1 = 0.0f, v0 = 0.0f, v1 = 0.0f;
+        view->axisLimits(true, h0, h1);
+        view->axisLimits(false, v0, v1);
+        param::Transaction guard;
+        session::Box* box = boxNamed(name);
+        if (!box)
+            return;
+        const cursor::MoveProperties properties = box->moveProperties();
+        double shiftH = 0.0, shiftV = 0.0;
+        if (view->viewType() >= 36 && view->viewType() <= 41) {
+            const double offset = box->point[0u]->indexEncoder();
+            if (view->cursorManager().axisFrame()->horizontal.type() == enums::Axis::X)
+                shiftH = offset;
+            else if (view->cursorManager().axisFrame()->vertical.type() == enums::Axis::X)
+                shiftV = offset;
+        }
+        box->wasPositioned.storeDirectly(true);
+        properties.horizontal.setValue(box->point[0u], std::min(h0, h1) - shiftH);
+        properties.vertical.setValue(box->point[0u], std::min(v0, v1) - shiftV);
+        properties.horizontal.setValue(box->point[3u], std::max(h0, h1) - shiftH);
+        properties.vertical.setValue(box->point[3u], std::max(v0, v1) - shiftV);
+        guard.validateAndCommitOrCancel();
+    }
     session::Box* boxNamed(const QString& name) const
     {
         return dynamic_cast<session::Box*>(session().cursorByName(name));
@@ -335,8 +363,8 @@ double percentOf(const QString& text)
 }
 
 // The same box in a main window of 1013 x 777 and of 1280 x 1000 reads the same Max, on every view of the layout
-// that offers a box; on the merged C-scan the A-scan's G1 reads that Max at its loudest over the box's beams and
-// frames.
+// that offers a box, the views of one frame on a frame line 1 recorded; on the merged C-scan the A-scan's G1 reads
+// that Max at its loudest over the box's beams and frames.
 TEST_P(SampleBoxSizeTest, aBoxReadsTheSameMaxAtEveryWindowSize)
 {
     shelltest::StrayPointerShield strayPointer;
@@ -350,8 +378,38 @@ TEST_P(SampleBoxSizeTest, aBoxReadsTheSameMaxAtEveryWindowSize)
     std::map<HView*, Reading> second;
     std::map<HView*, QString> names;
     ASSERT_NO_FATAL_FAILURE(resizeTo(sizes[0]));
-    for (HView* view : views)
+    // The views of one frame show a frame line 1 recorded, its middle one.
+    {
+        QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
+        ASSERT_TRUE(frameBar);
+        int middle = -1;
+        {
+            param::Transaction guard;
+            config::File* file = shelltest::fileWithId(window->fileId());
+            const auto n = quint64(file->config().encoders().scanAxis.frameQty.get().value());
+            QList<int> recorded;
+            for (const quint64 id : file->storage().frameIds())
+                if (id / n == 0)
+                    recorded.append(int(id % n));
+            std::sort(recorded.begin(), recorded.end());
+            middle = recorded.isEmpty() ? -1 : recorded.at(recorded.size() / 2);
+        }
+        ASSERT_GE(middle, 0);
+        frameBar->setValue(middle + 1);
+        ASSERT_TRUE(spin(
+            [&] {
+                param::Transaction guard;
+                session::Cursor* master = session().cursorByName(aScan->masterCursorName());
+                return master && master->point[0u]->scanFrame() == middle;
+            },
+            5000));
+    }
+    // The merged C-scan's box where the view puts a new one, over one line; every other view's over its whole picture.
+    for (HView* view : views) {
         names[view] = addBox(view);
+        if (view->viewType() != 36)
+            spreadOver(view, names[view]);
+    }
     for (HView* view : views)
         first[view] = boxReading(view, names[view]);
     // Its readings wiped before the window changes size: what it reads next, the view measured at the new size.
