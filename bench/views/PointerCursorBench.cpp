@@ -144,14 +144,19 @@ void angularPlaceAndDraw(benchmark::State& state)
         s->point[0u]->setSample(300);
         s->wasPositioned.storeDirectly(true);
     }
-    // Argument 1: the current cursor, which also draws its three labels; 0: the beam, arc and target only.
+    // Argument 1: the current cursor, which also draws its three labels; 0: the beam, arc and target only; 2: the
+    // current cursor drawn as a view paints its cursors, each label kept clear of those drawn before it.
     cursor->setCurrent(state.range(0) != 0);
+    const bool asPainted = state.range(0) == 2;
     QImage image(pointerBenchWidth, pointerBenchHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
     for (auto _ : state) {
         cursor->setPosFromData();
-        cursor->draw(&painter);
+        if (asPainted)
+            view.cursorManager().drawCursors(&painter);
+        else
+            cursor->draw(&painter);
     }
     view.cursorManager().DeleteCursor(cursor);
 }
@@ -182,7 +187,7 @@ void theSamePointsAndOneDrawLines(benchmark::State& state)
 
 BENCHMARK(cartesianThicknessReadings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(baseSearchAndFiveLeaves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(theSamePointsAndOneDrawLines)->Unit(benchmark::kMicrosecond);
 // Each beside its yardstick (x_<name>).
 ZOR_BENCH_YARDSTICK(cartesianThicknessReadings, baseSearchAndFiveLeaves, "base_search");
