@@ -90,9 +90,17 @@ public:
     std::vector<HViewCursor*> takeAllCursors();
 
     void drawCursors(QPainter* painter);
-    // The boxes of the labels drawn so far in this paint of the cursors, which a label keeps clear of; null outside
-    // a paint.
-    QVector<QRect>* drawnLabels() { return mDrawingCursors ? &mDrawnLabels : nullptr; }
+    // A label a cursor drew: its box, its text's baseline origin and its text.
+    struct DrawnLabel
+    {
+        QRect box;
+        QPoint origin;
+        QString text;
+    };
+    // The labels drawn so far in this paint of the cursors, which a label keeps clear of; null outside a paint.
+    QVector<DrawnLabel>* drawnLabels() { return mDrawingCursors ? &mDrawnLabels : nullptr; }
+    // Every label the last paint of the cursors drew on the picture, in the order drawn.
+    const QVector<DrawnLabel>& labelsOfLastPaint() const { return mDrawnLabels; }
     // The rendering thread, under the view's data-feed lock; no exception leaves it.
     void calculatePeaks(const zor::datasource::SliceList& slices, int& extractorType, int& cumulatorType);
     void refreshCursorsFromData();
@@ -163,7 +171,7 @@ private:
     HViewCursor* mCursors[maxCursors] = {};
     double mStepFactor = 1.0;
     CursorContext mContext;
-    QVector<QRect> mDrawnLabels;
+    QVector<DrawnLabel> mDrawnLabels;
     bool mDrawingCursors = false;
     int mCount = 0;
 };

@@ -72,34 +72,50 @@ void HLabelDisplay::drawLabel(QPainter* painter, int x, int y, const QString& te
 QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) const
 {
     HView* view = mCursor->view();
-    QVector<QRect>* drawn = view->cursorManager().drawnLabels();
+    QVector<HViewCursorManager::DrawnLabel>* drawn = view->cursorManager().drawnLabels();
     if (!drawn)
         return at;
     const auto clear = [drawn](const QRect& box) {
-        return std::none_of(drawn->cbegin(), drawn->cend(), [&](const QRect& other) { return box.intersects(other); });
+        return std::none_of(drawn->cbegin(), drawn->cend(),
+                            [&](const HViewCursorManager::DrawnLabel& other) { return box.intersects(other.box); });
     };
     const QRect own = labelBox(at.x(), at.y(), text);
     QPoint place = at;
     if (!clear(own)) {
         const QRect picture(0, 0, view->viewState().imageWidth, view->viewState().imageHeight);
-        QVarLengthArray<QPoint, 32> tried;
-        for (const QRect& other : qAsConst(*drawn)) {
-            tried.append(at - QPoint(0, own.bottom() - other.top() + 2));
-            tried.append(at + QPoint(0, other.bottom() - own.top() + 2));
-            tried.append(at + QPoint(other.right() - own.left() + 3, 0));
-            tried.append(at - QPoint(own.right() - other.left() + 3, 0));
+        // The shifts across and down that put the box just beside a drawn label, or against an edge of the picture:
+        // a place beside one label may lie across another or off the picture, where one of the other shifts across
+        // or down keeps it clear (beside two labels, or beside one and against an edge).
+        QVarLengthArray<int, 24> across{0};
+        QVarLengthArray<int, 24> down{0};
+        for (const HViewCursorManager::DrawnLabel& label : qAsConst(*drawn)) {
+            const QRect& other = label.box;
+            across.append(other.right() - own.left() + 3);
+            across.append(other.left() - own.right() - 3);
+            down.append(other.top() - own.bottom() - 2);
+            down.append(other.bottom() - own.top() + 2);
         }
-        std::stable_sort(tried.begin(), tried.end(), [&at](const QPoint& a, const QPoint& b) {
-            return (a - at).manhattanLength() < (b - at).manhattanLength();
-        });
-        for (const QPoint& candidate : tried) {
-            const QRect box = own.translated(candidate - at);
-            if (picture.contains(box) && clear(box)) {
-                place = candidate;
-                break;
+        across.append(picture.left() - own.left());
+        across.append(picture.right() - own.right());
+        down.append(picture.top() - own.top());
+        down.append(picture.bottom() - own.bottom());
+        // The nearest shift whose box lies whole on the picture and clear of every drawn label.
+        int best = -1;
+        QPoint shift;
+        for (const int dx : across)
+            for (const int dy : down) {
+                const int distance = std::abs(dx) + std::abs(dy);
+                if (best >= 0 && distance >= best)
+                    continue;
+                const QRect box = own.translated(dx, dy);
+                if (picture.contains(box) && clear(box)) {
+                    best = distance;
+                    shift = QPoint(dx, dy);
+                }
             }
-        }
+        if (best >= 0)
+            place = at + shift;
     }
-    drawn->append(own.translated(place - at));
+    drawn->append({own.translated(place - at), place, text});
     return place;
 }

@@ -110,29 +110,9 @@ QPoint HSinglePositionDisplay::origin() const
     return QPoint(tx + 7, ty - 5);
 }
 
-QPoint HSinglePositionDisplay::besideOther(const QPoint& at, const QString& label, const QRect& other) const
-{
-    const QRect own = labelBox(at.x(), at.y(), label);
-    if (other.isEmpty() || !own.intersects(other))
-        return at;
-    HView* view = mCursor->view();
-    const QRect picture(0, 0, view->viewState().imageWidth, view->viewState().imageHeight);
-    const int up = own.bottom() - other.top() + 2;
-    const int down = other.bottom() - own.top() + 2;
-    // Above or below the other label, then right of it, whichever first lies whole on the picture.
-    for (const QPoint& tried :
-         {at - QPoint(0, up), at + QPoint(0, down), QPoint(other.right() + 3 - own.left() + at.x(), at.y())}) {
-        const QRect box = labelBox(tried.x(), tried.y(), label);
-        if (picture.contains(box) && !box.intersects(other))
-            return tried;
-    }
-    return at;
-}
-
 void HSinglePositionDisplay::Draw(QPainter* painter)
 {
     QString label;
-    QRect other;
     try {
         param::Transaction guard;
         HView* view = mCursor->view();
@@ -145,23 +125,12 @@ void HSinglePositionDisplay::Draw(QPainter* painter)
             return;
         }
         label = text(*cursor);
-        // The peak beside the point keeps clear of the cursor's label across the index, which a low view puts on
-        // the same rows.
-        if (mDirection == 2) {
-            auto* across = dynamic_cast<HSinglePositionDisplay*>(mCursor->verticalDisplay());
-            if (across && across != this && across->direction() == 1) {
-                const QString acrossText = across->text(*cursor);
-                const QPoint at = across->origin();
-                if (!acrossText.isEmpty())
-                    other = labelBox(at.x(), at.y(), acrossText);
-            }
-        }
     } catch (const param::ChildNotFoundException&) {
         return;
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("Exception caught in HSinglePositionDisplay: ") + e.message());
         return;
     }
-    const QPoint at = clearOfDrawnLabels(besideOther(origin(), label, other), label);
+    const QPoint at = clearOfDrawnLabels(origin(), label);
     drawLabel(painter, at.x(), at.y(), label);
 }

@@ -31,14 +31,11 @@ public:
     // The text it draws, prefix included; inside a Transaction. Empty for an invalid position unless prefixed.
     QString text(zor::session::Cursor& cursor) const;
 
-    // Where it draws its text's baseline on the cursor's view, before keeping clear of another label.
+    // Where it draws its text's baseline on the cursor's view, before keeping clear of the labels drawn before it.
     QPoint origin() const;
 
 protected:
     QString prefixedText(zor::session::Cursor& cursor, const QString& value) const;
-    // That baseline origin, or the nearest place above, below or right of the other label's box where its own box
-    // stays clear of it and on the picture (the origin again where none does).
-    QPoint besideOther(const QPoint& at, const QString& label, const QRect& other) const;
 
     const QString mName;
     QPointer<zor::session::CursorPos> mPosition;

@@ -1,0 +1,309 @@
+// The labels a view's cursors draw beside themselves (the position along the scan, across the index, the peak's
+// reading, the gates' readings, the crosshair's) stay readable wherever the current cursor stands in a small
+// window: no label's glyphs lie under another label, on every view that draws a peak tag.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "config/file/File.h"
+#include "layout/doc/HLayoutDoc.h"
+#include "views/class/HAScan.h"
+#include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/merged/HMergedCScan.h"
+#include "views/draw/HLabelDisplay.h"
+#include "views/draw/HViewCursor.h"
+#include "views/process/ViewDataDims.h"
+#include "zentrelW6/sheet/MainTabWidget.h"
+#include "zentrelW6/sheet/Sheet.h"
+#include "zentrelW6/shell/RasterKit.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace labelclear {
+
+using namespace zor;
+using shelltest::spin;
+
+// A raster of four index lines 10 mm apart, the first started at 5 mm, the last two at 20 mm, the last stopped early.
+const shelltest::raster::Raster fourLines{{5, 10, 20, 20}, {24, 24, 20, 12}};
+
+// How the labels of a view's last paint of its cursors read on the screen.
+struct LabelsRead
+{
+    int labels = 0;
+    // Pixels of the labels' glyphs, those the screen shows black, and those it shows lightened by the box of a label
+    // drawn after it.
+    int glyphs = 0;
+    int black = 0;
+    int covered = 0;
+    QString covering;
+};
+
+// Every label the view's last paint of its cursors drew (the list the view keeps), each drawn alone at its place as
+// the view draws it, against the screen.
+LabelsRead labelsOnScreen(HView* view)
+{
+    LabelsRead read;
+    const QImage shown = shelltest::onScreen(view->widget());
+    if (shown.isNull())
+        return read;
+    const QVector<HViewCursorManager::DrawnLabel> labels = view->cursorManager().labelsOfLastPaint();
+    read.labels = labels.size();
+    for (int i = 0; i < labels.size(); ++i) {
+        QImage alone(shown.size(), QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        {
+            QPainter painter(&alone);
+            HLabelDisplay::drawLabel(&painter, labels[i].origin.x(), labels[i].origin.y(), labels[i].text);
+        }
+        for (int y = 0; y < alone.height(); ++y)
+            for (int x = 0; x < alone.width(); ++x) {
+                if (alone.pixel(x, y) != 0xFF000000u)
+                    continue;
+                ++read.glyphs;
+                if ((shown.pixel(x, y) | 0xFF000000u) == 0xFF000000u) {
+                    ++read.black;
+                    continue;
+                }
+                for (int j = i + 1; j < labels.size(); ++j)
+                    if (labels[j].box.contains(x, y)) {
+                        ++read.covered;
+                        const QString pair = QStringLiteral("\"%1\" under \"%2\"").arg(labels[i].text, labels[j].text);
+                        if (!read.covering.contains(pair))
+                            read.covering += (read.covering.isEmpty() ? QString() : QStringLiteral(", ")) + pair;
+                        break;
+                    }
+            }
+    }
+    return read;
+}
+
+// The labels of the last paint, for a failure's words.
+QString labelsOf(HView* view)
+{
+    QString words;
+    for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
+        words += QStringLiteral("\"%1\" at %2,%3 %4x%5; ")
+                     .arg(label.text)
+                     .arg(label.box.x())
+                     .arg(label.box.y())
+                     .arg(label.box.width())
+                     .arg(label.box.height());
+    return words;
+}
+
+class SampleLabelClearTest : public ::testing::Test
+{
+protected:
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        made.clear();
+    }
+
+    // The raster's recording, made once, in the layout of a sectorial view, an A-scan, a C-scan and a merged C-scan.
+    static QString raster()
+    {
+        if (!made.isEmpty())
+            return made;
+        folder = new QTemporaryDir;
+        QString failure;
+        made = shelltest::raster::record(folder->path(), QStringLiteral("raster4"), fourLines,
+                                         QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        return made;
+    }
+
+    void TearDown() override
+    {
+        shown.expectNone();
+        shelltest::closeEveryWindowAndFile();
+    }
+
+    // Opens a copy of that recording at that window size, in that standard layout when one is named, and waits until
+    // every view's picture took its size.
+    void open(const QString& source, const QSize& size, const QString& layout = QString())
+    {
+        ASSERT_FALSE(source.isEmpty());
+        shown.install();
+        shelltest::closeEveryWindowAndFile();
+        const QString path = copy.filePath(QStringLiteral("opened.duzozi"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(source, path));
+        window = shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        if (!layout.isEmpty()) {
+            HLayoutDoc doc;
+            doc.load(layout);
+            window->tabWidget()->sheet(window->tabWidget()->currentIndex())->loadLayoutSheet(doc, 0);
+        }
+        window->showNormal();
+        window->resize(size);
+        // Under the other suites' windows: the server keeps its picture, which the test reads, and the pointer they
+        // move over their windows reaches them, not this one (its double clicks are no pointer moves).
+        window->lower();
+        ASSERT_TRUE(spin(
+            [&] {
+                QCoreApplication::processEvents();
+                views = shelltest::viewsOf<HView>(window);
+                if (views.isEmpty() || window->size() != size)
+                    return false;
+                for (HView* view : views)
+                    if (!view->widget() || view->widget()->size().isEmpty() ||
+                        view->viewState().imageWidth != view->widget()->width() ||
+                        view->viewState().imageHeight != view->widget()->height())
+                        return false;
+                return true;
+            },
+            15000))
+            << "every view laid out in the window of " << size.width() << " x " << size.height();
+    }
+
+    // The views that draw a peak tag beside their current cursor, as the code gives them.
+    QList<HView*> viewsWithAPeakTag() const
+    {
+        QList<HView*> found;
+        for (HView* view : views) {
+            HViewCursor* current = view->cursorManager().currentCursor();
+            if (current && current->peakDisplay())
+                found.append(view);
+        }
+        return found;
+    }
+
+    // A double click there, as a user puts the view's current cursor; then the labels of the paint that followed,
+    // once the screen and the view's list of labels stay the same over two looks a while apart.
+    LabelsRead placeAndRead(HView* view, const QPoint& at)
+    {
+        HViewCursor* current = view->cursorManager().currentCursor();
+        const QPoint before = current ? current->position() : QPoint();
+        QTest::mouseDClick(view->widget(), Qt::LeftButton, Qt::NoModifier, at);
+        spin(
+            [&] {
+                HViewCursor* now = view->cursorManager().currentCursor();
+                return now && (now->position() != before || (now->position() - at).manhattanLength() <= 2);
+            },
+            2000);
+        const auto labelsNow = [&] {
+            QString words;
+            for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
+                words += QStringLiteral("%1 %2 %3;").arg(label.text).arg(label.origin.x()).arg(label.origin.y());
+            return words;
+        };
+        QCoreApplication::processEvents();
+        QImage last = shelltest::onScreen(view->widget());
+        QString lastLabels = labelsNow();
+        spin(
+            [&] {
+                QThread::msleep(60);
+                QCoreApplication::processEvents();
+                const QImage now = shelltest::onScreen(view->widget());
+                const QString labels = labelsNow();
+                const bool same = !now.isNull() && now == last && labels == lastLabels && !view->isRendering();
+                last = now;
+                lastLabels = labels;
+                return same;
+            },
+            5000);
+        return labelsOnScreen(view);
+    }
+
+    // Over a grid of places on the view's picture, the edges and corners among them, and the extra places: the
+    // labels' glyphs lie under no other label.
+    void expectClearOver(HView* view, const QVector<QPoint>& extra = {})
+    {
+        const int w = view->viewState().imageWidth;
+        const int h = view->viewState().imageHeight;
+        QVector<QPoint> places = extra;
+        for (const int x : {2, 40, 62, 66, 70, w / 2, w - 70, w - 40, w - 3})
+            for (const int y : {1, 8, 20, h / 2, h - 20, h - 8, h - 2})
+                if (x >= 0 && x < w && y >= 0 && y < h)
+                    places.append(QPoint(x, y));
+        int read = 0;
+        for (const QPoint& place : places) {
+            const LabelsRead labels = placeAndRead(view, place);
+            if (labels.glyphs == 0)
+                continue;
+            ++read;
+            EXPECT_EQ(labels.covered, 0) << qPrintable(view->objectName()) << " (" << w << " x " << h
+                                         << "), the cursor put at " << place.x() << ", " << place.y() << ": "
+                                         << qPrintable(labels.covering) << " -- " << qPrintable(labelsOf(view));
+        }
+        EXPECT_GT(read, places.size() / 2) << "labels drawn on the picture at most places of " << w << " x " << h;
+    }
+
+    static QTemporaryDir* folder;
+    static QString made;
+    QTemporaryDir copy;
+    shelltest::raster::UnexpectedMessages shown;
+    // The other suites' pointer moves reach none of this window's views.
+    shelltest::StrayPointerShield strayPointer;
+    ZentrelMainWindow* window = nullptr;
+    QList<HView*> views;
+};
+
+QTemporaryDir* SampleLabelClearTest::folder = nullptr;
+QString SampleLabelClearTest::made;
+
+// On the four-line raster in a 1013 x 777 window, on every view whose current cursor draws a peak tag, the labels
+// lie clear of each other wherever the cursor stands; on the merged C-scan among those places line 4's last row
+// 60 to 70 pixels from the left edge, where the tag ("E4: --") covered the label along the scan ("14.00 mm").
+TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfEachOtherOnEveryViewOfTheRasterInASmallWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(open(raster(), QSize(1013, 777)));
+    const QList<HView*> tagged = viewsWithAPeakTag();
+    ASSERT_FALSE(tagged.isEmpty());
+    auto* merged = shelltest::viewOf<HMergedCScan>(window);
+    ASSERT_TRUE(merged && tagged.contains(merged)) << "the merged C-scan draws a peak tag";
+    for (HView* view : tagged) {
+        SCOPED_TRACE(view->metaObject()->className());
+        QVector<QPoint> extra;
+        if (view == merged) {
+            for (int x = 60; x <= 70; x += 2) {
+                int last = -1;
+                for (int y = 0; y < merged->viewState().imageHeight; ++y)
+                    if (merged->beamAtPixelOfLine((fourLines.lines() - 1) * shelltest::raster::lineStepMm, x, y) >= 0)
+                        last = y;
+                ASSERT_GE(last, 0) << "line 4 drawn in column " << x;
+                extra.append(QPoint(x, last));
+            }
+        }
+        expectClearOver(view, extra);
+    }
+}
+
+// The sample recording in the layout of three A-scans and a Top view in a 1150 x 900 window, which leaves the
+// vertical A-scan a cell of about 170 x 230 pixels, where a reading ("E4: 1.4%") was drawn over another ("0.0%"): a
+// place beside a label that sticks out of the picture was not tried, nor one beside two labels. On every view that
+// draws a peak tag, the labels lie clear of each other wherever the current cursor stands.
+TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfEachOtherInTheSmallCellsOfThreeAScans)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        open(shelltest::samplePath(), QSize(1150, 900), QStringLiteral(":/layouts/1pa/1PAV_3AHV_1TOPV.xml")));
+    const QList<HView*> tagged = viewsWithAPeakTag();
+    HAScan* vertical = nullptr;
+    for (HAScan* aScan : shelltest::viewsOf<HAScan>(window))
+        if (aScan->orientation() >= 2)
+            vertical = aScan;
+    ASSERT_TRUE(vertical && tagged.contains(vertical)) << "the vertical A-scan draws a peak tag";
+    EXPECT_LT(vertical->viewState().imageWidth, 200);
+    EXPECT_LT(vertical->viewState().imageHeight, 260);
+    for (HView* view : tagged) {
+        SCOPED_TRACE(view->metaObject()->className());
+        expectClearOver(view);
+    }
+}
+
+} // namespace labelclear
