@@ -140,14 +140,16 @@ void angularPlaceAndDraw(benchmark::State& state)
         param::Transaction guard;
         session::Session& session = views::bench::benchSession();
         session::Cursor* s = session.cursorByName(name);
-        s->point[0u]->setFocalLaw(500);
-        s->point[0u]->setSample(300);
+        // Argument 3: drawn so, on the first beam's last sample, where its reading meets its label across the index and
+        // moves clear of it.
+        s->point[0u]->setFocalLaw(state.range(0) == 3 ? 0 : 500);
+        s->point[0u]->setSample(state.range(0) == 3 ? pointerBenchSamples - 1 : 300);
         s->wasPositioned.storeDirectly(true);
     }
     // Argument 1: the current cursor, which also draws its three labels; 0: the beam, arc and target only; 2: the
     // current cursor drawn as a view paints its cursors, each label kept clear of those drawn before it.
     cursor->setCurrent(state.range(0) != 0);
-    const bool asPainted = state.range(0) == 2;
+    const bool asPainted = state.range(0) >= 2;
     QImage image(pointerBenchWidth, pointerBenchHeight, QImage::Format_RGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -187,7 +189,7 @@ void theSamePointsAndOneDrawLines(benchmark::State& state)
 
 BENCHMARK(cartesianThicknessReadings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(baseSearchAndFiveLeaves)->Unit(benchmark::kMicrosecond);
-BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(angularPlaceAndDraw)->Arg(1)->Arg(0)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(theSamePointsAndOneDrawLines)->Unit(benchmark::kMicrosecond);
 // Each beside its yardstick (x_<name>).
 ZOR_BENCH_YARDSTICK(cartesianThicknessReadings, baseSearchAndFiveLeaves, "base_search");
