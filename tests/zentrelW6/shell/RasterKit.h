@@ -18,6 +18,7 @@
 #include "views/class/HCScan.h"
 #include "views/class/merged/HMergedCScan.h"
 #include "views/draw/Colouring16Bits.h"
+#include "views/process/Roundings.h"
 #include "views/process/ViewDataDims.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
