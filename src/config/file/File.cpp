@@ -34,6 +34,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -253,8 +254,10 @@ File::AccessException damagedContent(const QString& path, const QString& extensi
 }
 
 // Why frames of a data file cannot be read, in words; empty when they read. Entries that name no whole frame
-// are counted by the container; the first and the last frame tell a frame size that does not fit the records.
-QString unreadableFramesOf(const Storage& storage)
+// are counted by the container; the lowest and the highest id tell a frame size that does not fit the records. The
+// frame is named by the storage's namer, as the bars count it; a recording whose frames are counted from 1 in the
+// order of their ids (namedByCount, ids 0 to count - 1) names it by that count among all of them.
+QString unreadableFramesOf(const Storage& storage, bool namedByCount)
 {
     const int count = storage.frameCount();
     if (count == 0)
@@ -263,18 +266,24 @@ QString unreadableFramesOf(const Storage& storage)
     if (outside > 0)
         return File::tr("%1 of its %2 frames lie outside the file and cannot be read").arg(outside).arg(count);
     const QList<quint64> ids = storage.frameIds();
-    for (const quint64 id : {ids.first(), ids.last()}) {
+    const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
+    const bool counted = namedByCount && *lowest == 0 && *highest == quint64(count) - 1;
+    for (const quint64 id : {*lowest, *highest}) {
         Storage::Frame frame;
         try {
             frame = storage.readFrame(id);
         } catch (const zor::Exception&) {
         }
         const hcl::FrameData record(reinterpret_cast<const uchar*>(frame.constData()), frame.size());
-        if (!record.isValid() || record.recordSize() != record.size())
+        if (record.isValid() && record.recordSize() == record.size())
+            continue;
+        if (counted)
             return File::tr("its frames do not have the size or the form of recorded frames (frame %1 of %2 cannot "
                             "be read)")
-                .arg(ids.indexOf(id) + 1)
+                .arg(id + 1)
                 .arg(count);
+        return File::tr("its frames do not have the size or the form of recorded frames (%1 cannot be read)")
+            .arg(storage.frameName(id));
     }
     return QString();
 }
@@ -964,8 +973,10 @@ void File::loadInTransaction(const QString& path, const QString& extension, bool
         document.applyTo(m_config);
         // The stored configuration names the device it recorded with; the file shows its own offline copy.
         inspection.device.setValue(ut->objectName());
-        d->storage.setFrameNamer(barFrameNamer(m_config->encoders()));
-        d->unreadableFrames = unreadableFramesOf(d->storage);
+        Storage::FrameNamer namer = barFrameNamer(m_config->encoders());
+        const bool namedByCount = !namer;
+        d->storage.setFrameNamer(std::move(namer));
+        d->unreadableFrames = unreadableFramesOf(d->storage, namedByCount);
         if (inspection.frameQty.isEnabled()) {
             param::Transaction nested;
             const unsigned frames = unsigned(d->storage.frameCount());

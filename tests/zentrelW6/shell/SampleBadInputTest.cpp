@@ -10,6 +10,7 @@
 #include "views/class/HViewFrame.h"
 #include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/ZentrelMainWindowContainer.h"
+#include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -72,6 +74,27 @@ int damagedViewsIn(ZentrelMainWindow* window)
     for (HViewFrame* frame : window->findChildren<HViewFrame*>())
         views += frame->view() ? 1 : 0;
     return views;
+}
+
+// A data file's bytes with the stored frame size halved: each frame read is the first half of a record. False when
+// the bytes hold no frame size where the container stores it.
+bool damagedHalveFrameSize(QByteArray& bytes)
+{
+    const qint64 indexAt = qFromBigEndian<qint64>(bytes.constData() + 24);
+    const QByteArray key =
+        QByteArray::fromHex("0000001c") + QByteArray("\0f\0i\0x\0e\0d\0F\0r\0a\0m\0e\0S\0i\0z\0e", 28);
+    const int keyAt = bytes.indexOf(key, int(indexAt));
+    if (keyAt <= 0)
+        return false;
+    // A streamed variant of type UInt: the type, the null flag, the value.
+    const int valueAt = keyAt + key.size();
+    if (qFromBigEndian<quint32>(bytes.constData() + valueAt) != 3u)
+        return false;
+    const quint32 frameSize = qFromBigEndian<quint32>(bytes.constData() + valueAt + 5);
+    if (frameSize <= 1000u)
+        return false;
+    qToBigEndian<quint32>(frameSize / 2, bytes.data() + valueAt + 5);
+    return true;
 }
 
 ZentrelMainWindow* damagedWindowOf(const QString& path)
@@ -418,16 +441,7 @@ TEST(SampleBadInputTest, framesThatCannotBeReadAreToldOnOpenAndTheScreenshotFail
                              pastTheEnd.data() + indexAt + 4 + 16 * i + 8);
     // The stored frame size halved: each frame read is the first half of a record.
     QByteArray halfSize = sample;
-    const QByteArray key =
-        QByteArray::fromHex("0000001c") + QByteArray("\0f\0i\0x\0e\0d\0F\0r\0a\0m\0e\0S\0i\0z\0e", 28);
-    const int keyAt = halfSize.indexOf(key, int(indexAt));
-    ASSERT_GT(keyAt, 0);
-    // A streamed variant of type UInt: the type, the null flag, the value.
-    const int valueAt = keyAt + key.size();
-    ASSERT_EQ(qFromBigEndian<quint32>(halfSize.constData() + valueAt), 3u);
-    const quint32 frameSize = qFromBigEndian<quint32>(halfSize.constData() + valueAt + 5);
-    ASSERT_GT(frameSize, 1000u);
-    qToBigEndian<quint32>(frameSize / 2, halfSize.data() + valueAt + 5);
+    ASSERT_TRUE(damagedHalveFrameSize(halfSize));
 
     QTemporaryDir dir;
     const struct
@@ -478,6 +492,108 @@ TEST(SampleBadInputTest, framesThatCannotBeReadAreToldOnOpenAndTheScreenshotFail
         EXPECT_TRUE(said.contains(c.why)) << qPrintable(said);
         EXPECT_FALSE(QFileInfo::exists(png));
     }
+}
+
+// On a raster the bars count a frame by its line and its place along the scan, and the stored ids leave gaps where
+// a line recorded no frame: the words name the frame that cannot be read as the bars count it, and the bars set to
+// the numbers the words give take the views to that frame.
+TEST(SampleBadInputTest, framesOfARasterThatCannotBeReadAreNamedOnOpenAsTheBarsCountThem)
+{
+    namespace raster = zor::shelltest::raster;
+    QTemporaryDir dir;
+    QString failure;
+    // Three lines (the Index Frame bar shows from three on), the first from 5 mm: the lowest stored id is not 0.
+    const raster::Raster lines{{5, 10, 20}, {12, 8, 6}};
+    const QString source = raster::record(dir.path(), QStringLiteral("raster"), lines,
+                                          QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
+    ASSERT_FALSE(source.isEmpty()) << qPrintable(failure);
+    QByteArray bytes;
+    quint64 lowest = 0;
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+        zor::Storage storage(source, zor::Storage::ReadOnly);
+        const QList<quint64> ids = storage.frameIds();
+        ASSERT_FALSE(ids.isEmpty());
+        lowest = *std::min_element(ids.cbegin(), ids.cend());
+    }
+    ASSERT_GT(lowest, 0u);
+    ASSERT_TRUE(damagedHalveFrameSize(bytes));
+    const QString path = dir.filePath(QStringLiteral("framesize.duzozi"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    zor::shelltest::StrayPointerShield strayPointer;
+    ShownMessages shown;
+    ZentrelMainWindow* window = zor::shelltest::showSampleWindow();
+    EXPECT_TRUE(window->openFile(path)) << "the set-up opens; its data cannot be shown";
+    spin([] { return false; }, 200);
+    zor::config::File* file = zor::shelltest::fileWithId(window->fileId());
+    ASSERT_NE(file, nullptr);
+    // The first line's first recorded place, counted from 1 as the scan bar counts it.
+    const QVector<QSet<int>> recorded = raster::recordedPositions(file, lines.lines());
+    ASSERT_FALSE(recorded.at(0).isEmpty());
+    const int first = *std::min_element(recorded.at(0).cbegin(), recorded.at(0).cend()) + 1;
+    ASSERT_GT(first, 1);
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_EQ(shown.messages.at(0).icon, 2);
+    EXPECT_EQ(shown.messages.at(0).title, QStringLiteral("Error loading file"));
+    const QString words = shown.messages.at(0).text;
+    EXPECT_EQ(words, QStringLiteral("\"%1\" is a damaged data file: its frames do not have the size or the form of "
+                                    "recorded frames (Index Frame 1, Scan Frame %2 cannot be read). The views show "
+                                    "nothing for those frames.")
+                         .arg(path)
+                         .arg(first))
+        << qPrintable(words);
+
+    // The bars set to the numbers the words give: the views' frame is the stored frame that cannot be read.
+    const QRegularExpressionMatch named =
+        QRegularExpression(QStringLiteral("\\(Index Frame (\\d+), Scan Frame (\\d+) cannot be read\\)")).match(words);
+    ASSERT_TRUE(named.hasMatch()) << qPrintable(words);
+    AnalysisBarCursor* indexBar = nullptr;
+    AnalysisBarCursor* scanBar = nullptr;
+    ASSERT_TRUE(spin(
+        [&] {
+            for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+                if (bar->isVisible() && bar->descriptor().axis == zor::enums::Axis::INDEX_ENCODER && !indexBar)
+                    indexBar = bar;
+                else if (bar->isVisible() && bar->descriptor().axis == zor::enums::Axis::SCAN_ENCODER && !scanBar)
+                    scanBar = bar;
+            return indexBar && scanBar;
+        },
+        10000))
+        << "the window shows an Index Frame and a Scan Frame bar";
+    auto* aScan = zor::shelltest::viewOf<HAScan>(window);
+    ASSERT_NE(aScan, nullptr);
+    quint64 scanFrames = 0;
+    {
+        zor::param::Transaction guard;
+        scanFrames = file->config().encoders().scanAxis.frameQty.get().value();
+    }
+    const auto shownFrame = [&] {
+        zor::param::Transaction guard;
+        zor::session::Cursor* cursor =
+            static_cast<zor::session::Session&>(file->session()).cursorByName(aScan->masterCursorName());
+        return cursor ? qint64(cursor->point[0u]->indexFrame()) * qint64(scanFrames) + cursor->point[0u]->scanFrame()
+                      : qint64(-1);
+    };
+    // Away from it first (the last line's last place), so that only the named numbers bring the views back.
+    indexBar->spinBox()->setValue(indexBar->spinBox()->maximum());
+    scanBar->spinBox()->setValue(scanBar->spinBox()->maximum());
+    ASSERT_TRUE(spin([&] { return shownFrame() >= 0 && shownFrame() != qint64(lowest); }, 5000));
+    indexBar->spinBox()->setValue(named.captured(1).toInt());
+    scanBar->spinBox()->setValue(named.captured(2).toInt());
+    EXPECT_EQ(indexBar->spinBox()->value(), named.captured(1).toInt());
+    EXPECT_EQ(scanBar->spinBox()->value(), named.captured(2).toInt());
+    EXPECT_TRUE(spin([&] { return shownFrame() == qint64(lowest); }, 5000))
+        << "the bars show frame " << shownFrame() << ", the words name frame " << lowest;
+    QApplication::processEvents();
+    EXPECT_EQ(shown.messages.size(), 1) << qPrintable(shown.messages.value(1).text);
+    zor::shelltest::closeEveryWindowAndFile();
 }
 
 TEST(SampleBadInputTest, sheetsCutShortInsideADataFileAreToldInWordsThatNameTheFileAndTheRecordingStillOpens)
