@@ -53,6 +53,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTransform>
@@ -63,6 +64,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace zor;
 using param::Transaction;
@@ -104,6 +106,29 @@ QImage pictureWhen(const std::function<QImage()>& grab, const std::function<void
         },
         15000);
     return picture;
+}
+
+// Where two pictures of one size differ, for a failed comparison's message: how many pixels, their bounding box and
+// the first few, each as the first picture's colour against the second's.
+std::string differences(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return "the sizes differ";
+    int count = 0;
+    QRect box;
+    std::string first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                if (++count <= 8)
+                    first += " (" + std::to_string(x) + "," + std::to_string(y) + ": " +
+                             QString::number(a.pixel(x, y), 16).toStdString() + " against " +
+                             QString::number(b.pixel(x, y), 16).toStdString() + ")";
+                box |= QRect(x, y, 1, 1);
+            }
+    return std::to_string(count) + " pixels differ within " + std::to_string(box.width()) + "x" +
+           std::to_string(box.height()) + " at " + std::to_string(box.x()) + "," + std::to_string(box.y()) + ":" +
+           first;
 }
 
 class ExposedMergedCScanEnc : public HMergedCScanEnc
@@ -167,14 +192,27 @@ protected:
         pause(view);
         return shown.grabbed();
     }
-    // Pauses and waits until the view took the pause up and its thread drew what it queued (the paused view draws
-    // the last frame once more).
+    // Pauses and waits until the view took the pause up, the session took every frame the device completed (their
+    // signals queue on this thread, and a frame built as the pause came still arrives, which the view draws) and
+    // the view's thread drew the last of them: each frame carries its own noise, so the paused picture is the one
+    // of the session's last frame.
     void pause(HView& view)
     {
         session::test::setUserState(*open.file, enums::UserState::PAUSE);
         EXPECT_TRUE(liveSpin([&] { return view.userState() == enums::UserState::PAUSE; }, 10000));
-        for (int i = 0; i < 3; ++i)
-            views::test::DataViewShow::inThread(view, [] {});
+        EXPECT_TRUE(liveSpin(
+            [&] {
+                hcl::Device* device = session().device();
+                if (!device)
+                    return true;
+                const quint64 last = session().lastFrame().id();
+                if (device->latestCompletedFrameId() != last)
+                    return false;
+                views::test::DataViewShow::inThread(view, [] {});
+                return session().lastFrame().id() == last && device->latestCompletedFrameId() == last;
+            },
+            10000))
+            << "the paused device's frames taken and drawn";
     }
     // The layout's one view in the frame, loaded for the live acquisition with encoders.
     static void loadLayoutFrame(HViewFrame& frame, const QString& path)
@@ -1313,18 +1351,19 @@ TEST_F(SampleRasterLiveTest, theMergedCScanKeepsEveryIndexLinesBandThroughAResiz
         }
     };
     const QImage acquired = shown.grabbed();
+    ASSERT_EQ(acquired.size(), QSize(301, 240));
     expectBothBands(acquired, false);
-    for (const QSize size : {QSize(602, 300), QSize(301, 240)}) {
+    for (const QSize size : {QSize(602, 300), acquired.size()}) {
         resizeTo(view, size);
         const auto expectResized = [&](const QImage& resized) {
             ASSERT_EQ(resized.size(), size);
             expectBothBands(resized, false);
+            if (size == acquired.size())
+                EXPECT_TRUE(resized == acquired)
+                    << "back at the first size, pixel for pixel: " << differences(resized, acquired);
         };
         expectResized(pictureWhen([&] { return shown.grabbed(); }, expectResized));
     }
-    const QImage back =
-        pictureWhen([&] { return shown.grabbed(); }, [&](const QImage& p) { expectBothBands(p, false); });
-    EXPECT_EQ(back, acquired) << "back at the first size, pixel for pixel";
     turnTo(view, 2, QSize(240, 301));
     const auto expectTurned = [&](const QImage& turned) {
         ASSERT_EQ(turned.size(), QSize(240, 301));
