@@ -616,6 +616,7 @@ void HViewCursorManager::deleteAllCursors()
 void HViewCursorManager::drawCursors(QPainter* painter)
 {
     mDrawnLabels.clear();
+    mTextsOver = mTextsOverPicture ? mTextsOverPicture() : QVector<QRect>();
     mDrawingCursors = true;
     struct Drawn
     {

@@ -10,6 +10,8 @@
 #include <QVector>
 #include <QString>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class HView;
@@ -101,6 +103,11 @@ public:
     QVector<DrawnLabel>* drawnLabels() { return mDrawingCursors ? &mDrawnLabels : nullptr; }
     // Every label the last paint of the cursors drew on the picture, in the order drawn.
     const QVector<DrawnLabel>& labelsOfLastPaint() const { return mDrawnLabels; }
+    // The boxes, on the view's picture, of the texts other widgets lay over it (the frame's measurement tags in the
+    // corners a sectorial image leaves empty), asked for at each paint of the cursors; the labels keep clear of them.
+    void setTextsOverPicture(std::function<QVector<QRect>()> boxes) { mTextsOverPicture = std::move(boxes); }
+    // Those boxes at the last paint of the cursors.
+    const QVector<QRect>& textsOverPicture() const { return mTextsOver; }
     // The rendering thread, under the view's data-feed lock; no exception leaves it.
     void calculatePeaks(const zor::datasource::SliceList& slices, int& extractorType, int& cumulatorType);
     void refreshCursorsFromData();
@@ -172,6 +179,8 @@ private:
     double mStepFactor = 1.0;
     CursorContext mContext;
     QVector<DrawnLabel> mDrawnLabels;
+    std::function<QVector<QRect>()> mTextsOverPicture;
+    QVector<QRect> mTextsOver;
     bool mDrawingCursors = false;
     int mCount = 0;
 };

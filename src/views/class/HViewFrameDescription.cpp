@@ -38,6 +38,7 @@
 #include <QCoreApplication>
 #include <QDomElement>
 #include <QGridLayout>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -444,6 +445,23 @@ void HViewFrame::installView(HView* view, StViewInfo* info, const StLayoutContex
 {
     dropLookups();
     mView = view;
+    // The measurement tags the bar lays over the picture (in the corners a sectorial image leaves empty): the
+    // cursors' labels keep clear of them.
+    view->cursorManager().setTextsOverPicture([frame = QPointer<HViewFrame>(this), view] {
+        QVector<QRect> boxes;
+        QWidget* picture = view->widget();
+        if (!frame || frame->mView != view || !frame->mInfoBar || !frame->mInfoBar->isVisible() || !picture)
+            return boxes;
+        const QRect whole = picture->rect();
+        for (const HViewTag* tag : frame->mInfoBar->findChildren<HViewTag*>()) {
+            if (!tag->isVisible())
+                continue;
+            const QRect box(picture->mapFromGlobal(tag->mapToGlobal(QPoint(0, 0))), tag->size());
+            if (box.intersects(whole))
+                boxes.append(box);
+        }
+        return boxes;
+    });
     connect(view, &HView::signalCloseEvent, this, &LayoutItem::signalCloseEvent);
 
     {

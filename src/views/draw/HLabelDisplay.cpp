@@ -75,9 +75,11 @@ QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) 
     QVector<HViewCursorManager::DrawnLabel>* drawn = view->cursorManager().drawnLabels();
     if (!drawn)
         return at;
-    const auto clear = [drawn](const QRect& box) {
+    const QVector<QRect>& over = view->cursorManager().textsOverPicture();
+    const auto clear = [drawn, &over](const QRect& box) {
         return std::none_of(drawn->cbegin(), drawn->cend(),
-                            [&](const HViewCursorManager::DrawnLabel& other) { return box.intersects(other.box); });
+                            [&](const HViewCursorManager::DrawnLabel& other) { return box.intersects(other.box); }) &&
+               std::none_of(over.cbegin(), over.cend(), [&](const QRect& other) { return box.intersects(other); });
     };
     const QRect own = labelBox(at.x(), at.y(), text);
     QPoint place = at;
@@ -88,13 +90,16 @@ QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) 
         // or down keeps it clear (beside two labels, or beside one and against an edge).
         QVarLengthArray<int, 24> across{0};
         QVarLengthArray<int, 24> down{0};
-        for (const HViewCursorManager::DrawnLabel& label : qAsConst(*drawn)) {
-            const QRect& other = label.box;
+        const auto beside = [&](const QRect& other) {
             across.append(other.right() - own.left() + 3);
             across.append(other.left() - own.right() - 3);
             down.append(other.top() - own.bottom() - 2);
             down.append(other.bottom() - own.top() + 2);
-        }
+        };
+        for (const HViewCursorManager::DrawnLabel& label : qAsConst(*drawn))
+            beside(label.box);
+        for (const QRect& other : over)
+            beside(other);
         across.append(picture.left() - own.left());
         across.append(picture.right() - own.right());
         down.append(picture.top() - own.top());

@@ -8,6 +8,7 @@
 #include "views/class/HAScan.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
+#include "views/class/HViewTag.h"
 #include "views/class/merged/HMergedCScan.h"
 #include "views/draw/HLabelDisplay.h"
 #include "views/draw/HViewCursor.h"
@@ -244,6 +245,48 @@ protected:
         EXPECT_GT(read, places.size() / 2) << "labels drawn on the picture at most places of " << w << " x " << h;
     }
 
+    // The boxes, on the view's picture, of the measurement tags the window shows over it.
+    QVector<QRect> tagsOver(HView* view) const
+    {
+        QVector<QRect> boxes;
+        QWidget* picture = view->widget();
+        for (const HViewTag* tag : window->findChildren<HViewTag*>()) {
+            if (!tag->isVisible() || tag->text().isEmpty())
+                continue;
+            const QRect box(picture->mapFromGlobal(tag->mapToGlobal(QPoint(0, 0))), tag->size());
+            if (box.intersects(picture->rect()))
+                boxes.append(box);
+        }
+        return boxes;
+    }
+
+    // The glyph pixels of the labels of the view's last paint of its cursors that the screen shows not black under a
+    // measurement tag laid over the picture, and which labels those are.
+    int glyphsUnderTags(HView* view, QString& hidden) const
+    {
+        const QImage shown = shelltest::onScreen(view->widget());
+        const QVector<QRect> tags = tagsOver(view);
+        int under = 0;
+        for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint()) {
+            QImage alone(shown.size(), QImage::Format_ARGB32);
+            alone.fill(Qt::transparent);
+            {
+                QPainter painter(&alone);
+                HLabelDisplay::drawLabel(&painter, label.origin.x(), label.origin.y(), label.text);
+            }
+            int mine = 0;
+            for (int y = 0; y < alone.height(); ++y)
+                for (int x = 0; x < alone.width(); ++x)
+                    if (alone.pixel(x, y) == 0xFF000000u && (shown.pixel(x, y) | 0xFF000000u) != 0xFF000000u &&
+                        std::any_of(tags.cbegin(), tags.cend(), [&](const QRect& tag) { return tag.contains(x, y); }))
+                        ++mine;
+            if (mine > 0)
+                hidden += QStringLiteral("\"%1\" (%2 pixels) ").arg(label.text).arg(mine);
+            under += mine;
+        }
+        return under;
+    }
+
     static QTemporaryDir* folder;
     static QString made;
     QTemporaryDir copy;
@@ -304,6 +347,40 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfEachOtherInTheSmallCellsO
         SCOPED_TRACE(view->metaObject()->className());
         expectClearOver(view);
     }
+}
+
+// The sample in its own layout in a 1013 x 777 window: the sectorial view's measurement tags stand in the corners
+// its fan leaves empty, over the picture, where the cursor's label along the scan ("-26.47 mm") was drawn under the
+// tags' readings ("E1⇓: 6.89mm"). On every view with tags over its picture, wherever the current cursor stands, no
+// label's glyph lies under a tag.
+TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfTheMeasurementTagsOverThePicture)
+{
+    ASSERT_NO_FATAL_FAILURE(open(shelltest::samplePath(), QSize(1013, 777)));
+    int viewsWithTagsOver = 0;
+    for (HView* view : views) {
+        if (tagsOver(view).isEmpty() || !view->cursorManager().currentCursor())
+            continue;
+        ++viewsWithTagsOver;
+        SCOPED_TRACE(view->metaObject()->className());
+        const int w = view->viewState().imageWidth;
+        const int h = view->viewState().imageHeight;
+        int read = 0;
+        for (const int x : {2, 40, 70, w / 4, w / 2, w - 70, w - 40, w - 3})
+            for (const int y : {1, 8, 20, h / 2, h - 20, h - 8, h - 2}) {
+                if (x < 0 || x >= w || y < 0 || y >= h)
+                    continue;
+                const LabelsRead labels = placeAndRead(view, QPoint(x, y));
+                if (labels.glyphs == 0)
+                    continue;
+                ++read;
+                QString hidden;
+                EXPECT_EQ(glyphsUnderTags(view, hidden), 0)
+                    << qPrintable(view->objectName()) << " (" << w << " x " << h << "), the cursor put at " << x << ", "
+                    << y << ": " << qPrintable(hidden) << "-- " << qPrintable(labelsOf(view));
+            }
+        EXPECT_GT(read, 0) << "labels drawn on the picture";
+    }
+    EXPECT_GT(viewsWithTagsOver, 0) << "a view shows measurement tags over its picture";
 }
 
 } // namespace labelclear
