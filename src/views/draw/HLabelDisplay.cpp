@@ -82,9 +82,13 @@ QPoint HLabelDisplay::clearOfDrawnLabels(const QPoint& at, const QString& text) 
                std::none_of(over.cbegin(), over.cend(), [&](const QRect& other) { return box.intersects(other); });
     };
     const QRect own = labelBox(at.x(), at.y(), text);
+    const QRect picture(0, 0, view->viewState().imageWidth, view->viewState().imageHeight);
     QPoint place = at;
-    if (!clear(own)) {
-        const QRect picture(0, 0, view->viewState().imageWidth, view->viewState().imageHeight);
+    // A label that hangs off the left or right edge of the picture it stands on moves whole onto it, as one that meets
+    // a drawn label moves: its text would be cut. (One past the top or bottom by a few rows keeps its glyphs, and a
+    // picture a few rows high has no row to spare for it.)
+    const bool cut = own.intersects(picture) && (own.left() < picture.left() || own.right() > picture.right());
+    if (!clear(own) || cut) {
         // The shifts across and down that put the box just beside a drawn label, or against an edge of the picture:
         // a place beside one label may lie across another or off the picture, where one of the other shifts across
         // or down keeps it clear (beside two labels, or beside one and against an edge).

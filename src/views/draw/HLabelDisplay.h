@@ -27,7 +27,8 @@ public:
     static QRect labelBox(int x, int y, const QString& text);
 
 protected:
-    // Where a label of that text meant for the baseline origin `at` is drawn: there when it meets no label drawn
+    // Where a label of that text meant for the baseline origin `at` is drawn: there when it lies whole on the picture
+    // (or wholly off it) and meets no label drawn
     // before it in this paint of the view's cursors nor a text another widget lays over the picture, else the nearest
     // place whose box lies whole on the picture and clear of them all, shifted across and down to lie just beside one
     // of them or against an edge of the picture (so beside two of them, or beside one and against an edge, where a

@@ -222,7 +222,7 @@ protected:
     }
 
     // Over a grid of places on the view's picture, the edges and corners among them, and the extra places: the
-    // labels' glyphs lie under no other label.
+    // labels lie clear of the picture's left and right edges and their glyphs under no other label.
     void expectClearOver(HView* view, const QVector<QPoint>& extra = {})
     {
         const int w = view->viewState().imageWidth;
@@ -238,6 +238,16 @@ protected:
             if (labels.glyphs == 0)
                 continue;
             ++read;
+            // Not cut by the left or right edge of the picture, where it is wide enough to hold it.
+            QString off;
+            for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
+                if (label.box.width() <= w && label.box.intersects(QRect(0, 0, w, h)) &&
+                    (label.box.left() < 0 || label.box.right() >= w))
+                    off += QStringLiteral("\"%1\" ").arg(label.text);
+            EXPECT_TRUE(off.isEmpty()) << qPrintable(view->objectName()) << " (" << w << " x " << h
+                                       << "), the cursor put at " << place.x() << ", " << place.y()
+                                       << ": cut by the picture's edge " << qPrintable(off) << "-- "
+                                       << qPrintable(labelsOf(view));
             EXPECT_EQ(labels.covered, 0) << qPrintable(view->objectName()) << " (" << w << " x " << h
                                          << "), the cursor put at " << place.x() << ", " << place.y() << ": "
                                          << qPrintable(labels.covering) << " -- " << qPrintable(labelsOf(view));
