@@ -27,13 +27,12 @@ public:
     static QRect labelBox(int x, int y, const QString& text);
 
 protected:
-    // Where a label of that text meant for the baseline origin `at` is drawn: there when it lies whole on the picture
-    // (or wholly off it) and meets no label drawn
-    // before it in this paint of the view's cursors nor a text another widget lays over the picture, else the nearest
-    // place whose box lies whole on the picture and clear of them all, shifted across and down to lie just beside one
-    // of them or against an edge of the picture (so beside two of them, or beside one and against an edge, where a
-    // small picture leaves no room beside one alone); there after all when no such place is clear. The place is then
-    // taken for the labels after it.
+    // Where a label of that text meant for the baseline origin `at` is drawn: there when neither edge of the picture
+    // across cuts it and it meets no label drawn before it in this paint of the view's cursors nor a text another
+    // widget lays over the picture, else the nearest place whose box lies whole on the picture and clear of them all,
+    // shifted across and down to lie just beside one of them or against an edge of the picture (so beside two of
+    // them, or beside one and against an edge, where a small picture leaves no room beside one alone); there after
+    // all when no such place is clear. The place is then taken for the labels after it.
     QPoint clearOfDrawnLabels(const QPoint& at, const QString& text) const;
 
     HViewCursor* const mCursor;
