@@ -568,6 +568,16 @@ bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
     return true;
 }
 
+QRect HView::noteBox(QFont font, int w, int h, const QString& note)
+{
+    font.setBold(true);
+    // Broken into lines where the picture is narrower than the words.
+    constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRect text =
+        QFontMetrics(font).boundingRect(QRect(0, 0, std::max(w - 12, 1), h), flags, note).adjusted(-6, -4, 6, 4);
+    return QRect(QPoint((w - text.width()) / 2, (h - text.height()) / 2), text.size());
+}
+
 void HView::paintNote(QPainter* painter, const QString& note)
 {
     if (note.isEmpty() || !painter || !painter->device())
@@ -578,13 +588,8 @@ void HView::paintNote(QPainter* painter, const QString& note)
     QFont font = painter->font();
     font.setBold(true);
     painter->setFont(font);
-    const int w = painter->device()->width();
-    const int h = painter->device()->height();
-    // Broken into lines where the picture is narrower than the words.
+    const QRect box = noteBox(font, painter->device()->width(), painter->device()->height(), note);
     constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    const QRect text =
-        QFontMetrics(font).boundingRect(QRect(0, 0, std::max(w - 12, 1), h), flags, note).adjusted(-6, -4, 6, 4);
-    const QRect box(QPoint((w - text.width()) / 2, (h - text.height()) / 2), text.size());
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 0, 0, 190));
     painter->drawRect(box);

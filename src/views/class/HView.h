@@ -9,7 +9,9 @@
 #include "views/process/ViewDataDims.h"
 #include "views/process/ViewState.h"
 
+#include <QFont>
 #include <QList>
+#include <QRect>
 #include <QObject>
 #include <QPoint>
 #include <QRgb>
@@ -128,6 +130,8 @@ public:
     const QString& missingFrameNote() const { return mMissingFrameNote; }
     // Words in white on a dark box in the middle of the painter's device.
     static void paintNote(QPainter* painter, const QString& note);
+    // The dark box of that note on a device of that size, its words in that font made bold.
+    static QRect noteBox(QFont font, int width, int height, const QString& note);
     ViewThread* viewThread() const { return mViewThread; }
     const QList<zor::datasource::StepCreator*>& stepCreators() const { return mStepCreators; }
 

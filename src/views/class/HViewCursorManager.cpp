@@ -14,6 +14,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/DatafeedMutexLocker.h"
 #include "views/class/HView.h"
+#include "views/draw/HLabelDisplay.h"
 #include "views/draw/Crosshair.h"
 #include "views/draw/HAngularCursor.h"
 #include "views/draw/HCCursor.h"
@@ -617,6 +618,15 @@ void HViewCursorManager::drawCursors(QPainter* painter)
 {
     mDrawnLabels.clear();
     mTextsOver = mTextsOverPicture ? mTextsOverPicture() : QVector<QRect>();
+    // The view's note drawn over the picture after the cursors, where its line recorded no frame, when the picture
+    // leaves a row of labels above or below it: a note over the whole picture hides them wherever they stand.
+    if (!mView->missingFrameNote().isEmpty() && painter && painter->device()) {
+        const int h = painter->device()->height();
+        const QRect note = HView::noteBox(painter->font(), painter->device()->width(), h, mView->missingFrameNote());
+        const int row = 2 * HLabelDisplay::lineHeight();
+        if (note.top() >= row || h - 1 - note.bottom() >= row)
+            mTextsOver.append(note);
+    }
     mDrawingCursors = true;
     struct Drawn
     {

@@ -104,7 +104,8 @@ public:
     // Every label the last paint of the cursors drew on the picture, in the order drawn.
     const QVector<DrawnLabel>& labelsOfLastPaint() const { return mDrawnLabels; }
     // The boxes, on the view's picture, of the texts other widgets lay over it (the frame's measurement tags in the
-    // corners a sectorial image leaves empty), asked for at each paint of the cursors; the labels keep clear of them.
+    // corners a sectorial image leaves empty), asked for at each paint of the cursors; the labels keep clear of them
+    // and of the view's own note drawn after them.
     void setTextsOverPicture(std::function<QVector<QRect>()> boxes) { mTextsOverPicture = std::move(boxes); }
     // Those boxes at the last paint of the cursors.
     const QVector<QRect>& textsOverPicture() const { return mTextsOver; }

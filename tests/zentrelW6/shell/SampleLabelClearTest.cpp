@@ -270,12 +270,11 @@ protected:
         return boxes;
     }
 
-    // The glyph pixels of the labels of the view's last paint of its cursors that the screen shows not black under a
-    // measurement tag laid over the picture, and which labels those are.
-    int glyphsUnderTags(HView* view, QString& hidden) const
+    // The glyph pixels of the labels of the view's last paint of its cursors that the screen shows not black under
+    // one of those boxes laid over the picture, and which labels those are.
+    int glyphsUnder(HView* view, const QVector<QRect>& tags, QString& hidden) const
     {
         const QImage shown = shelltest::onScreen(view->widget());
-        const QVector<QRect> tags = tagsOver(view);
         int under = 0;
         for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint()) {
             QImage alone(shown.size(), QImage::Format_ARGB32);
@@ -384,13 +383,47 @@ TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfTheMeasurementTagsOverThe
                     continue;
                 ++read;
                 QString hidden;
-                EXPECT_EQ(glyphsUnderTags(view, hidden), 0)
+                EXPECT_EQ(glyphsUnder(view, tagsOver(view), hidden), 0)
                     << qPrintable(view->objectName()) << " (" << w << " x " << h << "), the cursor put at " << x << ", "
                     << y << ": " << qPrintable(hidden) << "-- " << qPrintable(labelsOf(view));
             }
         EXPECT_GT(read, 0) << "labels drawn on the picture";
     }
     EXPECT_GT(viewsWithTagsOver, 0) << "a view shows measurement tags over its picture";
+}
+
+// The four-line raster in a 1013 x 777 window at its first scan position, where line 1 recorded no frame: the views
+// of that line say so in a note over the middle of their picture, where the sectorial view's label of the cursor's
+// depth ("6.89 mm") stood under it. On every view showing the note, wherever the current cursor stands near the
+// note, no label's glyph lies under it where the picture has room beside it.
+TEST_F(SampleLabelClearTest, theCursorsLabelsLieClearOfTheNoteOfAFrameTheLineDidNotRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(open(raster(), QSize(1013, 777)));
+    int noted = 0;
+    for (HView* view : views) {
+        if (view->missingFrameNote().isEmpty() || !view->cursorManager().currentCursor())
+            continue;
+        const int w = view->viewState().imageWidth;
+        const int h = view->viewState().imageHeight;
+        const QRect note = HView::noteBox(view->widget()->font(), w, h, view->missingFrameNote());
+        // Room for a label's line above or below the note.
+        if (note.top() < 2 * HLabelDisplay::lineHeight() && h - 1 - note.bottom() < 2 * HLabelDisplay::lineHeight())
+            continue;
+        ++noted;
+        SCOPED_TRACE(view->metaObject()->className());
+        for (const int x : {40, w / 3, w / 2, w * 2 / 3})
+            for (const int y : {note.top() - 10, note.center().y(), note.bottom() + 10}) {
+                if (x < 0 || x >= w || y < 0 || y >= h)
+                    continue;
+                placeAndRead(view, QPoint(x, y));
+                ASSERT_FALSE(view->missingFrameNote().isEmpty()) << "the note stays while the cursor moves";
+                QString hidden;
+                EXPECT_EQ(glyphsUnder(view, {note}, hidden), 0)
+                    << qPrintable(view->objectName()) << " (" << w << " x " << h << "), the cursor put at " << x << ", "
+                    << y << ": " << qPrintable(hidden) << "-- " << qPrintable(labelsOf(view));
+            }
+    }
+    EXPECT_GT(noted, 0) << "a view with room beside its note says its line recorded no frame";
 }
 
 } // namespace labelclear
