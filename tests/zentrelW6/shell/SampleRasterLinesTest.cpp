@@ -511,6 +511,64 @@ TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
             most = std::max(most, row.at(1 + line * beams + b).toDouble());
         EXPECT_GT(most, 15.0) << "the hole's echo on line " << line + 1 << " at scan position " << k;
     }
+    // Cell b of a line is beam b: each cell with a value reads what the A-scan's G1 reads on that beam, at that scan
+    // position and line. Checked on the first and the last line, in the middle of each.
+    session::Cursor* g1 = nullptr;
+    {
+        param::Transaction guard;
+        for (session::Cursor* c : session().cursors.cursorsOfView(aScan->viewName()))
+            if (c->shortName.get().value() == QLatin1String("G1"))
+                g1 = c;
+    }
+    ASSERT_TRUE(g1);
+    const auto barNamed = [&](const QString& prefix) -> QDoubleSpinBox* {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
+                return bar->spinBox();
+        return nullptr;
+    };
+    QDoubleSpinBox* lawBar = barNamed(QStringLiteral("Focal Law"));
+    QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
+    QDoubleSpinBox* lineBar = nullptr;
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible() && !lineBar)
+            lineBar = bar->spinBox();
+    ASSERT_TRUE(lawBar && frameBar && lineBar);
+    for (const int line : {0, lineCount() - 1}) {
+        const int k = *std::min_element(recorded[line].begin(), recorded[line].end()) + raster().positions[line] / 2;
+        const QByteArrayList row = rows.at(header + 1 + k).split(',');
+        lineBar->setValue(line + 1);
+        frameBar->setValue(k + 1);
+        int compared = 0;
+        for (int b = 0; b < beams; ++b) {
+            const QByteArray& cell = row.at(1 + line * beams + b);
+            if (cell.isEmpty())
+                continue;
+            ++compared;
+            lawBar->setValue(b + 1);
+            QString gate;
+            spin(
+                [&] {
+                    param::Transaction guard;
+                    // The A-scan on this beam, frame and line, and G1's echo of this beam (its record names the
+                    // beam, not the frame, which changes here only with the line).
+                    session::Cursor* master = session().cursorByName(aScan->masterCursorName());
+                    if (!master || aScan->isRendering())
+                        return false;
+                    const session::CursorPos& at = *master->point[0u];
+                    if (at.focalLaw() != b || at.scanFrame() != k || at.indexFrame() != line ||
+                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b)
+                        return false;
+                    gate = QString::number(g1->peak.amplitude(), 'f', 1);
+                    return true;
+                },
+                5000);
+            EXPECT_EQ(QString::number(cell.toDouble(), 'f', 1).toStdString(), gate.toStdString())
+                << "line " << line + 1 << ", scan position " << k << ": the CSV's cell of beam " << b + 1
+                << " against the A-scan's G1 on that beam";
+        }
+        EXPECT_GT(compared, 0) << "line " << line + 1 << " at scan position " << k;
+    }
 }
 
 // The merged C-scan's cursor, put by a double click on a line's echo, reads the amplitude of the cell it is drawn on:
