@@ -257,6 +257,9 @@ void HMergedCScan::exportToCSV(QString fileName)
             const int beams = view::viewScan(mDataDims).interExitPointList.get().size();
             const double lines =
                 std::max(double(view::viewFile(mDataDims).config().encoders().indexAxis.frameQty.get().value()), 1.0);
+            // Each beam's own value in its cell: resampled to as many cells as beams, a cell would take the beam
+            // nearest its left edge, so that one beam came twice and the last never.
+            extractor.resample = false;
             extractor.resampleWidth = quint32(beams);
             cumulator.indexPoints = double(beams) * lines;
             // Line k's first cell is k x step / (length + span) x cells: k x beams with a span of one step.
