@@ -1402,6 +1402,22 @@ HViewCursor::PeakResult HViewCursor::peakOfGatedZone(const datasource::Slice& sl
 
 namespace {
 
+// A peak's place on the frames that gave it, as the bars count them: its index and scan frames, and their
+// positions in mm as the rulers show them (the first frame's position onward; a recording of one line keeps the
+// index axis's start).
+void placeOnFrames(session::CursorPos& position, const config::EncodersConfig& encoders, int indexFrame, int scanFrame)
+{
+    position.setIndexFrame(indexFrame);
+    position.setScanFrame(scanFrame);
+    const config::EncodersConfig::Encoder& index = encoders.indexAxis;
+    const config::EncodersConfig::Encoder& scan = encoders.scanAxis;
+    const bool raster = int(encoders.setup.get().value()) == enums::Encoder::Setup::SCAN_AND_INDEX_AXES;
+    const double indexFirst = raster ? index.firstFramePos.get().value() : index.start.get().value();
+    const double scanFirst = encoders.setup.isEncoded() ? scan.firstFramePos.get().value() : scan.start.get().value();
+    position.setEncoderPosition(indexFirst + indexFrame * index.step.get().value(),
+                                scanFirst + scanFrame * scan.step.get().value());
+}
+
 // The position a result goes to: the target, else the cursor's raw peak or its gate's raw flank.
 session::CursorPos* cursorRawPosition(session::Cursor& cursor, bool isFlank, session::CursorPos* target)
 {
@@ -1519,9 +1535,7 @@ void HViewCursor::updateRawPeak(const bool& isFlank, const bool& found, session:
             session::CursorPos* position = cursorRawPosition(cursor, isFlank, target);
             if (!isFlank)
                 cursor.rawPeakFound.setValue(BaseType<bool>(found));
-            position->setEncoderPosition(
-                encoders.indexAxis.start.get().value() + indexFrame * encoders.indexAxis.step.get().value(),
-                encoders.scanAxis.start.get().value() + scanFrame * encoders.scanAxis.step.get().value());
+            placeOnFrames(*position, encoders, indexFrame, scanFrame);
             if (found) {
                 position->amplitudeLeaf().setValue(datatype::Amplitude(amplitude));
             } else {
@@ -1569,9 +1583,7 @@ void HViewCursor::updatePeakFlankPos()
     }
     const auto write = [this](session::CursorPos& position, const PeakRecord& record) {
         const config::EncodersConfig& encoders = view::viewFile(mView->viewDataDims()).config().encoders();
-        position.setEncoderPosition(
-            encoders.indexAxis.start.get().value() + record.indexFrame * encoders.indexAxis.step.get().value(),
-            encoders.scanAxis.start.get().value() + record.scanFrame * encoders.scanAxis.step.get().value());
+        placeOnFrames(position, encoders, record.indexFrame, record.scanFrame);
         if (record.found) {
             if (record.onPath)
                 position.calculateFromPath(record.focalLaw, record.path);

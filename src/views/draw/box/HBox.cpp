@@ -504,18 +504,26 @@ int HBox::frameOfSlice(int slice) const
     return quantity > 0 ? ((frame % quantity) + quantity) % quantity : frame;
 }
 
-int HBox::beamOfSample(const datasource::SliceData& data, int sample, bool merged)
+int HBox::beamOfSample(const datasource::SliceData& data, int sample, bool merged, int shownLine)
 {
-    return merged && sample >= 0 && sample < data.indexSteps.size() ? data.indexSteps[sample] : sample;
+    // A sample of a view of one line is a beam or a depth of that line, never a line itself.
+    return merged && sample >= 0 && sample < data.indexSteps.size() ? data.indexSteps[sample] : shownLine;
+}
+
+int HBox::shownLine() const
+{
+    param::Transaction guard;
+    const session::Cursor* master = view::viewMasterCursorIfAny(mView->viewDataDims(), 1);
+    return master ? std::max(master->point[0u]->indexFrame(), 0) : 0;
 }
 
 namespace {
 
-PeakRecord recordOf(const datasource::Slice& slice, int sample, int scanFrame, double value, bool merged)
+PeakRecord recordOf(const datasource::Slice& slice, int sample, int scanFrame, double value, bool merged, int shownLine)
 {
     PeakRecord record;
     record.found = true;
-    record.indexFrame = HBox::beamOfSample(slice.payload(), sample, merged);
+    record.indexFrame = HBox::beamOfSample(slice.payload(), sample, merged, shownLine);
     record.scanFrame = scanFrame;
     record.amplitude = truncRaw(value) * HBox::amplitudeOfRaw;
     return record;
@@ -533,11 +541,11 @@ qint32 cellValue(const QVector<qint32>& values, int sample, const char* what)
 } // namespace
 
 PeakRecord HBox::peakRecordFromBucket(const datasource::Slice& slice, int sample, int scanFrame, double value,
-                                      bool merged, int n)
+                                      bool merged, int n, int shownLine)
 {
     if (n <= 0)
         throw Exception(QStringLiteral("the scan has no samples per beam"), Exception::MissingChild);
-    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged);
+    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged, shownLine);
     const qint32 b = sample < slice.payload().sourceBuckets.size() ? slice.payload().sourceBuckets[sample] : sample;
     record.sample = int(((b % n) + n) % n);
     record.focalLaw = int(b / n);
@@ -545,10 +553,10 @@ PeakRecord HBox::peakRecordFromBucket(const datasource::Slice& slice, int sample
 }
 
 PeakRecord HBox::peakRecordFromGateBuckets(const datasource::Slice& slice, int sample, int scanFrame, double value,
-                                           bool merged)
+                                           bool merged, int shownLine)
 {
     const datasource::SliceData& data = slice.payload();
-    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged);
+    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged, shownLine);
     record.sample = cellValue(data.dataGatePositions, sample, "peak bucket") -
                     cellValue(data.referenceGatePositions, sample, "start bucket");
     record.focalLaw = cellValue(data.sourceBuckets, sample, "beam");
@@ -556,12 +564,12 @@ PeakRecord HBox::peakRecordFromGateBuckets(const datasource::Slice& slice, int s
 }
 
 PeakRecord HBox::peakRecordPhysical(const datasource::Slice& slice, int sample, int scanFrame, double value,
-                                    bool merged, int n, const config::Scan& scan)
+                                    bool merged, int n, const config::Scan& scan, int shownLine)
 {
     if (n <= 0)
         throw Exception(QStringLiteral("the scan has no samples per beam"), Exception::MissingChild);
     const datasource::SliceData& data = slice.payload();
-    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged);
+    PeakRecord record = recordOf(slice, sample, scanFrame, value, merged, shownLine);
     record.physical = true;
     const double f = std::abs(double(cellValue(data.dataGatePositions, sample, "peak bucket")) -
                               cellValue(data.referenceGatePositions, sample, "start bucket")) /
@@ -612,6 +620,8 @@ void HBox::updateSessionBox(const datasource::SliceList& slices, int extractorTy
         const int n = int(bucketsPerBeam);
         const bool referenceDefault = model.referenceCursor.isDefault();
         config::Scan* scan = box->scan();
+        // The line the view shows: its master cursor's (a merged view's samples name their own).
+        const int line = merged ? 0 : shownLine();
         const auto place = [&](session::CursorPos* target, int sliceIndex, int sample, double value) {
             const datasource::Slice& slice = slices.slices[sliceIndex];
             switch (extractorType) {
@@ -620,20 +630,22 @@ void HBox::updateSessionBox(const datasource::SliceList& slices, int extractorTy
                                 first ? first->scanFrame() : 0, truncRaw(value) * amplitudeOfRaw, 0.0);
                 break;
             case 1:
+                // A sample of the beam extractor's slice is a depth on the view's beam, of the line it shows.
                 setPeakUT(false, true, target, n * sample / std::max(1, int(slice.count())),
-                          first ? first->focalLaw() : 0, sample, frameOfSlice(sliceIndex),
+                          first ? first->focalLaw() : 0, line, frameOfSlice(sliceIndex),
                           truncRaw(value) * amplitudeOfRaw, 0.0);
                 break;
             case 3:
-                setPeak(false, target, peakRecordFromBucket(slice, sample, frameOfSlice(sliceIndex), value, merged, n));
+                setPeak(false, target,
+                        peakRecordFromBucket(slice, sample, frameOfSlice(sliceIndex), value, merged, n, line));
                 break;
             case 4:
                 if (referenceDefault)
                     setPeak(false, target,
-                            peakRecordFromGateBuckets(slice, sample, frameOfSlice(sliceIndex), value, merged));
+                            peakRecordFromGateBuckets(slice, sample, frameOfSlice(sliceIndex), value, merged, line));
                 else if (scan)
                     setPeak(false, target,
-                            peakRecordPhysical(slice, sample, frameOfSlice(sliceIndex), value, merged, n, *scan));
+                            peakRecordPhysical(slice, sample, frameOfSlice(sliceIndex), value, merged, n, *scan, line));
                 else
                     throw Exception(QStringLiteral("the box has no scan"), Exception::MissingChild);
                 break;

@@ -123,20 +123,23 @@ public:
     // The scan frame of a slice of the list: the view's first frame onward, wrapped on an encoded scan axis.
     int frameOfSlice(int slice) const;
 
-    // The beam that gave a sample: in merged views the slice's source beam, else the sample itself.
-    static int beamOfSample(const zor::datasource::SliceData& data, int sample, bool merged);
+    // The index line (index frame) of a sample: in merged views the line that gave it, else the line the view
+    // shows.
+    static int beamOfSample(const zor::datasource::SliceData& data, int sample, bool merged, int shownLine = 0);
+    // The index line the view shows: its master cursor's.
+    int shownLine() const;
     // The peak records of one sample of a zone extractor's slice, as the box publishes them; a sample without
     // the positions the record needs throws zor::Exception.
     // From the absolute bucket of the sample: focal law and sample within it, n samples per beam.
     static PeakRecord peakRecordFromBucket(const zor::datasource::Slice& slice, int sample, int scanFrame, double value,
-                                           bool merged, int n);
+                                           bool merged, int n, int shownLine = 0);
     // From the gated positions of the sample: the beam, and the peak's distance from the start bucket.
     static PeakRecord peakRecordFromGateBuckets(const zor::datasource::Slice& slice, int sample, int scanFrame,
-                                                double value, bool merged);
+                                                double value, bool merged, int shownLine = 0);
     // The same sample placed physically: the exit point of its focal law, at the depth of its gated distance
     // along the beam; inside a Transaction.
     static PeakRecord peakRecordPhysical(const zor::datasource::Slice& slice, int sample, int scanFrame, double value,
-                                         bool merged, int n, const zor::config::Scan& scan);
+                                         bool merged, int n, const zor::config::Scan& scan, int shownLine = 0);
 
 public Q_SLOTS:
     void rebuildMeasurementList() override;

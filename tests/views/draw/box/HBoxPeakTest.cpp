@@ -128,7 +128,8 @@ TEST_F(HBoxPeakTest, aMaximumInSliceTenOfAViewFromFrameNinetyFivePeaksAtFrameFiv
 
 TEST_F(HBoxPeakTest, theZoneExtractorsRecordsReadTheAbsoluteBucketOrTheGatedBucketsOfTheSample)
 {
-    // Absolute bucket 3 x 64 + 17: focal law 3, sample 17; the merged view's source beam is the index frame.
+    // Absolute bucket 3 x 64 + 17: focal law 3, sample 17; the merged view's sample names its own line, any other
+    // view's lies on the line it shows.
     datasource::Slice slice = datasource::Slice::owning(4, 0);
     slice.data().sourceBuckets = {0, 0, 3 * 64 + 17, 0};
     slice.data().indexSteps = {0, 0, 9, 0};
@@ -137,8 +138,9 @@ TEST_F(HBoxPeakTest, theZoneExtractorsRecordsReadTheAbsoluteBucketOrTheGatedBuck
     EXPECT_FALSE(r.physical);
     EXPECT_EQ(r.sample, 17);
     EXPECT_EQ(r.focalLaw, 3);
-    EXPECT_EQ(r.indexFrame, 2);
+    EXPECT_EQ(r.indexFrame, 0);
     EXPECT_EQ(r.scanFrame, 7);
+    EXPECT_EQ(HBox::peakRecordFromBucket(slice, 2, 7, 0, false, 64, 1).indexFrame, 1);
     EXPECT_NEAR(r.amplitude, 16376 * 200.0 / 32752, 1e-9);
     EXPECT_EQ(HBox::peakRecordFromBucket(slice, 2, 7, 0, true, 64).indexFrame, 9);
     EXPECT_THROW(HBox::peakRecordFromBucket(slice, 2, 7, 0, false, 0), Exception);
