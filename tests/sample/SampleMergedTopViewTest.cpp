@@ -111,7 +111,9 @@ TEST_F(SampleMergedTopViewTest, theHoleIsABandAtItsPlaceAcrossTheBoxAlongTheWhol
         if (bandOf(shown).second > shown.width() * 19 / 20)
             break;
     }
-    EXPECT_EQ(view->zoneResolution(), shown.height());
+    // The stripes are the data's, as many in a smaller picture: the index map scales them to the pixels.
+    const int stripes = view->zoneResolution();
+    EXPECT_GT(stripes, 1);
     const QPair<int, int> band = bandOf(shown);
     EXPECT_GT(band.second, shown.width() * 19 / 20) << "the band runs along the whole scan";
     // The rows the box's stripes fill: the hole stands in the middle of the box, so the band in the middle of them.
@@ -127,6 +129,20 @@ TEST_F(SampleMergedTopViewTest, theHoleIsABandAtItsPlaceAcrossTheBoxAlongTheWhol
             n += strong(shown.pixel(x, y)) ? 1 : 0;
         EXPECT_EQ(n, 0) << y;
     }
+    frame->resize(frame->width() * 3 / 5, frame->height() * 3 / 5);
+    const QSize before = shown.size();
+    timer.restart();
+    while (timer.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(150);
+        shown = picture();
+        if (shown.size() != before && view->viewState().imageHeight == shown.height() &&
+            bandOf(shown).second > shown.width() * 19 / 20)
+            break;
+    }
+    ASSERT_NE(shown.size(), before) << "the picture took another size";
+    EXPECT_GT(bandOf(shown).second, shown.width() * 19 / 20) << "the band in the smaller picture";
+    EXPECT_EQ(view->zoneResolution(), stripes) << "stripes in a picture " << shown.height() << " rows high";
 }
 
 // The level of the master gate becomes the raw threshold, rounded half up.

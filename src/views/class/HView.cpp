@@ -1797,6 +1797,19 @@ void HView::fillTransformerSettings(const param::Transaction&, datasource::Trans
 
 void HView::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings&) {}
 
+namespace {
+
+// The most stripes a view of stripes keeps per frame over `frames` frames: a bound on memory, the same at any size
+// of the picture (the painter's index map scales the stripes to the pixels).
+int stripeCellCap(long long frames)
+{
+    const double most = std::min(double(view::merged::maxCellsAcross),
+                                 std::floor(double(view::merged::maxCells) / double(std::max(frames, 1LL))));
+    return int(std::max(1.0, most));
+}
+
+} // namespace
+
 void HView::calculateNbBucketStripes()
 {
     if (mExtractorKind != 3 && mExtractorKind != 4) {
@@ -1825,9 +1838,11 @@ void HView::calculateNbBucketStripes()
                 throw param::ChildNotFoundException(QStringLiteral("No master cursor"));
             const double span = master->point[unsigned(second)]->scanCoordinate(axis) -
                                 master->point[unsigned(first)]->scanCoordinate(axis);
-            // A reversed or undefined box is one stripe.
-            int n = span > 0.0 ? int(std::ceil(4.0 * span)) : 1;
-            n = std::min(n, extent);
+            // Four stripes a millimetre whatever the picture's size, so that a box measures the same cells at any
+            // size; only memory caps them. A reversed or undefined box is one stripe.
+            const int cap =
+                stripeCellCap(std::max<long long>(mDataDims.frameQty, std::max(mDataDims.positionCount[0], 0)));
+            int n = span > 0.0 ? int(std::min(std::ceil(4.0 * span), double(cap))) : 1;
             n = std::max(n, 1);
             mViewState.samplesPerLine = n;
             mViewState.firstSample = 0;
@@ -1863,7 +1878,9 @@ void HView::calculateNbBucketStripes()
         }
         case 37:
         case 41: {
-            const int n = extent > 0 ? extent : 1;
+            // A stripe a beam across the beams' span wherever the index places a line, as the merged C-scan has a
+            // cell a beam: the index map scales them to the pixels, and a box reads them at any picture size.
+            const int n = std::max(view::merged::indexCells(mDataDims, extent > 0 ? extent : 1), 1);
             mViewState.samplesPerLine = n;
             mDataDims.samplesPerBeam = unsigned(n);
             mViewState.firstSample = 0;

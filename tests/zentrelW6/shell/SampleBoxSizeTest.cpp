@@ -1,17 +1,20 @@
 // An annotation box measures what it covers, not the pixels its picture has: on a raster recording ("Scan and
-// Index", three index lines 10 mm apart) the same box read in a small and in a large main window gives the same Max,
-// on every view of the layout that offers an annotation box (the merged C-scan's over one line where the view puts
-// a new box, every other view's over its whole picture); on the merged C-scan the A-scan's G1 reads that Max at its
-// loudest over the beams and frames the box covers.
+// Index", three index lines 10 mm apart) the same box read in a small and in a large main window gives the same
+// readings in every column of the annotation table (Max, Min, Mean, deviation, drop zone...), on every view of the
+// layout that offers an annotation box (the merged C-scan's over one line where the view puts a new box, every
+// other view's over its whole picture); on the merged C-scan the A-scan's G1 reads that Max at its loudest over the
+// beams and frames the box covers.
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
+#include "param/System.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleMaker.h"
+#include "session/AnnotationMeasures.h"
 #include "session/Box.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
@@ -78,9 +81,13 @@ const char* const layouts[] = {
 struct Reading
 {
     QString max;
+    // Every measurement column the annotation table can show, in its order: its header and the box's text.
+    QList<QPair<QString, QString>> columns;
     double low[2] = {0.0, 0.0};
     double high[2] = {0.0, 0.0};
     QSize picture;
+    // The cells the view keeps across its stripes or index.
+    int cells = 0;
 };
 
 class SampleBoxSizeTest : public ::testing::TestWithParam<int>
@@ -222,12 +229,16 @@ protected:
     // The box over the view's whole picture, as a user drags its corners to the picture's corners.
     void spreadOver(HView* view, const QString& name)
     {
+        param::Transaction guard;
+        spreadOver(view, boxNamed(name));
+    }
+    void spreadOver(HView* view, session::Cursor* box)
+    {
         float h0 = 0.0f, h1 = 0.0f, v0 = 0.0f, v1 = 0.0f;
         view->axisLimits(true, h0, h1);
         view->axisLimits(false, v0, v1);
         param::Transaction guard;
-        session::Box* box = boxNamed(name);
-        if (!box)
+        if (!box || box->pointQty.get().value() < 4)
             return;
         const cursor::MoveProperties properties = box->moveProperties();
         double shiftH = 0.0, shiftV = 0.0;
@@ -255,6 +266,7 @@ protected:
         Reading r;
         settle(view);
         r.picture = view->widget()->size();
+        r.cells = view->viewState().samplesPerLine;
         bool measured = false;
         const auto read = [&] {
             param::Transaction guard;
@@ -262,6 +274,11 @@ protected:
             if (!box || !box->wasPositioned.get().value())
                 return false;
             r.max = box->maxText();
+            r.columns.clear();
+            auto* prefs = dynamic_cast<config::Prefs*>(param::System::instance()->findChild(QStringLiteral("prefs")));
+            if (prefs)
+                for (const session::AnnotationMeasure& measure : session::annotationMeasures(prefs->annotationPrefs))
+                    r.columns.append({measure.pref->uiNameShort(), measure.text(*box)});
             for (int d : {0, 1}) {
                 r.low[d] = box->minimumAlong(d == 0 ? session::Box::SCAN : session::Box::INDEX);
                 r.high[d] = box->maximumAlong(d == 0 ? session::Box::SCAN : session::Box::INDEX);
@@ -362,10 +379,10 @@ double percentOf(const QString& text)
     return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
 }
 
-// The same box in a main window of 1013 x 777 and of 1280 x 1000 reads the same Max, on every view of the layout
-// that offers a box, the views of one frame on a frame line 1 recorded; on the merged C-scan the A-scan's G1 reads
-// that Max at its loudest over the box's beams and frames.
-TEST_P(SampleBoxSizeTest, aBoxReadsTheSameMaxAtEveryWindowSize)
+// The same box in a main window of 1013 x 777 and of 1280 x 1000 reads the same in every column of the annotation
+// table, on every view of the layout that offers a box, the views of one frame on a frame line 1 recorded; on the
+// merged C-scan the A-scan's G1 reads that Max at its loudest over the box's beams and frames.
+TEST_P(SampleBoxSizeTest, aBoxReadsTheSameAtEveryWindowSize)
 {
     shelltest::StrayPointerShield strayPointer;
     const QList<HView*> views = boxViews();
@@ -377,6 +394,25 @@ TEST_P(SampleBoxSizeTest, aBoxReadsTheSameMaxAtEveryWindowSize)
     std::map<HView*, Reading> first;
     std::map<HView*, Reading> second;
     std::map<HView*, QString> names;
+    // A zone that a view's stripes follow (the top and end views' box on another view), over the whole picture of the
+    // view that holds it, as a user drags its corners there: the stripes outnumber the pixels of a small picture.
+    for (HView* view : views) {
+        session::Cursor* zone = nullptr;
+        HView* holder = nullptr;
+        {
+            param::Transaction guard;
+            zone = session().cursorByName(view->masterCursorName());
+            if (!zone || zone->pointQty.get().value() < 4)
+                continue;
+            for (HView* other : shelltest::viewsOf<HView>(window))
+                if (other != view && session().cursors.cursorsOfView(other->viewName()).contains(zone))
+                    holder = other;
+        }
+        if (holder) {
+            spreadOver(holder, zone);
+            settle(view);
+        }
+    }
     ASSERT_NO_FATAL_FAILURE(resizeTo(sizes[0]));
     // The views of one frame show a frame line 1 recorded, its middle one.
     {
@@ -422,6 +458,11 @@ TEST_P(SampleBoxSizeTest, aBoxReadsTheSameMaxAtEveryWindowSize)
     ASSERT_NO_FATAL_FAILURE(resizeTo(sizes[1]));
     for (HView* view : views)
         second[view] = boxReading(view, names[view]);
+    // The case where pixels and cells part: some view keeps more cells than its small picture has pixels.
+    EXPECT_TRUE(std::any_of(views.begin(), views.end(), [&](HView* view) {
+        const Reading& a = first[view];
+        return a.cells > std::max(a.picture.width(), a.picture.height());
+    })) << "a view with more cells than pixels";
     for (HView* view : views) {
         SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
         const Reading& a = first[view];
@@ -434,6 +475,13 @@ TEST_P(SampleBoxSizeTest, aBoxReadsTheSameMaxAtEveryWindowSize)
         EXPECT_EQ(a.max.toStdString(), b.max.toStdString())
             << "Max in a view of " << a.picture.width() << " x " << a.picture.height() << " and of "
             << b.picture.width() << " x " << b.picture.height();
+        // Every column the table shows of the box (its statistics, its drop zone's edges and area), not Max alone.
+        ASSERT_FALSE(a.columns.isEmpty()) << "the annotation table's columns";
+        ASSERT_EQ(a.columns.size(), b.columns.size());
+        for (int c = 0; c < a.columns.size(); ++c)
+            EXPECT_EQ(a.columns[c].second.toStdString(), b.columns[c].second.toStdString())
+                << qPrintable(a.columns[c].first) << " in a view of " << a.picture.width() << " x "
+                << a.picture.height() << " and of " << b.picture.width() << " x " << b.picture.height();
     }
     // The merged picture's box covers one line's beams: the loudest G1 reading over the beams beside the hole and its
     // recorded frames is its Max.

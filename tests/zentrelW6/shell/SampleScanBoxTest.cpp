@@ -534,9 +534,8 @@ protected:
             last = first + (int(encoders.scanAxis.frameQty.get().value()) - 1) * step;
         }
         boxRoundTheFirstHole();
-        // The merged top view measures on the cells of its picture, a row of cells a pixel across the index, the
-        // merged C-scan on a cell a beam at any size: each box is measured on the slices of the size the sheet gives,
-        // not of a size before the sheet settled.
+        // The merged top view measures on its stripes, the merged C-scan on a cell a beam, as many at any size: each
+        // box is measured on the slices of the view's cells once the sheet settled.
         ASSERT_TRUE(zor::shelltest::spin(
             [&] {
                 for (const ViewedBox& box : boxes) {
@@ -546,7 +545,7 @@ protected:
                         return false;
                     if (box.type == 36 || box.type == 37) {
                         const zor::datasource::SliceList slices = box.owner->storedSliceList().list;
-                        const int cells = box.type == 36 ? box.owner->zoneResolution() : box.owner->widget()->height();
+                        const int cells = box.owner->zoneResolution();
                         if (slices.slices.isEmpty() || slices.receivedCount < slices.expectedCount ||
                             int(slices.slices.first().count()) != cells)
                             return false;

@@ -138,7 +138,10 @@ void HMergedTopView::fillExtractorSettings(const param::Transaction& transaction
 void HMergedTopView::fillCumulatorSettings(const param::Transaction&, datasource::CumulatorSettings& settings)
 {
     param::Transaction guard;
-    view::merged::fillCumulator(mDataDims, mDepthMode, double(view::merged::indexPixels(mViewState)), settings);
+    // A stripe a beam across the index, as the view counts its stripes, whatever the picture's size.
+    view::merged::fillCumulator(
+        mDataDims, mDepthMode,
+        double(view::merged::indexCells(mDataDims, std::max(view::merged::indexPixels(mViewState), 1))), settings);
     // Every frame of the file comes in order: with stripes to extract, a frame the file lost is drawn as no data.
     settings.recording = mBoxStripes ? &view::viewFile(mDataDims).storage() : nullptr;
 }
