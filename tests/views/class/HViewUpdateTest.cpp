@@ -19,6 +19,7 @@
 #include "param/model/Prefs.h"
 
 #include <QCoreApplication>
+#include <QSize>
 
 #include <gtest/gtest.h>
 
@@ -338,11 +339,15 @@ TEST_F(HViewUpdateTest, theBucketStripesFollowTheExtractorAndTheMastersSpan)
         double x2;
         int stripes;
     };
-    for (const Case& c : {Case{10.1, 1}, Case{10.0, 1}, Case{9.0, 1}, Case{15.0, 20}, Case{100.0, 50}}) {
+    // Four stripes a millimetre, also past the picture's 50 pixels: a box reads the same stripes at any size.
+    for (const Case& c : {Case{10.1, 1}, Case{10.0, 1}, Case{9.0, 1}, Case{15.0, 20}, Case{100.0, 360}}) {
         spanTo(c.x2);
-        top.calculateNbBucketStripes();
-        EXPECT_EQ(top.nbBucketStripes(), c.stripes) << c.x2;
-        EXPECT_EQ(top.viewState().lastSample, c.stripes - 1) << c.x2;
+        for (const QSize& size : {QSize(200, 50), QSize(300, 700)}) {
+            top.setImageSize(size.width(), size.height());
+            top.calculateNbBucketStripes();
+            EXPECT_EQ(top.nbBucketStripes(), c.stripes) << c.x2 << " at " << size.height();
+            EXPECT_EQ(top.viewState().lastSample, c.stripes - 1) << c.x2 << " at " << size.height();
+        }
     }
     TestView cScan(QStringLiteral("file1"), {&updateTestEnvelopeExtractor}, false, 7);
     cScan.calculateNbBucketStripes();
