@@ -780,9 +780,10 @@ public:
             const double span = 1.5;
             const double whole = span + travel;
             const quint32 across = cells > 0 ? cells : quint32(std::ceil(double(m_beams) * whole / span));
-            e.resample = true;
-            // The beams' share of the cells, as the merged view's extractor spreads them.
+            // The beams' share of the cells, as the merged view's extractor spreads them; a cell a beam takes the
+            // beams as they are, as the view does.
             e.resampleWidth = cells > 0 ? quint32(std::trunc(span / whole * cells)) : m_beams;
+            e.resample = e.resampleWidth != m_beams;
             c.indexPoints = across;
             c.scanPositions = longFrameQty;
             c.scanOrigin = 0.0;

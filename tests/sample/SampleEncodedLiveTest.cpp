@@ -1075,7 +1075,9 @@ TEST_F(SampleEncodedLiveTest, theEncodedMergedCScanTakesABucketPerBeamOnAnyPictu
             Transaction guard;
             view.fillExtractorSettings(guard, settings);
         }
-        EXPECT_TRUE(settings.resample) << size.height();
+        // Beam b in bucket b, as the extractor gives the beams unresampled: resampled to 64 buckets, one beam
+        // would take two and the last beam none.
+        EXPECT_FALSE(settings.resample) << size.height();
         EXPECT_EQ(settings.resampleWidth, 64u) << size.height();
         EXPECT_EQ(view.zoneResolution(), 64) << size.height();
     }

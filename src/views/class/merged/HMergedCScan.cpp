@@ -198,12 +198,16 @@ void HMergedCScan::fillMergedExtractor(datasource::ExtractorSettings& settings)
 {
     mHandler.fillExtractorSettings(nullptr, settings);
     param::Transaction guard;
-    settings.resample = true;
     // A cell a beam, whatever the picture's size: what a box reads does not depend on the pixels.
     settings.resampleWidth = quint32(
         std::max(view::merged::spanBuckets(view::merged::extentOf(mDataDims),
                                            view::merged::indexCells(mDataDims, view::merged::indexPixels(mViewState))),
                  0));
+    // Beam b in cell b of its line: resampled to as many cells as beams, a cell would take the beam nearest its left
+    // edge, so that one beam came twice and the last never. Only a scan too long for a cell a beam is resampled.
+    const qint32 beams = mDataDims.beamCount > 0 ? mDataDims.beamCount
+                                                 : qint32(view::viewScan(mDataDims).interExitPointList.get().size());
+    settings.resample = view::merged::resamplesBeams(settings.resampleWidth, beams);
 }
 
 void HMergedCScan::fillExtractorSettings(const param::Transaction& transaction, datasource::ExtractorSettings& settings)

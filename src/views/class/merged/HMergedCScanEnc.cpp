@@ -143,9 +143,11 @@ void HMergedCScanEnc::fillExtractorSettings(const param::Transaction& transactio
     {
         param::Transaction guard;
         const config::Scan& scan = view::viewScan(mDataDims);
-        // One bucket per beam: the screen's resolution plays no part.
-        settings.resample = true;
+        // One bucket per beam: the screen's resolution plays no part. Beam b in bucket b: resampled to as many
+        // buckets as beams, a bucket would take the beam nearest its left edge, and the last beam would have none.
         settings.resampleWidth = scan.isUT() ? 1u : quint32(scan.beamQty.get().value());
+        settings.resample =
+            view::merged::resamplesBeams(settings.resampleWidth, scan.isUT() ? 1 : qint32(scan.beamQty.get().value()));
     }
     calculateNbBucketStripes();
     if (MDataSizeChanged)

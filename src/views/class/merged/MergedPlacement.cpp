@@ -110,6 +110,18 @@ bool masterEncoders(const ViewDataDims& dims, double& index, double& scan)
     return true;
 }
 
+int beamOfCell(quint32 cell, quint32 width, qint32 beams, bool reversed)
+{
+    if (beams > 0 && width == quint32(beams) && cell < width)
+        return reversed ? beams - 1 - qint32(cell) : qint32(cell);
+    return int(datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(cell, width, beams, reversed));
+}
+
+bool resamplesBeams(quint32 width, qint32 beams)
+{
+    return beams <= 0 || width != quint32(beams);
+}
+
 namespace {
 
 // The pixel-to-beam map across the index direction for one pass or index line; -1 beside it.
@@ -141,8 +153,7 @@ std::function<int(int)> beamMapOf(const ViewDataDims& dims, const ViewState& sta
             const int bucket = i >= 0 && i < map.size() ? map[i] : -1;
             if (bucket < 0 || bucket >= cells)
                 return -1;
-            return int(datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32(bucket), quint32(cells), beams,
-                                                                             reversed));
+            return beamOfCell(quint32(bucket), quint32(cells), beams, reversed);
         };
     }
     // The cumulator's placement of the pass, then the extractor's spread of the beams over its cells.
@@ -167,7 +178,7 @@ std::function<int(int)> beamMapOf(const ViewDataDims& dims, const ViewState& sta
         const long long d = cell - row;
         if (d < 0 || d >= width)
             return -1;
-        return int(datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32(d), quint32(width), beams, reversed));
+        return beamOfCell(quint32(d), quint32(width), beams, reversed);
     };
 }
 
@@ -247,7 +258,7 @@ qint64 beamDataCell(const ViewDataDims& dims, const ViewState& state, double ind
     int first = -1;
     int last = -1;
     for (int d = 0; d < width; ++d) {
-        if (datasource::SpaceGatedZoneEnvelopeExtractor::cellBeam(quint32(d), quint32(width), beams, reversed) != beam)
+        if (beamOfCell(quint32(d), quint32(width), beams, reversed) != beam)
             continue;
         first = first < 0 ? d : first;
         last = d;

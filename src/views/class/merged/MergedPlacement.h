@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 struct ViewDataDims;
 struct ViewState;
 
@@ -47,6 +49,12 @@ int indexCells(const ViewDataDims& dims, int pixels);
 constexpr int maxCellsAcross = 32768;
 constexpr long long maxCells = 1LL << 26;
 int cellsForBeams(const Extent& extent, int beams, int positions, int pixels);
+// The beam in that cell of a frame's `width` cells: with a cell a beam, beam b in cell b (counted from the far end
+// when reversed), as the extractor gives the beams unresampled; with other widths, as the extractor spreads them.
+int beamOfCell(quint32 cell, quint32 width, qint32 beams, bool reversed);
+// Whether a frame of that many beams is resampled to `width` cells: not when there is a cell a beam, for the
+// resampler's nearest-beam rule would give one beam two cells and the last beam none.
+bool resamplesBeams(quint32 width, qint32 beams);
 // The scan range along one direction and the index range along the other, by the orientation; other orientations
 // leave the limits as they are.
 void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end);
