@@ -8,6 +8,9 @@
 #include "config/inspection/EncodersConfig.h"
 #include "commonUI/MessageBox.h"
 #include "config/scan/Scan.h"
+#include "datasource/cumulator/CumulatorSettings.h"
+#include "datasource/cumulator/PositionBasedCumulator.h"
+#include "datasource/slice/SampleSearch.h"
 #include "hreports/csv/CSVDoc.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/MessagePresenter.h"
@@ -21,6 +24,7 @@
 #include "views/class/HCScan.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/merged/HMergedCScan.h"
+#include "views/class/merged/MergedPlacement.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/draw/HSinglePositionDisplay.h"
 #include "views/draw/HViewCursor.h"
@@ -569,6 +573,108 @@ TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
         }
         EXPECT_GT(compared, 0) << "line " << line + 1 << " at scan position " << k;
     }
+}
+
+// The merged picture holds beam b of a line in cell b of the line's cells, every beam, the first and the last
+// included: at a scan position only that line recorded, each cell the view holds for the line with a value reads
+// what the A-scan's G1 reads on its beam, and the merged cursor's look-up names that cell for the beam.
+TEST_P(SampleRasterLinesTest, theMergedPictureHoldsEveryBeamOfALineInItsOwnCell)
+{
+    const QVector<QSet<int>> recorded = recordedPositions();
+    int beams = 0;
+    {
+        param::Transaction guard;
+        beams = view::viewScan(merged->viewDataDims()).interExitPointList.get().size();
+    }
+    ASSERT_GT(beams, 1);
+    int x = 0;
+    QVector<QPair<int, int>> runs;
+    ASSERT_TRUE(settledEchoes(-100, x, runs));
+    session::Cursor* g1 = nullptr;
+    {
+        param::Transaction guard;
+        for (session::Cursor* c : session().cursors.cursorsOfView(aScan->viewName()))
+            if (c->shortName.get().value() == QLatin1String("G1"))
+                g1 = c;
+    }
+    ASSERT_TRUE(g1);
+    const auto barNamed = [&](const QString& prefix) -> QDoubleSpinBox* {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
+                return bar->spinBox();
+        return nullptr;
+    };
+    QDoubleSpinBox* lawBar = barNamed(QStringLiteral("Focal Law"));
+    QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
+    QDoubleSpinBox* lineBar = nullptr;
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible() && !lineBar)
+            lineBar = bar->spinBox();
+    ASSERT_TRUE(lawBar && frameBar && lineBar);
+    const datasource::SliceList held = merged->storedSliceList().list;
+    int checked = 0;
+    for (int line = 0; line < lineCount(); ++line) {
+        // The middle one of the scan positions no other line recorded: there the line's cells hold its beams alone.
+        QList<int> alone;
+        for (const int k : recorded[line]) {
+            bool shared = false;
+            for (int other = 0; other < lineCount(); ++other)
+                shared |= other != line && recorded[other].contains(k);
+            if (!shared)
+                alone.append(k);
+        }
+        if (alone.isEmpty())
+            continue;
+        std::sort(alone.begin(), alone.end());
+        const int k = alone.at(alone.size() / 2);
+        SCOPED_TRACE(testing::Message() << "line " << line + 1 << ", scan position " << k);
+        // The line's first cell, where the cumulator places the line.
+        const int cells = merged->viewState().samplesPerLine;
+        qint64 first = -1;
+        {
+            param::Transaction guard;
+            datasource::CumulatorSettings settings;
+            view::merged::fillCumulator(merged->viewDataDims(), false, double(cells), settings);
+            first =
+                datasource::PositionBasedCumulator::indexRow(settings, qint32(std::lround(line * lineStepMm * 1000.0)));
+        }
+        ASSERT_GE(first, 0);
+        ASSERT_LE(first + beams, cells);
+        ASSERT_GT(held.slices.size(), k);
+        const datasource::Slice& column = held.slices.at(k);
+        ASSERT_GE(qint64(column.count()), first + beams);
+        lineBar->setValue(line + 1);
+        frameBar->setValue(k + 1);
+        for (int b = 0; b < beams; ++b) {
+            const hcl::Bucket sample = column.at(quint32(first + b));
+            // The cell the merged cursor reads for the beam.
+            EXPECT_EQ(merged->beamCellOfLine(line * lineStepMm, b), first + b)
+                << "the look-up's cell of beam " << b + 1;
+            if (sample > datasource::SampleSearch::fullScale)
+                continue;
+            lawBar->setValue(b + 1);
+            QString gate;
+            spin(
+                [&] {
+                    param::Transaction guard;
+                    session::Cursor* master = session().cursorByName(aScan->masterCursorName());
+                    if (!master || aScan->isRendering())
+                        return false;
+                    const session::CursorPos& at = *master->point[0u];
+                    if (at.focalLaw() != b || at.scanFrame() != k || at.indexFrame() != line ||
+                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b)
+                        return false;
+                    gate = QString::number(g1->peak.amplitude(), 'f', 1);
+                    return true;
+                },
+                5000);
+            EXPECT_EQ(QString::number(double(sample) * 200.0 / 32752.0, 'f', 1).toStdString(), gate.toStdString())
+                << "the picture's cell " << b + 1 << " of the line against the A-scan's G1 on beam " << b + 1;
+            ++checked;
+        }
+    }
+    // At least one line's echo was read against the A-scan.
+    EXPECT_GT(checked, 0);
 }
 
 // The merged C-scan's cursor, put by a double click on a line's echo, reads the amplitude of the cell it is drawn on:
