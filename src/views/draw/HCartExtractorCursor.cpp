@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <vector>
 
 using namespace zor;
 
@@ -127,9 +128,18 @@ void HCartExtractorCursor::createDefaultLinks()
         const cursor::MoveProperties& moves = self.moveProperties();
         session::CursorPos* mine = self.point[0u];
         if (master && own != masterOwner) {
-            const cursor::Axis axes[] = {cursor::Axis(enums::Axis::SCAN_ENCODER),
-                                         cursor::Axis(enums::Axis::INDEX_ENCODER), cursor::Axis(enums::Axis::Z),
-                                         moves.horizontal, moves.vertical};
+            // An extractor placed on a beam (its view has a focal-law axis) takes the beam from the link on that
+            // axis, not a depth: a depth handed on without its X puts the point on whatever beam passes there at
+            // its own X, and while it moves there it refuses the beam its partners hand on, so that the view
+            // stayed beams away from the cursor it follows.
+            const bool onABeam =
+                moves.horizontal.type() == enums::Axis::FOCAL_LAW || moves.vertical.type() == enums::Axis::FOCAL_LAW;
+            std::vector<cursor::Axis> axes{cursor::Axis(enums::Axis::SCAN_ENCODER),
+                                           cursor::Axis(enums::Axis::INDEX_ENCODER)};
+            if (!onABeam)
+                axes.emplace_back(enums::Axis::Z);
+            axes.push_back(moves.horizontal);
+            axes.push_back(moves.vertical);
             for (param::Param* child : session.cursors.children()) {
                 auto* other = dynamic_cast<session::Cursor*>(child);
                 if (!other || int(other->cursorType.get().value()) != enums::CursorType::CARTESIAN_EXTRACTOR ||

@@ -11,6 +11,7 @@
 #include "config/scan/ScanList.h"
 #include "hcl/FrameData.h"
 #include "param/Transaction.h"
+#include "param/leaf/LeafLinkableAxis.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleMaker.h"
@@ -34,6 +35,7 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QSet>
 #include <QThread>
 #include <QFile>
@@ -352,4 +354,191 @@ TEST_F(SampleRasterWindowTest, arrowKeysAcrossTheIndexReachEveryBeamOfEveryLineI
             ASSERT_EQ(read.law, step % beams) << "back at " << step;
         }
     }
+}
+
+namespace {
+
+// The cursor positions the set-up joined along one axis, as chains of that axis's leaves.
+template <class LeafOf>
+QVector<QVector<session::CursorPos*>> linkedGroups(session::Session& session, LeafOf leafOf)
+{
+    QHash<const void*, session::CursorPos*> positionOf;
+    QVector<session::CursorPos*> positions;
+    for (param::Param* child : session.cursors.children())
+        if (auto* cursor = dynamic_cast<session::Cursor*>(child))
+            for (unsigned i = 0; i < cursor->pointQty.get().value(); ++i) {
+                positionOf[&leafOf(cursor->point[i])] = cursor->point[i];
+                positions.append(cursor->point[i]);
+            }
+    QVector<QVector<session::CursorPos*>> groups;
+    QSet<session::CursorPos*> seen;
+    for (session::CursorPos* position : positions) {
+        if (seen.contains(position))
+            continue;
+        auto* head = leafOf(position).previous();
+        if (!head && !leafOf(position).next())
+            continue;
+        head = head ? head : leafOf(position).next()->previous();
+        while (head->previous())
+            head = head->previous();
+        QVector<session::CursorPos*> group;
+        for (auto* leaf = head; leaf; leaf = leaf->next())
+            if (session::CursorPos* member = positionOf.value(leaf); member && !seen.contains(member)) {
+                seen.insert(member);
+                group.append(member);
+            }
+        groups.append(group);
+    }
+    return groups;
+}
+
+QString cursorOf(const session::CursorPos* position)
+{
+    const param::Param* p = position;
+    while (p && !dynamic_cast<const session::Cursor*>(p))
+        p = p->parentParam();
+    return p ? p->objectName() : QStringLiteral("?");
+}
+
+} // namespace
+
+// After a click or a double click on any view of the layout, every cursor the set-up linked to another one stands on
+// the same beam, index frame and scan frame as it: the cursors joined on the focal law, or on both X and depth (a
+// place in the plane, which fixes the beam), read one law; those joined on the index or scan frame read one frame;
+// and the bars of the cursors of one chain read one number. The links are the set-up's own, read from the cursors.
+TEST_F(SampleRasterWindowTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFrames)
+{
+    // Every view of the layout, as the window holds them.
+    const QList<HView*> views = shelltest::viewsOf<HView>(window);
+    ASSERT_EQ(views.size(), 4);
+    resizeWindow(QSize(1280, 960));
+    int x = 0;
+    QVector<QPair<int, int>> runs;
+    ASSERT_TRUE(settledEchoes(x, runs)) << "the hole's echo on every line";
+    struct Axis
+    {
+        const char* name;
+        std::function<int(session::CursorPos*)> read;
+        enums::Axis::E bar;
+    };
+    // What the links disagree on, empty when every group reads one value.
+    const auto disagreements = [&] {
+        param::Transaction guard;
+        session::Session& s = session();
+        QStringList wrong;
+        const auto check = [&](const char* what, const QVector<QVector<session::CursorPos*>>& groups,
+                               const std::function<int(session::CursorPos*)>& read) {
+            for (const QVector<session::CursorPos*>& group : groups) {
+                QStringList values;
+                QSet<int> distinct;
+                for (session::CursorPos* p : group) {
+                    distinct.insert(read(p));
+                    values << QStringLiteral("%1=%2").arg(cursorOf(p)).arg(read(p));
+                }
+                if (distinct.size() > 1)
+                    wrong << QStringLiteral("%1: %2").arg(QLatin1String(what), values.join(QLatin1Char(' ')));
+            }
+        };
+        const auto law = [](session::CursorPos* p) { return p->focalLaw(); };
+        check("focal law",
+              linkedGroups(
+                  s, [](session::CursorPos * p) -> auto& { return p->focalLawLeaf(); }),
+              law);
+        check("index frame",
+              linkedGroups(
+                  s, [](session::CursorPos * p) -> auto& { return p->indexFrameLeaf(); }),
+              [](session::CursorPos* p) { return p->indexFrame(); });
+        check("scan frame",
+              linkedGroups(
+                  s, [](session::CursorPos * p) -> auto& { return p->scanFrameLeaf(); }),
+              [](session::CursorPos* p) { return p->scanFrame(); });
+        // Joined on both X and depth: the same place, so the same beam.
+        const auto xGroups = linkedGroups(
+            s, [](session::CursorPos * p) -> auto& { return p->scanCoordinateLeaf(0); });
+        const auto zGroups = linkedGroups(
+            s, [](session::CursorPos * p) -> auto& { return p->scanCoordinateLeaf(2); });
+        QVector<QVector<session::CursorPos*>> inPlane;
+        for (const auto& xs : xGroups)
+            for (const auto& zs : zGroups) {
+                QVector<session::CursorPos*> both;
+                for (session::CursorPos* p : xs)
+                    if (zs.contains(p))
+                        both.append(p);
+                if (both.size() > 1)
+                    inPlane.append(both);
+            }
+        check("place in the plane", inPlane, law);
+        // The bars of one chain's cursors read one number.
+        for (const enums::Axis::E axis : {enums::Axis::FOCAL_LAW, enums::Axis::INDEX_ENCODER, enums::Axis::FRAME}) {
+            QHash<QString, QSet<double>> barsOf;
+            for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>()) {
+                if (bar->descriptor().axis != axis || !bar->isVisible())
+                    continue;
+                session::Cursor* cursor = s.cursorByName(bar->descriptor().cursorName);
+                if (!cursor || unsigned(bar->descriptor().pointIndex) >= cursor->pointQty.get().value())
+                    continue;
+                session::CursorPos* p = cursor->point[unsigned(bar->descriptor().pointIndex)];
+                using Chain = cursor::LeafLinkableAxis<datatype::IntegerIndex>;
+                Chain* leaf = axis == enums::Axis::FOCAL_LAW       ? static_cast<Chain*>(&p->focalLawLeaf())
+                              : axis == enums::Axis::INDEX_ENCODER ? static_cast<Chain*>(&p->indexFrameLeaf())
+                                                                   : static_cast<Chain*>(&p->scanFrameLeaf());
+                while (leaf->previous())
+                    leaf = leaf->previous();
+                barsOf[QString::number(quintptr(leaf))].insert(bar->spinBox()->value());
+            }
+            for (const QSet<double>& read : barsOf)
+                if (read.size() > 1)
+                    wrong << QStringLiteral("bars of axis %1 read %2 values").arg(int(axis)).arg(read.size());
+        }
+        return wrong;
+    };
+    {
+        // The set-up joins the merged view's, the C-scan's and the A-scan's cursors: else there is nothing to check.
+        param::Transaction guard;
+        ASSERT_GE(linkedGroups(
+                      session(), [](session::CursorPos * p) -> auto& { return p->focalLawLeaf(); })
+                      .size(),
+                  1);
+    }
+    struct Place
+    {
+        HView* view;
+        QPoint at;
+    };
+    const auto middleOf = [](HView* view, double u, double v) {
+        return QPoint(int(view->widget()->width() * u), int(view->widget()->height() * v));
+    };
+    // On the merged view the echo of each line, at its middle and near its first beam; elsewhere two places.
+    QList<Place> places = {
+        {merged, QPoint(x, (runs[1].first + runs[1].second) / 2)},
+        {merged, QPoint(x, runs[1].first + 1)},
+        {merged, QPoint(x / 2, (runs[0].first + runs[0].second) / 2)},
+        {merged, QPoint(x, (runs[2].first + runs[2].second) / 2)},
+    };
+    for (HView* view : views)
+        if (view != merged) {
+            places.append({view, middleOf(view, 0.5, 0.5)});
+            places.append({view, middleOf(view, 0.3, 0.7)});
+        }
+    for (const bool twice : {false, true})
+        for (const Place& place : places) {
+            SCOPED_TRACE(QStringLiteral("%1 on %2 at %3, %4")
+                             .arg(twice ? QStringLiteral("double click") : QStringLiteral("click"))
+                             .arg(place.view->viewName())
+                             .arg(place.at.x())
+                             .arg(place.at.y())
+                             .toStdString());
+            if (twice)
+                QTest::mouseDClick(place.view->widget(), Qt::LeftButton, Qt::NoModifier, place.at);
+            else
+                QTest::mouseClick(place.view->widget(), Qt::LeftButton, Qt::NoModifier, place.at);
+            QStringList wrong;
+            EXPECT_TRUE(spin(
+                [&] {
+                    wrong = disagreements();
+                    return wrong.isEmpty();
+                },
+                5000))
+                << wrong.join(QLatin1Char('\n')).toStdString();
+        }
 }
