@@ -39,6 +39,7 @@
 #include <QSet>
 #include <QThread>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -397,7 +398,10 @@ QString cursorOf(const session::CursorPos* position)
     const param::Param* p = position;
     while (p && !dynamic_cast<const session::Cursor*>(p))
         p = p->parentParam();
-    return p ? p->objectName() : QStringLiteral("?");
+    const auto* cursor = dynamic_cast<const session::Cursor*>(p);
+    return cursor ? QStringLiteral("%1 (%2)").arg(cursor->objectName(), enums::CursorType::strings.list().value(
+                                                                            int(cursor->cursorType.get().value())))
+                  : QStringLiteral("?");
 }
 
 } // namespace
@@ -406,15 +410,47 @@ QString cursorOf(const session::CursorPos* position)
 // the same beam, index frame and scan frame as it: the cursors joined on the focal law, or on both X and depth (a
 // place in the plane, which fixes the beam), read one law; those joined on the index or scan frame read one frame;
 // and the bars of the cursors of one chain read one number. The links are the set-up's own, read from the cursors.
-TEST_F(SampleRasterWindowTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFrames)
+namespace {
+
+// The raster recording in a real main window under each layout that shows it merged.
+class SampleRasterLinksTest : public shelltest::raster::Window<::testing::TestWithParam<const char*>>
+{
+protected:
+    void SetUp() override
+    {
+        shelltest::raster::Raster raster;
+        for (int q = 0; q < lineCount; ++q) {
+            raster.startMm.append(q * lineStepMm);
+            raster.positions.append(positionsOf[q]);
+        }
+        QString failure;
+        const QString path = shelltest::raster::record(folder.path(), QStringLiteral("raster"), raster,
+                                                       QString::fromLatin1(GetParam()), failure);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        openCopy(
+            path, QStringLiteral("raster.duzozi"), [] { return true; }, "the layout's merged C-scan and A-scan");
+    }
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFrames)
 {
     // Every view of the layout, as the window holds them.
     const QList<HView*> views = shelltest::viewsOf<HView>(window);
-    ASSERT_EQ(views.size(), 4);
-    resizeWindow(QSize(1280, 960));
+    ASSERT_GE(views.size(), 4);
+    window->resize(QSize(1280, 960));
+    ASSERT_TRUE(spin(
+        [&] {
+            return merged->viewState().imageWidth == merged->widget()->width() &&
+                   merged->viewState().imageHeight == merged->widget()->height();
+        },
+        5000));
     int x = 0;
     QVector<QPair<int, int>> runs;
-    ASSERT_TRUE(settledEchoes(x, runs)) << "the hole's echo on every line";
+    ASSERT_TRUE(shelltest::raster::wholeMergedPicture(merged, lineCount, -100, x, runs, nullptr))
+        << "the hole's echo on every line";
     struct Axis
     {
         const char* name;
@@ -542,3 +578,11 @@ TEST_F(SampleRasterWindowTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndF
                 << wrong.join(QLatin1Char('\n')).toStdString();
         }
 }
+
+// 1PAV_1AH_1BH_1MCH_1MTOPH is not listed yet: its D-scan's extractor and its merged top view's still stand beams away
+// from the cursors they are linked to.
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleRasterLinksTest, ::testing::Values(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const QString name = QFileInfo(QString::fromLatin1(info.param)).baseName();
+                             return name.toStdString();
+                         });
