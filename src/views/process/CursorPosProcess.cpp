@@ -119,8 +119,11 @@ bool cursorPosMasterRange(const ViewDataDims* dims, int axis, double& lo, double
     return true;
 }
 
-// The beams' X extremes moved by the index encoder's range; false when a look-up fails.
-bool cursorPosExitRange(const ViewDataDims* dims, bool nearAndFar, double& lo, double& hi)
+// The index range the merged pictures and their rulers span: the beams' outermost exits moved by the index
+// encoder's range (as the cells of the cumulated picture lie); false when a look-up fails. The top view too: its
+// cells cover the exits' span, not the beams' near and far points, so a point placed over those stood away from
+// where its own ruler reads its value.
+bool cursorPosExitRange(const ViewDataDims* dims, double& lo, double& hi)
 {
     QVector<config::Scan::InterExitPoint> points;
     double indexStart = 0.0;
@@ -137,19 +140,8 @@ bool cursorPosExitRange(const ViewDataDims* dims, bool nearAndFar, double& lo, d
     }
     if (points.isEmpty())
         return false;
-    double smallest = 0.0;
-    double largest = 0.0;
-    if (nearAndFar) {
-        const config::Scan::InterExitPoint& a = points.first();
-        const config::Scan::InterExitPoint& b = points.last();
-        smallest = std::min({a.startPoint.x(), a.stopPoint.x(), b.startPoint.x(), b.stopPoint.x()});
-        largest = std::max({a.startPoint.x(), a.stopPoint.x(), b.startPoint.x(), b.stopPoint.x()});
-    } else {
-        smallest = config::Scan::InterExitPointList::minExitX(points);
-        largest = config::Scan::InterExitPointList::maxExitX(points);
-    }
-    lo = smallest + indexStart;
-    hi = largest + indexStop;
+    lo = config::Scan::InterExitPointList::minExitX(points) + indexStart;
+    hi = config::Scan::InterExitPointList::maxExitX(points) + indexStop;
     return true;
 }
 
@@ -196,7 +188,7 @@ bool cursorPosScanFraction(const CursorPoint& point, const ViewDataDims* dims, d
 }
 
 void cursorPosMergedView(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y,
-                         bool nearAndFar, bool byScanPosition = false)
+                         bool byScanPosition = false)
 {
     Q_ASSERT(state->orientation <= 3);
     if (state->orientation > 3)
@@ -204,7 +196,7 @@ void cursorPosMergedView(const CursorPos* position, ViewDataDims* dims, ViewStat
     param::Transaction guard;
     double lo = 0.0;
     double hi = 0.0;
-    if (!cursorPosExitRange(dims, nearAndFar, lo, hi))
+    if (!cursorPosExitRange(dims, lo, hi))
         return;
     const CursorPoint point(position);
     int frame = cursorPosFrameColumn(dims, state, point);
@@ -457,17 +449,17 @@ void FindCursorXYForScrollingEnd(const CursorPos* position, ViewDataDims* dims, 
 
 void FindCursorXYForMergedTopView(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y)
 {
-    cursorPosMergedView(position, dims, state, x, y, true);
+    cursorPosMergedView(position, dims, state, x, y);
 }
 
 void FindCursorXYForMergedCScan(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y)
 {
-    cursorPosMergedView(position, dims, state, x, y, false);
+    cursorPosMergedView(position, dims, state, x, y);
 }
 
 void FindCursorXYForMergedCScanEnc(const CursorPos* position, ViewDataDims* dims, ViewState* state, int& x, int& y)
 {
-    cursorPosMergedView(position, dims, state, x, y, false, true);
+    cursorPosMergedView(position, dims, state, x, y, true);
 }
 
 void FindCursorXYForPhysicalPlane(const CursorPos* position, ViewDataDims*, ViewState* state, int& x, int& y)

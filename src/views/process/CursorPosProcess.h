@@ -44,6 +44,8 @@ void FindCursorXYForScrollingTop(const zor::session::CursorPos* position, ViewDa
                                  int& y);
 void FindCursorXYForScrollingEnd(const zor::session::CursorPos* position, ViewDataDims* dims, ViewState* state, int& x,
                                  int& y);
+// The merged views: the point's X moved by its index position over the index range their rulers span, the beams'
+// outermost exits at the index start to them at the index stop.
 void FindCursorXYForMergedTopView(const zor::session::CursorPos* position, ViewDataDims* dims, ViewState* state, int& x,
                                   int& y);
 void FindCursorXYForMergedCScan(const zor::session::CursorPos* position, ViewDataDims* dims, ViewState* state, int& x,

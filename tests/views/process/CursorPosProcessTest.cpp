@@ -432,6 +432,8 @@ TEST_F(CursorPosProcessTest, aTopViewWhoseMasterCursorLacksItsFourthPointOrWhose
     EXPECT_EQ(x, -99);
 }
 
+// Every merged view, its top view too, spans the index as its ruler does: from the beams' outermost exits at the
+// index start to them at the index stop, whatever the beams' near and far points.
 TEST_F(CursorPosProcessTest, aMergedViewPutsTheEndsOfItsRangeOnRowZeroAndOnePastTheLastRow)
 {
     QVector<zor::config::Scan::InterExitPoint> points;
@@ -447,12 +449,26 @@ TEST_F(CursorPosProcessTest, aMergedViewPutsTheEndsOfItsRangeOnRowZeroAndOnePast
     zor::config::test::setGrid(config.encoders().indexAxis, 0, 1, 10, zor::enums::Encoder::Coverage::SPAN);
     const double indexStop = config.encoders().indexAxis.stop.get().value();
     ASSERT_GT(indexStop, 0.0);
-    setXz(minX, 0.0);
-    FindCursorXYForMergedCScan(point, &dims, &state, x, y);
-    EXPECT_EQ(y, 0);
-    setXz(maxX + indexStop, 0.0);
-    FindCursorXYForMergedCScan(point, &dims, &state, x, y);
-    EXPECT_EQ(y, 64);
+    const struct
+    {
+        const char* name;
+        void (*place)(const zor::session::CursorPos*, ViewDataDims*, ViewState*, int&, int&);
+    } views[] = {{"merged top view", &FindCursorXYForMergedTopView},
+                 {"merged C-scan", &FindCursorXYForMergedCScan},
+                 {"encoded merged C-scan", &FindCursorXYForMergedCScanEnc}};
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.name);
+        setXz(minX, 0.0);
+        y = -99;
+        view.place(point, &dims, &state, x, y);
+        EXPECT_EQ(y, 0);
+        setXz(maxX + indexStop, 0.0);
+        view.place(point, &dims, &state, x, y);
+        EXPECT_EQ(y, 64);
+        setXz(minX + (maxX + indexStop - minX) / 4.0, 0.0);
+        view.place(point, &dims, &state, x, y);
+        EXPECT_EQ(y, 16);
+    }
 }
 
 TEST_F(CursorPosProcessTest, thePhysicalPlaneScalesThePartCoordinatesIntoTheSectorialImage)
