@@ -125,7 +125,11 @@ void HGateCursor::updateGeometry()
     try {
         param::Transaction guard;
         session::Cursor& cursor = sessionCursor();
-        if (cursor.wasPositioned.get().value() || cursor.pointQty.get().value() < 2)
+        if (cursor.pointQty.get().value() < 2)
+            return;
+        // A gate whose ends share one path was never given a place: a bar that moved its line or frame before the
+        // view was laid out marks it placed, and it would search nothing for good.
+        if (cursor.wasPositioned.get().value() && cursor.point[0u]->metalPath() != cursor.point[1u]->metalPath())
             return;
         int n = 0;
         const QString owner = cursor.ownerView.get().value();

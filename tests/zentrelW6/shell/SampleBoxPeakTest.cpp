@@ -504,3 +504,84 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SampleBoxPeakTest, ::testing::Values(0, 1, 2, 
                          });
 
 } // namespace boxpeak
+
+namespace boxpeak {
+
+// Right after the raster opens, the Index Frame bar moved first to line 2, then the bars on the hole's beam on each
+// line in turn (line 2, 1, 2, 3): a box over the whole picture of each view that offers one reads the line the view
+// shows; on the C-scans the gate they draw searches a stretch of path, and the box's Max is at least what that gate
+// reads on the hole's beam and exactly what it reads at the place the box names.
+TEST_P(SampleBoxPeakTest, aBoxOverTheWholePictureReadsTheHoleOnEveryLine)
+{
+    if (!raster())
+        GTEST_SKIP() << "a recording of one line";
+    shelltest::StrayPointerShield strayPointer;
+    const QList<HView*> views = boxViews();
+    const int hole = sample::SampleMaker::holes().first().beam;
+    QDoubleSpinBox* lineBar = indexBar();
+    ASSERT_NE(lineBar, nullptr);
+    lineBar->setValue(2);
+    for (int line : {1, 0, 1, 2}) {
+        SCOPED_TRACE(QStringLiteral("line %1").arg(line + 1).toStdString());
+        int middle = -1;
+        {
+            param::Transaction guard;
+            const quint64 n = quint64(file()->config().encoders().scanAxis.frameQty.get().value());
+            QList<int> recorded;
+            for (const quint64 id : file()->storage().frameIds())
+                if (int(id / n) == line)
+                    recorded.append(int(id % n));
+            std::sort(recorded.begin(), recorded.end());
+            middle = recorded.isEmpty() ? -1 : recorded.at(recorded.size() / 2);
+        }
+        ASSERT_GE(middle, 0);
+        ASSERT_TRUE(setBars(hole, middle, line));
+        std::map<HView*, QString> names;
+        for (HView* view : views) {
+            // The merged views show every line: a box over one line's band is checked by the test above.
+            if (view->viewType() == 36 || view->viewType() == 37)
+                continue;
+            settle(view);
+            names[view] = view->addSquareBox(-1, true);
+            view->cursorManager().refreshCursorsFromData();
+            ASSERT_FALSE(names[view].isEmpty()) << "a box on view type " << view->viewType();
+            spreadOver(view, names[view]);
+        }
+        std::map<HView*, Peak> peaks;
+        for (auto& [view, name] : names)
+            peaks[view] = peakOf(view, name);
+        for (auto& [view, name] : names) {
+            SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+            const Peak& p = peaks[view];
+            // The top and end views of the raster draw no data at their zone's height (see the test above).
+            if (std::isnan(p.max)) {
+                EXPECT_TRUE(view->viewType() == 14 || view->viewType() == 16) << qPrintable(p.state);
+                continue;
+            }
+            EXPECT_EQ(p.indexFrame, line) << "the line the view shows";
+            if (!qobject_cast<HCScan*>(view))
+                continue;
+            {
+                // The gate the C-scan draws searches a stretch of path (a gate never placed has both ends at 0).
+                param::Transaction guard;
+                session::Cursor* gate = view->model()->masterCursor.tryItem();
+                ASSERT_NE(gate, nullptr);
+                EXPECT_LT(gate->point[0u]->metalPath(), gate->point[1u]->metalPath()) << "the gate's ends";
+            }
+            QString gateName;
+            ASSERT_TRUE(setBars(hole == 0 ? 1 : 0, middle, line));
+            ASSERT_TRUE(setBars(hole, middle, line));
+            const double atHole = gateReading(view, hole, middle, line, gateName);
+            EXPECT_GE(p.max, atHole) << gateName.toStdString() << " on the hole's beam " << hole + 1 << ", scan frame "
+                                     << middle + 1;
+            ASSERT_TRUE(setBars(p.law == 0 ? 1 : 0, p.scanFrame, line));
+            ASSERT_TRUE(setBars(p.law, p.scanFrame, line));
+            EXPECT_NEAR(p.max, gateReading(view, p.law, p.scanFrame, line, gateName), 1e-9)
+                << gateName.toStdString() << " on the box's beam " << p.law + 1 << ", scan frame " << p.scanFrame + 1;
+        }
+        for (auto& [view, name] : names)
+            view->cursorManager().deleteCursorByName(name);
+    }
+}
+
+} // namespace boxpeak
