@@ -342,9 +342,9 @@ protected:
                 if (at.focalLaw() != law || at.scanFrame() != scanFrame || at.indexFrame() != line ||
                     aScan->isRendering())
                     return false;
-                // G1's peak of this beam: its record names the beam (not the frame, which the caller changes
-                // only with the beam).
-                if (!g1->peakFound.get().value() || g1->peak.focalLaw() != law)
+                // G1's peak of this beam and frame: its record names both, so the last one read cannot pass.
+                if (!g1->peakFound.get().value() || g1->peak.focalLaw() != law || g1->peak.scanFrame() != scanFrame ||
+                    g1->peak.indexFrame() != line)
                     return false;
                 read = std::round(g1->peak.amplitude() * 10.0) / 10.0;
                 return true;

@@ -554,14 +554,16 @@ TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
             spin(
                 [&] {
                     param::Transaction guard;
-                    // The A-scan on this beam, frame and line, and G1's echo of this beam (its record names the
-                    // beam, not the frame, which changes here only with the line).
+                    // The A-scan on this beam, frame and line, and G1's echo there.
                     session::Cursor* master = session().cursorByName(aScan->masterCursorName());
                     if (!master || aScan->isRendering())
                         return false;
                     const session::CursorPos& at = *master->point[0u];
+                    // G1's peak record names the beam and the frames it was found on: a record of the
+                    // last frame read must not pass for this one.
                     if (at.focalLaw() != b || at.scanFrame() != k || at.indexFrame() != line ||
-                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b)
+                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b || g1->peak.scanFrame() != k ||
+                        g1->peak.indexFrame() != line)
                         return false;
                     gate = QString::number(g1->peak.amplitude(), 'f', 1);
                     return true;
@@ -661,8 +663,11 @@ TEST_P(SampleRasterLinesTest, theMergedPictureHoldsEveryBeamOfALineInItsOwnCell)
                     if (!master || aScan->isRendering())
                         return false;
                     const session::CursorPos& at = *master->point[0u];
+                    // G1's peak record names the beam and the frames it was found on: a record of the
+                    // last frame read must not pass for this one.
                     if (at.focalLaw() != b || at.scanFrame() != k || at.indexFrame() != line ||
-                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b)
+                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b || g1->peak.scanFrame() != k ||
+                        g1->peak.indexFrame() != line)
                         return false;
                     gate = QString::number(g1->peak.amplitude(), 'f', 1);
                     return true;
