@@ -128,18 +128,26 @@ void HCartExtractorCursor::createDefaultLinks()
         const cursor::MoveProperties& moves = self.moveProperties();
         session::CursorPos* mine = self.point[0u];
         if (master && own != masterOwner) {
-            // An extractor placed on a beam (its view has a focal-law axis) takes the beam from the link on that
-            // axis, not a depth: a depth handed on without its X puts the point on whatever beam passes there at
-            // its own X, and while it moves there it refuses the beam its partners hand on, so that the view
-            // stayed beams away from the cursor it follows.
-            const bool onABeam =
+            // An extractor placed on a beam (its view has a focal-law axis, or takes its beam from a focal-law
+            // link, as a D-scan or an A-scan does) takes the beam from the link on that axis, not a depth: a depth
+            // handed on without its X puts the point on whatever beam passes there at its own X, and while it
+            // moves there it refuses the beam its partners hand on, so that the view stayed beams away from the
+            // cursor it follows.
+            bool onABeam =
                 moves.horizontal.type() == enums::Axis::FOCAL_LAW || moves.vertical.type() == enums::Axis::FOCAL_LAW;
+            for (const cursor::AxisDescriptor& descriptor : mView->linkableAxes())
+                onABeam = onABeam || (!descriptor.skip && descriptor.axis == enums::Axis::FOCAL_LAW);
             std::vector<cursor::Axis> axes{cursor::Axis(enums::Axis::SCAN_ENCODER),
                                            cursor::Axis(enums::Axis::INDEX_ENCODER)};
+            // A metal-path axis is linked as the depth too (a D-scan's or an A-scan's), so it is left out alike.
+            const auto isDepth = [](const cursor::Axis& axis) {
+                return axis.type() == enums::Axis::Z || axis.type() == enums::Axis::METAL_PATH;
+            };
             if (!onABeam)
                 axes.emplace_back(enums::Axis::Z);
-            axes.push_back(moves.horizontal);
-            axes.push_back(moves.vertical);
+            for (const cursor::Axis& axis : {moves.horizontal, moves.vertical})
+                if (!onABeam || !isDepth(axis))
+                    axes.push_back(axis);
             for (param::Param* child : session.cursors.children()) {
                 auto* other = dynamic_cast<session::Cursor*>(child);
                 if (!other || int(other->cursorType.get().value()) != enums::CursorType::CARTESIAN_EXTRACTOR ||

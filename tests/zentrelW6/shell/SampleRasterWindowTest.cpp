@@ -579,9 +579,9 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
         }
 }
 
-// 1PAV_1AH_1BH_1MCH_1MTOPH is not listed yet: its D-scan's extractor and its merged top view's still stand beams away
-// from the cursors they are linked to.
-INSTANTIATE_TEST_SUITE_P(Layouts, SampleRasterLinksTest, ::testing::Values(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"),
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleRasterLinksTest,
+                         ::testing::Values(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
+                                           ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              const QString name = QFileInfo(QString::fromLatin1(info.param)).baseName();
                              return name.toStdString();
