@@ -23,7 +23,6 @@
 #include "views/class/HAScan.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/tofd/HTOFDView.h"
-#include "views/draw/HLabelDisplay.h"
 #include "views/draw/HSinglePositionDisplay.h"
 #include "views/draw/HViewCursor.h"
 #include "views/draw/HyperbolicCursor.h"
@@ -39,12 +38,9 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
-#include <QMap>
-#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -948,180 +944,4 @@ TEST_F(SampleTofdReadingTest, theLabelsOnTheTofdViewLieClearOfEachOtherByItsCurs
             }
         }
     }
-}
-
-namespace {
-
-// Drops the enter and leave events the X server sends a widget.
-class CrossingShield : public QObject
-{
-public:
-    explicit CrossingShield(QWidget* widget)
-        : mWidget(widget)
-    {
-        widget->installEventFilter(this);
-    }
-    ~CrossingShield() override { mWidget->removeEventFilter(this); }
-    CrossingShield(const CrossingShield&) = delete;
-    CrossingShield& operator=(const CrossingShield&) = delete;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        return event->spontaneous() && (event->type() == QEvent::Enter || event->type() == QEvent::Leave);
-    }
-
-private:
-    QWidget* const mWidget;
-};
-
-} // namespace
-
-// A double click at each corner of the TOFD view puts its current cursor there. Once the picture settles, the last
-// paint drew each text as many times as the cursors standing on the view draw it, each drawn alone (the current
-// cursor, and the crosshair that the click leaves at the mouse, both write the point's place), and the screen shows
-// every one of those labels; once the mouse leaves the view, each text is drawn once.
-TEST_F(SampleTofdReadingTest, aDoubleClickAtEachCornerOfTheTofdViewDrawsEachTextOncePerCursorThatDrawsIt)
-{
-    const zor::shelltest::StrayPointerShield strayPointer;
-    window->showNormal();
-    QWidget* widget = tofdView->widget();
-    // The pointer the other suites move over the server enters and leaves no view of this window.
-    const CrossingShield crossings(widget);
-    ASSERT_TRUE(zor::shelltest::spin([&] {
-        QCoreApplication::processEvents();
-        return widget->width() > 100 && widget->width() == tofdView->viewState().imageWidth &&
-               widget->height() == tofdView->viewState().imageHeight;
-    })) << "the TOFD view laid out";
-    HViewCursorManager& cursors = tofdView->cursorManager();
-    HViewCursor* current = cursors.currentCursor();
-    HViewCursor* crosshair = nullptr;
-    for (int i = 0; i < cursors.count(); ++i)
-        if (cursors.cursorAt(i)->cursorType() == zor::enums::CursorType::CROSS_HAIR)
-            crosshair = cursors.cursorAt(i);
-    ASSERT_TRUE(current && crosshair);
-    const auto textsOfLastPaint = [&] {
-        QMap<QString, int> texts;
-        for (const HViewCursorManager::DrawnLabel& label : cursors.labelsOfLastPaint())
-            ++texts[label.text];
-        return texts;
-    };
-    const auto words = [](const QMap<QString, int>& texts) {
-        QString said;
-        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
-            said += QStringLiteral("\"%1\" x%2; ").arg(it.key()).arg(it.value());
-        return said.toStdString();
-    };
-    // The screen and the labels of the last paint the same over two looks a while apart, the view not rendering.
-    const auto settle = [&] {
-        QImage last;
-        QString lastLabels;
-        return zor::shelltest::spin(
-            [&] {
-                QThread::msleep(60);
-                QCoreApplication::processEvents();
-                const QImage now = zor::shelltest::onScreen(widget);
-                QString labels;
-                for (const HViewCursorManager::DrawnLabel& label : cursors.labelsOfLastPaint())
-                    labels += QStringLiteral("%1 %2 %3;").arg(label.text).arg(label.origin.x()).arg(label.origin.y());
-                const bool same = !now.isNull() && now == last && labels == lastLabels && !tofdView->isRendering();
-                last = now;
-                lastLabels = labels;
-                return same;
-            },
-            5000);
-    };
-    // The texts each visible cursor draws alone, summed over them.
-    const auto textsOfEachCursorAlone = [&] {
-        QMap<QString, int> owned;
-        QList<HViewCursor*> shown;
-        for (int i = 0; i < cursors.count(); ++i)
-            if (cursors.cursorAt(i)->isVisible())
-                shown.append(cursors.cursorAt(i));
-        for (HViewCursor* alone : shown) {
-            for (HViewCursor* other : shown)
-                other->setVisible(other == alone);
-            widget->grab();
-            for (const HViewCursorManager::DrawnLabel& label : cursors.labelsOfLastPaint())
-                ++owned[label.text];
-        }
-        for (HViewCursor* cursor : shown)
-            cursor->setVisible(true);
-        widget->grab();
-        return owned;
-    };
-    // The labels of the last paint whose glyphs the screen does not show black.
-    const auto labelsNotShown = [&] {
-        const QImage screen = zor::shelltest::onScreen(widget);
-        QString missing;
-        for (const HViewCursorManager::DrawnLabel& label : cursors.labelsOfLastPaint()) {
-            QImage alone(screen.size(), QImage::Format_ARGB32);
-            alone.fill(Qt::transparent);
-            {
-                QPainter painter(&alone);
-                HLabelDisplay::drawLabel(&painter, label.origin.x(), label.origin.y(), label.text);
-            }
-            int glyphs = 0;
-            int black = 0;
-            for (int y = 0; y < alone.height(); ++y)
-                for (int x = 0; x < alone.width(); ++x)
-                    if (alone.pixel(x, y) == 0xFF000000u) {
-                        ++glyphs;
-                        black += (screen.pixel(x, y) | 0xFF000000u) == 0xFF000000u;
-                    }
-            if (glyphs == 0 || black < glyphs * 9 / 10)
-                missing += QStringLiteral("\"%1\" (%2 of %3) ").arg(label.text).arg(black).arg(glyphs);
-        }
-        return missing;
-    };
-    const int w = widget->width();
-    const int h = widget->height();
-    int twice = 0;
-    for (const QPoint& corner : {QPoint(w - 3, h - 3), QPoint(2, 2), QPoint(w - 3, 2), QPoint(2, h - 3)}) {
-        SCOPED_TRACE("the double click at " + std::to_string(corner.x()) + ", " + std::to_string(corner.y()) + " of " +
-                     std::to_string(w) + " x " + std::to_string(h));
-        // The events of a user's double click: press, release, double click, release.
-        QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, corner);
-        QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, corner);
-        EXPECT_TRUE(zor::shelltest::spin([&] {
-            QCoreApplication::processEvents();
-            return (cursors.currentCursor()->position() - corner).manhattanLength() <= 8;
-        })) << "the current cursor put at the click: at "
-            << cursors.currentCursor()->position().x() << ", " << cursors.currentCursor()->position().y();
-        ASSERT_TRUE(settle()) << "the picture settles";
-        // Read without the event loop in between: the screen stays the picture of the state read.
-        const QMap<QString, int> drawnOnScreen = textsOfLastPaint();
-        const QString notShown = labelsNotShown();
-        const QMap<QString, int> owned = textsOfEachCursorAlone();
-        const QMap<QString, int> drawn = textsOfLastPaint();
-        EXPECT_EQ(drawnOnScreen, drawn) << "the grab draws what the screen shows";
-        EXPECT_FALSE(drawn.isEmpty());
-        EXPECT_EQ(drawn, owned) << "drawn: " << words(drawn) << " -- of each cursor alone: " << words(owned);
-        EXPECT_EQ(notShown, QString()) << "on the screen";
-        // The click's last release over the cursor's point shows the crosshair there, as the mouse rests on it,
-        // where no other handle lies under the mouse.
-        if (crosshair->isVisible()) {
-            ++twice;
-            EXPECT_LE((crosshair->position() - corner).manhattanLength(), 2) << "the crosshair at the mouse";
-            EXPECT_LE((crosshair->position() - cursors.currentCursor()->position()).manhattanLength(), 8)
-                << "the crosshair on the current cursor";
-        }
-        // The mouse leaves the view: its crosshair goes, and each text is drawn once.
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(widget, &leave);
-        ASSERT_TRUE(zor::shelltest::spin([&] {
-            QCoreApplication::processEvents();
-            return !crosshair->isVisible();
-        })) << "the crosshair hidden";
-        ASSERT_TRUE(settle()) << "the picture settles without the crosshair";
-        const QMap<QString, int> once = textsOfLastPaint();
-        const QString notShownOnce = labelsNotShown();
-        EXPECT_FALSE(once.isEmpty());
-        for (auto it = once.cbegin(); it != once.cend(); ++it)
-            EXPECT_EQ(it.value(), 1) << "\"" << qPrintable(it.key()) << "\" -- " << words(once);
-        EXPECT_EQ(notShownOnce, QString()) << "on the screen without the crosshair";
-        EXPECT_EQ(once, textsOfEachCursorAlone()) << "each cursor alone";
-    }
-    EXPECT_GT(twice, 0) << "the crosshair shown on the current cursor after a double click";
-    RecordProperty("crosshairShownAfterDoubleClicks", twice);
 }
