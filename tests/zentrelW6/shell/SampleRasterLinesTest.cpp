@@ -566,7 +566,9 @@ TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
                         g1->peak.indexFrame() != line)
                         return false;
                     gate = QString::number(g1->peak.amplitude(), 'f', 1);
-                    return true;
+                    // The gate's amplitude is written after its place: wait for the reading to settle on
+                    // the cell's, the last one read is what a lasting difference reports.
+                    return gate == QString::number(cell.toDouble(), 'f', 1);
                 },
                 5000);
             EXPECT_EQ(QString::number(cell.toDouble(), 'f', 1).toStdString(), gate.toStdString())
@@ -670,7 +672,8 @@ TEST_P(SampleRasterLinesTest, theMergedPictureHoldsEveryBeamOfALineInItsOwnCell)
                         g1->peak.indexFrame() != line)
                         return false;
                     gate = QString::number(g1->peak.amplitude(), 'f', 1);
-                    return true;
+                    // As above: the reading settles on the cell's, or the last one read is reported.
+                    return gate == QString::number(double(sample) * 200.0 / 32752.0, 'f', 1);
                 },
                 5000);
             EXPECT_EQ(QString::number(double(sample) * 200.0 / 32752.0, 'f', 1).toStdString(), gate.toStdString())
