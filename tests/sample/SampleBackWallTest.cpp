@@ -16,6 +16,7 @@
 #include "sample/SampleLiveKit.h"
 #include "sample/SampleMaker.h"
 #include "sample/SampleViewKit.h"
+#include "sample/SwallowedMessages.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "session/Session.h"
@@ -47,26 +48,6 @@ double foldedIntoThePlate(double depth, double thickness)
     return leg <= thickness ? leg : 2 * thickness - leg;
 }
 
-// While it lives, the messages posted for a user are dropped.
-class SwallowedMessages : public gui::MessagePresenter
-{
-public:
-    SwallowedMessages()
-        : m_before(gui::MessageQueue::presenter())
-    {
-        gui::MessageQueue::setPresenter(this);
-    }
-    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
-    SwallowedMessages(const SwallowedMessages&) = delete;
-    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
-
-    QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
-
-private:
-    gui::MessagePresenter* m_before;
-};
-
 class SampleBackWallTest : public ::testing::Test
 {
 protected:
@@ -83,7 +64,7 @@ protected:
         };
         // What earlier tests posted and nobody showed goes now: the recording would take it for its own failure.
         {
-            SwallowedMessages swallowed;
+            sampletest::SwallowedMessages swallowed;
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
         }

@@ -12,10 +12,13 @@
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleMaker.h"
+#include "sample/SwallowedMessages.h"
+#include "session/Box.h"
 #include "session/Session.h"
 #include "storage/Storage.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/class/HView.h"
 #include "views/class/merged/HMergedCScan.h"
 #include "views/draw/Colouring16Bits.h"
 #include "views/process/Roundings.h"
@@ -23,6 +26,7 @@
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/dialogs/ReportDialog.h"
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/sheet/SheetReport.h"
 #include "zentrelW6/shell/SampleKit.h"
@@ -38,6 +42,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -48,30 +53,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <string>
 
 namespace zor::shelltest::raster {
 
 constexpr double lineStepMm = 10.0;
 
-// While it lives, the messages posted for a user are dropped.
-class SwallowedMessages : public gui::MessagePresenter
-{
-public:
-    SwallowedMessages()
-        : m_before(gui::MessageQueue::presenter())
-    {
-        gui::MessageQueue::setPresenter(this);
-    }
-    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
-    SwallowedMessages(const SwallowedMessages&) = delete;
-    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
-
-    QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
-
-private:
-    gui::MessagePresenter* m_before;
-};
+// While it lives, the messages posted for a user are dropped (the sample view tests below the window use it too).
+using SwallowedMessages = sampletest::SwallowedMessages;
 
 // Every message the program would show its user while it lives: those posted to the queue and the boxes it opens
 // itself (shown through the widget presenter or as a QMessageBox of its own), which it closes. Whoever replaced it
@@ -428,6 +418,158 @@ protected:
     StrayPointerShield strayPointer;
     ZentrelMainWindow* window = nullptr;
     HMergedCScan* merged = nullptr;
+    HAScan* aScan = nullptr;
+};
+
+// The layouts that hold, between them, every view a raster recording opens with that offers an annotation box.
+inline const char* const boxLayouts[] = {
+    ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
+    ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml",
+    ":/layouts/1pa/1PAV_1AH_1BH_1TOPH_1ENDH.xml",
+};
+
+// The raster of three lines the box suites record: the first line from 5 mm, the last one stopped early.
+inline const Raster& threeLines()
+{
+    static const Raster raster{{5, 10, 20}, {24, 24, 12}};
+    return raster;
+}
+
+// The window's visible bar whose prefix starts so ("Focal Law", "Scan Frame"), as a user finds it.
+inline QDoubleSpinBox* barNamed(QWidget* window, const QString& prefix)
+{
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
+            return bar->spinBox();
+    return nullptr;
+}
+// The window's visible Index Frame bar.
+inline QDoubleSpinBox* indexBar(QWidget* window)
+{
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
+            return bar->spinBox();
+    return nullptr;
+}
+
+// The view's picture once it stands still: two grabs a while apart agree and the view is not drawing (its cursors
+// left as they are, its picture with or without echoes).
+inline void stillPicture(HView* view)
+{
+    QImage last;
+    spin(
+        [&] {
+            QThread::msleep(150);
+            QCoreApplication::processEvents();
+            const QImage now = onScreen(view->widget());
+            const bool same = !now.isNull() && now == last && !view->isRendering();
+            last = now;
+            return same;
+        },
+        15000);
+}
+
+// The middle one of the scan frames the recording holds of that line; of a recording of one line (`byLine` false),
+// of all its frames. -1 where it holds none.
+inline int middleRecordedFrame(config::File* file, int line, bool byLine = true)
+{
+    param::Transaction guard;
+    const quint64 n = byLine ? quint64(file->config().encoders().scanAxis.frameQty.get().value()) : 0;
+    QList<int> recorded;
+    for (const quint64 id : file->storage().frameIds())
+        if (!byLine || int(id / n) == line)
+            recorded.append(int(byLine ? id % n : id));
+    std::sort(recorded.begin(), recorded.end());
+    return recorded.isEmpty() ? -1 : recorded.at(recorded.size() / 2);
+}
+
+// A recording per parameter (a layout of a table, most often of a raster), made once for the suite `Suite`, a copy
+// of it opened in a real main window with the A-scan and every view that offers an annotation box found.
+template <class Suite, class Base = ::testing::TestWithParam<int>>
+class BoxViewsWindow : public Base
+{
+protected:
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        made.clear();
+    }
+
+    // The raster recorded with that layout as `name` for the parameter, made once; empty after the maker failed.
+    static QString recordedOnce(int key, const QString& layoutPath, const QString& name,
+                                const Raster& raster = threeLines())
+    {
+        if (made.count(key))
+            return made[key];
+        if (!folder)
+            folder = new QTemporaryDir;
+        QString failure;
+        made[key] = record(folder->path(), name, raster, layoutPath, failure);
+        if (!failure.isEmpty())
+            ADD_FAILURE() << failure.toStdString();
+        return made[key];
+    }
+
+    // Opens a writable copy of the recording, named `name` in the test's folder, once every window and file before
+    // it is closed; waits until the A-scan and the views that offer a box are there.
+    void openWithBoxViews(const QString& source, const QString& name)
+    {
+        ASSERT_FALSE(source.isEmpty());
+        closeEveryWindowAndFile();
+        const QString path = copy.filePath(name);
+        ASSERT_TRUE(QFile::copy(source, path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        window = openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                aScan = viewOf<HAScan>(window);
+                const QList<HView*> views = boxViews();
+                return aScan && aScan->widget() && !views.isEmpty() &&
+                       std::all_of(views.begin(), views.end(), [](HView* v) { return v->widget(); });
+            },
+            15000))
+            << "the layout's A-scan and its views that hold a box";
+    }
+    void TearDown() override { closeEveryWindowAndFile(); }
+
+    // The window's views that offer an annotation box, by the actions their cells offer.
+    QList<HView*> boxViews() const
+    {
+        QList<HView*> views;
+        for (HView* view : viewsOf<HView>(window))
+            if (LayoutContainerViewData2D::actionsOfViewType(view->viewType())
+                    .contains(QStringLiteral("annotation_rectbox")))
+                views.append(view);
+        return views;
+    }
+    // "views 8 7 36": the box views' types, for a failure's trace.
+    std::string boxViewsTrace() const
+    {
+        QStringList types;
+        for (HView* view : boxViews())
+            types << QString::number(view->viewType());
+        return ("views " + types.join(QLatin1Char(' '))).toStdString();
+    }
+    config::File* file() const { return fileWithId(window->fileId()); }
+    session::Session& session() const
+    {
+        param::Transaction guard;
+        return static_cast<session::Session&>(file()->session());
+    }
+    session::Box* boxNamed(const QString& name) const
+    {
+        return dynamic_cast<session::Box*>(session().cursorByName(name));
+    }
+    static void settle(HView* view) { stillPicture(view); }
+    QDoubleSpinBox* barNamed(const QString& prefix) const { return raster::barNamed(window, prefix); }
+    QDoubleSpinBox* indexBar() const { return raster::indexBar(window); }
+
+    static inline std::map<int, QString> made;
+    static inline QTemporaryDir* folder = nullptr;
+    QTemporaryDir copy;
+    ZentrelMainWindow* window = nullptr;
     HAScan* aScan = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "views/class/merged/MergedPlacement.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
@@ -49,37 +51,14 @@ namespace boxpeak {
 using namespace zor;
 using shelltest::spin;
 
-// While it lives, the messages posted for a user are dropped.
-class SwallowedMessages : public gui::MessagePresenter
+using shelltest::raster::lineStepMm;
+
+// The case's layout: one of those that hold, between them, every view a raster recording opens with that offers an
+// annotation box; past them (nullptr), the plain sample with its own layout.
+const char* layoutOf(int key)
 {
-public:
-    SwallowedMessages()
-        : m_before(gui::MessageQueue::presenter())
-    {
-        gui::MessageQueue::setPresenter(this);
-    }
-    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
-    SwallowedMessages(const SwallowedMessages&) = delete;
-    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
-
-    QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
-
-private:
-    gui::MessagePresenter* m_before;
-};
-
-constexpr double lineStepMm = 10.0;
-constexpr double scanLengthMm = 45.0;
-
-// The layouts that hold, between them, every view a raster recording opens with that offers an annotation box; the
-// last case is the plain sample with its own layout.
-const char* const layouts[] = {
-    ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BH_1TOPH_1ENDH.xml",
-    nullptr,
-};
+    return key < int(std::size(shelltest::raster::boxLayouts)) ? shelltest::raster::boxLayouts[key] : nullptr;
+}
 
 // A box's peak as the session box holds it, and the box.
 struct Peak
@@ -97,17 +76,10 @@ struct Peak
     QString state;
 };
 
-class SampleBoxPeakTest : public ::testing::TestWithParam<int>
+class SampleBoxPeakTest : public shelltest::raster::BoxViewsWindow<SampleBoxPeakTest>
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-        made.clear();
-    }
-
-    bool raster() const { return layouts[GetParam()] != nullptr; }
+    bool raster() const { return layoutOf(GetParam()) != nullptr; }
 
     // The three-line raster recorded with the parameter's layout, made once: the first line from 5 mm, the last one
     // stopped early; or the plain sample.
@@ -116,103 +88,13 @@ protected:
         const int key = GetParam();
         if (!raster())
             return shelltest::samplePath();
-        if (made.count(key))
-            return made[key];
-        if (!folder)
-            folder = new QTemporaryDir;
-        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
-        const auto plate = setup.configure;
-        setup.configure = [plate](config::Config& config) {
-            plate(config);
-            param::Transaction guard;
-            config::EncodersConfig& encoders = config.encoders();
-            encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
-            encoders.scanAxis.distance.setValue(datatype::Length(scanLengthMm));
-            encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
-            encoders.indexAxis.start.setValue(datatype::Position(0));
-            encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
-            encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm * 2));
-            sample::SampleMaker::commitOrThrow(guard, QStringLiteral("raster"));
-        };
-        setup.layoutPath = QString::fromLatin1(layouts[key]);
-        const double starts[] = {5, 10, 20};
-        const int positions[] = {24, 24, 12};
-        for (int q = 0; q < 3; ++q)
-            setup.lines.append({q * lineStepMm, starts[q], positions[q]});
-        {
-            SwallowedMessages swallowed;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        sample::SampleMaker maker(folder->path(), QStringLiteral("boxpeak%1").arg(key), setup);
-        try {
-            maker.make();
-            made[key] = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            ADD_FAILURE() << e.message().toStdString();
-            made[key] = QString();
-        }
-        return made[key];
+        return recordedOnce(key, QString::fromLatin1(layoutOf(key)), QStringLiteral("boxpeak%1").arg(key));
     }
 
     void SetUp() override
     {
-        const QString source = recording();
-        ASSERT_FALSE(source.isEmpty());
-        shelltest::closeEveryWindowAndFile();
-        const QString path = copy.filePath(QStringLiteral("boxpeak%1.duzozi").arg(GetParam()));
-        ASSERT_TRUE(QFile::copy(source, path));
-        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-        window = shelltest::openSampleWindow(path);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spin(
-            [&] {
-                aScan = shelltest::viewOf<HAScan>(window);
-                const QList<HView*> views = boxViews();
-                return aScan && aScan->widget() && !views.isEmpty() &&
-                       std::all_of(views.begin(), views.end(), [](HView* v) { return v->widget(); });
-            },
-            15000))
-            << "the layout's A-scan and its views that hold a box";
+        ASSERT_NO_FATAL_FAILURE(openWithBoxViews(recording(), QStringLiteral("boxpeak%1.duzozi").arg(GetParam())));
         window->resize(1280, 1000);
-    }
-    void TearDown() override { shelltest::closeEveryWindowAndFile(); }
-
-    // The window's views that offer an annotation box, by the actions their cells offer.
-    QList<HView*> boxViews() const
-    {
-        QList<HView*> views;
-        for (HView* view : shelltest::viewsOf<HView>(window))
-            if (LayoutContainerViewData2D::actionsOfViewType(view->viewType())
-                    .contains(QStringLiteral("annotation_rectbox")))
-                views.append(view);
-        return views;
-    }
-    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
-    session::Session& session() const
-    {
-        param::Transaction guard;
-        return static_cast<session::Session&>(file()->session());
-    }
-    session::Box* boxNamed(const QString& name) const
-    {
-        return dynamic_cast<session::Box*>(session().cursorByName(name));
-    }
-
-    // The view's picture once it stands still: two grabs a while apart agree and the view is not drawing.
-    static void settle(HView* view)
-    {
-        QImage last;
-        spin(
-            [&] {
-                QThread::msleep(150);
-                QCoreApplication::processEvents();
-                const QImage now = shelltest::onScreen(view->widget());
-                const bool same = !now.isNull() && now == last && !view->isRendering();
-                last = now;
-                return same;
-            },
-            15000);
     }
 
     // The box over the view's whole picture, as a user drags its corners to the picture's corners.
@@ -234,20 +116,6 @@ protected:
         guard.validateAndCommitOrCancel();
     }
 
-    QDoubleSpinBox* barNamed(const QString& prefix) const
-    {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
-                return bar->spinBox();
-        return nullptr;
-    }
-    QDoubleSpinBox* indexBar() const
-    {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
-                return bar->spinBox();
-        return nullptr;
-    }
     session::CursorPos* masterPoint() const
     {
         session::Cursor* master = session().cursorByName(aScan->masterCursorName());
@@ -366,16 +234,7 @@ protected:
             10000);
         return p;
     }
-
-    static std::map<int, QString> made;
-    static QTemporaryDir* folder;
-    QTemporaryDir copy;
-    ZentrelMainWindow* window = nullptr;
-    HAScan* aScan = nullptr;
 };
-
-std::map<int, QString> SampleBoxPeakTest::made;
-QTemporaryDir* SampleBoxPeakTest::folder = nullptr;
 
 // With the bars on line 2 (the raster) and a middle scan frame, a box on each view that offers one, over the
 // whole picture (the merged C-scan's where the view puts a new one, over one line): the place the box names for its
@@ -385,10 +244,7 @@ TEST_P(SampleBoxPeakTest, aBoxNamesThePlaceOfItsPeakAsTheBarsCountIt)
 {
     shelltest::StrayPointerShield strayPointer;
     const QList<HView*> views = boxViews();
-    QStringList types;
-    for (HView* view : views)
-        types << QString::number(view->viewType());
-    SCOPED_TRACE(("views " + types.join(QLatin1Char(' '))).toStdString());
+    SCOPED_TRACE(boxViewsTrace());
     const int line = raster() ? 1 : 0;
     int middle = -1;
     double scanFirst = 0.0, scanStep = 0.0, indexFirst = 0.0, indexStep = 0.0;
@@ -401,14 +257,8 @@ TEST_P(SampleBoxPeakTest, aBoxNamesThePlaceOfItsPeakAsTheBarsCountIt)
         scanStep = encoders.scanAxis.step.get().value();
         indexFirst = encoders.indexAxis.firstFramePos.get().value();
         indexStep = encoders.indexAxis.step.get().value();
-        const quint64 n = raster() ? quint64(encoders.scanAxis.frameQty.get().value()) : 0;
-        QList<int> recorded;
-        for (const quint64 id : file()->storage().frameIds())
-            if (!raster() || int(id / n) == line)
-                recorded.append(int(raster() ? id % n : id));
-        std::sort(recorded.begin(), recorded.end());
-        middle = recorded.isEmpty() ? -1 : recorded.at(recorded.size() / 2);
     }
+    middle = shelltest::raster::middleRecordedFrame(file(), line, raster());
     ASSERT_GE(middle, 0);
     const int hole = sample::SampleMaker::holes().first().beam;
     ASSERT_TRUE(setBars(hole, middle, line)) << "the bars on line " << line + 1 << ", scan frame " << middle + 1;
@@ -495,11 +345,12 @@ TEST_P(SampleBoxPeakTest, aBoxNamesThePlaceOfItsPeakAsTheBarsCountIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SampleBoxPeakTest, ::testing::Values(0, 1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleBoxPeakTest,
+                         ::testing::Range(0, int(std::size(shelltest::raster::boxLayouts)) + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             if (!layouts[info.param])
+                             if (!layoutOf(info.param))
                                  return std::string("plainSample");
-                             QString name = QString::fromLatin1(layouts[info.param]).section(QLatin1Char('/'), -1);
+                             QString name = QString::fromLatin1(layoutOf(info.param)).section(QLatin1Char('/'), -1);
                              return name.remove(QStringLiteral(".xml")).toStdString();
                          });
 
@@ -523,17 +374,7 @@ TEST_P(SampleBoxPeakTest, aBoxOverTheWholePictureReadsTheHoleOnEveryLine)
     lineBar->setValue(2);
     for (int line : {1, 0, 1, 2}) {
         SCOPED_TRACE(QStringLiteral("line %1").arg(line + 1).toStdString());
-        int middle = -1;
-        {
-            param::Transaction guard;
-            const quint64 n = quint64(file()->config().encoders().scanAxis.frameQty.get().value());
-            QList<int> recorded;
-            for (const quint64 id : file()->storage().frameIds())
-                if (int(id / n) == line)
-                    recorded.append(int(id % n));
-            std::sort(recorded.begin(), recorded.end());
-            middle = recorded.isEmpty() ? -1 : recorded.at(recorded.size() / 2);
-        }
+        const int middle = shelltest::raster::middleRecordedFrame(file(), line);
         ASSERT_GE(middle, 0);
         ASSERT_TRUE(setBars(hole, middle, line));
         std::map<HView*, QString> names;

@@ -26,6 +26,7 @@
 #include "views/class/merged/MergedPlacement.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/shell/RasterKit.h"
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
@@ -47,35 +49,10 @@ namespace boxsize {
 using namespace zor;
 using shelltest::spin;
 
-// While it lives, the messages posted for a user are dropped.
-class SwallowedMessages : public gui::MessagePresenter
-{
-public:
-    SwallowedMessages()
-        : m_before(gui::MessageQueue::presenter())
-    {
-        gui::MessageQueue::setPresenter(this);
-    }
-    ~SwallowedMessages() override { gui::MessageQueue::setPresenter(m_before); }
-    SwallowedMessages(const SwallowedMessages&) = delete;
-    SwallowedMessages& operator=(const SwallowedMessages&) = delete;
-
-    QObject* activeModalDialog() const override { return nullptr; }
-    int present(int, const QString&, const QString&, const QString&) override { return gui::MessageQueue::Ok; }
-
-private:
-    gui::MessagePresenter* m_before;
-};
-
-constexpr double lineStepMm = 10.0;
-constexpr double scanLengthMm = 45.0;
+using shelltest::raster::lineStepMm;
 
 // The layouts that hold, between them, every view a raster recording opens with that offers an annotation box.
-const char* const layouts[] = {
-    ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BH_1TOPH_1ENDH.xml",
-};
+const auto& layouts = shelltest::raster::boxLayouts;
 
 // What a box reads, as its table row shows it, and the peak it names.
 struct Reading
@@ -90,111 +67,20 @@ struct Reading
     int cells = 0;
 };
 
-class SampleBoxSizeTest : public ::testing::TestWithParam<int>
+class SampleBoxSizeTest : public shelltest::raster::BoxViewsWindow<SampleBoxSizeTest>
 {
 protected:
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-        made.clear();
-    }
-
     // The three-line raster recorded with the parameter's layout, made once: the first line from 5 mm, the last one
     // stopped early.
     QString recording()
     {
         const int key = GetParam();
-        if (made.count(key))
-            return made[key];
-        if (!folder)
-            folder = new QTemporaryDir;
-        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
-        const auto plate = setup.configure;
-        setup.configure = [plate](config::Config& config) {
-            plate(config);
-            param::Transaction guard;
-            config::EncodersConfig& encoders = config.encoders();
-            encoders.setup.setValue(config::EncoderSetupValue(enums::Encoder::Setup::SCAN_AND_INDEX_AXES));
-            encoders.scanAxis.distance.setValue(datatype::Length(scanLengthMm));
-            encoders.indexAxis.coverage.setValue(config::EncoderCoverageValue(enums::Encoder::Coverage::SPOTS));
-            encoders.indexAxis.start.setValue(datatype::Position(0));
-            encoders.indexAxis.step.setValue(datatype::Length(lineStepMm));
-            encoders.indexAxis.distance.setValue(datatype::Length(lineStepMm * 2));
-            sample::SampleMaker::commitOrThrow(guard, QStringLiteral("raster"));
-        };
-        setup.layoutPath = QString::fromLatin1(layouts[key]);
-        const double starts[] = {5, 10, 20};
-        const int positions[] = {24, 24, 12};
-        for (int q = 0; q < 3; ++q)
-            setup.lines.append({q * lineStepMm, starts[q], positions[q]});
-        {
-            SwallowedMessages swallowed;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-        sample::SampleMaker maker(folder->path(), QStringLiteral("boxsize%1").arg(key), setup);
-        try {
-            maker.make();
-            made[key] = maker.dataPath();
-        } catch (const zor::Exception& e) {
-            ADD_FAILURE() << e.message().toStdString();
-            made[key] = QString();
-        }
-        return made[key];
+        return recordedOnce(key, QString::fromLatin1(layouts[key]), QStringLiteral("boxsize%1").arg(key));
     }
 
     void SetUp() override
     {
-        const QString source = recording();
-        ASSERT_FALSE(source.isEmpty());
-        shelltest::closeEveryWindowAndFile();
-        const QString path = copy.filePath(QStringLiteral("boxsize%1.duzozi").arg(GetParam()));
-        ASSERT_TRUE(QFile::copy(source, path));
-        window = shelltest::openSampleWindow(path);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(spin(
-            [&] {
-                aScan = shelltest::viewOf<HAScan>(window);
-                const QList<HView*> views = boxViews();
-                return aScan && aScan->widget() && !views.isEmpty() &&
-                       std::all_of(views.begin(), views.end(), [](HView* v) { return v->widget(); });
-            },
-            15000))
-            << "the layout's A-scan and its views that hold a box";
-    }
-    void TearDown() override { shelltest::closeEveryWindowAndFile(); }
-
-    // The window's views that offer an annotation box, by the actions their cells offer.
-    QList<HView*> boxViews() const
-    {
-        QList<HView*> views;
-        for (HView* view : shelltest::viewsOf<HView>(window))
-            if (LayoutContainerViewData2D::actionsOfViewType(view->viewType())
-                    .contains(QStringLiteral("annotation_rectbox")))
-                views.append(view);
-        return views;
-    }
-    session::Session& session() const
-    {
-        param::Transaction guard;
-        return static_cast<session::Session&>(shelltest::fileWithId(window->fileId())->session());
-    }
-
-    // The view's picture once it stands still: two grabs a while apart agree and the view is not drawing.
-    static void settle(HView* view)
-    {
-        QImage last;
-        spin(
-            [&] {
-                QThread::msleep(150);
-                QCoreApplication::processEvents();
-                const QImage now = shelltest::onScreen(view->widget());
-                const bool same = !now.isNull() && now == last && !view->isRendering();
-                last = now;
-                return same;
-            },
-            15000);
+        ASSERT_NO_FATAL_FAILURE(openWithBoxViews(recording(), QStringLiteral("boxsize%1.duzozi").arg(GetParam())));
     }
 
     // The window at that size, every box view drawn again at its new size.
@@ -256,10 +142,6 @@ protected:
         properties.vertical.setValue(box->point[3u], std::max(v0, v1) - shiftV);
         guard.validateAndCommitOrCancel();
     }
-    session::Box* boxNamed(const QString& name) const
-    {
-        return dynamic_cast<session::Box*>(session().cursorByName(name));
-    }
     // The box as its table row reads it once the view measured it; a box over no data of the view keeps "--".
     Reading boxReading(HView* view, const QString& name)
     {
@@ -290,21 +172,6 @@ protected:
         EXPECT_TRUE(measured || r.max == QLatin1String("--"))
             << "view type " << view->viewType() << ": Max reads " << qPrintable(r.max);
         return r;
-    }
-
-    QDoubleSpinBox* barNamed(const QString& prefix) const
-    {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
-                return bar->spinBox();
-        return nullptr;
-    }
-    QDoubleSpinBox* indexBar() const
-    {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
-                return bar->spinBox();
-        return nullptr;
     }
 
     // G1's amplitude as its tag reads it with the A-scan on that beam, scan frame and line, through the bars; NaN
@@ -362,16 +229,7 @@ protected:
         }
         return read;
     }
-
-    static std::map<int, QString> made;
-    static QTemporaryDir* folder;
-    QTemporaryDir copy;
-    ZentrelMainWindow* window = nullptr;
-    HAScan* aScan = nullptr;
 };
-
-std::map<int, QString> SampleBoxSizeTest::made;
-QTemporaryDir* SampleBoxSizeTest::folder = nullptr;
 
 double percentOf(const QString& text)
 {
@@ -386,10 +244,7 @@ TEST_P(SampleBoxSizeTest, aBoxReadsTheSameAtEveryWindowSize)
 {
     shelltest::StrayPointerShield strayPointer;
     const QList<HView*> views = boxViews();
-    QStringList types;
-    for (HView* view : views)
-        types << QString::number(view->viewType());
-    SCOPED_TRACE(("views " + types.join(QLatin1Char(' '))).toStdString());
+    SCOPED_TRACE(boxViewsTrace());
     const QSize sizes[] = {QSize(1013, 777), QSize(1280, 1000)};
     std::map<HView*, Reading> first;
     std::map<HView*, Reading> second;
@@ -418,18 +273,7 @@ TEST_P(SampleBoxSizeTest, aBoxReadsTheSameAtEveryWindowSize)
     {
         QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
         ASSERT_TRUE(frameBar);
-        int middle = -1;
-        {
-            param::Transaction guard;
-            config::File* file = shelltest::fileWithId(window->fileId());
-            const auto n = quint64(file->config().encoders().scanAxis.frameQty.get().value());
-            QList<int> recorded;
-            for (const quint64 id : file->storage().frameIds())
-                if (id / n == 0)
-                    recorded.append(int(id % n));
-            std::sort(recorded.begin(), recorded.end());
-            middle = recorded.isEmpty() ? -1 : recorded.at(recorded.size() / 2);
-        }
+        const int middle = shelltest::raster::middleRecordedFrame(file(), 0);
         ASSERT_GE(middle, 0);
         frameBar->setValue(middle + 1);
         ASSERT_TRUE(spin(
@@ -531,7 +375,7 @@ TEST_P(SampleBoxSizeTest, aBoxReadsTheSameAtEveryWindowSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SampleBoxSizeTest, ::testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleBoxSizeTest, ::testing::Range(0, int(std::size(layouts))),
                          [](const ::testing::TestParamInfo<int>& info) {
                              QString name = QString::fromLatin1(layouts[info.param]).section(QLatin1Char('/'), -1);
                              return name.remove(QStringLiteral(".xml")).toStdString();
