@@ -182,6 +182,63 @@ protected:
             }
         return -1;
     }
+    // The A-scan's gate of that short name.
+    session::Cursor* aScanGate(const QString& shortName) const
+    {
+        param::Transaction guard;
+        session::Cursor* gate = nullptr;
+        for (session::Cursor* c : session().cursors.cursorsOfView(aScan->viewName()))
+            if (c->shortName.get().value() == shortName)
+                gate = c;
+        return gate;
+    }
+    QDoubleSpinBox* barNamed(const QString& prefix) const { return shelltest::raster::barNamed(window, prefix); }
+    // The first visible Index Frame bar the window lists.
+    QDoubleSpinBox* firstIndexBar() const
+    {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
+                return bar->spinBox();
+        return nullptr;
+    }
+    // The bars a user sets the A-scan's beam, scan frame and line with.
+    struct AScanBars
+    {
+        QDoubleSpinBox* law = nullptr;
+        QDoubleSpinBox* frame = nullptr;
+        QDoubleSpinBox* line = nullptr;
+    };
+    AScanBars aScanBars() const
+    {
+        return {barNamed(QStringLiteral("Focal Law")), barNamed(QStringLiteral("Scan Frame")), firstIndexBar()};
+    }
+    // What the A-scan's G1 reads, to one decimal, with the A-scan on that beam, scan frame and line (the bars set
+    // there by the caller), once it reads `expected`: the gate's amplitude is written after its place, so the
+    // reading is waited for to settle on the expected one, and the last one read is what a lasting difference
+    // reports. Empty while G1's peak names no such beam and frames.
+    QString g1Reading(session::Cursor* g1, int law, int scanFrame, int line, const QString& expected) const
+    {
+        QString gate;
+        spin(
+            [&] {
+                param::Transaction guard;
+                // The A-scan on this beam, frame and line, and G1's echo there.
+                session::Cursor* master = session().cursorByName(aScan->masterCursorName());
+                if (!master || aScan->isRendering())
+                    return false;
+                const session::CursorPos& at = *master->point[0u];
+                // G1's peak record names the beam and the frames it was found on: a record of the last frame read
+                // must not pass for this one.
+                if (at.focalLaw() != law || at.scanFrame() != scanFrame || at.indexFrame() != line ||
+                    !g1->peakFound.get().value() || g1->peak.focalLaw() != law || g1->peak.scanFrame() != scanFrame ||
+                    g1->peak.indexFrame() != line)
+                    return false;
+                gate = QString::number(g1->peak.amplitude(), 'f', 1);
+                return gate == expected;
+            },
+            5000);
+        return gate;
+    }
     QVector<QSet<int>> recordedPositions() const { return shelltest::raster::recordedPositions(file(), lineCount()); }
     QList<double> indexFrameBars() const { return shelltest::raster::indexFrameBars(window); }
     std::string barsText() const
@@ -209,11 +266,8 @@ protected:
     // The index frame bar of the first view that shows one, set as a user types it.
     void setIndexFrameBar(int line)
     {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible()) {
-                bar->spinBox()->setValue(line + 1);
-                break;
-            }
+        if (QDoubleSpinBox* bar = firstIndexBar())
+            bar->setValue(line + 1);
     }
     void cScanColumns(const QImage& picture, QSet<int>& echo, QSet<int>& empty) const
     {
@@ -303,11 +357,7 @@ TEST_P(SampleRasterFirstClickTest, theFirstClickAfterAnOpenMovesEveryViewToTheCl
         QVector<QPair<int, int>> runs;
         ASSERT_TRUE(settledEchoes(-100, x, runs));
         const int last = lineCount() - 1;
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible()) {
-                bar->spinBox()->setValue(last + 1);
-                break;
-            }
+        setIndexFrameBar(last);
         ASSERT_TRUE(spin([&] { return everyBarReads(last); }, 5000)) << "the bars read " << barsText();
         expectEveryViewOn(last);
         expectCScanShowsLine(last, recorded);
@@ -517,60 +567,22 @@ TEST_P(SampleRasterLinesTest, theMergedCsvHoldsEveryLinesFramesInItsOwnCells)
     }
     // Cell b of a line is beam b: each cell with a value reads what the A-scan's G1 reads on that beam, at that scan
     // position and line. Checked on the first and the last line, in the middle of each.
-    session::Cursor* g1 = nullptr;
-    {
-        param::Transaction guard;
-        for (session::Cursor* c : session().cursors.cursorsOfView(aScan->viewName()))
-            if (c->shortName.get().value() == QLatin1String("G1"))
-                g1 = c;
-    }
-    ASSERT_TRUE(g1);
-    const auto barNamed = [&](const QString& prefix) -> QDoubleSpinBox* {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
-                return bar->spinBox();
-        return nullptr;
-    };
-    QDoubleSpinBox* lawBar = barNamed(QStringLiteral("Focal Law"));
-    QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
-    QDoubleSpinBox* lineBar = nullptr;
-    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible() && !lineBar)
-            lineBar = bar->spinBox();
-    ASSERT_TRUE(lawBar && frameBar && lineBar);
+    session::Cursor* g1 = aScanGate(QStringLiteral("G1"));
+    const AScanBars bars = aScanBars();
+    ASSERT_TRUE(g1 && bars.law && bars.frame && bars.line);
     for (const int line : {0, lineCount() - 1}) {
         const int k = *std::min_element(recorded[line].begin(), recorded[line].end()) + raster().positions[line] / 2;
         const QByteArrayList row = rows.at(header + 1 + k).split(',');
-        lineBar->setValue(line + 1);
-        frameBar->setValue(k + 1);
+        bars.line->setValue(line + 1);
+        bars.frame->setValue(k + 1);
         int compared = 0;
         for (int b = 0; b < beams; ++b) {
             const QByteArray& cell = row.at(1 + line * beams + b);
             if (cell.isEmpty())
                 continue;
             ++compared;
-            lawBar->setValue(b + 1);
-            QString gate;
-            spin(
-                [&] {
-                    param::Transaction guard;
-                    // The A-scan on this beam, frame and line, and G1's echo there.
-                    session::Cursor* master = session().cursorByName(aScan->masterCursorName());
-                    if (!master || aScan->isRendering())
-                        return false;
-                    const session::CursorPos& at = *master->point[0u];
-                    // G1's peak record names the beam and the frames it was found on: a record of the
-                    // last frame read must not pass for this one.
-                    if (at.focalLaw() != b || at.scanFrame() != k || at.indexFrame() != line ||
-                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b || g1->peak.scanFrame() != k ||
-                        g1->peak.indexFrame() != line)
-                        return false;
-                    gate = QString::number(g1->peak.amplitude(), 'f', 1);
-                    // The gate's amplitude is written after its place: wait for the reading to settle on
-                    // the cell's, the last one read is what a lasting difference reports.
-                    return gate == QString::number(cell.toDouble(), 'f', 1);
-                },
-                5000);
+            bars.law->setValue(b + 1);
+            const QString gate = g1Reading(g1, b, k, line, QString::number(cell.toDouble(), 'f', 1));
             EXPECT_EQ(QString::number(cell.toDouble(), 'f', 1).toStdString(), gate.toStdString())
                 << "line " << line + 1 << ", scan position " << k << ": the CSV's cell of beam " << b + 1
                 << " against the A-scan's G1 on that beam";
@@ -594,27 +606,9 @@ TEST_P(SampleRasterLinesTest, theMergedPictureHoldsEveryBeamOfALineInItsOwnCell)
     int x = 0;
     QVector<QPair<int, int>> runs;
     ASSERT_TRUE(settledEchoes(-100, x, runs));
-    session::Cursor* g1 = nullptr;
-    {
-        param::Transaction guard;
-        for (session::Cursor* c : session().cursors.cursorsOfView(aScan->viewName()))
-            if (c->shortName.get().value() == QLatin1String("G1"))
-                g1 = c;
-    }
-    ASSERT_TRUE(g1);
-    const auto barNamed = [&](const QString& prefix) -> QDoubleSpinBox* {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
-                return bar->spinBox();
-        return nullptr;
-    };
-    QDoubleSpinBox* lawBar = barNamed(QStringLiteral("Focal Law"));
-    QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
-    QDoubleSpinBox* lineBar = nullptr;
-    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible() && !lineBar)
-            lineBar = bar->spinBox();
-    ASSERT_TRUE(lawBar && frameBar && lineBar);
+    session::Cursor* g1 = aScanGate(QStringLiteral("G1"));
+    const AScanBars bars = aScanBars();
+    ASSERT_TRUE(g1 && bars.law && bars.frame && bars.line);
     const datasource::SliceList held = merged->storedSliceList().list;
     int checked = 0;
     for (int line = 0; line < lineCount(); ++line) {
@@ -647,8 +641,8 @@ TEST_P(SampleRasterLinesTest, theMergedPictureHoldsEveryBeamOfALineInItsOwnCell)
         ASSERT_GT(held.slices.size(), k);
         const datasource::Slice& column = held.slices.at(k);
         ASSERT_GE(qint64(column.count()), first + beams);
-        lineBar->setValue(line + 1);
-        frameBar->setValue(k + 1);
+        bars.line->setValue(line + 1);
+        bars.frame->setValue(k + 1);
         for (int b = 0; b < beams; ++b) {
             const hcl::Bucket sample = column.at(quint32(first + b));
             // The cell the merged cursor reads for the beam.
@@ -656,26 +650,8 @@ TEST_P(SampleRasterLinesTest, theMergedPictureHoldsEveryBeamOfALineInItsOwnCell)
                 << "the look-up's cell of beam " << b + 1;
             if (sample > datasource::SampleSearch::fullScale)
                 continue;
-            lawBar->setValue(b + 1);
-            QString gate;
-            spin(
-                [&] {
-                    param::Transaction guard;
-                    session::Cursor* master = session().cursorByName(aScan->masterCursorName());
-                    if (!master || aScan->isRendering())
-                        return false;
-                    const session::CursorPos& at = *master->point[0u];
-                    // G1's peak record names the beam and the frames it was found on: a record of the
-                    // last frame read must not pass for this one.
-                    if (at.focalLaw() != b || at.scanFrame() != k || at.indexFrame() != line ||
-                        !g1->peakFound.get().value() || g1->peak.focalLaw() != b || g1->peak.scanFrame() != k ||
-                        g1->peak.indexFrame() != line)
-                        return false;
-                    gate = QString::number(g1->peak.amplitude(), 'f', 1);
-                    // As above: the reading settles on the cell's, or the last one read is reported.
-                    return gate == QString::number(double(sample) * 200.0 / 32752.0, 'f', 1);
-                },
-                5000);
+            bars.law->setValue(b + 1);
+            const QString gate = g1Reading(g1, b, k, line, QString::number(double(sample) * 200.0 / 32752.0, 'f', 1));
             EXPECT_EQ(QString::number(double(sample) * 200.0 / 32752.0, 'f', 1).toStdString(), gate.toStdString())
                 << "the picture's cell " << b + 1 << " of the line against the A-scan's G1 on beam " << b + 1;
             ++checked;
@@ -693,12 +669,6 @@ TEST_P(SampleRasterLinesTest, theMergedCursorReadsTheAmplitudeOfTheLinesEchoItIs
     HViewCursor* cursor = cursorOf(merged, [&](HViewCursor* c) { return c->name() == name; });
     ASSERT_TRUE(cursor);
     ASSERT_TRUE(dynamic_cast<HSinglePositionDisplay*>(cursor->peakDisplay())) << "the merged cursor's peak tag";
-    const auto barNamed = [&](const QString& prefix) -> QDoubleSpinBox* {
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->spinBox()->prefix().startsWith(prefix) && bar->isVisible())
-                return bar->spinBox();
-        return nullptr;
-    };
     // What the merged cursor's tag reads, its number or NaN when it reads no number.
     const auto mergedReading = [&](QString* text) {
         param::Transaction guard;
@@ -755,13 +725,7 @@ TEST_P(SampleRasterLinesTest, theMergedCursorReadsTheAmplitudeOfTheLinesEchoItIs
             << pointOf(aMaster).indexFrame + 1;
         // G1's amplitude as its tag reads it, once the A-scan measured that frame.
         double gate = std::nan("");
-        session::Cursor* g1 = nullptr;
-        {
-            param::Transaction guard;
-            for (session::Cursor* c : session().cursors.cursorsOfView(aScan->viewName()))
-                if (c->shortName.get().value() == QLatin1String("G1"))
-                    g1 = c;
-        }
+        session::Cursor* g1 = aScanGate(QStringLiteral("G1"));
         ASSERT_TRUE(g1);
         QString text;
         double read = std::nan("");
@@ -792,10 +756,7 @@ TEST_P(SampleRasterLinesTest, aMergedBoxStaysWhereItWasPutAndMeasuresWhatItCover
     ASSERT_FALSE(name.isEmpty());
     HViewCursor* box = cursorOf(merged, [&](HViewCursor* c) { return c->name() == name; });
     ASSERT_TRUE(box);
-    QDoubleSpinBox* indexBar = nullptr;
-    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-        if (bar->descriptor().axis == enums::Axis::INDEX_ENCODER && bar->isVisible())
-            indexBar = bar->spinBox();
+    QDoubleSpinBox* indexBar = shelltest::raster::indexBar(window);
     ASSERT_TRUE(indexBar);
     const auto sessionBox = [&] { return dynamic_cast<session::Box*>(session().cursorByName(name)); };
     settled(merged);
