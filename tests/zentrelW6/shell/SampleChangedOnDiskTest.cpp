@@ -437,22 +437,26 @@ TEST_F(SampleChangedOnDiskTest, ctrlSAfterAChangeOfTheFilesMetadataOrBytesAddedA
     };
     const QList<Change> changes = {
         {"chmod to the same mode",
-         [&](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode(path)), 0); }},
+         [&](const QString& path) { ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode(path)), 0); },
+         QString()},
         {"made read-only and writable again",
          [&](const QString& path) {
              const mode_t was = mode(path);
              ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
              ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), was), 0);
-         }},
+         },
+         QString()},
         {"touched",
          [](const QString& path) {
              ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), nullptr, 0), 0);
-         }},
+         },
+         QString()},
         {"a hard link beside it, as a backup makes",
          [](const QString& path) {
              const QByteArray backup = QFile::encodeName(path + QStringLiteral(".bak"));
              ASSERT_EQ(::link(QFile::encodeName(path).constData(), backup.constData()), 0);
-         }},
+         },
+         QString()},
         {"bytes added at its end",
          [](const QString& path) {
              QFile out(path);

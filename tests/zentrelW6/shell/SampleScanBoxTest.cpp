@@ -336,14 +336,15 @@ struct ViewedBox
 {
     const char* view;
     int type;
+    // Found once the box is made and measured: a table of boxes names only the view and its type.
     HView* owner = nullptr;
     HViewCursor* cursor = nullptr;
-    QString name;
-    QString shortName;
+    QString name = QString();
+    QString shortName = QString();
     double scan1 = 0.0;
     double scan2 = 0.0;
     double area = -1.0;
-    DropTexts texts;
+    DropTexts texts = DropTexts();
 };
 
 // Once the annotation has measured with its corners at scan positions a..b: its drop zone, area and their texts in
@@ -574,9 +575,9 @@ protected:
             place->point[0u]->calculateFromUTPos(bucket, hole.beam);
             const double x = place->point[0u]->scanCoordinate(0);
             const double z = place->point[0u]->scanCoordinate(2);
-            auto* box = new zor::session::Box(&session.cursors, QStringLiteral("roundTheHole"), -1,
-                                              zor::enums::CursorType::BOX, zor::cursor::MoveProperties(),
-                                              top->viewDataDims().viewName);
+            auto* box =
+                new zor::session::Box(&session.cursors, QStringLiteral("roundTheHole"), -1, zor::enums::CursorType::BOX,
+                                      zor::cursor::MoveProperties(), top->viewDataDims().viewName);
             const double xs[] = {x - 8, x - 8, x + 8, x + 8};
             const double zs[] = {z - 3, z + 3, z - 3, z + 3};
             for (unsigned i = 0; i < 4; ++i) {
@@ -729,8 +730,8 @@ protected:
     double step = 0.0;
     double first = 0.0;
     double last = 0.0;
-    std::vector<ViewedBox> boxes{{"B-scan", 8},           {"C-scan", 7},           {"top view", 14},
-                                 {"end view", 16},        {"merged C-scan", 36}, {"merged top view", 37}};
+    std::vector<ViewedBox> boxes{{"B-scan", 8},    {"C-scan", 7},         {"top view", 14},
+                                 {"end view", 16}, {"merged C-scan", 36}, {"merged top view", 37}};
 };
 
 } // namespace
