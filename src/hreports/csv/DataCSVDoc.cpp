@@ -68,6 +68,9 @@ void DataCSVDoc::build(QSaveFile& file)
     if (fileId().isEmpty())
         return;
     int end = m_endFrame;
+    // The one frame asked for, named as the bars count it, when the recording holds no such frame.
+    QString unrecorded;
+    QString path;
     try {
         param::Transaction guard;
         config::File& open = openFile();
@@ -81,7 +84,17 @@ void DataCSVDoc::build(QSaveFile& file)
                 std::sort(m_order.begin(), m_order.end());
             }
         }
-        if (!m_order.isEmpty()) {
+        if (m_frameId >= 0 && open.isAnalysis()) {
+            // The one frame, by its place among the recorded frames.
+            const auto at = std::lower_bound(m_order.cbegin(), m_order.cend(), quint64(m_frameId));
+            if (at == m_order.cend() || *at != quint64(m_frameId)) {
+                unrecorded = open.storage().frameName(quint64(m_frameId));
+                path = open.get().absoluteFilePath();
+            } else {
+                m_firstFrame = int(at - m_order.cbegin());
+                end = m_firstFrame + 1;
+            }
+        } else if (!m_order.isEmpty()) {
             end = end == -1 ? int(m_order.size()) : qMin(end, int(m_order.size()));
         } else if (end == -1) {
             // The frames the file holds: an encoded set-up may plan more positions than were recorded.
@@ -95,6 +108,11 @@ void DataCSVDoc::build(QSaveFile& file)
         return;
     } catch (const Storage::Exception& e) {
         HLogger::error(QStringLiteral("DataCSVDoc::build failed... ") + e.message());
+        return;
+    }
+    if (!unrecorded.isEmpty()) {
+        // A file without rows would pass for the frame's data.
+        abandon(tr("The CSV file was not written: %1 was not recorded in \"%2\".").arg(unrecorded, path));
         return;
     }
     writer.writeRow(QStringLiteral("#Data Type"),

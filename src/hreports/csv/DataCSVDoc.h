@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <limits>
+
 namespace zor::session {
 
 // The recorded samples of a range of frames, scans and focal laws, as raw 16-bit values or in percent of full
@@ -28,6 +30,14 @@ public:
     // dialog counts them so), not frame ids: a raster's ids leave gaps between its lines, and a scan started past
     // the axis's origin leaves one in front. A file being acquired counts by id still.
     void setCountsRecordedFrames(bool counts) { m_countsRecorded = counts; }
+    // Exports the one frame of that id (a view's frame at its cursor), numbered among the recorded frames as the
+    // sheet's dialog counts them; a recording that holds no frame of that id is refused in words rather than
+    // written without rows. A file being acquired exports the frame of that number, the constructor's range.
+    void setFrameId(quint64 id)
+    {
+        m_frameId = qint64(qMin(id, quint64(std::numeric_limits<qint64>::max())));
+        m_countsRecorded = true;
+    }
 
     // Every written sample is appended to the vector, which the import fills.
     void setAmplitudeVector(QVector<signed short>* samples) { m_samples = samples; }
@@ -59,6 +69,8 @@ private:
     // The ids of a data file's recorded frames; empty for a file being acquired.
     QSet<quint64> m_recorded;
     bool m_countsRecorded = false;
+    // With setFrameId, the one frame's id; -1 for the range.
+    qint64 m_frameId = -1;
     // With m_countsRecorded, the recorded frames' ids in ascending order: a step's frame.
     QVector<quint64> m_order;
     // The id of the frame of a step.

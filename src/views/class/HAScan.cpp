@@ -801,6 +801,8 @@ bool HAScan::writeAScanCSV(const QString& fileName, QVector<signed short>* sampl
         return false;
     }
     session::DataCSVDoc doc(widget(), scanIndex, int(frame), int(frame) + 1, unsigned(beam), beam + 1, raw);
+    // The frame the bars show, numbered among the recorded frames as the sheet's export counts them.
+    doc.setFrameId(quint64(frame));
     doc.setFileId(mFileKey);
     doc.setScanName(mScanId);
     if (samples)

@@ -435,3 +435,57 @@ TEST_F(DataCSVDocTest, anExportByRecordedFramesReachesEveryFrameOfARecordingWith
               head + expectedFrame(5, 2, 0, 1, true, 1) + expectedFrame(6, 2, 0, 1, true, 2) + "\n");
     EXPECT_TRUE(written);
 }
+
+TEST_F(DataCSVDocTest, aViewsFrameIsNumberedAmongTheRecordedFramesAndAFrameNotRecordedIsRefused)
+{
+    const QString copy = path("gaps1.duzozi");
+    ASSERT_TRUE(QFile::copy(csv::test::sampleFile("plate.duzozi"), copy));
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    {
+        Storage storage(copy, Storage::ReadWrite);
+        QHash<quint64, qint64>& index = storage.lockFrameIndex();
+        for (auto it = index.begin(); it != index.end();)
+            it = it.key() < 5 || (it.key() >= 100 && it.key() < 150) ? index.erase(it) : std::next(it);
+        storage.unlockFrameIndex(true);
+        storage.close(true);
+    }
+    const config::test::OpenFile gaps(QStringLiteral("csvGaps1"), QString());
+    gaps.file->load(copy, true);
+    const auto exportOf = [&](quint64 id, const char* name, bool* written) {
+        // As a view asks for its frame: by id, the range of that id alone.
+        DataCSVDoc doc(nullptr, 0, int(id), int(id) + 1, 0, 1, true);
+        doc.setFrameId(id);
+        doc.setFileId(gaps.file->objectName());
+        doc.setTellsFailures(false);
+        *written = doc.exportToFile(path(name));
+        return *written ? csv::test::rowsAfterHeader(fileBytes(path(name))) : doc.errorString().toUtf8();
+    };
+    const QByteArray head = "#Data Type,Raw Amplitude Data\n"
+                            "#The data section contains all data information about the scan\n";
+    // The recorded frames 95 and 96 on either side of the gap, 1 the first one kept.
+    const struct
+    {
+        quint64 id;
+        int number;
+    } cases[] = {{99, 95}, {150, 96}, {5, 1}, {300, 246}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        bool written = false;
+        EXPECT_EQ(exportOf(c.id, "one.csv", &written),
+                  head + expectedFrame(int(c.id), c.number, 0, 1, true, c.number) + "\n");
+        EXPECT_TRUE(written);
+    }
+    // A frame the recording does not hold: refused in words, no file.
+    for (const quint64 id : {quint64(120), quint64(0), quint64(301)}) {
+        SCOPED_TRACE(id);
+        QFile::remove(path("none.csv"));
+        bool written = true;
+        EXPECT_EQ(exportOf(id, "none.csv", &written).toStdString(),
+                  QStringLiteral("The CSV file was not written: frame %1 was not recorded in \"%2\".")
+                      .arg(id + 1)
+                      .arg(QFileInfo(copy).absoluteFilePath())
+                      .toStdString());
+        EXPECT_FALSE(written);
+        EXPECT_FALSE(QFile::exists(path("none.csv")));
+    }
+}

@@ -702,6 +702,8 @@ void HSLScan::exportToCSV(QString fileName)
     }
     const QString suffix = viewTypeName();
     session::DataCSVDoc doc(widget(), scanIndex, frame, frame + 1, 0, beams, false);
+    // The frame the bars show, numbered among the recorded frames as the sheet's export counts them.
+    doc.setFrameId(quint64(frame));
     doc.setFileId(mFileKey);
     doc.setScanName(mScanId);
     try {
