@@ -1,7 +1,9 @@
 // Whole CSV exports, each beside its yardstick in the same run: the same numbers written with one fprintf("%g") each
 // into a file of the same folder.
 // - the view data of 1,000 slices of 1,000 samples;
-// - the raw data document of the sample recording's 301 frames in percent.
+// - the raw data document of the sample recording's 301 frames in percent; beside it also the same numbers of the
+//   same frames read from the file mapped in place (QFile::map, each frame's bytes copied out as a reader would),
+//   without Storage, so the export's reading is measured too.
 #include "kit/RatioReporter.h"
 #include "config/file/File.h"
 #include "datasource/slice/SliceList.h"
@@ -14,11 +16,14 @@
 #include "views/ViewsBenchEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -149,15 +154,82 @@ void rawDataFprintf(benchmark::State& state)
     }
 }
 
+// The recorded frames in the order of their ids, each at its offset in the file, and their one size; read once
+// from the storage's index, before any timed loop.
+struct MappedFrames
+{
+    QString path;
+    qint64 size = 0;
+    std::vector<qint64> offsets;
+};
+
+const MappedFrames& mappedFrames()
+{
+    static const MappedFrames frames = [] {
+        MappedFrames found;
+        zor::param::Transaction guard;
+        zor::Storage& storage = zor::views::bench::benchFile().storage();
+        found.path = storage.filePath();
+        QList<quint64> ids = storage.frameIds();
+        std::sort(ids.begin(), ids.end());
+        if (!ids.isEmpty())
+            found.size = storage.readFrame(ids.first()).size();
+        const QHash<quint64, qint64>& index = storage.lockFrameIndex();
+        for (const quint64 id : ids)
+            found.offsets.push_back(index.value(id, -1));
+        storage.unlockFrameIndex(false);
+        return found;
+    }();
+    return frames;
+}
+
+void rawDataMapped(benchmark::State& state)
+{
+    if (!sampleOpened()) {
+        state.SkipWithError("no sample recording");
+        return;
+    }
+    const MappedFrames& frames = mappedFrames();
+    QByteArray bytes(int(frames.size), Qt::Uninitialized);
+    for (auto _ : state) {
+        QFile file(frames.path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("the recording does not open");
+            return;
+        }
+        const uchar* mapped = file.map(0, file.size());
+        if (!mapped) {
+            state.SkipWithError("the recording does not map");
+            return;
+        }
+        FILE* out = std::fopen(outputPath("data-mapped.csv").toLocal8Bit().constData(), "w");
+        for (const qint64 offset : frames.offsets) {
+            if (offset < 0 || offset > file.size() - frames.size)
+                continue;
+            std::memcpy(bytes.data(), mapped + offset, size_t(frames.size));
+            const zor::hcl::ScanBlock block = zor::hcl::FrameData(bytes).scan(0);
+            for (quint32 s = 0; s < block.samplesPerBeam(); ++s) {
+                for (quint32 j = 0; j < block.beamCount(); ++j)
+                    std::fprintf(out, j ? ",%g" : "%g", double(block.sample(j, s)) * 200.0 / 32752.0);
+                std::fputc('\n', out);
+            }
+        }
+        std::fclose(out);
+        file.unmap(const_cast<uchar*>(mapped));
+    }
+}
+
 } // namespace
 
 BENCHMARK(viewDataFprintf)->Unit(benchmark::kMillisecond);
 BENCHMARK(viewDataDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawDataFprintf)->Unit(benchmark::kMillisecond);
+BENCHMARK(rawDataMapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(rawDataDocument)->Unit(benchmark::kMillisecond);
 // Each beside its yardstick (x_<name>).
 ZOR_BENCH_YARDSTICK(viewDataDocument, viewDataFprintf, "fprintf");
 ZOR_BENCH_YARDSTICK(rawDataDocument, rawDataFprintf, "fprintf");
+ZOR_BENCH_YARDSTICK(rawDataDocument, rawDataMapped, "mapped");
 
 int main(int argc, char** argv)
 {
