@@ -1069,6 +1069,10 @@ void LayoutContainerViewData2D::saveRefAScanTo(const QString& fileName)
             const QString why = view.saveRefAScanFile(fileName, &samples);
             if (!why.isEmpty())
                 return why;
+            // A frame that holds no A-scan of the view's beam (its bytes damaged) writes none: no empty reference.
+            if (samples.isEmpty())
+                return tr("\"%1\" holds no A-scan: the frame at the cursor has none of its beam.")
+                    .arg(QDir::toNativeSeparators(fileName));
             // Registered only once its file is written.
             showReference(model, references.addReferenceAScan(QFileInfo(fileName).baseName(), samples));
             return QString();

@@ -1,0 +1,213 @@
+// What a new user's trials of a raster recording found along the paths the recorded frames take: the window's
+// Save Reference A-Scan at a place a line did not record.
+#include "config/file/ReferenceAScan.h"
+#include "config/file/ReferenceAScanList.h"
+#include "session/view/View2dData.h"
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/shell/RasterKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <QSpinBox>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace trialfinds {
+
+using namespace zor;
+using shelltest::spin;
+
+class SampleTrialFindsTest : public shelltest::raster::Window<::testing::Test>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        // Three lines (the Index Frame bar shows from three on), the first from 5 mm: the window opens at 0 mm,
+        // where line 1 recorded no frame.
+        const shelltest::raster::Raster raster{{5, 10, 20}, {12, 8, 6}};
+        dataPath = shelltest::raster::record(folder->path(), QStringLiteral("raster"), raster,
+                                             QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        openCopy(
+            dataPath, QStringLiteral("raster.duzozi"), [] { return true; }, "the layout's merged C-scan and A-scan");
+    }
+
+    // The cell that holds the A-scan: the one Save Reference A-Scan acts on when the A-scan is the active view.
+    LayoutContainerViewData2D* aScanCell() const
+    {
+        for (QObject* up = aScan->widget(); up; up = up->parent())
+            if (auto* cell = qobject_cast<LayoutContainerViewData2D*>(up))
+                return cell;
+        return nullptr;
+    }
+    // The scan bar the user sets; null while the window shows none.
+    AnalysisBarCursor* scanBar() const
+    {
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->isVisible() && bar->descriptor().axis == enums::Axis::SCAN_ENCODER)
+                return bar;
+        return nullptr;
+    }
+    int references() const
+    {
+        param::Transaction guard;
+        return file()->config().referencesAScansList().children().size();
+    }
+    QString openedPath() const
+    {
+        param::Transaction guard;
+        return file()->get().absoluteFilePath();
+    }
+    // The reference the A-scan's page names.
+    QString shownReference() const
+    {
+        param::Transaction guard;
+        for (param::Param* item : session().views.children())
+            if (auto* model = dynamic_cast<session::View2dData*>(item); model && model->hview() == aScan)
+                return model->options.referenceAScan.get().value();
+        return QString();
+    }
+
+    static QTemporaryDir* folder;
+    static QString dataPath;
+    static QString failure;
+};
+
+QTemporaryDir* SampleTrialFindsTest::folder = nullptr;
+QString SampleTrialFindsTest::dataPath;
+QString SampleTrialFindsTest::failure;
+
+// Where the line recorded no frame the A-scan shows words, not a trace: Save Reference A-Scan there writes no file,
+// adds no reference and leaves the view page's reference as it was, and the box names the frame as the bars count
+// it. On a recorded frame it saves as before.
+TEST_F(SampleTrialFindsTest, aReferenceAScanIsNotSavedWhereTheLineRecordedNoFrameAndTheBoxSaysWhy)
+{
+    LayoutContainerViewData2D* cell = aScanCell();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_TRUE(spin([&] { return !aScan->missingFrameNote().isEmpty(); }, 10000))
+        << "the A-scan says that line 1 recorded no frame at 0 mm";
+    const QString note = aScan->missingFrameNote();
+    EXPECT_EQ(note.toStdString(), "Line 1 recorded no frame at 0.00 mm");
+    const int before = references();
+    const QString shownBefore = shownReference();
+
+    const QString empty = copy.filePath(QStringLiteral("nothing.csv"));
+    cell->saveRefAScanTo(empty);
+    shown.collect();
+    const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(
+        told.value(0).text.toStdString(),
+        QStringLiteral("No reference A-scan was added.\nThe CSV file was not written: Index Frame 1, Scan Frame 1 "
+                       "was not recorded in \"%1\".")
+            .arg(openedPath())
+            .toStdString());
+    EXPECT_FALSE(QFileInfo::exists(empty)) << "a file without an A-scan was written";
+    EXPECT_EQ(references(), before);
+    EXPECT_EQ(shownReference().toStdString(), shownBefore.toStdString());
+
+    // The bar on the line's first recorded place (5 mm, counted from 1): the A-scan shows its trace and saves it.
+    AnalysisBarCursor* bar = scanBar();
+    ASSERT_NE(bar, nullptr);
+    bar->spinBox()->setValue(6);
+    ASSERT_TRUE(spin([&] { return aScan->missingFrameNote().isEmpty(); }, 10000))
+        << qPrintable(aScan->missingFrameNote());
+    const QString saved = copy.filePath(QStringLiteral("hole.csv"));
+    cell->saveRefAScanTo(saved);
+    shown.collect();
+    EXPECT_TRUE(shown.messages.isEmpty()) << qPrintable(shown.messages.value(0).text);
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    ASSERT_EQ(references(), before + 1);
+    {
+        param::Transaction guard;
+        const QList<param::Param*> all = file()->config().referencesAScansList().children();
+        auto* added = static_cast<config::ReferenceAScan*>(all.last());
+        EXPECT_FALSE(added->get().isEmpty()) << "the reference holds the trace's samples";
+        EXPECT_EQ(shownReference().toStdString(), added->objectName().toStdString());
+    }
+}
+
+// A frame the file holds whose bytes another program wrote over holds no A-scan of the view's beam: Save Reference
+// A-Scan on it adds no empty reference, and the box says which file holds none.
+TEST_F(SampleTrialFindsTest, aReferenceAScanOfAFrameWhoseBytesAreDamagedIsNotAddedAndTheBoxSaysWhy)
+{
+    // The first recorded frame (the lowest id: line 1 at 5 mm) written over with bytes no record starts with.
+    QByteArray bytes;
+    {
+        QFile source(dataPath);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        bytes = source.readAll();
+    }
+    ASSERT_GT(bytes.size(), 32);
+    const qint64 indexAt = qFromBigEndian<qint64>(bytes.constData() + 24);
+    ASSERT_GT(indexAt, 0);
+    ASSERT_LT(indexAt + 4, bytes.size());
+    const quint32 count = qFromBigEndian<quint32>(bytes.constData() + indexAt);
+    ASSERT_LE(indexAt + 4 + qint64(count) * 16, bytes.size());
+    qint64 lowest = -1;
+    qint64 offset = -1;
+    for (quint32 i = 0; i < count; ++i) {
+        const char* entry = bytes.constData() + indexAt + 4 + 16 * qint64(i);
+        const qint64 id = qFromBigEndian<qint64>(entry);
+        if (lowest < 0 || id < lowest) {
+            lowest = id;
+            offset = qFromBigEndian<qint64>(entry + 8);
+        }
+    }
+    ASSERT_GE(offset, 0);
+    ASSERT_LT(offset + 64, indexAt);
+    bytes.replace(int(offset), 64, QByteArray(64, '\xff'));
+    const QString damaged = copy.filePath(QStringLiteral("damaged-source.duzozi"));
+    {
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(bytes), bytes.size());
+    }
+    ASSERT_NO_FATAL_FAILURE(openCopy(
+        damaged, QStringLiteral("damaged.duzozi"), [] { return true; },
+        "the damaged raster's merged C-scan and A-scan"));
+    // The open tells the damage; that box is the open's own (the suite of bad input checks its words).
+    ASSERT_TRUE(spin(
+        [&] {
+            shown.collect();
+            return !shown.messages.isEmpty();
+        },
+        10000));
+    const QList<shelltest::Shown> opened =
+        shown.take([](const shelltest::Shown& m) { return m.text.contains(QLatin1String("is a damaged data file")); });
+    EXPECT_EQ(opened.size(), 1);
+
+    AnalysisBarCursor* bar = scanBar();
+    ASSERT_NE(bar, nullptr);
+    bar->spinBox()->setValue(6);
+    ASSERT_TRUE(spin([&] { return aScan->missingFrameNote().isEmpty(); }, 10000))
+        << qPrintable(aScan->missingFrameNote());
+    const int before = references();
+    const QString shownBefore = shownReference();
+    LayoutContainerViewData2D* cell = aScanCell();
+    ASSERT_NE(cell, nullptr);
+    const QString path = copy.filePath(QStringLiteral("damaged.csv"));
+    cell->saveRefAScanTo(path);
+    shown.collect();
+    const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(told.value(0).text.toStdString(),
+              QStringLiteral("No reference A-scan was added.\n\"%1\" holds no A-scan: the frame at the cursor has none "
+                             "of its beam.")
+                  .arg(QDir::toNativeSeparators(path))
+                  .toStdString());
+    EXPECT_EQ(references(), before);
+    EXPECT_EQ(shownReference().toStdString(), shownBefore.toStdString());
+}
+
+} // namespace trialfinds
