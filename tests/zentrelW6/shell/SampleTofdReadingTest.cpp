@@ -38,6 +38,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,52 @@ QString answerTofdReportDialog(QWidget*, const QString&, const QString&, const Q
 {
     return tofdReportPath;
 }
+
+// While it lives, the one X pointer that the suites running beside share reaches none of this program's views: on
+// top of the shield of its unpressed moves, the crossings it makes (a Leave hides a view's crosshair) are dropped.
+// The test's own moves and leaves go straight to the view's widget.
+class PointerShield : public QObject
+{
+public:
+    PointerShield() { QCoreApplication::instance()->installEventFilter(this); }
+    ~PointerShield() override { QCoreApplication::instance()->removeEventFilter(this); }
+    PointerShield(const PointerShield&) = delete;
+    PointerShield& operator=(const PointerShield&) = delete;
+
+    // The mouse over the widget at that place, unpressed, as the window system hands a move to it.
+    static void moveTo(QWidget* widget, const QPoint& at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+    }
+    // The mouse gone from the widget.
+    static void leave(QWidget* widget)
+    {
+        QEvent left(QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &left);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!event->spontaneous())
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::Leave:
+        case QEvent::HoverEnter:
+        case QEvent::HoverLeave:
+        case QEvent::HoverMove:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    zor::shelltest::StrayPointerShield m_moves;
+};
 
 // The set-up's numbers of the TOFD law, read from the opened file, and the law itself: the time of flight
 // corrected by the measured lateral wave, then half the root of (v t)^2 - PCS^2.
@@ -148,6 +195,8 @@ protected:
     }
     static QString millimetres(double value) { return QString::number(value, 'f', 2) + QStringLiteral(" mm"); }
 
+    // No test here moves the real pointer: the one the suites running beside share reaches none of the views.
+    PointerShield pointer;
     QTemporaryDir dir;
     QString path;
     zor::shelltest::ShownMessages shown;
@@ -847,6 +896,8 @@ TEST_F(SampleTofdReadingTest, aPointCursorDraggedToAnEdgeRowOfTheTofdViewReadsTh
 // their boxes.
 TEST_F(SampleTofdReadingTest, theLabelsOnTheTofdViewLieClearOfEachOtherByItsCursorBeforeTheLateralWave)
 {
+    // Wherever another suite leaves the pointer, or moves it meanwhile, only this test's mouse reaches the view (the
+    // fixture's shield).
     window->showNormal();
     window->resize(1600, 1200);
     ASSERT_TRUE(zor::shelltest::spin([&] {
@@ -912,10 +963,13 @@ TEST_F(SampleTofdReadingTest, theLabelsOnTheTofdViewLieClearOfEachOtherByItsCurs
                 };
                 const QPoint mouse(inside(e2->position().x(), hover.x(), width),
                                    inside(e2->position().y(), hover.y(), height));
-                // Two moves: the view shows its crosshair once the mouse moved over it.
-                if (!away)
-                    QTest::mouseMove(window->windowHandle(), widget->mapTo(window, mouse + QPoint(1, 1)));
-                QTest::mouseMove(window->windowHandle(), away ? QPoint(1, 1) : widget->mapTo(window, mouse));
+                // Two moves: the view shows its crosshair once the mouse moved over it. Away, the mouse leaves it.
+                if (away) {
+                    PointerShield::leave(widget);
+                } else {
+                    PointerShield::moveTo(widget, mouse + QPoint(1, 1));
+                    PointerShield::moveTo(widget, mouse);
+                }
                 ASSERT_TRUE(zor::shelltest::spin([&] {
                     QCoreApplication::processEvents();
                     return away ? !crosshair->isVisible()
