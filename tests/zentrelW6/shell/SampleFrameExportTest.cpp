@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <memory>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace frameexport {
@@ -202,23 +203,22 @@ protected:
                 const QString base = QStringLiteral("%1-%2-%3").arg(tag).arg(c).arg(command);
                 fileAnswer = dir.filePath(base);
                 fileAsks = 0;
-                // The cell's own file dialog.
-                bool answering = true;
+                // The cell's own file dialog. The answerer's timers go with `asking`, so none fires into a later
+                // command's (or a finished loop's) locals.
+                auto asking = std::make_unique<QObject>();
                 std::function<void()> answer = [&] {
-                    if (!answering)
-                        return;
                     if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                         ++fileAsks;
                         dialog->selectFile(fileAnswer);
                         static_cast<QDialog*>(dialog)->accept();
                         return;
                     }
-                    QTimer::singleShot(20, answer);
+                    QTimer::singleShot(20, asking.get(), answer);
                 };
-                QTimer::singleShot(0, answer);
+                QTimer::singleShot(0, asking.get(), answer);
                 action->trigger();
                 QCoreApplication::processEvents();
-                answering = false;
+                asking.reset();
                 QCoreApplication::processEvents();
                 if (told) {
                     // Taken before the next command's: the queue drops a message equal to one waiting.
