@@ -1311,6 +1311,9 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
     } else {
         return PeakResult::Nothing;
     }
+    // A slice without samples is a frame the line did not record, or one the file lost: no peak, as the view says.
+    if (slice.count() == 0)
+        return PeakResult::NotFound;
     const datasource::SliceData& data = slice.payload();
     if (data.sourceBuckets.isEmpty()) {
         HLogger::error(QStringLiteral("Slice does not contain thirdAxisPosXZ data in HViewCursor::calculatePeaks..."));
@@ -1336,9 +1339,13 @@ HViewCursor::PeakResult HViewCursor::peakOfGatedZone(const datasource::Slice& sl
     const int type = mView->viewType();
     const int law = point->focalLaw();
     const config::Scan& scan = view::viewScan(mView->viewDataDims());
+    // A slice without samples is a frame the line did not record, or one the file lost: no peak, as the view says.
+    const bool noFrame = slice.count() == 0;
     qint64 cell = law;
     if (type == 36) {
         adjustIndexEncoderPos(point);
+        if (noFrame)
+            return PeakResult::NotFound;
         if (data.referenceGatePositions.isEmpty() || data.dataGatePositions.isEmpty() || data.sourceBuckets.isEmpty()) {
             HLogger::error(QStringLiteral(
                 "Slice does not contain reference or data gate positions in HViewCursor::calculatePeaks..."));
@@ -1362,6 +1369,8 @@ HViewCursor::PeakResult HViewCursor::peakOfGatedZone(const datasource::Slice& sl
             HLogger::error(QStringLiteral("exception in calculatePeaks: ") + e.message());
             cell = law;
         }
+        if (noFrame)
+            return PeakResult::NotFound;
         if (data.referenceGatePositions.isEmpty() || data.dataGatePositions.isEmpty()) {
             HLogger::error(QStringLiteral(
                 "Slice does not contain reference or data gate positions in HViewCursor::calculatePeaks..."));
