@@ -296,8 +296,10 @@ void placeOnBeamData(const ViewDataDims& dims, const ViewState& state, bool band
     try {
         param::Transaction guard;
         // A box's corner stands where its length puts it against the ruler: a box covers a stretch of the index, not
-        // one beam's row of the line its corner was last set on.
-        if (const session::Cursor* cursor = position.myCursor(); cursor && cursor->pointQty.get().value() >= 4)
+        // one beam's row of the line its corner was last set on. Its peak is a beam's cell like any other point.
+        if (const session::Cursor* cursor = position.myCursor();
+            cursor && cursor->pointQty.get().value() >= 4 &&
+            cursor->points().contains(const_cast<session::CursorPos*>(&position)))
             return;
         int pixel = 0;
         if (!beamDataPixel(dims, state, bands, position.indexEncoder(), position.focalLaw(), pixel))

@@ -247,13 +247,29 @@ void HSquareBox::moveExtractorOntoMaximum()
         const bool depthView = int(view::viewModel(mView->viewDataDims()).options.depthPathMode.get().value()) == 1;
         session::CursorPos* peak = depthView ? static_cast<session::CursorPos*>(&box->maxPeak)
                                              : static_cast<session::CursorPos*>(&box->maxDepthValue);
+        // A box that measured nothing names no place: the views stay where they are.
+        if (!peak->isPositionValid())
+            return;
         const cursor::MoveProperties own = box->moveProperties();
         const cursor::MoveProperties theirs = target->moveProperties();
+        const double vertical = own.vertical.value(peak);
+        const double horizontal = own.horizontal.value(peak);
         // Placed first, by the user's command: a first refresh must not move it to its default place, and its move
         // reaches the placed cursors linked to it.
         target->wasPositioned.storeDirectly(true);
-        theirs.vertical.setValue(target->point[0u], own.vertical.value(peak));
-        theirs.horizontal.setValue(target->point[0u], own.horizontal.value(peak));
+        session::CursorPos* point = target->point[0u];
+        // The line and the frame the peak was found on first: the bars and the views linked to the extractor then
+        // show them, and a merged view reads the place across the index against that line.
+        point->moveToIndexFrame(peak->indexFrame());
+        point->moveToScanFrame(peak->scanFrame());
+        theirs.vertical.setValue(point, vertical);
+        theirs.horizontal.setValue(point, horizontal);
+        // A place across a merged view's index, or in the plane at the extractor's own depth, may lie on another
+        // beam than the peak's: the extractor goes onto the peak's beam and sample.
+        if (point->focalLaw() != peak->focalLaw()) {
+            point->moveToFocalLaw(peak->focalLaw());
+            point->moveToSample(peak->sample());
+        }
     } catch (const Exception&) {
         // A box or extractor that is gone moves nothing.
     }
