@@ -1410,6 +1410,34 @@ bool CursorPos::cursorWasPositioned() const
     return cursor->wasPositioned.get().value();
 }
 
+bool CursorPos::cursorWasPositionedAlong(int axisType) const
+{
+    if (!cursorWasPositioned())
+        return false;
+    if (axisType != Axis::X && axisType != Axis::Y && axisType != Axis::Z)
+        return true;
+    // A place in the plane is the cursor's own along the coordinates its view moves it on. A beam point (a law or
+    // a path) fixes every coordinate; a cursor moved along no coordinate of the plane (on encoders only) keeps what
+    // it holds as placed. A cursor moved along X alone (a merged or top view's, across the index) holds a depth
+    // its partners give.
+    const Cursor* cursor = myCursor();
+    if (!cursor)
+        return true;
+    param::Transaction guard;
+    const cursor::MoveProperties& moves = cursor->moveProperties();
+    bool inThePlane = false;
+    bool along = false;
+    for (const enums::Axis::E kind : {moves.horizontal.type(), moves.vertical.type()}) {
+        if (kind == Axis::FOCAL_LAW || kind == Axis::METAL_PATH)
+            return true;
+        if (kind == Axis::X || kind == Axis::Y || kind == Axis::Z) {
+            inThePlane = true;
+            along = along || int(kind) == axisType;
+        }
+    }
+    return !inThePlane || along;
+}
+
 void CursorPos::setCursorWasPositioned(bool positioned)
 {
     Cursor* cursor = myCursor();

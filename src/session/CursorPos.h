@@ -374,6 +374,7 @@ public:
     int pointIndex() const override;
     bool cursorWasPositioned() const override;
     void setCursorWasPositioned(bool positioned) override;
+    bool cursorWasPositionedAlong(int axisType) const override;
     bool checkIfSameScan(const LinkableAxisOwner& other) const override;
     QString coordinateHelp(const QString& name) const override;
 

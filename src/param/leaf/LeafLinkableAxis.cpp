@@ -81,9 +81,9 @@ void LeafLinkableAxis<T>::handTo(LeafLinkableAxis* neighbour)
 {
     LinkableAxisOwner* theirs = neighbour->owner();
     const bool wasPositioned = theirs->cursorWasPositioned();
-    // A default place never moves a cursor that was placed: which of two linked cursors a view places first must
-    // not decide where both end up.
-    if (wasPositioned && !linkHandOver.fromPlacedCursor)
+    // A default place never moves a cursor that was placed along this coordinate: which of two linked cursors a
+    // view places first must not decide where both end up.
+    if (!linkHandOver.fromPlacedCursor && wasPositioned && theirs->cursorWasPositionedAlong(axisType()))
         return;
     struct Deeper
     {
@@ -99,10 +99,10 @@ template <class T>
 LeafLinkableAxis<T>* LeafLinkableAxis<T>::placedInChain() const
 {
     for (LeafLinkableAxis* p = m_previous.data(); p; p = p->m_previous.data())
-        if (p->owner()->cursorWasPositioned())
+        if (p->owner()->cursorWasPositionedAlong(axisType()))
             return p;
     for (LeafLinkableAxis* n = m_next.data(); n; n = n->m_next.data())
-        if (n->owner()->cursorWasPositioned())
+        if (n->owner()->cursorWasPositionedAlong(axisType()))
             return n;
     return nullptr;
 }

@@ -34,6 +34,10 @@ public:
     // Appends the link to the previous leaf when that one belongs to another cursor.
     void appendLinks(QList<StCursorLink>& links) const;
 
+    // A leaf linked to this one whose cursor was placed along its coordinate, or null: a default place takes its
+    // value rather than part the chain.
+    LeafLinkableAxis* placedInChain() const;
+
     LeafLinkableAxis* previous() const { return m_previous.data(); }
     LeafLinkableAxis* next() const { return m_next.data(); }
 
@@ -58,8 +62,6 @@ protected:
 private:
     // Hands this leaf's value to a neighbour without marking its cursor as positioned.
     void handTo(LeafLinkableAxis* neighbour);
-    // A leaf linked to this one whose cursor was placed, or null.
-    LeafLinkableAxis* placedInChain() const;
 
     QPointer<LeafLinkableAxis> m_previous;
     QPointer<LeafLinkableAxis> m_next;

@@ -18,6 +18,10 @@ public:
     // True without a cursor.
     virtual bool cursorWasPositioned() const = 0;
     virtual void setCursorWasPositioned(bool positioned) = 0;
+    // Whether the cursor was placed along one coordinate (a zor::enums::Axis::E value): by default whenever it was
+    // placed. A cursor whose view moves it along one coordinate of the plane places only that one; the others it
+    // holds are its partners' to give.
+    virtual bool cursorWasPositionedAlong(int axisType) const { return (void)axisType, cursorWasPositioned(); }
     // Whether both cursors use one scan (by the scans' object names).
     virtual bool checkIfSameScan(const LinkableAxisOwner& other) const = 0;
     // The help text of one of the position's coordinates.

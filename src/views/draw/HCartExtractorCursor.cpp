@@ -91,6 +91,7 @@ void HCartExtractorCursor::updateGeometry()
             double horizontal = horizontalMap.map(0.5);
             double vertical = verticalMap.map(0.5);
             adjustForMergedView(cursor, horizontal, vertical);
+            takePlacedPartners(cursor, 0, horizontal, vertical);
             own.setValues(point, horizontal, vertical);
         } else if (!extractorFollowsEncoder(own.vertical)) {
             interpolation::Interpolator map;
@@ -98,6 +99,7 @@ void HCartExtractorCursor::updateGeometry()
             double horizontal = 0.0;
             double vertical = map.map(0.5);
             adjustForMergedView(cursor, horizontal, vertical);
+            takePlacedPartners(cursor, 0, horizontal, vertical);
             own.vertical.setValue(point, vertical);
         }
         if (!own.movesInThePlane() && !extractorFollowsEncoder(own.horizontal)) {
@@ -106,6 +108,7 @@ void HCartExtractorCursor::updateGeometry()
             double horizontal = map.map(0.5);
             double vertical = 0.0;
             adjustForMergedView(cursor, horizontal, vertical);
+            takePlacedPartners(cursor, 0, horizontal, vertical);
             own.horizontal.setValue(point, horizontal);
         }
         // The default place counts as placed, so that the new cursor is shown where it was put.

@@ -619,6 +619,24 @@ void HViewCursor::adjustForMergedView(const session::Cursor& cursor, double& hor
         vertical -= offset;
 }
 
+void HViewCursor::takePlacedPartners(session::Cursor& cursor, unsigned index, double& horizontal,
+                                     double& vertical) const
+{
+    if (index >= cursor.pointQty.get().value())
+        return;
+    session::CursorPos* point = cursor.point[index];
+    const cursor::MoveProperties& own = cursor.moveProperties();
+    const auto take = [point](const cursor::Axis& axis, double& value) {
+        const enums::Axis::E kind = axis.type();
+        if (kind != enums::Axis::X && kind != enums::Axis::Z)
+            return;
+        if (const auto* placed = point->scanCoordinateLeaf(kind == enums::Axis::X ? 0 : 2).placedInChain())
+            value = placed->get().value();
+    };
+    take(own.horizontal, horizontal);
+    take(own.vertical, vertical);
+}
+
 void HViewCursor::keepOnShownFrames(const cursor::Axis& axis, bool horizontal, double& value) const
 {
     const enums::Axis::E kind = axis.type();
@@ -652,6 +670,7 @@ void HViewCursor::placePointsAtViewFractions(session::Cursor& cursor, std::initi
         double horizontal = horizontalMap.map(fraction.x());
         double vertical = verticalMap.map(fraction.y());
         adjustForMergedView(cursor, horizontal, vertical);
+        takePlacedPartners(cursor, unsigned(values.size()), horizontal, vertical);
         values.append(QPointF(horizontal, vertical));
     }
     const cursor::MoveProperties& own = cursor.moveProperties();

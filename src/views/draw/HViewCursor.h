@@ -146,6 +146,9 @@ public:
     void moveToIndexLine(zor::session::CursorPos& point, double index);
     // Takes the point's index offset out of a merged view's axis values.
     void adjustForMergedView(const zor::session::Cursor& cursor, double& horizontal, double& vertical) const;
+    // A default place of point `index` along a coordinate of the plane (X or depth) that a cursor linked to it was
+    // placed along takes that cursor's value: the two would otherwise stay apart, each on its own view's middle.
+    void takePlacedPartners(zor::session::Cursor& cursor, unsigned index, double& horizontal, double& vertical) const;
     // A value of the view's frame axis (scan position or frame) put on the nearest frame the picture shows, where the
     // picture gives its first and last frame half a step beyond them.
     void keepOnShownFrames(const zor::cursor::Axis& axis, bool horizontal, double& value) const;
