@@ -35,6 +35,7 @@
 #include "zentrelW6/shell/SampleKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QSet>
@@ -409,8 +410,9 @@ QString cursorOf(const session::CursorPos* position)
 
 // After a click or a double click on any view of the layout, every cursor the set-up linked to another one stands on
 // the same beam, index frame and scan frame as it: the cursors joined on the focal law, or on both X and depth (a
-// place in the plane, which fixes the beam), read one law; those joined on the index or scan frame read one frame;
-// and the bars of the cursors of one chain read one number. The links are the set-up's own, read from the cursors.
+// place in the plane, which fixes the beam), read one law; those joined on X or on depth read one value there; those
+// joined on the index or scan frame read one frame; and the bars of the cursors of one chain read one number. The
+// links are the set-up's own, read from the cursors.
 namespace {
 
 // The raster recording in a real main window under each layout that shows it merged.
@@ -428,10 +430,54 @@ protected:
         const QString path = shelltest::raster::record(folder.path(), QStringLiteral("raster"), raster,
                                                        QString::fromLatin1(GetParam()), failure);
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        openCopy(
-            path, QStringLiteral("raster.duzozi"), [] { return true; }, "the layout's merged C-scan and A-scan");
+        // Opened as the kit's openCopy does, without asking for a single merged C-scan: a layout may show two, or
+        // the merged top view alone.
+        shown.install();
+        shelltest::closeEveryWindowAndFile();
+        const QString opened = copy.filePath(QStringLiteral("raster.duzozi"));
+        ASSERT_TRUE(QFile::copy(path, opened));
+        window = shelltest::openSampleWindow(opened);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                aScan = shelltest::viewOf<HAScan>(window);
+                const QList<HView*> views = shelltest::viewsOf<HView>(window);
+                return aScan && aScan->widget() &&
+                       std::any_of(views.begin(), views.end(),
+                                   [](HView* view) {
+                                       return dynamic_cast<HMergedCScan*>(view) || dynamic_cast<HMergedTopView*>(view);
+                                   }) &&
+                       std::all_of(views.begin(), views.end(), [](HView* view) { return view->widget(); });
+            },
+            15000))
+            << "the layout's merged view and A-scan";
+        // The merged C-scan whose echo the clicks look for: the only one, across the picture's width.
+        merged = shelltest::viewOf<HMergedCScan>(window);
     }
     QTemporaryDir folder;
+};
+
+// Every layout for one phased-array probe that shows a recording merged (a merged C-scan or a merged top view), as
+// the program's layouts hold them.
+QStringList mergedLayouts()
+{
+    QStringList layouts;
+    const QString folder = QStringLiteral(":/layouts/1pa/");
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        QFile file(folder + name);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("type=\"merged"))
+            layouts << folder + name;
+    }
+    return layouts;
+}
+
+const char* const walkedLayouts[] = {
+    ":/layouts/1pa/1PAV_1AH_1BH_1MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml",
+    ":/layouts/1pa/1PAV_1AH_1BH_2MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH.xml",
+    ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH2.xml", ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
+    ":/layouts/1pa/1PAV_1AH_1MCV.xml",         ":/layouts/1pa/1PAV_1AH_1MTOPV.xml",
+    ":/layouts/1pa/1PAV_1AH_1TOPV_1MTOPV.xml", ":/layouts/1pa/1PAV_1AV_1BV_1MCH.xml",
+    ":/layouts/1pa/1PAV_1AV_1CV_1MCH.xml",
 };
 
 } // namespace
@@ -440,18 +486,24 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
 {
     // Every view of the layout, as the window holds them.
     const QList<HView*> views = shelltest::viewsOf<HView>(window);
-    ASSERT_GE(views.size(), 4);
+    ASSERT_GE(views.size(), 3);
     window->resize(QSize(1280, 960));
     ASSERT_TRUE(spin(
         [&] {
-            return merged->viewState().imageWidth == merged->widget()->width() &&
-                   merged->viewState().imageHeight == merged->widget()->height();
+            return std::all_of(views.begin(), views.end(), [](HView* view) {
+                return view->viewState().imageWidth == view->widget()->width() &&
+                       view->viewState().imageHeight == view->widget()->height();
+            });
         },
-        5000));
+        5000))
+        << "every view drawn at its size";
     int x = 0;
     QVector<QPair<int, int>> runs;
-    ASSERT_TRUE(shelltest::raster::wholeMergedPicture(merged, lineCount, -100, x, runs, nullptr))
-        << "the hole's echo on every line";
+    if (merged && merged->viewState().orientation > 1)
+        merged = nullptr;
+    if (merged)
+        ASSERT_TRUE(shelltest::raster::wholeMergedPicture(merged, lineCount, -100, x, runs, nullptr))
+            << "the hole's echo on every line";
     struct Axis
     {
         const char* name;
@@ -459,10 +511,6 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
         enums::Axis::E bar;
     };
     // What the links disagree on, empty when every group reads one value.
-    QSet<QString> mergedTopOwners;
-    for (HView* view : views)
-        if (dynamic_cast<HMergedTopView*>(view))
-            mergedTopOwners.insert(view->viewName());
     const auto disagreements = [&] {
         param::Transaction guard;
         session::Session& s = session();
@@ -498,6 +546,13 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
             s, [](session::CursorPos * p) -> auto& { return p->scanCoordinateLeaf(0); });
         const auto zGroups = linkedGroups(
             s, [](session::CursorPos * p) -> auto& { return p->scanCoordinateLeaf(2); });
+        // Every chain of a coordinate of the plane holds one value, to the micrometre (a chain of two values leaves
+        // the cursors of two views at two places that each link calls the same).
+        const auto micrometres = [](int axis) {
+            return [axis](session::CursorPos* p) { return int(std::lround(p->scanCoordinate(axis) * 1000.0)); };
+        };
+        check("X", xGroups, micrometres(0));
+        check("depth", zGroups, micrometres(2));
         QVector<QVector<session::CursorPos*>> inPlane;
         for (const auto& xs : xGroups)
             for (const auto& zs : zGroups) {
@@ -505,14 +560,6 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
                 for (session::CursorPos* p : xs)
                     if (zs.contains(p))
                         both.append(p);
-                // The merged top view's extractor is left out of this pair: its place in the plane reads another
-                // beam than the S-scan's extractor it is joined to (the merged top view's mapping of a position,
-                // FindCursorXYForMergedTopView / cursorPosMergedView, mended apart).
-                both.erase(std::remove_if(both.begin(), both.end(),
-                                          [&](session::CursorPos* p) {
-                                              return mergedTopOwners.contains(p->myCursor()->ownerView.get().value());
-                                          }),
-                           both.end());
                 if (both.size() > 1)
                     inPlane.append(both);
             }
@@ -557,18 +604,33 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
     const auto middleOf = [](HView* view, double u, double v) {
         return QPoint(int(view->widget()->width() * u), int(view->widget()->height() * v));
     };
-    // On the merged view the echo of each line, at its middle and near its first beam; elsewhere two places.
-    QList<Place> places = {
-        {merged, QPoint(x, (runs[1].first + runs[1].second) / 2)},
-        {merged, QPoint(x, runs[1].first + 1)},
-        {merged, QPoint(x / 2, (runs[0].first + runs[0].second) / 2)},
-        {merged, QPoint(x, (runs[2].first + runs[2].second) / 2)},
-    };
+    // On a merged C-scan across the picture's width the echo of each line, at its middle and near its first beam;
+    // elsewhere two places.
+    QList<Place> places;
+    if (merged)
+        places = {
+            {merged, QPoint(x, (runs[1].first + runs[1].second) / 2)},
+            {merged, QPoint(x, runs[1].first + 1)},
+            {merged, QPoint(x / 2, (runs[0].first + runs[0].second) / 2)},
+            {merged, QPoint(x, (runs[2].first + runs[2].second) / 2)},
+        };
     for (HView* view : views)
         if (view != merged) {
             places.append({view, middleOf(view, 0.5, 0.5)});
             places.append({view, middleOf(view, 0.3, 0.7)});
         }
+    {
+        // As the layout placed them when it opened.
+        SCOPED_TRACE("after the open");
+        QStringList wrong;
+        EXPECT_TRUE(spin(
+            [&] {
+                wrong = disagreements();
+                return wrong.isEmpty();
+            },
+            5000))
+            << wrong.join(QLatin1Char('\n')).toStdString();
+    }
     for (const bool twice : {false, true})
         for (const Place& place : places) {
             SCOPED_TRACE(QStringLiteral("%1 on %2 at %3, %4")
@@ -592,9 +654,16 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SampleRasterLinksTest,
-                         ::testing::Values(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
-                                           ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml"),
+// The walk misses no layout that shows a recording merged.
+TEST(SampleRasterLinksLayouts, everyLayoutThatShowsARecordingMergedIsWalked)
+{
+    QStringList walked;
+    for (const char* layout : walkedLayouts)
+        walked << QString::fromLatin1(layout);
+    EXPECT_EQ(mergedLayouts().join(QLatin1Char(' ')).toStdString(), walked.join(QLatin1Char(' ')).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleRasterLinksTest, ::testing::ValuesIn(walkedLayouts),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              const QString name = QFileInfo(QString::fromLatin1(info.param)).baseName();
                              return name.toStdString();
