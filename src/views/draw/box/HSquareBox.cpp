@@ -1,5 +1,7 @@
 #include "views/draw/box/HSquareBox.h"
 
+#include "config/Config.h"
+#include "config/file/File.h"
 #include "config/scan/Scan.h"
 #include "param/ChildNotFoundException.h"
 #include "param/Transaction.h"
@@ -258,10 +260,12 @@ void HSquareBox::moveExtractorOntoMaximum()
         // reaches the placed cursors linked to it.
         target->wasPositioned.storeDirectly(true);
         session::CursorPos* point = target->point[0u];
-        // The line and the frame the peak was found on first: the bars and the views linked to the extractor then
-        // show them, and a merged view reads the place across the index against that line.
-        point->moveToIndexFrame(peak->indexFrame());
-        point->moveToScanFrame(peak->scanFrame());
+        // In a recording, the line and the frame the peak was found on first: the bars and the views linked to the
+        // extractor then show them, and a merged view reads the place across the index against that line.
+        if (view::viewFile(mView->viewDataDims()).config().analysis().get().value()) {
+            point->moveToIndexFrame(peak->indexFrame());
+            point->moveToScanFrame(peak->scanFrame());
+        }
         theirs.vertical.setValue(point, vertical);
         theirs.horizontal.setValue(point, horizontal);
         // A place across a merged view's index, or in the plane at the extractor's own depth, may lie on another
