@@ -1802,13 +1802,18 @@ int Storage::unreadableFrameCount() const
 
 qint64 Storage::firstLostFrame() const
 {
+    return firstLostFrame(0, std::numeric_limits<quint64>::max());
+}
+
+qint64 Storage::firstLostFrame(quint64 lowest, quint64 highest) const
+{
     const std::lock_guard locker(d->mutex);
     if (!d->opened)
         return -1;
     // Another file copied over this one since the last read is found as a read would find it.
     if (!d->opened->headerAsKnown() || !d->opened->statAsKnown())
         checkReplaced(*d->opened);
-    return lostFrames(*d->opened, true).first;
+    return lostFrames(*d->opened, true, lowest, highest).first;
 }
 
 void Storage::setFrameNamer(FrameNamer namer)
@@ -1842,7 +1847,7 @@ void Storage::noticeLoss() const
     tellLost(*opened, quint64(lost.first), offset, size, opened->presentEnd());
 }
 
-Storage::LostFrames Storage::lostFrames(const OpenedFile& opened, bool always) const
+Storage::LostFrames Storage::lostFrames(const OpenedFile& opened, bool always, quint64 lowest, quint64 highest) const
 {
     const std::lock_guard locker(d->mutex);
     LostFrames lost;
@@ -1861,7 +1866,7 @@ Storage::LostFrames Storage::lostFrames(const OpenedFile& opened, bool always) c
     qint64& first = lost.first;
     const QHash<quint64, qint64> index = d->frameIndex.toHash();
     for (auto it = index.cbegin(); it != index.cend(); ++it)
-        if (it.value() >= headerSize && it.value() > end - size &&
+        if (it.value() >= headerSize && it.value() > end - size && it.key() >= lowest && it.key() <= highest &&
             it.key() <= quint64(std::numeric_limits<qint64>::max())) {
             ++lost.count;
             if (first < 0 || qint64(it.key()) < first)

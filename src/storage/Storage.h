@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -183,6 +184,8 @@ public:
     bool hasChangedOnDisk() const;
     // The lowest id of the frames another program's shortening of the file took away, -1 when it lost none.
     qint64 firstLostFrame() const;
+    // The lowest id from lowest to highest (both included) of those frames, -1 when it lost none of them.
+    qint64 firstLostFrame(quint64 lowest, quint64 highest) const;
     // Tells the user, once, that the file lost frames that a read found only as zeros in place (see readFrames):
     // a reader calls it once it has read its frames.
     void noticeLoss() const;
@@ -241,8 +244,10 @@ private:
         int count = 0;
         int total = 0;
     };
-    // Counted for the one message that tells the loss (none once it was told), or always.
-    LostFrames lostFrames(const OpenedFile& opened, bool always = false) const;
+    // Counted for the one message that tells the loss (none once it was told), or always; of the ids from lowest to
+    // highest.
+    LostFrames lostFrames(const OpenedFile& opened, bool always = false, quint64 lowest = 0,
+                          quint64 highest = std::numeric_limits<quint64>::max()) const;
 
     // Tells the user once that the file lost frames, frame id at offset among them, and says so with framesLost.
     void tellLost(const OpenedFile& opened, quint64 id, qint64 offset, qint64 size, qint64 end) const;

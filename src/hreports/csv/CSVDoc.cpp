@@ -244,6 +244,13 @@ QString CSVDoc::lostFrameWords(const QString& frame, const QString& path)
         .arg(frame, path);
 }
 
+QString CSVDoc::damagedFrameWords(const QString& frame, const QString& path)
+{
+    return tr("The CSV file was not written: %1 of \"%2\" is damaged: its bytes do not have the form of a recorded "
+              "frame.")
+        .arg(frame, path);
+}
+
 bool CSVDoc::abandonOverLostFrames()
 {
     qint64 first = -1;

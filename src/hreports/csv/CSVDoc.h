@@ -87,6 +87,9 @@ protected:
     // The words of an export refused because the recording at path lost frame (named as the bars count it, see
     // Storage::frameName) while it was open.
     static QString lostFrameWords(const QString& frame, const QString& path);
+    // The words of an export refused because the bytes of the recording's frame (named as the bars count it) at path
+    // are not those of a recorded frame: another program wrote over them.
+    static QString damagedFrameWords(const QString& frame, const QString& path);
     // A view's export over the open file's recording: given up whole (see abandon) when another program shortened
     // the recording or copied another file over it since it was opened, so that the rows of the frames it lost pass
     // neither for data nor for gaps no frame covered. Answers whether it was given up.

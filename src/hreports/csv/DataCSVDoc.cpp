@@ -164,6 +164,12 @@ void DataCSVDoc::exportFrame()
     const int frameStep = step;
     ++step;
     if (!frame.isValid()) {
+        // A recorded frame whose bytes were written over: the file would lack it, or hold only its header, without
+        // a word.
+        if (!stored.isEmpty()) {
+            refuseDamaged(path, idOfStep(frameStep));
+            return;
+        }
         setProgress(step);
         return;
     }
@@ -210,20 +216,60 @@ quint64 DataCSVDoc::idOfStep(int step) const
     return step >= 0 && step < int(m_order.size()) ? m_order.at(step) : quint64(step);
 }
 
+bool DataCSVDoc::askedIds(quint64& lowest, quint64& highest) const
+{
+    const int last = endStep - 1;
+    if (m_firstFrame < 0 || last < m_firstFrame)
+        return false;
+    if (m_order.isEmpty()) {
+        lowest = quint64(m_firstFrame);
+        highest = quint64(last);
+        return true;
+    }
+    if (last >= int(m_order.size()))
+        return false;
+    lowest = m_order.at(m_firstFrame);
+    highest = m_order.at(last);
+    return true;
+}
+
 void DataCSVDoc::refuseLost(const QString& path, qint64 asked)
 {
-    // The first frame the file lost, as the scan bar counts frames; the asked one when the container cannot say.
+    // The first frame the file lost among those asked for, as the scan bar counts frames; the one being read when
+    // the container cannot say.
     QString frame = tr("frame %1").arg(asked + 1);
     try {
         param::Transaction guard;
         const Storage& storage = openFile().storage();
-        const qint64 first = storage.firstLostFrame();
+        quint64 lowest = quint64(asked);
+        quint64 highest = quint64(asked);
+        askedIds(lowest, highest);
+        const qint64 first = storage.firstLostFrame(lowest, highest);
         frame = storage.frameName(quint64(first >= 0 ? first : asked));
     } catch (const Exception& e) {
         HLogger::error(QStringLiteral("DataCSVDoc::refuseLost... ") + e.message());
     }
     // Part of the frames would pass for all of them: the export is refused whole.
     abandon(lostFrameWords(frame, path));
+}
+
+void DataCSVDoc::refuseDamaged(const QString& path, quint64 id)
+{
+    QString frame = tr("frame %1").arg(id + 1);
+    bool lost = false;
+    try {
+        param::Transaction guard;
+        const Storage& storage = openFile().storage();
+        frame = storage.frameName(id);
+        // A mapped page the file lost reads as zeros: that frame was cut away, not written over.
+        lost = storage.firstLostFrame(id, id) >= 0;
+    } catch (const Exception& e) {
+        HLogger::error(QStringLiteral("DataCSVDoc::refuseDamaged... ") + e.message());
+    }
+    if (lost)
+        refuseLost(path, qint64(id));
+    else
+        abandon(damagedFrameWords(frame, path));
 }
 
 void DataCSVDoc::finish()
@@ -233,21 +279,20 @@ void DataCSVDoc::finish()
     if (!m_recorded.isEmpty()) {
         QString path;
         qint64 first = -1;
-        try {
-            param::Transaction guard;
-            config::File& open = openFile();
-            path = open.get().absoluteFilePath();
-            first = open.storage().firstLostFrame();
-        } catch (const Exception& e) {
-            HLogger::error(QStringLiteral("DataCSVDoc::finish... ") + e.message());
-        }
         // Among the frames written: by id, or among the recorded frames the steps counted.
-        const bool written =
-            m_order.isEmpty()
-                ? first >= m_firstFrame && first < endStep
-                : first >= 0 && m_firstFrame >= 0 && m_firstFrame < endStep && endStep <= int(m_order.size()) &&
-                      std::binary_search(m_order.cbegin() + m_firstFrame, m_order.cbegin() + endStep, quint64(first));
-        if (written)
+        quint64 lowest = 0;
+        quint64 highest = 0;
+        if (askedIds(lowest, highest)) {
+            try {
+                param::Transaction guard;
+                config::File& open = openFile();
+                path = open.get().absoluteFilePath();
+                first = open.storage().firstLostFrame(lowest, highest);
+            } catch (const Exception& e) {
+                HLogger::error(QStringLiteral("DataCSVDoc::finish... ") + e.message());
+            }
+        }
+        if (first >= 0)
             refuseLost(path, first);
     }
     CSVDoc::finish();

@@ -52,8 +52,13 @@ protected:
     void finish() override;
 
 private:
-    // Gives the export up over a frame the file lost (asked: the frame being read).
+    // Gives the export up over a frame the file lost (asked: the frame being read), naming the first frame it lost
+    // among those asked for.
     void refuseLost(const QString& path, qint64 asked);
+    // Gives the export up over the recorded frame of that id whose bytes are not a frame's.
+    void refuseDamaged(const QString& path, quint64 id);
+    // The ids from the first frame asked for to the last one; false before the range is known.
+    bool askedIds(quint64& lowest, quint64& highest) const;
     void readHeaderLine(const QStringList& cells);
 
     // False when the samples would grow past their bound.

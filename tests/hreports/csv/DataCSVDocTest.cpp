@@ -489,3 +489,109 @@ TEST_F(DataCSVDocTest, aViewsFrameIsNumberedAmongTheRecordedFramesAndAFrameNotRe
         EXPECT_FALSE(QFile::exists(path("none.csv")));
     }
 }
+
+// A frame the file indexes whose bytes another program wrote over reads as no recorded frame: an export over it is
+// refused in words that name it as the bars count it, rather than written without it, and leaves the old file whole.
+TEST_F(DataCSVDocTest, anExportOverAFrameWhoseBytesAreDamagedIsRefusedAndNamesTheFrame)
+{
+    const QString copy = path("damaged.duzozi");
+    QByteArray bytes = fileBytes(csv::test::sampleFile("plate.duzozi"));
+    const qint64 at = bytes.indexOf(frameBytes(24));
+    ASSERT_GE(at, 32);
+    bytes.replace(int(at), 64, QByteArray(64, '\xff'));
+    writeFile(copy, bytes);
+    const config::test::OpenFile damaged(QStringLiteral("csvDamaged"), QString());
+    damaged.file->load(copy, true);
+    struct Case
+    {
+        const char* name;
+        int first;
+        int end;
+        bool countsRecorded;
+        qint64 frameId;
+        bool lines;
+    };
+    const Case cases[] = {
+        {"the whole recording", 0, -1, false, -1, false},
+        {"the frames around it, by recorded frames", 20, 30, true, -1, false},
+        {"the frame alone, as a view asks for it", 24, 25, true, 24, false},
+        {"the whole recording of a file named by lines", 0, -1, true, -1, true},
+    };
+    const QString target = path("damaged.csv");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        damaged.file->storage().setFrameNamer(
+            c.lines ? Storage::FrameNamer([](quint64 id) {
+                return QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / 10 + 1).arg(id % 10 + 1);
+            })
+                    : Storage::FrameNamer());
+        writeFile(target, "an older export");
+        DataCSVDoc doc(nullptr, 0, c.first, c.end, 0, 1, true);
+        doc.setCountsRecordedFrames(c.countsRecorded);
+        if (c.frameId >= 0)
+            doc.setFrameId(quint64(c.frameId));
+        doc.setFileId(damaged.file->objectName());
+        doc.setTellsFailures(false);
+        EXPECT_FALSE(doc.exportToFile(target));
+        EXPECT_EQ(fileBytes(target), "an older export") << "nothing of the export is kept";
+        EXPECT_EQ(doc.errorString().toStdString(),
+                  QStringLiteral("The CSV file was not written: %1 of \"%2\" is damaged: its bytes do not have the "
+                                 "form of a recorded frame.")
+                      .arg(c.lines ? QStringLiteral("Index Frame 3, Scan Frame 5") : QStringLiteral("frame 25"))
+                      .arg(QFileInfo(copy).absoluteFilePath())
+                      .toStdString());
+    }
+    // The frames beside it export as before.
+    DataCSVDoc kept(nullptr, 0, 22, 24, 0, 1, true);
+    kept.setFileId(damaged.file->objectName());
+    EXPECT_TRUE(kept.exportToFile(target));
+    EXPECT_EQ(csv::test::rowsAfterHeader(fileBytes(target)),
+              "#Data Type,Raw Amplitude Data\n#The data section contains all data information about the scan\n" +
+                  expectedFrame(22, 24, 0, 1, true) + expectedFrame(23, 24, 0, 1, true) + "\n");
+}
+
+// A range of frames whose own frames the file lost is refused naming the first lost frame among them, not the first
+// one the file lost in front of the range.
+TEST_F(DataCSVDocTest, aRefusedRangeNamesTheFirstLostFrameWithinIt)
+{
+    const qint64 frameSize = frameBytes(0).size();
+    const QByteArray recorded = fileBytes(csv::test::sampleFile("plate.duzozi"));
+    const qint64 at = recorded.indexOf(frameBytes(150));
+    ASSERT_GE(at, 32);
+    const QString copy = path("cut.duzozi");
+    ASSERT_TRUE(QFile::copy(csv::test::sampleFile("plate.duzozi"), copy));
+    QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const config::test::OpenFile shortened(QStringLiteral("csvCut"), QString());
+    shortened.file->load(copy, true);
+    // Frames from id 151 on (frame 152 as the bar counts) lie past the cut.
+    ASSERT_TRUE(QFile::resize(copy, at + frameSize));
+    const struct
+    {
+        const char* name;
+        int first;
+        int end;
+        bool countsRecorded;
+        int named;
+    } cases[] = {
+        {"a range behind the first lost frame", 199, 211, false, 200},
+        {"the same range by recorded frames", 199, 211, true, 200},
+        {"a range from its last whole frame on", 150, 160, true, 152},
+        {"the last frame alone", 300, 301, true, 301},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataCSVDoc doc(nullptr, 0, c.first, c.end, 0, 1, true);
+        doc.setCountsRecordedFrames(c.countsRecorded);
+        doc.setFileId(shortened.file->objectName());
+        doc.setTellsFailures(false);
+        EXPECT_FALSE(doc.exportToFile(path("range.csv")));
+        EXPECT_FALSE(QFile::exists(path("range.csv")));
+        EXPECT_EQ(doc.errorString().toStdString(),
+                  QStringLiteral("The CSV file was not written: frame %1 of \"%2\" cannot be read any more. Another "
+                                 "program shortened or changed the file while it was open; close it and open it "
+                                 "again.")
+                      .arg(c.named)
+                      .arg(QFileInfo(copy).absoluteFilePath())
+                      .toStdString());
+    }
+}

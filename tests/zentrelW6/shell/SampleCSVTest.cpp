@@ -13,6 +13,7 @@
 #include "storage/Storage.h"
 #include "views/class/HViewFrame.h"
 #include "views/class/HAScan.h"
+#include "views/class/hslscan/HSLScan.h"
 #include "zentrelW6/ZentrelMainWindow.h"
 #include "zentrelW6/sheet/Sheet.h"
 #include "zentrelW6/shell/SampleKit.h"
@@ -333,17 +334,21 @@ TEST_F(SampleCSVTest, aViewsExportOverARecordingCutWhileOpenIsRefusedInWordsNami
     }
     ASSERT_GT(cut, 32);
     ASSERT_TRUE(QFile::resize(sample.path(), cut));
-    const QString words =
-        QStringLiteral("Error writing CSV file.\nThe CSV file was not written: frame 151 of \"%1\" cannot be read any "
-                       "more. Another program shortened or changed the file while it was open; close it and open it "
-                       "again.")
+    const auto wordsOf = [&](int frame) {
+        return QStringLiteral("Error writing CSV file.\nThe CSV file was not written: frame %1 of \"%2\" cannot be read "
+                              "any more. Another program shortened or changed the file while it was open; close it "
+                              "and open it again.")
+            .arg(frame)
             .arg(QFileInfo(sample.path()).absoluteFilePath());
-    const auto refusals = [&] {
+    };
+    const QString words = wordsOf(151);
+    const auto refusalsIn = [&](const QString& said) {
         int n = 0;
         for (const auto& message : shown.messages)
-            n += message.text == words ? 1 : 0;
+            n += message.text == said ? 1 : 0;
         return n;
     };
+    const auto refusals = [&] { return refusalsIn(words); };
     // A view's export is refused in those words, or, for a frame the file still holds whole, is what it was.
     int refused = 0;
     for (int k = 0; k < views.size(); ++k) {
@@ -361,18 +366,23 @@ TEST_F(SampleCSVTest, aViewsExportOverARecordingCutWhileOpenIsRefusedInWordsNami
     ASSERT_GE(cScan, 0);
     EXPECT_FALSE(QFile::exists(exported(cScan, "cut"))) << "the C-scan's rows of the lost frames were written";
 
-    // On a frame the file lost, every view's export is refused.
+    // On a frame the file lost, every view's export is refused: one that writes the frame at the cursor (the
+    // A-scan, the sectorial view) names that frame, the first lost one of what it was asked for; the others write
+    // rows of the whole recording and name its first lost frame.
     showFrame(200);
     for (int k = 0; k < views.size(); ++k) {
         SCOPED_TRACE(qPrintable(QStringLiteral("view %1, %2").arg(k).arg(views.at(k)->metaObject()->className())));
-        const int before = refusals();
+        const bool ofTheFrame = qobject_cast<HAScan*>(views.at(k)) || qobject_cast<zor::view::HSLScan*>(views.at(k));
+        const QString said = ofTheFrame ? wordsOf(201) : words;
+        const int before = refusalsIn(said);
         views.at(k)->exportToCSV(exported(k, "lost"));
         EXPECT_FALSE(QFile::exists(exported(k, "lost")));
-        EXPECT_TRUE(spin([&] { return refusals() == before + 1; }, 10000)) << "no box names the lost frame";
+        EXPECT_TRUE(spin([&] { return refusalsIn(said) == before + 1; }, 10000)) << "no box names the lost frame";
     }
     // The reader told the loss in its own box; nothing else was said.
     for (const auto& message : shown.messages)
-        EXPECT_TRUE(message.text == words || message.title == QStringLiteral("Error reading file"))
+        EXPECT_TRUE(message.text == words || message.text == wordsOf(201) ||
+                    message.title == QStringLiteral("Error reading file"))
             << qPrintable(message.text);
     shown.messages.clear();
 }

@@ -201,11 +201,13 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanOfAFrameWhoseBytesAreDamagedIsNotAdd
     shown.collect();
     const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
     EXPECT_EQ(told.size(), 1);
+    // The frame named as the bars count it; no file is left that would hold no A-scan.
     EXPECT_EQ(told.value(0).text.toStdString(),
-              QStringLiteral("No reference A-scan was added.\n\"%1\" holds no A-scan: the frame at the cursor has none "
-                             "of its beam.")
-                  .arg(QDir::toNativeSeparators(path))
+              QStringLiteral("No reference A-scan was added.\nThe CSV file was not written: Index Frame 1, Scan Frame "
+                             "6 of \"%1\" is damaged: its bytes do not have the form of a recorded frame.")
+                  .arg(openedPath())
                   .toStdString());
+    EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(references(), before);
     EXPECT_EQ(shownReference().toStdString(), shownBefore.toStdString());
 }
