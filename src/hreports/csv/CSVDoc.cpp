@@ -51,6 +51,16 @@ QString startDirectory(const QSettings& settings)
     return settings.value(lastDirectoryKey, qApp ? qApp->property("MyFilesPath") : QVariant()).toString();
 }
 
+// A part of a proposed file name: a view kind named "S/L-scan" or a scan named with a slash would otherwise put the
+// file into a folder that does not exist, and the dialog then offers the name's last part alone.
+QString fileNamePart(QString part)
+{
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char('*'), QLatin1Char('?'),
+                          QLatin1Char('"'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('|')})
+        part.replace(c, QLatin1Char('-'));
+    return part;
+}
+
 } // namespace
 
 CSVDoc::CSVDoc(QWidget* parent)
@@ -137,8 +147,9 @@ bool CSVDoc::save(const QString& suffix)
         File& file = openFile();
         QString scanPart;
         if (!scanName.isEmpty())
-            scanPart = file.config().scans()[scanName]->uiNameLong() + QLatin1Char('_');
-        name = file.get().completeBaseName() + QLatin1Char('_') + scanPart + suffix + QStringLiteral(".csv");
+            scanPart = fileNamePart(file.config().scans()[scanName]->uiNameLong()) + QLatin1Char('_');
+        name =
+            file.get().completeBaseName() + QLatin1Char('_') + scanPart + fileNamePart(suffix) + QStringLiteral(".csv");
     } catch (const param::ChildNotFoundException& e) {
         HLogger::error(QStringLiteral("CSVDoc::save failed... ") + e.message());
         return false;
