@@ -183,9 +183,9 @@ public:
 
 } // namespace
 
-// Every view the factory builds whose export writes a file over the whole recording refuses it, once another
-// program cut the recording while it was open, in words that name the first frame the file lost: its rows of the
-// lost frames would read as data or as gaps no frame covered.
+// Every view the factory builds whose export writes a file over the whole recording or its frame at the cursor
+// refuses it, once another program cut the recording while it was open, in words that name the first frame lost
+// among those it asked for: its rows of the lost frames would read as data or as gaps no frame covered.
 TEST(ViewCSVExportOverALostRecordingTest, everyViewsExportIsRefusedInWordsNamingTheFirstLostFrame)
 {
     QTemporaryDir dir;
@@ -213,6 +213,8 @@ TEST(ViewCSVExportOverALostRecordingTest, everyViewsExportIsRefusedInWordsNaming
     {
         int type;
         std::unique_ptr<HViewFrame> frame;
+        // A view that exports the one frame at its cursor (its file numbers that frame) rather than the recording.
+        bool oneFrame;
     };
     std::vector<Exporting> views;
     int types = 0;
@@ -247,7 +249,7 @@ TEST(ViewCSVExportOverALostRecordingTest, everyViewsExportIsRefusedInWordsNaming
         const QString whole = dir.filePath(QStringLiteral("whole%1.csv").arg(type));
         view->exportToCSV(whole);
         if (QFile::exists(whole))
-            views.push_back(Exporting{type, std::move(frame)});
+            views.push_back(Exporting{type, std::move(frame), exportedBytes(whole).contains("\n#Frame,201,of,201")});
     }
     ASSERT_GT(types, 10) << "the factory's list";
     // At least the C-scan, the merged C-scan, the top and end views, the D-scan, the A-scan and the sectorial view.
@@ -255,12 +257,21 @@ TEST(ViewCSVExportOverALostRecordingTest, everyViewsExportIsRefusedInWordsNaming
 
     ShownTexts shown;
     ASSERT_TRUE(QFile::resize(path, cut));
-    const QString words = QStringLiteral("Error writing CSV file.\nThe CSV file was not written: frame 151 of \"%1\" "
-                                         "cannot be read any more. Another program shortened or changed the file "
-                                         "while it was open; close it and open it again.")
-                              .arg(QFileInfo(path).absoluteFilePath());
+    // The first lost frame among those the export asked for: the recording's first (151), or the one frame at the
+    // view's cursor (201).
+    const auto wordsOf = [&](int frame) {
+        return QStringLiteral(
+                   "Error writing CSV file.\nThe CSV file was not written: frame %1 of \"%2\" cannot be read "
+                   "any more. Another program shortened or changed the file while it was open; close it "
+                   "and open it again.")
+            .arg(frame)
+            .arg(QFileInfo(path).absoluteFilePath());
+    };
+    int oneFrame = 0;
     for (const Exporting& each : views) {
         SCOPED_TRACE(each.type);
+        const QString words = wordsOf(each.oneFrame ? 201 : 151);
+        oneFrame += each.oneFrame ? 1 : 0;
         shown.texts.clear();
         const QString lost = dir.filePath(QStringLiteral("lost%1.csv").arg(each.type));
         each.frame->view()->exportToCSV(lost);
@@ -275,6 +286,8 @@ TEST(ViewCSVExportOverALostRecordingTest, everyViewsExportIsRefusedInWordsNaming
         QDeadlineTimer deadline(10000);
         while (exportBox().isEmpty() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(exportBox(), words) << qPrintable(shown.texts.join(QLatin1Char('\n')));
+        EXPECT_EQ(exportBox().toStdString(), words.toStdString()) << qPrintable(shown.texts.join(QLatin1Char('\n')));
     }
+    // The A-scan and the sectorial view.
+    EXPECT_GE(oneFrame, 2);
 }
