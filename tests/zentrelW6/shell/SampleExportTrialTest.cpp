@@ -1,19 +1,24 @@
-// The name View > Export to CSV... proposes for a view's file, in the real main window on a raster recording, and
-// for every kind of view the program knows: the recording's name, the scan's and the view's, in the folder the user
-// exported to last, never a name whose view part reads as a folder (the sectorial view's "S/L-scan" proposed
-// "L-scan.csv" in the folder above a sub-folder that does not exist, so each sectorial export replaced the last).
+// A new user's trials of the views' CSV exports on a raster recording, in the real main window. The name View >
+// Export to CSV... proposes: the recording's, the scan's and the view's, in the folder the user exported to last,
+// never a name whose view part reads as a folder (the sectorial view's "S/L-scan" proposed "L-scan.csv" in the
+// folder above a sub-folder that does not exist, so each sectorial export replaced the last). And a frame whose bytes
+// were written over: every export of it refused in words naming it.
 #include "config/scan/ScanList.h"
 #include "hreports/csv/CSVDoc.h"
 #include "param/enums/EnumsView.h"
 #include "views/class/HViewFrame.h"
 #include "zentrelW6/actions/Actions.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/sheet/SheetCSVExport.h"
 #include "zentrelW6/shell/RasterKit.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QtEndian>
+
+#include <algorithm>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
 namespace exporttrial {
@@ -25,12 +30,32 @@ using shelltest::raster::Raster;
 // Line 1 from 5 mm, line 3 stopped early, as a user's raster may be.
 const Raster raster = {{5, 10, 20}, {24, 24, 12}};
 
-// What the export's file dialog was offered; it answers cancel.
+// What the export's file dialog was offered; it answers `answer` (empty: cancel).
 QStringList proposals;
+QString answer;
 QString proposeAndCancel(bool, QWidget*, const QString&, const QString& start, const QString&)
 {
     proposals.append(start);
-    return QString();
+    return answer;
+}
+
+// A recording's frames: by id, where each one's bytes start in the file (the container's index at the end).
+QMap<quint64, qint64> frameOffsets(const QByteArray& bytes)
+{
+    QMap<quint64, qint64> offsets;
+    if (bytes.size() < 32)
+        return offsets;
+    const qint64 indexAt = qFromBigEndian<qint64>(bytes.constData() + 24);
+    if (indexAt <= 0 || indexAt + 4 > bytes.size())
+        return offsets;
+    const quint32 count = qFromBigEndian<quint32>(bytes.constData() + indexAt);
+    if (indexAt + 4 + qint64(count) * 16 > bytes.size())
+        return offsets;
+    for (quint32 i = 0; i < count; ++i) {
+        const char* entry = bytes.constData() + indexAt + 4 + 16 * qint64(i);
+        offsets.insert(qFromBigEndian<quint64>(entry), qFromBigEndian<qint64>(entry + 8));
+    }
+    return offsets;
 }
 
 // The folder the proposal lies in and its name, as the file dialog splits it.
@@ -70,6 +95,7 @@ protected:
         last = settings.value(QStringLiteral("lastdirectorycsv"));
         settings.setValue(QStringLiteral("lastdirectorycsv"), dir.path());
         proposals.clear();
+        answer.clear();
         config::CSVDoc::setFileDialog(&proposeAndCancel);
     }
     void TearDown() override
@@ -86,12 +112,18 @@ protected:
         }
     }
 
-    void openWindow()
+    void openWindow(const QByteArray& bytes = QByteArray())
     {
         shown.install();
         shelltest::closeEveryWindowAndFile();
         const QString path = dir.filePath(QStringLiteral("recording.duzozi"));
-        ASSERT_TRUE(QFile::copy(made, path));
+        if (bytes.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(made, path));
+        } else {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            ASSERT_EQ(out.write(bytes), bytes.size());
+        }
         window = shelltest::openSampleWindow(path);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(spin([&] { return cells().size() >= 4; }, 15000)) << "the layout's cells";
@@ -104,6 +136,98 @@ protected:
                 found.append(cell);
         return found;
     }
+    config::File* file() const { return shelltest::fileWithId(window->fileId()); }
+    QString openedPath() const
+    {
+        param::Transaction guard;
+        return file()->get().absoluteFilePath();
+    }
+    int scanFrames() const
+    {
+        param::Transaction guard;
+        return int(file()->config().encoders().scanAxis.frameQty.get().value());
+    }
+    // The frame of that id as the bars count it.
+    QString nameOf(quint64 id) const
+    {
+        const int n = scanFrames();
+        return QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / quint64(n) + 1).arg(id % quint64(n) + 1);
+    }
+    HAScan* aScan() const { return shelltest::viewOf<HAScan>(window); }
+    // The bars typed to the frame of that id, once the A-scan's cursor stands there.
+    void showFrame(quint64 id)
+    {
+        const int n = scanFrames();
+        AnalysisBarCursor* indexBar = nullptr;
+        AnalysisBarCursor* scanBar = nullptr;
+        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+            if (bar->isVisible() && bar->descriptor().axis == enums::Axis::INDEX_ENCODER && !indexBar)
+                indexBar = bar;
+            else if (bar->isVisible() && bar->descriptor().axis == enums::Axis::SCAN_ENCODER && !scanBar)
+                scanBar = bar;
+        ASSERT_NE(indexBar, nullptr);
+        ASSERT_NE(scanBar, nullptr);
+        indexBar->spinBox()->setValue(int(id / quint64(n)) + 1);
+        scanBar->spinBox()->setValue(int(id % quint64(n)) + 1);
+        HAScan* view = aScan();
+        ASSERT_NE(view, nullptr);
+        session::CursorPos* point = nullptr;
+        {
+            param::Transaction guard;
+            auto& session = static_cast<session::Session&>(file()->session());
+            session::Cursor* master = session.cursorByName(view->masterCursorName());
+            ASSERT_NE(master, nullptr);
+            point = master->point[0u];
+        }
+        ASSERT_TRUE(spin(
+            [&] {
+                param::Transaction guard;
+                return quint64(point->indexFrame()) * quint64(n) + quint64(point->scanFrame()) == id;
+            },
+            10000))
+            << "the A-scan's cursor at " << qPrintable(nameOf(id));
+    }
+    // View > Export to CSV... on every cell whose view writes the frame at its cursor (the A-scan, the sectorial
+    // view), its file dialog answered with a file of its own: by view, the file written or none, and the messages
+    // shown that `told` takes.
+    struct Exported
+    {
+        QString view;
+        QString path;
+        int told = 0;
+    };
+    QList<Exported> exportFrameViews(const std::function<bool(const shelltest::Shown&)>& told)
+    {
+        QList<Exported> done;
+        QAction* action = window->actions().action(QStringLiteral("view_exportToCSV"));
+        EXPECT_NE(action, nullptr);
+        if (!action)
+            return done;
+        const QList<LayoutContainerViewData2D*> all = cells();
+        for (int c = 0; c < all.size(); ++c) {
+            HView* view = all.at(c)->findChild<HViewFrame*>()->view();
+            if (!qobject_cast<HAScan*>(view) && view->viewType() != 0)
+                continue;
+            for (LayoutContainerViewData2D* other : all)
+                if (other != all.at(c))
+                    other->setFocused(false);
+            all.at(c)->setFocused(true);
+            if (!action->isEnabled())
+                continue;
+            answer = dir.filePath(QStringLiteral("export-%1.csv").arg(c));
+            shown.collect();
+            action->trigger();
+            shown.collect();
+            Exported one{QString::fromLatin1(view->metaObject()->className()), QString(), 0};
+            if (QFile::exists(answer))
+                one.path = answer;
+            one.told = shown.take(told).size();
+            done.append(one);
+        }
+        answer.clear();
+        return done;
+    }
+
     // The long name of the window's first scan, as the views' titles read it.
     QString scanLongName() const
     {
@@ -193,6 +317,72 @@ TEST_F(SampleExportTrialTest, theProposalOfEveryViewKindLiesInTheLastFolder)
             << qPrintable(proposals.first());
         EXPECT_TRUE(proposal.name.startsWith(QStringLiteral("recording_") + scan + QLatin1Char('_')))
             << qPrintable(proposal.name);
+    }
+}
+
+// A frame the recording holds whose bytes another program wrote over (the open says the file is damaged): the
+// view's export of it, the sheet's data export through it and a reference A-scan of it are refused in words that
+// name it, not written as a file of headers without its rows, nor with its rows left out of the sheet's.
+TEST_F(SampleExportTrialTest, anExportOfAFrameWhoseBytesWereWrittenOverIsRefusedInWordsThatNameIt)
+{
+    QByteArray bytes = shelltest::bytesOf(made);
+    const QMap<quint64, qint64> offsets = frameOffsets(bytes);
+    ASSERT_GT(offsets.size(), 40);
+    // The 37th recorded frame, in line 2's middle.
+    const quint64 id = (offsets.cbegin() + 36).key();
+    const qint64 at = offsets.value(id);
+    ASSERT_GT(at, 32);
+    bytes.replace(int(at), 64, QByteArray(64, '\xff'));
+    ASSERT_NO_FATAL_FAILURE(openWindow(bytes));
+    // The open checks the first and the last frame alone: it says nothing of this one.
+    const QString name = nameOf(id);
+    const QString words = QStringLiteral("The CSV file was not written: %1 of \"%2\"").arg(name, openedPath());
+    const auto names = [&](const shelltest::Shown& m) { return m.text.contains(words); };
+    ASSERT_NO_FATAL_FAILURE(showFrame(id));
+
+    const QList<Exported> views = exportFrameViews(names);
+    EXPECT_GE(views.size(), 2) << "the A-scan and the sectorial view";
+    for (const Exported& one : views) {
+        SCOPED_TRACE(qPrintable(one.view));
+        EXPECT_TRUE(one.path.isEmpty()) << qPrintable(QString::fromLatin1(shelltest::bytesOf(one.path)).left(400));
+        EXPECT_EQ(one.told, 1) << "one box naming " << qPrintable(name);
+    }
+
+    // The sheet's data export of every recorded frame.
+    {
+        SheetCSVExport dialog(window->findChildren<Sheet*>().value(0), window->fileId());
+        dialog.dataButton()->setChecked(true);
+        SheetCSVExport::Choice choice = dialog.choice();
+        choice.raw = true;
+        const QString sheet = dir.filePath(QStringLiteral("sheet.csv"));
+        EXPECT_FALSE(SheetCSVExport::exportTo(window, window->fileId(), choice, sheet));
+        EXPECT_FALSE(QFile::exists(sheet)) << "the other frames would pass for all of them";
+        shown.collect();
+        EXPECT_EQ(shown.take(names).size(), 1) << "one box naming " << qPrintable(name);
+    }
+
+    // A reference A-scan of it.
+    {
+        HAScan* view = aScan();
+        LayoutContainerViewData2D* cell = nullptr;
+        for (QObject* up = view->widget(); up && !cell; up = up->parent())
+            cell = qobject_cast<LayoutContainerViewData2D*>(up);
+        ASSERT_NE(cell, nullptr);
+        int before = 0;
+        {
+            param::Transaction guard;
+            before = file()->config().referencesAScansList().children().size();
+        }
+        const QString reference = dir.filePath(QStringLiteral("reference.csv"));
+        cell->saveRefAScanTo(reference);
+        shown.collect();
+        const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told.first().text.startsWith(QStringLiteral("No reference A-scan was added.\n") + words))
+            << qPrintable(told.first().text);
+        EXPECT_FALSE(QFile::exists(reference));
+        param::Transaction guard;
+        EXPECT_EQ(file()->config().referencesAScansList().children().size(), before);
     }
 }
 
