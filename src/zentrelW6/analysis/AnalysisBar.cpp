@@ -95,6 +95,9 @@ AnalysisBar::AnalysisBar(QWidget* parent, const QString& name, bool showPlayButt
     box->setSpacing(3);
     box->setContentsMargins(2, 2, 2, 2);
     m_spinBox = new QDoubleSpinBox(this);
+    // A typed frame is taken once the user confirms it (Return, the focus leaving, the arrows): its prefixes ("2"
+    // on the way to "25") move no view, and a box their reads bring up cannot take the Return meant for the bar.
+    m_spinBox->setKeyboardTracking(false);
     m_slider = new QSlider(this);
     m_slider->setOrientation(Qt::Horizontal);
     m_playButton = new QPushButton(this);
