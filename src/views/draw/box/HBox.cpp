@@ -148,6 +148,29 @@ void HBox::rebuildMeasurementList()
     removeMeasurementLeaves();
 }
 
+void HBox::mouseMoveTo(const int& part, int x, int y, int pointIndex)
+{
+    HViewCursor::mouseMoveTo(part, x, y, pointIndex);
+    try {
+        param::Transaction guard;
+        keepCornersOnFrames(sessionCursor());
+    } catch (const Exception&) {
+        // A box that is gone has no corners to keep.
+    }
+}
+
+void HBox::keepCornersOnFrames(session::Cursor& cursor)
+{
+    const cursor::MoveProperties properties = cursor.moveProperties();
+    // Only an encoded scan axis: its frames have places of their own.
+    const auto alongScan = [](const cursor::Axis& axis) { return axis.type() == enums::Axis::SCAN_ENCODER; };
+    if (!alongScan(properties.horizontal) && !alongScan(properties.vertical))
+        return;
+    const unsigned count = cursor.pointQty.get().value();
+    for (unsigned p = 0; p < count; ++p)
+        cursor.point[p]->moveToScanFrame(cursor.point[p]->scanFrame());
+}
+
 void HBox::boxRects(session::Cursor& cursor, GrownRect& viewRect, GrownRect& reportedRect, GrownRect* placedRect) const
 {
     viewRect = GrownRect();

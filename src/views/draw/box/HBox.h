@@ -78,6 +78,8 @@ public:
     static constexpr double depthTolerance = 0.005;
 
     void updateGeometry() override {}
+    // A drag of the box, its corners then on the frames of the scan axis they reach (see keepCornersOnFrames).
+    void mouseMoveTo(const int& part, int x, int y, int pointIndex) override;
     void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
                         const int& cumulatorType) override;
     void Maximize(int, int) override {}
@@ -147,6 +149,10 @@ public Q_SLOTS:
 protected:
     // The session box of this cursor, or null; inside a Transaction.
     zor::session::Box* sessionBox() const;
+    // Along a scan axis of the box's moves, each corner onto the recorded frame it stands on: the views draw a point
+    // on its frame's column and the statistics take whole frames, so a corner between two frames' places would read
+    // in the annotation table up to half a frame away from where it is drawn. Inside a Transaction.
+    static void keepCornersOnFrames(zor::session::Cursor& cursor);
 
     // The samples of one beam that the sectorial statistics walk.
     struct SampleSpan

@@ -181,6 +181,7 @@ void HSquareBox::Minimize()
         properties.vertical.setValue(cursor.point[0u], v0);
         properties.horizontal.setValue(cursor.point[3u], h3);
         properties.vertical.setValue(cursor.point[3u], v3);
+        keepCornersOnFrames(cursor);
     } catch (const Exception&) {
         // Without its session cursor the box stays where it is.
     }
