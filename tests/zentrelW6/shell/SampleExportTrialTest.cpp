@@ -3,6 +3,7 @@
 // never a name whose view part reads as a folder (the sectorial view's "S/L-scan" proposed "L-scan.csv" in the
 // folder above a sub-folder that does not exist, so each sectorial export replaced the last). And a frame whose bytes
 // were written over: every export of it refused in words naming it.
+#include "config/file/ReferenceAScanList.h"
 #include "config/scan/ScanList.h"
 #include "hreports/csv/CSVDoc.h"
 #include "param/enums/EnumsView.h"
@@ -14,6 +15,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QtEndian>
