@@ -10,6 +10,7 @@
 #include "ptwutils/lib/Exception.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "views/class/merged/MergedPlacement.h"
 #include "views/process/BoxStripes.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewLookups.h"
@@ -71,13 +72,17 @@ void HView::extractBoxStripes(const param::Transaction&, datasource::ExtractorSe
         case 37:
         case 41:
             if (!exits.isEmpty()) {
-                const double xs[] = {exits.first().startPoint.x(), exits.first().stopPoint.x(),
-                                     exits.last().startPoint.x(), exits.last().stopPoint.x()};
-                origin = *std::min_element(std::begin(xs), std::end(xs));
-                extent = *std::max_element(std::begin(xs), std::end(xs)) - origin;
+                double last = 0.0;
+                view::merged::beamsSpan(exits, true, origin, last);
+                extent = last - origin;
+                // As many stripes as the cumulated picture gives a line, so that each lies on the cell the ruler
+                // reads its X at.
+                const view::merged::Extent line = view::merged::extentOf(mDataDims);
                 const config::EncodersConfig::Encoder& index = view::viewFile(mDataDims).config().encoders().indexAxis;
                 const auto total = unsigned(truncation(index.stop.get().value() - index.start.get().value() + extent));
-                stripes = total == 0 ? stripes : int(std::ceil(extent / total * stripes));
+                stripes = total == 0                 ? stripes
+                          : mDataDims.spansBeamPaths ? std::max(view::merged::spanBuckets(line, stripes), 1)
+                                                     : int(std::ceil(extent / total * stripes));
             }
             mDepthWindowStart = box.z0;
             mDepthWindowEnd = std::fabs(d);

@@ -8,6 +8,7 @@
 #include "ptwutils/lib/Exception.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
+#include "views/class/merged/MergedPlacement.h"
 #include "views/process/AxisLimits.h"
 #include "views/process/ExtendedProperties.h"
 #include "views/process/Roundings.h"
@@ -120,9 +121,8 @@ bool cursorPosMasterRange(const ViewDataDims* dims, int axis, double& lo, double
 }
 
 // The index range the merged pictures and their rulers span: the beams' outermost exits moved by the index
-// encoder's range (as the cells of the cumulated picture lie); false when a look-up fails. The top view too: its
-// cells cover the exits' span, not the beams' near and far points, so a point placed over those stood away from
-// where its own ruler reads its value.
+// encoder's range (as the cells of the cumulated picture lie), for the merged top view its beams' near and far points,
+// over which its stripes hold the samples by their X; false when a look-up fails.
 bool cursorPosExitRange(const ViewDataDims* dims, double& lo, double& hi)
 {
     QVector<config::Scan::InterExitPoint> points;
@@ -140,8 +140,9 @@ bool cursorPosExitRange(const ViewDataDims* dims, double& lo, double& hi)
     }
     if (points.isEmpty())
         return false;
-    lo = config::Scan::InterExitPointList::minExitX(points) + indexStart;
-    hi = config::Scan::InterExitPointList::maxExitX(points) + indexStop;
+    view::merged::beamsSpan(points, dims->spansBeamPaths, lo, hi);
+    lo += indexStart;
+    hi += indexStop;
     return true;
 }
 

@@ -47,4 +47,7 @@ struct ViewDataDims
     QString scanId;
     QString viewName;
     bool thicknessGateSet = false;
+    // A merged view that spreads each line across the X of its beams' near and far points (the merged top view, whose
+    // stripes hold the samples by their X), where the merged C-scans spread it across the beams' exits.
+    bool spansBeamPaths = false;
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using zor::param::Transaction;
@@ -432,8 +433,9 @@ TEST_F(CursorPosProcessTest, aTopViewWhoseMasterCursorLacksItsFourthPointOrWhose
     EXPECT_EQ(x, -99);
 }
 
-// Every merged view, its top view too, spans the index as its ruler does: from the beams' outermost exits at the
-// index start to them at the index stop, whatever the beams' near and far points.
+// Every merged view spans the index as its ruler does: the merged C-scans from the beams' outermost exits at the index
+// start to them at the index stop, the merged top view (whose stripes hold the samples by their X) from the first and
+// last beams' nearest near or far point to their farthest.
 TEST_F(CursorPosProcessTest, aMergedViewPutsTheEndsOfItsRangeOnRowZeroAndOnePastTheLastRow)
 {
     QVector<zor::config::Scan::InterExitPoint> points;
@@ -442,8 +444,13 @@ TEST_F(CursorPosProcessTest, aMergedViewPutsTheEndsOfItsRangeOnRowZeroAndOnePast
         points = scan->interExitPointList.get();
     }
     ASSERT_FALSE(points.isEmpty());
-    const double minX = zor::config::Scan::InterExitPointList::minExitX(points);
-    const double maxX = zor::config::Scan::InterExitPointList::maxExitX(points);
+    const double exitMin = zor::config::Scan::InterExitPointList::minExitX(points);
+    const double exitMax = zor::config::Scan::InterExitPointList::maxExitX(points);
+    const double ends[] = {points.first().startPoint.x(), points.first().stopPoint.x(), points.last().startPoint.x(),
+                           points.last().stopPoint.x()};
+    const double pathMin = *std::min_element(std::begin(ends), std::end(ends));
+    const double pathMax = *std::max_element(std::begin(ends), std::end(ends));
+    ASSERT_GT(pathMax - pathMin, exitMax - exitMin) << "beams whose paths reach past their exits";
     // The index encoder's range widens the beams' span by its length.
     Transaction guard;
     zor::config::test::setGrid(config.encoders().indexAxis, 0, 1, 10, zor::enums::Encoder::Coverage::SPAN);
@@ -453,11 +460,15 @@ TEST_F(CursorPosProcessTest, aMergedViewPutsTheEndsOfItsRangeOnRowZeroAndOnePast
     {
         const char* name;
         void (*place)(const zor::session::CursorPos*, ViewDataDims*, ViewState*, int&, int&);
-    } views[] = {{"merged top view", &FindCursorXYForMergedTopView},
-                 {"merged C-scan", &FindCursorXYForMergedCScan},
-                 {"encoded merged C-scan", &FindCursorXYForMergedCScanEnc}};
+        bool paths;
+    } views[] = {{"merged top view", &FindCursorXYForMergedTopView, true},
+                 {"merged C-scan", &FindCursorXYForMergedCScan, false},
+                 {"encoded merged C-scan", &FindCursorXYForMergedCScanEnc, false}};
     for (const auto& view : views) {
         SCOPED_TRACE(view.name);
+        dims.spansBeamPaths = view.paths;
+        const double minX = view.paths ? pathMin : exitMin;
+        const double maxX = view.paths ? pathMax : exitMax;
         setXz(minX, 0.0);
         y = -99;
         view.place(point, &dims, &state, x, y);

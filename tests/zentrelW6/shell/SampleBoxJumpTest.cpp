@@ -500,12 +500,9 @@ TEST_P(SampleBoxJumpTest, aDoubleClickOnABoxTakesTheBarsAndTheLinkedViewsToItsPe
             cursorNamed(view, names[view])->pixelOfPosition(box->point[3u], c3.rx(), c3.ry());
             boxRect = QRect(c0, c3).normalized();
         }
-        // Not on the merged top view: it draws every point at its X, its sample's place across the index, while its
-        // cells stand one a beam over the beams' exits, so that a peak deep on a steep beam is drawn beside the box.
-        if (view->viewType() != 37)
-            EXPECT_TRUE(boxRect.adjusted(-1, -1, 1, 1).contains(cross))
-                << "the peak's cross at " << cross.x() << ", " << cross.y() << ", the box from " << boxRect.left()
-                << ", " << boxRect.top() << " to " << boxRect.right() << ", " << boxRect.bottom();
+        EXPECT_TRUE(boxRect.adjusted(-1, -1, 1, 1).contains(cross))
+            << "the peak's cross at " << cross.x() << ", " << cross.y() << ", the box from " << boxRect.left() << ", "
+            << boxRect.top() << " to " << boxRect.right() << ", " << boxRect.bottom();
         const QPoint drawn = drawnPoint(view, extractorName);
         EXPECT_LE((drawn - cross).manhattanLength(), 2) << "the extractor drawn at " << drawn.x() << ", " << drawn.y()
                                                         << ", the peak's cross at " << cross.x() << ", " << cross.y();

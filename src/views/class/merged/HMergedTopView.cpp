@@ -47,6 +47,8 @@ HMergedTopView::HMergedTopView(const QString& fileKey, const QString& scanId, co
               masterCursorName, mergedTopStepCreators())
 {
     MDataSizeChanged = &HMergedTopView::dataSizeChangedLines;
+    // Its stripes hold a line's samples by their X, from its first and last beams' near and far points on.
+    mDataDims.spansBeamPaths = true;
 }
 
 HMergedTopView::~HMergedTopView()

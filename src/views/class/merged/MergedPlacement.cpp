@@ -22,26 +22,48 @@
 #include "views/process/ViewLookups.h"
 #include "views/process/ViewState.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 
 namespace zor::view::merged {
 
-Extent extentOf(const ViewDataDims& dims)
+void beamsSpan(const QVector<config::Scan::InterExitPoint>& points, bool paths, double& lo, double& hi)
+{
+    if (!paths) {
+        lo = config::Scan::InterExitPointList::minExitX(points);
+        hi = config::Scan::InterExitPointList::maxExitX(points);
+        return;
+    }
+    const double xs[] = {points.first().startPoint.x(), points.first().stopPoint.x(), points.last().startPoint.x(),
+                         points.last().stopPoint.x()};
+    lo = *std::min_element(std::begin(xs), std::end(xs));
+    hi = *std::max_element(std::begin(xs), std::end(xs));
+}
+
+namespace {
+
+Extent extentOver(const ViewDataDims& dims, bool paths)
 {
     Extent extent;
     const config::Scan& scan = viewScan(dims);
     extent.singleBeam = scan.isUT();
     const QVector<config::Scan::InterExitPoint>& exits = scan.interExitPointList.get();
-    if (!exits.isEmpty()) {
-        extent.minExitX = config::Scan::InterExitPointList::minExitX(exits);
-        extent.maxExitX = config::Scan::InterExitPointList::maxExitX(exits);
-    }
+    if (!exits.isEmpty())
+        beamsSpan(exits, paths, extent.minExitX, extent.maxExitX);
     const config::EncodersConfig::Encoder& index = viewFile(dims).config().encoders().indexAxis;
     extent.indexStart = index.start.get().value();
     extent.indexStop = index.stop.get().value();
     return extent;
+}
+
+} // namespace
+
+Extent extentOf(const ViewDataDims& dims)
+{
+    return extentOver(dims, dims.spansBeamPaths);
 }
 
 void indexLimits(const ViewDataDims& dims, float& start, float& end)
@@ -86,7 +108,8 @@ int indexCells(const ViewDataDims& dims, int pixels)
 {
     const qint32 beams = dims.beamCount > 0 ? dims.beamCount : qint32(viewScan(dims).interExitPointList.get().size());
     const auto positions = qint64(viewFile(dims).config().encoders().scanAxis.frameQty.get().value());
-    return cellsForBeams(extentOf(dims), beams, int(std::min<qint64>(positions, 2147483647)), pixels);
+    // As many cells as a beam each over the exits, for the picture across the beams' paths too: the resolution.
+    return cellsForBeams(extentOver(dims, false), beams, int(std::min<qint64>(positions, 2147483647)), pixels);
 }
 
 void mergedLimits(const ViewDataDims& dims, ViewState& state, bool horizontal, float& start, float& end)

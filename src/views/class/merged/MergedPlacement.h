@@ -1,5 +1,8 @@
 #pragma once
 
+#include "config/scan/Scan.h"
+
+#include <QVector>
 #include <QtGlobal>
 
 struct ViewDataDims;
@@ -21,7 +24,8 @@ namespace zor::view::merged {
 
 struct Extent
 {
-    // The outermost exits of the first and last beams (0 without exit points).
+    // The outermost exits of the first and last beams, or their near and far points for a view that spansBeamPaths (0
+    // without exit points).
     double minExitX = 0.0;
     double maxExitX = 0.0;
     double indexStart = 0.0;
@@ -34,6 +38,9 @@ struct Extent
 };
 
 Extent extentOf(const ViewDataDims& dims);
+// The X the picture spreads a line over, from the first and last beams' records: their exits, or with `paths` (a view
+// that spansBeamPaths) the points at the start and the end of their sound paths; the list must not be empty.
+void beamsSpan(const QVector<zor::config::Scan::InterExitPoint>& points, bool paths, double& lo, double& hi);
 // The physical index range the image spans: the index start plus the first exit to the stop plus the last.
 void indexLimits(const ViewDataDims& dims, float& start, float& end);
 // The pixels across the index direction: the height in orientations 0-1, else the width.
