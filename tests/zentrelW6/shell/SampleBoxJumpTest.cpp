@@ -25,6 +25,7 @@
 #include "views/class/HViewCursorManager.h"
 #include "views/class/merged/HMergedCScan.h"
 #include "views/draw/HViewCursor.h"
+#include "views/draw/box/HBox.h"
 #include "zentrelW6/analysis/AnalysisBarCursor.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
 #include "zentrelW6/shell/RasterKit.h"
@@ -300,7 +301,7 @@ protected:
                 oneFrame = oneFrame && kind != enums::Axis::SCAN_ENCODER && kind != enums::Axis::FRAME;
             }
         }
-        // Drawn since: the box measured what the view shows.
+        // The picture settled: the double click lands on what the view shows.
         QImage last;
         spin(
             [&] {
@@ -312,23 +313,36 @@ protected:
                 return same;
             },
             15000);
+        // A measure of the box asked for once the bars stand where they are: what it reads, a peak or "--", is that
+        // of what the view shows. Asked again while the one that came is of frames the view showed before.
+        auto* drawn = dynamic_cast<HBox*>(cursorNamed(view, name));
+        if (!drawn)
+            return false;
         bool measured = false;
-        spin(
+        bool fresh = false;
+        const bool fits = spin(
             [&] {
+                const unsigned before = drawn->measureCount();
+                view->requestRender();
+                fresh = spin([&] { return drawn->measureCount() > before && !view->isRendering(); }, 10000);
+                if (!fresh)
+                    return true;
                 param::Transaction guard;
                 auto* box = dynamic_cast<session::Box*>(session().cursorByName(name));
-                if (!box || view->isRendering())
+                if (!box)
                     return false;
                 state = QStringLiteral("Max %1").arg(box->maxText());
                 measured = box->boxMaxValue.hasResult() && box->maxDepthValue.isPositionValid();
                 if (!measured)
-                    return false;
+                    return true;
                 peak = placeOf(box->maxDepthValue);
                 max = box->boxMaxValue.get().value();
                 return (!oneLine || peak.indexFrame == bars.indexFrame) &&
                        (!oneFrame || peak.scanFrame == bars.scanFrame);
             },
-            10000);
+            20000);
+        EXPECT_TRUE(fresh) << "the box measured what the view shows";
+        EXPECT_TRUE(fits) << "the box's peak on " << text(peak) << " for the bars on " << text(bars);
         return measured;
     }
 

@@ -308,6 +308,7 @@ void HBox::calculatePeaks(const datasource::SliceList& slices, const int& extrac
         } catch (const Exception&) {
             // A box or cursor that is gone leaves the zone unwritten.
         }
+        mMeasures.fetch_add(1, std::memory_order_release);
         return;
     }
     if (isMergedView() && !(slices.receivedCount > 0 && slices.receivedCount >= slices.expectedCount))
@@ -334,6 +335,7 @@ void HBox::calculatePeaks(const datasource::SliceList& slices, const int& extrac
         // What was computed is still published.
     }
     updateSessionBox(slices, extractorType, stats, defect, isMergedView(), bucketsPerBeam);
+    mMeasures.fetch_add(1, std::memory_order_release);
 }
 
 void HBox::calculateCartesianStats(const datasource::SliceList& slices, BoxStats& stats, DefectStats& defect, int)

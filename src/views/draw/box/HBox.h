@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <atomic>
+
 namespace zor::session {
 class Box;
 }
@@ -82,6 +84,9 @@ public:
     void mouseMoveTo(const int& part, int x, int y, int pointIndex) override;
     void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
                         const int& cumulatorType) override;
+    // How many times the box has measured what its view drew (a merged view's once every frame came), whether it
+    // found a value or none: its results are those of the last one.
+    unsigned measureCount() const { return mMeasures.load(std::memory_order_acquire); }
     void Maximize(int, int) override {}
 
     bool isMergedView() const;
@@ -166,4 +171,7 @@ protected:
                                 int beams, unsigned n, const GrownRect& viewRect, QVector<SampleSpan>& spans) const;
 
     QPoint mCorners[4];
+
+private:
+    std::atomic<unsigned> mMeasures{0};
 };
