@@ -551,7 +551,11 @@ bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
         config::File& file = hviewFileOf(mFileKey);
         const config::EncodersConfig& encoders = file.config().encoders();
         const bool raster = int(encoders.setup.get().value()) == enums::Encoder::Setup::SCAN_AND_INDEX_AXES;
-        if (mAnalysisMode && raster && frame >= 0 && !file.storage().holdsFrame(quint64(frame))) {
+        const Storage& storage = file.storage();
+        if (mAnalysisMode && raster && frame >= 0 && storage.firstLostFrame(quint64(frame), quint64(frame)) == frame) {
+            // Recorded, but another program cut it from the file since it was opened: not a frame the line missed.
+            note = tr("%1 cannot be read any more").arg(storage.frameName(quint64(frame)));
+        } else if (mAnalysisMode && raster && frame >= 0 && !storage.holdsFrame(quint64(frame))) {
             // The scan position in the user's unit, as the bars and labels give it.
             param::Leaf& position = const_cast<session::CursorPos&>(point).scanEncoderUser;
             const QString at = (position.uiLeaf() ? position.uiLeaf() : &position)->contentsString();
