@@ -197,9 +197,6 @@ public:
     Color color;
     Locked locked;
     WasPositioned wasPositioned;
-    // Off while the cursor only follows the pointer (a view's crosshair with no button held): its own moves then
-    // reach no cursor linked to it. Not stored.
-    bool handsMovesOn = true;
     FollowPeak followPeak;
     AdaptFollowPeak adaptFollowPeak;
     LockInScanArea lockInScanArea;

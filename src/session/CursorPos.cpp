@@ -1327,22 +1327,6 @@ void CursorPos::unlinkAll()
     m_amplitudeLeaf->unlink();
 }
 
-void CursorPos::takeLinkedValues()
-{
-    param::Transaction guard;
-    m_indexFrameLeaf->takeLinkedValue();
-    m_scanFrameLeaf->takeLinkedValue();
-    m_scanEncoderLeaf->takeLinkedValue();
-    m_focalLawLeaf->takeLinkedValue();
-    m_sampleLeaf->takeLinkedValue();
-    m_metalPathLeaf->takeLinkedValue();
-    if (scanPos.linkableZ()) {
-        for (int axis = 0; axis < 3; ++axis)
-            scanCoordinateLeaf(axis).takeLinkedValue();
-    }
-    m_amplitudeLeaf->takeLinkedValue();
-}
-
 void CursorPos::appendLinks(QList<cursor::StCursorLink>& links) const
 {
     auto* self = const_cast<CursorPos*>(this);
@@ -1424,12 +1408,6 @@ bool CursorPos::cursorWasPositioned() const
         return true;
     param::Transaction guard;
     return cursor->wasPositioned.get().value();
-}
-
-bool CursorPos::handsOwnMovesOn() const
-{
-    const Cursor* cursor = myCursor();
-    return !cursor || cursor->handsMovesOn;
 }
 
 bool CursorPos::cursorWasPositionedAlong(int axisType) const

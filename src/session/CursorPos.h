@@ -352,9 +352,6 @@ public:
 
     // Takes every axis leaf out of its chain.
     void unlinkAll();
-    // Every linked axis leaf takes its chain's value, the frames first: a cursor that held back its own moves stands
-    // with its partners again.
-    void takeLinkedValues();
     // The links of the linkable leaves to other cursors, in the order a saved layout keeps them: amplitude, metal
     // path, focal law, index frame, scan encoder, the scan system's X, Y and Z, sample.
     void appendLinks(QList<cursor::StCursorLink>& links) const;
@@ -378,7 +375,6 @@ public:
     bool cursorWasPositioned() const override;
     void setCursorWasPositioned(bool positioned) override;
     bool cursorWasPositionedAlong(int axisType) const override;
-    bool handsOwnMovesOn() const override;
     bool checkIfSameScan(const LinkableAxisOwner& other) const override;
     QString coordinateHelp(const QString& name) const override;
 

@@ -132,23 +132,11 @@ void LeafLinkableAxis<T>::notifyDependencyAffected(const param::Param* changed)
                 return;
             }
         }
-        if (!owner()->handsOwnMovesOn())
-            return;
     }
     if (LeafLinkableAxis* p = m_previous.data())
         handTo(p);
     if (LeafLinkableAxis* n = m_next.data())
         handTo(n);
-}
-
-template <class T>
-void LeafLinkableAxis<T>::takeLinkedValue()
-{
-    LeafLinkableAxis* partner = m_previous ? m_previous.data() : m_next.data();
-    if (!partner || partner->get() == this->get())
-        return;
-    param::Transaction guard;
-    this->setValue(partner->get());
 }
 
 template <class T>

@@ -38,10 +38,6 @@ public:
     // value rather than part the chain.
     LeafLinkableAxis* placedInChain() const;
 
-    // Takes the value of the chain it is linked in (nothing alone): a cursor that held back its own moves stands
-    // with its partners again.
-    void takeLinkedValue();
-
     LeafLinkableAxis* previous() const { return m_previous.data(); }
     LeafLinkableAxis* next() const { return m_next.data(); }
 

@@ -22,9 +22,6 @@ public:
     // placed. A cursor whose view moves it along one coordinate of the plane places only that one; the others it
     // holds are its partners' to give.
     virtual bool cursorWasPositionedAlong(int axisType) const { return (void)axisType, cursorWasPositioned(); }
-    // Whether a change the cursor makes to itself goes on to the cursors linked to it. A cursor that only follows
-    // the pointer (a view's crosshair while no button is held) takes its partners' moves and gives none.
-    virtual bool handsOwnMovesOn() const { return true; }
     // Whether both cursors use one scan (by the scans' object names).
     virtual bool checkIfSameScan(const LinkableAxisOwner& other) const = 0;
     // The help text of one of the position's coordinates.

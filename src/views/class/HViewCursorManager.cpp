@@ -704,7 +704,7 @@ bool HViewCursorManager::mousePressEvent(QWidget* widget, QMouseEvent* event)
                 mContext.dragged = nullptr;
             }
         }
-        updateCrosshair(event, true, hit.code, true);
+        updateCrosshair(event, true, hit.code);
     } catch (const Exception& e) {
         managerLogCaught("mousePressEvent", e.message());
     }
@@ -780,7 +780,7 @@ void HViewCursorManager::mouseMoveEvent(QWidget* widget, QMouseEvent* event)
         }
         const int code = handleCodeAt(event);
         setPointerShape(widget, code);
-        updateCrosshair(event, moved, code, false);
+        updateCrosshair(event, moved, code);
     } catch (const Exception& e) {
         managerLogCaught("mouseMoveEvent", e.message());
     }
@@ -792,7 +792,7 @@ void HViewCursorManager::mouseReleaseEvent(QWidget* widget, QMouseEvent* event)
     try {
         const int code = handleCodeAt(event);
         setPointerShape(widget, code);
-        updateCrosshair(event, true, code, true);
+        updateCrosshair(event, true, code);
     } catch (const Exception& e) {
         managerLogCaught("mouseReleaseEvent", e.message());
     }
@@ -813,33 +813,15 @@ void HViewCursorManager::hoverEvent(QWidget* widget, QMouseEvent* event)
     mouseMoveEvent(widget, event);
 }
 
-void HViewCursorManager::updateCrosshair(QMouseEvent* event, bool moved, int code, bool handOn)
+void HViewCursorManager::updateCrosshair(QMouseEvent* event, bool moved, int code)
 {
     HViewCursor* crosshair = cursorOfKind(enums::CursorType::CROSS_HAIR);
     if (!crosshair)
         return;
     const bool show = (code == 0 || code == 2) && moved && !mContext.dragged;
     crosshair->setVisible(show);
-    if (!show)
-        return;
-    session::Cursor* cursor = nullptr;
-    try {
-        param::Transaction guard;
-        cursor = &managerSessionCursorOf(*mView, crosshair->name());
-        cursor->handsMovesOn = false;
-        // A click first takes the crosshair back onto its partners' place, where the pointer passing over the
-        // view left it apart: its move to the pointer then reaches them.
-        if (handOn)
-            for (session::CursorPos* point : cursor->points())
-                point->takeLinkedValues();
-    } catch (const Exception& e) {
-        managerLogCaught("updateCrosshair", e.message());
-    }
-    if (cursor)
-        cursor->handsMovesOn = handOn;
-    crosshair->mouseMoveTo(2, event->x(), event->y(), 0);
-    if (cursor)
-        cursor->handsMovesOn = true;
+    if (show)
+        crosshair->mouseMoveTo(2, event->x(), event->y(), 0);
 }
 
 void HViewCursorManager::hideCrosshair()

@@ -171,9 +171,7 @@ private:
     // Whether the activation leaf of the scan is on; the lookup's exception passes.
     bool scanSettingActive(int type) const;
     QString addActivatedCursor(int type);
-    // handOn: the crosshair's move reaches the cursors linked to it (a press or a release, the user's click); the
-    // pointer passing over the view with no button held moves the crosshair alone.
-    void updateCrosshair(QMouseEvent* event, bool moved, int code, bool handOn);
+    void updateCrosshair(QMouseEvent* event, bool moved, int code);
     // Takes the cursor out of the list under the data-feed lock, then deletes it.
     void removeCursor(HViewCursor* cursor);
 
