@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/scan/Scan.h"
+#include "views/process/BeamsSpan.h"
 
 #include <QVector>
 #include <QtGlobal>
@@ -38,9 +39,6 @@ struct Extent
 };
 
 Extent extentOf(const ViewDataDims& dims);
-// The X the picture spreads a line over, from the first and last beams' records: their exits, or with `paths` (a view
-// that spansBeamPaths) the points at the start and the end of their sound paths; the list must not be empty.
-void beamsSpan(const QVector<zor::config::Scan::InterExitPoint>& points, bool paths, double& lo, double& hi);
 // The physical index range the image spans: the index start plus the first exit to the stop plus the last.
 void indexLimits(const ViewDataDims& dims, float& start, float& end);
 // The pixels across the index direction: the height in orientations 0-1, else the width.
