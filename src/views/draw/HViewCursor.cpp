@@ -767,6 +767,7 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
             placed = first;
         // On a picture of several index lines the point goes onto the line under the pointer first.
         double index = 0.0;
+        const double indexBefore = cursor.point[0u]->indexEncoder();
         if (placed && mView->indexPositionUnderPixel(x, y, index))
             moveToIndexLine(*placed, index);
         const int beam = placed ? mView->beamUnderPixel(*placed, x, y) : -1;
@@ -775,6 +776,16 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
                 u = frame.horizontal.value(placed);
             if (frame.vertical.type() == enums::Axis::X)
                 v = frame.vertical.value(placed);
+        } else if (placed) {
+            // The pointer's X, read on the ruler, lies on the line it went onto: without the line's index, as
+            // adjustForMergedView took the old line's out.
+            const double moved = cursor.point[0u]->indexEncoder() - indexBefore;
+            if (moved != 0.0 && cursorIsMergedType(mView->viewType())) {
+                if (frame.horizontal.type() == enums::Axis::X)
+                    u -= moved;
+                else if (frame.vertical.type() == enums::Axis::X)
+                    v -= moved;
+            }
         }
         if (part == 2) {
             offsetHorizontal(&cursor, first, u - hFirst);

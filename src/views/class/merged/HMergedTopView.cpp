@@ -107,6 +107,11 @@ void HMergedTopView::cursorPosToPixel(const session::CursorPos* position, int& x
     mirrorPoint(x, y);
 }
 
+bool HMergedTopView::indexPositionUnderPixel(int x, int y, double& index) const
+{
+    return view::merged::indexPositionAtPixel(mDataDims, mViewState, false, x, y, index);
+}
+
 QPoint HMergedTopView::dataToPixel(const int& column, const int& row)
 {
     int x = 0;

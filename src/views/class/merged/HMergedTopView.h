@@ -15,6 +15,8 @@ public:
 
     QList<zor::cursor::AxisDescriptor> linkableAxes() const override;
     void subscribeToParamSys() override;
+    // The index position of the line whose pass the picture shows under that pixel; false beside every pass.
+    bool indexPositionUnderPixel(int x, int y, double& index) const override;
     // The cells across the index direction.
     int zoneResolution() const override { return mViewState.samplesPerLine; }
     // The master gate's level in raw units, as the colouring thresholds it.
