@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 using namespace zor;
 
@@ -156,6 +157,66 @@ void HBox::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         keepCornersOnFrames(sessionCursor());
     } catch (const Exception&) {
         // A box that is gone has no corners to keep.
+    }
+}
+
+void HBox::moveByStep(int direction, int axis)
+{
+    std::vector<double> before;
+    try {
+        param::Transaction guard;
+        session::Cursor& cursor = sessionCursor();
+        const cursor::MoveProperties properties = cursor.moveProperties();
+        const cursor::Axis& stepped = axis == 1 ? properties.horizontal : properties.vertical;
+        if (stepped.type() == enums::Axis::SCAN_ENCODER) {
+            const unsigned count = cursor.pointQty.get().value();
+            for (unsigned p = 0; p < count; ++p)
+                before.push_back(cursor.point[p]->scanEncoder());
+        }
+    } catch (const Exception&) {
+        before.clear();
+    }
+    HViewCursor::moveByStep(direction, axis);
+    if (before.empty())
+        return;
+    try {
+        param::Transaction guard;
+        stepPointsOntoFrames(sessionCursor(), before);
+    } catch (const Exception&) {
+        // A box that is gone has no points to place.
+    }
+}
+
+void HBox::stepPointsOntoFrames(session::Cursor& cursor, const std::vector<double>& before)
+{
+    const unsigned count = cursor.pointQty.get().value();
+    if (count == 0 || count != before.size())
+        return;
+    const config::Config* config = cursor.point[0u]->config();
+    if (!config || !config->analysis().get().value())
+        return;
+    const config::EncodersConfig::Encoder& scanAxis = config->encoders().scanAxis;
+    const double step = scanAxis.step.get().value();
+    if (!(std::abs(step) > 1e-9))
+        return;
+    const double first = scanAxis.firstFramePos.get().value();
+    const int last = int(std::min<unsigned>(scanAxis.frameQty.get().value(), 2147483647u)) - 1;
+    if (last < 0)
+        return;
+    // Places in frames: frame f stands at f; a point within a millionth of a frame of one stands on it.
+    constexpr double onFrame = 1e-6;
+    for (unsigned p = 0; p < count; ++p) {
+        session::CursorPos* point = cursor.point[p];
+        const double was = (before[p] - first) / step;
+        const double went = (point->scanEncoder() - first) / step;
+        if (went == was)
+            continue;
+        double frame = std::round(went);
+        if (went > was)
+            frame = std::max(frame, std::floor(was + onFrame) + 1.0);
+        else
+            frame = std::min(frame, std::ceil(was - onFrame) - 1.0);
+        point->moveToScanFrame(int(std::clamp(frame, 0.0, double(last))));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <vector>
 
 namespace zor::session {
 class Box;
@@ -82,6 +83,8 @@ public:
     void updateGeometry() override {}
     // A drag of the box, its corners then on the frames of the scan axis they reach (see keepCornersOnFrames).
     void mouseMoveTo(const int& part, int x, int y, int pointIndex) override;
+    // A key step; along an encoded scan axis each point it moves goes on to the next recorded frame that way.
+    void moveByStep(int direction, int axis) override;
     void calculatePeaks(const zor::datasource::SliceList& slices, const int& extractorType,
                         const int& cumulatorType) override;
     // How many times the box has measured what its view drew (a merged view's once every frame came), whether it
@@ -158,6 +161,10 @@ protected:
     // on its frame's column and the statistics take whole frames, so a corner between two frames' places would read
     // in the annotation table up to half a frame away from where it is drawn. Inside a Transaction.
     static void keepCornersOnFrames(zor::session::Cursor& cursor);
+    // After a key step along an encoded scan axis: each point the step moved along the scan goes onto the recorded
+    // frame nearest to where it went, and at least onto the next frame past where it was, so that a step of less
+    // than half a frame is not undone and the table reads the frame the point is drawn on. Inside a Transaction.
+    static void stepPointsOntoFrames(zor::session::Cursor& cursor, const std::vector<double>& before);
 
     // The samples of one beam that the sectorial statistics walk.
     struct SampleSpan
