@@ -475,9 +475,8 @@ void SampleBoxCornersTest::checkBox(HView* view, const QString& name)
             EXPECT_LE(zone, std::max(a, z) + tolerance) << "the drop zone's " << which;
         }
     }
-    // The peak it names, where the view draws it, inside the box. Not yet on the merged views: they draw it at the
-    // echo's own place along its beam, ahead of the beam's cells where the picture shows the echo (left open).
-    if (measured && view->viewType() != 36 && view->viewType() != 37) {
+    // The peak it names, where the view draws it, inside the box, on the merged views too.
+    if (measured) {
         int x = 0;
         int y = 0;
         bool valid = false;
