@@ -677,6 +677,7 @@ void HView::updateCursorsFromSliceList(const datasource::SliceList& list)
 void HView::storeSliceList(const datasource::SliceList& list, int first, int second)
 {
     DatafeedMutexLocker locker(this);
+    std::lock_guard<std::mutex> guard(mStoredSliceMutex);
     mStoredSliceList.list = list;
     mStoredSliceList.first = first;
     mStoredSliceList.second = second;
@@ -684,7 +685,7 @@ void HView::storeSliceList(const datasource::SliceList& list, int first, int sec
 
 HView::StoredSliceList HView::storedSliceList() const
 {
-    DatafeedMutexLocker locker(const_cast<HView*>(this));
+    std::lock_guard<std::mutex> guard(mStoredSliceMutex);
     return mStoredSliceList;
 }
 

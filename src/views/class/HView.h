@@ -589,6 +589,9 @@ protected:
     int mRequestedHeight = 0;
     bool mZoomMode = false;
     double mEncoderPositions[3] = {0.0, 0.0, 0.0};
+    // The slices last drawn, read by the cursors' axes inside a transaction: guarded by a lock of their own, which
+    // is taken under the data-feed mutex and never holds another, so a reader inside a transaction keeps the order.
+    mutable std::mutex mStoredSliceMutex;
     StoredSliceList mStoredSliceList;
     FrameNotifier mFrameNotifier;
 };

@@ -598,6 +598,7 @@ void HSLScan::masterCursorMoved()
 {
     DatafeedMutexLocker locker(this);
     mSamples.fill(0, int(mDataDims.samplesPerBeam) * mDataDims.beamCount);
+    std::lock_guard<std::mutex> guard(mStoredSliceMutex);
     mStoredSliceList = StoredSliceList();
 }
 
