@@ -142,9 +142,7 @@ void HSquareBox::updateGeometry()
     try {
         param::Transaction guard;
         session::Cursor& cursor = sessionCursor();
-        // A zone box keeps the place it was given, unless it still encloses nothing: a bar typed before its view first
-        // placed it (the Index Frame bar writes the zone's line) flags it as placed while its corners all stand at 0.
-        if (cursor.wasPositioned.get().value() && (mIsAnnotation || enclosesAnArea(cursor)))
+        if (cursor.wasPositioned.get().value())
             return;
         if (mIsAnnotation)
             Minimize();
@@ -153,17 +151,6 @@ void HSquareBox::updateGeometry()
     } catch (const Exception&) {
         // Without its session cursor the box stays where it is.
     }
-}
-
-bool HSquareBox::enclosesAnArea(session::Cursor& cursor)
-{
-    if (cursor.pointQty.get().value() < 4)
-        return true;
-    const cursor::MoveProperties properties = cursor.moveProperties();
-    session::CursorPos* first = cursor.point[0u];
-    session::CursorPos* last = cursor.point[3u];
-    return properties.horizontal.value(first) != properties.horizontal.value(last) &&
-           properties.vertical.value(first) != properties.vertical.value(last);
 }
 
 void HSquareBox::Minimize()
@@ -195,10 +182,6 @@ void HSquareBox::Minimize()
         properties.horizontal.setValue(cursor.point[3u], h3);
         properties.vertical.setValue(cursor.point[3u], v3);
         keepCornersOnFrames(cursor);
-        // A view that spans nothing yet along an axis (the top and end views before their zone is placed over the
-        // beams) gives no place there: the box is placed again once the view spans its data.
-        if (!(hMax > hMin) || !(vMax > vMin))
-            cursor.wasPositioned.storeDirectly(false);
     } catch (const Exception&) {
         // Without its session cursor the box stays where it is.
     }

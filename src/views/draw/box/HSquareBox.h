@@ -32,8 +32,6 @@ private:
     // Links the corners' leaves of the move axes (and the amplitudes unless one axis is the amplitude).
     void linkCorners(zor::session::Cursor& cursor);
     void stretchOverBeams();
-    // Whether the box's corners 0 and 3 differ along both axes it moves along.
-    static bool enclosesAnArea(zor::session::Cursor& cursor);
     void moveExtractorOntoMaximum();
 
     HCursorNameDisplay* mNameDisplay = nullptr;
