@@ -142,8 +142,10 @@ void HSquareBox::updateGeometry()
     try {
         param::Transaction guard;
         session::Cursor& cursor = sessionCursor();
-        if (cursor.wasPositioned.get().value())
+        if (cursor.wasPositioned.get().value()) {
+            placeWhereStillUnplaced(cursor);
             return;
+        }
         if (mIsAnnotation)
             Minimize();
         else
@@ -153,7 +155,50 @@ void HSquareBox::updateGeometry()
     }
 }
 
+void HSquareBox::placeWhereStillUnplaced(session::Cursor& cursor)
+{
+    if ((mPlacedOverData[0] && mPlacedOverData[1]) || cursor.pointQty.get().value() < 4)
+        return;
+    // "Placed" is the cursor's one flag for every axis: a bar writes a zone's line (an encoder axis) and flags it
+    // placed before its view ever placed it along X and Z. The flag stays as the bars and the links need it; a
+    // place along an axis of the view is told by the corners' span there.
+    const cursor::MoveProperties properties = cursor.moveProperties();
+    const cursor::Axis* axes[2] = {&properties.horizontal, &properties.vertical};
+    bool spans[2] = {false, false};
+    if (mIsAnnotation) {
+        float low = 0.0f;
+        float high = 0.0f;
+        horizontalLimits(low, high);
+        spans[0] = high > low;
+        verticalLimits(low, high);
+        spans[1] = high > low;
+    } else {
+        const config::Scan* scan = cursor.scan();
+        const bool beams = scan && !scan->interExitPointList.get().isEmpty();
+        for (int i = 0; i < 2; ++i)
+            spans[i] = beams && (axes[i]->type() == enums::Axis::X || axes[i]->type() == enums::Axis::Z);
+    }
+    bool place[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        if (mPlacedOverData[i] || !spans[i])
+            continue;
+        place[i] = axes[i]->value(cursor.point[0u]) == axes[i]->value(cursor.point[3u]);
+        mPlacedOverData[i] = true;
+    }
+    if (!place[0] && !place[1])
+        return;
+    if (mIsAnnotation)
+        minimizeAlong(place[0], place[1]);
+    else
+        stretchOverBeams(place[0], place[1]);
+}
+
 void HSquareBox::Minimize()
+{
+    minimizeAlong(true, true);
+}
+
+void HSquareBox::minimizeAlong(bool alongHorizontal, bool alongVertical)
 {
     try {
         param::Transaction guard;
@@ -175,12 +220,20 @@ void HSquareBox::Minimize()
         adjustForMergedView(cursor, h0, v0);
         adjustForMergedView(cursor, h3, v3);
         const cursor::MoveProperties properties = cursor.moveProperties();
-        // Placed before the move, as every move by the user: the move then reaches the placed linked cursors.
+        // Placed before the move, as every move by the user: the move then reaches the placed linked cursors. A box
+        // made while its view spans nothing along an axis stands where the view shows it (its only place) and is
+        // placed along that axis again once the view spans its data (see placeWhereStillUnplaced).
         cursor.wasPositioned.storeDirectly(true);
-        properties.horizontal.setValue(cursor.point[0u], h0);
-        properties.vertical.setValue(cursor.point[0u], v0);
-        properties.horizontal.setValue(cursor.point[3u], h3);
-        properties.vertical.setValue(cursor.point[3u], v3);
+        if (alongHorizontal) {
+            properties.horizontal.setValue(cursor.point[0u], h0);
+            properties.horizontal.setValue(cursor.point[3u], h3);
+            mPlacedOverData[0] = hMax > hMin;
+        }
+        if (alongVertical) {
+            properties.vertical.setValue(cursor.point[0u], v0);
+            properties.vertical.setValue(cursor.point[3u], v3);
+            mPlacedOverData[1] = vMax > vMin;
+        }
         keepCornersOnFrames(cursor);
     } catch (const Exception&) {
         // Without its session cursor the box stays where it is.
@@ -195,7 +248,7 @@ void HSquareBox::Maximize(int, int)
         stretchOverBeams();
 }
 
-void HSquareBox::stretchOverBeams()
+void HSquareBox::stretchOverBeams(bool alongHorizontal, bool alongVertical)
 {
     try {
         param::Transaction guard;
@@ -221,14 +274,16 @@ void HSquareBox::stretchOverBeams()
         const cursor::MoveProperties properties = cursor.moveProperties();
         // Placed before the move, as every move by the user: the move then reaches the placed linked cursors.
         cursor.wasPositioned.storeDirectly(true);
-        for (const cursor::Axis* axis : {&properties.vertical, &properties.horizontal}) {
-            if (axis->type() == enums::Axis::X) {
-                axis->setValue(cursor.point[0u], minX);
-                axis->setValue(cursor.point[3u], maxX);
-            } else if (axis->type() == enums::Axis::Z) {
-                axis->setValue(cursor.point[0u], minZ);
-                axis->setValue(cursor.point[3u], maxZ);
-            }
+        const cursor::Axis* axes[2] = {&properties.horizontal, &properties.vertical};
+        const bool asked[2] = {alongHorizontal, alongVertical};
+        for (int i : {1, 0}) {
+            const cursor::Axis* axis = axes[i];
+            if (!asked[i] || (axis->type() != enums::Axis::X && axis->type() != enums::Axis::Z))
+                continue;
+            const bool x = axis->type() == enums::Axis::X;
+            axis->setValue(cursor.point[0u], x ? minX : minZ);
+            axis->setValue(cursor.point[3u], x ? maxX : maxZ);
+            mPlacedOverData[i] = true;
         }
     } catch (const Exception&) {
         // Without its session cursor or scan the box stays where it is.

@@ -31,8 +31,18 @@ public:
 private:
     // Links the corners' leaves of the move axes (and the amplitudes unless one axis is the amplitude).
     void linkCorners(zor::session::Cursor& cursor);
-    void stretchOverBeams();
+    // Corners 0 and 3 onto the first and last beams' ends along the box's X and Z move axes that are asked.
+    void stretchOverBeams(bool alongHorizontal = true, bool alongVertical = true);
+    // The middle fifth of the view along the axes asked.
+    void minimizeAlong(bool alongHorizontal, bool alongVertical);
     void moveExtractorOntoMaximum();
+    // A box flagged placed that has no span along one of its move axes (a bar typed before the view first placed the
+    // zone, an annotation made while its view spanned nothing, a session saved so) takes its default place along
+    // that axis the first time the view's data (an annotation) or the scan's beams (a zone) span it.
+    void placeWhereStillUnplaced(zor::session::Cursor& cursor);
 
     HCursorNameDisplay* mNameDisplay = nullptr;
+    // Per move axis (horizontal, vertical): whether the box has been seen placed with a span, or given one, along it
+    // while its view spans data there; after that a geometry update leaves it where it is, even with no span.
+    bool mPlacedOverData[2] = {false, false};
 };

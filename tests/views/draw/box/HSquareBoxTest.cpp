@@ -280,3 +280,90 @@ TEST_F(HSquareBoxTest, aDoubleClickOnAnAnnotationBoxMovesTheViewsExtractorOntoTh
     EXPECT_EQ(image.pixel(at.x(), 95) & 0xFFFFFF, HCartExtractorCursor::centreGrey);
     EXPECT_EQ(image.pixel(5, at.y()) & 0xFFFFFF, HCartExtractorCursor::centreGrey);
 }
+
+// A box flagged placed whose corners 0 and 3 share one value along a move axis has no place there yet: a bar typed
+// before the view first placed the zone flags it placed at X 0, Z 0, an annotation made while its view spans nothing
+// stands on the view's one value, and a session saved so restores both. Along that axis, and that axis only, the box
+// takes its default place the first time the scan's beams (a zone) or the view's data (an annotation) span it; a box
+// that had a span there keeps where the user puts it, flat or not.
+TEST_F(HSquareBoxTest, aPlacedBoxWithoutASpanAlongAnAxisTakesItsDefaultPlaceThereOnlyOnceTheAxisSpans)
+{
+    struct Case
+    {
+        const char* what;
+        bool annotation;
+        // The corners 0 and 3 (X, Z) the box stands at, flagged placed, before its first geometry update.
+        QPointF first;
+        QPointF last;
+        // The view spans nothing vertically at the first update; it spans 0..10 at the second.
+        bool flatView;
+    };
+    const Case cases[] = {
+        {"a zone the Index Frame bar flagged placed before its view placed it", false, {0, 0}, {0, 0}, false},
+        {"an annotation restored with no span at all", true, {0, 0}, {0, 0}, false},
+        {"an annotation restored spanning Z only", true, {100, 3}, {100, 7}, false},
+        {"an annotation made while its view spanned nothing in depth", true, {0, 0}, {0, 0}, true},
+    };
+    double minX = 0.0, maxX = 0.0, minZ = 0.0;
+    {
+        Transaction guard;
+        const auto exits = view::viewScan(view.viewDataDims()).interExitPointList.get();
+        ASSERT_FALSE(exits.isEmpty());
+        const std::initializer_list<math::Point3d> ends = {exits.first().startPoint, exits.first().stopPoint,
+                                                           exits.last().startPoint, exits.last().stopPoint};
+        const auto byX = [](const math::Point3d& a, const math::Point3d& b) { return a.x() < b.x(); };
+        const auto byZ = [](const math::Point3d& a, const math::Point3d& b) { return a.z() < b.z(); };
+        minX = std::min(ends, byX).x();
+        maxX = std::max(ends, byX).x();
+        minZ = std::min(ends, byZ).z();
+    }
+    view.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.verticalStart = 0.0f;
+        view.verticalEnd = c.flatView ? 0.0f : 10.0f;
+        HSquareBox* box = add(c.annotation);
+        ASSERT_NE(box, nullptr);
+        if (c.flatView) {
+            // Made on the view that spans nothing in depth: placed where the view shows it, its only place.
+            box->updateGeometry();
+            {
+                Transaction guard;
+                EXPECT_TRUE(sessionOf(box).wasPositioned.get().value());
+            }
+            EXPECT_NEAR(xz(box, 0).x(), 80.0, 1e-9);
+            EXPECT_NEAR(xz(box, 3).x(), 120.0, 1e-9);
+            EXPECT_EQ(xz(box, 0).y(), xz(box, 3).y());
+            view.verticalEnd = 10.0f;
+        } else {
+            moveCorner(box, 0, c.first.x(), c.first.y());
+            moveCorner(box, 3, c.last.x(), c.last.y());
+            {
+                Transaction guard;
+                sessionOf(box).wasPositioned.storeDirectly(true);
+            }
+        }
+        box->updateGeometry();
+        const QPointF first = xz(box, 0);
+        const QPointF last = xz(box, 3);
+        const bool hadZ = c.first.y() != c.last.y();
+        if (c.annotation) {
+            // The middle fifth along the axis it had no span on; its Z where it stood.
+            EXPECT_NEAR(first.x(), 80.0, 1e-9);
+            EXPECT_NEAR(last.x(), 120.0, 1e-9);
+            EXPECT_NEAR(first.y(), hadZ ? c.first.y() : 4.0, 1e-9);
+            EXPECT_NEAR(last.y(), hadZ ? c.last.y() : 6.0, 1e-9);
+        } else {
+            // Over the beams.
+            EXPECT_NEAR(first.x(), minX, 1e-9);
+            EXPECT_NEAR(last.x(), maxX, 1e-9);
+            EXPECT_NEAR(first.y(), minZ, 1e-9);
+            EXPECT_GT(last.y(), minZ);
+        }
+        // From now on it has a place along both axes: the user's flat box stays as it is.
+        moveCorner(box, 3, first.x(), first.y());
+        box->updateGeometry();
+        EXPECT_EQ(xz(box, 3), first);
+        view.cursorManager().deleteCursorByName(box->name());
+    }
+}
