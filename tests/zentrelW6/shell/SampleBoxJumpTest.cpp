@@ -487,8 +487,8 @@ TEST_P(SampleBoxJumpTest, aDoubleClickOnABoxTakesTheBarsAndTheLinkedViewsToItsPe
         const std::string barsBefore = barsText();
         QTest::mouseDClick(view->widget(), Qt::LeftButton, Qt::NoModifier, at);
         if (!measured) {
-            // The raster's top and end views draw no data at their zone's height (see SampleBoxPeakTest).
-            EXPECT_TRUE(view->viewType() == 14 || view->viewType() == 16) << "a box that measured nothing";
+            // Every box here lies over recorded echoes of its view, the top and end views' too.
+            ADD_FAILURE() << "a box over recorded data that measured nothing";
             EXPECT_TRUE(spin([&] { return barsShowTheirCursors(); }, 5000)) << barsText();
             EXPECT_EQ(barsText(), barsBefore) << "the bars after a double click on a box that measured nothing";
             continue;

@@ -277,12 +277,10 @@ TEST_P(SampleBoxPeakTest, aBoxNamesThePlaceOfItsPeakAsTheBarsCountIt)
     for (HView* view : views) {
         SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
         const Peak& p = peaks[view];
-        // A box over no data of its view (the raster's top and end views draw none at their zone's height) reads "--"
-        // and names no peak; the views whose pictures show echoes all measure one.
+        // Every view's picture shows the recorded echoes under the box (the top and end views those of their zone,
+        // placed over the beams even when the bars were typed first): each box measures a peak.
         if (std::isnan(p.max)) {
-            EXPECT_EQ(p.state.toStdString(), "Max --, its peak not placed");
-            EXPECT_TRUE(view->viewType() == 14 || view->viewType() == 16)
-                << "a box that measured nothing: " << qPrintable(p.state);
+            ADD_FAILURE() << "a box over recorded data that measured nothing: " << qPrintable(p.state);
             continue;
         }
         SCOPED_TRACE(QStringLiteral("Max %1 %, its peak named on line %2, scan frame %3, beam %4, sample %5 at %6 / "
@@ -394,9 +392,8 @@ TEST_P(SampleBoxPeakTest, aBoxOverTheWholePictureReadsTheHoleOnEveryLine)
         for (auto& [view, name] : names) {
             SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
             const Peak& p = peaks[view];
-            // The top and end views of the raster draw no data at their zone's height (see the test above).
             if (std::isnan(p.max)) {
-                EXPECT_TRUE(view->viewType() == 14 || view->viewType() == 16) << qPrintable(p.state);
+                ADD_FAILURE() << "a box over recorded data that measured nothing: " << qPrintable(p.state);
                 continue;
             }
             EXPECT_EQ(p.indexFrame, line) << "the line the view shows";
