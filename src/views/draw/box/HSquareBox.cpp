@@ -330,6 +330,23 @@ void HSquareBox::moveExtractorOntoMaximum()
             point->moveToFocalLaw(peak->focalLaw());
             point->moveToSample(peak->sample());
         }
+        // The A-scans of the box's scan show the beam of their own cursor (the Focal Law bar's), which the extractor
+        // reaches only where it is linked to it along the beam (the merged top view's is linked to the sectorial
+        // view's extractor in the plane): the peak's beam goes to them, so that they show the echo the box found.
+        if (peak->focalLaw() >= 0 && box->scan()) {
+            for (param::Param* child : session.views.children()) {
+                auto* model = dynamic_cast<session::View2dData*>(child);
+                if (!model || int(model->viewType.get().value()) != enums::View2dType::A_SCAN ||
+                    model->scan() != box->scan())
+                    continue;
+                session::Cursor* shown = model->masterCursor.tryItem();
+                if (!shown || shown == target || shown->pointQty.get().value() == 0 ||
+                    shown->point[0u]->focalLaw() == peak->focalLaw())
+                    continue;
+                shown->wasPositioned.storeDirectly(true);
+                shown->point[0u]->moveToFocalLaw(peak->focalLaw());
+            }
+        }
     } catch (const Exception&) {
         // A box or extractor that is gone moves nothing.
     }
