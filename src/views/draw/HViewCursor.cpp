@@ -26,6 +26,7 @@
 #include "session/ViewAppearance.h"
 #include "session/view/View2dData.h"
 #include "views/class/HView.h"
+#include "views/class/merged/MergedPlacement.h"
 #include "views/draw/HSinglePositionDisplay.h"
 #include "views/draw/MeasurementLeaves.h"
 #include "views/process/ViewLookups.h"
@@ -1337,7 +1338,22 @@ HViewCursor::PeakResult HViewCursor::peakOfZone(const datasource::Slice& slice, 
         const double x = point->scanCoordinate(0) + point->indexEncoder();
         if (span == 0.0 || min > x || x >= max)
             return PeakResult::NotFound;
-        cell = qint64(std::trunc((x - min) * mView->zoneResolution() / span));
+        // The cell the cumulation put the line's stripe of that X in, where the box and the picture find it: the
+        // ruler's cell of the X lies up to a cell beside it, as the line's stripes are fewer than its cells.
+        // A point on a beam's sample stands for that bucket, which the stripes hold by its middle's X.
+        double along = point->scanCoordinate(0);
+        const config::Scan& scan = view::viewScan(mView->viewDataDims());
+        const QVector<config::Scan::InterExitPoint> exits = scan.interExitPointList.get();
+        const int law = point->focalLaw();
+        const int sample = point->sample();
+        const int buckets = int(scan.bucketsPerBeam.get().value());
+        if (law >= 0 && law < exits.size() && sample >= 0 && sample < buckets) {
+            const config::Scan::InterExitPoint& beam = exits.at(law);
+            along = beam.startPoint.x() + (sample + 0.5) * (beam.stopPoint.x() - beam.startPoint.x()) / buckets;
+        }
+        cell = view::merged::zoneCellOfX(mView->viewDataDims(), mView->zoneResolution(), point->indexEncoder(), along);
+        if (cell < 0)
+            return PeakResult::NotFound;
     } else {
         return PeakResult::Nothing;
     }

@@ -231,6 +231,27 @@ TEST_P(SampleBoxBeamTest, aDoubleClickOnABoxTakesTheFocalLawBarAndTheAScanToItsP
             const double read = g1At(peak, where);
             EXPECT_NEAR(read, max, 1e-9) << "G1 on the A-scan, its peak on " << where << ", view type " << type;
         }
+        // The merged top view's cursor on the peak reads the cell the box found its Max in: an envelope over the
+        // beams at that X reads no less than the echo the box found there.
+        if (auto* top = qobject_cast<HMergedTopView*>(view)) {
+            HViewCursor* extractor = top->cursorManager().cursorOfKind(enums::CursorType::CARTESIAN_EXTRACTOR);
+            ASSERT_NE(extractor, nullptr);
+            double read = std::nan("");
+            EXPECT_TRUE(spin(
+                [&] {
+                    top->requestRender();
+                    QCoreApplication::processEvents();
+                    param::Transaction guard;
+                    session::Cursor* e = session().cursorByName(extractor->name());
+                    if (!e || !e->peakFound.get().value() || e->point[0u]->indexFrame() != peak.indexFrame ||
+                        e->point[0u]->scanFrame() != peak.scanFrame)
+                        return false;
+                    read = e->peak.amplitude();
+                    return std::abs(read - max) < 0.05;
+                },
+                10000))
+                << extractor->name().toStdString() << " on the peak reads " << read << " %";
+        }
         // The next view's box is measured where this one left the bars.
         view->cursorManager().deleteCursorByName(name);
     }

@@ -512,4 +512,23 @@ void fillCumulator(const ViewDataDims& dims, bool depthDisplay, double cells, da
     settings.refreshOnProgress = !extent.singleBeam;
 }
 
+qint64 zoneCellOfX(const ViewDataDims& dims, int cells, double indexEncoder, double x)
+{
+    datasource::CumulatorSettings settings;
+    fillCumulator(dims, false, double(cells), settings);
+    const double code = std::round(indexEncoder * 1000.0);
+    if (!(std::fabs(code) < 2147483647.0))
+        return -1;
+    const qint64 first = datasource::PositionBasedCumulator::indexRow(settings, qint32(code));
+    const Extent extent = extentOf(dims);
+    const int stripes = std::max(spanBuckets(extent, cells), 1);
+    if (first < 0 || !(extent.span() > 0.0))
+        return -1;
+    // The stripe a bucket at that X went into (computeBoxStripes' rule).
+    const double stripe = std::trunc((x - extent.minExitX) * stripes / extent.span());
+    if (!(stripe >= 0.0 && stripe < stripes))
+        return -1;
+    return first + qint64(stripe);
+}
+
 } // namespace zor::view::merged

@@ -107,5 +107,9 @@ void everyFrame(const ViewDataDims& dims, zor::datasource::ReaderSettings& setti
 // phased-array scan; the earliest data gate wins in depth display with a leading-flank gate.
 void fillCumulator(const ViewDataDims& dims, bool depthDisplay, double cells,
                    zor::datasource::CumulatorSettings& settings);
+// The cell of `cells` across the index that the merged top view's cumulation gives a zone stripe: its line's first
+// cell, as the cumulator places the line at that index-encoder position (mm), then the stripe of the line's X (mm,
+// from the probe) among the stripes the view cuts the beams' paths into. -1 off the line's stripes.
+qint64 zoneCellOfX(const ViewDataDims& dims, int cells, double indexEncoder, double x);
 
 } // namespace zor::view::merged
