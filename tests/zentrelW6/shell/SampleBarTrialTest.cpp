@@ -1,8 +1,8 @@
 // A raster recording that another program cuts while it is open, the bars moved onto a frame line 3 recorded and the
 // file then lost: the views that show one frame say that it cannot be read any more, not nothing.
-#include "views/class/hslscan/HSLScan.h"
-#include "zentrelW6/shell/RasterKit.h"
+#include "zentrelW6/shell/CutRasterKit.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
 
 #include <algorithm>
@@ -12,77 +12,35 @@ namespace bartrial {
 
 using namespace zor;
 using shelltest::spin;
+namespace raster = shelltest::raster;
 
-class SampleBarTrialTest : public shelltest::raster::Window<::testing::Test>
+class SampleBarTrialTest : public raster::CutRasterWindow<SampleBarTrialTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        dataPath = shelltest::raster::record(folder->path(), QStringLiteral("raster"), shelltest::raster::threeLines(),
-                                             QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        openCopy(
-            dataPath, QStringLiteral("cut.duzozi"), [] { return true; }, "the layout's merged C-scan and A-scan");
-    }
-
-    static QTemporaryDir* folder;
-    static QString dataPath;
-    static QString failure;
+    static void SetUpTestSuite() { recordOnce(raster::threeLines()); }
+    void SetUp() override { openRecorded(QStringLiteral("cut.duzozi")); }
 };
-
-QTemporaryDir* SampleBarTrialTest::folder = nullptr;
-QString SampleBarTrialTest::dataPath;
-QString SampleBarTrialTest::failure;
 
 TEST_F(SampleBarTrialTest, theOneFrameViewsSayAFrameTheFileLostCannotBeRead)
 {
-    QString path;
-    quint64 n = 0;
-    {
-        param::Transaction guard;
-        path = file()->get().absoluteFilePath();
-        n = file()->config().encoders().scanAxis.frameQty.get().value();
-    }
+    const raster::FrameIndex frames = raster::frameIndexOf(file());
+    const quint64 n = frames.perLine;
     ASSERT_GT(n, 0u);
-    qint64 frameSize = 0;
-    QHash<quint64, qint64> index;
-    {
-        Storage reader(path, Storage::ReadOnly);
-        frameSize = reader.readFrame(reader.frameIds().first()).size();
-        index = reader.lockFrameIndex();
-        reader.unlockFrameIndex(false);
-    }
     // Cut behind line 2's frames: every recorded frame of line 3 is lost.
-    qint64 cut = std::numeric_limits<qint64>::max();
+    qint64 cut = 0;
     quint64 onLine3 = 0;
-    bool found = false;
-    for (auto it = index.cbegin(); it != index.cend(); ++it)
-        if (it.key() / n == 2) {
-            cut = std::min(cut, it.value());
-            if (!found || it.key() > onLine3)
-                onLine3 = it.key();
-            found = true;
-        }
-    ASSERT_TRUE(found);
-    shelltest::raster::stillPicture(aScan);
-    ASSERT_TRUE(QFile::resize(path, cut));
+    ASSERT_TRUE(frames.lastOfLine(2, onLine3, cut));
+    ASSERT_TRUE(frames.offsets.contains(onLine3 - 1) && onLine3 % n > 0) << "line 3 recorded the frame before its last";
+    raster::stillPicture(aScan);
+    ASSERT_TRUE(QFile::resize(frames.path, cut));
 
-    QDoubleSpinBox* indexBar = shelltest::raster::indexBar(window);
-    QDoubleSpinBox* scanBar = shelltest::raster::barNamed(window, QStringLiteral("Scan Frame"));
+    QDoubleSpinBox* indexBar = raster::indexBar(window);
+    QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
     ASSERT_NE(indexBar, nullptr);
     ASSERT_NE(scanBar, nullptr);
     indexBar->setValue(double(onLine3 / n + 1));
     scanBar->setValue(double(onLine3 % n + 1));
-    const QString bars = QStringLiteral("Index Frame %1, Scan Frame %2").arg(onLine3 / n + 1).arg(onLine3 % n + 1);
+    const QString bars = frames.name(onLine3);
     // The note the A-scan showed before, where line 1 recorded no frame, gives way once the views read line 3.
     const auto onLine3Read = [&] {
         const QString note = aScan->missingFrameNote();
@@ -97,27 +55,42 @@ TEST_F(SampleBarTrialTest, theOneFrameViewsSayAFrameTheFileLostCannotBeRead)
         << "\"";
     const QString words = QStringLiteral("%1 cannot be read any more").arg(bars);
     EXPECT_EQ(aScan->missingFrameNote().toStdString(), words.toStdString());
-    // Every view that shows one frame on its picture says so: the A-scans and the sectorial views.
-    int oneFrameViews = 0;
-    for (HView* view : shelltest::viewsOf<HView>(window)) {
-        if (!dynamic_cast<HAScan*>(view) && !dynamic_cast<view::HSLScan*>(view))
-            continue;
-        ++oneFrameViews;
+    // Every view that shows one frame on its picture says so, in words the user reads there: the A-scans and the
+    // sectorial views.
+    const QList<HView*> oneFrameViews = raster::oneFrameViews(window);
+    for (HView* view : oneFrameViews) {
         EXPECT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 15000))
             << "view type " << view->viewType() << " reads \"" << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, words))
+            << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, words));
+        // The frame the picture names is the bars' one: the words of the frame before it are not there.
+        const QString before = QStringLiteral("%1 cannot be read any more").arg(frames.name(onLine3 - 1));
+        const raster::NoteRead other = raster::noteShown(view, before);
+        EXPECT_FALSE(other.drawn()) << "view type " << view->viewType() << " reads \"" << before.toStdString()
+                                    << "\" on its picture: " << raster::traceOf(other);
     }
-    EXPECT_GE(oneFrameViews, 2) << "the layout's A-scan and sectorial view";
+    EXPECT_GE(oneFrameViews.size(), 2) << "the layout's A-scan and sectorial view";
     // The one loss box the read brought up.
-    const auto lossBox = [](const shelltest::Shown& message) {
-        return message.title == QStringLiteral("Error reading file");
-    };
-    ASSERT_TRUE(spin(
-        [&] {
-            shown.collect();
-            return std::any_of(shown.messages.cbegin(), shown.messages.cend(), lossBox);
-        },
-        15000));
-    shown.take(lossBox);
+    ASSERT_TRUE(spin([&] { return !lossBoxes().isEmpty(); }, 15000));
+    shown.take(&isLossBox);
+
+    // On the middle frame line 2 recorded, which the cut kept, the same views draw their echoes and no note.
+    const int kept = raster::middleRecordedFrame(file(), 1);
+    ASSERT_GE(kept, 0);
+    indexBar->setValue(2.0);
+    scanBar->setValue(double(kept + 1));
+    for (HView* view : oneFrameViews) {
+        ASSERT_TRUE(spin([&] { return view->missingFrameNote().isEmpty(); }, 15000))
+            << "view type " << view->viewType() << " still reads \"" << view->missingFrameNote().toStdString()
+            << "\" over a kept frame";
+        const QImage picture = raster::echoPicture(view);
+        EXPECT_GT(raster::echoPixels(view, picture), 0)
+            << "view type " << view->viewType() << " draws no echo over Index Frame 2, Scan Frame " << kept + 1;
+        const raster::NoteRead read = raster::noteOn(picture, raster::noteSurface(view)->font(), words);
+        EXPECT_FALSE(read.drawn()) << "view type " << view->viewType()
+                                   << " still shows the note over a kept frame: " << raster::traceOf(read);
+    }
 }
 
 } // namespace bartrial

@@ -1,7 +1,7 @@
 // A raster recording that another program cuts while it is open: the user who moves the bars onto a frame the file
 // lost is told once, in the words a replay or an export tells it with, naming the first lost frame as the bars count
 // it.
-#include "zentrelW6/shell/RasterKit.h"
+#include "zentrelW6/shell/CutRasterKit.h"
 
 #include <QDoubleSpinBox>
 #include <QTest>
@@ -11,75 +11,45 @@ namespace losstold {
 
 using namespace zor;
 using shelltest::spin;
+namespace raster = shelltest::raster;
 
-class SampleLossToldTest : public shelltest::raster::Window<::testing::TestWithParam<bool>>
+class SampleLossToldTest : public raster::CutRasterWindow<SampleLossToldTest, ::testing::TestWithParam<bool>>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        dataPath = shelltest::raster::record(folder->path(), QStringLiteral("raster"), shelltest::raster::threeLines(),
-                                             QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        openCopy(
-            dataPath, QStringLiteral("cut.duzozi"), [] { return true; }, "the layout's merged C-scan and A-scan");
-    }
-    QList<shelltest::Shown> lossBoxes()
-    {
-        shown.collect();
-        QList<shelltest::Shown> found;
-        for (const shelltest::Shown& message : shown.messages)
-            if (message.title == QStringLiteral("Error reading file"))
-                found.append(message);
-        return found;
-    }
+    static void SetUpTestSuite() { recordOnce(raster::threeLines()); }
+    void SetUp() override { openRecorded(QStringLiteral("cut.duzozi")); }
 
-    static QTemporaryDir* folder;
-    static QString dataPath;
-    static QString failure;
+    // Every one of them shows those words as its note on its picture.
+    void expectNoteOnEvery(const QString& words)
+    {
+        const QList<HView*> views = raster::oneFrameViews(window);
+        EXPECT_GE(views.size(), 2) << "the layout's A-scan and sectorial view";
+        for (HView* view : views)
+            EXPECT_TRUE(raster::waitForNote(view, words))
+                << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+                << "\" on its picture (it holds \"" << view->missingFrameNote().toStdString()
+                << "\"): " << raster::traceOf(raster::noteShown(view, words));
+    }
 };
-
-QTemporaryDir* SampleLossToldTest::folder = nullptr;
-QString SampleLossToldTest::dataPath;
-QString SampleLossToldTest::failure;
 
 TEST_P(SampleLossToldTest, barsTypedOntoAFrameTheFileLostTellTheLossOnce)
 {
-    QString path;
-    quint64 n = 0;
-    {
-        param::Transaction guard;
-        path = file()->get().absoluteFilePath();
-        n = file()->config().encoders().scanAxis.frameQty.get().value();
-    }
+    const raster::FrameIndex frames = raster::frameIndexOf(file());
+    const QString& path = frames.path;
+    const quint64 n = frames.perLine;
+    const qint64 frameSize = frames.frameSize;
+    const QHash<quint64, qint64>& index = frames.offsets;
     ASSERT_GT(n, 0u);
     // The cut keeps the file up to the middle frame of line 2, as the index places it, or ends inside that frame
     // off a page's edge (the page then holds zeros behind the end).
     const bool insideAFrame = GetParam();
-    qint64 cut = 0;
-    qint64 frameSize = 0;
-    QHash<quint64, qint64> index;
-    {
-        Storage reader(path, Storage::ReadOnly);
-        frameSize = reader.readFrame(reader.frameIds().first()).size();
-        index = reader.lockFrameIndex();
-        reader.unlockFrameIndex(false);
-    }
     QVector<qint64> line2;
     for (auto it = index.cbegin(); it != index.cend(); ++it)
         if (it.key() / n == 1)
             line2.append(it.value());
     ASSERT_GT(line2.size(), 2);
     std::sort(line2.begin(), line2.end());
-    cut = line2[line2.size() / 2] + (insideAFrame ? frameSize / 2 + 100 : 0);
+    const qint64 cut = line2[line2.size() / 2] + (insideAFrame ? frameSize / 2 + 100 : 0);
     quint64 firstLost = std::numeric_limits<quint64>::max();
     int lost = 0;
     // A lost frame of the last line, away from its first one.
@@ -92,17 +62,20 @@ TEST_P(SampleLossToldTest, barsTypedOntoAFrameTheFileLostTellTheLossOnce)
                 onLine3 = std::max(onLine3, it.key());
         }
     ASSERT_GT(onLine3, 0u);
-    const QString first = QStringLiteral("Index Frame %1, Scan Frame %2").arg(firstLost / n + 1).arg(firstLost % n + 1);
-    // The views drawn whole before the cut, as a user sees them before another program cuts the file.
-    shelltest::raster::stillPicture(merged);
-    shelltest::raster::stillPicture(aScan);
+    ASSERT_TRUE(index.contains(onLine3 - 1) && onLine3 % n > 0) << "line 3 recorded the frame before its last";
+    const QString first = frames.name(firstLost);
+    // The views drawn whole before the cut, as a user sees them before another program cuts the file: the window
+    // opens at 0 mm, before line 1's first frame, and the one-frame views say so on their pictures.
+    raster::stillPicture(merged);
+    raster::stillPicture(aScan);
+    expectNoteOnEvery(QStringLiteral("Line 1 recorded no frame at 0.00 mm"));
     ASSERT_TRUE(QFile::resize(path, cut));
     QThread::msleep(300);
     ASSERT_TRUE(lossBoxes().isEmpty()) << "told before any read of a lost frame";
 
     // The user types the bars onto the lost frame of line 3.
-    QDoubleSpinBox* indexBar = shelltest::raster::indexBar(window);
-    QDoubleSpinBox* scanBar = shelltest::raster::barNamed(window, QStringLiteral("Scan Frame"));
+    QDoubleSpinBox* indexBar = raster::indexBar(window);
+    QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
     ASSERT_NE(indexBar, nullptr);
     ASSERT_NE(scanBar, nullptr);
     // The A-scan's cursor, which the bars move.
@@ -153,12 +126,15 @@ TEST_P(SampleLossToldTest, barsTypedOntoAFrameTheFileLostTellTheLossOnce)
                   .arg(index.size())
                   .arg(first)
                   .toStdString());
-    // Another lost frame, and the views' repaints, tell it no more.
+    // The views that show one frame say on their pictures which frame they cannot show.
+    expectNoteOnEvery(QStringLiteral("%1 cannot be read any more").arg(frames.name(onLine3)));
+    // Another lost frame, and the views' repaints, tell it no more; the pictures name the new frame.
     scanBar->setValue(scanBar->value() - 1);
-    shelltest::raster::stillPicture(aScan);
-    shelltest::raster::stillPicture(merged);
+    raster::stillPicture(aScan);
+    raster::stillPicture(merged);
+    expectNoteOnEvery(QStringLiteral("%1 cannot be read any more").arg(frames.name(onLine3 - 1)));
     EXPECT_EQ(lossBoxes().size(), 1) << "the loss is told once";
-    shown.take([](const shelltest::Shown& message) { return message.title == QStringLiteral("Error reading file"); });
+    shown.take(&isLossBox);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cuts, SampleLossToldTest, ::testing::Values(false, true),

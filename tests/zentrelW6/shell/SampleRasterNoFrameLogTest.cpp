@@ -1,14 +1,15 @@
 // A raster recording of three lines in a real main window, in the layouts that hold between them every view whose
 // cursor reads a peak from the slice at its place (the C-scan, the merged C-scan and merged top view, the top and end
 // views): the Index Frame and Scan Frame bars moved onto frames each line recorded and onto frames it did not record
-// write no ERROR line. A frame a line did not record is a normal state, which the views tell the user in words.
+// write no ERROR line. A frame a line did not record is a normal state, which the views that show one frame (the
+// A-scan, the sectorial view) tell the user in words on their pictures; over a recorded frame they draw its echoes.
 #include "config/file/File.h"
 #include "param/Transaction.h"
 #include "session/Cursor.h"
 #include "session/CursorPos.h"
 #include "support/ErrorLog.h"
 #include "views/class/HView.h"
-#include "zentrelW6/shell/RasterKit.h"
+#include "zentrelW6/shell/CutRasterKit.h"
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QDoubleSpinBox>
@@ -106,6 +107,28 @@ TEST_P(SampleRasterNoFrameLogTest, theBarsOnFramesALineDidAndDidNotRecordWriteNo
             const QStringList errors = errorLinesOf(log.take());
             EXPECT_TRUE(errors.isEmpty()) << errors.size() << " ERROR lines:\n"
                                           << qPrintable(errors.mid(0, 8).join(QLatin1Char('\n')));
+            const QString words = shelltest::raster::notRecordedNote(file(), line, frame);
+            const QList<HView*> oneFrameViews = shelltest::raster::oneFrameViews(window);
+            EXPECT_GE(oneFrameViews.size(), 2) << "the layout's A-scan and sectorial view";
+            for (HView* view : oneFrameViews) {
+                if (!recorded[line].contains(frame)) {
+                    EXPECT_TRUE(shelltest::raster::waitForNote(view, words))
+                        << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+                        << "\" on its picture (it holds \"" << view->missingFrameNote().toStdString()
+                        << "\"): " << shelltest::raster::traceOf(shelltest::raster::noteShown(view, words));
+                    continue;
+                }
+                ASSERT_TRUE(spin([&] { return view->missingFrameNote().isEmpty(); }, 10000))
+                    << "view type " << view->viewType() << " reads \"" << view->missingFrameNote().toStdString()
+                    << "\" over a recorded frame";
+                const QImage picture = shelltest::raster::echoPicture(view);
+                EXPECT_GT(shelltest::raster::echoPixels(view, picture), 0)
+                    << "view type " << view->viewType() << " draws no echo over a recorded frame";
+                const shelltest::raster::NoteRead read =
+                    shelltest::raster::noteOn(picture, shelltest::raster::noteSurface(view)->font(), words);
+                EXPECT_FALSE(read.drawn()) << "view type " << view->viewType() << " shows \"" << words.toStdString()
+                                           << "\" over a recorded frame: " << shelltest::raster::traceOf(read);
+            }
         }
     }
 }

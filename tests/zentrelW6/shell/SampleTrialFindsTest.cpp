@@ -4,12 +4,11 @@
 #include "config/file/ReferenceAScanList.h"
 #include "session/view/View2dData.h"
 #include "zentrelW6/frame/LayoutContainerViewData2D.h"
-#include "zentrelW6/shell/RasterKit.h"
+#include "zentrelW6/shell/CutRasterKit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <QSpinBox>
 
 // Named, not anonymous: the file is built in one unit with others of its suite.
@@ -17,30 +16,15 @@ namespace trialfinds {
 
 using namespace zor;
 using shelltest::spin;
+namespace raster = shelltest::raster;
 
-class SampleTrialFindsTest : public shelltest::raster::Window<::testing::Test>
+class SampleTrialFindsTest : public raster::CutRasterWindow<SampleTrialFindsTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        // Three lines (the Index Frame bar shows from three on), the first from 5 mm: the window opens at 0 mm,
-        // where line 1 recorded no frame.
-        const shelltest::raster::Raster raster{{5, 10, 20}, {12, 8, 6}};
-        dataPath = shelltest::raster::record(folder->path(), QStringLiteral("raster"), raster,
-                                             QStringLiteral(":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml"), failure);
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        openCopy(
-            dataPath, QStringLiteral("raster.duzozi"), [] { return true; }, "the layout's merged C-scan and A-scan");
-    }
+    // Three lines (the Index Frame bar shows from three on), the first from 5 mm: the window opens at 0 mm, where
+    // line 1 recorded no frame.
+    static void SetUpTestSuite() { recordOnce(raster::Raster{{5, 10, 20}, {12, 8, 6}}); }
+    void SetUp() override { openRecorded(QStringLiteral("raster.duzozi")); }
 
     // The cell that holds the A-scan: the one Save Reference A-Scan acts on when the A-scan is the active view.
     LayoutContainerViewData2D* aScanCell() const
@@ -77,15 +61,7 @@ protected:
                 return model->options.referenceAScan.get().value();
         return QString();
     }
-
-    static QTemporaryDir* folder;
-    static QString dataPath;
-    static QString failure;
 };
-
-QTemporaryDir* SampleTrialFindsTest::folder = nullptr;
-QString SampleTrialFindsTest::dataPath;
-QString SampleTrialFindsTest::failure;
 
 // Where the line recorded no frame the A-scan shows words, not a trace: Save Reference A-Scan there writes no file,
 // adds no reference and leaves the view page's reference as it was, and the box names the frame as the bars count
@@ -98,6 +74,13 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanIsNotSavedWhereTheLineRecordedNoFram
         << "the A-scan says that line 1 recorded no frame at 0 mm";
     const QString note = aScan->missingFrameNote();
     EXPECT_EQ(note.toStdString(), "Line 1 recorded no frame at 0.00 mm");
+    // The words stand on the pictures of the A-scan and the sectorial view, where their echoes would be.
+    const QList<HView*> oneFrameViews = raster::oneFrameViews(window);
+    EXPECT_GE(oneFrameViews.size(), 2) << "the layout's A-scan and sectorial view";
+    for (HView* view : oneFrameViews)
+        EXPECT_TRUE(raster::waitForNote(view, QStringLiteral("Line 1 recorded no frame at 0.00 mm")))
+            << "view type " << view->viewType() << ": "
+            << raster::traceOf(raster::noteShown(view, QStringLiteral("Line 1 recorded no frame at 0.00 mm")));
     const int before = references();
     const QString shownBefore = shownReference();
 
@@ -122,6 +105,17 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanIsNotSavedWhereTheLineRecordedNoFram
     bar->spinBox()->setValue(6);
     ASSERT_TRUE(spin([&] { return aScan->missingFrameNote().isEmpty(); }, 10000))
         << qPrintable(aScan->missingFrameNote());
+    // The views draw the frame's echoes there, and the note has gone from their pictures.
+    for (HView* view : oneFrameViews) {
+        ASSERT_TRUE(spin([&] { return view->missingFrameNote().isEmpty(); }, 10000))
+            << "view type " << view->viewType() << ": " << qPrintable(view->missingFrameNote());
+        const QImage picture = raster::echoPicture(view);
+        EXPECT_GT(raster::echoPixels(view, picture), 0)
+            << "view type " << view->viewType() << " draws no echo at Index Frame 1, Scan Frame 6";
+        const raster::NoteRead read = raster::noteOn(picture, raster::noteSurface(view)->font(), note);
+        EXPECT_FALSE(read.drawn()) << "view type " << view->viewType()
+                                   << " keeps the note on its picture over a recorded frame: " << raster::traceOf(read);
+    }
     const QString saved = copy.filePath(QStringLiteral("hole.csv"));
     cell->saveRefAScanTo(saved);
     shown.collect();
@@ -142,40 +136,10 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanIsNotSavedWhereTheLineRecordedNoFram
 TEST_F(SampleTrialFindsTest, aReferenceAScanOfAFrameWhoseBytesAreDamagedIsNotAddedAndTheBoxSaysWhy)
 {
     // The first recorded frame (the lowest id: line 1 at 5 mm) written over with bytes no record starts with.
-    QByteArray bytes;
-    {
-        QFile source(dataPath);
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        bytes = source.readAll();
-    }
-    ASSERT_GT(bytes.size(), 32);
-    const qint64 indexAt = qFromBigEndian<qint64>(bytes.constData() + 24);
-    ASSERT_GT(indexAt, 0);
-    ASSERT_LT(indexAt + 4, bytes.size());
-    const quint32 count = qFromBigEndian<quint32>(bytes.constData() + indexAt);
-    ASSERT_LE(indexAt + 4 + qint64(count) * 16, bytes.size());
-    qint64 lowest = -1;
-    qint64 offset = -1;
-    for (quint32 i = 0; i < count; ++i) {
-        const char* entry = bytes.constData() + indexAt + 4 + 16 * qint64(i);
-        const qint64 id = qFromBigEndian<qint64>(entry);
-        if (lowest < 0 || id < lowest) {
-            lowest = id;
-            offset = qFromBigEndian<qint64>(entry + 8);
-        }
-    }
-    ASSERT_GE(offset, 0);
-    ASSERT_LT(offset + 64, indexAt);
-    bytes.replace(int(offset), 64, QByteArray(64, '\xff'));
     const QString damaged = copy.filePath(QStringLiteral("damaged-source.duzozi"));
-    {
-        QFile out(damaged);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        ASSERT_EQ(out.write(bytes), bytes.size());
-    }
-    ASSERT_NO_FATAL_FAILURE(openCopy(
-        damaged, QStringLiteral("damaged.duzozi"), [] { return true; },
-        "the damaged raster's merged C-scan and A-scan"));
+    ASSERT_NO_FATAL_FAILURE(raster::writeWithFirstFrameDamaged(dataPath, damaged));
+    ASSERT_NO_FATAL_FAILURE(
+        openRecorded(QStringLiteral("damaged.duzozi"), damaged, "the damaged raster's merged C-scan and A-scan"));
     // The open tells the damage; that box is the open's own (the suite of bad input checks its words).
     ASSERT_TRUE(spin(
         [&] {
