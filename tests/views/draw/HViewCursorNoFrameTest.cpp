@@ -1,17 +1,24 @@
 // A cursor over a frame the line did not record (or one the file lost) reads no peak and writes no ERROR line: the
-// view already says "recorded no frame". A slice that holds samples but lacks the positions its extractor keeps is
-// still an error and is logged.
+// view already says "recorded no frame", and the C-scan cursor's label drawn beside it reads "--" in place of the
+// amplitude. A slice that holds samples but lacks the positions its extractor keeps is still an error and is logged.
 #include "views/draw/HViewCursor.h"
 
 #include "config/Config.h"
 #include "config/scan/Scan.h"
 #include "datasource/extractor/ExtractorType.h"
 #include "param/enums/EnumsView.h"
+#include "views/class/HViewCursorManager.h"
 #include "views/draw/CursorTestKit.h"
+#include "views/draw/HLabelDisplay.h"
 #include "views/process/ViewLookups.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -20,6 +27,69 @@ using namespace zor::views::test;
 using param::Transaction;
 
 namespace {
+
+// The C-scan as the program makes it: its cursor reads the gated zone's envelope through a cumulator, so the
+// cursor's peak label, drawn beside it when it is the current one, reads the peak's amplitude.
+class GatedCScanView : public CursorTestView
+{
+public:
+    GatedCScanView()
+        : CursorTestView(QStringLiteral("file1"), int(enums::View2dType::C_SCAN))
+    {
+        mExtractorKind = int(datasource::ExtractorType::SpaceGatedZoneEnvelope);
+        mCumulatorKind = 2;
+    }
+};
+
+// How a label's words read on a picture of the view's cursors: the words rendered alone where the label stands, in
+// the labels' font; the pixels their glyphs cover whole (`glyphs`) and how many of them the picture shows black
+// (`black`, the labels' ink on their half-white box), and the pixels of the words' box no glyph touches that the
+// picture shows black as well (`stray`, the ink of other words).
+struct LabelRead
+{
+    int glyphs = 0;
+    int black = 0;
+    int stray = 0;
+    // Those words begin the label drawn there.
+    bool begins() const { return glyphs > 10 && black >= glyphs - 1; }
+    // Those words, and no more, are the label drawn there.
+    bool reads() const { return begins() && stray <= 1; }
+};
+
+LabelRead labelOn(const QImage& picture, const QPoint& origin, const QString& words)
+{
+    LabelRead read;
+    QImage alone(picture.size(), QImage::Format_ARGB32);
+    alone.fill(Qt::transparent);
+    {
+        QPainter painter(&alone);
+        QFont font;
+        font.setPointSize(10);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(origin, words);
+    }
+    const QRect box = HLabelDisplay::labelBox(origin.x(), origin.y(), words) & picture.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QRgb shown = picture.pixel(x, y);
+            const bool ink = std::max({qRed(shown), qGreen(shown), qBlue(shown)}) <= 60;
+            const int coverage = qAlpha(alone.pixel(x, y));
+            if (coverage >= 224) {
+                ++read.glyphs;
+                read.black += ink ? 1 : 0;
+            } else if (coverage == 0) {
+                read.stray += ink ? 1 : 0;
+            }
+        }
+    return read;
+}
+
+std::string traceOf(const LabelRead& read)
+{
+    return "glyphs " + std::to_string(read.glyphs) + ", black " + std::to_string(read.black) + ", stray " +
+           std::to_string(read.stray);
+}
 
 class HViewCursorNoFrameTest : public CursorFixture
 {
@@ -49,6 +119,23 @@ protected:
         cursor->session().wasPositioned.storeDirectly(true);
         EXPECT_TRUE(guard.validateAndCommitOrCancel());
         return cursor;
+    }
+
+    // The view's cursors as the view paints them over a black picture; where the cursor's label that begins with
+    // `name` stands (its baseline origin), or (-1, -1).
+    static QImage paintedCursors(CursorTestView& view, const QString& name, QPoint& label)
+    {
+        QImage picture(200, 100, QImage::Format_RGB32);
+        picture.fill(0xFF000000u);
+        {
+            QPainter painter(&picture);
+            view.cursorManager().drawCursors(&painter);
+        }
+        label = QPoint(-1, -1);
+        for (const HViewCursorManager::DrawnLabel& drawn : view.cursorManager().labelsOfLastPaint())
+            if (drawn.text.startsWith(name + QStringLiteral(": ")))
+                label = drawn.origin;
+        return picture;
     }
 
     static datasource::SliceList listOf(const datasource::Slice& slice)
@@ -117,8 +204,15 @@ TEST_F(HViewCursorNoFrameTest, aGatedSliceWithSamplesButNoGatePositionsIsStillAn
         EXPECT_FALSE(cursor->peakRecord().found);
     }
     // With its gates' positions the C-scan's cursor reads its beam's cell: 50 % of full screen height.
-    CursorTestView cScan(QStringLiteral("file1"), int(enums::View2dType::C_SCAN));
+    GatedCScanView cScan;
+    cScan.show();
     TestCursor* cursor = placedCursor(cScan);
+    cursor->setCurrent(true);
+    QString name;
+    {
+        Transaction guard;
+        name = cursor->session().shortName.get().value();
+    }
     const int beams = 64;
     datasource::Slice slice = datasource::Slice::owning(quint32(beams), 8188);
     slice.data().referenceGatePositions.fill(0, beams);
@@ -131,12 +225,26 @@ TEST_F(HViewCursorNoFrameTest, aGatedSliceWithSamplesButNoGatePositionsIsStillAn
     }
     EXPECT_TRUE(cursor->peakRecord().found);
     EXPECT_DOUBLE_EQ(cursor->peakRecord().amplitude, 50.0);
+    // The label beside the cursor, as the view paints it, reads the amplitude.
+    cursor->updatePeakFlankPos();
+    QPoint label;
+    QImage picture = paintedCursors(cScan, name, label);
+    ASSERT_NE(label, QPoint(-1, -1)) << "the C-scan's cursor draws no peak label";
+    const QString amplitude = name + QStringLiteral(": 50.0");
+    EXPECT_TRUE(labelOn(picture, label, amplitude).begins()) << traceOf(labelOn(picture, label, amplitude));
     // The next frame was not recorded on the line: the reading goes, without an ERROR line.
     cursor->updatePeakFlankPos();
     zor::test::ErrorLog none(HLogger::Info);
     cursor->calculatePeaks(listOf(datasource::Slice()), int(datasource::ExtractorType::SpaceGatedZoneEnvelope), 2);
     EXPECT_EQ(errorLines(none.take()), "");
     EXPECT_FALSE(cursor->peakRecord().found);
+    // The label says so: "--" where the amplitude stood, no number left on the picture.
+    cursor->updatePeakFlankPos();
+    picture = paintedCursors(cScan, name, label);
+    ASSERT_NE(label, QPoint(-1, -1)) << "the C-scan's cursor draws no peak label";
+    const QString missing = name + QStringLiteral(": --");
+    EXPECT_TRUE(labelOn(picture, label, missing).reads()) << traceOf(labelOn(picture, label, missing));
+    EXPECT_FALSE(labelOn(picture, label, amplitude).begins()) << traceOf(labelOn(picture, label, amplitude));
 }
 
 // The top and end views' cursors read the peak's place in their cell; a slice with samples but without those
