@@ -820,8 +820,11 @@ void HViewCursorManager::updateCrosshair(QMouseEvent* event, bool moved, int cod
         return;
     const bool show = (code == 0 || code == 2) && moved && !mContext.dragged;
     crosshair->setVisible(show);
-    if (show)
-        crosshair->mouseMoveTo(2, event->x(), event->y(), 0);
+    if (!show)
+        return;
+    crosshair->setPointerPassing(event->type() == QEvent::MouseMove && event->buttons() == Qt::NoButton);
+    crosshair->mouseMoveTo(2, event->x(), event->y(), 0);
+    crosshair->setPointerPassing(false);
 }
 
 void HViewCursorManager::hideCrosshair()

@@ -769,8 +769,15 @@ void HViewCursor::mouseMoveTo(const int& part, int x, int y, int pointIndex)
         // On a picture of several index lines the point goes onto the line under the pointer first.
         double index = 0.0;
         const double indexBefore = cursor.point[0u]->indexEncoder();
-        if (placed && mView->indexPositionUnderPixel(x, y, index))
-            moveToIndexLine(*placed, index);
+        if (placed && mView->indexPositionUnderPixel(x, y, index)) {
+            // A pointer passing over the picture takes the crosshair across the lines, drawn on the one under it,
+            // but leaves its line, which its links hand on to the views: the views stay on the line and scan frame
+            // they show until a click.
+            if (mPointerPassing)
+                placed->setEncoderPosition(index, placed->scanEncoder());
+            else
+                moveToIndexLine(*placed, index);
+        }
         const int beam = placed ? mView->beamUnderPixel(*placed, x, y) : -1;
         if (beam >= 0) {
             if (frame.horizontal.type() == enums::Axis::X)

@@ -107,6 +107,9 @@ public:
     bool isBlinkPhase() const { return mBlinkPhase; }
     bool isBlinkTimerActive() const { return mBlinkTimer && mBlinkTimer->isActive(); }
     QPointF grabOffset() const { return mGrabOffset; }
+    // While set, a move to the pointer comes from a pointer passing with no button held: on a picture of several
+    // index lines the point follows it across the lines without going onto them.
+    void setPointerPassing(bool passing) { mPointerPassing = passing; }
 
     // Links, colour, measurement list and label displays; run once by the cursor manager.
     void initialize();
@@ -291,6 +294,7 @@ protected:
     bool mBlinkPhase = false;
     QTimer mPeakFlankTimer;
     QPointF mGrabOffset;
+    bool mPointerPassing = false;
     bool mVisible = true;
     const bool mSelectable;
 

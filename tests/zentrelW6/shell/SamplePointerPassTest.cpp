@@ -1,0 +1,165 @@
+// The pointer passing over a view of the raster's index (the merged C-scan and merged top view, the C-scan and the
+// top view), no button held, moves that view's crosshair under it, and hands on neither the Index Frame nor the
+// Scan Frame: the bars and the A-scan stay on the line and frame they show. Over every such view of every layout
+// that shows a raster merged and of the box layouts, on the kit's three-line raster.
+#include "zentrelW6/ZentrelMainWindow.h"
+
+#include "param/Transaction.h"
+#include "session/Cursor.h"
+#include "session/CursorPos.h"
+#include "session/Session.h"
+#include "views/class/HAScan.h"
+#include "views/class/HCScan.h"
+#include "views/class/HTopView.h"
+#include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/merged/HMergedCScan.h"
+#include "views/class/merged/HMergedTopView.h"
+#include "views/draw/HViewCursor.h"
+#include "zentrelW6/analysis/AnalysisBarCursor.h"
+#include "zentrelW6/shell/RasterKit.h"
+#include "zentrelW6/shell/SampleKit.h"
+#include "zentrelW6/shell/ShellTestKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace pointerpass {
+
+using namespace zor;
+using shelltest::spin;
+
+// The layouts for one phased-array probe that show a recording merged, as the program's layouts hold them, and the
+// box layouts (the C-scan's, the top view's).
+QStringList layoutsOverTheIndex()
+{
+    QStringList layouts;
+    const QString folder = QStringLiteral(":/layouts/1pa/");
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+        QFile file(folder + name);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("type=\"merged"))
+            layouts << folder + name;
+    }
+    for (const char* layout : shelltest::raster::boxLayouts)
+        if (!layouts.contains(QString::fromLatin1(layout)))
+            layouts << QString::fromLatin1(layout);
+    return layouts;
+}
+
+bool spansTheIndex(HView* view)
+{
+    return qobject_cast<HMergedCScan*>(view) || qobject_cast<HMergedTopView*>(view) || qobject_cast<HCScan*>(view) ||
+           qobject_cast<HTopView*>(view);
+}
+
+class SamplePointerPassTest :
+    public shelltest::raster::BoxViewsWindow<SamplePointerPassTest, ::testing::TestWithParam<QString>>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(openWithBoxViews(
+            recordedOnce(int(qHash(GetParam())), GetParam(), QStringLiteral("pointerpass%1").arg(made.size())),
+            QStringLiteral("pointerpass.duzozi")));
+        window->resize(1280, 960);
+    }
+
+    // What the bars read and where the A-scan's cursor stands: "Index Frame 3/3, Scan Frame 17, A-scan 3 17".
+    std::string placeText() const
+    {
+        QStringList t;
+        for (const auto& [axis, name] : {std::pair{enums::Axis::SCAN_ENCODER, "Scan Frame"},
+                                         std::pair{enums::Axis::INDEX_ENCODER, "Index Frame"}}) {
+            QStringList v;
+            for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+                if (bar->descriptor().axis == axis && bar->isVisible())
+                    v << QString::number(bar->spinBox()->value());
+            t << QStringLiteral("%1 %2").arg(QLatin1String(name), v.join(QLatin1Char('/')));
+        }
+        param::Transaction guard;
+        session::Cursor* master = session().cursorByName(aScan->masterCursorName());
+        if (master && master->pointQty.get().value() > 0)
+            t << QStringLiteral("A-scan on Index Frame %1, Scan Frame %2")
+                     .arg(master->point[0u]->indexFrame() + 1)
+                     .arg(master->point[0u]->scanFrame() + 1);
+        return t.join(QStringLiteral(", ")).toStdString();
+    }
+
+    // A move of the pointer with no button held, as the window system hands it to the view's widget.
+    static void pass(HView* view, const QPoint& at)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->widget(), &move);
+        QCoreApplication::processEvents();
+    }
+};
+
+// With the bars on the last line's middle recorded frame, the pointer passes over a grid of places on each view
+// across the index (over every line's band on the merged views): the crosshair follows it, the bars and the A-scan
+// stay where they were.
+TEST_P(SamplePointerPassTest, aPassingPointerMovesTheCrosshairAndLeavesTheBarsAndTheAScan)
+{
+    const int line = shelltest::raster::threeLines().lines() - 1;
+    QDoubleSpinBox* lineBar = indexBar();
+    QDoubleSpinBox* frameBar = barNamed(QStringLiteral("Scan Frame"));
+    ASSERT_TRUE(lineBar && frameBar) << "the Index Frame and Scan Frame bars";
+    const int frame = shelltest::raster::middleRecordedFrame(file(), line);
+    lineBar->setValue(line + 1);
+    frameBar->setValue(frame + 1);
+    ASSERT_TRUE(spin(
+        [&] {
+            param::Transaction guard;
+            session::Cursor* master = session().cursorByName(aScan->masterCursorName());
+            return master && master->point[0u]->indexFrame() == line && master->point[0u]->scanFrame() == frame;
+        },
+        5000))
+        << placeText();
+    int passed = 0;
+    for (HView* view : shelltest::viewsOf<HView>(window)) {
+        if (!spansTheIndex(view))
+            continue;
+        SCOPED_TRACE(QStringLiteral("view type %1").arg(view->viewType()).toStdString());
+        settle(view);
+        HViewCursor* cross = view->cursorManager().cursorOfKind(enums::CursorType::CROSS_HAIR);
+        ASSERT_NE(cross, nullptr) << "the view's crosshair";
+        const std::string before = placeText();
+        const QSize size = view->widget()->size();
+        int followed = 0;
+        for (int i = 1; i < 8; ++i)
+            for (int j = 1; j < 8; ++j) {
+                const QPoint at(size.width() * i / 8, size.height() * j / 8);
+                // Over another cursor's handle the crosshair hides.
+                if (!view->cursorManager().cursorNameAt(at).isEmpty())
+                    continue;
+                pass(view, at);
+                ++passed;
+                QPoint drawn(-1000, -1000);
+                {
+                    param::Transaction guard;
+                    session::Cursor* c = session().cursorByName(cross->name());
+                    if (c && cross->isVisible())
+                        cross->pixelOfPosition(c->point[0u], drawn.rx(), drawn.ry());
+                }
+                // Within a beam's or a frame's cell of the pointer: the crosshair stands on what the view draws.
+                followed += (drawn - at).manhattanLength() <= 12 ? 1 : 0;
+                EXPECT_EQ(placeText(), before) << "after the pointer passed at " << at.x() << ", " << at.y();
+            }
+        EXPECT_GT(followed, 0) << "the crosshair followed the pointer nowhere";
+        // Whatever the pointer passed did reaches the views after their next events: still where they were.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(placeText(), before);
+    }
+    EXPECT_GT(passed, 0) << "no view across the index";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, SamplePointerPassTest, ::testing::ValuesIn(layoutsOverTheIndex()),
+    [](const ::testing::TestParamInfo<QString>& info) {
+        return info.param.section(QLatin1Char('/'), -1).remove(QStringLiteral(".xml")).toStdString();
+    });
+
+} // namespace pointerpass
