@@ -1,8 +1,8 @@
 // A double click on an annotation box takes the views to its peak with the peak's beam: the Focal Law bar names the
 // beam the box found its Max on and the A-scan shows that echo, its G1 reading the box's Max where the view draws
 // gate amplitudes (the C-scans, the merged top view's zone envelope). Over every view that offers a box in every
-// layout that shows a raster merged, and the box layouts, on the kit's three-line raster. The merged top view's
-// cursor on the box's peak reads the box's Max, as the picture draws it there.
+// layout that shows a raster merged, and the box layouts, on the kit's three-line raster. The top, end and merged top
+// views' cursor on the box's peak reads the box's Max, as the picture draws it there.
 #include "zentrelW6/ZentrelMainWindow.h"
 
 #include "param/Transaction.h"
@@ -13,6 +13,7 @@
 #include "session/view/View2dData.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
+#include "views/class/HTopView.h"
 #include "views/class/HView.h"
 #include "views/class/HViewCursorManager.h"
 #include "views/class/merged/HMergedCScan.h"
@@ -231,9 +232,9 @@ TEST_P(SampleBoxBeamTest, aDoubleClickOnABoxTakesTheFocalLawBarAndTheAScanToItsP
             const double read = g1At(peak, where);
             EXPECT_NEAR(read, max, 1e-9) << "G1 on the A-scan, its peak on " << where << ", view type " << type;
         }
-        // The merged top view's cursor on the peak reads the cell the box found its Max in: an envelope over the
-        // beams at that X reads no less than the echo the box found there.
-        if (auto* top = qobject_cast<HMergedTopView*>(view)) {
+        // The top and end views' cursor on the peak reads the cell the box found its Max in: an envelope over the beams
+        // at that X reads no less than the echo the box found there.
+        if (HView* top = qobject_cast<HMergedTopView*>(view) || qobject_cast<HTopView*>(view) ? view : nullptr) {
             HViewCursor* extractor = top->cursorManager().cursorOfKind(enums::CursorType::CARTESIAN_EXTRACTOR);
             ASSERT_NE(extractor, nullptr);
             double read = std::nan("");
