@@ -6,21 +6,32 @@
 #include "config/Config.h"
 #include "config/file/File.h"
 #include "config/inspection/EncodersConfig.h"
+#include "config/prefs/Prefs.h"
 #include "config/scan/Scan.h"
+#include "commonUI/MessageBox.h"
+#include "hreports/csv/CSVDoc.h"
+#include "param/System.h"
+#include "param/enums/EnumsView.h"
 #include "param/Transaction.h"
 #include "ptwutils/lib/Exception.h"
 #include "ptwutils/lib/MessagePresenter.h"
 #include "ptwutils/lib/MessageQueue.h"
 #include "sample/SampleMaker.h"
 #include "sample/SwallowedMessages.h"
+#include "session/AnnotationMeasures.h"
 #include "session/Box.h"
 #include "session/Session.h"
+#include "session/ViewTypeWords.h"
 #include "storage/Storage.h"
 #include "views/class/HAScan.h"
 #include "views/class/HCScan.h"
 #include "views/class/HView.h"
+#include "views/class/HViewCursorManager.h"
+#include "views/class/HViewFrame.h"
+#include "views/class/Ruler.h"
 #include "views/class/merged/HMergedCScan.h"
 #include "views/draw/Colouring16Bits.h"
+#include "views/draw/HViewCursor.h"
 #include "views/process/Roundings.h"
 #include "views/process/ViewDataDims.h"
 #include "zentrelW6/ZentrelMainWindow.h"
@@ -33,12 +44,20 @@
 #include "zentrelW6/shell/ShellTestKit.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPair>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QSet>
 #include <QString>
@@ -47,13 +66,18 @@
 #include <QThread>
 #include <QTimer>
 #include <QVector>
+#include <QWindow>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 namespace zor::shelltest::raster {
@@ -125,12 +149,17 @@ public:
         return gui::MessageQueue::Ok;
     }
     QList<Shown> messages;
+    // Called with each open box before it is closed, while set: the box stays open until it answers true (the
+    // drawn boxes below grab it once the X server shows it).
+    std::function<bool(QMessageBox*)> beforeClosing;
 
 private:
     void closeBoxes()
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                if (beforeClosing && !beforeClosing(box))
+                    continue;
                 messages.append({int(box->icon()), box->text(), box->windowTitle(), box->detailedText()});
                 box->done(QMessageBox::Cancel);
             }
@@ -452,21 +481,28 @@ inline QDoubleSpinBox* indexBar(QWidget* window)
     return nullptr;
 }
 
-// The view's picture once it stands still: two grabs a while apart agree and the view is not drawing (its cursors
-// left as they are, its picture with or without echoes).
-inline void stillPicture(HView* view)
+// Waits until two pictures of the view that `grab` takes a while apart agree and the view is not drawing, 15 s at
+// the most.
+inline void standingStill(HView* view, const std::function<QImage()>& grab)
 {
     QImage last;
     spin(
         [&] {
             QThread::msleep(150);
             QCoreApplication::processEvents();
-            const QImage now = onScreen(view->widget());
+            const QImage now = grab();
             const bool same = !now.isNull() && now == last && !view->isRendering();
             last = now;
             return same;
         },
         15000);
+}
+
+// The view's picture once it stands still: two grabs a while apart agree and the view is not drawing (its cursors
+// left as they are, its picture with or without echoes).
+inline void stillPicture(HView* view)
+{
+    standingStill(view, [view] { return onScreen(view->widget()); });
 }
 
 // The middle one of the scan frames the recording holds of that line; of a recording of one line (`byLine` false),
@@ -572,5 +608,646 @@ protected:
     ZentrelMainWindow* window = nullptr;
     HAScan* aScan = nullptr;
 };
+
+// ---------------------------------------------------------------------------------------------------------------
+// Boxes read against the rulers: a user's box on every view a phased-array layout offers one on, its drawn edges
+// read on the view's rulers and its table columns (SampleBoxCornersTest, SampleBoxKeyStepTest).
+// ---------------------------------------------------------------------------------------------------------------
+
+// Whether the cell of a view of that type offers an annotation box.
+inline bool offersBox(int viewType)
+{
+    return LayoutContainerViewData2D::actionsOfViewType(viewType).contains(QStringLiteral("annotation_rectbox"));
+}
+
+// The view types a layout file opens.
+inline std::set<int> viewTypesOf(const QString& path)
+{
+    std::set<int> types;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return types;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("view")) {
+            const QString word = xml.attributes().value(QStringLiteral("type")).toString().toLower();
+            if (session::viewFrameTypeWords().contains(word))
+                types.insert(session::viewFrameTypeWords().value(word));
+        }
+    return types;
+}
+
+// The phased-array layouts of the resources, in name order.
+inline QStringList phasedArrayLayouts()
+{
+    QStringList paths;
+    for (const QString& name :
+         QDir(QStringLiteral(":/layouts/1pa")).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name))
+        paths << QStringLiteral(":/layouts/1pa/") + name;
+    return paths;
+}
+
+// Layouts of one phased-array scan that between them open every view of those layouts that offers a box: the one
+// with the most such views not yet taken first, names in order on a tie.
+inline QStringList layoutsOfEveryBoxView()
+{
+    const QStringList paths = phasedArrayLayouts();
+    std::map<QString, std::set<int>> offered;
+    std::set<int> wanted;
+    for (const QString& path : paths)
+        for (int type : viewTypesOf(path))
+            if (offersBox(type)) {
+                offered[path].insert(type);
+                wanted.insert(type);
+            }
+    QStringList chosen;
+    while (!wanted.empty()) {
+        QString best;
+        size_t most = 0;
+        for (const QString& path : paths) {
+            size_t n = 0;
+            for (int type : offered[path])
+                n += wanted.count(type);
+            if (n > most) {
+                most = n;
+                best = path;
+            }
+        }
+        if (best.isEmpty())
+            break;
+        chosen << best;
+        for (int type : offered[best])
+            wanted.erase(type);
+    }
+    return chosen;
+}
+
+// The window's frame of that view (with its rulers), or null.
+inline HViewFrame* frameOfView(QWidget* window, HView* view)
+{
+    for (HViewFrame* frame : window->findChildren<HViewFrame*>())
+        if (frame->view() == view)
+            return frame;
+    return nullptr;
+}
+
+// The view's drawn cursor of that name, or null.
+inline HViewCursor* viewCursorNamed(HView* view, const QString& name)
+{
+    for (int i = 0; i < view->cursorManager().count(); ++i)
+        if (HViewCursor* cursor = view->cursorManager().cursorAt(i); cursor && cursor->name() == name)
+            return cursor;
+    return nullptr;
+}
+
+// What a ruler reads at a pixel of the view's widget: its value map at the pixel's place along it.
+inline double rulerAt(const Ruler* ruler, QWidget* widget, double pixel, bool horizontal)
+{
+    const QPoint origin = ruler->mapFromGlobal(widget->mapToGlobal(QPoint(0, 0)));
+    const double along = pixel + (horizontal ? origin.x() : origin.y());
+    const int length = (horizontal ? ruler->width() : ruler->height()) - 1;
+    double fraction = length > 0 ? along / length : 0.0;
+    if (ruler->isInverted())
+        fraction = 1.0 - fraction;
+    return ruler->interpolator().map(fraction);
+}
+
+// The box dimension a ruler's axis reads, or -1.
+inline int boxDimensionOfAxis(int kind)
+{
+    switch (kind) {
+    case enums::Axis::X:
+    case enums::Axis::INDEX_ENCODER:
+        return session::Box::INDEX;
+    case enums::Axis::Y:
+    case enums::Axis::SCAN_ENCODER:
+        return session::Box::SCAN;
+    case enums::Axis::Z:
+        return session::Box::DEPTH;
+    default:
+        return -1;
+    }
+}
+
+// The number a table text starts with ("12.50 mm"), NaN for none ("--").
+inline double leadingNumber(const QString& text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(-?[0-9]+(\\.[0-9]+)?)")).match(text);
+    return m.hasMatch() ? m.captured(1).toDouble() : std::nan("");
+}
+
+// A raster of three lines recorded once for the suite `Suite` per layout, a copy of it opened in a real main window
+// with the views that offer a box; readers of a box's table columns and of its edges as drawn.
+template <class Suite>
+class BoxRulersWindow : public Window<::testing::Test>
+{
+protected:
+    // `name`: the start of the recordings' and the copies' file names.
+    explicit BoxRulersWindow(const QString& name)
+        : m_name(name)
+    {}
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        made.clear();
+    }
+    // Three lines, the first from 5 mm, the last stopped early.
+    static Raster raster() { return threeLines(); }
+    // The raster recorded with that layout, once; empty after the maker failed.
+    QString recording(const QString& layout)
+    {
+        if (made.count(layout))
+            return made[layout];
+        if (!folder)
+            folder = new QTemporaryDir;
+        QString failure;
+        made[layout] = record(folder->path(), m_name + QString::number(made.size()), raster(), layout, failure);
+        if (!failure.isEmpty())
+            ADD_FAILURE() << failure.toStdString();
+        return made[layout];
+    }
+
+    QList<HView*> boxViews() const
+    {
+        QList<HView*> views;
+        for (HView* view : viewsOf<HView>(window))
+            if (offersBox(view->viewType()))
+                views.append(view);
+        return views;
+    }
+    HViewFrame* frameOf(HView* view) const { return frameOfView(window, view); }
+    static HViewCursor* cursorOf(HView* view, const QString& name) { return viewCursorNamed(view, name); }
+    session::Box* boxNamed(const QString& name) const
+    {
+        return dynamic_cast<session::Box*>(session().cursorByName(name));
+    }
+    QDoubleSpinBox* indexBar() const { return raster::indexBar(window); }
+    // The view's own picture standing still: two grabs a while apart agree and the view is not drawing.
+    static void settle(HView* view)
+    {
+        standingStill(view, [view] {
+            view->widget()->repaint();
+            return view->widget()->grab().toImage();
+        });
+    }
+    // The widget under a point of the view's widget that takes its mouse, and the point in it.
+    static QWidget* mouseTarget(HView* view, QPoint& at)
+    {
+        QWidget* target = view->widget();
+        if (QWidget* child = target->childAt(at)) {
+            at = child->mapFrom(target, at);
+            target = child;
+        }
+        return target;
+    }
+    // A user's drag on the view's picture, the events straight to it: the one pointer of the X server stays.
+    static void drag(HView* view, const QPoint& from, const QPoint& to)
+    {
+        const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QWidget* target = mouseTarget(view, at);
+            QMouseEvent event(type, QPointF(at), target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int k = 1; k <= 6; ++k)
+            send(QEvent::MouseMove, from + (to - from) * k / 6, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    // The box's drawn edges, across and down: the picture with only the box shown against the one with every cursor
+    // hidden.
+    static bool drawnEdges(HView* view, HViewCursor* box, double& left, double& right, double& top, double& bottom)
+    {
+        return spin(
+            [&] {
+                hideCursors(view);
+                view->widget()->repaint();
+                const QImage bare = view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                box->setVisible(true);
+                view->widget()->repaint();
+                const QImage shown = view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                // The picture under the box the same before and after: what differs is the box.
+                hideCursors(view);
+                view->widget()->repaint();
+                const bool still = view->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32) == bare;
+                box->setVisible(true);
+                if (!still)
+                    return false;
+                const int w = std::min(bare.width(), shown.width());
+                const int h = std::min(bare.height(), shown.height());
+                // Its own pixels but its name's label (a filled box that may lie over an edge).
+                QVector<QRect> labels;
+                for (const HViewCursorManager::DrawnLabel& label : view->cursorManager().labelsOfLastPaint())
+                    labels.append(label.box.adjusted(-1, -1, 1, 1));
+                QVector<int> columns(w, 0);
+                QVector<int> rows(h, 0);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (bare.pixel(x, y) != shown.pixel(x, y) &&
+                            std::none_of(labels.begin(), labels.end(),
+                                         [&](const QRect& r) { return r.contains(x, y); })) {
+                            ++columns[x];
+                            ++rows[y];
+                        }
+                // The edges: the first and last runs of lines of at least four fifths of the longest count, their
+                // middles (the pen is two pixels wide while the box is the current cursor).
+                const auto span = [](const QVector<int>& count, double& first, double& last) {
+                    const int longest = count.isEmpty() ? 0 : *std::max_element(count.begin(), count.end());
+                    QVector<double> edges;
+                    for (int i = 0; i < count.size();) {
+                        if (longest <= 8 || count[i] < longest * 4 / 5) {
+                            ++i;
+                            continue;
+                        }
+                        int j = i;
+                        while (j + 1 < count.size() && count[j + 1] >= longest * 4 / 5)
+                            ++j;
+                        edges.append((i + j) / 2.0);
+                        i = j + 1;
+                    }
+                    if (edges.size() < 2)
+                        return false;
+                    first = edges.first();
+                    last = edges.last();
+                    return true;
+                };
+                return span(columns, left, right) && span(rows, top, bottom) && !view->isRendering();
+            },
+            10000);
+    }
+
+    // A fresh copy of the recording opened in a main window once every window and file before it is closed (the kit's
+    // openCopy asks for a merged C-scan, which not every layout has); waits for the views that offer a box.
+    void open(const QString& source)
+    {
+        shown.install();
+        closeEveryWindowAndFile();
+        const QString path = copy.filePath(m_name + QStringLiteral("%1.duzozi").arg(++opened));
+        ASSERT_TRUE(QFile::copy(source, path));
+        window = openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                const QList<HView*> views = boxViews();
+                return !views.isEmpty() &&
+                       std::all_of(views.begin(), views.end(), [](HView* v) { return v->widget(); });
+            },
+            15000))
+            << "the layout's views that offer a box";
+    }
+
+    // The Scan Frame bar typed to a scan frame every line recorded, the middle one of those, as a user would look at
+    // a flaw.
+    void showMiddleFrameOfEveryLine()
+    {
+        const QVector<QSet<int>> recorded = recordedPositions(file(), raster().lines());
+        QSet<int> every = recorded.value(0);
+        for (const QSet<int>& positions : recorded)
+            every.intersect(positions);
+        QList<int> frames = every.values();
+        std::sort(frames.begin(), frames.end());
+        ASSERT_FALSE(frames.isEmpty()) << "a scan frame every line recorded";
+        QDoubleSpinBox* frameBar = nullptr;
+        for (AnalysisBarCursor* b : window->findChildren<AnalysisBarCursor*>())
+            if (b->isVisible() && b->spinBox()->prefix().startsWith(QStringLiteral("Scan Frame")))
+                frameBar = b->spinBox();
+        ASSERT_TRUE(frameBar) << "the Scan Frame bar";
+        frameBar->setValue(frames.at(frames.size() / 2) + 1);
+    }
+
+    // The box's table texts by column header once the view measured it where it stands, the box's extents before
+    // the drop zone's, which share their headers; false without the box or the preferences.
+    bool tableColumns(HView* view, const QString& name, std::map<QString, QString>& columns, std::string* row = nullptr)
+    {
+        spin(
+            [&] {
+                param::Transaction guard;
+                session::Box* b = boxNamed(name);
+                return b && b->boxMaxValue.hasResult() && !view->isRendering();
+            },
+            8000);
+        settle(view);
+        param::Transaction guard;
+        session::Box* b = boxNamed(name);
+        auto* prefs = dynamic_cast<config::Prefs*>(param::System::instance()->findChild(QStringLiteral("prefs")));
+        if (!b || !prefs)
+            return false;
+        for (const session::AnnotationMeasure& measure : session::annotationMeasures(prefs->annotationPrefs)) {
+            columns.emplace(measure.pref->uiNameShort(), measure.text(*b));
+            if (row)
+                *row += measure.pref->uiNameShort().toStdString() + " " + measure.text(*b).toStdString() + "; ";
+        }
+        return true;
+    }
+
+    int opened = 0;
+    static inline std::map<QString, QString> made;
+    static inline QTemporaryDir* folder = nullptr;
+
+private:
+    QString m_name;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// The layouts that show a recording merged (SampleMergedLinesTest, SampleRasterLinksTest), from the resources.
+// ---------------------------------------------------------------------------------------------------------------
+
+// Whether a view of that type shows a recording merged, every line of a raster in one picture: the merged kinds
+// the program names.
+inline bool showsMerged(int viewType)
+{
+    return viewType >= enums::View2dType::MERGED_C_SCAN && viewType <= enums::View2dType::MERGED_END_ENCODED;
+}
+
+// Every phased-array layout of the resources that opens a view of a merged kind, in name order.
+inline QStringList mergedLayouts()
+{
+    static const QStringList layouts = [] {
+        QStringList found;
+        for (const QString& path : phasedArrayLayouts()) {
+            const std::set<int> types = viewTypesOf(path);
+            if (std::any_of(types.begin(), types.end(), showsMerged))
+                found << path;
+        }
+        return found;
+    }();
+    return layouts;
+}
+
+// The list of merged layouts holds some, among them those the walks over merged layouts covered when they were
+// written, and every layout whose file names a merged view ("type=\"merged...").
+inline ::testing::AssertionResult mergedLayoutsCovered()
+{
+    const QStringList layouts = mergedLayouts();
+    if (layouts.isEmpty())
+        return ::testing::AssertionFailure() << "no merged layout in the resources";
+    QStringList missing;
+    static const char* const walkedBefore[] = {
+        ":/layouts/1pa/1PAV_1AH_1BH_1MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml",
+        ":/layouts/1pa/1PAV_1AH_1BH_2MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH.xml",
+        ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH2.xml", ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
+        ":/layouts/1pa/1PAV_1AH_1MCV.xml",         ":/layouts/1pa/1PAV_1AH_1MTOPV.xml",
+        ":/layouts/1pa/1PAV_1AH_1TOPV_1MTOPV.xml", ":/layouts/1pa/1PAV_1AV_1BV_1MCH.xml",
+        ":/layouts/1pa/1PAV_1AV_1CV_1MCH.xml",
+    };
+    for (const char* layout : walkedBefore)
+        if (!layouts.contains(QString::fromLatin1(layout)))
+            missing << QString::fromLatin1(layout);
+    for (const QString& path : phasedArrayLayouts()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("type=\"merged") && !layouts.contains(path))
+            missing << path;
+    }
+    if (!missing.isEmpty())
+        return ::testing::AssertionFailure()
+               << "merged layouts left out: " << missing.join(QLatin1Char(' ')).toStdString();
+    return ::testing::AssertionSuccess() << layouts.size() << " merged layouts";
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// A view cell's frame exports (SampleExportTrialTest, SampleFrameExportTest): the cells, the bars typed to a
+// frame, the program's file dialogs answered, and its refusals as the message box draws them.
+// ---------------------------------------------------------------------------------------------------------------
+
+// The window's cells that hold a view.
+inline QList<LayoutContainerViewData2D*> viewCells(QWidget* window)
+{
+    QList<LayoutContainerViewData2D*> found;
+    for (auto* cell : window->findChildren<LayoutContainerViewData2D*>())
+        if (HViewFrame* frame = cell->findChild<HViewFrame*>(); frame && frame->view())
+            found.append(cell);
+    return found;
+}
+
+// That cell the focused one of them, as a user's click into it makes it.
+inline void focusCell(const QList<LayoutContainerViewData2D*>& cells, LayoutContainerViewData2D* cell)
+{
+    for (LayoutContainerViewData2D* other : cells)
+        if (other != cell)
+            other->setFocused(false);
+    cell->setFocused(true);
+}
+
+// The window's first visible Index Frame and Scan Frame bars, null where it shows none.
+inline void frameBars(QWidget* window, AnalysisBarCursor*& indexBar, AnalysisBarCursor*& scanBar)
+{
+    indexBar = nullptr;
+    scanBar = nullptr;
+    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
+        if (bar->isVisible() && bar->descriptor().axis == enums::Axis::INDEX_ENCODER && !indexBar)
+            indexBar = bar;
+        else if (bar->isVisible() && bar->descriptor().axis == enums::Axis::SCAN_ENCODER && !scanBar)
+            scanBar = bar;
+}
+
+// The bars typed to that line (when `typeIndex`) and scan position, counted from 0, once the A-scan's cursor stands
+// there (on line 0 without the index typed).
+inline void showFrameOnAScan(ZentrelMainWindow* window, HAScan* aScan, int line, int position, bool typeIndex = true)
+{
+    AnalysisBarCursor* indexBar = nullptr;
+    AnalysisBarCursor* scanBar = nullptr;
+    frameBars(window, indexBar, scanBar);
+    ASSERT_NE(scanBar, nullptr);
+    ASSERT_NE(aScan, nullptr);
+    if (typeIndex) {
+        ASSERT_NE(indexBar, nullptr);
+        indexBar->spinBox()->setValue(line + 1);
+    }
+    scanBar->spinBox()->setValue(position + 1);
+    session::CursorPos* point = nullptr;
+    {
+        param::Transaction guard;
+        auto& session = static_cast<session::Session&>(fileWithId(window->fileId())->session());
+        session::Cursor* master = session.cursorByName(aScan->masterCursorName());
+        ASSERT_NE(master, nullptr);
+        point = master->point[0u];
+    }
+    const int onLine = typeIndex ? line : 0;
+    ASSERT_TRUE(spin(
+        [&] {
+            param::Transaction guard;
+            return point->indexFrame() == onLine && point->scanFrame() == position;
+        },
+        10000))
+        << "the A-scan's cursor at line " << onLine << ", position " << position;
+}
+
+// While it lives, the program's file dialogs are answered as a user would: the CSV exports' own (every start it
+// proposed kept), and, between watchModalDialogs() and stopWatching(), a QFileDialog opened modally (a cell's own),
+// each with `answer` (empty: cancel). `asks` counts the dialogs answered.
+class FileDialogAnswers
+{
+public:
+    FileDialogAnswers()
+    {
+        current() = this;
+        config::CSVDoc::setFileDialog(&csvDialog);
+    }
+    ~FileDialogAnswers()
+    {
+        stopWatching();
+        config::CSVDoc::setFileDialog(nullptr);
+        current() = nullptr;
+    }
+    FileDialogAnswers(const FileDialogAnswers&) = delete;
+    FileDialogAnswers& operator=(const FileDialogAnswers&) = delete;
+
+    // Answers the next modal QFileDialog that opens, looking again every 20 ms until stopWatching().
+    void watchModalDialogs()
+    {
+        // The timers go with their context, so none fires into a later command's (or a finished loop's) state.
+        m_watching = std::make_unique<QObject>();
+        QTimer::singleShot(0, m_watching.get(), [this] { answerModal(); });
+    }
+    void stopWatching() { m_watching.reset(); }
+
+    QString answer;
+    QStringList proposals;
+    int asks = 0;
+
+private:
+    static FileDialogAnswers*& current()
+    {
+        static FileDialogAnswers* answers = nullptr;
+        return answers;
+    }
+    static QString csvDialog(bool, QWidget*, const QString&, const QString& start, const QString&)
+    {
+        FileDialogAnswers* self = current();
+        if (!self)
+            return QString();
+        self->proposals.append(start);
+        ++self->asks;
+        return self->answer;
+    }
+    void answerModal()
+    {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++asks;
+            if (answer.isEmpty()) {
+                static_cast<QDialog*>(dialog)->reject();
+            } else {
+                dialog->selectFile(answer);
+                static_cast<QDialog*>(dialog)->accept();
+            }
+            return;
+        }
+        QTimer::singleShot(20, m_watching.get(), [this] { answerModal(); });
+    }
+
+    std::unique_ptr<QObject> m_watching;
+};
+
+// A message box as the program showed it: its words, whether the X server showed it, its text label as the server
+// shows it and as the box draws it, and the label's font.
+struct DrawnBox
+{
+    QString text;
+    bool exposed = false;
+    QImage onScreen;
+    QImage drawn;
+    QFont font;
+};
+
+// Runs `act` with the program's own presenter of the message queue: what it posts for its user is shown in the
+// program's message box, which the catcher `shown` closes (and takes the words of, as ever) once the X server shows
+// the box and its label reads there as the box draws it, or after 10 s. The boxes as they were shown.
+inline QList<DrawnBox> drawnBoxesOf(UnexpectedMessages& shown, const std::function<void()>& act)
+{
+    shown.collect();
+    QList<DrawnBox> boxes;
+    QPointer<QMessageBox> seen;
+    QElapsedTimer since;
+    shown.beforeClosing = [&](QMessageBox* box) {
+        if (seen != box) {
+            // The server keeps what the box shows whatever other suites' windows cover it; drawn again so it does.
+            seen = box;
+            since.start();
+            keepOnServer(box);
+            box->repaint();
+            return false;
+        }
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        DrawnBox read;
+        read.text = box->text();
+        read.exposed = box->windowHandle() && box->windowHandle()->isExposed();
+        if (label) {
+            read.font = label->font();
+            // The whole box drawn, then the label's place in it: a grab of the label's rect alone clips its glyphs.
+            read.drawn = box->grab()
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32)
+                             .copy(QRect(label->mapTo(box, QPoint(0, 0)), label->size()));
+            if (read.exposed)
+                read.onScreen = onScreen(label);
+        }
+        const bool agree = !read.onScreen.isNull() && read.onScreen == read.drawn;
+        if (!agree && since.elapsed() < 10000)
+            return false;
+        boxes.append(read);
+        return true;
+    };
+    gui::MessageBox::installQueuePresenter();
+    act();
+    // The queue shows what was posted through the program's presenter, which runs each box until it is closed.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    shown.beforeClosing = nullptr;
+    shown.collect();
+    return boxes;
+}
+
+// Whether the box was shown with its words drawn: the X server shows its label as the box draws it, the label's
+// ink reaches across the first line's first words and down as many rows of text as the words have lines.
+inline ::testing::AssertionResult wordsDrawn(const DrawnBox& box)
+{
+    if (!box.exposed)
+        return ::testing::AssertionFailure() << "the box was not shown";
+    if (box.onScreen.isNull() || box.drawn.isNull())
+        return ::testing::AssertionFailure() << "no picture of its label";
+    if (box.onScreen != box.drawn)
+        return ::testing::AssertionFailure()
+               << differingPixels(box.onScreen, box.drawn) << " pixels of its label differ on the screen";
+    if (contrastWithBackground(box.onScreen) < 100)
+        return ::testing::AssertionFailure() << "no dark text on its label";
+    const QImage& picture = box.onScreen;
+    const QRgb background = picture.pixel(0, 0);
+    int left = picture.width();
+    int right = -1;
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < picture.width(); ++x)
+            if (std::abs(qGray(picture.pixel(x, y)) - qGray(background)) >= 100) {
+                ink = true;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        runs += ink && !inRun ? 1 : 0;
+        inRun = ink;
+    }
+    const QFontMetrics metrics(box.font);
+    const QString lead = box.text.section(QLatin1Char('\n'), 0, 0).left(24);
+    const int wanted = std::min(picture.width(), metrics.horizontalAdvance(lead)) * 4 / 5;
+    if (right - left < wanted)
+        return ::testing::AssertionFailure() << "its ink spans " << right - left + 1 << " px across, \""
+                                             << lead.toStdString() << "\" " << wanted << " px or more";
+    const int lines = int(box.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size());
+    if (runs < lines)
+        return ::testing::AssertionFailure() << runs << " rows of text for " << lines << " lines";
+    return ::testing::AssertionSuccess() << runs << " rows of text " << right - left + 1 << " px across";
+}
+
+// The boxes whose words hold `words`.
+inline QList<DrawnBox> boxesSaying(const QList<DrawnBox>& boxes, const QString& words)
+{
+    QList<DrawnBox> found;
+    for (const DrawnBox& box : boxes)
+        if (box.text.contains(words))
+            found.append(box);
+    return found;
+}
 
 } // namespace zor::shelltest::raster

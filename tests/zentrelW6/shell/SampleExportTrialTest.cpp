@@ -32,15 +32,6 @@ using shelltest::raster::Raster;
 // Line 1 from 5 mm, line 3 stopped early, as a user's raster may be.
 const Raster raster = {{5, 10, 20}, {24, 24, 12}};
 
-// What the export's file dialog was offered; it answers `answer` (empty: cancel).
-QStringList proposals;
-QString answer;
-QString proposeAndCancel(bool, QWidget*, const QString&, const QString& start, const QString&)
-{
-    proposals.append(start);
-    return answer;
-}
-
 // A recording's frames: by id, where each one's bytes start in the file (the container's index at the end).
 QMap<quint64, qint64> frameOffsets(const QByteArray& bytes)
 {
@@ -96,13 +87,11 @@ protected:
         hadLast = settings.contains(QStringLiteral("lastdirectorycsv"));
         last = settings.value(QStringLiteral("lastdirectorycsv"));
         settings.setValue(QStringLiteral("lastdirectorycsv"), dir.path());
-        proposals.clear();
-        answer.clear();
-        config::CSVDoc::setFileDialog(&proposeAndCancel);
+        answers.proposals.clear();
+        answers.answer.clear();
     }
     void TearDown() override
     {
-        config::CSVDoc::setFileDialog(nullptr);
         QSettings settings(QStringLiteral("Dravik"), QStringLiteral("ZentrelW6"));
         if (hadLast)
             settings.setValue(QStringLiteral("lastdirectorycsv"), last);
@@ -130,14 +119,7 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(spin([&] { return cells().size() >= 4; }, 15000)) << "the layout's cells";
     }
-    QList<LayoutContainerViewData2D*> cells() const
-    {
-        QList<LayoutContainerViewData2D*> found;
-        for (auto* cell : window->findChildren<LayoutContainerViewData2D*>())
-            if (HViewFrame* frame = cell->findChild<HViewFrame*>(); frame && frame->view())
-                found.append(cell);
-        return found;
-    }
+    QList<LayoutContainerViewData2D*> cells() const { return shelltest::raster::viewCells(window); }
     config::File* file() const { return shelltest::fileWithId(window->fileId()); }
     QString openedPath() const
     {
@@ -160,45 +142,22 @@ protected:
     void showFrame(quint64 id)
     {
         const int n = scanFrames();
-        AnalysisBarCursor* indexBar = nullptr;
-        AnalysisBarCursor* scanBar = nullptr;
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->isVisible() && bar->descriptor().axis == enums::Axis::INDEX_ENCODER && !indexBar)
-                indexBar = bar;
-            else if (bar->isVisible() && bar->descriptor().axis == enums::Axis::SCAN_ENCODER && !scanBar)
-                scanBar = bar;
-        ASSERT_NE(indexBar, nullptr);
-        ASSERT_NE(scanBar, nullptr);
-        indexBar->spinBox()->setValue(int(id / quint64(n)) + 1);
-        scanBar->spinBox()->setValue(int(id % quint64(n)) + 1);
-        HAScan* view = aScan();
-        ASSERT_NE(view, nullptr);
-        session::CursorPos* point = nullptr;
-        {
-            param::Transaction guard;
-            auto& session = static_cast<session::Session&>(file()->session());
-            session::Cursor* master = session.cursorByName(view->masterCursorName());
-            ASSERT_NE(master, nullptr);
-            point = master->point[0u];
-        }
-        ASSERT_TRUE(spin(
-            [&] {
-                param::Transaction guard;
-                return quint64(point->indexFrame()) * quint64(n) + quint64(point->scanFrame()) == id;
-            },
-            10000))
-            << "the A-scan's cursor at " << qPrintable(nameOf(id));
+        shelltest::raster::showFrameOnAScan(window, aScan(), int(id / quint64(n)), int(id % quint64(n)));
     }
     // View > Export to CSV... on every cell whose view writes the frame at its cursor (the A-scan, the sectorial
-    // view), its file dialog answered with a file of its own: by view, the file written or none, and the messages
-    // shown that `told` takes.
+    // view), its file dialog answered with a file of its own, where `older` is not empty a file of those bytes
+    // already: by view, the file there after it or none, its bytes, the messages shown that `told` takes and the
+    // boxes the program showed, as drawn.
     struct Exported
     {
         QString view;
         QString path;
         int told = 0;
+        QByteArray bytes;
+        QList<shelltest::raster::DrawnBox> boxes;
     };
-    QList<Exported> exportFrameViews(const std::function<bool(const shelltest::Shown&)>& told)
+    QList<Exported> exportFrameViews(const std::function<bool(const shelltest::Shown&)>& told,
+                                     const QByteArray& older = QByteArray())
     {
         QList<Exported> done;
         QAction* action = window->actions().action(QStringLiteral("view_exportToCSV"));
@@ -210,23 +169,24 @@ protected:
             HView* view = all.at(c)->findChild<HViewFrame*>()->view();
             if (!qobject_cast<HAScan*>(view) && view->viewType() != 0)
                 continue;
-            for (LayoutContainerViewData2D* other : all)
-                if (other != all.at(c))
-                    other->setFocused(false);
-            all.at(c)->setFocused(true);
+            shelltest::raster::focusCell(all, all.at(c));
             if (!action->isEnabled())
                 continue;
-            answer = dir.filePath(QStringLiteral("export-%1.csv").arg(c));
-            shown.collect();
-            action->trigger();
-            shown.collect();
-            Exported one{QString::fromLatin1(view->metaObject()->className()), QString(), 0};
-            if (QFile::exists(answer))
-                one.path = answer;
+            answers.answer = dir.filePath(QStringLiteral("export-%1%2.csv").arg(c).arg(older.isEmpty() ? "" : "-over"));
+            if (!older.isEmpty()) {
+                QFile file(answers.answer);
+                EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+            }
+            Exported one{QString::fromLatin1(view->metaObject()->className()), QString(), 0, QByteArray(), {}};
+            one.boxes = shelltest::raster::drawnBoxesOf(shown, [&] { action->trigger(); });
+            if (QFile::exists(answers.answer)) {
+                one.path = answers.answer;
+                one.bytes = shelltest::bytesOf(one.path);
+            }
             one.told = shown.take(told).size();
             done.append(one);
         }
-        answer.clear();
+        answers.answer.clear();
         return done;
     }
 
@@ -244,6 +204,7 @@ protected:
     bool hadLast = false;
     QVariant last;
     shelltest::raster::UnexpectedMessages shown;
+    shelltest::raster::FileDialogAnswers answers;
     shelltest::StrayPointerShield strayPointer;
     ZentrelMainWindow* window = nullptr;
 };
@@ -262,10 +223,7 @@ TEST_F(SampleExportTrialTest, everyViewsCsvExportProposesTheRecordingScanAndView
     const QList<LayoutContainerViewData2D*> all = cells();
     int asked = 0;
     for (LayoutContainerViewData2D* cell : all) {
-        for (LayoutContainerViewData2D* other : all)
-            if (other != cell)
-                other->setFocused(false);
-        cell->setFocused(true);
+        shelltest::raster::focusCell(all, cell);
         HView* view = cell->findChild<HViewFrame*>()->view();
         for (const QString& command : commands) {
             QAction* action = window->actions().action(command);
@@ -273,15 +231,15 @@ TEST_F(SampleExportTrialTest, everyViewsCsvExportProposesTheRecordingScanAndView
                 continue;
             const QString type = view->viewTypeName();
             SCOPED_TRACE(qPrintable(QStringLiteral("%1 (%2) %3").arg(view->metaObject()->className(), type, command)));
-            proposals.clear();
+            answers.proposals.clear();
             action->trigger();
             QCoreApplication::processEvents();
-            ASSERT_EQ(proposals.size(), 1) << "one file dialog";
+            ASSERT_EQ(answers.proposals.size(), 1) << "one file dialog";
             ++asked;
-            const Proposal proposal = split(proposals.first());
+            const Proposal proposal = split(answers.proposals.first());
             // In the folder exported to last, not in a sub-folder of it.
             EXPECT_EQ(proposal.folder.toStdString(), QDir::cleanPath(dir.path()).toStdString())
-                << qPrintable(proposals.first());
+                << qPrintable(answers.proposals.first());
             // The recording, the scan and the view, as the dialog's name field shows them.
             EXPECT_TRUE(proposal.name.startsWith(QStringLiteral("recording_") + scan + QLatin1Char('_')))
                 << qPrintable(proposal.name);
@@ -311,12 +269,12 @@ TEST_F(SampleExportTrialTest, theProposalOfEveryViewKindLiesInTheLastFolder)
         config::CSVDoc doc(nullptr);
         doc.setFileId(window->fileId());
         doc.setScanName(scanId);
-        proposals.clear();
+        answers.proposals.clear();
         EXPECT_FALSE(doc.save(kind)) << "cancelled";
-        ASSERT_EQ(proposals.size(), 1);
-        const Proposal proposal = split(proposals.first());
+        ASSERT_EQ(answers.proposals.size(), 1);
+        const Proposal proposal = split(answers.proposals.first());
         EXPECT_EQ(proposal.folder.toStdString(), QDir::cleanPath(dir.path()).toStdString())
-            << qPrintable(proposals.first());
+            << qPrintable(answers.proposals.first());
         EXPECT_TRUE(proposal.name.startsWith(QStringLiteral("recording_") + scan + QLatin1Char('_')))
             << qPrintable(proposal.name);
     }
@@ -346,8 +304,24 @@ TEST_F(SampleExportTrialTest, anExportOfAFrameWhoseBytesWereWrittenOverIsRefused
     EXPECT_GE(views.size(), 2) << "the A-scan and the sectorial view";
     for (const Exported& one : views) {
         SCOPED_TRACE(qPrintable(one.view));
-        EXPECT_TRUE(one.path.isEmpty()) << qPrintable(QString::fromLatin1(shelltest::bytesOf(one.path)).left(400));
+        EXPECT_TRUE(one.path.isEmpty()) << qPrintable(QString::fromLatin1(one.bytes).left(400));
         EXPECT_EQ(one.told, 1) << "one box naming " << qPrintable(name);
+        // The box as the user sees it: shown, its words drawn.
+        const QList<shelltest::raster::DrawnBox> naming = shelltest::raster::boxesSaying(one.boxes, words);
+        ASSERT_EQ(naming.size(), 1) << "one box drawn naming " << qPrintable(name);
+        EXPECT_TRUE(shelltest::raster::wordsDrawn(naming.first()));
+    }
+    // Over an older export of the user's: refused the same, the older file left whole.
+    const QByteArray older("#An older export,1\n1,2,3\n");
+    const QList<Exported> over = exportFrameViews(names, older);
+    EXPECT_EQ(over.size(), views.size());
+    for (const Exported& one : over) {
+        SCOPED_TRACE(qPrintable(one.view + QStringLiteral(" over an older file")));
+        EXPECT_EQ(one.bytes.toStdString(), older.toStdString()) << "the older file";
+        EXPECT_EQ(one.told, 1) << "one box naming " << qPrintable(name);
+        const QList<shelltest::raster::DrawnBox> naming = shelltest::raster::boxesSaying(one.boxes, words);
+        ASSERT_EQ(naming.size(), 1) << "one box drawn naming " << qPrintable(name);
+        EXPECT_TRUE(shelltest::raster::wordsDrawn(naming.first()));
     }
 
     // The sheet's data export of every recorded frame.
@@ -357,10 +331,29 @@ TEST_F(SampleExportTrialTest, anExportOfAFrameWhoseBytesWereWrittenOverIsRefused
         SheetCSVExport::Choice choice = dialog.choice();
         choice.raw = true;
         const QString sheet = dir.filePath(QStringLiteral("sheet.csv"));
-        EXPECT_FALSE(SheetCSVExport::exportTo(window, window->fileId(), choice, sheet));
+        bool exported = true;
+        QList<shelltest::raster::DrawnBox> boxes = shelltest::raster::drawnBoxesOf(
+            shown, [&] { exported = SheetCSVExport::exportTo(window, window->fileId(), choice, sheet); });
+        EXPECT_FALSE(exported);
         EXPECT_FALSE(QFile::exists(sheet)) << "the other frames would pass for all of them";
-        shown.collect();
         EXPECT_EQ(shown.take(names).size(), 1) << "one box naming " << qPrintable(name);
+        QList<shelltest::raster::DrawnBox> naming = shelltest::raster::boxesSaying(boxes, words);
+        ASSERT_EQ(naming.size(), 1) << "one box drawn naming " << qPrintable(name);
+        EXPECT_TRUE(shelltest::raster::wordsDrawn(naming.first()));
+        // Over an older sheet export: refused the same, the older file left whole.
+        const QByteArray older("#An older sheet export,1\n");
+        {
+            QFile file(sheet);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(older) == older.size());
+        }
+        boxes = shelltest::raster::drawnBoxesOf(
+            shown, [&] { exported = SheetCSVExport::exportTo(window, window->fileId(), choice, sheet); });
+        EXPECT_FALSE(exported);
+        EXPECT_EQ(shelltest::bytesOf(sheet).toStdString(), older.toStdString()) << "the older sheet export";
+        EXPECT_EQ(shown.take(names).size(), 1) << "one box naming " << qPrintable(name);
+        naming = shelltest::raster::boxesSaying(boxes, words);
+        ASSERT_EQ(naming.size(), 1) << "one box drawn naming " << qPrintable(name);
+        EXPECT_TRUE(shelltest::raster::wordsDrawn(naming.first()));
     }
 
     // A reference A-scan of it.
@@ -376,13 +369,16 @@ TEST_F(SampleExportTrialTest, anExportOfAFrameWhoseBytesWereWrittenOverIsRefused
             before = file()->config().referencesAScansList().children().size();
         }
         const QString reference = dir.filePath(QStringLiteral("reference.csv"));
-        cell->saveRefAScanTo(reference);
-        shown.collect();
+        const QList<shelltest::raster::DrawnBox> boxes =
+            shelltest::raster::drawnBoxesOf(shown, [&] { cell->saveRefAScanTo(reference); });
         const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
         ASSERT_EQ(told.size(), 1);
         EXPECT_TRUE(told.first().text.startsWith(QStringLiteral("No reference A-scan was added.\n") + words))
             << qPrintable(told.first().text);
         EXPECT_FALSE(QFile::exists(reference));
+        ASSERT_EQ(boxes.size(), 1) << "the box drawn";
+        EXPECT_TRUE(boxes.first().text.startsWith(QStringLiteral("No reference A-scan was added.\n") + words));
+        EXPECT_TRUE(shelltest::raster::wordsDrawn(boxes.first()));
         param::Transaction guard;
         EXPECT_EQ(file()->config().referencesAScansList().children().size(), before);
     }

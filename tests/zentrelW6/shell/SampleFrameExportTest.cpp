@@ -64,18 +64,6 @@ bool isDataExport(const QByteArray& bytes)
     return bytes.contains("\n#Data Type,Amplitude") || bytes.contains("\n#Data Type,Raw Amplitude Data");
 }
 
-QString fileAnswer;
-int fileAsks = 0;
-QString answerCsvDialog(bool, QWidget*, const QString&, const QString&, const QString&)
-{
-    ++fileAsks;
-    return fileAnswer;
-}
-QString answerSheetDialog(QWidget*, const QString&, const QString&, const QString&)
-{
-    return fileAnswer;
-}
-
 class SampleFrameExportTest : public ::testing::TestWithParam<bool>
 {
 protected:
@@ -118,21 +106,13 @@ protected:
     }
     void TearDown() override
     {
-        config::CSVDoc::setFileDialog(nullptr);
         SheetCSVExport::setFileDialog(nullptr);
         shown.expectNone();
         shelltest::closeEveryWindowAndFile();
     }
 
     config::File* file() const { return shelltest::fileWithId(window->fileId()); }
-    QList<LayoutContainerViewData2D*> cells() const
-    {
-        QList<LayoutContainerViewData2D*> found;
-        for (auto* cell : window->findChildren<LayoutContainerViewData2D*>())
-            if (HViewFrame* frame = cell->findChild<HViewFrame*>(); frame && frame->view())
-                found.append(cell);
-        return found;
-    }
+    QList<LayoutContainerViewData2D*> cells() const { return shelltest::raster::viewCells(window); }
     // The scan frames of a line.
     int scanFrames() const
     {
@@ -143,54 +123,25 @@ protected:
     // The bars set to that line and position, counted from 0, once the A-scan's cursor stands there.
     void showFrame(int line, int position)
     {
-        AnalysisBarCursor* indexBar = nullptr;
-        AnalysisBarCursor* scanBar = nullptr;
-        for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-            if (bar->isVisible() && bar->descriptor().axis == enums::Axis::INDEX_ENCODER && !indexBar)
-                indexBar = bar;
-            else if (bar->isVisible() && bar->descriptor().axis == enums::Axis::SCAN_ENCODER && !scanBar)
-                scanBar = bar;
-        ASSERT_NE(scanBar, nullptr);
-        if (onRaster()) {
-            ASSERT_NE(indexBar, nullptr);
-            indexBar->spinBox()->setValue(line + 1);
-        }
-        scanBar->spinBox()->setValue(position + 1);
-        session::CursorPos* point = nullptr;
-        {
-            param::Transaction guard;
-            auto& session = static_cast<session::Session&>(file()->session());
-            session::Cursor* master = session.cursorByName(aScan->masterCursorName());
-            ASSERT_NE(master, nullptr);
-            point = master->point[0u];
-        }
-        ASSERT_TRUE(spin(
-            [&] {
-                param::Transaction guard;
-                return point->indexFrame() == (onRaster() ? line : 0) && point->scanFrame() == position;
-            },
-            10000))
-            << "the A-scan's cursor at line " << line << ", position " << position;
+        shelltest::raster::showFrameOnAScan(window, aScan, line, position, onRaster());
     }
 
     // Each command of the window whose name says it exports or saves a view's data, triggered on every cell that
     // offers it, its file dialog answered with a path of its own: the paths written, by "cell/command".
-    // The messages each command showed that `told` takes are counted by its key in `tells`.
+    // The messages each command showed that `told` takes are counted by its key in `tells`, and the boxes the
+    // program showed then, as drawn, kept by its key in `boxes`.
     QMap<QString, QString> exportEveryCell(const QString& tag,
                                            const std::function<bool(const shelltest::Shown&)>& told = {},
-                                           QMap<QString, int>* tells = nullptr)
+                                           QMap<QString, int>* tells = nullptr,
+                                           QMap<QString, QList<shelltest::raster::DrawnBox>>* boxes = nullptr)
     {
         const QStringList commands =
             window->actions().names().filter(QRegularExpression(QStringLiteral("^view_(export|save)")));
         EXPECT_GE(commands.size(), 2) << qPrintable(commands.join(','));
-        config::CSVDoc::setFileDialog(&answerCsvDialog);
         QMap<QString, QString> written;
         const QList<LayoutContainerViewData2D*> all = cells();
         for (int c = 0; c < all.size(); ++c) {
-            for (LayoutContainerViewData2D* other : all)
-                if (other != all.at(c))
-                    other->setFocused(false);
-            all.at(c)->setFocused(true);
+            shelltest::raster::focusCell(all, all.at(c));
             for (const QString& command : commands) {
                 QAction* action = window->actions().action(command);
                 if (!action || !action->isEnabled())
@@ -201,25 +152,20 @@ protected:
                                         .arg(command);
                 // No extension: each command adds its own, or none.
                 const QString base = QStringLiteral("%1-%2-%3").arg(tag).arg(c).arg(command);
-                fileAnswer = dir.filePath(base);
-                fileAsks = 0;
-                // The cell's own file dialog. The answerer's timers go with `asking`, so none fires into a later
-                // command's (or a finished loop's) locals.
-                auto asking = std::make_unique<QObject>();
-                std::function<void()> answer = [&] {
-                    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                        ++fileAsks;
-                        dialog->selectFile(fileAnswer);
-                        static_cast<QDialog*>(dialog)->accept();
-                        return;
-                    }
-                    QTimer::singleShot(20, asking.get(), answer);
+                answers.answer = dir.filePath(base);
+                answers.asks = 0;
+                // The cell's own file dialog too, answered until the command is done.
+                const auto trigger = [&] {
+                    answers.watchModalDialogs();
+                    action->trigger();
+                    QCoreApplication::processEvents();
+                    answers.stopWatching();
+                    QCoreApplication::processEvents();
                 };
-                QTimer::singleShot(0, asking.get(), answer);
-                action->trigger();
-                QCoreApplication::processEvents();
-                asking.reset();
-                QCoreApplication::processEvents();
+                if (boxes)
+                    (*boxes)[key] = shelltest::raster::drawnBoxesOf(shown, trigger);
+                else
+                    trigger();
                 if (told) {
                     // Taken before the next command's: the queue drops a message equal to one waiting.
                     shown.collect();
@@ -227,7 +173,7 @@ protected:
                     if (tells)
                         (*tells)[key] = count;
                 }
-                if (fileAsks > 0) {
+                if (answers.asks > 0) {
                     const QStringList names = QDir(dir.path()).entryList({base + QLatin1Char('*')}, QDir::Files);
                     written[key] = names.isEmpty() ? QString() : dir.filePath(names.first());
                 } else {
@@ -255,6 +201,7 @@ protected:
     static QString made;
     QTemporaryDir dir;
     shelltest::raster::UnexpectedMessages shown;
+    shelltest::raster::FileDialogAnswers answers;
     shelltest::StrayPointerShield strayPointer;
     ZentrelMainWindow* window = nullptr;
     HAScan* aScan = nullptr;
@@ -340,12 +287,11 @@ TEST_P(SampleFrameExportGapTest, aViewsFrameExportOnAPositionItsLineDidNotRecord
     // A view's export of its frame at the cursor is refused: no file, a box naming the frame.
     shown.collect();
     QMap<QString, int> tells;
+    QMap<QString, QList<shelltest::raster::DrawnBox>> boxes;
+    const QString words = QStringLiteral("%1 was not recorded in \"").arg(name);
     const QMap<QString, QString> written = exportEveryCell(
-        QStringLiteral("unrecorded"),
-        [&](const shelltest::Shown& message) {
-            return message.text.contains(QStringLiteral("%1 was not recorded in \"").arg(name));
-        },
-        &tells);
+        QStringLiteral("unrecorded"), [&](const shelltest::Shown& message) { return message.text.contains(words); },
+        &tells, &boxes);
     int refused = 0;
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
         SCOPED_TRACE(qPrintable(it.key()));
@@ -356,6 +302,11 @@ TEST_P(SampleFrameExportGapTest, aViewsFrameExportOnAPositionItsLineDidNotRecord
         if (tells.value(it.key()) == 1) {
             EXPECT_TRUE(it.value().isEmpty()) << "a refused export left a file";
             ++refused;
+            // The box as the user sees it: shown, its words drawn.
+            const QList<shelltest::raster::DrawnBox> naming =
+                shelltest::raster::boxesSaying(boxes.value(it.key()), words);
+            ASSERT_EQ(naming.size(), 1) << "one box drawn naming " << qPrintable(name);
+            EXPECT_TRUE(shelltest::raster::wordsDrawn(naming.first()));
         }
     }
     // The A-scan's export and reference, and the sectorial view's export, each told.

@@ -35,28 +35,6 @@ namespace {
 using namespace zor;
 using shelltest::spin;
 
-// Every layout for one phased-array probe that shows a recording merged, as the program's layouts hold them.
-QStringList layoutsShowingMerged()
-{
-    QStringList layouts;
-    const QString folder = QStringLiteral(":/layouts/1pa/");
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-        QFile file(folder + name);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("type=\"merged"))
-            layouts << folder + name;
-    }
-    return layouts;
-}
-
-const char* const layouts[] = {
-    ":/layouts/1pa/1PAV_1AH_1BH_1MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BH_2MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH2.xml", ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AH_1MCV.xml",         ":/layouts/1pa/1PAV_1AH_1MTOPV.xml",
-    ":/layouts/1pa/1PAV_1AH_1TOPV_1MTOPV.xml", ":/layouts/1pa/1PAV_1AV_1BV_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AV_1CV_1MCH.xml",
-};
-
 // The rasters: three lines (the last one stopped early) and four.
 shelltest::raster::Raster rasterOf(int lines)
 {
@@ -71,7 +49,7 @@ bool isMerged(HView* view)
            dynamic_cast<HMergedTopView*>(view);
 }
 
-using Param = std::tuple<const char*, int>;
+using Param = std::tuple<QString, int>;
 
 class SampleMergedLinesTest : public shelltest::raster::Window<::testing::TestWithParam<Param>>
 {
@@ -85,7 +63,7 @@ protected:
 
     void SetUp() override
     {
-        const QString layout = QString::fromLatin1(std::get<0>(GetParam()));
+        const QString layout = std::get<0>(GetParam());
         lines = std::get<1>(GetParam());
         const std::string key = layout.toStdString() + std::to_string(lines);
         if (!made.count(key)) {
@@ -260,15 +238,13 @@ TEST_P(SampleMergedLinesTest, everyLineIsDrawnWholeAndADoubleClickOnItTakesTheBa
 // The walk misses no layout that shows a recording merged.
 TEST(SampleMergedLinesLayouts, everyLayoutThatShowsARecordingMergedIsWalked)
 {
-    QStringList walked;
-    for (const char* layout : layouts)
-        walked << QString::fromLatin1(layout);
-    EXPECT_EQ(layoutsShowingMerged().join(QLatin1Char(' ')).toStdString(), walked.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(shelltest::raster::mergedLayoutsCovered());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, SampleMergedLinesTest,
-                         ::testing::Combine(::testing::ValuesIn(layouts), ::testing::Values(3, 4)),
+                         ::testing::Combine(::testing::ValuesIn(shelltest::raster::mergedLayouts()),
+                                            ::testing::Values(3, 4)),
                          [](const ::testing::TestParamInfo<Param>& info) {
-                             return QFileInfo(QString::fromLatin1(std::get<0>(info.param))).baseName().toStdString() +
-                                    "_" + std::to_string(std::get<1>(info.param)) + "lines";
+                             return QFileInfo(std::get<0>(info.param)).baseName().toStdString() + "_" +
+                                    std::to_string(std::get<1>(info.param)) + "lines";
                          });

@@ -437,11 +437,7 @@ TEST_P(SampleRasterLinesTest, theLossMessageNamesTheFirstLostFrameAsTheBarsCount
     // The bars move the views to the first lost frame, whose read finds the loss.
     AnalysisBarCursor* indexBar = nullptr;
     AnalysisBarCursor* scanBar = nullptr;
-    for (AnalysisBarCursor* bar : window->findChildren<AnalysisBarCursor*>())
-        if (bar->isVisible() && bar->descriptor().axis == enums::Axis::INDEX_ENCODER && !indexBar)
-            indexBar = bar;
-        else if (bar->isVisible() && bar->descriptor().axis == enums::Axis::SCAN_ENCODER && !scanBar)
-            scanBar = bar;
+    shelltest::raster::frameBars(window, indexBar, scanBar);
     ASSERT_NE(indexBar, nullptr);
     ASSERT_NE(scanBar, nullptr);
     ASSERT_LE(line + 1, indexBar->spinBox()->maximum());

@@ -172,19 +172,10 @@ protected:
         Window::TearDown();
     }
 
-    static HViewFrame* frameOf(QWidget* window, HView* view)
-    {
-        for (HViewFrame* frame : window->findChildren<HViewFrame*>())
-            if (frame->view() == view)
-                return frame;
-        return nullptr;
-    }
+    static HViewFrame* frameOf(QWidget* window, HView* view) { return shelltest::raster::frameOfView(window, view); }
     static HViewCursor* cursorNamed(HView* view, const QString& name)
     {
-        for (int i = 0; i < view->cursorManager().count(); ++i)
-            if (HViewCursor* cursor = view->cursorManager().cursorAt(i); cursor && cursor->name() == name)
-                return cursor;
-        return nullptr;
+        return shelltest::raster::viewCursorNamed(view, name);
     }
 
     // Lays the window out at that size and waits until the merged and the Top view's pictures took it.

@@ -416,7 +416,7 @@ QString cursorOf(const session::CursorPos* position)
 namespace {
 
 // The raster recording in a real main window under each layout that shows it merged.
-class SampleRasterLinksTest : public shelltest::raster::Window<::testing::TestWithParam<const char*>>
+class SampleRasterLinksTest : public shelltest::raster::Window<::testing::TestWithParam<QString>>
 {
 protected:
     void SetUp() override
@@ -427,8 +427,8 @@ protected:
             raster.positions.append(positionsOf[q]);
         }
         QString failure;
-        const QString path = shelltest::raster::record(folder.path(), QStringLiteral("raster"), raster,
-                                                       QString::fromLatin1(GetParam()), failure);
+        const QString path =
+            shelltest::raster::record(folder.path(), QStringLiteral("raster"), raster, GetParam(), failure);
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         // Opened as the kit's openCopy does, without asking for a single merged C-scan: a layout may show two, or
         // the merged top view alone.
@@ -455,29 +455,6 @@ protected:
         merged = shelltest::viewOf<HMergedCScan>(window);
     }
     QTemporaryDir folder;
-};
-
-// Every layout for one phased-array probe that shows a recording merged (a merged C-scan or a merged top view), as
-// the program's layouts hold them.
-QStringList mergedLayouts()
-{
-    QStringList layouts;
-    const QString folder = QStringLiteral(":/layouts/1pa/");
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-        QFile file(folder + name);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("type=\"merged"))
-            layouts << folder + name;
-    }
-    return layouts;
-}
-
-const char* const walkedLayouts[] = {
-    ":/layouts/1pa/1PAV_1AH_1BH_1MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BH_1MCH_1MTOPH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BH_2MCH.xml",     ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AH_1BLOGH_1MCH2.xml", ":/layouts/1pa/1PAV_1AH_1CH_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AH_1MCV.xml",         ":/layouts/1pa/1PAV_1AH_1MTOPV.xml",
-    ":/layouts/1pa/1PAV_1AH_1TOPV_1MTOPV.xml", ":/layouts/1pa/1PAV_1AV_1BV_1MCH.xml",
-    ":/layouts/1pa/1PAV_1AV_1CV_1MCH.xml",
 };
 
 } // namespace
@@ -657,14 +634,11 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
 // The walk misses no layout that shows a recording merged.
 TEST(SampleRasterLinksLayouts, everyLayoutThatShowsARecordingMergedIsWalked)
 {
-    QStringList walked;
-    for (const char* layout : walkedLayouts)
-        walked << QString::fromLatin1(layout);
-    EXPECT_EQ(mergedLayouts().join(QLatin1Char(' ')).toStdString(), walked.join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(shelltest::raster::mergedLayoutsCovered());
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, SampleRasterLinksTest, ::testing::ValuesIn(walkedLayouts),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             const QString name = QFileInfo(QString::fromLatin1(info.param)).baseName();
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleRasterLinksTest, ::testing::ValuesIn(shelltest::raster::mergedLayouts()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             const QString name = QFileInfo(info.param).baseName();
                              return name.toStdString();
                          });
