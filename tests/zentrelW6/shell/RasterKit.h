@@ -949,6 +949,20 @@ private:
     QString m_name;
 };
 
+// Waits until every one of the views drew its picture at its widget's size, as a resized window has them redraw; 5 s
+// at the most.
+inline bool viewsAtTheirSize(const QList<HView*>& views, int ms = 5000)
+{
+    return spin(
+        [&] {
+            return std::all_of(views.begin(), views.end(), [](HView* view) {
+                return view->viewState().imageWidth == view->widget()->width() &&
+                       view->viewState().imageHeight == view->widget()->height();
+            });
+        },
+        ms);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The layouts that show a recording merged (SampleMergedLinesTest, SampleRasterLinksTest), from the resources.
 // ---------------------------------------------------------------------------------------------------------------

@@ -90,15 +90,7 @@ protected:
             15000))
             << "the layout's merged views and A-scan";
         window->resize(QSize(1280, 960));
-        ASSERT_TRUE(spin(
-            [&] {
-                return std::all_of(views.begin(), views.end(), [](HView* view) {
-                    return view->viewState().imageWidth == view->widget()->width() &&
-                           view->viewState().imageHeight == view->widget()->height();
-                });
-            },
-            5000))
-            << "every view drawn at its size";
+        ASSERT_TRUE(shelltest::raster::viewsAtTheirSize(views)) << "every view drawn at its size";
     }
 
     // What a cursor reads: its line and its peak's amplitude to a tenth of a per cent (NaN without a peak).

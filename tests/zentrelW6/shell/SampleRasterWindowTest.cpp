@@ -465,15 +465,7 @@ TEST_P(SampleRasterLinksTest, everyCursorLinkedToAClickedOneStandsOnItsBeamAndFr
     const QList<HView*> views = shelltest::viewsOf<HView>(window);
     ASSERT_GE(views.size(), 3);
     window->resize(QSize(1280, 960));
-    ASSERT_TRUE(spin(
-        [&] {
-            return std::all_of(views.begin(), views.end(), [](HView* view) {
-                return view->viewState().imageWidth == view->widget()->width() &&
-                       view->viewState().imageHeight == view->widget()->height();
-            });
-        },
-        5000))
-        << "every view drawn at its size";
+    ASSERT_TRUE(shelltest::raster::viewsAtTheirSize(views)) << "every view drawn at its size";
     int x = 0;
     QVector<QPair<int, int>> runs;
     if (merged && merged->viewState().orientation > 1)
