@@ -131,8 +131,9 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanIsNotSavedWhereTheLineRecordedNoFram
     }
 }
 
-// A frame the file holds whose bytes another program wrote over holds no A-scan of the view's beam: Save Reference
-// A-Scan on it adds no empty reference, and the box says which file holds none.
+// A frame the file holds whose bytes another program wrote over holds no A-scan of the view's beam: the views that
+// show one frame say so on their pictures, Save Reference A-Scan on it adds no empty reference, and the box says
+// which file holds none.
 TEST_F(SampleTrialFindsTest, aReferenceAScanOfAFrameWhoseBytesAreDamagedIsNotAddedAndTheBoxSaysWhy)
 {
     // The first recorded frame (the lowest id: line 1 at 5 mm) written over with bytes no record starts with.
@@ -154,8 +155,18 @@ TEST_F(SampleTrialFindsTest, aReferenceAScanOfAFrameWhoseBytesAreDamagedIsNotAdd
     AnalysisBarCursor* bar = scanBar();
     ASSERT_NE(bar, nullptr);
     bar->spinBox()->setValue(6);
-    ASSERT_TRUE(spin([&] { return aScan->missingFrameNote().isEmpty(); }, 10000))
-        << qPrintable(aScan->missingFrameNote());
+    // The views that show one frame say on their pictures that the frame is damaged, in the words the refusal
+    // below gives, where they drew nothing and said nothing.
+    const QString damage =
+        QStringLiteral("Index Frame 1, Scan Frame 6 is damaged: its bytes do not have the form of a recorded frame");
+    ASSERT_TRUE(spin([&] { return aScan->missingFrameNote() == damage; }, 10000))
+        << "the A-scan reads \"" << qPrintable(aScan->missingFrameNote()) << "\"";
+    const QList<HView*> oneFrameViews = raster::oneFrameViews(window);
+    EXPECT_GE(oneFrameViews.size(), 2) << "the layout's A-scan and sectorial view";
+    for (HView* view : oneFrameViews)
+        EXPECT_TRUE(raster::waitForNote(view, damage))
+            << "view type " << view->viewType() << " reads \"" << view->missingFrameNote().toStdString()
+            << "\": " << raster::traceOf(raster::noteShown(view, damage));
     const int before = references();
     const QString shownBefore = shownReference();
     LayoutContainerViewData2D* cell = aScanCell();

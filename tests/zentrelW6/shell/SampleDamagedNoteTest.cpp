@@ -1,0 +1,229 @@
+// A recording whose frame in the middle another program wrote over, keeping the file's length (so it opens: only its
+// first and last frames are checked then): with the bars on that frame, every view that shows one frame says on its
+// picture that the frame is damaged, in the words the exports refuse it with, not nothing; on the frame beside it
+// the views draw its echoes and say nothing. Over a raster (line 2's middle frame) and a one-line recording, in a
+// layout that holds a view of every kind that shows one frame.
+#include "sample/SampleMaker.h"
+#include "zentrelW6/frame/LayoutContainerViewData2D.h"
+#include "zentrelW6/shell/CutRasterKit.h"
+
+#include <QDoubleSpinBox>
+#include <QFile>
+
+#include <algorithm>
+
+// Named, not anonymous: the file is built in one unit with others of its suite.
+namespace damagednote {
+
+using namespace zor;
+using shelltest::spin;
+namespace raster = shelltest::raster;
+
+// The sectorial view, the A-scan and the non-corrected sectorial view, the last two of the sectorial view's cursor.
+const char* const layoutXml = R"(<ViewLayout version="1" name="PA-A-NCS" desc="">
+    <window>
+        <sheet>
+            <col width="50">
+                <view id="1" type="sscan" height="100" scanid="0">
+                    <cursor type="angular" id="1"/>
+                </view>
+            </col>
+            <col width="50">
+                <view id="2" type="ascan" height="50" scanid="0" datacursor="1">
+                    <cursor type="gate" id="2"/>
+                </view>
+                <view id="3" type="ncsscan" height="50" scanid="0" datacursor="1"/>
+            </col>
+        </sheet>
+    </window>
+</ViewLayout>
+)";
+
+// The recording: a raster of three lines, or one line of the plate's scan.
+enum class Shape { Raster, OneLine };
+
+class SampleDamagedNoteTest : public ::testing::TestWithParam<Shape>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        const QString layout = folder->filePath(QStringLiteral("layout.xml"));
+        QFile out(layout);
+        if (!out.open(QIODevice::WriteOnly) || out.write(layoutXml) < 0) {
+            failure = QStringLiteral("cannot write the layout");
+            return;
+        }
+        out.close();
+        recorded[Shape::Raster] =
+            raster::record(folder->path(), QStringLiteral("raster"), raster::threeLines(), layout, failure);
+        sample::SampleMaker::Setup setup = sample::SampleMaker::plateSetup();
+        setup.layoutPath = layout;
+        sample::SampleMaker maker(folder->path(), QStringLiteral("line"), setup);
+        try {
+            maker.make();
+            recorded[Shape::OneLine] = maker.dataPath();
+        } catch (const zor::Exception& e) {
+            failure = e.message();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+        recorded.clear();
+    }
+    void TearDown() override
+    {
+        shown.expectNone();
+        shelltest::closeEveryWindowAndFile();
+    }
+
+    // Opens a copy of the recording at `name` and waits until its views that show one frame are there, a view of
+    // every kind.
+    void open(const QString& source, const QString& name)
+    {
+        shelltest::closeEveryWindowAndFile();
+        path = copy.filePath(name);
+        ASSERT_TRUE(QFile::copy(source, path));
+        QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+        window = shelltest::openSampleWindow(path);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(spin(
+            [&] {
+                views = raster::oneFrameViews(window);
+                return views.size() == 3 &&
+                       std::all_of(views.cbegin(), views.cend(), [](HView* view) { return view->widget(); });
+            },
+            15000))
+            << "the layout's sectorial, A-scan and non-corrected views";
+        ASSERT_NE(shelltest::viewOf<HAScan>(window), nullptr);
+        ASSERT_NE(shelltest::viewOf<view::HSLScan>(window), nullptr);
+        ASSERT_NE(shelltest::viewOf<HNCSScan>(window), nullptr);
+    }
+
+    // The recording opened with the first 64 bytes of one frame written over, its length kept: line 2's middle
+    // frame of the raster, the middle one of the one-line recording; `beside` is the recorded frame before it.
+    void openDamaged(quint64& damaged, quint64& beside)
+    {
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        ASSERT_NO_FATAL_FAILURE(open(recorded[GetParam()], QStringLiteral("source.duzozi")));
+        const raster::FrameIndex frames = raster::frameIndexOf(shelltest::fileWithId(window->fileId()));
+        perLine = frames.perLine;
+        ASSERT_GT(perLine, 0u);
+        QList<quint64> ids;
+        for (auto it = frames.offsets.cbegin(); it != frames.offsets.cend(); ++it)
+            if (GetParam() == Shape::OneLine || it.key() / perLine == 1)
+                ids.append(it.key());
+        std::sort(ids.begin(), ids.end());
+        ASSERT_GE(ids.size(), 3);
+        damaged = ids.at(ids.size() / 2);
+        beside = ids.at(ids.size() / 2 - 1);
+        const QString source = path;
+        shelltest::closeEveryWindowAndFile();
+        {
+            QFile bytes(source);
+            ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(bytes.seek(frames.offsets.value(damaged)));
+            ASSERT_EQ(bytes.write(QByteArray(64, '\xff')), 64);
+        }
+        ASSERT_NO_FATAL_FAILURE(open(source, QStringLiteral("damaged.duzozi")));
+    }
+
+    // The bars on that frame, as a user sets them.
+    void setBars(quint64 id)
+    {
+        QDoubleSpinBox* scanBar = raster::barNamed(window, QStringLiteral("Scan Frame"));
+        ASSERT_NE(scanBar, nullptr);
+        if (GetParam() == Shape::Raster) {
+            QDoubleSpinBox* lineBar = raster::indexBar(window);
+            ASSERT_NE(lineBar, nullptr);
+            lineBar->setValue(double(id / perLine + 1));
+        }
+        scanBar->setValue(double(id % perLine + 1));
+        ASSERT_EQ(quint64(scanBar->value()), id % perLine + 1);
+    }
+
+    QString openedPath() const
+    {
+        param::Transaction guard;
+        return shelltest::fileWithId(window->fileId())->get().absoluteFilePath();
+    }
+    // The frame as the bars count it, in the exports' words.
+    QString frameName(quint64 id) const
+    {
+        return GetParam() == Shape::Raster
+                   ? QStringLiteral("Index Frame %1, Scan Frame %2").arg(id / perLine + 1).arg(id % perLine + 1)
+                   : QStringLiteral("frame %1").arg(id + 1);
+    }
+
+    static inline QTemporaryDir* folder = nullptr;
+    static inline std::map<Shape, QString> recorded;
+    static inline QString failure;
+    QTemporaryDir copy;
+    QString path;
+    quint64 perLine = 0;
+    raster::UnexpectedMessages shown;
+    shelltest::StrayPointerShield strayPointer;
+    ZentrelMainWindow* window = nullptr;
+    QList<HView*> views;
+};
+
+TEST_P(SampleDamagedNoteTest, theOneFrameViewsSayAFrameWrittenOverIsDamagedInTheExportsWords)
+{
+    quint64 damaged = 0;
+    quint64 beside = 0;
+    ASSERT_NO_FATAL_FAILURE(openDamaged(damaged, beside));
+    shown.collect();
+    EXPECT_TRUE(shown.messages.isEmpty()) << "the open told " << shown.messages.value(0).text.toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(setBars(damaged));
+    // The sentence starts with a capital: "Frame 12 is ..." where the export's sentence reads "... frame 12 of".
+    QString words =
+        frameName(damaged) + QStringLiteral(" is damaged: its bytes do not have the form of a recorded frame");
+    words[0] = words[0].toUpper();
+    for (HView* view : views) {
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote() == words; }, 15000))
+            << "over the written-over " << frameName(damaged).toStdString() << " view type " << view->viewType()
+            << " reads \"" << view->missingFrameNote().toStdString() << "\"";
+        EXPECT_TRUE(raster::waitForNote(view, words))
+            << "view type " << view->viewType() << " does not show \"" << words.toStdString()
+            << "\" on its picture: " << raster::traceOf(raster::noteShown(view, words));
+    }
+    // An export of the A-scan there refuses the frame, naming it as the note does.
+    LayoutContainerViewData2D* cell = nullptr;
+    for (QObject* up = shelltest::viewOf<HAScan>(window)->widget(); up && !cell; up = up->parent())
+        cell = qobject_cast<LayoutContainerViewData2D*>(up);
+    ASSERT_NE(cell, nullptr);
+    cell->saveRefAScanTo(copy.filePath(QStringLiteral("damaged.csv")));
+    shown.collect();
+    const QList<shelltest::Shown> told = shown.take([](const shelltest::Shown&) { return true; });
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(
+        told.first().text.toStdString(),
+        QStringLiteral("No reference A-scan was added.\nThe CSV file was not written: %1 of \"%2\" is damaged: its "
+                       "bytes do not have the form of a recorded frame.")
+            .arg(frameName(damaged), openedPath())
+            .toStdString());
+
+    // The frame beside it is whole: its echoes, and no words.
+    ASSERT_NO_FATAL_FAILURE(setBars(beside));
+    for (HView* view : views) {
+        EXPECT_TRUE(spin([&] { return view->missingFrameNote().isEmpty(); }, 15000))
+            << "beside the damaged frame view type " << view->viewType() << " reads \""
+            << view->missingFrameNote().toStdString() << "\"";
+        const QImage picture = raster::echoPicture(view);
+        EXPECT_GT(raster::echoPixels(view, picture), 0)
+            << "view type " << view->viewType() << " draws no echoes on " << frameName(beside).toStdString();
+        const raster::NoteRead read = raster::noteOn(picture, raster::noteSurface(view)->font(), words);
+        EXPECT_FALSE(read.drawn()) << "view type " << view->viewType()
+                                   << " keeps the note on a whole frame: " << raster::traceOf(read);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recordings, SampleDamagedNoteTest, ::testing::Values(Shape::Raster, Shape::OneLine),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             return info.param == Shape::Raster ? std::string("raster") : std::string("oneLine");
+                         });
+
+} // namespace damagednote
