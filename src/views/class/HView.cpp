@@ -19,6 +19,7 @@
 #include "datasource/reader/ReaderSettings.h"
 #include "datasource/transformer/TransformerSettings.h"
 #include "flc/FocalLawTxRx.h"
+#include "hcl/FrameData.h"
 #include "layout/core/LayoutItem.h"
 #include "layout/palette/GlobalViewPalettes.h"
 #include "layout/style/PaletteGradientStops.h"
@@ -560,6 +561,12 @@ bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
             param::Leaf& position = const_cast<session::CursorPos&>(point).scanEncoderUser;
             const QString at = (position.uiLeaf() ? position.uiLeaf() : &position)->contentsString();
             note = tr("Line %1 recorded no frame at %2").arg(point.indexFrame() + 1).arg(at);
+        } else if (mAnalysisMode && frame >= 0 && frameWrittenOver(storage, quint64(frame))) {
+            // Recorded and in the file, but another program wrote over its bytes: the view has no echo of it to
+            // draw. Named as the exports that refuse it name it ("frame n" on a one-line recording).
+            note = tr("%1 is damaged: its bytes do not have the form of a recorded frame")
+                       .arg(storage.frameName(quint64(frame)));
+            note[0] = note[0].toUpper();
         }
     } catch (const Exception&) {
         // Without the file's set-up nothing is told.
@@ -570,6 +577,22 @@ bool HView::noteFrameShown(const session::CursorPos& point, long long frame)
     if (QWidget* shown = widget())
         shown->update();
     return true;
+}
+
+bool HView::frameWrittenOver(const Storage& storage, quint64 id)
+{
+    // Its bytes are read once per frame shown: the settings are also filled for each beam, gate or gain the view
+    // follows.
+    if (mCheckedFrame != qint64(id)) {
+        const Storage::Frame bytes = storage.readFrame(id);
+        // As the exports judge it.
+        mCheckedFrameMalformed =
+            !bytes.isEmpty() &&
+            !hcl::FrameData(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size()).isValid();
+        mCheckedFrame = qint64(id);
+    }
+    // A frame the file lost since reads as zeros in place: it keeps its own words.
+    return mCheckedFrameMalformed && storage.firstLostFrame(id, id) < 0;
 }
 
 QRect HView::noteBox(QFont font, int w, int h, const QString& note)

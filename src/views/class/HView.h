@@ -36,6 +36,10 @@ class QPainter;
 class QWheelEvent;
 class ViewThread;
 
+namespace zor {
+class Storage;
+}
+
 namespace zor::datasource {
 struct CumulatorSettings;
 struct ExtractorSettings;
@@ -474,11 +478,14 @@ protected:
     // Called by the envelope callback's appender while the envelope is shown.
     virtual void envelopeHook() {}
     virtual void paintPartOverlay(QPainter*) {}
-    // A raster recording's frame the master cursor names and the file does not hold (its line recorded nothing
-    // there): the view then says so on its picture instead of showing an empty one that reads as no echo. Inside
-    // the caller's Transaction; the frame is the file's (index frame x scan positions + scan frame). True when the
-    // note changed.
+    // A frame the master cursor names that the view cannot show: on a raster recording one its line did not record
+    // or one the file lost, on any recording one whose bytes another program wrote over. The view then says so on
+    // its picture instead of showing an empty one that reads as no echo. Inside the caller's Transaction; the frame
+    // is the file's (index frame x scan positions + scan frame). True when the note changed.
     bool noteFrameShown(const zor::session::CursorPos& point, long long frame);
+    // Whether the file holds that frame with bytes that do not have the form of a recorded frame (another program
+    // wrote over them); a lost frame is not. Read once per frame, not at each call.
+    bool frameWrittenOver(const zor::Storage& storage, quint64 id);
     void paintMissingFrameNote(QPainter* painter) const { paintNote(painter, mMissingFrameNote); }
     virtual void paintOverlay(QPainter*) {}
     void notifyFrame(int code);
@@ -526,6 +533,9 @@ protected:
     int mLinesPerFrame = 1;
     int mScanFrameCount = 1;
     QString mMissingFrameNote;
+    // The frame frameWrittenOver last read (-1 for none), and whether its bytes lacked a frame's form.
+    qint64 mCheckedFrame = -1;
+    bool mCheckedFrameMalformed = false;
     qint16 mEncodedRuntimeMark = -1;
     bool mCurvedPA = false;
     double mPartThickness = 0.0;
